@@ -1,0 +1,38 @@
+# One static library per subsystem folder, built from every .cpp in the folder,
+# and one GoogleTest binary from every .cpp in its tests/ folder.
+#
+#   tesselo_library(<target> [QT_TESTS] LINKS <libs...> [TEST_LINKS <libs...>])
+# QT_TESTS gives the test binary a main() that makes a QApplication first.
+function(tesselo_library target)
+  cmake_parse_arguments(ARG "QT_TESTS" "" "LINKS;TEST_LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources} ${headers})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  if(ARG_QT_TESTS)
+    tesselo_tests(${target} QT LINKS ${target} ${ARG_TEST_LINKS})
+  else()
+    tesselo_tests(${target} LINKS ${target} ${ARG_TEST_LINKS})
+  endif()
+endfunction()
+
+#   tesselo_tests(<owner> [QT] LINKS <libs...>): <owner>_tests from tests/*.cpp
+function(tesselo_tests owner)
+  cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT test_sources OR TESSELO_FUZZ)
+    return()
+  endif()
+  file(GLOB test_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+  add_executable(${owner}_tests ${test_sources} ${test_headers})
+  target_link_libraries(${owner}_tests PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
+  if(ARG_QT)
+    target_link_libraries(${owner}_tests PRIVATE testmain_qt)
+  else()
+    target_link_libraries(${owner}_tests PRIVATE testmain)
+  endif()
+  gtest_discover_tests(${owner}_tests
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSELO_BUILD_BIN=${PROJECT_BINARY_DIR}/bin")
+endfunction()

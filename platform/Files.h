@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Writes the bytes to a new temporary file in the target's folder, flushes it
+// and renames it over the target, so the target is either the old file or
+// the complete new one. An existing target keeps its permission bits.
+// On failure returns false, leaves the target alone and puts the reason into
+// *error when given.
+bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes, std::string* error = nullptr);
+
+// The whole file, or nothing when it cannot be read. Refuses files larger
+// than maxBytes (reason in *error).
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* error = nullptr,
+                                         std::uintmax_t maxBytes = std::uintmax_t(1) << 31);
+
+// Creates a new empty file "<prefix><hex digits><suffix>" in the folder with
+// O_CREAT|O_EXCL (so it cannot take over another's file or a planted link) and
+// returns its full path; nullopt when the folder is not writable.
+std::optional<std::filesystem::path> createUniqueFile(const std::filesystem::path& folder, const std::string& prefix,
+                                                      const std::string& suffix);
+
+} // namespace platform
