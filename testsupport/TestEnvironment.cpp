@@ -20,7 +20,9 @@ void isolateProcessEnvironment() {
     const std::string temp = make("tmp");
     setenv("TESSELO_REGISTRY_DIR", make("registry").c_str(), 1);
     setenv("XDG_CONFIG_HOME", make("config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", make("runtime").c_str(), 1);
+    const std::string runtime = make("runtime");
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("TMPDIR", temp.c_str(), 1);
     setenv("TEMP", temp.c_str(), 1);
     setenv("TMP", temp.c_str(), 1);
