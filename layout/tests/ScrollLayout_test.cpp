@@ -27,6 +27,8 @@ struct BarCase {
     bool horizontal;
 };
 
+void PrintTo(const BarCase& c, std::ostream* out) { *out << c.what; }
+
 class BarVisibility : public testing::TestWithParam<BarCase> {};
 
 TEST_P(BarVisibility, FollowsTheContentsAndTheOtherBar) {

@@ -77,6 +77,20 @@ TEST_F(ScrollPanelTest, ResetAfterScrollingPutsEveryControlBack) {
     EXPECT_EQ(far->pos(), QPoint(300, 500));
 }
 
+TEST_F(ScrollPanelTest, ResetPutsControlsBackAfterTheRangeWasRefittedWhileScrolled) {
+    QLabel* tall = label("lblTall", {0, 0, 300, 400});
+    panel->Reset();
+    vBar().setValue(600);
+    EXPECT_EQ(tall->y(), -40);
+    tall->resize(300, 800); // the contents grow while scrolled
+    panel->Refresh();
+    EXPECT_GT(vBar().value(), 600); // the thumb keeps its place in the longer range
+    EXPECT_EQ(tall->y(), -40);      // the contents follow at the next vertical pass
+    hBar().setValue(150);
+    panel->Reset();
+    EXPECT_EQ(tall->pos(), QPoint(0, 0));
+}
+
 TEST_F(ScrollPanelTest, ControlArrayMembersMoveByExactlyTheScrolledDistance) {
     platform::gui::ControlArray<QLabel> picTile(
         "picTile", [](QWidget* container, const QLabel&) { return new QLabel(container); });
