@@ -1,0 +1,119 @@
+#include "widgets/Zbtransition.h"
+
+#include "platform/RunTimeError.h"
+#include "widgets/ZbtransitionPlayer.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+int errorNumberOf(auto&& call) {
+    try {
+        call();
+    } catch (const RunTimeError& error) {
+        return error.number();
+    }
+    return 0;
+}
+
+bool hasTransitionFrame(const QWidget& form) {
+    return form.findChild<QWidget*>(QLatin1String(transition::FrameName)) != nullptr;
+}
+
+struct TransitionForm : testing::Test {
+    TransitionForm() { form.resize(200, 100); }
+    QWidget form;
+    Zbtransition* effect = new Zbtransition(&form);
+};
+
+TEST_F(TransitionForm, NewControlRollsFromTheCentreIn200Ms) {
+    EXPECT_EQ(effect->Transition(), 0);
+    EXPECT_EQ(effect->Direction(), 0);
+    EXPECT_EQ(effect->Time(), 200);
+    effect->resize(90, 90);
+    EXPECT_EQ(effect->size(), QSize(28, 28));
+}
+
+TEST_F(TransitionForm, OutOfRangeSettingsAreRefusedAndKeepTheOldValue) {
+    effect->setTransition(2);
+    effect->setDirection(8);
+    effect->setTime(0);
+    EXPECT_EQ(errorNumberOf([&] { effect->setTransition(3); }), 380);
+    EXPECT_EQ(errorNumberOf([&] { effect->setTransition(-1); }), 380);
+    EXPECT_EQ(errorNumberOf([&] { effect->setDirection(9); }), 380);
+    EXPECT_EQ(errorNumberOf([&] { effect->setTime(-1); }), 380);
+    EXPECT_EQ(effect->Transition(), 2);
+    EXPECT_EQ(effect->Direction(), 8);
+    EXPECT_EQ(effect->Time(), 0);
+}
+
+TEST_F(TransitionForm, WithTimeZeroShowAndHideActAtOnce) {
+    effect->setTime(0);
+    effect->ShowForm();
+    EXPECT_TRUE(form.isVisible());
+    effect->HideForm();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(hasTransitionFrame(form));
+    EXPECT_TRUE(form.mask().isEmpty());
+}
+
+TEST_F(TransitionForm, ShowingBlocksForItsTimeWhileTheFormRollsIntoView) {
+    effect->setTransition(0);
+    effect->setDirection(1); // left to right
+    effect->setTime(120);
+
+    // A timer (not user input) still runs during the animation: look then.
+    bool framed = false;
+    QRect seen;
+    QTimer::singleShot(50, &form, [&] {
+        framed = hasTransitionFrame(form);
+        seen = form.mask().boundingRect();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    effect->ShowForm();
+
+    EXPECT_GE(clock.elapsed(), 120);
+    EXPECT_TRUE(framed);
+    EXPECT_EQ(seen.left(), 0);
+    EXPECT_GT(seen.width(), 0);
+    EXPECT_LT(seen.width(), 200);
+    // Afterwards the form is shown whole, as it was.
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(hasTransitionFrame(form));
+    EXPECT_TRUE(form.mask().isEmpty());
+    EXPECT_DOUBLE_EQ(form.windowOpacity(), 1.0);
+}
+
+TEST_F(TransitionForm, HidingKeepsTheFormsOwnMaskAndOpacity) {
+    const QRegion ownMask(QRect(0, 0, 150, 100));
+    form.setMask(ownMask);
+    form.setWindowOpacity(0.8);
+    form.show();
+    effect->setTransition(2); // blend
+    effect->setTime(60);
+
+    double midOpacity = -1;
+    QTimer::singleShot(30, &form, [&] { midOpacity = form.windowOpacity(); });
+    effect->HideForm();
+
+    EXPECT_GT(midOpacity, 0.0);
+    EXPECT_LT(midOpacity, 0.8);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(hasTransitionFrame(form));
+    EXPECT_EQ(form.mask(), ownMask);
+    EXPECT_NEAR(form.windowOpacity(), 0.8, 0.01);
+}
+
+TEST(Transition, OnNoFormShowAndHideDoNothing) {
+    Zbtransition effect;
+    effect.setTime(0);
+    effect.ShowForm();
+    effect.HideForm();
+    EXPECT_FALSE(effect.isVisible());
+}
+
+} // namespace
