@@ -5,6 +5,7 @@
 #include "widgets/ZbtransitionPlayer.h"
 
 #include <QPointer>
+#include <limits>
 
 Zbtransition::Zbtransition(QWidget* parent) : ZbformFXControl(QStringLiteral("TR"), parent) {}
 
@@ -43,4 +44,19 @@ void Zbtransition::RunTransition(bool show) {
         return;
     for (QWidget* control : form->findChildren<QWidget*>())
         control->update();
+}
+
+void Zbtransition::ReadProperties(const platform::gui::PropertyBag& bag) {
+    using platform::gui::propertyWholeNumber;
+    using platform::gui::readProperty;
+    constexpr int32_t most = std::numeric_limits<int32_t>::max();
+    readProperty(bag, "Transition", 0, [&](const QVariant& v) { setTransition(propertyWholeNumber(v, 0, 2)); });
+    readProperty(bag, "Direction", 0, [&](const QVariant& v) { setDirection(propertyWholeNumber(v, 0, 8)); });
+    readProperty(bag, "Time", 200, [&](const QVariant& v) { setTime(propertyWholeNumber(v, 0, most)); });
+}
+
+void Zbtransition::WriteProperties(platform::gui::PropertyBag& bag) const {
+    bag.WriteProperty(QStringLiteral("Transition"), transition_);
+    bag.WriteProperty(QStringLiteral("Direction"), direction_);
+    bag.WriteProperty(QStringLiteral("Time"), time_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gui/PropertyBag.h"
 #include "widgets/ZbformFXControl.h"
 
 #include <cstdint>
@@ -31,6 +32,12 @@ public:
     // Milliseconds, 0 or more; a negative value: error 380, old value kept.
     int32_t Time() const { return time_; }
     void setTime(int32_t value);
+
+    // Persistence under "Transition", "Direction" and "Time", read through
+    // the setters with the defaults 0, 0 and 200; a value they refuse is
+    // skipped, keeping what was there.
+    void ReadProperties(const platform::gui::PropertyBag& bag);
+    void WriteProperties(platform::gui::PropertyBag& bag) const;
 
 private:
     void RunTransition(bool show);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QTimer>
+#include <limits>
 
 Zbtransparency::Zbtransparency(QWidget* parent) : ZbformFXControl(QStringLiteral("TP"), parent), Timer1(new QTimer(this)) {
     Timer1->setInterval(1);
@@ -103,6 +104,25 @@ void Zbtransparency::ResetEffects() {
     setTransparencyColor(starting.transparencyColor);
     setUseTransparencyColor(starting.useTransparencyColor);
     setClickThru(starting.clickThru);
+}
+
+void Zbtransparency::ReadProperties(const platform::gui::PropertyBag& bag) {
+    using platform::gui::propertyWholeNumber;
+    using platform::gui::readProperty;
+    constexpr int32_t least = std::numeric_limits<int32_t>::min();
+    constexpr int32_t most = std::numeric_limits<int32_t>::max();
+    readProperty(bag, "Opacity", 255, [&](const QVariant& v) { setOpacity(propertyWholeNumber(v, 0, 255)); });
+    readProperty(bag, "TransparencyColor", 0,
+                 [&](const QVariant& v) { setTransparencyColor(propertyWholeNumber(v, least, most)); });
+    readProperty(bag, "UseTransparencyColor", false, [&](const QVariant& v) { setUseTransparencyColor(v.toBool()); });
+    readProperty(bag, "ClickThru", false, [&](const QVariant& v) { setClickThru(v.toBool()); });
+}
+
+void Zbtransparency::WriteProperties(platform::gui::PropertyBag& bag) const {
+    bag.WriteProperty(QStringLiteral("Opacity"), static_cast<int>(properties_.opacity));
+    bag.WriteProperty(QStringLiteral("TransparencyColor"), properties_.transparencyColor);
+    bag.WriteProperty(QStringLiteral("UseTransparencyColor"), properties_.useTransparencyColor);
+    bag.WriteProperty(QStringLiteral("ClickThru"), properties_.clickThru);
 }
 
 bool Zbtransparency::eventFilter(QObject* watched, QEvent* event) {

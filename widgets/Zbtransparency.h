@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gui/PropertyBag.h"
 #include "widgets/ZbformFXControl.h"
 #include "widgets/ZbtransparencyEffect.h"
 
@@ -40,6 +41,13 @@ public:
     // properties, in the order Opacity, TransparencyColor,
     // UseTransparencyColor, ClickThru, to their captured values.
     void ResetEffects();
+
+    // Persistence under "Opacity", "TransparencyColor",
+    // "UseTransparencyColor" and "ClickThru", read through the setters (so
+    // each applies) with the defaults 255, 0, false and false; a value that
+    // cannot be read is skipped.
+    void ReadProperties(const platform::gui::PropertyBag& bag);
+    void WriteProperties(platform::gui::PropertyBag& bag) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

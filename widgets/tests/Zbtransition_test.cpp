@@ -108,6 +108,27 @@ TEST_F(TransitionForm, HidingKeepsTheFormsOwnMaskAndOpacity) {
     EXPECT_NEAR(form.windowOpacity(), 0.8, 0.01);
 }
 
+TEST_F(TransitionForm, SettingsPersistAndARefusedValueIsSkipped) {
+    effect->setTransition(1);
+    effect->setDirection(6);
+    effect->setTime(2000);
+    platform::gui::PropertyBag bag;
+    effect->WriteProperties(bag);
+    EXPECT_EQ(bag.names(), (std::vector<QString>{"Transition", "Direction", "Time"}));
+
+    Zbtransition copy;
+    copy.ReadProperties(bag);
+    EXPECT_EQ(copy.Transition(), 1);
+    EXPECT_EQ(copy.Direction(), 6);
+    EXPECT_EQ(copy.Time(), 2000);
+
+    Zbtransition damaged;
+    damaged.ReadProperties(platform::gui::PropertyBag{{"Transition", 3}, {"Direction", 2}, {"Time", -5}});
+    EXPECT_EQ(damaged.Transition(), 0);
+    EXPECT_EQ(damaged.Direction(), 2);
+    EXPECT_EQ(damaged.Time(), 200);
+}
+
 TEST(Transition, OnNoFormShowAndHideDoNothing) {
     Zbtransition effect;
     effect.setTime(0);

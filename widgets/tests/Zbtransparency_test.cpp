@@ -148,6 +148,24 @@ TEST_F(TransparentForm, ResetBeforeTheFirstTickKeepsTheCurrentSettings) {
     EXPECT_NEAR(form.windowOpacity(), 77 / 255.0, 0.01);
 }
 
+TEST_F(TransparentForm, ReadingAppliesTheSavedSettings) {
+    effect->setOpacity(90);
+    effect->setTransparencyColor(Magenta);
+    effect->setClickThru(true);
+    platform::gui::PropertyBag bag;
+    effect->WriteProperties(bag);
+    EXPECT_EQ(bag.names(), (std::vector<QString>{"Opacity", "TransparencyColor", "UseTransparencyColor", "ClickThru"}));
+
+    QWidget other;
+    auto* copy = new Zbtransparency(&other);
+    bag.WriteProperty("Opacity", 300); // out of range: skipped
+    copy->ReadProperties(bag);
+    EXPECT_EQ(copy->Opacity(), 255);
+    EXPECT_EQ(copy->TransparencyColor(), Magenta);
+    EXPECT_TRUE(copy->ClickThru());
+    EXPECT_TRUE(other.windowFlags().testFlag(Qt::WindowTransparentForInput));
+}
+
 TEST_F(TransparentForm, AFormMadeOnlyOfTheKeyIsLeftOutWhole) {
     form.setPalette(QPalette(QColor(255, 0, 255)));
     effect->hide();
