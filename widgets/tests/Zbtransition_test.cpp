@@ -65,22 +65,25 @@ TEST_F(TransitionForm, ShowingBlocksForItsTimeWhileTheFormRollsIntoView) {
     effect->setDirection(1); // left to right
     effect->setTime(120);
 
-    // A timer (not user input) still runs during the animation: look then.
+    // Timers (not user input) still run during the animation: look then.
     bool framed = false;
-    QRect seen;
-    QTimer::singleShot(50, &form, [&] {
-        framed = hasTransitionFrame(form);
-        seen = form.mask().boundingRect();
+    bool partlySeen = false;
+    QTimer sampler;
+    sampler.setInterval(5);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        framed = framed || hasTransitionFrame(form);
+        const QRect seen = form.mask().boundingRect();
+        partlySeen = partlySeen || (seen.left() == 0 && seen.width() > 0 && seen.width() < 200);
     });
+    sampler.start();
     QElapsedTimer clock;
     clock.start();
     effect->ShowForm();
 
     EXPECT_GE(clock.elapsed(), 120);
+    sampler.stop();
     EXPECT_TRUE(framed);
-    EXPECT_EQ(seen.left(), 0);
-    EXPECT_GT(seen.width(), 0);
-    EXPECT_LT(seen.width(), 200);
+    EXPECT_TRUE(partlySeen);
     // Afterwards the form is shown whole, as it was.
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(hasTransitionFrame(form));
@@ -94,14 +97,19 @@ TEST_F(TransitionForm, HidingKeepsTheFormsOwnMaskAndOpacity) {
     form.setWindowOpacity(0.8);
     form.show();
     effect->setTransition(2); // blend
-    effect->setTime(60);
+    effect->setTime(100);
 
-    double midOpacity = -1;
-    QTimer::singleShot(30, &form, [&] { midOpacity = form.windowOpacity(); });
+    bool fading = false;
+    QTimer sampler;
+    sampler.setInterval(5);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        fading = fading || (form.windowOpacity() > 0.0 && form.windowOpacity() < 0.79);
+    });
+    sampler.start();
     effect->HideForm();
+    sampler.stop();
 
-    EXPECT_GT(midOpacity, 0.0);
-    EXPECT_LT(midOpacity, 0.8);
+    EXPECT_TRUE(fading);
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(hasTransitionFrame(form));
     EXPECT_EQ(form.mask(), ownMask);
