@@ -11,7 +11,7 @@ namespace transition {
 inline constexpr const char* FrameName = "Zb_TransitionFrame";
 
 // Shows (flags with Activate) and activates, or hides (flags with Hide), the
-// form with the animation the flags name (transition/ZbtransitionFrames.h)
+// form with the animation the flags name (widgets/ZbtransitionFrames.h)
 // over timeMs milliseconds, and returns when it is over. Meanwhile the form
 // is covered by a picture of itself taken at the start, and only events
 // that are not user input are handled, so nothing the user does reaches the
