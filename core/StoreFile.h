@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <istream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,13 +17,24 @@
 //   (Variant::Type) and its data. A text is a u16 byte count and the bytes;
 //   from 65535 bytes on the count is 0xFFFF followed by a u32 count.
 // Object references have no file form.
+//
+// Both directions stream, so a document never sits in memory twice.
 namespace storefile {
 
 inline constexpr uint16_t TableTag = 0x200C;
 
-// The bytes of a table of `columns` columns (the name column included) whose
-// cells are given row by row. Raises Type mismatch for an object reference
-// (before producing anything).
+// The size in bytes of the file for a table with these cells. Raises Type
+// mismatch for an object reference, so callers can refuse a store before
+// they touch any file.
+uint64_t fileSize(std::span<const Variant> cells);
+
+// Writes the file of a table of `columns` columns (the name column included)
+// whose cells are given row by row to `out` in order, in pieces (large texts are handed over
+// without copying). Raises Type mismatch for an object reference before
+// handing over anything.
+using ChunkHandler = std::function<void(std::string_view chunk)>;
+void write(std::span<const Variant> cells, size_t columns, const ChunkHandler& out);
+// The whole file in memory.
 std::string write(std::span<const Variant> cells, size_t columns);
 
 using ColumnsHandler = std::function<void(int32_t columns)>;
@@ -38,5 +50,8 @@ using RowHandler = std::function<void(std::vector<Variant>& row)>;
 // count needs more bytes than are left. Every count is checked against the
 // bytes left before anything is allocated for it.
 bool read(std::string_view bytes, const ColumnsHandler& onColumns, const RowHandler& onRow);
+// The same from a stream that holds `size` bytes from its position on; a
+// stream that ends early raises Input past end of file.
+bool read(std::istream& in, uint64_t size, const ColumnsHandler& onColumns, const RowHandler& onRow);
 
 } // namespace storefile

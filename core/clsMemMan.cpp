@@ -5,8 +5,11 @@
 #include "platform/Files.h"
 #include "platform/RunTimeError.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <new>
 
 namespace {
@@ -257,11 +260,14 @@ bool clsMemMan::Reorganize() {
 bool clsMemMan::Cache(const std::string& strName) {
     ClearError();
     return catchingErrors([&] {
-        // Built whole first: a store that cannot be written leaves the file alone.
-        std::string bytes = storefile::write(cells_, width());
-        std::string reason;
-        if (!platform::writeFileAtomically(strName, bytes, &reason))
-            throw fileAccessError(reason);
+        storefile::fileSize(cells_); // a store that cannot be written leaves the file alone
+        platform::AtomicFileWriter file(strName);
+        storefile::write(cells_, width(), [&](std::string_view chunk) {
+            if (!file.write(chunk))
+                throw fileAccessError(file.error());
+        });
+        if (!file.commit())
+            throw fileAccessError(file.error());
         return true;
     });
 }
@@ -276,12 +282,14 @@ bool clsMemMan::Restore(const std::string& strName) {
             throw fileAccessError(ec.message());
         if (!exists)
             return true;
-        std::string reason;
-        std::optional<std::string> bytes = platform::readWholeFile(strName, &reason);
-        if (!bytes)
-            throw fileAccessError(reason);
+        const uintmax_t size = std::filesystem::file_size(strName, ec);
+        if (ec)
+            throw fileAccessError(ec.message());
+        std::ifstream in(strName, std::ios::binary); // reading only: read-only documents open too
+        if (!in)
+            throw fileAccessError(std::strerror(errno));
         return storefile::read(
-            *bytes, [&](int32_t columns) { Columns(columns - 1); },
+            in, size, [&](int32_t columns) { Columns(columns - 1); },
             [&](std::vector<Variant>& cells) { storeNamedRow(cells); });
     });
     if (!ok && error_ != 0)

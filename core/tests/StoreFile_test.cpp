@@ -5,6 +5,7 @@
 #include "testsupport/TempDir.h"
 
 #include <filesystem>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -218,6 +219,8 @@ TEST_F(StoreFileTest, DamagedFilesFailCleanlyWithoutAllocatingForTheirCounts) {
         {"nested table", header(1, 1) + header(1, 1) + u16(0), InvalidFileFormat},
         {"typed array", u16(0x2008) + u16(2), InvalidFileFormat},
         {"null name", header(2, 1) + u16(1) + text("b"), static_cast<int>(ErrorNumber::InvalidUseOfNull)},
+        {"date name beyond the calendar", header(2, 1) + u16(7) + u32(0) + u32(0x7FE00000) + text("b"),
+         static_cast<int>(ErrorNumber::Overflow)},
     };
     for (const Case& c : cases) {
         testsupport::writeFile(path(), c.bytes);
@@ -236,4 +239,36 @@ TEST_F(StoreFileTest, AnUnreadablePathFails) {
     clsMemMan store;
     EXPECT_FALSE(store.Restore(dir.path().string())); // a folder
     EXPECT_EQ(store.Error(), static_cast<int>(ErrorNumber::PathFileAccessError));
+}
+
+TEST_F(StoreFileTest, ManyEntriesOfMixedSizesRoundTripInFileOrder) {
+    clsMemMan store;
+    store.Columns(2);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(store.SetVariable("entry " + std::to_string(i),
+                                      {Variant(std::string(static_cast<size_t>(i % 7 == 0 ? 5000 : i % 90), 'a' + i % 26)),
+                                       Variant(i)}));
+    ASSERT_TRUE(store.Cache(path()));
+    clsMemMan restored;
+    ASSERT_TRUE(restored.Restore(path()));
+    ASSERT_EQ(restored.VariableCount(), 2999);
+    std::vector<Variant> expected(2), actual(2);
+    for (int32_t i = 0; i <= 2999; ++i) {
+        ASSERT_TRUE(store.GetValuesByIndex(i, expected));
+        ASSERT_TRUE(restored.GetValuesByIndex(i, actual));
+        ASSERT_EQ(actual, expected) << i;
+        ASSERT_EQ(restored.GetVariableByIndex(i), store.GetVariableByIndex(i));
+    }
+}
+
+TEST(StoreFileStream, AStreamEndingBeforeItsSizeIsDamage) {
+    const std::string bytes = header(1, 1) + u16(8) + u16(10) + "abc"; // the file shrank after its size was taken
+    std::istringstream in(bytes);
+    int error = 0;
+    try {
+        storefile::read(in, bytes.size() + 10, [](int32_t) {}, [](std::vector<Variant>&) {});
+    } catch (const RunTimeError& e) {
+        error = e.number();
+    }
+    EXPECT_EQ(error, static_cast<int>(ErrorNumber::InputPastEndOfFile));
 }

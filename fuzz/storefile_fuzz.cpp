@@ -1,0 +1,67 @@
+// Store files from outside: Restore must fail cleanly on any bytes, and what
+// the reader accepts must write back and read again to the same bytes.
+#include "core/StoreFile.h"
+#include "core/clsMemMan.h"
+#include "platform/Files.h"
+#include "platform/RunTimeError.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const std::filesystem::path& inputFile() {
+    static const std::filesystem::path path = [] {
+        auto created = platform::createUniqueFile(std::filesystem::temp_directory_path(), "fuzz-storefile-", ".bin");
+        if (!created)
+            std::abort();
+        std::atexit([] { std::filesystem::remove(inputFile()); });
+        return *created;
+    }();
+    return path;
+}
+
+// The table in the bytes written again; "" when they hold no table.
+std::string rewritten(std::string_view bytes) {
+    std::vector<Variant> cells;
+    size_t columns = 0;
+    try {
+        if (!storefile::read(
+                bytes, [&](int32_t count) { columns = static_cast<size_t>(count); },
+                [&](std::vector<Variant>& row) { cells.insert(cells.end(), row.begin(), row.end()); }))
+            return "";
+    } catch (const RunTimeError&) {
+        return "";
+    }
+    return storefile::write(cells, columns);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    {
+        std::ofstream out(inputFile(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    clsMemMan store;
+    if (store.Restore(inputFile().string())) {
+        std::vector<Variant> values(static_cast<size_t>(store.Columns()));
+        for (int32_t i = 0; i <= store.VariableCount(); ++i) {
+            store.GetVariableByIndex(i);
+            store.GetValuesByIndex(i, values);
+        }
+        if (store.VariableCount() >= 0 && !store.Reorganize())
+            std::abort();
+    } else if (store.VariableCount() != -1 || store.Columns() != 1) {
+        std::abort(); // a failed Restore leaves nothing half-read
+    }
+
+    const std::string once = rewritten(bytes);
+    if (!once.empty() && rewritten(once) != once)
+        std::abort();
+    return 0;
+}
