@@ -8,20 +8,24 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <unistd.h>
 
 namespace {
 
-const std::filesystem::path& inputFile() {
-    static const std::filesystem::path path = [] {
+// The input goes to a file that has no name left (unlinked at once, so no
+// run leaves files behind); Restore opens it through /proc/self/fd.
+int inputFd() {
+    static const int fd = [] {
         auto created = platform::createUniqueFile(std::filesystem::temp_directory_path(), "fuzz-storefile-", ".bin");
-        if (!created)
+        int opened = created ? ::open(created->c_str(), O_RDWR | O_CLOEXEC) : -1;
+        if (opened < 0)
             std::abort();
-        std::atexit([] { std::filesystem::remove(inputFile()); });
-        return *created;
+        ::unlink(created->c_str());
+        return opened;
     }();
-    return path;
+    return fd;
 }
 
 // The table in the bytes written again; "" when they hold no table.
@@ -43,12 +47,12 @@ std::string rewritten(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    {
-        std::ofstream out(inputFile(), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    if (::ftruncate(inputFd(), 0) != 0 ||
+        ::pwrite(inputFd(), data, size, 0) != static_cast<ssize_t>(size))
+        std::abort();
+    const std::string path = "/proc/self/fd/" + std::to_string(inputFd());
     clsMemMan store;
-    if (store.Restore(inputFile().string())) {
+    if (store.Restore(path)) {
         std::vector<Variant> values(static_cast<size_t>(store.Columns()));
         for (int32_t i = 0; i <= store.VariableCount(); ++i) {
             store.GetVariableByIndex(i);
