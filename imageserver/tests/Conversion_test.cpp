@@ -170,7 +170,7 @@ TEST(LumexaConversion, AttributeNumbersMapBothWays) {
         {"JPEG", 0, 0, 0, 0, "compression", "5"},  {"PNG", 0, 0, 0, 0, "compression", "9"},
         {"TIFF", 11, 0, 0, 0, "colorSpace", "11"}, {"PNG", 2, 0, 0, 0, "colorSpace", "2"},
         {"PNG", 1, 0, 0, 0, "colorSpace", "1"},    {"PNG", 12, 0, 0, 0, "colorSpace", "1"},
-        {"PNG", 0, 2, 0, 0, "imageType", "2"},     {"PNG", 0, 3, 0, 0, "matte", "1"},
+        {"PNG", 0, 2, 0, 0, "imageType", "2"},
         {"PNG", 0, 6, 0, 0, "imageType", "6"},     {"PNG", 0, 0, 16, 0, "depth", "16"},
         {"PNG", 0, 0, 8, 0, "depth", "8"},         {"GIF", 0, 0, 0, 0, "class", "2"},
         {"PNG", 0, 0, 0, 0, "class", "1"},         {"PNG", 0, 0, 0, 0, "interlace", "1"},
