@@ -11,17 +11,6 @@ namespace {
 
 std::string_view sv(const std::string& text) { return text; }
 
-Magick::ColorRGB pixel(const std::string& bytes, size_t x = 0, size_t y = 0, const std::string& hint = "") {
-    Magick::Image image;
-    if (!hint.empty())
-        image.magick(hint);
-    image.read(Magick::Blob(bytes.data(), bytes.size()));
-    return image.pixelColor(x, y);
-}
-
-// 8-bit channel value of a colour.
-int channel8(double value) { return static_cast<int>(value * 255 + 0.5); }
-
 std::string tiff(MagickCore::CompressionType compression) {
     Magick::Image image = solid(4, 3, "#336699");
     image.compressType(compression);
@@ -59,10 +48,7 @@ TEST(LumexaConversion, FileToBytesReencodesInTheFileOrGivenFormat) {
     // A fresh encoding, not the file's own bytes.
     EXPECT_NE(call("imh01", {sv(dir.file("a.jpg")), std::string_view("")}), testsupport::readFile(dir.path() / "a.jpg"));
     // True colour is non-linear RGB: the palette colour keeps its value.
-    Magick::ColorRGB colour = pixel(call("imh01", {sv(dir.file("a.gif")), std::string_view("BMP")}));
-    EXPECT_EQ(channel8(colour.red()), 0xC8);
-    EXPECT_EQ(channel8(colour.green()), 0x1E);
-    EXPECT_EQ(channel8(colour.blue()), 0x3C);
+    EXPECT_EQ(pixelAt(call("imh01", {sv(dir.file("a.gif")), std::string_view("BMP")}), 2, 2), (Rgb8{0xC8, 0x1E, 0x3C}));
 
     EXPECT_TRUE(isErrorResult(call("imh01", {sv(dir.file("a.bmp")), std::string_view("NOPE")})));
     std::string missing = call("imh01", {sv(dir.file("missing.png")), std::string_view("")});

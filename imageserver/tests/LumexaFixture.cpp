@@ -93,6 +93,17 @@ Magick::Image decode(const std::string& bytes) {
     return image;
 }
 
+Rgb8 pixelAt(const std::string& bytes, size_t x, size_t y, const std::string& formatHint) {
+    Magick::Image image;
+    if (!formatHint.empty())
+        image.magick(formatHint);
+    image.read(Magick::Blob(bytes.data(), bytes.size()));
+    image.classType(MagickCore::DirectClass);
+    Magick::ColorRGB colour = image.pixelColor(x, y);
+    auto eight = [](double value) { return static_cast<int>(value * 255 + 0.5); };
+    return {eight(colour.red()), eight(colour.green()), eight(colour.blue())};
+}
+
 int32_t length(const std::string& bytes) { return static_cast<int32_t>(bytes.size()); }
 
 std::vector<std::pair<std::string, std::string>> infoPairs(const std::string& text) {

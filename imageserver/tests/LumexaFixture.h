@@ -33,6 +33,13 @@ std::string png(size_t width, size_t height, const std::string& color = "#C81E3C
 // Every pixel a different colour, with 16-bit samples that 8 bits cannot hold.
 Magick::Image varied(size_t width, size_t height);
 Magick::Image decode(const std::string& bytes);
+// A pixel of image bytes as 8-bit red, green, blue (read from direct-class
+// pixels: Magick++ misreads some palette pictures).
+struct Rgb8 {
+    int red, green, blue;
+    bool operator==(const Rgb8&) const = default;
+};
+Rgb8 pixelAt(const std::string& bytes, size_t x, size_t y, const std::string& formatHint = "");
 int32_t length(const std::string& bytes);
 
 // "key=value|..." as pairs in order.
