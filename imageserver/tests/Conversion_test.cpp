@@ -25,7 +25,7 @@ TEST(LumexaConversion, FileToBytesReencodesInTheFileOrGivenFormat) {
     testsupport::writeFile(dir.path() / "a.bmp", encode(solid(5, 4, "#C81E3C"), "BMP"));
     Magick::Image palette = solid(5, 4, "#C81E3C");
     palette.type(MagickCore::PaletteType);
-    testsupport::writeFile(dir.path() / "a.gif", encode(palette, "GIF"));
+    testsupport::writeFile(dir.path() / "a.png8", encode(palette, "PNG8"));
 
     struct Case {
         const char* file;
@@ -34,7 +34,7 @@ TEST(LumexaConversion, FileToBytesReencodesInTheFileOrGivenFormat) {
     };
     const Case cases[] = {
         {"a.jpg", "", "JPEG"},  {"a.jpg", "JPEG", "JPEG"}, {"a.bmp", "bmp", "BMP"},
-        {"a.bmp", "PNG", "PNG"}, {"a.gif", "BMP", "BMP"},
+        {"a.bmp", "PNG", "PNG"}, {"a.png8", "BMP", "BMP"},
     };
     for (const auto& c : cases) {
         std::string path = dir.file(c.file);
@@ -48,7 +48,7 @@ TEST(LumexaConversion, FileToBytesReencodesInTheFileOrGivenFormat) {
     // A fresh encoding, not the file's own bytes.
     EXPECT_NE(call("imh01", {sv(dir.file("a.jpg")), std::string_view("")}), testsupport::readFile(dir.path() / "a.jpg"));
     // True colour is non-linear RGB: the palette colour keeps its value.
-    EXPECT_EQ(pixelAt(call("imh01", {sv(dir.file("a.gif")), std::string_view("BMP")}), 2, 2), (Rgb8{0xC8, 0x1E, 0x3C}));
+    EXPECT_EQ(pixelAt(call("imh01", {sv(dir.file("a.png8")), std::string_view("BMP")}), 2, 2), (Rgb8{0xC8, 0x1E, 0x3C}));
 
     EXPECT_TRUE(isErrorResult(call("imh01", {sv(dir.file("a.bmp")), std::string_view("NOPE")})));
     std::string missing = call("imh01", {sv(dir.file("missing.png")), std::string_view("")});
@@ -158,7 +158,7 @@ TEST(LumexaConversion, AttributeNumbersMapBothWays) {
         {"PNG", 1, 0, 0, 0, "colorSpace", "1"},    {"PNG", 12, 0, 0, 0, "colorSpace", "1"},
         {"PNG", 0, 2, 0, 0, "imageType", "2"},
         {"PNG", 0, 6, 0, 0, "imageType", "6"},     {"PNG", 0, 0, 16, 0, "depth", "16"},
-        {"PNG", 0, 0, 8, 0, "depth", "8"},         {"GIF", 0, 0, 0, 0, "class", "2"},
+        {"PNG", 0, 0, 8, 0, "depth", "8"},         {"PNG8", 0, 0, 0, 0, "class", "2"},
         {"PNG", 0, 0, 0, 0, "class", "1"},         {"PNG", 0, 0, 0, 0, "interlace", "1"},
         {"PNG", 0, 0, 0, 0, "depth", "16"},        {"PNG", 0, 0, 0, 0, "imageType", "6"},
     };

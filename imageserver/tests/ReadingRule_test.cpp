@@ -67,7 +67,8 @@ TEST(LumexaReadingRule, LayeredPsdFromAFileIsFlattened) {
 TEST(LumexaReadingRule, OtherMultiFrameFilesKeepTheirFirstFrame) {
     testsupport::TempDir dir;
     const std::vector<Magick::Image> frames = {solid(6, 5, "red"), solid(3, 2, "lime"), solid(2, 2, "blue")};
-    for (const char* format : {"GIF", "TIFF"}) {
+    // (An animated GIF takes the same path; GIF encoding is too slow for a fixture.)
+    for (const char* format : {"TIFF", "MIFF"}) {
         const std::string path = writeFrames(dir.path() / (std::string("frames.") + format), frames, format);
         testing::internal::CaptureStdout();
         std::string result = call("imh01", {sv(path), std::string_view("PNG")});
