@@ -23,9 +23,7 @@ TEST(LumexaConversion, FileToBytesReencodesInTheFileOrGivenFormat) {
     testsupport::TempDir dir;
     testsupport::writeFile(dir.path() / "a.jpg", encode(solid(5, 4, "#808080"), "JPEG"));
     testsupport::writeFile(dir.path() / "a.bmp", encode(solid(5, 4, "#C81E3C"), "BMP"));
-    Magick::Image palette = solid(5, 4, "#C81E3C");
-    palette.type(MagickCore::PaletteType);
-    testsupport::writeFile(dir.path() / "a.png8", encode(palette, "PNG8"));
+    testsupport::writeFile(dir.path() / "palette.png", png(5, 4, "#C81E3C")); // one colour: a palette PNG
 
     struct Case {
         const char* file;
@@ -34,7 +32,7 @@ TEST(LumexaConversion, FileToBytesReencodesInTheFileOrGivenFormat) {
     };
     const Case cases[] = {
         {"a.jpg", "", "JPEG"},  {"a.jpg", "JPEG", "JPEG"}, {"a.bmp", "bmp", "BMP"},
-        {"a.bmp", "PNG", "PNG"}, {"a.png8", "BMP", "BMP"},
+        {"a.bmp", "PNG", "PNG"}, {"palette.png", "BMP", "BMP"},
     };
     for (const auto& c : cases) {
         std::string path = dir.file(c.file);
@@ -48,7 +46,7 @@ TEST(LumexaConversion, FileToBytesReencodesInTheFileOrGivenFormat) {
     // A fresh encoding, not the file's own bytes.
     EXPECT_NE(call("imh01", {sv(dir.file("a.jpg")), std::string_view("")}), testsupport::readFile(dir.path() / "a.jpg"));
     // True colour is non-linear RGB: the palette colour keeps its value.
-    EXPECT_EQ(pixelAt(call("imh01", {sv(dir.file("a.png8")), std::string_view("BMP")}), 2, 2), (Rgb8{0xC8, 0x1E, 0x3C}));
+    EXPECT_EQ(pixelAt(call("imh01", {sv(dir.file("palette.png")), std::string_view("BMP")}), 2, 2), (Rgb8{0xC8, 0x1E, 0x3C}));
 
     EXPECT_TRUE(isErrorResult(call("imh01", {sv(dir.file("a.bmp")), std::string_view("NOPE")})));
     std::string missing = call("imh01", {sv(dir.file("missing.png")), std::string_view("")});
