@@ -14,13 +14,16 @@ namespace {
 // DATA for pictures embedded in SVG, CACHE for MPC's pixel file. Everything
 // else is refused, in nested reads too: TEXT (which aborts the process),
 // EPHEMERAL, MSL, URL and the like. No external program (delegate) ever runs,
-// and no file name may open a pipe or name a list of files.
+// and no file name may open a pipe or name a list of files. No single
+// allocation may exceed the memory limit (a chunk length in a damaged PNG
+// would otherwise ask for gigabytes).
 constexpr const char* kPolicy = R"(<policymap>
   <policy domain="coder" rights="none" pattern="*"/>
   <policy domain="coder" rights="read|write" pattern="{BMP,BMP2,BMP3,DIB,CUR,ICO,ICON,DCM,DCX,PCX,DPX,FAX,G3,G4,FITS,FTS,GIF,GIF87,JBIG,JBG,BIE,JP2,J2C,J2K,JPC,JPT,JPM,JPEG,JPG,JPE,PJPEG,MIFF,MNG,JNG,MPC,CACHE,MTV,OTB,PBM,PGM,PPM,PNM,PAM,PCD,PCDS,PDB,PICT,PCT,PIX,PNG,PNG00,PNG8,PNG24,PNG32,PNG48,PNG64,PSD,PSB,PTIF,RLA,RLE,SGI,SUN,RAS,SVG,MSVG,MVG,TGA,ICB,VDA,VST,TIFF,TIF,TIFF64,GROUP4,TIM,VICAR,VIFF,XV,WBMP,WMF,XBM,XPM,PM,XWD,XC,STEGANO,INLINE,DATA}"/>
   <policy domain="delegate" rights="none" pattern="*"/>
   <policy domain="path" rights="none" pattern="@*"/>
   <policy domain="path" rights="none" pattern="|*"/>
+  <policy domain="system" name="max-memory-request" value="256MiB"/>
 </policymap>)";
 
 void setUp() {
@@ -34,10 +37,10 @@ void setUp() {
     Magick::ResourceLimits::area(kMaxArea);
     Magick::ResourceLimits::memory(kMaxMemory);
     Magick::ResourceLimits::map(kMaxMap);
-    // Pixel caches that fit neither memory nor map are refused, never
-    // spilled to disk. The time limit stays unset: exceeding it ends the
-    // whole process.
-    Magick::ResourceLimits::disk(0);
+    // Disk holds MPC's pixel files; a picture too large for memory and map
+    // is refused rather than spilled there. The time limit stays unset:
+    // exceeding it ends the whole process.
+    Magick::ResourceLimits::disk(kMaxDisk);
     Magick::ResourceLimits::listLength(kMaxFrames);
 }
 
