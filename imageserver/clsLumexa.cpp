@@ -46,6 +46,8 @@ AutomationStatus clsLumexa::invoke(int32_t dispId, const AutomationArgument* arg
 void clsLumexa::EnterServerFolder() noexcept {
     try {
         savedFolder = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (savedFolder < 0)
+            return; // what cannot be restored is not left
         const std::string& folder = serverFolder();
         if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
             // Stay in the caller's folder; relative paths resolve there.
