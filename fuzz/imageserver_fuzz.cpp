@@ -1,10 +1,14 @@
 // libFuzzer target: any bytes as image data through the image server's
 // imh10 (information) and imh07 (conversion), called by name on the library
-// built beside this program. The first byte picks the method and target
-// format. Run with -rss_limit_mb=512 -timeout=2 -max_len=1048577: every input
-// must be decoded or refused within those bounds.
+// built beside this program. The input's length picks the method and target
+// format, so seed files (sample pictures) are used as they are. Every input
+// of up to 1 MiB must be decoded or refused within 2 s and 512 MiB:
+//   ASAN_OPTIONS=quarantine_size_mb=32 fuzz_imageserver -timeout=2
+//       -malloc_limit_mb=512 -rss_limit_mb=640 -max_len=1048576 <corpus>
+// (the RSS limit leaves room for the sanitizer's own bookkeeping).
 #include "platform/AutomationClient.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
@@ -26,15 +30,14 @@ constexpr const char* kFormats[] = {"", "PNG", "BMP", "JPEG", "TIFF", "PPM", "MI
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1 || size > (1u << 20) + 1)
+    if (size > (1u << 20))
         return 0;
-    const uint8_t selector = data[0];
-    std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const auto length = static_cast<int32_t>(bytes.size());
-    if (selector & 1) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto length = static_cast<int32_t>(size);
+    if (size & 1) {
         server().call("imh10", {length, bytes});
     } else {
-        std::string_view format = kFormats[(selector >> 1) % std::size(kFormats)];
+        std::string_view format = kFormats[(size >> 1) % std::size(kFormats)];
         server().call("imh07", {100, length, format, bytes});
     }
     return 0;
