@@ -40,7 +40,8 @@ std::string detectFormat(const void* blob, size_t length, const std::string& pat
 // start an external converter program.
 std::string readerFormatFor(const std::string& detected) { return detected == "SVG" ? "MSVG" : ""; }
 
-void report(const Magick::Warning& warning, Warnings warnings) {
+// Called from the handler of a decoding warning.
+void handleWarning(const Magick::Warning& warning, Warnings warnings) {
     if (warnings == Warnings::AreErrors)
         throw;
     std::cerr << warning.what() << std::endl;
@@ -69,6 +70,8 @@ void refusePathSyntax(std::string_view path) {
     };
     if (path.empty())
         refuse("empty");
+    if (path.size() >= MaxTextExtent)
+        refuse("longer than ImageMagick keeps"); // it would cut the name and open another file
     if (path.find('\0') != std::string_view::npos)
         refuse("zero byte");
     if (path == "-")
@@ -100,7 +103,7 @@ Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings wa
     try {
         image.read(blob);
     } catch (const Magick::Warning& warning) {
-        report(warning, warnings);
+        handleWarning(warning, warnings);
     }
     return image;
 }
@@ -113,7 +116,7 @@ Magick::Image readImageFile(std::string_view path, Warnings warnings) {
     try {
         Magick::readImages(&frames, reader.empty() ? file : reader + ":" + file);
     } catch (const Magick::Warning& warning) {
-        report(warning, warnings);
+        handleWarning(warning, warnings);
     }
     if (frames.empty())
         return Magick::Image();

@@ -49,7 +49,8 @@ void writeImageFile(Magick::Image& image, std::string_view path);
 // Refuses a path that ImageMagick would not take as a plain file name: a
 // format prefix ("png:x", also "text:" or "fd:"), a leading "@" (a list of
 // files) or "|" (a command), a trailing "[...]" (frames or a size), "-"
-// (standard input/output), a zero byte, or the empty text.
+// (standard input/output), a zero byte, the empty text, or a name too long
+// for ImageMagick's file-name buffer.
 void refusePathSyntax(std::string_view path);
 
 // size_t from a caller's quality; negative values mean the default.

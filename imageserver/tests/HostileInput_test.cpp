@@ -177,7 +177,7 @@ TEST(LumexaHostileInput, FileNamesWithImageMagickSyntaxAreRefused) {
     const std::string paths[] = {
         "text:/etc/hostname", "stegano:" + picture, "png:" + dir.file("out.png"), "ephemeral:" + picture,
         "msl:" + dir.file("x.msl"), "@" + dir.file("list.txt"), "|touch " + marker, picture + "[0]",
-        picture + "[2x2]", "-", "", dir.file("a:b.png"), "fd:1",
+        picture + "[2x2]", "-", "", dir.file("a:b.png"), "fd:1", dir.file(std::string(4096, 'x') + ".png"),
     };
     for (const auto& path : paths) {
         std::vector<std::string> results = {
