@@ -10,7 +10,7 @@ namespace core {
 
 namespace {
 
-inline constexpr const char *kProgId = "Lumexa.clsLumexa";
+inline constexpr const char* kProgId = "Lumexa.clsLumexa";
 
 constexpr size_t kMaxImageBytes = static_cast<size_t>(std::numeric_limits<int32_t>::max());
 
@@ -48,7 +48,7 @@ std::string ImageServer::call(std::string_view method, std::initializer_list<pla
     try {
         return connection_->call(method,
                                  std::span<const platform::AutomationValue>(arguments.begin(), arguments.size()));
-    } catch (const RunTimeError &error) {
+    } catch (const RunTimeError& error) {
         return errorResult(error.description());
     }
 }

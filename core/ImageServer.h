@@ -59,15 +59,14 @@ public:
     std::string imh18(int32_t quality, std::string_view format, std::string_view data, int32_t compression);
     // Resizing, borders and thumbnails
     std::string imh03(std::string_view data, std::string_view overlay, int32_t captionSpace,
-                      std::string_view canvasColor, int32_t borderSize, std::string_view borderColor,
-                      int32_t frameSize, std::string_view frameColor, int32_t reserved1, int32_t reserved2,
-                      int32_t maxWidth, int32_t maxHeight);
+                      std::string_view canvasColor, int32_t borderSize, std::string_view borderColor, int32_t frameSize,
+                      std::string_view frameColor, int32_t reserved1, int32_t reserved2, int32_t maxWidth,
+                      int32_t maxHeight);
     std::string imh08(int32_t height, std::string_view data, int32_t mode, int32_t width);
     std::string imh09(std::string_view color, int32_t width, int32_t height, std::string_view data);
     // Watermarks, hidden images and signatures
-    std::string imh04(std::string_view cover, std::string_view mark, std::string_view stegano,
-                      std::string_view overlay, int32_t markType, int32_t markX, int32_t markY,
-                      int32_t transparency);
+    std::string imh04(std::string_view cover, std::string_view mark, std::string_view stegano, std::string_view overlay,
+                      int32_t markType, int32_t markX, int32_t markY, int32_t transparency);
     std::string imh05(int32_t height, std::string_view resultPath, int32_t quality, std::string_view reserved,
                       int32_t width, std::string_view imagePath);
     std::string imh06(std::string_view markPath, std::string_view resultPath, int32_t quality,

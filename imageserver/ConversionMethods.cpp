@@ -81,8 +81,8 @@ void imh18(std::string& result, int32_t quality, int32_t length, std::string_vie
     result = encodeImageBlob(second);
 }
 
-void imh13(std::string& result, std::string_view data, std::string_view format, int32_t colorSpace,
-           int32_t imageType, int32_t length, int32_t depth, int32_t compression) {
+void imh13(std::string& result, std::string_view data, std::string_view format, int32_t colorSpace, int32_t imageType,
+           int32_t length, int32_t depth, int32_t compression) {
     Magick::Image image = decodeImageBlob(data, length);
     requireValid(image);
     if (!format.empty() && format != image.magick())

@@ -33,12 +33,11 @@ AutomationStatus clsLumexa::idOfName(std::string_view name, int32_t& dispId) noe
     return methodTable().idOfName(name, dispId);
 }
 
-AutomationStatus clsLumexa::invoke(int32_t dispId, const AutomationArgument* arguments,
-                                             uint32_t argumentCount, const AutomationTextSink* result,
-                                             const AutomationTextSink* error, uint32_t* badArgument) noexcept {
+AutomationStatus clsLumexa::invoke(int32_t dispId, const AutomationArgument* arguments, uint32_t argumentCount,
+                                   const AutomationTextSink* result, const AutomationTextSink* error,
+                                   uint32_t* badArgument) noexcept {
     EnterServerFolder();
-    AutomationStatus status =
-        methodTable().invoke(dispId, arguments, argumentCount, result, error, badArgument);
+    AutomationStatus status = methodTable().invoke(dispId, arguments, argumentCount, result, error, badArgument);
     LeaveServerFolder();
     return status;
 }

@@ -23,8 +23,8 @@ private:
 
     AutomationStatus idOfName(std::string_view name, int32_t& dispId) noexcept override;
     AutomationStatus invoke(int32_t dispId, const AutomationArgument* arguments, uint32_t argumentCount,
-                                      const AutomationTextSink* result, const AutomationTextSink* error,
-                                      uint32_t* badArgument) noexcept override;
+                            const AutomationTextSink* result, const AutomationTextSink* error,
+                            uint32_t* badArgument) noexcept override;
 
     void EnterServerFolder() noexcept;
     void LeaveServerFolder() noexcept;

@@ -99,7 +99,7 @@ struct AutomationClassFactory {
 
 /* The exports of an in-process server library. */
 typedef AutomationStatus (*AutomationGetClassObjectFunction)(const char* classId, const char* interfaceId,
-                                                              void** factory);
+                                                             void** factory);
 typedef AutomationStatus (*AutomationCanUnloadNowFunction)(void);
 typedef AutomationStatus (*AutomationRegisterServerFunction)(void);
 

@@ -27,13 +27,18 @@ void collect(void* context, const char* bytes, uint64_t length) {
 [[noreturn]] void raiseForStatus(AutomationStatus status, const std::string& detail) {
     switch (status) {
     case AUTOMATION_E_UNKNOWN_NAME:
-    case AUTOMATION_E_MEMBER_NOT_FOUND: raise(kNoSuchMethod, "Object doesn't support this property or method", detail);
+    case AUTOMATION_E_MEMBER_NOT_FOUND:
+        raise(kNoSuchMethod, "Object doesn't support this property or method", detail);
     case AUTOMATION_E_BAD_PARAMETER_COUNT:
         raise(kWrongArgumentCount, "Wrong number of arguments or invalid property assignment", detail);
-    case AUTOMATION_E_TYPE_MISMATCH: raise(kTypeMismatch, "Type mismatch", detail);
-    case AUTOMATION_E_OVERFLOW: raise(kOverflow, "Overflow", detail);
-    case AUTOMATION_E_OUT_OF_MEMORY: raise(kOutOfMemory, "Out of memory", detail);
-    default: raise(kAutomationError, "Automation error", detail);
+    case AUTOMATION_E_TYPE_MISMATCH:
+        raise(kTypeMismatch, "Type mismatch", detail);
+    case AUTOMATION_E_OVERFLOW:
+        raise(kOverflow, "Overflow", detail);
+    case AUTOMATION_E_OUT_OF_MEMORY:
+        raise(kOutOfMemory, "Out of memory", detail);
+    default:
+        raise(kAutomationError, "Automation error", detail);
     }
 }
 
@@ -109,9 +114,8 @@ std::string AutomationObjectRef::invoke(int32_t dispId, std::span<const Automati
     AutomationTextSink resultSink{&result, collect};
     AutomationTextSink errorSink{&error, collect};
     uint32_t badArgument = 0;
-    AutomationStatus status = object_->functions->invoke(object_, dispId, plain.data(),
-                                                         static_cast<uint32_t>(plain.size()), &resultSink,
-                                                         &errorSink, &badArgument);
+    AutomationStatus status = object_->functions->invoke(
+        object_, dispId, plain.data(), static_cast<uint32_t>(plain.size()), &resultSink, &errorSink, &badArgument);
     if (status != AUTOMATION_OK)
         raiseForStatus(status, error);
     return result;
@@ -145,8 +149,7 @@ AutomationObjectRef createObjectFromLibrary(const std::string& libraryPath, cons
     return AutomationObjectRef(object);
 }
 
-AutomationObjectRef createObject(std::string_view progId, const Registry& registry,
-                                 AutomationLibraryLoader& loader) {
+AutomationObjectRef createObject(std::string_view progId, const Registry& registry, AutomationLibraryLoader& loader) {
     std::string error;
     auto location = findInProcServer(registry, progId, &error);
     if (!location)

@@ -20,9 +20,7 @@ std::optional<std::string> readDefault(const Registry& registry, const std::stri
 
 } // namespace
 
-std::string inProcServerKey(std::string_view classId) {
-    return "CLSID\\" + std::string(classId) + "\\InProcServer32";
-}
+std::string inProcServerKey(std::string_view classId) { return "CLSID\\" + std::string(classId) + "\\InProcServer32"; }
 
 long registerInProcServer(Registry& registry, const InProcServerRegistration& registration) {
     const std::string classKey = "CLSID\\" + registration.classId;

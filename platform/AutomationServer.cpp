@@ -108,8 +108,7 @@ const AutomationObjectFunctions AutomationObjectBase::functions_ = {
     },
 };
 
-AutomationObjectBase::AutomationObjectBase(AutomationModule& module)
-    : header_{{&functions_}, this}, module_(module) {
+AutomationObjectBase::AutomationObjectBase(AutomationModule& module) : header_{{&functions_}, this}, module_(module) {
     module_.lock();
 }
 

@@ -33,9 +33,8 @@ AutomationMember makeAutomationMember(int32_t dispId, std::string name, Callable
     member.name = std::move(name);
     member.parameters = {automationTypeOf<Params>()...};
     member.call = [callable = std::move(callable)](std::span<const AutomationValue> arguments) {
-        return [&]<size_t... I>(std::index_sequence<I...>) {
-            return callable(std::get<Params>(arguments[I])...);
-        }(std::index_sequence_for<Params...>{});
+        return [&]<size_t... I>(std::index_sequence<I...>) { return callable(std::get<Params>(arguments[I])...); }
+        (std::index_sequence_for<Params...>{});
     };
     return member;
 }

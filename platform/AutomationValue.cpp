@@ -47,9 +47,12 @@ std::string doubleText(double number) {
 
 const char* automationTypeName(AutomationType type) {
     switch (type) {
-    case AutomationType::Text: return "text";
-    case AutomationType::Int32: return "32-bit whole number";
-    case AutomationType::Double: return "double";
+    case AutomationType::Text:
+        return "text";
+    case AutomationType::Int32:
+        return "32-bit whole number";
+    case AutomationType::Double:
+        return "double";
     }
     return "?";
 }
@@ -70,8 +73,8 @@ AutomationArgument toAutomationArgument(const AutomationValue& value) {
     return argument;
 }
 
-AutomationStatus coerceAutomationArgument(const AutomationArgument& argument, AutomationType type,
-                                          std::string& storage, AutomationValue& value) {
+AutomationStatus coerceAutomationArgument(const AutomationArgument& argument, AutomationType type, std::string& storage,
+                                          AutomationValue& value) {
     double number = 0;
     switch (argument.type) {
     case AUTOMATION_ARGUMENT_TEXT: {

@@ -16,8 +16,7 @@ enum class AutomationType { Text, Int32, Double };
 // One argument or parameter value; text is viewed, not owned.
 using AutomationValue = std::variant<std::string_view, int32_t, double>;
 
-template <typename T>
-constexpr AutomationType automationTypeOf() {
+template <typename T> constexpr AutomationType automationTypeOf() {
     if constexpr (std::is_same_v<T, std::string_view>)
         return AutomationType::Text;
     else if constexpr (std::is_same_v<T, int32_t>)
@@ -40,7 +39,7 @@ AutomationArgument toAutomationArgument(const AutomationValue& value);
 //   converted as above (else AUTOMATION_E_TYPE_MISMATCH);
 // - a number for text becomes its decimal text, kept in *storage.
 // An argument of an unknown type is AUTOMATION_E_TYPE_MISMATCH.
-AutomationStatus coerceAutomationArgument(const AutomationArgument& argument, AutomationType type,
-                                          std::string& storage, AutomationValue& value);
+AutomationStatus coerceAutomationArgument(const AutomationArgument& argument, AutomationType type, std::string& storage,
+                                          AutomationValue& value);
 
 } // namespace platform

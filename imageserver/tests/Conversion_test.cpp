@@ -31,7 +31,7 @@ TEST(LumexaConversion, FileToBytesReencodesInTheFileOrGivenFormat) {
         const char* expectedType;
     };
     const Case cases[] = {
-        {"a.jpg", "", "JPEG"},  {"a.jpg", "JPEG", "JPEG"}, {"a.bmp", "bmp", "BMP"},
+        {"a.jpg", "", "JPEG"},   {"a.jpg", "JPEG", "JPEG"},     {"a.bmp", "bmp", "BMP"},
         {"a.bmp", "PNG", "PNG"}, {"palette.png", "BMP", "BMP"},
     };
     for (const auto& c : cases) {
@@ -44,9 +44,11 @@ TEST(LumexaConversion, FileToBytesReencodesInTheFileOrGivenFormat) {
         EXPECT_EQ(image.rows(), 4u);
     }
     // A fresh encoding, not the file's own bytes.
-    EXPECT_NE(call("imh01", {sv(dir.file("a.jpg")), std::string_view("")}), testsupport::readFile(dir.path() / "a.jpg"));
+    EXPECT_NE(call("imh01", {sv(dir.file("a.jpg")), std::string_view("")}),
+              testsupport::readFile(dir.path() / "a.jpg"));
     // True colour is non-linear RGB: the palette colour keeps its value.
-    EXPECT_EQ(pixelAt(call("imh01", {sv(dir.file("palette.png")), std::string_view("BMP")}), 2, 2), (Rgb8{0xC8, 0x1E, 0x3C}));
+    EXPECT_EQ(pixelAt(call("imh01", {sv(dir.file("palette.png")), std::string_view("BMP")}), 2, 2),
+              (Rgb8{0xC8, 0x1E, 0x3C}));
 
     EXPECT_TRUE(isErrorResult(call("imh01", {sv(dir.file("a.bmp")), std::string_view("NOPE")})));
     std::string missing = call("imh01", {sv(dir.file("missing.png")), std::string_view("")});
@@ -109,7 +111,7 @@ TEST(LumexaConversion, ConvertBytesBetweenFormats) {
         const char* expectedType;
     };
     // TGA and ICO carry no signature: the server still reads back its own encoding.
-    const Case cases[] = {{"", "PNG"}, {"PNG", "PNG"}, {"BMP", "BMP"}, {"JPG", "JPEG"},
+    const Case cases[] = {{"", "PNG"},    {"PNG", "PNG"}, {"BMP", "BMP"}, {"JPG", "JPEG"},
                           {"GIF", "GIF"}, {"TGA", "TGA"}, {"ICO", "ICO"}};
     for (const auto& c : cases) {
         std::string result = call("imh07", {100, length(image), std::string_view(c.format), sv(image)});
@@ -154,11 +156,11 @@ TEST(LumexaConversion, AttributeNumbersMapBothWays) {
         {"JPEG", 0, 0, 0, 0, "compression", "5"},  {"PNG", 0, 0, 0, 0, "compression", "9"},
         {"TIFF", 11, 0, 0, 0, "colorSpace", "11"}, {"PNG", 2, 0, 0, 0, "colorSpace", "2"},
         {"PNG", 1, 0, 0, 0, "colorSpace", "1"},    {"PNG", 12, 0, 0, 0, "colorSpace", "1"},
-        {"PNG", 0, 2, 0, 0, "imageType", "2"},
-        {"PNG", 0, 6, 0, 0, "imageType", "6"},     {"PNG", 0, 0, 16, 0, "depth", "16"},
-        {"PNG", 0, 0, 8, 0, "depth", "8"},         {"PNG8", 0, 0, 0, 0, "class", "2"},
-        {"PNG", 0, 0, 0, 0, "class", "1"},         {"PNG", 0, 0, 0, 0, "interlace", "1"},
-        {"PNG", 0, 0, 0, 0, "depth", "16"},        {"PNG", 0, 0, 0, 0, "imageType", "6"},
+        {"PNG", 0, 2, 0, 0, "imageType", "2"},     {"PNG", 0, 6, 0, 0, "imageType", "6"},
+        {"PNG", 0, 0, 16, 0, "depth", "16"},       {"PNG", 0, 0, 8, 0, "depth", "8"},
+        {"PNG8", 0, 0, 0, 0, "class", "2"},        {"PNG", 0, 0, 0, 0, "class", "1"},
+        {"PNG", 0, 0, 0, 0, "interlace", "1"},     {"PNG", 0, 0, 0, 0, "depth", "16"},
+        {"PNG", 0, 0, 0, 0, "imageType", "6"},
     };
     for (const auto& c : cases) {
         std::string result = call("imh13", {sv(colour), std::string_view(c.format), c.colorSpace, c.imageType,

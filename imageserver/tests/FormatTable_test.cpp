@@ -12,22 +12,22 @@ using namespace lumexatest;
 
 TEST(LumexaFormats, WritableTypesConvertAndThoseWithASignatureReadBack) {
     const std::string image = png(8, 6);
-    const char *const readBack[] = {"BMP", "DCX", "DPX",  "FITS", "GIF", "GIF87", "JP2", "JPC",  "JPG",  "MIFF", "MNG",
+    const char* const readBack[] = {"BMP", "DCX", "DPX",  "FITS", "GIF", "GIF87", "JP2", "JPC",  "JPG",  "MIFF", "MNG",
                                     "PCX", "PGM", "PICT", "PNG",  "PPM", "SGI",   "SUN", "TIFF", "VIFF", "XPM"};
-    for (const char *type : readBack) {
+    for (const char* type : readBack) {
         std::string converted = call("imh07", {100, length(image), std::string_view(type), std::string_view(image)});
         ASSERT_FALSE(isErrorResult(converted)) << type << ": " << converted;
         std::string info = call("imh10", {length(converted), std::string_view(converted)});
         EXPECT_EQ(infoValue(info, "width"), "8") << type << ": " << info;
     }
     // No signature: written, but bytes alone do not say what they are.
-    for (const char *type : {"CUR", "ICO", "MTV", "TGA", "XWD"}) {
+    for (const char* type : {"CUR", "ICO", "MTV", "TGA", "XWD"}) {
         std::string converted = call("imh07", {100, length(image), std::string_view(type), std::string_view(image)});
         ASSERT_FALSE(isErrorResult(converted)) << type << ": " << converted;
         EXPECT_EQ(call("imh10", {length(converted), std::string_view(converted)}), "") << type;
     }
     // No coder here at all.
-    for (const char *type : {"EMF", "P7", "CGM", "HDF"})
+    for (const char* type : {"EMF", "P7", "CGM", "HDF"})
         EXPECT_TRUE(isErrorResult(call("imh07", {100, length(image), std::string_view(type), std::string_view(image)})))
             << type;
 }

@@ -20,8 +20,7 @@ namespace {
 
 void* libraryHandle() { return dlopen(installedServer().library.c_str(), RTLD_NOW | RTLD_NOLOAD); }
 
-template <typename Function>
-Function exported(const char* name) {
+template <typename Function> Function exported(const char* name) {
     return reinterpret_cast<Function>(dlsym(libraryHandle(), name));
 }
 
@@ -70,7 +69,7 @@ TEST(LumexaFrame, RegistrationLeadsFromTheIdentifierToTheLibrary) {
 TEST(LumexaFrame, MethodsHaveTheirDispatchIdentifiersAndMatchWithoutRegardToCase) {
     auto server = platform::createObject("Lumexa.clsLumexa");
     const std::pair<const char*, int32_t> table[] = {
-        {"imh01", 1}, {"imh02", 2}, {"imh07", 5},  {"imh10", 8},  {"imh12", 12},
+        {"imh01", 1},  {"imh02", 2},  {"imh07", 5},  {"imh10", 8},  {"imh12", 12},
         {"imh13", 13}, {"imh14", 14}, {"imh17", 17}, {"imh18", 18}, {"IMH07", 5},
     };
     for (const auto& [name, dispId] : table)
@@ -105,8 +104,10 @@ TEST(LumexaFrame, ArgumentsAreCoercedAsAutomationDoes) {
         const char* expected;
     };
     const Case cases[] = {
-        {10.5, "Image length 10 does not fit"}, {11.5, "Image length 12 does not fit"},
-        {-1.5, "Image length -2 does not fit"},              {std::string_view(" 20 "), "Image length 20 does not fit"},
+        {10.5, "Image length 10 does not fit"},
+        {11.5, "Image length 12 does not fit"},
+        {-1.5, "Image length -2 does not fit"},
+        {std::string_view(" 20 "), "Image length 20 does not fit"},
         {std::string_view("9.5"), "Image length 10 does not fit"},
     };
     for (const auto& c : cases) {

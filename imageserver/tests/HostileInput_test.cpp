@@ -53,9 +53,8 @@ std::string pixelFloodPng(uint32_t width, uint32_t height) {
 
 // A little-endian TIFF with one strip that claims width x height grey pixels.
 std::string hugeTiff(uint32_t width, uint32_t height) {
-    const std::pair<uint16_t, uint32_t> tags[] = {{256, width}, {257, height}, {258, 8},   {259, 1},
-                                                  {262, 1},     {273, 8},      {277, 1},   {278, height},
-                                                  {279, 100000000}};
+    const std::pair<uint16_t, uint32_t> tags[] = {{256, width}, {257, height}, {258, 8},      {259, 1},        {262, 1},
+                                                  {273, 8},     {277, 1},      {278, height}, {279, 100000000}};
     std::string tiff("II*\0", 4);
     putLittle(tiff, 8 + 16, 4);
     tiff += std::string(16, '\0');
@@ -160,8 +159,9 @@ TEST(LumexaHostileInput, HostileBytesAreDecodedWithinTheLimitsOrRefused) {
 }
 
 TEST(LumexaHostileInput, SvgIsDrawnWithoutAnyOutsideProgram) {
-    const std::string svg = "<?xml version=\"1.0\"?><svg width=\"12\" height=\"8\" xmlns=\"http://www.w3.org/2000/svg\">"
-                            "<rect width=\"12\" height=\"8\" fill=\"red\"/></svg>";
+    const std::string svg =
+        "<?xml version=\"1.0\"?><svg width=\"12\" height=\"8\" xmlns=\"http://www.w3.org/2000/svg\">"
+        "<rect width=\"12\" height=\"8\" fill=\"red\"/></svg>";
     std::string converted = call("imh07", {100, length(svg), std::string_view("PNG"), sv(svg)});
     ASSERT_FALSE(isErrorResult(converted)) << converted;
     EXPECT_EQ(decode(converted).columns(), 12u);
@@ -175,9 +175,20 @@ TEST(LumexaHostileInput, FileNamesWithImageMagickSyntaxAreRefused) {
     const std::string marker = dir.file("command-ran");
     const std::string image = png(2, 2);
     const std::string paths[] = {
-        "text:/etc/hostname", "stegano:" + picture, "png:" + dir.file("out.png"), "ephemeral:" + picture,
-        "msl:" + dir.file("x.msl"), "@" + dir.file("list.txt"), "|touch " + marker, picture + "[0]",
-        picture + "[2x2]", "-", "", dir.file("a:b.png"), "fd:1", dir.file(std::string(4096, 'x') + ".png"),
+        "text:/etc/hostname",
+        "stegano:" + picture,
+        "png:" + dir.file("out.png"),
+        "ephemeral:" + picture,
+        "msl:" + dir.file("x.msl"),
+        "@" + dir.file("list.txt"),
+        "|touch " + marker,
+        picture + "[0]",
+        picture + "[2x2]",
+        "-",
+        "",
+        dir.file("a:b.png"),
+        "fd:1",
+        dir.file(std::string(4096, 'x') + ".png"),
     };
     for (const auto& path : paths) {
         std::vector<std::string> results = {

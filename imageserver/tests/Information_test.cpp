@@ -18,9 +18,9 @@ std::vector<std::string> keys(const std::string& info) {
     return result;
 }
 
-const std::vector<std::string> kFullKeys = {"type",  "width",    "height",    "format",     "fileName",
-                                            "size",  "depth",    "colors",    "imageType",  "colorSpace",
-                                            "matte", "interlace", "class",    "compression"};
+const std::vector<std::string> kFullKeys = {"type",  "width",     "height", "format",     "fileName",
+                                            "size",  "depth",     "colors", "imageType",  "colorSpace",
+                                            "matte", "interlace", "class",  "compression"};
 
 // Enough of an RGB colour profile's header for ImageMagick to attach it.
 Magick::Blob iccProfile(size_t size) {
@@ -41,8 +41,7 @@ TEST(LumexaInformation, BytesGiveFourteenPairsWithAnEmptyFileName) {
     ASSERT_NE(image.find('\0'), std::string::npos); // zero bytes inside are data
     std::string info = call("imh10", {length(image), sv(image)});
     EXPECT_EQ(keys(info), kFullKeys) << info;
-    EXPECT_EQ(info.rfind("type=PNG|width=7|height=5|format=Portable Network Graphics|fileName=|size=", 0), 0u)
-        << info;
+    EXPECT_EQ(info.rfind("type=PNG|width=7|height=5|format=Portable Network Graphics|fileName=|size=", 0), 0u) << info;
     EXPECT_EQ(infoValue(info, "size"), std::to_string(image.size()));
     EXPECT_EQ(infoValue(info, "colors"), "1");
     EXPECT_EQ(infoValue(info, "matte"), "0");

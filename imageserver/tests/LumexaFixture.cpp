@@ -70,7 +70,9 @@ Magick::Image varied(size_t width, size_t height) {
     image.modifyImage();
     for (size_t y = 0; y < height; ++y)
         for (size_t x = 0; x < width; ++x) {
-            auto sample = [&](size_t a, size_t b) { return static_cast<MagickCore::Quantum>((a * 4099 + b * 7919 + 1) % 65536); };
+            auto sample = [&](size_t a, size_t b) {
+                return static_cast<MagickCore::Quantum>((a * 4099 + b * 7919 + 1) % 65536);
+            };
             image.pixelColor(x, y, Magick::Color(sample(x, y), sample(y, x + 3), sample(x + y, 11), 0));
         }
     return image;

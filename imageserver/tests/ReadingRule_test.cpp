@@ -12,7 +12,8 @@ namespace {
 
 std::string_view sv(const std::string& text) { return text; }
 
-std::string writeFrames(const std::filesystem::path& path, std::vector<Magick::Image> frames, const std::string& format) {
+std::string writeFrames(const std::filesystem::path& path, std::vector<Magick::Image> frames,
+                        const std::string& format) {
     for (auto& frame : frames)
         frame.magick(format);
     Magick::writeImages(frames.begin(), frames.end(), format + ":" + path.string(), true);

@@ -100,7 +100,12 @@ int errorNumberOf(const std::function<void()>& action, std::string* description 
 
 TEST(AutomationCoercion, WholeNumbersFromDoublesRoundHalfToEvenAndOverflow) {
     const std::pair<double, int32_t> rounded[] = {
-        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {2147483647.4, 2147483647},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {2.4999, 2},
+        {2147483647.4, 2147483647},
         {-2147483648.5, std::numeric_limits<int32_t>::min()},
     };
     for (auto [input, expected] : rounded) {
@@ -156,16 +161,15 @@ TEST(AutomationDispatch, ChecksCountAndTypesAndNeverLetsAnExceptionOut) {
     EXPECT_EQ(dispatcher.idOfName("Joins", dispId), AUTOMATION_E_UNKNOWN_NAME);
 
     std::string result, error;
-    AutomationTextSink resultSink{&result, [](void* c, const char* b, uint64_t n) {
-                                      static_cast<std::string*>(c)->append(b, n);
-                                  }};
+    AutomationTextSink resultSink{
+        &result, [](void* c, const char* b, uint64_t n) { static_cast<std::string*>(c)->append(b, n); }};
     AutomationTextSink errorSink{&error, resultSink.receive};
     uint32_t bad = 99;
     auto invoke = [&](int32_t id, std::vector<AutomationArgument> arguments) {
         result.clear();
         error.clear();
-        return dispatcher.invoke(id, arguments.data(), static_cast<uint32_t>(arguments.size()), &resultSink,
-                                 &errorSink, &bad);
+        return dispatcher.invoke(id, arguments.data(), static_cast<uint32_t>(arguments.size()), &resultSink, &errorSink,
+                                 &bad);
     };
     EXPECT_EQ(invoke(7, {textArgument(std::string_view("x\0y", 3)), doubleArgument(4.5), intArgument(2)}),
               AUTOMATION_OK);
@@ -199,7 +203,9 @@ TEST(AutomationClient, CreatesByIdentifierThroughTheRegistryAndCallsByName) {
         std::string description;
         EXPECT_EQ(errorNumberOf([&] { object.call("Nope", {}); }), kNoSuchMethod);
         EXPECT_EQ(errorNumberOf([&] { object.call("Join", {1}); }), kWrongArgumentCount);
-        EXPECT_EQ(errorNumberOf([&] { object.call("Join", {std::string_view("a"), std::string_view("b"), 1}); }),
+        EXPECT_EQ(errorNumberOf([&] {
+                      object.call("Join", {std::string_view("a"), std::string_view("b"), 1});
+                  }),
                   kTypeMismatch);
         EXPECT_EQ(errorNumberOf([&] { object.call("Join", {std::string_view("a"), 1e10, 1}); }), kOverflow);
         EXPECT_EQ(errorNumberOf([&] { object.call("Fail", {}); }, &description), kAutomationError);
@@ -222,7 +228,8 @@ TEST(AutomationClient, CreationFailuresAreCantCreateObjectWithTheReason) {
     EXPECT_EQ(errorNumberOf([&] { createObject("Half.clsHalf", registry, fake); }, &description), kCantCreateObject);
     EXPECT_NE(description.find("no in-process server"), std::string::npos) << description;
 
-    registerInProcServer(registry, {"Other.clsOther", "{99999999-2222-3333-4444-555555555555}", "", "/opt/test/libtest.so"});
+    registerInProcServer(registry,
+                         {"Other.clsOther", "{99999999-2222-3333-4444-555555555555}", "", "/opt/test/libtest.so"});
     EXPECT_EQ(errorNumberOf([&] { createObject("Other.clsOther", registry, fake); }, &description), kCantCreateObject);
     EXPECT_NE(description.find("no class factory"), std::string::npos) << description;
 
@@ -242,8 +249,9 @@ TEST(AutomationClient, CreationFailuresAreCantCreateObjectWithTheReason) {
 
 TEST(AutomationClient, FactoryRefusesOtherClassesAndInterfaces) {
     void* factory = reinterpret_cast<void*>(1);
-    EXPECT_EQ(testGetClassObject("{00000000-0000-0000-0000-000000000000}", AUTOMATION_CLASS_FACTORY_INTERFACE, &factory),
-              AUTOMATION_E_CLASS_NOT_AVAILABLE);
+    EXPECT_EQ(
+        testGetClassObject("{00000000-0000-0000-0000-000000000000}", AUTOMATION_CLASS_FACTORY_INTERFACE, &factory),
+        AUTOMATION_E_CLASS_NOT_AVAILABLE);
     EXPECT_EQ(factory, nullptr);
     EXPECT_EQ(testGetClassObject(kTestClassId, "Some.Other.Interface", &factory), AUTOMATION_E_NO_INTERFACE);
     EXPECT_EQ(testGetClassObject(kTestClassId, AUTOMATION_CLASS_FACTORY_INTERFACE, nullptr), AUTOMATION_E_POINTER);
