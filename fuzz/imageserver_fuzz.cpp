@@ -2,10 +2,10 @@
 // imh10 (information) and imh07 (conversion), called by name on the library
 // built beside this program. The input's length picks the method and target
 // format, so seed files (sample pictures) are used as they are. Every input
-// of up to 1 MiB must be decoded or refused within 2 s and 512 MiB:
-//   ASAN_OPTIONS=quarantine_size_mb=32 fuzz_imageserver -timeout=2
+// of up to 1 MiB must be decoded or refused within 2 s and 512 MiB in the
+// plain build; under the sanitizers allow for their own cost:
+//   ASAN_OPTIONS=quarantine_size_mb=32 fuzz_imageserver -timeout=10
 //       -malloc_limit_mb=512 -rss_limit_mb=640 -max_len=1048576 <corpus>
-// (the RSS limit leaves room for the sanitizer's own bookkeeping).
 #include "platform/AutomationClient.h"
 
 #include <cstddef>
