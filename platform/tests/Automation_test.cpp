@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <new>
+#include "testsupport/RunTimeErrors.h"
 
 using namespace platform;
 
@@ -85,16 +86,6 @@ public:
     }
 };
 
-int errorNumberOf(const std::function<void()>& action, std::string* description = nullptr) {
-    try {
-        action();
-    } catch (const RunTimeError& error) {
-        if (description)
-            *description = error.description();
-        return error.number();
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -201,16 +192,16 @@ TEST(AutomationClient, CreatesByIdentifierThroughTheRegistryAndCallsByName) {
         EXPECT_EQ(testModule.canUnloadNow(), AUTOMATION_FALSE);
         EXPECT_EQ(object.call("Join", {std::string_view("a"), 2.5, 3}), "a|2|3");
         std::string description;
-        EXPECT_EQ(errorNumberOf([&] { object.call("Nope", {}); }), kNoSuchMethod);
-        EXPECT_EQ(errorNumberOf([&] { object.call("Join", {1}); }), kWrongArgumentCount);
-        EXPECT_EQ(errorNumberOf([&] {
+        EXPECT_EQ(testsupport::errorNumberOf([&] { object.call("Nope", {}); }), kNoSuchMethod);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { object.call("Join", {1}); }), kWrongArgumentCount);
+        EXPECT_EQ(testsupport::errorNumberOf([&] {
                       object.call("Join", {std::string_view("a"), std::string_view("b"), 1});
                   }),
                   kTypeMismatch);
-        EXPECT_EQ(errorNumberOf([&] { object.call("Join", {std::string_view("a"), 1e10, 1}); }), kOverflow);
-        EXPECT_EQ(errorNumberOf([&] { object.call("Fail", {}); }, &description), kAutomationError);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { object.call("Join", {std::string_view("a"), 1e10, 1}); }), kOverflow);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { object.call("Fail", {}); }, &description), kAutomationError);
         EXPECT_EQ(description, "Automation error: it broke");
-        EXPECT_EQ(errorNumberOf([&] { object.call("Starve", {}); }), kOutOfMemory);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { object.call("Starve", {}); }), kOutOfMemory);
     }
     EXPECT_EQ(testModule.canUnloadNow(), AUTOMATION_OK);
 }
@@ -220,17 +211,17 @@ TEST(AutomationClient, CreationFailuresAreCantCreateObjectWithTheReason) {
     Registry registry(dir.path());
     FakeLoader fake;
     std::string description;
-    EXPECT_EQ(errorNumberOf([&] { createObject("Missing.clsMissing", registry, fake); }, &description),
+    EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Missing.clsMissing", registry, fake); }, &description),
               kCantCreateObject);
     EXPECT_NE(description.find("not registered"), std::string::npos) << description;
 
     registry.setValue(HKEY_CLASSES_ROOT, "Half.clsHalf\\CLSID", "", {REG_SZ, kTestClassId});
-    EXPECT_EQ(errorNumberOf([&] { createObject("Half.clsHalf", registry, fake); }, &description), kCantCreateObject);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Half.clsHalf", registry, fake); }, &description), kCantCreateObject);
     EXPECT_NE(description.find("no in-process server"), std::string::npos) << description;
 
     registerInProcServer(registry,
                          {"Other.clsOther", "{99999999-2222-3333-4444-555555555555}", "", "/opt/test/libtest.so"});
-    EXPECT_EQ(errorNumberOf([&] { createObject("Other.clsOther", registry, fake); }, &description), kCantCreateObject);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Other.clsOther", registry, fake); }, &description), kCantCreateObject);
     EXPECT_NE(description.find("no class factory"), std::string::npos) << description;
 
     // The real loader: relative paths, files that are no library, libraries without the export.
@@ -239,11 +230,11 @@ TEST(AutomationClient, CreationFailuresAreCantCreateObjectWithTheReason) {
     testsupport::writeFile(dir.path() / "fake.so", "not a library");
     for (const std::string& path : {std::string("liblumexa.so"), dir.file("fake.so"), libc->string()}) {
         registerInProcServer(registry, {"Bad.clsBad", kTestClassId, "", path});
-        EXPECT_EQ(errorNumberOf([&] { createObject("Bad.clsBad", registry); }, &description), kCantCreateObject)
+        EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Bad.clsBad", registry); }, &description), kCantCreateObject)
             << path;
         EXPECT_GT(description.size(), std::string("ActiveX component can't create object: ").size()) << path;
     }
-    EXPECT_EQ(errorNumberOf([] { AutomationObjectRef().call("Join", {}); }),
+    EXPECT_EQ(testsupport::errorNumberOf([] { AutomationObjectRef().call("Join", {}); }),
               static_cast<int>(ErrorNumber::ObjectVariableNotSet));
 }
 
