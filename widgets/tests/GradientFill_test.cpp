@@ -1,6 +1,6 @@
 #include "widgets/GradientFill.h"
 
-#include "platform/RunTimeError.h"
+#include "testsupport/RunTimeErrors.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -18,15 +18,6 @@ std::vector<int32_t> rows(const GradientGrid& grid) {
         for (int x = 0; x < grid.Width(); ++x)
             cells.push_back(grid.Color(x, y));
     return cells;
-}
-
-int errorOf(auto&& action) {
-    try {
-        action();
-    } catch (const RunTimeError& error) {
-        return error.number();
-    }
-    return 0;
 }
 
 TEST(GradientGrid, NewGridIsTwoByOneBlack) {
@@ -51,8 +42,8 @@ TEST(GradientGrid, SidesOutsideOneTo256OverflowAndChangeNothing) {
     GradientGrid grid;
     grid.setColor(0, 0, 0x0000FF);
     for (int16_t side : {0, 257, -1}) {
-        EXPECT_EQ(errorOf([&] { grid.setWidth(side); }), 6) << side;
-        EXPECT_EQ(errorOf([&] { grid.setHeight(side); }), 6) << side;
+        EXPECT_EQ(testsupport::errorNumberOf([&] { grid.setWidth(side); }), 6) << side;
+        EXPECT_EQ(testsupport::errorNumberOf([&] { grid.setHeight(side); }), 6) << side;
     }
     EXPECT_EQ(grid.Width(), 2);
     EXPECT_EQ(grid.Height(), 1);
@@ -61,9 +52,9 @@ TEST(GradientGrid, SidesOutsideOneTo256OverflowAndChangeNothing) {
 
 TEST(GradientGrid, CellsOutsideTheGridAreSubscriptErrors) {
     GradientGrid grid;
-    EXPECT_EQ(errorOf([&] { grid.setColor(2, 0, 1); }), 9);
-    EXPECT_EQ(errorOf([&] { grid.Color(0, 1); }), 9);
-    EXPECT_EQ(errorOf([&] { grid.Color(-1, 0); }), 9);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { grid.setColor(2, 0, 1); }), 9);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { grid.Color(0, 1); }), 9);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { grid.Color(-1, 0); }), 9);
 }
 
 TEST(AverageColors, RoundsEachChannelHalfToEven) {
