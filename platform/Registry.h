@@ -39,7 +39,8 @@ struct RegistryValue {
 // the spelling they were created with; the empty value name is the key's
 // default value. Every change rewrites the root's file through a temporary
 // file and a rename, under an advisory lock, so a reader never sees half a
-// file and two processes cannot interleave their changes.
+// file and two processes cannot interleave their changes. The operations are
+// virtual so tests can stand a failing registry in its place.
 class Registry {
 public:
     // $TESSELO_REGISTRY_DIR, else $XDG_CONFIG_HOME/tesselo/registry, else
@@ -47,17 +48,18 @@ public:
     static std::filesystem::path defaultFolder();
 
     explicit Registry(std::filesystem::path folder = defaultFolder());
+    virtual ~Registry() = default;
 
-    long queryValue(uint32_t root, std::string_view subKey, std::string_view name, RegistryValue& value) const;
+    virtual long queryValue(uint32_t root, std::string_view subKey, std::string_view name, RegistryValue& value) const;
     // Creates every missing key on the path.
-    long setValue(uint32_t root, std::string_view subKey, std::string_view name, const RegistryValue& value);
-    long createKey(uint32_t root, std::string_view subKey);
-    bool keyExists(uint32_t root, std::string_view subKey) const;
+    virtual long setValue(uint32_t root, std::string_view subKey, std::string_view name, const RegistryValue& value);
+    virtual long createKey(uint32_t root, std::string_view subKey);
+    virtual bool keyExists(uint32_t root, std::string_view subKey) const;
     // Sub key names in ascending order of their lower-cased spelling.
-    long enumSubKeys(uint32_t root, std::string_view subKey, std::vector<std::string>& names) const;
-    long deleteValue(uint32_t root, std::string_view subKey, std::string_view name);
+    virtual long enumSubKeys(uint32_t root, std::string_view subKey, std::vector<std::string>& names) const;
+    virtual long deleteValue(uint32_t root, std::string_view subKey, std::string_view name);
     // Removes the key with everything under it.
-    long deleteKeyTree(uint32_t root, std::string_view subKey);
+    virtual long deleteKeyTree(uint32_t root, std::string_view subKey);
 
     const std::filesystem::path& folder() const { return folder_; }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // The numbered errors of the run time. Code that "raises" an error throws a
 // RunTimeError; objects that keep Error/ErrorText catch it and copy number
@@ -42,8 +43,15 @@ public:
 
     int number() const { return number_; }
     const std::string& description() const { return description_; }
+    // The class that raised the error ("" when none given).
+    const std::string& source() const { return source_; }
+    RunTimeError& setSource(std::string source) {
+        source_ = std::move(source);
+        return *this;
+    }
 
 private:
     int number_;
     std::string description_;
+    std::string source_;
 };

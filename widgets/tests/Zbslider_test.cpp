@@ -1,0 +1,153 @@
+#include "widgets/Zbslider.h"
+
+#include "platform/RunTimeError.h"
+#include "platform/gui/Screen.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using platform::gui::PropertyBag;
+
+namespace {
+
+class SliderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::gui::setTwipsPerPixel(15);
+        slider = std::make_unique<Zbslider>();
+        slider->resize(150, 48);
+        slider->setMin(10);
+        slider->setMax(800);
+        slider->setValue(100);
+        slider->show();
+    }
+    void TearDown() override { platform::gui::setTwipsPerPixel(0); }
+
+    QLineEdit& box() const { return *slider->findChild<QLineEdit*>("Text1"); }
+    QGroupBox& frame() const { return *slider->findChild<QGroupBox*>("frHolder"); }
+    QScrollBar& bar() const { return *slider->findChild<QScrollBar*>("FlatScrollBar1"); }
+
+    void type(const QString& text) {
+        box().selectAll();
+        QTest::keyClicks(&box(), text);
+    }
+    void leaveBox() {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(&box(), &out);
+    }
+    void expectBoxCentredAround(const QString& measured) {
+        EXPECT_EQ(box().width(), box().fontMetrics().horizontalAdvance(measured) + 8);
+        EXPECT_LE(std::abs(2 * box().x() + box().width() - frame().width()), 1);
+    }
+
+    std::unique_ptr<Zbslider> slider;
+};
+
+TEST_F(SliderTest, ValueWritesRaiseChangeOnceOrTwice) {
+    QSignalSpy changes(slider.get(), &Zbslider::Change);
+    slider->setValue(100);
+    EXPECT_EQ(changes.count(), 1);
+    slider->setValue(200);
+    EXPECT_EQ(changes.count(), 3);
+    EXPECT_EQ(slider->Value(), 200);
+    EXPECT_EQ(box().text(), " 200 ");
+}
+
+TEST_F(SliderTest, AValueOutsideTheRangeIsRefusedWith380) {
+    QSignalSpy changes(slider.get(), &Zbslider::Change);
+    try {
+        slider->setValue(900);
+        FAIL() << "no error";
+    } catch (const RunTimeError& error) {
+        EXPECT_EQ(error.number(), 380);
+    }
+    EXPECT_EQ(slider->Value(), 100);
+    EXPECT_EQ(box().text(), " 100 ");
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(SliderTest, HeightStaysAt48PixelsAndTheBoxSitsCentredUnderTheCaption) {
+    slider->resize(300, 100);
+    EXPECT_EQ(slider->height(), 48);
+    QApplication::processEvents();
+    EXPECT_EQ(frame().geometry(), QRect(0, 0, 300, 48));
+    EXPECT_EQ(bar().geometry(), QRect(4, 30, 292, 14));
+    EXPECT_EQ(box().y(), 14);
+    expectBoxCentredAround("100");
+
+    slider->setValue(799);
+    expectBoxCentredAround("799");
+}
+
+TEST_F(SliderTest, TypedValuesCommitOnEnterClampedWithTheBoxRefreshed) {
+    QSignalSpy changes(slider.get(), &Zbslider::Change);
+    type("5");
+    expectBoxCentredAround("5"); // re-centred while typing
+    EXPECT_EQ(changes.count(), 0);
+    QTest::keyClick(&box(), Qt::Key_Return);
+    EXPECT_EQ(box().text(), " 10 ");
+    EXPECT_EQ(slider->Value(), 10);
+    EXPECT_EQ(changes.count(), 2);
+
+    type("40000");
+    leaveBox();
+    EXPECT_EQ(slider->Value(), 800);
+    type("-40000");
+    leaveBox();
+    EXPECT_EQ(slider->Value(), 10);
+}
+
+TEST_F(SliderTest, EscapeShowsTheBareValueAndLeavingCommitsItOnce) {
+    type("555");
+    QTest::keyClick(&box(), Qt::Key_Escape);
+    EXPECT_EQ(box().text(), "100");
+    EXPECT_EQ(slider->Value(), 100);
+
+    QSignalSpy changes(slider.get(), &Zbslider::Change);
+    leaveBox();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(box().text(), " 100 ");
+}
+
+TEST_F(SliderTest, ScrollingTheBarRaisesChange) {
+    QSignalSpy changes(slider.get(), &Zbslider::Change);
+    bar().triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(slider->Value(), 101);
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(SliderTest, PropertiesAreReadValueFirstAndSkippedWhenRefused) {
+    Zbslider restored;
+    restored.ReadProperties(PropertyBag{{"Caption", "Size"}, {"Max", 800}, {"Min", 10}, {"Value", 50},
+                                        {"LargeChange", 20}, {"SmallChange", 2}});
+    EXPECT_EQ(restored.Value(), 50);
+    EXPECT_EQ(restored.Min(), 10);
+    EXPECT_EQ(restored.Max(), 800);
+    EXPECT_EQ(restored.LargeChange(), 20);
+    EXPECT_EQ(restored.SmallChange(), 2);
+    EXPECT_EQ(restored.Caption(), "Size");
+
+    // The value is read before the range, so one below the first range is
+    // refused; steps of the default 0 are refused too.
+    Zbslider negative;
+    negative.ReadProperties(PropertyBag{{"Value", -5}, {"Min", -10}});
+    EXPECT_EQ(negative.Value(), 0);
+    EXPECT_EQ(negative.Min(), -10);
+    EXPECT_EQ(negative.LargeChange(), 1);
+    EXPECT_EQ(negative.Caption(), "0");
+
+    PropertyBag saved;
+    restored.WriteProperties(saved);
+    EXPECT_EQ(saved.names(),
+              (std::vector<QString>{"Value", "Min", "Max", "LargeChange", "SmallChange", "Caption"}));
+    EXPECT_EQ(saved.ReadProperty("Value").toInt(), 50);
+}
+
+} // namespace
