@@ -1,7 +1,7 @@
 #include "core/WindowServices.h"
 
 #include "core/MainWindowServices.h"
-#include "platform/gui/ColorNumber.h"
+#include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 
 #include <QClipboard>
@@ -43,7 +43,7 @@ bool ClipboardHasPicture() {
 
 void PrintClientWndProc(QPainter& target, const QRect& clientRect, int32_t backColor,
                         const platform::gui::Picture* picture) {
-    target.fillRect(clientRect, platform::gui::colorFromNumber(backColor));
+    target.fillRect(clientRect, platform::gui::toQColor(backColor));
     if (!picture || picture->isEmpty())
         return;
     const auto toPixels = [](int32_t himetric, int twipsPerPixel) {

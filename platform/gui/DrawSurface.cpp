@@ -1,7 +1,7 @@
 #include "platform/gui/DrawSurface.h"
 
 #include "platform/RunTimeError.h"
-#include "platform/gui/ColorNumber.h"
+#include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 
 #include <QFontMetricsF>
@@ -14,7 +14,7 @@ namespace platform::gui {
 
 namespace {
 
-QRgb rgbOf(int32_t color) { return colorFromNumber(color).rgb(); }
+QRgb rgbOf(int32_t color) { return toQColor(color).rgb(); }
 
 int toPixel(double pixels) {
     if (std::isnan(pixels))
@@ -137,7 +137,8 @@ int32_t DrawSurface::point(double x, double y) const {
     const int py = toPixelY(y);
     if (px < 0 || py < 0 || px >= image_.width() || py >= image_.height())
         return -1;
-    return numberFromColor(QColor(image_.pixel(px, py)));
+    const QRgb rgb = image_.pixel(px, py);
+    return colorValue(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
 void DrawSurface::line(double x1, double y1, double x2, double y2, int32_t color) {
@@ -198,7 +199,7 @@ void DrawSurface::box(double x1, double y1, double x2, double y2, int32_t color,
 void DrawSurface::circle(double x, double y, double radius, int32_t color) {
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(colorFromNumber(color), 0));
+    painter.setPen(QPen(toQColor(color), 0));
     painter.setBrush(Qt::NoBrush);
     const double r = scaleXToPixels(radius);
     painter.drawEllipse(QPointF(toPixelX(x), toPixelY(y)), r, r);
@@ -252,7 +253,7 @@ void DrawSurface::print(const std::string& text) {
     {
         QPainter painter(&image_);
         painter.setFont(font_);
-        painter.setPen(colorFromNumber(foreColor_));
+        painter.setPen(toQColor(foreColor_));
         const QFontMetricsF metrics = metricsOn(font_, image_);
         painter.drawText(QPointF(scaleXToPixels(currentX), scaleYToPixels(currentY) + metrics.ascent()), line);
     }

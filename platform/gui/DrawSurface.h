@@ -19,7 +19,7 @@ enum class ScaleMode : int16_t { Twips = 1, Pixels = 3 };
 //
 // Coordinates are in the scale unit (pixels or twips, through the screen's
 // twips per pixel) from the top-left corner; a coordinate falls in the pixel
-// that contains it. Colours are colour numbers (ColorNumber.h). Drawing
+// that contains it. Colours are colour values (ColorValue.h). Drawing
 // outside the surface is clipped.
 class DrawSurface {
 public:

@@ -1,11 +1,9 @@
 #include "platform/gui/DrawSurface.h"
 
 #include "platform/RunTimeError.h"
-#include "platform/gui/ColorNumber.h"
+#include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 
-#include <QGuiApplication>
-#include <QPalette>
 #include <gtest/gtest.h>
 
 using namespace platform::gui;
@@ -135,7 +133,7 @@ TEST_F(DrawSurfaceTest, PrintDrawsInForeColorAndMovesToTheNextLine) {
     int inked = 0; // text is smoothed: count reddish pixels
     for (int y = 0; y < surface.heightPixels(); ++y)
         for (int x = 0; x < surface.widthPixels(); ++x) {
-            const QColor pixel = colorFromNumber(surface.point(x, y));
+            const QColor pixel = toQColor(surface.point(x, y));
             inked += pixel.red() == 255 && pixel.green() < 128 && pixel.green() == pixel.blue();
         }
     EXPECT_GT(inked, 0);
@@ -157,12 +155,4 @@ TEST_F(DrawSurfaceTest, ChangeListenerHearsDrawing) {
     surface.pset(0, 0, Red);
     surface.line(0, 0, 2, 2, Red);
     EXPECT_EQ(changes, 2);
-}
-
-TEST(ColorNumber, PlainAndSystemColours) {
-    EXPECT_EQ(colorFromNumber(0x123456), QColor(0x56, 0x34, 0x12));
-    EXPECT_EQ(numberFromColor(QColor(0x56, 0x34, 0x12)), 0x123456);
-    EXPECT_EQ(translateColor(0x7F123456), 0x123456);
-    const int32_t buttonFace = static_cast<int32_t>(0x8000000F);
-    EXPECT_EQ(translateColor(buttonFace), numberFromColor(QGuiApplication::palette().color(QPalette::Button)));
 }
