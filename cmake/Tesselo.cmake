@@ -15,6 +15,7 @@ function(tesselo_library target)
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  tesselo_refresh_automoc(${target} ${sources} ${headers})
   if(ARG_QT_TESTS)
     tesselo_tests(${target} QT LINKS ${target} ${ARG_TEST_LINKS})
   else()
@@ -31,6 +32,7 @@ function(tesselo_tests owner)
   endif()
   file(GLOB test_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
   add_executable(${owner}_tests ${test_sources} ${test_headers})
+  tesselo_refresh_automoc(${owner}_tests ${test_sources} ${test_headers})
   target_link_libraries(${owner}_tests PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
   if(ARG_QT)
     target_link_libraries(${owner}_tests PRIVATE testmain_qt)
@@ -40,4 +42,21 @@ function(tesselo_tests owner)
   gtest_discover_tests(${owner}_tests
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSELO_BUILD_BIN=${PROJECT_BINARY_DIR}/bin")
+endfunction()
+
+# Automoc in an existing build folder does not notice files that a glob adds
+# (its stamp only depends on the files it saw last time), so the link then
+# fails on missing meta-objects. When a target's file list changes, remove the
+# stamp so that automoc runs again.
+function(tesselo_refresh_automoc target)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt)
+  string(JOIN "\n" files ${ARGN})
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL files)
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    file(WRITE ${list_file} "${files}")
+  endif()
 endfunction()

@@ -67,7 +67,8 @@ void civilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
 }
 
 std::string dateToText(Date value) {
-    if (!std::isfinite(value.days))
+    // The run time's dates run from 1 January 100 to 31 December 9999.
+    if (!(value.days >= -657434.0 && value.days < 2958466.0))
         raise(ErrorNumber::Overflow);
     double whole = std::floor(value.days);
     double fraction = value.days - whole;

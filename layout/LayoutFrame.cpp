@@ -20,6 +20,18 @@ bool HasReservedPrefix(const QString& name, bool caseSensitive) {
     return name.startsWith(QStringLiteral("Zb_"), caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }
 
+void ApplyAppearance(QFrame& frame, int32_t appearance, int32_t borderStyle) {
+    if (borderStyle == 0) {
+        frame.setFrameStyle(QFrame::NoFrame);
+    } else if (appearance == 1) {
+        frame.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        frame.setLineWidth(2);
+    } else {
+        frame.setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame.setLineWidth(1);
+    }
+}
+
 } // namespace layout
 
 using platform::gui::PropertyBag;
@@ -68,15 +80,7 @@ void ZblayoutFrame::setBackColor(int32_t color) {
 }
 
 void ZblayoutFrame::applyAppearance(int32_t appearance, int32_t borderStyle) {
-    if (borderStyle == 0) {
-        setFrameStyle(QFrame::NoFrame);
-    } else if (appearance == 1) {
-        setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        setLineWidth(2);
-    } else {
-        setFrameStyle(QFrame::Box | QFrame::Plain);
-        setLineWidth(1);
-    }
+    layout::ApplyAppearance(*this, appearance, borderStyle);
 }
 
 void ZblayoutFrame::applyBackColor(const QColor& color) {

@@ -22,6 +22,10 @@ bool IsPositionable(const QObject* control);
 // compare it.
 bool HasReservedPrefix(const QString& name, bool caseSensitive);
 
+// The look of Appearance (0 flat, 1 three-dimensional) and BorderStyle (0
+// none, 1 fixed single) on a frame: a layout control's surface or its parts.
+void ApplyAppearance(QFrame& frame, int32_t appearance, int32_t borderStyle);
+
 } // namespace layout
 
 // The frame that the layout controls (scroll panel, container, split panes)

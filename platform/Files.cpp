@@ -19,53 +19,75 @@ void setError(std::string* error, const std::string& text) {
         *error = text;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
-bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes, std::string* error) {
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target_(target) {
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        setError(error, std::strerror(errno));
-        return false;
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        fail(errno);
+        return;
     }
+    temporary_ = name.data();
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!committed_ && !temporary_.empty())
+        ::unlink(temporary_.c_str());
+}
+
+bool AtomicFileWriter::fail(int errorNumber) {
+    if (error_.empty())
+        error_ = std::strerror(errorNumber);
+    return false;
+}
+
+bool AtomicFileWriter::write(std::string_view bytes) {
+    if (fd_ < 0 || !error_.empty())
+        return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool AtomicFileWriter::commit() {
+    if (fd_ < 0 || !error_.empty() || committed_)
+        return false;
     struct stat existing {};
     mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
-    if (::stat(target.c_str(), &existing) == 0)
+    if (::stat(target_.c_str(), &existing) == 0)
         mode = existing.st_mode & 07777;
-    bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok && ::rename(name.data(), target.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        ::unlink(name.data());
-        setError(error, std::strerror(savedErrno));
-    }
-    return ok;
+    if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0)
+        return fail(errno);
+    int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0)
+        return fail(errno);
+    committed_ = true;
+    return true;
+}
+
+bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes, std::string* error) {
+    AtomicFileWriter file(target);
+    if (file.write(bytes) && file.commit())
+        return true;
+    setError(error, file.error());
+    return false;
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* error, std::uintmax_t maxBytes) {

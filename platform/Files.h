@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -12,6 +13,32 @@ namespace platform {
 // On failure returns false, leaves the target alone and puts the reason into
 // *error when given.
 bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes, std::string* error = nullptr);
+
+// The same in pieces, for content too large to assemble in memory first:
+// write() appends to a new temporary file in the target's folder, commit()
+// flushes it and renames it over the target. Without a successful commit the
+// temporary file is removed and the target left alone. After a failure every
+// call returns false and error() tells why.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::filesystem::path& target);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool write(std::string_view bytes);
+    bool commit();
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail(int errorNumber);
+
+    std::filesystem::path target_;
+    std::string temporary_;
+    int fd_ = -1;
+    bool committed_ = false;
+    std::string error_;
+};
 
 // The whole file, or nothing when it cannot be read. Refuses files larger
 // than maxBytes (reason in *error).

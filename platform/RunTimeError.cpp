@@ -19,6 +19,7 @@ std::string standardErrorDescription(int number) {
     case ErrorNumber::PathNotFound: return "Path not found";
     case ErrorNumber::ObjectVariableNotSet: return "Object variable or With block variable not set";
     case ErrorNumber::InvalidUseOfNull: return "Invalid use of Null";
+    case ErrorNumber::InvalidFileFormat: return "Invalid file format";
     case ErrorNumber::InvalidPropertyValue: return "Invalid property value";
     case ErrorNumber::InvalidPropertyArrayIndex: return "Invalid property array index";
     case ErrorNumber::InvalidPicture: return "Invalid picture";

@@ -25,6 +25,7 @@ enum class ErrorNumber : int {
     PathNotFound = 76,
     ObjectVariableNotSet = 91,
     InvalidUseOfNull = 94,
+    InvalidFileFormat = 321,
     InvalidPropertyValue = 380,
     InvalidPropertyArrayIndex = 381,
     InvalidPicture = 481,

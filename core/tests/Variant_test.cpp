@@ -61,6 +61,10 @@ TEST(Variant, WholeNumbersRoundHalfToEvenAndOverflow) {
     EXPECT_EQ(errorOf([] { Variant(32767.5).toInteger(); }), overflow);
     EXPECT_EQ(errorOf([] { Variant(256).toByte(); }), overflow);
     EXPECT_EQ(errorOf([] { Variant(std::nan("")).toLong(); }), overflow);
+    EXPECT_EQ(Variant(Date{-657434.0}).toString(), "0100-01-01");
+    EXPECT_EQ(Variant(Date{2958465.0}).toString(), "9999-12-31");
+    EXPECT_EQ(errorOf([] { Variant(Date{2958466.0}).toString(); }), overflow);
+    EXPECT_EQ(errorOf([] { Variant(Date{-7e23}).toString(); }), overflow);
 }
 
 TEST(Variant, ConversionErrors) {

@@ -27,6 +27,25 @@ TEST(Files, FailedAtomicWriteLeavesTheTargetAlone) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(Files, AtomicWriterInPiecesReplacesOnlyOnCommit) {
+    TempDir dir;
+    auto target = dir.path() / "doc.bin";
+    testsupport::writeFile(target, "old");
+    {
+        platform::AtomicFileWriter file(target);
+        ASSERT_TRUE(file.write("new "));
+        ASSERT_TRUE(file.write("content"));
+        EXPECT_EQ(readFile(target), "old");
+    } // dropped without commit
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    platform::AtomicFileWriter file(target);
+    ASSERT_TRUE(file.write("new ") && file.write("content") && file.commit());
+    EXPECT_EQ(readFile(target), "new content");
+    EXPECT_FALSE(file.write("more"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
 TEST(Files, ReadWholeFileRefusesMissingAndOversizedFiles) {
     TempDir dir;
     testsupport::writeFile(dir.path() / "f", "12345");

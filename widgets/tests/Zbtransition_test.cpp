@@ -1,0 +1,148 @@
+#include "widgets/Zbtransition.h"
+
+#include "platform/RunTimeError.h"
+#include "widgets/ZbtransitionPlayer.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+int errorNumberOf(auto&& call) {
+    try {
+        call();
+    } catch (const RunTimeError& error) {
+        return error.number();
+    }
+    return 0;
+}
+
+bool hasTransitionFrame(const QWidget& form) {
+    return form.findChild<QWidget*>(QLatin1String(transition::FrameName)) != nullptr;
+}
+
+struct TransitionForm : testing::Test {
+    TransitionForm() { form.resize(200, 100); }
+    QWidget form;
+    Zbtransition* effect = new Zbtransition(&form);
+};
+
+TEST_F(TransitionForm, NewControlRollsFromTheCentreIn200Ms) {
+    EXPECT_EQ(effect->Transition(), 0);
+    EXPECT_EQ(effect->Direction(), 0);
+    EXPECT_EQ(effect->Time(), 200);
+    effect->resize(90, 90);
+    EXPECT_EQ(effect->size(), QSize(28, 28));
+}
+
+TEST_F(TransitionForm, OutOfRangeSettingsAreRefusedAndKeepTheOldValue) {
+    effect->setTransition(2);
+    effect->setDirection(8);
+    effect->setTime(0);
+    EXPECT_EQ(errorNumberOf([&] { effect->setTransition(3); }), 380);
+    EXPECT_EQ(errorNumberOf([&] { effect->setTransition(-1); }), 380);
+    EXPECT_EQ(errorNumberOf([&] { effect->setDirection(9); }), 380);
+    EXPECT_EQ(errorNumberOf([&] { effect->setTime(-1); }), 380);
+    EXPECT_EQ(effect->Transition(), 2);
+    EXPECT_EQ(effect->Direction(), 8);
+    EXPECT_EQ(effect->Time(), 0);
+}
+
+TEST_F(TransitionForm, WithTimeZeroShowAndHideActAtOnce) {
+    effect->setTime(0);
+    effect->ShowForm();
+    EXPECT_TRUE(form.isVisible());
+    effect->HideForm();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(hasTransitionFrame(form));
+    EXPECT_TRUE(form.mask().isEmpty());
+}
+
+TEST_F(TransitionForm, ShowingBlocksForItsTimeWhileTheFormRollsIntoView) {
+    effect->setTransition(0);
+    effect->setDirection(1); // left to right
+    effect->setTime(120);
+
+    // Timers (not user input) still run during the animation: look then.
+    bool framed = false;
+    bool partlySeen = false;
+    QTimer sampler;
+    sampler.setInterval(5);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        framed = framed || hasTransitionFrame(form);
+        const QRect seen = form.mask().boundingRect();
+        partlySeen = partlySeen || (seen.left() == 0 && seen.width() > 0 && seen.width() < 200);
+    });
+    sampler.start();
+    QElapsedTimer clock;
+    clock.start();
+    effect->ShowForm();
+
+    EXPECT_GE(clock.elapsed(), 120);
+    sampler.stop();
+    EXPECT_TRUE(framed);
+    EXPECT_TRUE(partlySeen);
+    // Afterwards the form is shown whole, as it was.
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(hasTransitionFrame(form));
+    EXPECT_TRUE(form.mask().isEmpty());
+    EXPECT_DOUBLE_EQ(form.windowOpacity(), 1.0);
+}
+
+TEST_F(TransitionForm, HidingKeepsTheFormsOwnMaskAndOpacity) {
+    const QRegion ownMask(QRect(0, 0, 150, 100));
+    form.setMask(ownMask);
+    form.setWindowOpacity(0.8);
+    form.show();
+    effect->setTransition(2); // blend
+    effect->setTime(100);
+
+    bool fading = false;
+    QTimer sampler;
+    sampler.setInterval(5);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        fading = fading || (form.windowOpacity() > 0.0 && form.windowOpacity() < 0.79);
+    });
+    sampler.start();
+    effect->HideForm();
+    sampler.stop();
+
+    EXPECT_TRUE(fading);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(hasTransitionFrame(form));
+    EXPECT_EQ(form.mask(), ownMask);
+    EXPECT_NEAR(form.windowOpacity(), 0.8, 0.01);
+}
+
+TEST_F(TransitionForm, SettingsPersistAndARefusedValueIsSkipped) {
+    effect->setTransition(1);
+    effect->setDirection(6);
+    effect->setTime(2000);
+    platform::gui::PropertyBag bag;
+    effect->WriteProperties(bag);
+    EXPECT_EQ(bag.names(), (std::vector<QString>{"Transition", "Direction", "Time"}));
+
+    Zbtransition copy;
+    copy.ReadProperties(bag);
+    EXPECT_EQ(copy.Transition(), 1);
+    EXPECT_EQ(copy.Direction(), 6);
+    EXPECT_EQ(copy.Time(), 2000);
+
+    Zbtransition damaged;
+    damaged.ReadProperties(platform::gui::PropertyBag{{"Transition", 3}, {"Direction", 2}, {"Time", -5}});
+    EXPECT_EQ(damaged.Transition(), 0);
+    EXPECT_EQ(damaged.Direction(), 2);
+    EXPECT_EQ(damaged.Time(), 200);
+}
+
+TEST(Transition, OnNoFormShowAndHideDoNothing) {
+    Zbtransition effect;
+    effect.setTime(0);
+    effect.ShowForm();
+    effect.HideForm();
+    EXPECT_FALSE(effect.isVisible());
+}
+
+} // namespace
