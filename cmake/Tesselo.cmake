@@ -41,7 +41,8 @@ function(tesselo_tests owner)
   endif()
   gtest_discover_tests(${owner}_tests
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSELO_BUILD_BIN=${PROJECT_BINARY_DIR}/bin")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "TESSELO_BUILD_BIN=set:${PROJECT_BINARY_DIR}/bin")
 endfunction()
 
 # Automoc in an existing build folder does not notice files that a glob adds

@@ -4,6 +4,7 @@
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/InputCodes.h"
 #include "platform/gui/Screen.h"
+#include "platform/gui/ControlVersion.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -46,15 +47,7 @@ ZblayoutFrame::ZblayoutFrame(const CommonProperties& initial, QWidget* parent)
     setUpTimer_->start();
 }
 
-std::string ZblayoutFrame::Version() const {
-    const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
-    std::string version;
-    for (int i = 0; i < 3; ++i) {
-        const int number = i < parts.size() ? parts[i].trimmed().toInt() : 0;
-        version += (i ? "." : "") + std::to_string(number);
-    }
-    return version;
-}
+std::string ZblayoutFrame::Version() const { return platform::gui::ControlVersion(); }
 
 void ZblayoutFrame::raiseInvalidPropertyValue() const {
     throw RunTimeError(ErrorNumber::InvalidPropertyValue).setSource(metaObject()->className());

@@ -1,4 +1,5 @@
 #include "widgets/ZbformFXControl.h"
+#include "platform/gui/ControlVersion.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -9,15 +10,7 @@ ZbformFXControl::ZbformFXControl(const QString& label, QWidget* parent) : QWidge
     setFixedSize(IconPixels, IconPixels);
 }
 
-std::string ZbformFXControl::Version() const {
-    const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
-    std::string version;
-    for (int i = 0; i < 3; ++i) {
-        const int number = i < parts.size() ? parts[i].trimmed().toInt() : 0;
-        version += (i ? "." : "") + std::to_string(number);
-    }
-    return version;
-}
+std::string ZbformFXControl::Version() const { return platform::gui::ControlVersion(); }
 
 QWidget* ZbformFXControl::Form() const {
     return parentWidget() ? parentWidget()->window() : nullptr;

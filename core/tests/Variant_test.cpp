@@ -5,17 +5,10 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include "testsupport/RunTimeErrors.h"
 
 namespace {
 
-int errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const RunTimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -57,23 +50,23 @@ TEST(Variant, WholeNumbersRoundHalfToEvenAndOverflow) {
     EXPECT_EQ(Variant().toLong(), 0);
     EXPECT_EQ(Variant(2147483647.4).toLong(), 2147483647);
     const int overflow = static_cast<int>(ErrorNumber::Overflow);
-    EXPECT_EQ(errorOf([] { Variant(2147483647.5).toLong(); }), overflow);
-    EXPECT_EQ(errorOf([] { Variant(32767.5).toInteger(); }), overflow);
-    EXPECT_EQ(errorOf([] { Variant(256).toByte(); }), overflow);
-    EXPECT_EQ(errorOf([] { Variant(std::nan("")).toLong(); }), overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([] { Variant(2147483647.5).toLong(); }), overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([] { Variant(32767.5).toInteger(); }), overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([] { Variant(256).toByte(); }), overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([] { Variant(std::nan("")).toLong(); }), overflow);
     EXPECT_EQ(Variant(Date{-657434.0}).toString(), "0100-01-01");
     EXPECT_EQ(Variant(Date{2958465.0}).toString(), "9999-12-31");
-    EXPECT_EQ(errorOf([] { Variant(Date{2958466.0}).toString(); }), overflow);
-    EXPECT_EQ(errorOf([] { Variant(Date{-7e23}).toString(); }), overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([] { Variant(Date{2958466.0}).toString(); }), overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([] { Variant(Date{-7e23}).toString(); }), overflow);
 }
 
 TEST(Variant, ConversionErrors) {
-    EXPECT_EQ(errorOf([] { Variant("abc").toLong(); }), static_cast<int>(ErrorNumber::TypeMismatch));
-    EXPECT_EQ(errorOf([] { Variant("").toDouble(); }), static_cast<int>(ErrorNumber::TypeMismatch));
-    EXPECT_EQ(errorOf([] { Variant(Null{}).toString(); }), static_cast<int>(ErrorNumber::InvalidUseOfNull));
-    EXPECT_EQ(errorOf([] { Variant(ObjectRef(std::make_shared<Object>())).toString(); }),
+    EXPECT_EQ(testsupport::errorNumberOf([] { Variant("abc").toLong(); }), static_cast<int>(ErrorNumber::TypeMismatch));
+    EXPECT_EQ(testsupport::errorNumberOf([] { Variant("").toDouble(); }), static_cast<int>(ErrorNumber::TypeMismatch));
+    EXPECT_EQ(testsupport::errorNumberOf([] { Variant(Null{}).toString(); }), static_cast<int>(ErrorNumber::InvalidUseOfNull));
+    EXPECT_EQ(testsupport::errorNumberOf([] { Variant(ObjectRef(std::make_shared<Object>())).toString(); }),
               static_cast<int>(ErrorNumber::TypeMismatch));
-    EXPECT_EQ(errorOf([] { Variant(5).text(); }), static_cast<int>(ErrorNumber::TypeMismatch));
+    EXPECT_EQ(testsupport::errorNumberOf([] { Variant(5).text(); }), static_cast<int>(ErrorNumber::TypeMismatch));
 }
 
 TEST(Variant, TruthValues) {

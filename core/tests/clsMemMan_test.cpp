@@ -10,19 +10,12 @@
 #include <map>
 #include <random>
 #include <gtest/gtest.h>
+#include "testsupport/RunTimeErrors.h"
 
 namespace {
 
 constexpr int SubscriptOutOfRange = static_cast<int>(ErrorNumber::SubscriptOutOfRange);
 
-int errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const RunTimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 std::vector<std::string> walk(clsMemMan& store) {
     std::vector<std::string> names;
@@ -148,7 +141,7 @@ TEST(KeyedStore, DeletionKeepsDirtyFlagAndColumnsAssignmentEmptiesTheStore) {
     EXPECT_FALSE(store.IsDirty());
     EXPECT_EQ(store.Error(), SubscriptOutOfRange); // kept by the assignment
     EXPECT_EQ(rowsInFile(store), std::vector<std::string>{"<free>"});
-    EXPECT_EQ(errorOf([&] { store.Columns(-1); }), SubscriptOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { store.Columns(-1); }), SubscriptOutOfRange);
 
     ASSERT_TRUE(store.SetVariable("x", {Variant(1), Variant(2), Variant(3)}));
     ASSERT_TRUE(store.DeleteVariable("x"));
@@ -173,9 +166,9 @@ TEST(KeyedStore, AShortValueListChangesNothing) {
     clsMemMan store;
     store.Columns(2);
     ASSERT_TRUE(store.SetVariable("kept", {Variant(1), Variant(2)}));
-    EXPECT_EQ(errorOf([&] { store.SetVariable("new", {Variant(9)}); }), SubscriptOutOfRange);
-    EXPECT_EQ(errorOf([&] { store.SetVariable("kept", {Variant(9)}); }), SubscriptOutOfRange);
-    EXPECT_EQ(errorOf([&] { store.SetVariableEx("new", "9"); }), SubscriptOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { store.SetVariable("new", {Variant(9)}); }), SubscriptOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { store.SetVariable("kept", {Variant(9)}); }), SubscriptOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { store.SetVariableEx("new", "9"); }), SubscriptOutOfRange);
     EXPECT_EQ(store.VariableCount(), 0);
     EXPECT_EQ(store.DeletedEntries(), -1);
     std::vector<Variant> values(2);
@@ -196,8 +189,8 @@ TEST(KeyedStore, ReadingIntoAShortListFillsWhatFitsThenFails) {
 
     EXPECT_EQ(store.GetVariableEx("a"), "first");
     EXPECT_EQ(store.Error(), SubscriptOutOfRange);
-    EXPECT_EQ(errorOf([&] { store.GetValueByIndex(0); }), SubscriptOutOfRange);
-    EXPECT_EQ(errorOf([&] { store.GetValuesByIndex(0, one); }), SubscriptOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { store.GetValueByIndex(0); }), SubscriptOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { store.GetValuesByIndex(0, one); }), SubscriptOutOfRange);
 
     std::vector<Variant> two(2);
     EXPECT_TRUE(store.GetVariable("a", two)); // a success clears the error

@@ -11,19 +11,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include "testsupport/RunTimeErrors.h"
 
 namespace {
 
-int errorNumberOf(auto&& call, std::string* description = nullptr) {
-    try {
-        call();
-    } catch (const RunTimeError& error) {
-        if (description)
-            *description = error.description();
-        return error.number();
-    }
-    return 0;
-}
 
 int controlError(int code) {
     return modMain::ObjectErrorBase + code;
@@ -190,7 +181,7 @@ TEST_F(SplitHTest, ThicknessAndMinimumRefuseNegativeValues) {
         EXPECT_EQ(error.number(), 380);
         EXPECT_EQ(error.source(), "ZbsplitH");
     }
-    EXPECT_EQ(errorNumberOf([&] { split->setMinimumHeight(-1); }), 380);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { split->setMinimumHeight(-1); }), 380);
     EXPECT_EQ(split->Thickness(), 120);
     EXPECT_EQ(split->MinimumHeight(), 0);
 }
@@ -227,13 +218,13 @@ TEST_F(SplitHTest, PaneMethodsBindNewControlsAndKeepTheOldOnAnError) {
     EXPECT_TRUE(made->isVisible());
     EXPECT_EQ(made->geometry(), QRect(0, 0, 300, 97));
 
-    EXPECT_EQ(errorNumberOf([&] { split->LowerPane("VB.Timer", "tmrNew"); }), controlError(11));
+    EXPECT_EQ(testsupport::errorNumberOf([&] { split->LowerPane("VB.Timer", "tmrNew"); }), controlError(11));
     EXPECT_NE(split->findChild<QObject*>("tmrNew"), nullptr);
     EXPECT_EQ(split->LowerPaneControl(), bottom);
-    EXPECT_EQ(errorNumberOf([&] { split->UpperPane("VB.Timer", "tmrOther"); }), controlError(11));
+    EXPECT_EQ(testsupport::errorNumberOf([&] { split->UpperPane("VB.Timer", "tmrOther"); }), controlError(11));
     EXPECT_EQ(split->UpperPaneControl(), made);
 
-    EXPECT_EQ(errorNumberOf([&] { split->UpperPane("VB.CommandButton", "zb_Button"); }), controlError(14));
+    EXPECT_EQ(testsupport::errorNumberOf([&] { split->UpperPane("VB.CommandButton", "zb_Button"); }), controlError(14));
     EXPECT_EQ(split->findChild<QObject*>("zb_Button"), nullptr);
 }
 
@@ -251,10 +242,10 @@ TEST(SplitH, BindingErrorsOfTheSetUpComeWithThePaneMethods) {
     QCoreApplication::processEvents(); // the set-up: no error escapes it
 
     std::string text;
-    EXPECT_EQ(errorNumberOf([&] { three->UpperPane("VB.CommandButton", "cmdD"); }, &text), controlError(10));
+    EXPECT_EQ(testsupport::errorNumberOf([&] { three->UpperPane("VB.CommandButton", "cmdD"); }, &text), controlError(10));
     EXPECT_EQ(text, "There are too many controls to be bound. Contained bindable controls are: \rcmdA\rcmdB\rcmdC");
     EXPECT_EQ(three->findChild<QFrame*>("Zb_SplitH"), nullptr);
-    EXPECT_EQ(errorNumberOf([&] { twoAtTop->LowerPane("VB.CommandButton", "cmdD"); }), controlError(12));
+    EXPECT_EQ(testsupport::errorNumberOf([&] { twoAtTop->LowerPane("VB.CommandButton", "cmdD"); }), controlError(12));
     platform::gui::setTwipsPerPixel(0);
 }
 

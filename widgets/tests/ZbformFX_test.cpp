@@ -6,17 +6,10 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include "testsupport/RunTimeErrors.h"
 
 namespace {
 
-int errorNumberOf(auto&& call) {
-    try {
-        call();
-    } catch (const RunTimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 TEST(FormFXTables, ModesAndPositionsOutsideTheTablesRaise381) {
     EXPECT_EQ(formfx::FlashModeOf(0), formfx::FlashMode::UntilForeground);
@@ -27,9 +20,9 @@ TEST(FormFXTables, ModesAndPositionsOutsideTheTablesRaise381) {
     EXPECT_EQ(formfx::ZOrderOf(2), formfx::ZOrder::Top);
     EXPECT_EQ(formfx::ZOrderOf(3), formfx::ZOrder::Topmost);
     for (int32_t bad : {-1, 3})
-        EXPECT_EQ(errorNumberOf([&] { formfx::FlashModeOf(bad); }), 381) << bad;
+        EXPECT_EQ(testsupport::errorNumberOf([&] { formfx::FlashModeOf(bad); }), 381) << bad;
     for (int32_t bad : {-1, 4})
-        EXPECT_EQ(errorNumberOf([&] { formfx::ZOrderOf(bad); }), 381) << bad;
+        EXPECT_EQ(testsupport::errorNumberOf([&] { formfx::ZOrderOf(bad); }), 381) << bad;
 }
 
 struct FormFX : testing::Test {
@@ -58,13 +51,13 @@ TEST_F(FormFX, TopmostComesAndGoesWithoutHidingTheForm) {
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(effect->PositionForm(0));
     EXPECT_TRUE(effect->PositionForm(2));
-    EXPECT_EQ(errorNumberOf([&] { effect->PositionForm(4); }), 381);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { effect->PositionForm(4); }), 381);
 }
 
 TEST_F(FormFX, FlashingAnswersTrueForEveryModeOfTheTable) {
     for (int32_t mode : {0, 1, 2})
         EXPECT_TRUE(effect->FlashForm(mode)) << mode;
-    EXPECT_EQ(errorNumberOf([&] { effect->FlashForm(-1); }), 381);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { effect->FlashForm(-1); }), 381);
 }
 
 TEST_F(FormFX, ForegroundFollowsActivation) {

@@ -7,17 +7,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include "testsupport/RunTimeErrors.h"
 
 namespace {
 
-int errorNumberOf(auto&& call) {
-    try {
-        call();
-    } catch (const RunTimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 bool hasTransitionFrame(const QWidget& form) {
     return form.findChild<QWidget*>(QLatin1String(transition::FrameName)) != nullptr;
@@ -41,10 +34,10 @@ TEST_F(TransitionForm, OutOfRangeSettingsAreRefusedAndKeepTheOldValue) {
     effect->setTransition(2);
     effect->setDirection(8);
     effect->setTime(0);
-    EXPECT_EQ(errorNumberOf([&] { effect->setTransition(3); }), 380);
-    EXPECT_EQ(errorNumberOf([&] { effect->setTransition(-1); }), 380);
-    EXPECT_EQ(errorNumberOf([&] { effect->setDirection(9); }), 380);
-    EXPECT_EQ(errorNumberOf([&] { effect->setTime(-1); }), 380);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { effect->setTransition(3); }), 380);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { effect->setTransition(-1); }), 380);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { effect->setDirection(9); }), 380);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { effect->setTime(-1); }), 380);
     EXPECT_EQ(effect->Transition(), 2);
     EXPECT_EQ(effect->Direction(), 8);
     EXPECT_EQ(effect->Time(), 0);

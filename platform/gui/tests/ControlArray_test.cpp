@@ -6,20 +6,13 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 #include <memory>
+#include "testsupport/RunTimeErrors.h"
 
 using platform::gui::ControlArray;
 using platform::gui::controlArrayIndex;
 
 namespace {
 
-int errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const RunTimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 class ControlArrayTest : public testing::Test {
 protected:
@@ -56,10 +49,10 @@ TEST_F(ControlArrayTest, LoadCopiesTheLowestMemberHidden) {
 
 TEST_F(ControlArrayTest, RefusesWhatThePlatformRefuses) {
     pic.Load(1);
-    EXPECT_EQ(errorOf([&] { pic.Load(1); }), 360);
-    EXPECT_EQ(errorOf([&] { pic(2); }), 340);
-    EXPECT_EQ(errorOf([&] { pic.Unload(2); }), 340);
-    EXPECT_EQ(errorOf([&] { pic.Unload(0); }), 362);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { pic.Load(1); }), 360);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { pic(2); }), 340);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { pic.Unload(2); }), 340);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { pic.Unload(0); }), 362);
 }
 
 TEST_F(ControlArrayTest, UnloadLeavesTheContainerAtOnce) {
@@ -75,7 +68,7 @@ TEST_F(ControlArrayTest, MembersDeletedWithTheirContainerDropOut) {
     pic.Load(1);
     container.reset();
     EXPECT_EQ(pic.Count(), 0);
-    EXPECT_EQ(errorOf([&] { pic.LBound(); }), 340);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { pic.LBound(); }), 340);
 }
 
 } // namespace

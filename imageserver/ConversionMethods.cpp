@@ -1,0 +1,110 @@
+// Moving pictures between files, image bytes and formats.
+#include "imageserver/Enumerations.h"
+#include "imageserver/ImageData.h"
+#include "imageserver/MethodFrame.h"
+#include "imageserver/Methods.h"
+
+namespace lumexa {
+
+namespace {
+
+MagickCore::CompressionType compressionArgument(int32_t number) {
+    auto compression = compressionFromNumber(number);
+    if (!compression)
+        throw Refusal{"Unknown compression " + std::to_string(number)};
+    return *compression;
+}
+
+// Encodes in `format`, decodes that again and returns the second picture,
+// which then carries the format's own reading of the pixels.
+Magick::Image reencoded(Magick::Image& image, std::string_view format, Warnings warnings) {
+    image.magick(std::string(format));
+    std::string first = encodeImageBlob(image);
+    return decodeImageBlob(first, static_cast<int32_t>(first.size()), warnings, format);
+}
+
+} // namespace
+
+void imh01(std::string& result, std::string_view path, std::string_view format) {
+    Magick::Image image = readImageFile(path, Warnings::ToStandardError);
+    requireValid(image);
+    image.quality(100);
+    if (!format.empty() && format != image.magick()) {
+        image.magick(std::string(format));
+        forceTrueColor(image);
+    }
+    result = encodeImageBlob(image);
+}
+
+void imh02(std::string& result, int32_t length, std::string_view path, std::string_view data, int32_t quality) {
+    Magick::Image image = decodeImageBlob(data, length);
+    requireValid(image);
+    image.quality(qualityValue(quality));
+    writeImageFile(image, path);
+    result.clear();
+}
+
+void imh17(std::string& result, int32_t length, std::string_view path, std::string_view data, int32_t quality,
+           int32_t compression) {
+    Magick::Image image = decodeImageBlob(data, length);
+    requireValid(image);
+    if (compression >= 0)
+        image.compressType(compressionArgument(compression));
+    image.quality(qualityValue(quality));
+    writeImageFile(image, path);
+    result.clear();
+}
+
+void imh07(std::string& result, int32_t quality, int32_t length, std::string_view format, std::string_view data) {
+    Magick::Image image = decodeImageBlob(data, length);
+    requireValid(image);
+    image.quality(qualityValue(quality));
+    if (format.empty() || format == image.magick()) {
+        result = encodeImageBlob(image);
+        return;
+    }
+    Magick::Image second = reencoded(image, format, Warnings::ToStandardError);
+    result = encodeImageBlob(second);
+}
+
+void imh18(std::string& result, int32_t quality, int32_t length, std::string_view format, std::string_view data,
+           int32_t compression) {
+    Magick::Image image = decodeImageBlob(data, length);
+    requireValid(image);
+    image.quality(qualityValue(quality));
+    if (format.empty() || format == image.magick()) {
+        result = encodeImageBlob(image);
+        return;
+    }
+    Magick::Image second = reencoded(image, format, Warnings::ToStandardError);
+    second.compressType(compressionArgument(compression));
+    result = encodeImageBlob(second);
+}
+
+void imh13(std::string& result, std::string_view data, std::string_view format, int32_t colorSpace, int32_t imageType,
+           int32_t length, int32_t depth, int32_t compression) {
+    Magick::Image image = decodeImageBlob(data, length);
+    requireValid(image);
+    if (!format.empty() && format != image.magick())
+        image = reencoded(image, format, Warnings::AreErrors);
+    if (depth > 0)
+        image.depth(static_cast<size_t>(depth));
+    if (colorSpace > 0) {
+        auto space = colorSpaceFromNumber(colorSpace);
+        if (!space)
+            throw Refusal{"Unknown colour space " + std::to_string(colorSpace)};
+        image.colorSpace(*space);
+    }
+    if (imageType > 0) {
+        auto type = imageTypeFromNumber(imageType);
+        if (!type)
+            throw Refusal{"Unknown image type " + std::to_string(imageType)};
+        image.type(*type);
+    }
+    if (compression > 0)
+        image.compressType(compressionArgument(compression));
+    image.quality(100);
+    result = encodeImageBlob(image);
+}
+
+} // namespace lumexa

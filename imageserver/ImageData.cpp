@@ -1,0 +1,182 @@
+#include "imageserver/ImageData.h"
+
+#include "imageserver/MethodFrame.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+namespace lumexa {
+
+namespace {
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The format ImageMagick finds for a blob or a file (from its signature,
+// else from the file's extension); "" when none.
+std::string detectFormat(const void* blob, size_t length, const std::string& path) {
+    MagickCore::ImageInfo* info = MagickCore::AcquireImageInfo();
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    if (blob)
+        MagickCore::SetImageInfoBlob(info, blob, length);
+    else
+        path.copy(info->filename, MaxTextExtent - 1);
+    MagickCore::SetImageInfo(info, 0, exception);
+    std::string format = info->magick;
+    MagickCore::DestroyExceptionInfo(exception);
+    MagickCore::DestroyImageInfo(info);
+    return format;
+}
+
+// SVG is drawn by ImageMagick's own renderer: the SVG coder would first
+// start an external converter program.
+std::string readerFormatFor(const std::string& detected) { return detected == "SVG" ? "MSVG" : ""; }
+
+// Called from the handler of a decoding warning.
+void handleWarning(const Magick::Warning& warning, Warnings warnings) {
+    if (warnings == Warnings::AreErrors)
+        throw;
+    std::cerr << warning.what() << std::endl;
+}
+
+// The format WriteImage would choose for the path: the extension when it
+// names a known format, else the picture's own.
+std::string formatForPath(const std::filesystem::path& path, const Magick::Image& image) {
+    std::string extension = path.extension().string();
+    if (extension.size() > 1) {
+        std::string name = upper(extension.substr(1));
+        MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+        const MagickCore::MagickInfo* info = MagickCore::GetMagickInfo(name.c_str(), exception);
+        MagickCore::DestroyExceptionInfo(exception);
+        if (info)
+            return name;
+    }
+    return image.magick();
+}
+
+} // namespace
+
+void refusePathSyntax(std::string_view path) {
+    auto refuse = [&](const char* why) {
+        throw Refusal{"Not a plain file name (" + std::string(why) + "): " + std::string(path)};
+    };
+    if (path.empty())
+        refuse("empty");
+    if (path.size() >= MaxTextExtent)
+        refuse("longer than ImageMagick keeps"); // it would cut the name and open another file
+    if (path.find('\0') != std::string_view::npos)
+        refuse("zero byte");
+    if (path == "-")
+        refuse("standard input or output");
+    if (path.front() == '@')
+        refuse("list of files");
+    if (path.front() == '|')
+        refuse("command");
+    if (path.find(':') != std::string_view::npos)
+        refuse("format prefix");
+    if (path.back() == ']')
+        refuse("frame or size suffix");
+}
+
+size_t qualityValue(int32_t quality) { return quality < 0 ? 0 : static_cast<size_t>(quality); }
+
+Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings warnings, std::string_view formatHint) {
+    if (length < 0 || static_cast<uint64_t>(length) > data.size())
+        throw Refusal{"Image length " + std::to_string(length) + " does not fit the " + std::to_string(data.size()) +
+                      " bytes of image data"};
+    Magick::Blob blob(data.data(), static_cast<size_t>(length));
+    Magick::Image image;
+    image.subRange(1);
+    std::string format(formatHint);
+    if (format.empty() && length > 0)
+        format = readerFormatFor(detectFormat(data.data(), static_cast<size_t>(length), {}));
+    if (!format.empty())
+        image.magick(format);
+    try {
+        image.read(blob);
+    } catch (const Magick::Warning& warning) {
+        handleWarning(warning, warnings);
+    }
+    return image;
+}
+
+Magick::Image readImageFile(std::string_view path, Warnings warnings) {
+    refusePathSyntax(path);
+    std::string file(path);
+    std::string reader = readerFormatFor(detectFormat(nullptr, 0, file));
+    std::vector<Magick::Image> frames;
+    try {
+        Magick::readImages(&frames, reader.empty() ? file : reader + ":" + file);
+    } catch (const Magick::Warning& warning) {
+        handleWarning(warning, warnings);
+    }
+    if (frames.empty())
+        return Magick::Image();
+    if (frames.size() > 1) {
+        if (upper(frames.front().magick()) == "PSD") {
+            std::cout << "Flattening image ..." << std::endl;
+            Magick::Image flattened;
+            Magick::flattenImages(&flattened, frames.begin(), frames.end());
+            if (flattened.isValid())
+                return flattened;
+        } else {
+            std::cout << "Destroying excess image frames! ..." << std::endl;
+        }
+    }
+    return frames.front();
+}
+
+Magick::Image pingImageFile(std::string_view path) {
+    refusePathSyntax(path);
+    std::string file(path);
+    std::string reader = readerFormatFor(detectFormat(nullptr, 0, file));
+    Magick::Image image;
+    image.ping(reader.empty() ? file : reader + ":" + file);
+    return image;
+}
+
+void requireValid(const Magick::Image& image) {
+    if (!image.isValid() || image.columns() == 0 || image.rows() == 0)
+        throw Refusal{std::string(kBadImage)};
+}
+
+void forceTrueColor(Magick::Image& image) {
+    image.classType(MagickCore::DirectClass);
+    image.type(MagickCore::TrueColorType);
+    if (image.colorSpace() != MagickCore::sRGBColorspace)
+        image.colorSpace(MagickCore::sRGBColorspace);
+}
+
+std::string encodeImageBlob(Magick::Image& image) {
+    image.repage();
+    image.magick(image.magick());
+    Magick::Blob blob;
+    image.write(&blob);
+    return std::string(static_cast<const char*>(blob.data()), blob.length());
+}
+
+void writeImageFile(Magick::Image& image, std::string_view path) {
+    refusePathSyntax(path);
+    const std::filesystem::path target{std::string(path)};
+    std::string format = formatForPath(target, image);
+    if (format == "MPC") {
+        image.repage();
+        image.write(target.string());
+        return;
+    }
+    image.magick(format);
+    std::string bytes = encodeImageBlob(image);
+    std::string error;
+    if (!platform::writeFileAtomically(target, bytes, &error))
+        throw Refusal{"Unable to write " + target.string() + ": " + error};
+}
+
+} // namespace lumexa

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <Magick++.h>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// How pictures enter and leave the server: image bytes with a length, files
+// read under the reading rule, and files written whole or not at all.
+namespace lumexa {
+
+enum class Warnings {
+    ToStandardError, // written to standard error, otherwise ignored
+    AreErrors,       // thrown like errors
+};
+
+// Decodes exactly `length` bytes of `data` (0 <= length <= data's size, else
+// a Refusal); the format comes from the content. Only the first frame is
+// decoded: methods work on it alone. `formatHint` names the format for bytes
+// the server encoded itself (some formats carry no signature).
+Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings warnings = Warnings::ToStandardError,
+                              std::string_view formatHint = {});
+
+// Reads a file under the reading rule: a layered PSD is flattened ("Flattening
+// image ..." on standard output), any other file with several frames keeps
+// its first ("Destroying excess image frames! ..."). The path must be a plain
+// file name (refusePathSyntax).
+Magick::Image readImageFile(std::string_view path, Warnings warnings);
+
+// The picture's attributes without its pixels; no frame rule. Warnings are errors.
+Magick::Image pingImageFile(std::string_view path);
+
+// Refuses, with the bad-image detail, a picture without pixels.
+void requireValid(const Magick::Image& image);
+
+// Direct class, true colour, non-linear RGB.
+void forceTrueColor(Magick::Image& image);
+
+// The picture encoded in its current format and settings, its virtual
+// canvas reset first (crops and rotations leave one).
+std::string encodeImageBlob(Magick::Image& image);
+
+// Writes the picture to `path` in the format its extension names (or its own
+// format when the extension names none) through a temporary file in the
+// same folder, renamed over the target: a failed write leaves the old file
+// whole. MPC, which is two files, is written in place.
+void writeImageFile(Magick::Image& image, std::string_view path);
+
+// Refuses a path that ImageMagick would not take as a plain file name: a
+// format prefix ("png:x", also "text:" or "fd:"), a leading "@" (a list of
+// files) or "|" (a command), a trailing "[...]" (frames or a size), "-"
+// (standard input/output), a zero byte, the empty text, or a name too long
+// for ImageMagick's file-name buffer.
+void refusePathSyntax(std::string_view path);
+
+// size_t from a caller's quality; negative values mean the default.
+size_t qualityValue(int32_t quality);
+
+} // namespace lumexa

@@ -1,0 +1,54 @@
+#include "imageserver/ImagingSetup.h"
+
+#include <Magick++.h>
+#include <iostream>
+#include <mutex>
+
+namespace lumexa {
+
+namespace {
+
+// Only the coders of the image types the program names (and their aliases)
+// may run, plus the few ImageMagick reads internally: XC for pictures of one
+// colour, STEGANO for hidden pictures, MVG for the SVG renderer, INLINE and
+// DATA for pictures embedded in SVG, CACHE for MPC's pixel file. Everything
+// else is refused, in nested reads too: TEXT (which aborts the process),
+// EPHEMERAL, MSL, URL and the like. No external program (delegate) ever runs,
+// and no file name may open a pipe or name a list of files. No single
+// allocation may exceed the memory limit (a chunk length in a damaged PNG
+// would otherwise ask for gigabytes).
+constexpr const char* kPolicy = R"(<policymap>
+  <policy domain="coder" rights="none" pattern="*"/>
+  <policy domain="coder" rights="read|write" pattern="{BMP,BMP2,BMP3,DIB,CUR,ICO,ICON,DCM,DCX,PCX,DPX,FAX,G3,G4,FITS,FTS,GIF,GIF87,JBIG,JBG,BIE,JP2,J2C,J2K,JPC,JPT,JPM,JPEG,JPG,JPE,PJPEG,MIFF,MNG,JNG,MPC,CACHE,MTV,OTB,PBM,PGM,PPM,PNM,PAM,PCD,PCDS,PDB,PICT,PCT,PIX,PNG,PNG00,PNG8,PNG24,PNG32,PNG48,PNG64,PSD,PSB,PTIF,RLA,RLE,SGI,SUN,RAS,SVG,MSVG,MVG,TGA,ICB,VDA,VST,TIFF,TIF,TIFF64,GROUP4,TIM,VICAR,VIFF,XV,WBMP,WMF,XBM,XPM,PM,XWD,XC,STEGANO,INLINE,DATA}"/>
+  <policy domain="delegate" rights="none" pattern="*"/>
+  <policy domain="path" rights="none" pattern="@*"/>
+  <policy domain="path" rights="none" pattern="|*"/>
+  <policy domain="system" name="max-memory-request" value="256MiB"/>
+</policymap>)";
+
+void setUp() {
+    Magick::InitializeMagick(nullptr);
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    if (MagickCore::SetMagickSecurityPolicy(kPolicy, exception) == MagickCore::MagickFalse)
+        std::cerr << "Lumexa: the ImageMagick security policy could not be set\n";
+    MagickCore::DestroyExceptionInfo(exception);
+    Magick::ResourceLimits::width(kMaxWidth);
+    Magick::ResourceLimits::height(kMaxHeight);
+    Magick::ResourceLimits::area(kMaxArea);
+    Magick::ResourceLimits::memory(kMaxMemory);
+    Magick::ResourceLimits::map(kMaxMap);
+    // Disk holds MPC's pixel files; a picture too large for memory and map
+    // is refused rather than spilled there. The time limit stays unset:
+    // exceeding it ends the whole process.
+    Magick::ResourceLimits::disk(kMaxDisk);
+    Magick::ResourceLimits::listLength(kMaxFrames);
+}
+
+} // namespace
+
+void setUpImaging() {
+    static std::once_flag once;
+    std::call_once(once, setUp);
+}
+
+} // namespace lumexa

@@ -1,0 +1,106 @@
+// Describing pictures: ImageInfoText and the verbose report.
+#include "imageserver/Enumerations.h"
+#include "imageserver/ImageData.h"
+#include "imageserver/MethodFrame.h"
+#include "imageserver/Methods.h"
+#include "platform/Files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace lumexa {
+
+namespace {
+
+// Appends "key=value", after a "|" unless it is the first pair. Values go
+// in as they are.
+void pair(std::string& text, const char* key, std::string_view value) {
+    if (!text.empty())
+        text += '|';
+    text += key;
+    text += '=';
+    text += value;
+}
+
+void pair(std::string& text, const char* key, long long value) { pair(text, key, std::to_string(value)); }
+
+std::string formatDescription(const Magick::Image& image) {
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    const MagickCore::MagickInfo* info = MagickCore::GetMagickInfo(image.magick().c_str(), exception);
+    MagickCore::DestroyExceptionInfo(exception);
+    if (!info)
+        throw Magick::ErrorMissingDelegate("Unrecognized image format " + image.magick());
+    return info->description ? info->description : "";
+}
+
+// Pairs 1 to 6. Each value is computed before its pair is appended, so a
+// failure leaves the text ending at the pair before.
+void appendAttributes(std::string& text, const Magick::Image& image, std::string_view fileName) {
+    pair(text, "type", image.magick());
+    pair(text, "width", static_cast<long long>(image.columns()));
+    pair(text, "height", static_cast<long long>(image.rows()));
+    pair(text, "format", formatDescription(image));
+    pair(text, "fileName", fileName);
+    pair(text, "size", static_cast<int32_t>(image.fileSize()));
+}
+
+// Pairs 7 to 16, measured from the pixels.
+void appendDetails(std::string& text, const Magick::Image& image) {
+    pair(text, "depth", static_cast<long long>(image.modulusDepth()));
+    pair(text, "colors", static_cast<int32_t>(image.totalColors()));
+    pair(text, "imageType", imageTypeNumber(image.determineType()));
+    pair(text, "colorSpace", colorSpaceNumber(image.colorSpace()));
+    pair(text, "matte", image.matte() ? 1 : 0);
+    pair(text, "interlace", interlaceNumber(image.interlaceType()));
+    pair(text, "class", classNumber(image.classType()));
+    pair(text, "compression", compressionNumber(image.compressType()));
+    if (size_t iptc = image.iptcProfile().length())
+        pair(text, "IPTCprofile", static_cast<long long>(iptc));
+    if (size_t icc = image.iccColorProfile().length())
+        pair(text, "ICCprofile", static_cast<long long>(icc));
+}
+
+// ImageMagick's verbose description of the picture.
+std::string verboseDescription(Magick::Image& image) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&buffer, &size);
+    if (!stream)
+        throw std::bad_alloc();
+    MagickCore::IdentifyImage(image.image(), stream, MagickCore::MagickTrue);
+    std::fclose(stream);
+    std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
+    return std::string(buffer, size);
+}
+
+} // namespace
+
+void imh10(std::string& result, int32_t length, std::string_view data) {
+    Magick::Image image = decodeImageBlob(data, length);
+    requireValid(image);
+    appendAttributes(result, image, "");
+    appendDetails(result, image);
+}
+
+void imh12(std::string& result, int32_t detail, std::string_view path) {
+    Magick::Image image = detail == 0 ? pingImageFile(path) : readImageFile(path, Warnings::AreErrors);
+    requireValid(image);
+    appendAttributes(result, image, path);
+    if (detail > 0)
+        appendDetails(result, image);
+    if (detail > 1)
+        pair(result, "signature", image.signature(true));
+}
+
+// A report that cannot be written leaves the method with the empty text, as
+// any other failure here does.
+void imh14(std::string& result, std::string_view path, std::string_view reportPath) {
+    Magick::Image image = readImageFile(path, Warnings::ToStandardError);
+    requireValid(image);
+    std::string report = verboseDescription(image);
+    platform::writeFileAtomically(std::filesystem::path(std::string(reportPath)), report);
+    result.clear();
+}
+
+} // namespace lumexa

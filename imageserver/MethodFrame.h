@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/AutomationServer.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// What every method of clsLumexa shares: how its body's failures become its
+// result. A body appends to or sets `result`; the frame returns it.
+namespace lumexa {
+
+// Callers recognise a failure by these first nine characters.
+inline constexpr std::string_view kErrorMarker = "|_error_|";
+inline constexpr std::string_view kBadImage = "Bad image or unsupported image format";
+
+std::string errorResult(std::string_view detail);
+
+// A failure the server decides itself (a bad picture, a refused argument).
+// It always gives the ErrorResult with its detail, whatever the method's
+// exception rule.
+struct Refusal {
+    std::string detail;
+};
+
+enum class ExceptionRule {
+    ErrorResult, // an ImageMagick or standard exception becomes the ErrorResult
+    KeepText,    // the exception is dropped; the text built so far is the result
+};
+
+std::string runMethodBody(ExceptionRule rule, const std::function<void(std::string&)>& body);
+
+// A row of the method table. The parameter types come from the body's
+// signature: void body(std::string& result, <std::string_view|int32_t|double>...).
+template <typename... Params>
+platform::AutomationMember method(int32_t dispId, std::string name, ExceptionRule rule,
+                                  void (*body)(std::string&, Params...)) {
+    return platform::makeAutomationMember<Params...>(dispId, std::move(name), [rule, body](Params... arguments) {
+        return runMethodBody(rule, [&](std::string& result) { body(result, arguments...); });
+    });
+}
+
+// The dispatch table of clsLumexa, in dispatch identifier order.
+const platform::AutomationDispatcher& methodTable();
+
+} // namespace lumexa

@@ -1,0 +1,191 @@
+// File and format conversion: imh01, imh02, imh17, imh07, imh18, imh13.
+#include "imageserver/tests/LumexaFixture.h"
+
+#include "testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumexatest;
+
+namespace {
+
+std::string_view sv(const std::string& text) { return text; }
+
+std::string tiff(MagickCore::CompressionType compression) {
+    Magick::Image image = solid(4, 3, "#336699");
+    image.compressType(compression);
+    return encode(image, "TIFF");
+}
+
+} // namespace
+
+TEST(LumexaConversion, FileToBytesReencodesInTheFileOrGivenFormat) {
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.path() / "a.jpg", encode(solid(5, 4, "#808080"), "JPEG"));
+    testsupport::writeFile(dir.path() / "a.bmp", encode(solid(5, 4, "#C81E3C"), "BMP"));
+    testsupport::writeFile(dir.path() / "palette.png", png(5, 4, "#C81E3C")); // one colour: a palette PNG
+
+    struct Case {
+        const char* file;
+        const char* format;
+        const char* expectedType;
+    };
+    const Case cases[] = {
+        {"a.jpg", "", "JPEG"},   {"a.jpg", "JPEG", "JPEG"},     {"a.bmp", "bmp", "BMP"},
+        {"a.bmp", "PNG", "PNG"}, {"palette.png", "BMP", "BMP"},
+    };
+    for (const auto& c : cases) {
+        std::string path = dir.file(c.file);
+        std::string result = call("imh01", {sv(path), std::string_view(c.format)});
+        ASSERT_FALSE(isErrorResult(result)) << c.file << " " << c.format << ": " << result;
+        Magick::Image image = decode(result);
+        EXPECT_EQ(image.magick(), c.expectedType) << c.file << " " << c.format;
+        EXPECT_EQ(image.columns(), 5u);
+        EXPECT_EQ(image.rows(), 4u);
+    }
+    // A fresh encoding, not the file's own bytes.
+    EXPECT_NE(call("imh01", {sv(dir.file("a.jpg")), std::string_view("")}),
+              testsupport::readFile(dir.path() / "a.jpg"));
+    // True colour is non-linear RGB: the palette colour keeps its value.
+    EXPECT_EQ(pixelAt(call("imh01", {sv(dir.file("palette.png")), std::string_view("BMP")}), 2, 2),
+              (Rgb8{0xC8, 0x1E, 0x3C}));
+
+    EXPECT_TRUE(isErrorResult(call("imh01", {sv(dir.file("a.bmp")), std::string_view("NOPE")})));
+    std::string missing = call("imh01", {sv(dir.file("missing.png")), std::string_view("")});
+    EXPECT_TRUE(isErrorResult(missing));
+    EXPECT_NE(missing.find("missing.png"), std::string::npos) << missing;
+}
+
+TEST(LumexaConversion, BytesToFileChoosesTheFormatByExtensionAndWritesWholeOrNothing) {
+    testsupport::TempDir dir;
+    const std::string image = png(6, 2);
+    struct Case {
+        const char* name;
+        const char* expectedType;
+    };
+    const Case cases[] = {{"b.tif", "TIFF"}, {"b.jpg", "JPEG"}, {"b.BMP", "BMP"}, {"b.dat", "PNG"}, {"b", "PNG"}};
+    for (const auto& c : cases) {
+        std::string path = dir.file(c.name);
+        EXPECT_EQ(call("imh02", {length(image), sv(path), sv(image), 90}), "") << c.name;
+        EXPECT_EQ(decode(testsupport::readFile(path)).magick(), c.expectedType) << c.name;
+    }
+
+    // Failures leave the old file whole and no temporary file behind.
+    const std::string old = "old contents";
+    testsupport::writeFile(dir.path() / "keep.png", old);
+    testsupport::writeFile(dir.path() / "keep.pix", old);
+    EXPECT_TRUE(isErrorResult(call("imh02", {5, sv(dir.file("keep.png")), std::string_view("Junk!"), 90})));
+    EXPECT_TRUE(isErrorResult(call("imh02", {length(image), sv(dir.file("keep.pix")), sv(image), 90})));
+    EXPECT_TRUE(isErrorResult(call("imh02", {length(image), sv(dir.file("no/such/folder/x.png")), sv(image), 90})));
+    EXPECT_EQ(testsupport::readFile(dir.path() / "keep.png"), old);
+    EXPECT_EQ(testsupport::readFile(dir.path() / "keep.pix"), old);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ++files;
+    EXPECT_EQ(files, std::size(cases) + 2);
+}
+
+TEST(LumexaConversion, BytesToFileWithCompression) {
+    testsupport::TempDir dir;
+    const std::string zip = tiff(MagickCore::ZipCompression);
+    struct Case {
+        int32_t compression;
+        MagickCore::CompressionType expected;
+    };
+    const Case cases[] = {{7, MagickCore::LZWCompression},
+                          {1, MagickCore::NoCompression},
+                          {9, MagickCore::ZipCompression},
+                          {-1, MagickCore::ZipCompression}}; // as decoded
+    for (const auto& c : cases) {
+        std::string path = dir.file("c" + std::to_string(c.compression) + ".tif");
+        EXPECT_EQ(call("imh17", {length(zip), sv(path), sv(zip), 100, c.compression}), "");
+        EXPECT_EQ(decode(testsupport::readFile(path)).compressType(), c.expected) << c.compression;
+    }
+    EXPECT_TRUE(isErrorResult(call("imh17", {length(zip), sv(dir.file("x.tif")), sv(zip), 100, 42})));
+}
+
+TEST(LumexaConversion, ConvertBytesBetweenFormats) {
+    const std::string image = png(7, 3, "#204060");
+    struct Case {
+        const char* format;
+        const char* expectedType;
+    };
+    // TGA and ICO carry no signature: the server still reads back its own encoding.
+    const Case cases[] = {{"", "PNG"},    {"PNG", "PNG"}, {"BMP", "BMP"}, {"JPG", "JPEG"},
+                          {"GIF", "GIF"}, {"TGA", "TGA"}, {"ICO", "ICO"}};
+    for (const auto& c : cases) {
+        std::string result = call("imh07", {100, length(image), std::string_view(c.format), sv(image)});
+        ASSERT_FALSE(isErrorResult(result)) << c.format << ": " << result;
+        Magick::Image converted;
+        if (std::string_view(c.expectedType) == "TGA" || std::string_view(c.expectedType) == "ICO")
+            converted.magick(c.expectedType);
+        converted.read(Magick::Blob(result.data(), result.size()));
+        EXPECT_EQ(converted.magick(), c.expectedType) << c.format;
+        EXPECT_EQ(converted.columns(), 7u) << c.format;
+    }
+    // Encoded once at the caller's quality when the format stays.
+    const std::string jpeg = encode(solid(16, 16, "#808080"), "JPEG");
+    Magick::Image low = decode(call("imh07", {30, length(jpeg), std::string_view("JPEG"), sv(jpeg)}));
+    EXPECT_EQ(low.quality(), 30u);
+    EXPECT_TRUE(isErrorResult(call("imh07", {100, length(image), std::string_view("NOPE"), sv(image)})));
+}
+
+TEST(LumexaConversion, ConvertWithCompressionAppliesItToTheNewFormatOnly) {
+    const std::string image = png(4, 4);
+    EXPECT_EQ(decode(call("imh18", {100, length(image), std::string_view("TIFF"), sv(image), 7})).compressType(),
+              MagickCore::LZWCompression);
+    const std::string zip = tiff(MagickCore::ZipCompression);
+    EXPECT_EQ(decode(call("imh18", {100, length(zip), std::string_view(""), sv(zip), 7})).compressType(),
+              MagickCore::ZipCompression);
+    EXPECT_TRUE(isErrorResult(call("imh18", {100, length(image), std::string_view("TIFF"), sv(image), 99})));
+}
+
+// The interface's numbers for colour space, image type, compression,
+// interlace and class, through imh13 and back through imh10.
+TEST(LumexaConversion, AttributeNumbersMapBothWays) {
+    const std::string colour = encode(varied(6, 6), "PNG");
+    struct Case {
+        const char* format;
+        int32_t colorSpace, imageType, depth, compression;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"TIFF", 0, 0, 0, 7, "compression", "7"},  {"TIFF", 0, 0, 0, 9, "compression", "9"},
+        {"TIFF", 0, 0, 0, 1, "compression", "1"},  {"TIFF", 0, 0, 0, 8, "compression", "8"},
+        {"JPEG", 0, 0, 0, 0, "compression", "5"},  {"PNG", 0, 0, 0, 0, "compression", "9"},
+        {"TIFF", 11, 0, 0, 0, "colorSpace", "11"}, {"PNG", 2, 0, 0, 0, "colorSpace", "2"},
+        {"PNG", 1, 0, 0, 0, "colorSpace", "1"},    {"PNG", 12, 0, 0, 0, "colorSpace", "1"},
+        {"PNG", 0, 2, 0, 0, "imageType", "2"},     {"PNG", 0, 6, 0, 0, "imageType", "6"},
+        {"PNG", 0, 0, 16, 0, "depth", "16"},       {"PNG", 0, 0, 8, 0, "depth", "8"},
+        {"PNG8", 0, 0, 0, 0, "class", "2"},        {"PNG", 0, 0, 0, 0, "class", "1"},
+        {"PNG", 0, 0, 0, 0, "interlace", "1"},     {"PNG", 0, 0, 0, 0, "depth", "16"},
+        {"PNG", 0, 0, 0, 0, "imageType", "6"},
+    };
+    for (const auto& c : cases) {
+        std::string result = call("imh13", {sv(colour), std::string_view(c.format), c.colorSpace, c.imageType,
+                                            length(colour), c.depth, c.compression});
+        ASSERT_FALSE(isErrorResult(result)) << c.format << " " << c.key << ": " << result;
+        std::string info = call("imh10", {length(result), sv(result)});
+        EXPECT_EQ(infoValue(info, c.key), c.expected) << c.format << " " << c.key << " " << info;
+    }
+    Magick::Image progressive = solid(8, 8, "#808080");
+    progressive.interlaceType(MagickCore::PlaneInterlace);
+    const std::string jpeg = encode(progressive, "JPEG");
+    EXPECT_EQ(infoValue(call("imh10", {length(jpeg), sv(jpeg)}), "interlace"), "3");
+
+    for (auto [space, type, compression] : {std::tuple{13, 0, 0}, {0, 11, 0}, {0, 0, 10}})
+        EXPECT_TRUE(isErrorResult(
+            call("imh13", {sv(colour), std::string_view(""), space, type, length(colour), 0, compression})));
+}
+
+TEST(LumexaConversion, ConvertWithNoAttributesOnlyReencodesAtFullQuality) {
+    const std::string jpeg = encode(solid(16, 16, "#808080"), "JPEG");
+    std::string result = call("imh13", {sv(jpeg), std::string_view(""), 0, -1, length(jpeg), 0, -3});
+    Magick::Image image = decode(result);
+    EXPECT_EQ(image.magick(), "JPEG");
+    EXPECT_EQ(image.quality(), 100u);
+    // An absurd depth is the library's business, not a crash.
+    std::string deep = call("imh13", {sv(jpeg), std::string_view("PNG"), 0, 0, length(jpeg), 1000, 0});
+    EXPECT_FALSE(deep.empty());
+}

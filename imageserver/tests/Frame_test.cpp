@@ -1,0 +1,205 @@
+// The server frame: creation by identifier, the method table, argument
+// checks, object life, registration and the working folder.
+#include "imageserver/tests/LumexaFixture.h"
+
+#include "platform/AutomationRegistration.h"
+#include "platform/RunTimeError.h"
+#include "testsupport/TempDir.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+using namespace lumexatest;
+
+extern char** environ;
+
+namespace {
+
+void* libraryHandle() { return dlopen(installedServer().library.c_str(), RTLD_NOW | RTLD_NOLOAD); }
+
+template <typename Function> Function exported(const char* name) {
+    return reinterpret_cast<Function>(dlsym(libraryHandle(), name));
+}
+
+int errorNumberOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const RunTimeError& error) {
+        return error.number();
+    }
+    return 0;
+}
+
+// Runs a program with an environment variable set and returns its exit code.
+int run(const std::vector<std::string>& arguments, const std::string& environmentEntry) {
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("TESSELO_REGISTRY_DIR=", 0) != 0)
+            entries.emplace_back(*e);
+    entries.push_back(environmentEntry);
+    std::vector<char*> envp;
+    for (auto& entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(LumexaFrame, RegistrationLeadsFromTheIdentifierToTheLibrary) {
+    auto location = platform::findInProcServer(platform::Registry(), "Lumexa.clsLumexa");
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->classId, "{A7C05E12-4B9D-4E36-8F21-6D0B93E5C74A}");
+    EXPECT_EQ(location->library, std::filesystem::canonical(installedServer().library).string());
+    EXPECT_TRUE(platform::createObject("Lumexa.clsLumexa"));
+}
+
+TEST(LumexaFrame, MethodsHaveTheirDispatchIdentifiersAndMatchWithoutRegardToCase) {
+    auto server = platform::createObject("Lumexa.clsLumexa");
+    const std::pair<const char*, int32_t> table[] = {
+        {"imh01", 1},  {"imh02", 2},  {"imh07", 5},  {"imh10", 8},  {"imh12", 12},
+        {"imh13", 13}, {"imh14", 14}, {"imh17", 17}, {"imh18", 18}, {"IMH07", 5},
+    };
+    for (const auto& [name, dispId] : table)
+        EXPECT_EQ(server.idOfName(name), dispId) << name;
+}
+
+TEST(LumexaFrame, BadCallsAreClearErrorsNotCrashes) {
+    const std::string image = png(2, 2);
+    EXPECT_EQ(errorNumberOf([] { call("imh99", {}); }), 438);
+    EXPECT_EQ(errorNumberOf([] { call("", {}); }), 438);
+    EXPECT_EQ(errorNumberOf([&] { call("imh10", {length(image)}); }), 450);
+    EXPECT_EQ(errorNumberOf([&] { call("imh10", {length(image), std::string_view(image), 1}); }), 450);
+    EXPECT_EQ(errorNumberOf([&] { call("imh10", {std::string_view("many"), std::string_view(image)}); }), 13);
+    EXPECT_EQ(errorNumberOf([&] { call("imh10", {3.0e10, std::string_view(image)}); }), 6);
+    EXPECT_EQ(errorNumberOf([&] { call("imh10", {std::nan(""), std::string_view(image)}); }), 6);
+    EXPECT_EQ(errorNumberOf([] { platform::createObject("Lumexa.clsNothing"); }), 429);
+    try {
+        call("imh07", {100, std::string_view("12x"), std::string_view("PNG"), std::string_view(image)});
+        FAIL();
+    } catch (const RunTimeError& error) {
+        EXPECT_EQ(error.number(), 13);
+        EXPECT_NE(error.description().find("imh07: argument 2 must be a 32-bit whole number"), std::string::npos)
+            << error.description();
+    }
+}
+
+TEST(LumexaFrame, ArgumentsAreCoercedAsAutomationDoes) {
+    // The refusal of a length beyond the data names the length received.
+    const std::string three = "abc";
+    struct Case {
+        platform::AutomationValue length;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {10.5, "Image length 10 does not fit"},
+        {11.5, "Image length 12 does not fit"},
+        {-1.5, "Image length -2 does not fit"},
+        {std::string_view(" 20 "), "Image length 20 does not fit"},
+        {std::string_view("9.5"), "Image length 10 does not fit"},
+    };
+    for (const auto& c : cases) {
+        std::string result = call("imh07", {100, c.length, std::string_view("PNG"), std::string_view(three)});
+        EXPECT_NE(result.find(c.expected), std::string::npos) << result;
+    }
+    // A number for a text parameter becomes its text: the format "42" is unknown.
+    std::string image = png(2, 2);
+    std::string result = call("imh07", {100, length(image), 42, std::string_view(image)});
+    EXPECT_TRUE(isErrorResult(result));
+    EXPECT_NE(result.find("42"), std::string::npos) << result;
+}
+
+TEST(LumexaFrame, LibraryMayUnloadOnlyWhenNoObjectLivesAndNoLockIsHeld) {
+    auto canUnloadNow = exported<AutomationCanUnloadNowFunction>(AUTOMATION_CAN_UNLOAD_NOW_EXPORT);
+    auto getClassObject = exported<AutomationGetClassObjectFunction>(AUTOMATION_GET_CLASS_OBJECT_EXPORT);
+    ASSERT_TRUE(canUnloadNow && getClassObject);
+    EXPECT_EQ(canUnloadNow(), AUTOMATION_OK);
+    {
+        auto first = platform::createObject("Lumexa.clsLumexa");
+        auto copy = first;
+        EXPECT_EQ(canUnloadNow(), AUTOMATION_FALSE);
+    }
+    EXPECT_EQ(canUnloadNow(), AUTOMATION_OK);
+
+    void* pointer = nullptr;
+    ASSERT_EQ(getClassObject("{a7c05e12-4b9d-4e36-8f21-6d0b93e5c74a}", AUTOMATION_CLASS_FACTORY_INTERFACE, &pointer),
+              AUTOMATION_OK);
+    auto* factory = static_cast<AutomationClassFactory*>(pointer);
+    factory->functions->lockServer(factory, 1);
+    EXPECT_EQ(canUnloadNow(), AUTOMATION_FALSE);
+    factory->functions->lockServer(factory, 0);
+    EXPECT_EQ(canUnloadNow(), AUTOMATION_OK);
+    factory->functions->release(factory);
+
+    EXPECT_EQ(getClassObject("{00000000-0000-0000-0000-000000000000}", AUTOMATION_CLASS_FACTORY_INTERFACE, &pointer),
+              AUTOMATION_E_CLASS_NOT_AVAILABLE);
+    EXPECT_EQ(getClassObject("{A7C05E12-4B9D-4E36-8F21-6D0B93E5C74A}", "Other.Interface", &pointer),
+              AUTOMATION_E_NO_INTERFACE);
+    EXPECT_EQ(pointer, nullptr);
+}
+
+TEST(LumexaFrame, RegistrationReportsFailureAndTheToolExitsNonZero) {
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.path() / "file", "x"); // a folder cannot be made under a file
+    const std::string unwritable = (dir.path() / "file" / "registry").string();
+
+    auto registerServer = exported<AutomationRegisterServerFunction>(AUTOMATION_REGISTER_SERVER_EXPORT);
+    ASSERT_TRUE(registerServer);
+    const std::string own = std::getenv("TESSELO_REGISTRY_DIR");
+    setenv("TESSELO_REGISTRY_DIR", unwritable.c_str(), 1);
+    AutomationStatus status = registerServer();
+    setenv("TESSELO_REGISTRY_DIR", own.c_str(), 1);
+    EXPECT_EQ(status, AUTOMATION_E_REGISTRATION_FAILED);
+
+    const std::string tool = (installedServer().buildBin / "lumexa-register").string();
+    const std::string library = installedServer().library.string();
+    EXPECT_NE(run({tool, library}, "TESSELO_REGISTRY_DIR=" + unwritable), 0);
+    EXPECT_NE(run({tool, (dir.path() / "missing.so").string()}, "TESSELO_REGISTRY_DIR=" + dir.file("ok")), 0);
+    ASSERT_EQ(run({tool, library}, "TESSELO_REGISTRY_DIR=" + dir.file("ok")), 0);
+    auto location = platform::findInProcServer(platform::Registry(dir.file("ok")), "Lumexa.clsLumexa");
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->library, std::filesystem::canonical(library).string());
+}
+
+TEST(LumexaFrame, RelativePathsResolveInTheServerFolderAndTheCallerFolderComesBack) {
+    testsupport::TempDir callerFolder;
+    // Deeper than any fixed 260-byte buffer.
+    std::filesystem::path deep = callerFolder.path();
+    for (int i = 0; i < 12; ++i)
+        deep /= std::string(30, static_cast<char>('a' + i));
+    std::filesystem::create_directories(deep);
+    ASSERT_GT(deep.string().size(), 300u);
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(deep);
+
+    const std::string image = png(3, 2);
+    const std::string name = "relative-output.png";
+    EXPECT_EQ(call("imh02", {length(image), std::string_view(name), std::string_view(image), 90}), "");
+    EXPECT_EQ(std::filesystem::current_path(), deep);
+    EXPECT_TRUE(std::filesystem::exists(installedServer().folder / name));
+    EXPECT_FALSE(std::filesystem::exists(deep / name));
+    EXPECT_EQ(decode(testsupport::readFile(installedServer().folder / name)).columns(), 3u);
+    std::filesystem::remove(installedServer().folder / name);
+
+    // An ErrorResult, a library exception and a dropped exception leave it too.
+    EXPECT_TRUE(isErrorResult(call("imh07", {100, 3, std::string_view("PNG"), std::string_view("abc")})));
+    EXPECT_EQ(std::filesystem::current_path(), deep);
+    EXPECT_EQ(call("imh10", {3, std::string_view("abc")}), "");
+    EXPECT_EQ(std::filesystem::current_path(), deep);
+    EXPECT_EQ(call("imh12", {1, std::string_view("no-such-file.png")}), "");
+    EXPECT_EQ(std::filesystem::current_path(), deep);
+
+    std::filesystem::current_path(before);
+}

@@ -1,0 +1,133 @@
+#include "imageserver/tests/LumexaFixture.h"
+
+#include "platform/AutomationAbi.h"
+#include "testsupport/TempDir.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+namespace lumexatest {
+
+namespace {
+
+std::filesystem::path buildBinFolder() {
+    if (const char* bin = std::getenv("TESSELO_BUILD_BIN"); bin && *bin)
+        return bin;
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+InstalledServer install() {
+    static testsupport::TempDir folder; // lives as long as the process
+    InstalledServer server;
+    server.buildBin = buildBinFolder();
+    server.folder = folder.path();
+    server.library = folder.path() / "liblumexa.so";
+    std::filesystem::copy_file(server.buildBin / "liblumexa.so", server.library);
+    void* handle = dlopen(server.library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        throw std::runtime_error(std::string("cannot load the server: ") + dlerror());
+    auto registerServer =
+        reinterpret_cast<AutomationRegisterServerFunction>(dlsym(handle, AUTOMATION_REGISTER_SERVER_EXPORT));
+    if (!registerServer || registerServer() != AUTOMATION_OK)
+        throw std::runtime_error("the server did not register");
+    return server;
+}
+
+// Installs the server before the first test, after main() has given the
+// process its private registry folder.
+class InstallServer : public testing::Environment {
+public:
+    void SetUp() override { installedServer(); }
+};
+
+[[maybe_unused]] testing::Environment* const installation = testing::AddGlobalTestEnvironment(new InstallServer);
+
+} // namespace
+
+const InstalledServer& installedServer() {
+    static const InstalledServer server = install();
+    return server;
+}
+
+std::string call(std::string_view method, std::initializer_list<platform::AutomationValue> arguments) {
+    installedServer();
+    return platform::createObject("Lumexa.clsLumexa").call(method, arguments);
+}
+
+bool isErrorResult(const std::string& result) { return result.rfind("|_error_|", 0) == 0; }
+
+Magick::Image solid(size_t width, size_t height, const std::string& color) {
+    Magick::InitializeMagick(nullptr);
+    Magick::Image image(Magick::Geometry(width, height), Magick::Color(color));
+    return image;
+}
+
+Magick::Image varied(size_t width, size_t height) {
+    Magick::Image image = solid(width, height, "black");
+    image.modifyImage();
+    for (size_t y = 0; y < height; ++y)
+        for (size_t x = 0; x < width; ++x) {
+            auto sample = [&](size_t a, size_t b) {
+                return static_cast<MagickCore::Quantum>((a * 4099 + b * 7919 + 1) % 65536);
+            };
+            image.pixelColor(x, y, Magick::Color(sample(x, y), sample(y, x + 3), sample(x + y, 11), 0));
+        }
+    return image;
+}
+
+std::string encode(Magick::Image image, const std::string& format) {
+    image.magick(format);
+    Magick::Blob blob;
+    image.write(&blob);
+    return std::string(static_cast<const char*>(blob.data()), blob.length());
+}
+
+std::string png(size_t width, size_t height, const std::string& color) {
+    return encode(solid(width, height, color), "PNG");
+}
+
+Magick::Image decode(const std::string& bytes) {
+    Magick::Image image;
+    image.read(Magick::Blob(bytes.data(), bytes.size()));
+    return image;
+}
+
+Rgb8 pixelAt(const std::string& bytes, size_t x, size_t y, const std::string& formatHint) {
+    Magick::Image image;
+    if (!formatHint.empty())
+        image.magick(formatHint);
+    image.read(Magick::Blob(bytes.data(), bytes.size()));
+    image.classType(MagickCore::DirectClass);
+    Magick::ColorRGB colour = image.pixelColor(x, y);
+    auto eight = [](double value) { return static_cast<int>(value * 255 + 0.5); };
+    return {eight(colour.red()), eight(colour.green()), eight(colour.blue())};
+}
+
+int32_t length(const std::string& bytes) { return static_cast<int32_t>(bytes.size()); }
+
+std::vector<std::pair<std::string, std::string>> infoPairs(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    size_t start = 0;
+    while (start <= text.size() && !text.empty()) {
+        size_t end = text.find('|', start);
+        std::string item = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        size_t equals = item.find('=');
+        pairs.emplace_back(item.substr(0, equals), equals == std::string::npos ? "" : item.substr(equals + 1));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return pairs;
+}
+
+std::string infoValue(const std::string& text, const std::string& key) {
+    for (const auto& [k, v] : infoPairs(text))
+        if (k == key)
+            return v;
+    return "<missing>";
+}
+
+} // namespace lumexatest

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/AutomationClient.h"
+
+#include <Magick++.h>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+// The image server as the program meets it: the freshly built library,
+// copied into a private folder of this test process and registered in the
+// process's own registry folder, created by its programmatic identifier and
+// called by name.
+namespace lumexatest {
+
+struct InstalledServer {
+    std::filesystem::path folder;  // the server's folder: relative paths land here
+    std::filesystem::path library; // liblumexa.so in that folder
+    std::filesystem::path buildBin;
+};
+
+const InstalledServer& installedServer();
+
+// One server object per call, as the program does.
+std::string call(std::string_view method, std::initializer_list<platform::AutomationValue> arguments);
+
+bool isErrorResult(const std::string& result);
+
+// Fixtures made with Magick++.
+Magick::Image solid(size_t width, size_t height, const std::string& color);
+std::string encode(Magick::Image image, const std::string& format);
+std::string png(size_t width, size_t height, const std::string& color = "#C81E3C");
+// Every pixel a different colour, with 16-bit samples that 8 bits cannot hold.
+Magick::Image varied(size_t width, size_t height);
+Magick::Image decode(const std::string& bytes);
+// A pixel of image bytes as 8-bit red, green, blue (read from direct-class
+// pixels: Magick++ misreads some palette pictures).
+struct Rgb8 {
+    int red, green, blue;
+    bool operator==(const Rgb8&) const = default;
+};
+Rgb8 pixelAt(const std::string& bytes, size_t x, size_t y, const std::string& formatHint = "");
+int32_t length(const std::string& bytes);
+
+// "key=value|..." as pairs in order.
+std::vector<std::pair<std::string, std::string>> infoPairs(const std::string& text);
+std::string infoValue(const std::string& text, const std::string& key);
+
+} // namespace lumexatest

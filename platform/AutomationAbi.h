@@ -1,0 +1,114 @@
+/*
+ * The boundary between a program and an in-process automation server
+ * library: exported C functions, plain structs and tables of function
+ * pointers, so the two sides never depend on matching C++ ABIs. No C++
+ * exception may cross it; every failure is a status code, and texts travel
+ * as bytes with a length.
+ */
+#ifndef TESSELO_PLATFORM_AUTOMATIONABI_H
+#define TESSELO_PLATFORM_AUTOMATIONABI_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Status of every call; 0 is success, negative values are failures. */
+typedef int32_t AutomationStatus;
+
+#define AUTOMATION_OK ((AutomationStatus)0)
+/* DllCanUnloadNow: objects are still alive, the library must stay. */
+#define AUTOMATION_FALSE ((AutomationStatus)1)
+#define AUTOMATION_E_UNEXPECTED ((AutomationStatus)0x8000FFFF)
+#define AUTOMATION_E_NO_INTERFACE ((AutomationStatus)0x80004002)
+#define AUTOMATION_E_POINTER ((AutomationStatus)0x80004003)
+#define AUTOMATION_E_OUT_OF_MEMORY ((AutomationStatus)0x8007000E)
+#define AUTOMATION_E_INVALID_ARGUMENT ((AutomationStatus)0x80070057)
+#define AUTOMATION_E_MEMBER_NOT_FOUND ((AutomationStatus)0x80020003)
+#define AUTOMATION_E_TYPE_MISMATCH ((AutomationStatus)0x80020005)
+#define AUTOMATION_E_UNKNOWN_NAME ((AutomationStatus)0x80020006)
+#define AUTOMATION_E_EXCEPTION ((AutomationStatus)0x80020009)
+#define AUTOMATION_E_OVERFLOW ((AutomationStatus)0x8002000A)
+#define AUTOMATION_E_BAD_PARAMETER_COUNT ((AutomationStatus)0x8002000E)
+#define AUTOMATION_E_CLASS_NOT_AVAILABLE ((AutomationStatus)0x80040111)
+#define AUTOMATION_E_REGISTRATION_FAILED ((AutomationStatus)0x80040201)
+
+/* The interface identifier a caller asks DllGetClassObject for. It names
+ * this header's layout: a library built against another layout refuses it. */
+#define AUTOMATION_CLASS_FACTORY_INTERFACE "Tesselo.Automation.ClassFactory.1"
+
+typedef enum AutomationArgumentType {
+    AUTOMATION_ARGUMENT_TEXT = 1,
+    AUTOMATION_ARGUMENT_INT32 = 2,
+    AUTOMATION_ARGUMENT_DOUBLE = 3
+} AutomationArgumentType;
+
+/* One argument of a call; only the member of its type is read. Text is
+ * bytes with a length (zero bytes inside are data) and need not end in 0. */
+typedef struct AutomationArgument {
+    int32_t type; /* AutomationArgumentType */
+    int32_t int32Value;
+    double doubleValue;
+    const char* textBytes;
+    uint64_t textLength;
+} AutomationArgument;
+
+/* Receives a text from the other side; the bytes are valid only during the
+ * call of receive, which must copy them. */
+typedef struct AutomationTextSink {
+    void* context;
+    void (*receive)(void* context, const char* bytes, uint64_t length);
+} AutomationTextSink;
+
+typedef struct AutomationObject AutomationObject;
+
+typedef struct AutomationObjectFunctions {
+    uint32_t (*addRef)(AutomationObject* self);
+    uint32_t (*release)(AutomationObject* self);
+    /* The dispatch identifier of a method, its name matched without regard
+     * to case; AUTOMATION_E_UNKNOWN_NAME when there is none. */
+    AutomationStatus (*idOfName)(AutomationObject* self, const char* name, uint64_t nameLength, int32_t* dispId);
+    /* Calls a method with its arguments in declared order. The result text
+     * goes to *result; on failure a description goes to *error and, for a
+     * type or range failure, the argument's position (from 0) to
+     * *badArgument. */
+    AutomationStatus (*invoke)(AutomationObject* self, int32_t dispId, const AutomationArgument* arguments,
+                               uint32_t argumentCount, const AutomationTextSink* result,
+                               const AutomationTextSink* error, uint32_t* badArgument);
+} AutomationObjectFunctions;
+
+struct AutomationObject {
+    const AutomationObjectFunctions* functions;
+};
+
+typedef struct AutomationClassFactory AutomationClassFactory;
+
+typedef struct AutomationClassFactoryFunctions {
+    uint32_t (*addRef)(AutomationClassFactory* self);
+    uint32_t (*release)(AutomationClassFactory* self);
+    /* A new object holding one reference for the caller. */
+    AutomationStatus (*createInstance)(AutomationClassFactory* self, AutomationObject** object);
+    /* Non-zero takes a lock on the library, zero gives one back. */
+    AutomationStatus (*lockServer)(AutomationClassFactory* self, int32_t lock);
+} AutomationClassFactoryFunctions;
+
+struct AutomationClassFactory {
+    const AutomationClassFactoryFunctions* functions;
+};
+
+/* The exports of an in-process server library. */
+typedef AutomationStatus (*AutomationGetClassObjectFunction)(const char* classId, const char* interfaceId,
+                                                             void** factory);
+typedef AutomationStatus (*AutomationCanUnloadNowFunction)(void);
+typedef AutomationStatus (*AutomationRegisterServerFunction)(void);
+
+#define AUTOMATION_GET_CLASS_OBJECT_EXPORT "DllGetClassObject"
+#define AUTOMATION_CAN_UNLOAD_NOW_EXPORT "DllCanUnloadNow"
+#define AUTOMATION_REGISTER_SERVER_EXPORT "DllRegisterServer"
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,160 @@
+#include "platform/AutomationClient.h"
+
+#include "platform/AutomationRegistration.h"
+#include "platform/RunTimeError.h"
+
+#include <dlfcn.h>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+[[noreturn]] void raise(int number, const std::string& standard, const std::string& detail) {
+    throw RunTimeError(number, detail.empty() ? standard : standard + ": " + detail);
+}
+
+[[noreturn]] void raiseCantCreate(const std::string& detail) {
+    raise(kCantCreateObject, "ActiveX component can't create object", detail);
+}
+
+void collect(void* context, const char* bytes, uint64_t length) {
+    static_cast<std::string*>(context)->append(bytes, static_cast<size_t>(length));
+}
+
+[[noreturn]] void raiseForStatus(AutomationStatus status, const std::string& detail) {
+    switch (status) {
+    case AUTOMATION_E_UNKNOWN_NAME:
+    case AUTOMATION_E_MEMBER_NOT_FOUND:
+        raise(kNoSuchMethod, "Object doesn't support this property or method", detail);
+    case AUTOMATION_E_BAD_PARAMETER_COUNT:
+        raise(kWrongArgumentCount, "Wrong number of arguments or invalid property assignment", detail);
+    case AUTOMATION_E_TYPE_MISMATCH:
+        raise(kTypeMismatch, "Type mismatch", detail);
+    case AUTOMATION_E_OVERFLOW:
+        raise(kOverflow, "Overflow", detail);
+    case AUTOMATION_E_OUT_OF_MEMORY:
+        raise(kOutOfMemory, "Out of memory", detail);
+    default:
+        raise(kAutomationError, "Automation error", detail);
+    }
+}
+
+class SharedLibraryLoader : public AutomationLibraryLoader {
+public:
+    AutomationGetClassObjectFunction load(const std::string& path, std::string& error) override {
+        if (path.empty() || path.front() != '/') {
+            error = "the server path \"" + path + "\" is not absolute";
+            return nullptr;
+        }
+        std::lock_guard lock(mutex_);
+        void*& handle = handles_[path];
+        if (!handle) {
+            handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!handle) {
+                const char* reason = dlerror();
+                error = reason ? reason : "cannot load " + path;
+                handles_.erase(path);
+                return nullptr;
+            }
+        }
+        auto function =
+            reinterpret_cast<AutomationGetClassObjectFunction>(dlsym(handle, AUTOMATION_GET_CLASS_OBJECT_EXPORT));
+        if (!function)
+            error = path + " exports no " AUTOMATION_GET_CLASS_OBJECT_EXPORT;
+        return function;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, void*> handles_; // never closed
+};
+
+} // namespace
+
+AutomationObjectRef::AutomationObjectRef(const AutomationObjectRef& other) : object_(other.object_) {
+    if (object_)
+        object_->functions->addRef(object_);
+}
+
+AutomationObjectRef::AutomationObjectRef(AutomationObjectRef&& other) noexcept : object_(other.object_) {
+    other.object_ = nullptr;
+}
+
+AutomationObjectRef& AutomationObjectRef::operator=(AutomationObjectRef other) noexcept {
+    std::swap(object_, other.object_);
+    return *this;
+}
+
+AutomationObjectRef::~AutomationObjectRef() {
+    if (object_)
+        object_->functions->release(object_);
+}
+
+int32_t AutomationObjectRef::idOfName(std::string_view name) const {
+    if (!object_)
+        throw RunTimeError(ErrorNumber::ObjectVariableNotSet);
+    int32_t dispId = 0;
+    AutomationStatus status = object_->functions->idOfName(object_, name.data(), name.size(), &dispId);
+    if (status != AUTOMATION_OK)
+        raiseForStatus(status, std::string(name));
+    return dispId;
+}
+
+std::string AutomationObjectRef::invoke(int32_t dispId, std::span<const AutomationValue> arguments) const {
+    if (!object_)
+        throw RunTimeError(ErrorNumber::ObjectVariableNotSet);
+    std::vector<AutomationArgument> plain;
+    plain.reserve(arguments.size());
+    for (const auto& argument : arguments)
+        plain.push_back(toAutomationArgument(argument));
+    std::string result, error;
+    AutomationTextSink resultSink{&result, collect};
+    AutomationTextSink errorSink{&error, collect};
+    uint32_t badArgument = 0;
+    AutomationStatus status = object_->functions->invoke(
+        object_, dispId, plain.data(), static_cast<uint32_t>(plain.size()), &resultSink, &errorSink, &badArgument);
+    if (status != AUTOMATION_OK)
+        raiseForStatus(status, error);
+    return result;
+}
+
+std::string AutomationObjectRef::call(std::string_view name, std::span<const AutomationValue> arguments) const {
+    return invoke(idOfName(name), arguments);
+}
+
+AutomationLibraryLoader& sharedLibraryLoader() {
+    static SharedLibraryLoader loader;
+    return loader;
+}
+
+AutomationObjectRef createObjectFromLibrary(const std::string& libraryPath, const std::string& classId,
+                                            AutomationLibraryLoader& loader) {
+    std::string error;
+    AutomationGetClassObjectFunction getClassObject = loader.load(libraryPath, error);
+    if (!getClassObject)
+        raiseCantCreate(error);
+    void* factoryPointer = nullptr;
+    AutomationStatus status = getClassObject(classId.c_str(), AUTOMATION_CLASS_FACTORY_INTERFACE, &factoryPointer);
+    if (status != AUTOMATION_OK || !factoryPointer)
+        raiseCantCreate(libraryPath + " has no class factory for " + classId);
+    auto* factory = static_cast<AutomationClassFactory*>(factoryPointer);
+    AutomationObject* object = nullptr;
+    status = factory->functions->createInstance(factory, &object);
+    factory->functions->release(factory);
+    if (status != AUTOMATION_OK || !object)
+        raiseCantCreate("the class factory of " + classId + " made no object");
+    return AutomationObjectRef(object);
+}
+
+AutomationObjectRef createObject(std::string_view progId, const Registry& registry, AutomationLibraryLoader& loader) {
+    std::string error;
+    auto location = findInProcServer(registry, progId, &error);
+    if (!location)
+        raiseCantCreate(error);
+    return createObjectFromLibrary(location->library, location->classId, loader);
+}
+
+} // namespace platform

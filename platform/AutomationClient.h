@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/AutomationAbi.h"
+#include "platform/AutomationValue.h"
+#include "platform/Registry.h"
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The caller's side of automation: create an object of an in-process server
+// by its programmatic identifier and call its methods by name.
+//
+// Failures are RunTimeErrors with the run time's numbers: 429 the object
+// cannot be created, 438 no such method, 450 wrong number of arguments,
+// 13 an argument of the wrong type, 6 an argument out of range, 7 out of
+// memory, 440 the method itself failed.
+namespace platform {
+
+enum AutomationErrorNumber : int {
+    kCantCreateObject = 429,
+    kNoSuchMethod = 438,
+    kWrongArgumentCount = 450,
+    kTypeMismatch = 13,
+    kOverflow = 6,
+    kOutOfMemory = 7,
+    kAutomationError = 440,
+};
+
+// One reference to a server object; copies add references.
+class AutomationObjectRef {
+public:
+    AutomationObjectRef() = default;
+    explicit AutomationObjectRef(AutomationObject* adopted) : object_(adopted) {} // takes over one reference
+    AutomationObjectRef(const AutomationObjectRef& other);
+    AutomationObjectRef(AutomationObjectRef&& other) noexcept;
+    AutomationObjectRef& operator=(AutomationObjectRef other) noexcept;
+    ~AutomationObjectRef();
+
+    explicit operator bool() const { return object_ != nullptr; }
+    AutomationObject* get() const { return object_; }
+
+    int32_t idOfName(std::string_view name) const;
+    std::string invoke(int32_t dispId, std::span<const AutomationValue> arguments) const;
+    std::string call(std::string_view name, std::span<const AutomationValue> arguments) const;
+    std::string call(std::string_view name, std::initializer_list<AutomationValue> arguments) const {
+        return call(name, std::span<const AutomationValue>(arguments.begin(), arguments.size()));
+    }
+
+private:
+    AutomationObject* object_ = nullptr;
+};
+
+// Finds a library's DllGetClassObject. A library, once loaded, stays loaded
+// until the process ends (objects and factories point into it).
+class AutomationLibraryLoader {
+public:
+    virtual ~AutomationLibraryLoader() = default;
+    // nullptr with the reason in error when the library cannot serve.
+    virtual AutomationGetClassObjectFunction load(const std::string& path, std::string& error) = 0;
+};
+
+AutomationLibraryLoader& sharedLibraryLoader(); // dlopen, absolute paths only
+
+AutomationObjectRef createObjectFromLibrary(const std::string& libraryPath, const std::string& classId,
+                                            AutomationLibraryLoader& loader = sharedLibraryLoader());
+
+// progId -> class identifier -> InProcServer32 in the classes root -> load
+// -> class factory -> new object.
+AutomationObjectRef createObject(std::string_view progId, const Registry& registry = Registry(),
+                                 AutomationLibraryLoader& loader = sharedLibraryLoader());
+
+} // namespace platform

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "platform/AutomationAbi.h"
+#include "platform/AutomationValue.h"
+
+#include <atomic>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Building blocks of an in-process automation server library: the table of
+// methods callable by name, the object and class factory behind the C
+// function tables, and the lock count that DllCanUnloadNow answers from.
+namespace platform {
+
+struct AutomationMember {
+    int32_t dispId = 0;
+    std::string name;
+    std::vector<AutomationType> parameters;
+    // Receives the arguments already checked and converted to `parameters`.
+    std::function<std::string(std::span<const AutomationValue>)> call;
+};
+
+// A member from a callable taking exactly Params... (std::string_view,
+// int32_t or double) and returning the result text.
+template <typename... Params, typename Callable>
+AutomationMember makeAutomationMember(int32_t dispId, std::string name, Callable callable) {
+    AutomationMember member;
+    member.dispId = dispId;
+    member.name = std::move(name);
+    member.parameters = {automationTypeOf<Params>()...};
+    member.call = [callable = std::move(callable)](std::span<const AutomationValue> arguments) {
+        return [&]<size_t... I>(std::index_sequence<I...>) { return callable(std::get<Params>(arguments[I])...); }
+        (std::index_sequence_for<Params...>{});
+    };
+    return member;
+}
+
+// The dispatch table of one class: name lookup without regard to case, and
+// calls checked for argument count and types before the method runs.
+class AutomationDispatcher {
+public:
+    explicit AutomationDispatcher(std::vector<AutomationMember> members);
+
+    AutomationStatus idOfName(std::string_view name, int32_t& dispId) const noexcept;
+    const std::vector<AutomationMember>& members() const { return members_; }
+
+    // Never throws: a method's std::bad_alloc is AUTOMATION_E_OUT_OF_MEMORY,
+    // any other exception AUTOMATION_E_EXCEPTION with its message as the
+    // error text.
+    AutomationStatus invoke(int32_t dispId, const AutomationArgument* arguments, uint32_t argumentCount,
+                            const AutomationTextSink* result, const AutomationTextSink* error,
+                            uint32_t* badArgument) const noexcept;
+
+private:
+    std::vector<AutomationMember> members_;
+};
+
+// Live objects plus explicit locks of one library.
+class AutomationModule {
+public:
+    void lock() { locks_.fetch_add(1); }
+    void unlock() { locks_.fetch_sub(1); }
+    long locks() const { return locks_.load(); }
+    AutomationStatus canUnloadNow() const { return locks() == 0 ? AUTOMATION_OK : AUTOMATION_FALSE; }
+
+private:
+    std::atomic<long> locks_{0};
+};
+
+// Base of a server object. The object holds one module lock while alive and
+// deletes itself on its last release.
+class AutomationObjectBase {
+public:
+    AutomationObjectBase(const AutomationObjectBase&) = delete;
+    AutomationObjectBase& operator=(const AutomationObjectBase&) = delete;
+
+    // The C view of this object, holding the reference the creator has.
+    AutomationObject* abi() { return &header_.abi; }
+
+protected:
+    explicit AutomationObjectBase(AutomationModule& module);
+    virtual ~AutomationObjectBase();
+
+    virtual AutomationStatus idOfName(std::string_view name, int32_t& dispId) noexcept = 0;
+    virtual AutomationStatus invoke(int32_t dispId, const AutomationArgument* arguments, uint32_t argumentCount,
+                                    const AutomationTextSink* result, const AutomationTextSink* error,
+                                    uint32_t* badArgument) noexcept = 0;
+
+private:
+    struct Header {
+        AutomationObject abi;
+        AutomationObjectBase* owner;
+    };
+    static AutomationObjectBase* from(AutomationObject* object);
+    static const AutomationObjectFunctions functions_;
+
+    Header header_;
+    std::atomic<uint32_t> references_{1};
+    AutomationModule& module_;
+};
+
+// A class factory that lives as long as the library; `create` makes a new
+// object or returns nullptr.
+class AutomationClassFactoryBase {
+public:
+    using Creator = AutomationObjectBase* (*)();
+    AutomationClassFactoryBase(AutomationModule& module, std::string classId, Creator create);
+
+    AutomationClassFactory* abi() { return &header_.abi; }
+    const std::string& classId() const { return classId_; }
+
+    // What DllGetClassObject does for this one class.
+    AutomationStatus getClassObject(const char* classId, const char* interfaceId, void** factory) noexcept;
+
+private:
+    struct Header {
+        AutomationClassFactory abi;
+        AutomationClassFactoryBase* owner;
+    };
+    static AutomationClassFactoryBase* from(AutomationClassFactory* factory);
+    static const AutomationClassFactoryFunctions functions_;
+
+    Header header_;
+    AutomationModule& module_;
+    std::string classId_;
+    Creator create_;
+};
+
+// Class identifiers in braces compare without regard to case.
+bool sameClassId(std::string_view a, std::string_view b);
+
+} // namespace platform

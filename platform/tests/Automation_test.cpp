@@ -1,0 +1,249 @@
+#include "platform/AutomationClient.h"
+#include "platform/AutomationRegistration.h"
+#include "platform/AutomationServer.h"
+#include "platform/RunTimeError.h"
+#include "testsupport/TempDir.h"
+
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <limits>
+#include <new>
+#include "testsupport/RunTimeErrors.h"
+
+using namespace platform;
+
+namespace {
+
+AutomationArgument textArgument(std::string_view text) { return toAutomationArgument(AutomationValue(text)); }
+AutomationArgument intArgument(int32_t value) { return toAutomationArgument(AutomationValue(value)); }
+AutomationArgument doubleArgument(double value) { return toAutomationArgument(AutomationValue(value)); }
+
+struct Coerced {
+    AutomationStatus status;
+    AutomationValue value;
+    std::string storage;
+};
+
+Coerced coerce(const AutomationArgument& argument, AutomationType type) {
+    Coerced out{};
+    out.status = coerceAutomationArgument(argument, type, out.storage, out.value);
+    return out;
+}
+
+// A small class to serve: Join(text, int32, double), Fail(), Starve().
+std::vector<AutomationMember> testMembers() {
+    return {
+        makeAutomationMember<std::string_view, int32_t, double>(
+            7, "Join",
+            [](std::string_view text, int32_t whole, double fraction) {
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, "|%d|%g", whole, fraction);
+                return std::string(text) + buffer;
+            }),
+        makeAutomationMember<>(8, "Fail", []() -> std::string { throw std::runtime_error("it broke"); }),
+        makeAutomationMember<>(9, "Starve", []() -> std::string { throw std::bad_alloc(); }),
+    };
+}
+
+AutomationModule testModule;
+
+class TestObject : public AutomationObjectBase {
+public:
+    static AutomationObjectBase* create() { return new TestObject(); }
+
+private:
+    TestObject() : AutomationObjectBase(testModule) {}
+    AutomationStatus idOfName(std::string_view name, int32_t& dispId) noexcept override {
+        return dispatcher().idOfName(name, dispId);
+    }
+    AutomationStatus invoke(int32_t dispId, const AutomationArgument* arguments, uint32_t count,
+                            const AutomationTextSink* result, const AutomationTextSink* error,
+                            uint32_t* badArgument) noexcept override {
+        return dispatcher().invoke(dispId, arguments, count, result, error, badArgument);
+    }
+    static const AutomationDispatcher& dispatcher() {
+        static const AutomationDispatcher table(testMembers());
+        return table;
+    }
+};
+
+const char* const kTestClassId = "{11111111-2222-3333-4444-555555555555}";
+
+AutomationStatus testGetClassObject(const char* classId, const char* interfaceId, void** factory) {
+    static AutomationClassFactoryBase classFactory(testModule, kTestClassId, &TestObject::create);
+    return classFactory.getClassObject(classId, interfaceId, factory);
+}
+
+// Serves the test class for one library path, as dlopen would.
+class FakeLoader : public AutomationLibraryLoader {
+public:
+    AutomationGetClassObjectFunction load(const std::string& path, std::string& error) override {
+        if (path == "/opt/test/libtest.so")
+            return &testGetClassObject;
+        error = "no such library";
+        return nullptr;
+    }
+};
+
+
+} // namespace
+
+TEST(AutomationCoercion, WholeNumbersFromDoublesRoundHalfToEvenAndOverflow) {
+    const std::pair<double, int32_t> rounded[] = {
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {2.4999, 2},
+        {2147483647.4, 2147483647},
+        {-2147483648.5, std::numeric_limits<int32_t>::min()},
+    };
+    for (auto [input, expected] : rounded) {
+        Coerced c = coerce(doubleArgument(input), AutomationType::Int32);
+        ASSERT_EQ(c.status, AUTOMATION_OK) << input;
+        EXPECT_EQ(std::get<int32_t>(c.value), expected) << input;
+    }
+    for (double input : {2147483647.5, -2147483649.0, 1e300, std::nan(""), std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(coerce(doubleArgument(input), AutomationType::Int32).status, AUTOMATION_E_OVERFLOW) << input;
+}
+
+TEST(AutomationCoercion, TextAndNumbersConvertLikeAutomation) {
+    struct Case {
+        AutomationArgument argument;
+        AutomationType type;
+        AutomationStatus status;
+        AutomationValue expected;
+    };
+    const Case cases[] = {
+        {textArgument(" 12 "), AutomationType::Int32, AUTOMATION_OK, int32_t(12)},
+        {textArgument("-7.5"), AutomationType::Int32, AUTOMATION_OK, int32_t(-8)},
+        {textArgument("1e3"), AutomationType::Double, AUTOMATION_OK, 1000.0},
+        {textArgument("abc"), AutomationType::Int32, AUTOMATION_E_TYPE_MISMATCH, {}},
+        {textArgument(""), AutomationType::Double, AUTOMATION_E_TYPE_MISMATCH, {}},
+        {textArgument("12abc"), AutomationType::Int32, AUTOMATION_E_TYPE_MISMATCH, {}},
+        {textArgument("inf"), AutomationType::Double, AUTOMATION_E_TYPE_MISMATCH, {}},
+        {textArgument("99999999999"), AutomationType::Int32, AUTOMATION_E_OVERFLOW, {}},
+        {intArgument(5), AutomationType::Text, AUTOMATION_OK, std::string_view("5")},
+        {doubleArgument(2.5), AutomationType::Text, AUTOMATION_OK, std::string_view("2.5")},
+        {intArgument(-3), AutomationType::Double, AUTOMATION_OK, -3.0},
+        {doubleArgument(0.25), AutomationType::Double, AUTOMATION_OK, 0.25},
+    };
+    for (const auto& c : cases) {
+        Coerced result = coerce(c.argument, c.type);
+        EXPECT_EQ(result.status, c.status);
+        if (c.status == AUTOMATION_OK) {
+            EXPECT_EQ(result.value, c.expected);
+        }
+    }
+    AutomationArgument unknown{};
+    unknown.type = 99;
+    EXPECT_EQ(coerce(unknown, AutomationType::Text).status, AUTOMATION_E_TYPE_MISMATCH);
+    // Text is bytes with a length: zero bytes inside are kept.
+    Coerced binary = coerce(textArgument(std::string_view("a\0b", 3)), AutomationType::Text);
+    EXPECT_EQ(std::get<std::string_view>(binary.value).size(), 3u);
+}
+
+TEST(AutomationDispatch, ChecksCountAndTypesAndNeverLetsAnExceptionOut) {
+    AutomationDispatcher dispatcher(testMembers());
+    int32_t dispId = 0;
+    EXPECT_EQ(dispatcher.idOfName("jOiN", dispId), AUTOMATION_OK);
+    EXPECT_EQ(dispId, 7);
+    EXPECT_EQ(dispatcher.idOfName("Joins", dispId), AUTOMATION_E_UNKNOWN_NAME);
+
+    std::string result, error;
+    AutomationTextSink resultSink{
+        &result, [](void* c, const char* b, uint64_t n) { static_cast<std::string*>(c)->append(b, n); }};
+    AutomationTextSink errorSink{&error, resultSink.receive};
+    uint32_t bad = 99;
+    auto invoke = [&](int32_t id, std::vector<AutomationArgument> arguments) {
+        result.clear();
+        error.clear();
+        return dispatcher.invoke(id, arguments.data(), static_cast<uint32_t>(arguments.size()), &resultSink, &errorSink,
+                                 &bad);
+    };
+    EXPECT_EQ(invoke(7, {textArgument(std::string_view("x\0y", 3)), doubleArgument(4.5), intArgument(2)}),
+              AUTOMATION_OK);
+    EXPECT_EQ(result, std::string("x\0y|4|2", 7));
+    EXPECT_EQ(invoke(7, {textArgument("x"), intArgument(1)}), AUTOMATION_E_BAD_PARAMETER_COUNT);
+    EXPECT_EQ(error, "Join takes 3 arguments, not 2");
+    EXPECT_EQ(invoke(7, {textArgument("x"), textArgument("one"), intArgument(2)}), AUTOMATION_E_TYPE_MISMATCH);
+    EXPECT_EQ(bad, 1u);
+    EXPECT_EQ(error, "Join: argument 2 must be a 32-bit whole number");
+    EXPECT_EQ(invoke(7, {textArgument("x"), doubleArgument(1e12), intArgument(2)}), AUTOMATION_E_OVERFLOW);
+    EXPECT_EQ(invoke(8, {}), AUTOMATION_E_EXCEPTION);
+    EXPECT_EQ(error, "it broke");
+    EXPECT_EQ(invoke(9, {}), AUTOMATION_E_OUT_OF_MEMORY);
+    EXPECT_EQ(invoke(42, {}), AUTOMATION_E_MEMBER_NOT_FOUND);
+}
+
+TEST(AutomationClient, CreatesByIdentifierThroughTheRegistryAndCallsByName) {
+    testsupport::TempDir dir;
+    Registry registry(dir.path());
+    FakeLoader loader;
+    ASSERT_EQ(registerInProcServer(registry, {"Test.clsTest", kTestClassId, "Test class", "/opt/test/libtest.so"}),
+              ERROR_SUCCESS);
+    auto location = findInProcServer(registry, "test.CLSTEST");
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->library, "/opt/test/libtest.so");
+
+    {
+        AutomationObjectRef object = createObject("Test.clsTest", registry, loader);
+        EXPECT_EQ(testModule.canUnloadNow(), AUTOMATION_FALSE);
+        EXPECT_EQ(object.call("Join", {std::string_view("a"), 2.5, 3}), "a|2|3");
+        std::string description;
+        EXPECT_EQ(testsupport::errorNumberOf([&] { object.call("Nope", {}); }), kNoSuchMethod);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { object.call("Join", {1}); }), kWrongArgumentCount);
+        EXPECT_EQ(testsupport::errorNumberOf([&] {
+                      object.call("Join", {std::string_view("a"), std::string_view("b"), 1});
+                  }),
+                  kTypeMismatch);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { object.call("Join", {std::string_view("a"), 1e10, 1}); }), kOverflow);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { object.call("Fail", {}); }, &description), kAutomationError);
+        EXPECT_EQ(description, "Automation error: it broke");
+        EXPECT_EQ(testsupport::errorNumberOf([&] { object.call("Starve", {}); }), kOutOfMemory);
+    }
+    EXPECT_EQ(testModule.canUnloadNow(), AUTOMATION_OK);
+}
+
+TEST(AutomationClient, CreationFailuresAreCantCreateObjectWithTheReason) {
+    testsupport::TempDir dir;
+    Registry registry(dir.path());
+    FakeLoader fake;
+    std::string description;
+    EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Missing.clsMissing", registry, fake); }, &description),
+              kCantCreateObject);
+    EXPECT_NE(description.find("not registered"), std::string::npos) << description;
+
+    registry.setValue(HKEY_CLASSES_ROOT, "Half.clsHalf\\CLSID", "", {REG_SZ, kTestClassId});
+    EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Half.clsHalf", registry, fake); }, &description), kCantCreateObject);
+    EXPECT_NE(description.find("no in-process server"), std::string::npos) << description;
+
+    registerInProcServer(registry,
+                         {"Other.clsOther", "{99999999-2222-3333-4444-555555555555}", "", "/opt/test/libtest.so"});
+    EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Other.clsOther", registry, fake); }, &description), kCantCreateObject);
+    EXPECT_NE(description.find("no class factory"), std::string::npos) << description;
+
+    // The real loader: relative paths, files that are no library, libraries without the export.
+    auto libc = moduleFileContaining(reinterpret_cast<const void*>(&std::printf));
+    ASSERT_TRUE(libc);
+    testsupport::writeFile(dir.path() / "fake.so", "not a library");
+    for (const std::string& path : {std::string("liblumexa.so"), dir.file("fake.so"), libc->string()}) {
+        registerInProcServer(registry, {"Bad.clsBad", kTestClassId, "", path});
+        EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Bad.clsBad", registry); }, &description), kCantCreateObject)
+            << path;
+        EXPECT_GT(description.size(), std::string("ActiveX component can't create object: ").size()) << path;
+    }
+    EXPECT_EQ(testsupport::errorNumberOf([] { AutomationObjectRef().call("Join", {}); }),
+              static_cast<int>(ErrorNumber::ObjectVariableNotSet));
+}
+
+TEST(AutomationClient, FactoryRefusesOtherClassesAndInterfaces) {
+    void* factory = reinterpret_cast<void*>(1);
+    EXPECT_EQ(
+        testGetClassObject("{00000000-0000-0000-0000-000000000000}", AUTOMATION_CLASS_FACTORY_INTERFACE, &factory),
+        AUTOMATION_E_CLASS_NOT_AVAILABLE);
+    EXPECT_EQ(factory, nullptr);
+    EXPECT_EQ(testGetClassObject(kTestClassId, "Some.Other.Interface", &factory), AUTOMATION_E_NO_INTERFACE);
+    EXPECT_EQ(testGetClassObject(kTestClassId, AUTOMATION_CLASS_FACTORY_INTERFACE, nullptr), AUTOMATION_E_POINTER);
+}
