@@ -65,6 +65,27 @@ std::optional<Picture> CapturePicture(const platform::gui::DrawSurface& surface,
     return Picture(std::move(pixels));
 }
 
+void GetImageInfo(const std::string& imageText, clsMemMan& store, core::ImageServer server) {
+    store.Columns(store.Columns());
+    const std::string info = server.imh10(imageText);
+    // An ErrorResult is no description, even when its detail holds a "=".
+    if (info.empty() || core::isErrorResult(info))
+        return;
+    std::string_view rest(info);
+    while (true) {
+        const size_t bar = rest.find('|');
+        const std::string_view item = rest.substr(0, bar);
+        const size_t equals = item.find('=');
+        if (equals != std::string_view::npos) {
+            const std::string_view value = item.substr(equals + 1);
+            store.SetVariableEx(item.substr(0, equals), std::string(value.substr(0, value.find('='))));
+        }
+        if (bar == std::string_view::npos)
+            break;
+        rest.remove_prefix(bar + 1);
+    }
+}
+
 std::string ImageErrorText(int32_t code, const std::string& detail) {
     std::string text;
     switch (code) {

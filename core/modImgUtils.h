@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ImageServer.h"
+#include "core/clsMemMan.h"
 #include "platform/gui/DrawSurface.h"
 #include "platform/gui/Picture.h"
 
@@ -34,6 +36,12 @@ platform::gui::Picture ClonePicture(const platform::gui::Picture& picture);
 // be made. Pixels beyond the surface come black.
 std::optional<platform::gui::Picture> CapturePicture(const platform::gui::DrawSurface& surface, int32_t& width,
                                                      int32_t& height);
+
+// Refills the one-column store with the image server's description of the
+// image ("imh10"): one entry per "key=value" item, a later key replacing an
+// earlier one. The store stays empty when the server describes nothing or
+// answers with an ErrorResult.
+void GetImageInfo(const std::string& imageText, clsMemMan& store, core::ImageServer server = core::ImageServer());
 
 // The text of an image object's error code ("" for an unknown code),
 // followed by " ( ", the trimmed detail and ")" when the detail is not empty.

@@ -3,6 +3,7 @@
 #include "core/tests/FakeMainWindow.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/RunTimeErrors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -58,12 +59,7 @@ TEST(WindowServices, SetWallpaperShowsTheDialogOnlyForAPicture) {
 
 TEST(WindowServices, WithoutAMainWindowTheWallpaperFailsAsAnUnsetObject) {
     const Picture picture(QImage(1, 1, QImage::Format_RGB32));
-    try {
-        modMain::SetWallpaper(&picture, false);
-        FAIL();
-    } catch (const RunTimeError& error) {
-        EXPECT_EQ(error.number(), 91);
-    }
+    EXPECT_EQ(testsupport::errorNumberOf([&] { modMain::SetWallpaper(&picture, false); }), 91);
 }
 
 TEST(WindowServices, PrintClientFillsWithBackColorThenCopiesThePicture) {

@@ -2,6 +2,7 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/RunTimeErrors.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -52,8 +53,8 @@ TEST(ImageText, BitmapBytesBecomeAPictureAndTheSameBytesAgain) {
 }
 
 TEST(ImageText, BytesThatAreNoPictureFail) {
-    EXPECT_THROW(BytesToPicture({}), RunTimeError);
-    EXPECT_THROW(BytesToPicture(StringToBytes("not an image")), RunTimeError);
+    EXPECT_EQ(testsupport::errorNumberOf([] { BytesToPicture({}); }), 481);
+    EXPECT_EQ(testsupport::errorNumberOf([] { BytesToPicture(StringToBytes("not an image")); }), 481);
 }
 
 TEST(ImageText, CaptureFillsOnlyTheZeroSizes) {
@@ -104,4 +105,52 @@ TEST(ImageText, ExtensionOfAPath) {
     EXPECT_EQ(GetImageExtension("/home/me.d/photo"), "d/photo");
     EXPECT_EQ(GetImageExtension("/home/me/photo"), "");
     EXPECT_EQ(GetImageExtension("photo."), "");
+}
+
+namespace {
+
+// Answers every call with one text and remembers the image it was given.
+class DescribingServer : public core::ImageServerConnection {
+public:
+    explicit DescribingServer(std::string answer) : answer(std::move(answer)) {}
+    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
+        this->method = method;
+        for (const auto& argument : arguments)
+            if (const auto* text = std::get_if<std::string_view>(&argument))
+                image = *text;
+        return answer;
+    }
+    std::string answer;
+    std::string method;
+    std::string image;
+};
+
+std::vector<std::pair<std::string, std::string>> entries(clsMemMan& store) {
+    std::vector<std::pair<std::string, std::string>> result;
+    for (int32_t i = 0; i <= store.VariableCount(); ++i)
+        result.emplace_back(store.GetVariableByIndex(i), store.GetValueByIndex(i));
+    return result;
+}
+
+} // namespace
+
+TEST(ImageInfo, DescriptionFillsTheStore) {
+    auto server = std::make_shared<DescribingServer>("type=PNG|width=640|height=480|x=1=2|noequals|Width=641");
+    clsMemMan store;
+    store.SetVariableEx("old", "entry");
+    GetImageInfo(std::string("\x89PNG\0", 5), store, core::ImageServer(server));
+    EXPECT_EQ(server->method, "imh10");
+    EXPECT_EQ(server->image, std::string("\x89PNG\0", 5));
+    EXPECT_EQ(entries(store), (std::vector<std::pair<std::string, std::string>>{
+                                  {"height", "480"}, {"type", "PNG"}, {"width", "641"}, {"x", "1"}}));
+    EXPECT_EQ(store.GetVariableEx("WIDTH"), "641");
+}
+
+TEST(ImageInfo, ErrorResultOrNothingLeavesTheStoreEmpty) {
+    for (const char* answer : {"|_error_|Unable to read image: key=value", ""}) {
+        clsMemMan store;
+        store.SetVariableEx("old", "entry");
+        GetImageInfo("not an image", store, core::ImageServer(std::make_shared<DescribingServer>(answer)));
+        EXPECT_EQ(store.VariableCount(), -1) << answer;
+    }
 }

@@ -3,6 +3,7 @@
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/RunTimeErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST_F(DrawSurfaceTest, SizeAndScaleInTwipsOrPixels) {
     surface.pset(30, 15, Red); // pixel (2, 1)
     surface.setScaleMode(ScaleMode::Pixels);
     EXPECT_EQ(surface.point(2, 1), Red);
-    EXPECT_THROW(surface.setSizeTwips(-15, 15), RunTimeError);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { surface.setSizeTwips(-15, 15); }), 380);
 }
 
 TEST_F(DrawSurfaceTest, PointOutsideIsMinusOneAndClearingUsesBackColor) {

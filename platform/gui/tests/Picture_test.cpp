@@ -2,6 +2,7 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/RunTimeErrors.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -24,15 +25,6 @@ QImage sample() {
     image.fill(qRgb(10, 20, 30));
     image.setPixel(2, 1, qRgb(255, 0, 0));
     return image;
-}
-
-int loadError(std::string_view bytes) {
-    try {
-        Picture::load(bytes);
-    } catch (const RunTimeError& error) {
-        return error.number();
-    }
-    return 0;
 }
 
 } // namespace
@@ -74,8 +66,8 @@ TEST(Picture, DamagedStreamsAreInvalidPictures) {
     std::string notImage = bmp;
     notImage.replace(8, 2, "ZZ");
     for (const std::string& bytes : {std::string("lt\0\0", 4), wrongTag, longCount, notImage})
-        EXPECT_EQ(loadError(bytes), 481);
-    EXPECT_THROW(Picture::fromFileBytes(""), RunTimeError);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { Picture::load(bytes); }), 481);
+    EXPECT_EQ(testsupport::errorNumberOf([] { Picture::fromFileBytes(""); }), 481);
 }
 
 TEST(Picture, HimetricSizeFollowsTwipsPerPixel) {
