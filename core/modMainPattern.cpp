@@ -7,7 +7,6 @@
 #include "platform/gui/Screen.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 using platform::gui::DrawSurface;
@@ -20,9 +19,11 @@ namespace {
 
 constexpr std::string_view LineBreak = "\r\n";
 
+// ASCII only: pattern text is ASCII, and other bytes pass unchanged.
 std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return text;
 }
 

@@ -61,7 +61,9 @@ void PatternValuesToPicture(const KeyValueList& values, int16_t Width, int16_t H
 // Sizes the preview picture for a design of Width x Height cells in Avail
 // twips and returns the cell size in pixels: the picture becomes
 // cell x Width + 1 by cell x Height + 1 pixels and is cleared. A design
-// without cells, or too little room, gives 0 and a 1 x 1 picture.
+// without cells, or too little room, gives 0 and a 1 x 1 picture. Meant for
+// designs of up to 150 cells a side; a side of more than 2184 cells cannot
+// be measured in twips (RunTimeError Overflow).
 int16_t FitPatternPreview(int16_t Width, int16_t Height, platform::gui::DrawSurface& picture, int16_t Avail);
 
 // Paints the pattern picture (when given) stretched over the display and,
