@@ -1,0 +1,92 @@
+#include "platform/gui/Picture.h"
+
+#include "platform/RunTimeError.h"
+#include "platform/gui/Screen.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <cmath>
+#include <limits>
+
+namespace platform::gui {
+
+namespace {
+
+constexpr double HimetricPerTwip = 2540.0 / 1440.0;
+
+uint32_t readLittleEndian32(std::string_view bytes, size_t offset) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<uint8_t>(bytes[offset + i]);
+    return value;
+}
+
+void appendLittleEndian32(std::string& bytes, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+Picture::Picture(QImage image) : image_(std::move(image)) {}
+
+Picture Picture::fromFileBytes(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+    if (image.isNull())
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    Picture picture(std::move(image));
+    picture.originalFile_ = std::string(bytes);
+    return picture;
+}
+
+Picture Picture::load(std::string_view stream) {
+    if (stream.size() < StreamHeaderSize || readLittleEndian32(stream, 0) != StreamTag)
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    const uint32_t count = readLittleEndian32(stream, 4);
+    if (count > stream.size() - StreamHeaderSize)
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    if (count == 0)
+        return Picture();
+    return fromFileBytes(stream.substr(StreamHeaderSize, count));
+}
+
+QImage& Picture::mutableImage() {
+    originalFile_.clear();
+    return image_;
+}
+
+int32_t Picture::widthHimetric() const {
+    return static_cast<int32_t>(std::nearbyint(widthPixels() * twipsPerPixelX() * HimetricPerTwip));
+}
+
+int32_t Picture::heightHimetric() const {
+    return static_cast<int32_t>(std::nearbyint(heightPixels() * twipsPerPixelY() * HimetricPerTwip));
+}
+
+std::string Picture::fileBytes() const {
+    if (isEmpty())
+        return {};
+    if (!originalFile_.empty())
+        return originalFile_;
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    if (!writer.write(image_))
+        throw RunTimeError(ErrorNumber::InvalidPicture, writer.errorString().toStdString());
+    return std::string(data.constData(), static_cast<size_t>(data.size()));
+}
+
+std::string Picture::save() const {
+    const std::string file = fileBytes();
+    std::string stream;
+    stream.reserve(StreamHeaderSize + file.size());
+    appendLittleEndian32(stream, StreamTag);
+    appendLittleEndian32(stream, static_cast<uint32_t>(file.size()));
+    stream += file;
+    return stream;
+}
+
+} // namespace platform::gui

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::gui {
+
+// The program's picture object: a bitmap, with its size also in HIMETRIC
+// (hundredths of a millimetre) as pictures report it. A picture that holds
+// no image is "empty" (the platform's picture with handle 0).
+//
+// Its saved form is the 8-byte stream header (the tag bytes "l" "t" 0 0 and
+// the count of bytes that follow, both little-endian 32-bit) followed by the
+// bytes of an image file. A picture loaded from a file's bytes keeps those
+// bytes and saves them back unchanged until its image is changed; otherwise
+// it saves itself as a BMP file.
+//
+// Copies are cheap: the image is shared until one of them changes it.
+class Picture {
+public:
+    static constexpr uint32_t StreamTag = 0x746C;
+    static constexpr size_t StreamHeaderSize = 8;
+
+    Picture() = default;
+    explicit Picture(QImage image);
+
+    // Reads an image file's bytes (BMP, PNG, JPEG, GIF, ICO, ... as far as
+    // the installed image readers go). RunTimeError InvalidPicture (481)
+    // when the bytes are no image.
+    static Picture fromFileBytes(std::string_view bytes);
+    // Reads the saved form: header, then the image file. The header's count
+    // must fit in the bytes given; extra bytes after it are ignored. A count
+    // of 0 gives the empty picture. RunTimeError InvalidPicture otherwise.
+    static Picture load(std::string_view stream);
+
+    bool isEmpty() const { return image_.isNull(); }
+    const QImage& image() const { return image_; }
+    // For drawing into the picture; forgets the file bytes it was loaded from.
+    QImage& mutableImage();
+
+    int widthPixels() const { return image_.width(); }
+    int heightPixels() const { return image_.height(); }
+    // Size in HIMETRIC through the screen's twips per pixel (1440 twips and
+    // 2540 HIMETRIC to the inch), rounded half to even.
+    int32_t widthHimetric() const;
+    int32_t heightHimetric() const;
+
+    // The image file's bytes: those it was loaded from, or a BMP file. Empty
+    // for the empty picture.
+    std::string fileBytes() const;
+    // Header and image file.
+    std::string save() const;
+
+private:
+    QImage image_;
+    std::string originalFile_;
+};
+
+// The program's factor from HIMETRIC to twips (1440 / 2540, rounded).
+inline constexpr double HimetricToTwips = 0.56692916;
+
+} // namespace platform::gui
