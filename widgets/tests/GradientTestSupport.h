@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/ImageServer.h"
+#include "platform/gui/Picture.h"
+#include "widgets/GradientTarget.h"
 
 #include <QImage>
+#include <QWidget>
 #include <functional>
 #include <string>
 #include <variant>
@@ -45,6 +48,22 @@ public:
     size_t failingCall = 0; // 1-based; 0 fails none
     // Gives the answer of a call in place of the numbered picture.
     std::function<std::string(const Call&)> answer;
+};
+
+// A widget the painter can paint, with a fixed inner size.
+class TestTarget : public QWidget, public GradientTarget {
+public:
+    explicit TestTarget(QWidget* parent = nullptr) : QWidget(parent) {}
+
+    QSize GradientTargetSize() const override { return inner; }
+    void SetGradientPicture(const platform::gui::Picture& shown) override {
+        picture = shown;
+        ++pictureSets;
+    }
+
+    QSize inner{300, 400};
+    platform::gui::Picture picture;
+    int pictureSets = 0;
 };
 
 } // namespace gradienttest
