@@ -61,14 +61,15 @@ std::optional<std::string> RenderGradientImage(core::ImageServer& server, const 
     if (effects.Flop)
         steps.push_back(operation("flop", 0, 0));
     steps.push_back([&](const std::string& image) {
-        return server.imh16(height, image, 1, width, effects.Swirl != 0 ? 1 : 0, effects.Swirl,
-                            effects.Implode ? 1 : 0, effects.Negate ? 1 : 0, effects.EdgeStyle != 0 ? 1 : 0,
-                            effects.EdgeSize, effects.EdgeStyle == 2 ? 1 : 0);
+        return server.imh16(height, image, 1, width, effects.Swirl != 0 ? 1 : 0, effects.Swirl, effects.Implode ? 1 : 0,
+                            effects.Negate ? 1 : 0, effects.EdgeStyle != 0 ? 1 : 0, effects.EdgeSize,
+                            effects.EdgeStyle == 2 ? 1 : 0);
     });
     if (effects.Emboss != 0)
         steps.push_back(operation("emboss", effects.Emboss, 0));
     if (effects.Swirl != 0 || effects.Implode || effects.Emboss != 0) {
-        steps.push_back([&](const std::string& image) { return server.imh19(image, "crop", cropGeometry(height), 0, 0, 0); });
+        steps.push_back(
+            [&](const std::string& image) { return server.imh19(image, "crop", cropGeometry(height), 0, 0, 0); });
         steps.push_back(backToSize);
     }
     if (effects.Charcoal)

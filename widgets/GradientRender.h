@@ -14,19 +14,19 @@ class ImageServer;
 // The gradient painter's effects, applied by the image server after it has
 // stretched the grid image to the target's size.
 struct GradientEffects {
-    bool Flip = false;      // mirror the grid top to bottom before stretching
-    bool Flop = false;      // mirror it left to right
-    int16_t Swirl = 0;      // swirl by these degrees, then crop
-    bool Implode = false;   // implode, then crop
-    bool Negate = false;    // negate every channel
-    int32_t EdgeStyle = 0;  // 0 none, 2 raised 3-D edge, others sunken
-    uint8_t EdgeSize = 8;   // the edge's width in pixels
-    int16_t Emboss = 0;     // emboss with this radius, then crop
-    bool Charcoal = false;  // charcoal drawing
-    int16_t OilPaint = 0;   // above 0: oil painting with this radius
-    int16_t Solarize = 0;   // above 0: solarize at (Solarize - 1) x 2
-    int16_t Shade = 0;      // light from this azimuth at 45 degrees
-    int16_t Rotate = 0;     // turn by these degrees
+    bool Flip = false;     // mirror the grid top to bottom before stretching
+    bool Flop = false;     // mirror it left to right
+    int16_t Swirl = 0;     // swirl by these degrees, then crop
+    bool Implode = false;  // implode, then crop
+    bool Negate = false;   // negate every channel
+    int32_t EdgeStyle = 0; // 0 none, 2 raised 3-D edge, others sunken
+    uint8_t EdgeSize = 8;  // the edge's width in pixels
+    int16_t Emboss = 0;    // emboss with this radius, then crop
+    bool Charcoal = false; // charcoal drawing
+    int16_t OilPaint = 0;  // above 0: oil painting with this radius
+    int16_t Solarize = 0;  // above 0: solarize at (Solarize - 1) x 2
+    int16_t Shade = 0;     // light from this azimuth at 45 degrees
+    int16_t Rotate = 0;    // turn by these degrees
 
     bool operator==(const GradientEffects&) const = default;
 };

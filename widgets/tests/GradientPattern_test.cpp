@@ -124,8 +124,8 @@ TEST_F(GradientPatternTest, RandomAndUserPatterns) {
     EXPECT_EQ(grid.Height(), 3);
     EXPECT_NE(grid, first);
 
-    ASSERT_TRUE(BuildPatternGrid(grid, UserPatternFill, "Width=1\r\nHeight=2\r\nRow1=white\r\nRow2=black", random,
-                                 colors));
+    ASSERT_TRUE(
+        BuildPatternGrid(grid, UserPatternFill, "Width=1\r\nHeight=2\r\nRow1=white\r\nRow2=black", random, colors));
     EXPECT_EQ(rows(grid), (std::vector<int32_t>{0xFFFFFF, 0}));
 }
 

@@ -28,9 +28,7 @@ GradientEffects with(auto&& set) {
 }
 
 const ChainCase chainCases[] = {
-    {"NoEffects",
-     {},
-     {"imh07(100, len, BMP, @in)", "imh16(400, len, @1, 1, 300, 0, 0, 0, 0, 0, 8, 0)"}},
+    {"NoEffects", {}, {"imh07(100, len, BMP, @in)", "imh16(400, len, @1, 1, 300, 0, 0, 0, 0, 0, 8, 0)"}},
     {"MirrorsBeforeTheStretch",
      with([](auto& e) { e.Flip = e.Flop = true; }),
      {"imh07(100, len, BMP, @in)", "imh15(len, @1, flip, 0, 0)", "imh15(len, @2, flop, 0, 0)",
@@ -55,8 +53,8 @@ const ChainCase chainCases[] = {
      {"imh07(100, len, BMP, @in)", "imh16(400, len, @1, 1, 300, 0, 0, 0, 0, 0, 8, 0)"}},
     {"RotationIsStretchedBack",
      with([](auto& e) { e.Rotate = 45; }),
-     {"imh07(100, len, BMP, @in)", "imh16(400, len, @1, 1, 300, 0, 0, 0, 0, 0, 8, 0)",
-      "imh15(len, @2, rotate, 45, 0)", "imh08(400, len, @3, 1, 300)"}},
+     {"imh07(100, len, BMP, @in)", "imh16(400, len, @1, 1, 300, 0, 0, 0, 0, 0, 8, 0)", "imh15(len, @2, rotate, 45, 0)",
+      "imh08(400, len, @3, 1, 300)"}},
     {"EveryEffectInTheFixedOrder",
      with([](auto& e) {
          e.Flip = e.Flop = e.Implode = e.Negate = e.Charcoal = true;
@@ -109,8 +107,8 @@ TEST(PatternImageFromPicture, StretchesTurnsAndMirrors) {
     auto fake = std::make_shared<RecordingServer>();
     core::ImageServer server(fake);
     const std::optional<std::string> image = PatternImageFromPicture(server, "picture", 4, 2);
-    EXPECT_EQ(fake->described(), (Calls{"imh08(2, len, @in, 1, 4)", "imh15(len, @1, rotate, 180, 0)",
-                                        "imh15(len, @2, flop, 0, 0)"}));
+    EXPECT_EQ(fake->described(),
+              (Calls{"imh08(2, len, @in, 1, 4)", "imh15(len, @1, rotate, 180, 0)", "imh15(len, @2, flop, 0, 0)"}));
     ASSERT_TRUE(image);
     EXPECT_EQ(*image, fake->answers.back());
 

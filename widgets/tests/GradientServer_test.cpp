@@ -62,12 +62,12 @@ std::string missingMethods(std::initializer_list<const char*> methods) {
     return missing;
 }
 
-#define REQUIRE_SERVER_METHODS(...)                                                                                 \
-    do {                                                                                                            \
-        if (!serverRegistered())                                                                                    \
-            GTEST_SKIP() << "no built image server";                                                               \
-        if (const std::string missing = missingMethods({__VA_ARGS__}); !missing.empty())                            \
-            GTEST_SKIP() << "the image server does not offer " << missing << " yet";                               \
+#define REQUIRE_SERVER_METHODS(...)                                                                                    \
+    do {                                                                                                               \
+        if (!serverRegistered())                                                                                       \
+            GTEST_SKIP() << "no built image server";                                                                   \
+        if (const std::string missing = missingMethods({__VA_ARGS__}); !missing.empty())                               \
+            GTEST_SKIP() << "the image server does not offer " << missing << " yet";                                   \
     } while (false)
 
 bool near(QRgb pixel, int32_t color, int tolerance) {

@@ -82,7 +82,7 @@ TEST_F(ZbgradientTest, AGradientIsTheGridStretchedToTheTarget) {
     painter->Apply();
 
     ASSERT_EQ(server->described(), (std::vector<std::string>{"imh07(100, len, BMP, @in)",
-                                                              "imh16(400, len, @1, 1, 300, 0, 0, 0, 0, 0, 8, 0)"}));
+                                                             "imh16(400, len, @1, 1, 300, 0, 0, 0, 0, 0, 8, 0)"}));
     const QImage grid = decoded(server->imageOf(1));
     ASSERT_EQ(grid.size(), QSize(1, 2));
     EXPECT_EQ(grid.pixel(0, 0), qRgb(0xDA, 0xDA, 0xFF));
@@ -198,9 +198,10 @@ TEST_F(ZbgradientTest, AnUnknownDirectionRendersTheGridAsItStands) {
     server->reset();
     painter->Apply();
     EXPECT_EQ(decoded(server->imageOf(1)).size(), QSize(4, 4));
-    EXPECT_EQ(painter->CurrentPattern(), "Width=4\r\nHeight=4\r\n"
-                                         "Row1=#DADAFF,#7777BB,#DADAFF,#7777BB\r\nRow2=#7777BB,#DADAFF,#7777BB,#DADAFF\r\n"
-                                         "Row3=#DADAFF,#7777BB,#DADAFF,#7777BB\r\nRow4=#7777BB,#DADAFF,#7777BB,#DADAFF");
+    EXPECT_EQ(painter->CurrentPattern(),
+              "Width=4\r\nHeight=4\r\n"
+              "Row1=#DADAFF,#7777BB,#DADAFF,#7777BB\r\nRow2=#7777BB,#DADAFF,#7777BB,#DADAFF\r\n"
+              "Row3=#DADAFF,#7777BB,#DADAFF,#7777BB\r\nRow4=#7777BB,#DADAFF,#7777BB,#DADAFF");
 }
 
 TEST_F(ZbgradientTest, CellsSetByTheHostAreRenderedUntilAFillBuildsAGrid) {
@@ -227,9 +228,9 @@ TEST_F(ZbgradientTest, APictureBecomesTheUserPattern) {
     source.fill(Qt::white);
     painter->setPatternPicture(Picture(source));
 
-    EXPECT_EQ(server->described(), (std::vector<std::string>{"imh08(2, len, @in, 1, 4)",
-                                                              "imh15(len, @1, rotate, 180, 0)",
-                                                              "imh15(len, @2, flop, 0, 0)"}));
+    EXPECT_EQ(server->described(),
+              (std::vector<std::string>{"imh08(2, len, @in, 1, 4)", "imh15(len, @1, rotate, 180, 0)",
+                                        "imh15(len, @2, flop, 0, 0)"}));
     EXPECT_EQ(decoded(server->imageOf(1)).size(), QSize(100, 50));
     EXPECT_EQ(painter->Color(0, 0), 0x0000FF) << "the bottom row of the answer is row 0";
     EXPECT_EQ(painter->Color(1, 0), 0xFF0000);
@@ -344,10 +345,10 @@ TEST_F(ZbgradientTest, SettingsAreSavedAndReadBack) {
 
     PropertyBag bag;
     painter->WriteProperties(bag);
-    const std::vector<QString> keys{"PatternWidth", "PatternHeight", "StartColor", "EndColor", "FromDirection",
-                                    "FillMethod",   "FillPattern",   "Flip",       "Flop",     "Negate",
-                                    "Implode",      "Solarize",      "Rotate",     "Shade",    "OilPaint",
-                                    "Charcoal",     "Swirl",         "EdgeStyle",  "EdgeSize", "UserPattern",
+    const std::vector<QString> keys{"PatternWidth",   "PatternHeight", "StartColor", "EndColor", "FromDirection",
+                                    "FillMethod",     "FillPattern",   "Flip",       "Flop",     "Negate",
+                                    "Implode",        "Solarize",      "Rotate",     "Shade",    "OilPaint",
+                                    "Charcoal",       "Swirl",         "EdgeStyle",  "EdgeSize", "UserPattern",
                                     "CurrentPattern", "RefreshImage"};
     EXPECT_EQ(bag.names(), keys);
 
