@@ -30,6 +30,9 @@ QFont statusFont() {
 ZbstatusBar::ZbstatusBar(QWidget* parent, Zbgradient::ServerFactory makeServer) : QWidget(parent) {
     setFixedHeight(HeightPixels);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A click gives the bar the focus, which hosts watch to close their
+    // drop-down menus.
+    setFocusPolicy(Qt::ClickFocus);
 
     imgBack_ = new StretchedImage(this);
     imgBack_->setObjectName("imgBack");

@@ -65,6 +65,9 @@ ZbtoolBar::ZbtoolBar(QWidget* parent, Zbgradient::ServerFactory makeServer,
     }
 
     tb_.Place(0, makeButton()).hide();
+    // A click gives the bar the focus, which hosts watch to close their
+    // drop-down menus.
+    setFocusPolicy(Qt::ClickFocus);
 
     fixThickness();
     setFromDirection(1);

@@ -7,6 +7,7 @@
 #include "widgets/BarParts.h"
 #include "widgets/tests/BarTestSupport.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -213,6 +214,7 @@ TEST_F(ToolBarTest, PressMovesTheButtonAndAClickLeavesItsGeometryBeforeCurrentBu
     moveTo(centreOf(2));
     press(centreOf(2));
     EXPECT_EQ(tb(2)->pos(), rest + QPoint(1, 1));
+    EXPECT_EQ(QApplication::focusWidget(), bar); // hosts close their menus on it
     EXPECT_FALSE(part("shpShadow").isVisible());
     EXPECT_EQ(shownAt(rest + QPoint(2, 2)), bar->ButtonBackColorDown());
     EXPECT_TRUE(clicks.empty());
