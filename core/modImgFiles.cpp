@@ -83,8 +83,8 @@ std::string LoadImageFile(const std::string& path, std::string& format, core::Im
     return server.imh01(path, format);
 }
 
-std::string SaveImageFile(const std::string& imageText, const std::string& path, uint8_t quality,
-                          int32_t compression, core::ImageServer server) {
+std::string SaveImageFile(const std::string& imageText, const std::string& path, uint8_t quality, int32_t compression,
+                          core::ImageServer server) {
     clsImageTypes types;
     if (!types.UseWindows(typeOfPath(types, path)))
         return saveThroughServer(server, path, imageText, quality, compression);
@@ -104,8 +104,7 @@ std::string SaveImageFile(const std::string& imageText, const std::string& path,
     return {};
 }
 
-std::string LoadFetchedImage(const std::string& imageText, const std::string& extension,
-                             core::ImageServer server) {
+std::string LoadFetchedImage(const std::string& imageText, const std::string& extension, core::ImageServer server) {
     const std::string suffix = !extension.empty() && clsImageTypes().NameType(extension) >= 0 ? "." + extension : "";
     std::string reason;
     const auto folder = platform::createPrivateFolder(modGlobal::TemporaryFolder(), "Zbw", &reason);

@@ -25,15 +25,14 @@ namespace modImgFetch {
 // server, re-encoded in the format when one is given. An empty format of a
 // read-only or unknown type becomes "BMP" (the caller's variable receives
 // it). The empty text when a Windows-type file cannot be read at all.
-std::string LoadImageFile(const std::string& path, std::string& format,
-                          core::ImageServer server = core::ImageServer());
+std::string LoadImageFile(const std::string& path, std::string& format, core::ImageServer server = core::ImageServer());
 
 // Writes the image text to the path in the type of its extension. TIFF
 // compression (2 or more) applies to paths ending in TIF or TIFF. The empty
 // text on success, else an ErrorResult: the server's, or the reason a local
 // step failed.
-std::string SaveImageFile(const std::string& imageText, const std::string& path, uint8_t quality,
-                          int32_t compression, core::ImageServer server = core::ImageServer());
+std::string SaveImageFile(const std::string& imageText, const std::string& path, uint8_t quality, int32_t compression,
+                          core::ImageServer server = core::ImageServer());
 
 // Fetched image text read as a file of that extension would be (the
 // extension is used when the type table knows it), through a file in a
@@ -70,8 +69,7 @@ inline constexpr int32_t ConverterTimeoutMs = 120000;
 // DeleteConvertedImage. The source's type comes from its extension. Never
 // raises: a failure is a text beginning "|_error_|", and leaves nothing
 // behind. A converter still running after timeoutMs is ended.
-std::string ConvertImage(const std::string& source, const std::string& format,
-                         int32_t timeoutMs = ConverterTimeoutMs);
+std::string ConvertImage(const std::string& source, const std::string& format, int32_t timeoutMs = ConverterTimeoutMs);
 // Removes a file that ConvertImage made, and its folder.
 void DeleteConvertedImage(const std::string& converted);
 

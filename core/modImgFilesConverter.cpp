@@ -14,8 +14,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -129,8 +129,9 @@ std::string ConvertImage(const std::string& source, const std::string& format, i
     } catch (const RunTimeError& error) {
         failure = core::errorResult("ConvertImage - (" + std::to_string(error.number()) + ") " + error.description());
     } catch (const fs::filesystem_error& error) {
-        failure = core::errorResult("ConvertImage - (" + std::to_string(static_cast<int>(ErrorNumber::PathFileAccessError)) +
-                                    ") " + error.what());
+        failure =
+            core::errorResult("ConvertImage - (" + std::to_string(static_cast<int>(ErrorNumber::PathFileAccessError)) +
+                              ") " + error.what());
     }
     if (folder) {
         std::error_code ignored;

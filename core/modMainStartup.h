@@ -10,7 +10,14 @@ class SingleInstance;
 }
 
 // The program's start: single instance, main window, the document named on
-// the command line.
+// the command line. The program's main() runs it as
+//
+//     QApplication application(argc, argv);
+//     platform::SingleInstance instance(platform::singleInstanceFolder());
+//     modMain::SingleInstanceListener listener(instance);
+//     if (!modMain::Main(modMain::CommandLineText(argc, argv), instance, loadMainWindow))
+//         return 0;
+//     return application.exec();
 namespace modMain {
 
 // The command line's argument text: the arguments after the program's own

@@ -35,16 +35,16 @@ public:
 private:
     void poll() {
         auto* dialog = qobject_cast<frmDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || dialog == answered_)
+        // A property, not the address: a later dialog may reuse an earlier one's.
+        if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
             return;
-        answered_ = dialog;
-        seen.push_back({dialog->windowTitle().toStdString(), dialog->lblTitle->text().toStdString(), dialog->lblDialog->text().toStdString(),
-                        dialog->cmdOK->text().toStdString(), dialog->cmdCancel->text().toStdString(),
-                        dialog->cmdCancel->isVisible()});
+        dialog->setProperty("answered", true);
+        seen.push_back({dialog->windowTitle().toStdString(), dialog->lblTitle->text().toStdString(),
+                        dialog->lblDialog->text().toStdString(), dialog->cmdOK->text().toStdString(),
+                        dialog->cmdCancel->text().toStdString(), dialog->cmdCancel->isVisible()});
         answer_(*dialog);
     }
 
     std::function<void(frmDialog&)> answer_;
     QTimer timer_;
-    frmDialog* answered_ = nullptr;
 };

@@ -65,8 +65,10 @@ TEST(UserErrorMessage, ComposesEveryCodeWithItsReasonOrDescription) {
         // A missing or Null detail is an empty reason, not a second error.
         {600, {}, "600) Print error!\rReason: "},
         {120, {Variant(Null{})}, "120) Unable to save that portfolio!\rReason: "},
-        {700, {}, "700) The installer has found a problem!\r\rDescription: \r\rthe Installer cannot complete, please "
-                  "try again later."},
+        {700,
+         {},
+         "700) The installer has found a problem!\r\rDescription: \r\rthe Installer cannot complete, please "
+         "try again later."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(modMain::UserErrorMessage(c.code, c.details), message(c.expected)) << c.code;
