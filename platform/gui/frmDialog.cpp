@@ -25,7 +25,7 @@ QLabel* label(QWidget* parent, const platform::gui::TwipsRect& place) {
     auto* l = new QLabel(parent);
     platform::gui::setGeometryTwips(*l, place);
     l->setTextFormat(Qt::PlainText); // messages hold file names, never markup
-    l->setAttribute(Qt::WA_TranslucentBackground);
+    // No background of its own (the default), so the dialog's picture shows.
     QPalette colors = l->palette();
     colors.setColor(QPalette::WindowText, colors.color(QPalette::HighlightedText));
     l->setPalette(colors);
