@@ -41,8 +41,7 @@ void requirePictureSize(int64_t width, int64_t height, std::string_view what) {
         throw Refusal{text.str() + " is not a picture size"};
     if (static_cast<uint64_t>(width) > kMaxWidth || static_cast<uint64_t>(height) > kMaxHeight ||
         static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxPixels) {
-        text << " is beyond the limits of " << kMaxWidth << "x" << kMaxHeight << " and " << kMaxPixels
-             << " pixels";
+        text << " is beyond the limits of " << kMaxWidth << "x" << kMaxHeight << " and " << kMaxPixels << " pixels";
         throw Refusal{text.str()};
     }
 }

@@ -34,7 +34,9 @@ void medianFilter(Magick::Image& image, double radius) {
 
 // Applies the named effect; a name outside the vocabulary changes nothing.
 void applyEffect(Magick::Image& image, std::string_view operation, int32_t amount1, int32_t amount2) {
-    auto radius = [&](int32_t high, std::string_view what) { return static_cast<double>(within(amount1, 0, high, what)); };
+    auto radius = [&](int32_t high, std::string_view what) {
+        return static_cast<double>(within(amount1, 0, high, what));
+    };
     if (operation == "flop")
         image.flop();
     else if (operation == "flip")
@@ -107,12 +109,11 @@ void applyAdjustment(Magick::Image& image, std::string_view operation, std::stri
     if (operation == "modulate") {
         image.modulate(percent(value1, "Brightness"), percent(value2, "Saturation"), percent(value3, "Hue"));
     } else if (operation == "Colorize") {
-        const Magick::Color pen{std::string(argText)};
+        const Magick::Color pen = colorArgument(argText);
         image.colorize(percent(value1, "Red percentage"), percent(value2, "Green percentage"),
                        percent(value3, "Blue percentage"), pen);
     } else if (operation == "colorize") {
-        const Magick::Color pen{std::string(argText)};
-        image.colorize(percent(value1, "Percentage"), pen);
+        image.colorize(percent(value1, "Percentage"), colorArgument(argText));
     } else if (operation == "crop") {
         image.crop(cropGeometry(argText));
     } else if (operation == "raise") {

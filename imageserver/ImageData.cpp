@@ -143,6 +143,8 @@ Magick::Image pingImageFile(std::string_view path) {
     return image;
 }
 
+Magick::Color colorArgument(std::string_view text) { return Magick::Color(std::string(text)); }
+
 void requireValid(const Magick::Image& image) {
     if (!image.isValid() || image.columns() == 0 || image.rows() == 0)
         throw Refusal{std::string(kBadImage)};

@@ -31,6 +31,10 @@ Magick::Image readImageFile(std::string_view path, Warnings warnings);
 // The picture's attributes without its pixels; no frame rule. Warnings are errors.
 Magick::Image pingImageFile(std::string_view path);
 
+// A colour text through ImageMagick's colour lookup (its names and "#RRGGBB");
+// an unknown text throws the library's option error naming it.
+Magick::Color colorArgument(std::string_view text);
+
 // Refuses, with the bad-image detail, a picture without pixels.
 void requireValid(const Magick::Image& image);
 

@@ -67,10 +67,10 @@ void requireRoomToHide(const Magick::Image& hidden, const Magick::Image& cover) 
                       " picture can carry"};
 }
 
-std::vector<uint16_t> samples(const Magick::Image& image) {
+// Every sample at full depth (a copy of the picture shares its pixels).
+std::vector<uint16_t> samples(Magick::Image image) {
     std::vector<uint16_t> values(static_cast<size_t>(image.columns()) * image.rows() * 4);
-    const_cast<Magick::Image&>(image).write(0, 0, image.columns(), image.rows(), "RGBA", MagickCore::ShortPixel,
-                                            values.data());
+    image.write(0, 0, image.columns(), image.rows(), "RGBA", MagickCore::ShortPixel, values.data());
     return values;
 }
 

@@ -7,6 +7,7 @@ namespace lumexa {
 // of the names.
 const platform::AutomationDispatcher& methodTable() {
     using enum ExceptionRule;
+    // clang-format off
     static const platform::AutomationDispatcher table({
         method(1, "imh01", ErrorResult, &imh01),
         method(2, "imh02", ErrorResult, &imh02),
@@ -28,6 +29,7 @@ const platform::AutomationDispatcher& methodTable() {
         method(18, "imh18", ErrorResult, &imh18),
         method(19, "imh19", ErrorResult, &imh19),
     });
+    // clang-format on
     return table;
 }
 

@@ -11,8 +11,6 @@ namespace lumexa {
 
 namespace {
 
-Magick::Color colorArgument(std::string_view text) { return Magick::Color(std::string(text)); }
-
 // Half the room left beside a picture, truncated toward zero.
 ssize_t centredOffset(int64_t room, size_t size) {
     return static_cast<ssize_t>(std::trunc(static_cast<double>(room - static_cast<int64_t>(size)) * 0.5));
@@ -52,10 +50,10 @@ void imh09(std::string& result, std::string_view color, int32_t length, int32_t 
 // The picture fitted into maxWidth x maxHeight, optionally overlaid, centred
 // on a canvas with captionSpace rows below (captionSpace 0 or more), then
 // bordered and framed. reserved1 and reserved2 are never read.
-void imh03(std::string& result, std::string_view data, int32_t length, std::string_view overlay,
-           int32_t overlayLength, int32_t captionSpace, std::string_view canvasColor, int32_t borderSize,
-           std::string_view borderColor, int32_t frameSize, std::string_view frameColor, int32_t /*reserved1*/,
-           int32_t /*reserved2*/, int32_t maxWidth, int32_t maxHeight) {
+void imh03(std::string& result, std::string_view data, int32_t length, std::string_view overlay, int32_t overlayLength,
+           int32_t captionSpace, std::string_view canvasColor, int32_t borderSize, std::string_view borderColor,
+           int32_t frameSize, std::string_view frameColor, int32_t /*reserved1*/, int32_t /*reserved2*/,
+           int32_t maxWidth, int32_t maxHeight) {
     Magick::Image image = decodeImageBlob(data, length);
     requireValid(image);
     const int32_t border = borderSize > 0 ? within(borderSize, 1, kMaxMargin, "Border size") : 0;
@@ -79,8 +77,8 @@ void imh03(std::string& result, std::string_view data, int32_t length, std::stri
         Magick::Image background(Magick::Geometry(static_cast<size_t>(width), static_cast<size_t>(height)),
                                  colorArgument(canvasColor));
         background.depth(image.depth());
-        background.composite(image, centredOffset(maxWidth, image.columns()),
-                             centredOffset(maxHeight, image.rows()), MagickCore::OverCompositeOp);
+        background.composite(image, centredOffset(maxWidth, image.columns()), centredOffset(maxHeight, image.rows()),
+                             MagickCore::OverCompositeOp);
         background.magick(image.magick());
         background.quality(100);
         image = background;

@@ -36,8 +36,8 @@ std::string adjust(const std::string& image, std::string_view operation, std::st
 
 std::string effects(const std::string& image, int32_t mode, int32_t width, int32_t height, int32_t swirl,
                     int32_t implode, int32_t negate, int32_t edge, int32_t edgeSize = 2, int32_t edgeRaised = 1) {
-    return call("imh16",
-                {height, length(image), sv(image), mode, width, swirl, 90, implode, negate, edge, edgeSize, edgeRaised});
+    return call("imh16", {height, length(image), sv(image), mode, width, swirl, 90, implode, negate, edge, edgeSize,
+                          edgeRaised});
 }
 
 bool samePixels(const std::string& a, const std::string& b) {
@@ -59,13 +59,24 @@ TEST(LumexaEffect, PixelExactEffects) {
         Rgb8 expected;
     };
     const Case cases[] = {
-        {"flop", 0, 0, 0, kBlue},        {"flip", 0, 0, 0, kGreen},       {"negate", 0, 0, 0, {0, 255, 255}},
-        {"red", 0, 0, 0, kWhite},        {"red", 0, 7, 0, kBlack},        {"green", 0, 0, 5, kWhite},
-        {"blue", 0, 7, 0, kWhite},       {"blue", 0, 0, 0, kBlack},       {"rotate", 90, 5, 0, kRed},
-        {"rotate", 90, 0, 0, kGreen},    {"rotate", -90, 0, 0, kBlue},    {"rotate", 180, 7, 5, kRed},
-        {"rotate", 360, 0, 0, kRed},     {"grayscale", 0, 7, 5, kWhite},
+        {"flop", 0, 0, 0, kBlue},
+        {"flip", 0, 0, 0, kGreen},
+        {"negate", 0, 0, 0, {0, 255, 255}},
+        {"red", 0, 0, 0, kWhite},
+        {"red", 0, 7, 0, kBlack},
+        {"green", 0, 0, 5, kWhite},
+        {"blue", 0, 7, 0, kWhite},
+        {"blue", 0, 0, 0, kBlack},
+        {"rotate", 90, 5, 0, kRed},
+        {"rotate", 90, 0, 0, kGreen},
+        {"rotate", -90, 0, 0, kBlue},
+        {"rotate", 180, 7, 5, kRed},
+        {"rotate", 360, 0, 0, kRed},
+        {"grayscale", 0, 7, 5, kWhite},
         // Names are compared exactly: anything else changes nothing.
-        {"Flip", 0, 0, 0, kRed},         {"FLOP", 0, 0, 0, kRed},         {"", 0, 0, 0, kRed},
+        {"Flip", 0, 0, 0, kRed},
+        {"FLOP", 0, 0, 0, kRed},
+        {"", 0, 0, 0, kRed},
     };
     for (const auto& c : cases) {
         std::string result = effect(image, c.operation, c.amount1);
@@ -109,10 +120,10 @@ TEST(LumexaEffect, FilteredEffectsChangeThePictureAndKeepItsSize) {
         int32_t amount1, amount2;
     };
     const Case cases[] = {
-        {"oil", 3, 0},      {"coal", 0, 0},      {"shade", 30, 45}, {"emboss", 2, 0},   {"contrast", 1, 0},
-        {"contrast", 0, 0}, {"enhance", 0, 0},   {"equalize", 0, 0}, {"median", 4, 0},  {"spread", 3, 0},
-        {"normalize", 0, 0}, {"blur", 2, 0},     {"edge", 0, 0},     {"swirl", 180, 0}, {"implode", 1, 0},
-        {"implode", -2, 0}, {"oil", 20, 0},      {"spread", 100, 0},
+        {"oil", 3, 0},       {"coal", 0, 0},    {"shade", 30, 45},  {"emboss", 2, 0},  {"contrast", 1, 0},
+        {"contrast", 0, 0},  {"enhance", 0, 0}, {"equalize", 0, 0}, {"median", 4, 0},  {"spread", 3, 0},
+        {"normalize", 0, 0}, {"blur", 2, 0},    {"edge", 0, 0},     {"swirl", 180, 0}, {"implode", 1, 0},
+        {"implode", -2, 0},  {"oil", 20, 0},    {"spread", 100, 0},
     };
     for (const auto& c : cases) {
         std::string result = effect(image, c.operation, c.amount1, c.amount2);
@@ -138,8 +149,8 @@ TEST(LumexaEffect, RadiiAndDistancesOutsideTheirRangesAreRefused) {
         const char* operation;
         int32_t amount1;
     };
-    const Case cases[] = {{"oil", -1},    {"oil", 21},    {"median", -1},  {"median", 21},  {"emboss", -1},
-                          {"emboss", 101}, {"blur", -1},  {"blur", 101},   {"spread", -1},  {"spread", 101}};
+    const Case cases[] = {{"oil", -1},     {"oil", 21},  {"median", -1}, {"median", 21}, {"emboss", -1},
+                          {"emboss", 101}, {"blur", -1}, {"blur", 101},  {"spread", -1}, {"spread", 101}};
     for (const auto& c : cases) {
         std::string result = effect(image, c.operation, c.amount1);
         EXPECT_TRUE(isErrorResult(result)) << c.operation << " " << c.amount1;
@@ -202,7 +213,7 @@ TEST(LumexaAdjust, ColouringModulatingRaising) {
         {"modulate", "", 100, 100, 100, 5, 5, {0x20, 0x40, 0x60}, 1},
         {"modulate", "", 0, 100, 100, 5, 5, {0, 0, 0}, 0},
         {"raise", "", 4.9, 4.9, 1, 4, 5, {0x20, 0x40, 0x60}, 0}, // an edge of 4: the fifth column stays
-        {"Modulate", "", 0, 0, 0, 5, 5, {0x20, 0x40, 0x60}, 0},   // no such operation
+        {"Modulate", "", 0, 0, 0, 5, 5, {0x20, 0x40, 0x60}, 0},  // no such operation
     };
     for (const auto& c : cases) {
         std::string result = adjust(image, c.operation, c.argText, c.value1, c.value2, c.value3);
@@ -241,10 +252,17 @@ TEST(LumexaAdjust, ValuesOutsideTheirRangesAreRefused) {
         double value1, value2, value3;
     };
     const Case cases[] = {
-        {"Colorize", "#FFFFFF", 101, 0, 0},  {"Colorize", "#FFFFFF", 0, -1, 0}, {"colorize", "#FFFFFF", 1e12, 0, 0},
-        {"modulate", "", 100, 100, 101},     {"modulate", "", -1, 100, 100},    {"raise", "", 101, 1, 1},
-        {"raise", "", 1, -1, 1},             {"raise", "", nan, 1, 1},          {"modulate", "", 100, inf, 100},
-        {"crop", "3x2+1+1", 0, 0, nan},      {"Colorize", "nocolour", 10, 10, 10},
+        {"Colorize", "#FFFFFF", 101, 0, 0},
+        {"Colorize", "#FFFFFF", 0, -1, 0},
+        {"colorize", "#FFFFFF", 1e12, 0, 0},
+        {"modulate", "", 100, 100, 101},
+        {"modulate", "", -1, 100, 100},
+        {"raise", "", 101, 1, 1},
+        {"raise", "", 1, -1, 1},
+        {"raise", "", nan, 1, 1},
+        {"modulate", "", 100, inf, 100},
+        {"crop", "3x2+1+1", 0, 0, nan},
+        {"Colorize", "nocolour", 10, 10, 10},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(isErrorResult(adjust(image, c.operation, c.argText, c.value1, c.value2, c.value3)))

@@ -13,12 +13,12 @@ std::string_view sv(const std::string& text) { return text; }
 
 struct Mark {
     const std::string* cover;
-    std::string mark;
+    std::string mark{};
     int32_t markType = 1;
     int32_t markX = 2, markY = 3;
     int32_t transparency = 0;
-    std::string stegano;
-    std::string overlay;
+    std::string stegano{};
+    std::string overlay{};
     int32_t overlayLength = -1; // -1: the overlay's own length
     int32_t markLength = -1;
     int32_t steganoLength = -1;
@@ -107,8 +107,13 @@ TEST(LumexaWatermark, UnusedArgumentsAreNotDecodedAndBadOnesEndTheCall) {
     const std::string cover = png(10, 10, "#204060");
     const std::string jpeg = encode(solid(10, 10, "#204060"), "JPEG");
     // Length 0 (the program's empty texts) and an overlay of length 1 are never decoded.
-    std::string plain = watermark({.cover = &jpeg, .mark = "junk", .stegano = "junk", .overlay = "x",
-                                   .overlayLength = 1, .markLength = 0, .steganoLength = 0});
+    std::string plain = watermark({.cover = &jpeg,
+                                   .mark = "junk",
+                                   .stegano = "junk",
+                                   .overlay = "x",
+                                   .overlayLength = 1,
+                                   .markLength = 0,
+                                   .steganoLength = 0});
     ASSERT_FALSE(isErrorResult(plain)) << plain;
     EXPECT_EQ(decode(plain).magick(), "JPEG");
     EXPECT_EQ(decode(plain).quality(), 100u);
@@ -157,8 +162,11 @@ TEST(LumexaStegano, HiddenPictureRoundTripsThroughFilesThatKeepIt) {
         const char* result;
         bool kept;
     };
-    const Case cases[] = {{"result.png", true}, {"result.tif", true}, {"result.miff", true},
-                          {"result.bmp", false}, {"result.jpg", false}};
+    const Case cases[] = {{"result.png", true},
+                          {"result.tif", true},
+                          {"result.miff", true},
+                          {"result.bmp", false},
+                          {"result.jpg", false}};
     for (const auto& c : cases) {
         const std::string result = dir.file(c.result);
         testsupport::writeFile(result, "old");

@@ -35,7 +35,7 @@ struct Thumbnail {
     const char* canvasColor = "#00FF00";
     const char* borderColor = "#FFFFFF";
     const char* frameColor = "#806040";
-    std::string overlay;
+    std::string overlay{};
     int32_t overlayLength = 0;
 };
 
@@ -57,11 +57,19 @@ TEST(LumexaResize, ModesGiveExactOrFittedSizes) {
         size_t expectedWidth, expectedHeight;
     };
     const Case cases[] = {
-        {&wide, 10, 10, 10, 10, 5},   {&wide, 11, 10, 10, 10, 5},    {&wide, 12, 10, 10, 10, 5},
-        {&wide, 0, 10, 10, 10, 10},   {&wide, 1, 10, 10, 10, 10},    {&wide, 2, 7, 30, 7, 30},
-        {&small, 10, 100, 100, 100, 50}, {&small, 11, 100, 100, 100, 50}, {&small, 12, 100, 100, 100, 50},
+        {&wide, 10, 10, 10, 10, 5},
+        {&wide, 11, 10, 10, 10, 5},
+        {&wide, 12, 10, 10, 10, 5},
+        {&wide, 0, 10, 10, 10, 10},
+        {&wide, 1, 10, 10, 10, 10},
+        {&wide, 2, 7, 30, 7, 30},
+        {&small, 10, 100, 100, 100, 50},
+        {&small, 11, 100, 100, 100, 50},
+        {&small, 12, 100, 100, 100, 50},
         // No resampler: the picture keeps its size, whatever the sizes say.
-        {&wide, 3, 10, 10, 40, 20},   {&wide, 13, 10, 10, 40, 20},   {&wide, -1, 10, 10, 40, 20},
+        {&wide, 3, 10, 10, 40, 20},
+        {&wide, 13, 10, 10, 40, 20},
+        {&wide, -1, 10, 10, 40, 20},
         {&wide, 25, 0, -5, 40, 20},
         // Only the fitted result counts against the limits, not the box.
         {&tall, 10, 2000000000, 100, 1, 100},
@@ -100,9 +108,9 @@ TEST(LumexaResize, SizesOfZeroOrBeyondTheLimitsAreRefused) {
         int32_t mode, width, height;
     };
     const Case cases[] = {
-        {0, 0, 10},      {1, 10, 0},     {2, -1, 10},   {10, 0, 0},   {11, 10, -10},
-        {0, 16001, 10},  {2, 10, 16001}, {1, 8000, 8000}, // 64 million pixels
-        {10, 100000, 100000},                             // fits as 100000x50000
+        {0, 0, 10},           {1, 10, 0},     {2, -1, 10},    {10, 0, 0},
+        {11, 10, -10},        {0, 16001, 10}, {2, 10, 16001}, {1, 8000, 8000}, // 64 million pixels
+        {10, 100000, 100000},                                                  // fits as 100000x50000
     };
     for (const auto& c : cases) {
         std::string result = resize(image, c.mode, c.width, c.height);
@@ -143,10 +151,10 @@ TEST(LumexaThumbnail, SizesFollowCanvasBorderAndFrame) {
         size_t width, height;
     };
     const Case cases[] = {
-        {{.image = &wide}, 20, 10},                                  // fitted only
-        {{.image = &wide, .captionSpace = 0}, 20, 20},               // canvas of the box
-        {{.image = &wide, .captionSpace = 12}, 20, 32},              // with caption rows
-        {{.image = &wide, .borderSize = 3}, 26, 16},                 // no canvas: fitted size plus margins
+        {{.image = &wide}, 20, 10},                     // fitted only
+        {{.image = &wide, .captionSpace = 0}, 20, 20},  // canvas of the box
+        {{.image = &wide, .captionSpace = 12}, 20, 32}, // with caption rows
+        {{.image = &wide, .borderSize = 3}, 26, 16},    // no canvas: fitted size plus margins
         {{.image = &wide, .captionSpace = 12, .borderSize = 3, .frameSize = 10}, 46, 58},
         {{.image = &wide, .borderSize = -4, .frameSize = 0}, 20, 10}, // margins count only above 0
         {{.image = &small, .maxWidth = 20, .maxHeight = 30}, 20, 20}, // enlarged to fit
@@ -170,8 +178,13 @@ TEST(LumexaThumbnail, PictureIsCentredOnTheCanvasInsideBorderAndFrame) {
         Rgb8 expected;
     };
     const Probe probes[] = {
-        {5, 29, frame},         {2, 29, frame},       {7, 29, frame},   {11, 29, border},
-        {13 + 10, 13 + 2, canvas}, {13 + 10, 13 + 10, kBlue}, {13 + 10, 13 + 25, canvas},
+        {5, 29, frame},
+        {2, 29, frame},
+        {7, 29, frame},
+        {11, 29, border},
+        {13 + 10, 13 + 2, canvas},
+        {13 + 10, 13 + 10, kBlue},
+        {13 + 10, 13 + 25, canvas},
     };
     for (const auto& p : probes)
         EXPECT_TRUE(near(pixelAt(result, p.x, p.y), p.expected, 1))
