@@ -13,7 +13,7 @@ namespace lumexa {
 
 namespace {
 
-// The Parts' thresholds are on the 8-bit scale; this ImageMagick's samples
+// Callers give thresholds on the 8-bit scale; this ImageMagick's samples
 // are 16-bit.
 constexpr double kQuantumScale = 257.0;
 
