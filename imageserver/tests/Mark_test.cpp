@@ -162,11 +162,10 @@ TEST(LumexaStegano, HiddenPictureRoundTripsThroughFilesThatKeepIt) {
         const char* result;
         bool kept;
     };
-    const Case cases[] = {{"result.png", true},
-                          {"result.tif", true},
-                          {"result.miff", true},
-                          {"result.bmp", false},
-                          {"result.jpg", false}};
+    // Formats that keep 16-bit samples exactly keep it; the others, and MPC
+    // (which cannot be checked before it is written), are refused.
+    const Case cases[] = {{"result.png", true},  {"result.tif", true},  {"result.miff", true},
+                          {"result.bmp", false}, {"result.jpg", false}, {"result.mpc", false}};
     for (const auto& c : cases) {
         const std::string result = dir.file(c.result);
         testsupport::writeFile(result, "old");
