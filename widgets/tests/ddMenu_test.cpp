@@ -5,6 +5,7 @@
 #include "platform/gui/Screen.h"
 #include "platform/gui/TwipsGeometry.h"
 #include "testsupport/RunTimeErrors.h"
+#include "widgets/ddMenuCaptions.h"
 #include "widgets/ddMenuLayout.h"
 
 #include <QLabel>
@@ -240,4 +241,8 @@ TEST_F(DropDownTest, HiColorIsTheCaptionsBackgroundNotTheRows) {
     EXPECT_EQ(part(0, "lblItem").palette().color(QPalette::Window), platform::gui::toQColor(active));
     row(0).setBackColor(face);
     EXPECT_EQ(row(0).HiColor(), face);
+}
+
+TEST(DropDownCaptions, TheSendToTargetsAreSpelledAsThePagesAre) {
+    EXPECT_EQ(ddMenuCaptions::ddMenuMove[2], "Send to Mosaic");
 }
