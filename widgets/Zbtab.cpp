@@ -78,8 +78,6 @@ Zbtab::Zbtab(QWidget* parent)
     DrawTab();
 }
 
-Zbtab::~Zbtab() = default;
-
 void Zbtab::setBackColor(int32_t color) {
     backColor_ = color;
     RecolorEdges();

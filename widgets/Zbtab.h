@@ -33,7 +33,6 @@ public:
     static constexpr const char* ContainerBackColorProperty = "ZbContainerBackColor";
 
     explicit Zbtab(QWidget* parent = nullptr);
-    ~Zbtab() override;
 
     // The tab's own back colour; setting it recolours the edge pictures.
     int32_t BackColor() const { return backColor_; }
