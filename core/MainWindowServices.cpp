@@ -16,4 +16,6 @@ MainWindowServices& MainWindow() {
     return *registeredWindow;
 }
 
+bool HasMainWindow() { return registeredWindow != nullptr; }
+
 } // namespace modMain

@@ -3,7 +3,10 @@
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class clsMemMan;
 
 namespace modMain {
 
@@ -35,6 +38,27 @@ public:
     // WatermarkKey ("SmallMark", "Mark", "LargeMark"); the empty picture for
     // another key.
     virtual platform::gui::Picture MarkStamp(const std::string& key) const = 0;
+
+    // Start-up.
+    // Shows the window without waiting; its load routine (splash, settings,
+    // layout, default palette, help file, Grid Design page, display checks)
+    // runs before it returns, after which the five pages exist.
+    virtual void Show() = 0;
+    // Makes page TabNumber current (PageTab: 0 Grid Design, 1 Art Work,
+    // 2 Mosaic, 3 Portfolio, 4 Presentation) and initialises it.
+    virtual void SelectTab(int32_t TabNumber) = 0;
+    // The document loaders; each reports its own failures to the user.
+    virtual void OpenDesignFromFile(const std::string& Design) = 0;
+    virtual void OpenMosaicFromFile(const std::string& Mosaic) = 0;
+    virtual void OPenPresentationFromFile(const std::string& Presentation) = 0;
+    // Hands a keyed store to the portfolio page (its Portfolio property),
+    // which replaces its items with the store's entries.
+    virtual void SetPortfolio(std::shared_ptr<clsMemMan> portfolio) = 0;
+
+    // Bringing the running copy forward when the program is started again.
+    virtual bool IsMinimized() const = 0;
+    virtual void Restore() = 0;
+    virtual void BringToFront() = 0;
 };
 
 // Registers the main window of the run (nullptr unregisters it).
@@ -42,5 +66,6 @@ void SetMainWindow(MainWindowServices* window);
 // The registered main window; RunTimeError ObjectVariableNotSet (91) when
 // there is none.
 MainWindowServices& MainWindow();
+bool HasMainWindow();
 
 } // namespace modMain

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -129,6 +130,16 @@ std::optional<std::filesystem::path> createUniqueFile(const std::filesystem::pat
             return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> createPrivateFolder(const std::filesystem::path& parent, const std::string& prefix,
+                                                         std::string* error) {
+    std::string pattern = (parent / (prefix + "XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) {
+        setError(error, "Cannot create a folder in " + parent.string() + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    return std::filesystem::path(pattern);
 }
 
 } // namespace platform

@@ -51,4 +51,10 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
 std::optional<std::filesystem::path> createUniqueFile(const std::filesystem::path& folder, const std::string& prefix,
                                                       const std::string& suffix);
 
+// Creates a new folder "<prefix><random characters>" in the parent that only
+// the user can enter (mode 0700), so files made inside it can have plain,
+// predictable names; nullopt (reason in *error) when it cannot be made.
+std::optional<std::filesystem::path> createPrivateFolder(const std::filesystem::path& parent, const std::string& prefix,
+                                                         std::string* error = nullptr);
+
 } // namespace platform

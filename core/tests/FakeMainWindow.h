@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/MainWindowServices.h"
+#include "core/clsMemMan.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,30 @@ public:
         return found == marks.end() ? platform::gui::Picture() : found->second;
     }
 
+    void Show() override { calls.push_back("Show"); }
+    void SelectTab(int32_t tab) override { calls.push_back("SelectTab " + std::to_string(tab)); }
+    void OpenDesignFromFile(const std::string& path) override { calls.push_back("OpenDesignFromFile " + path); }
+    void OpenMosaicFromFile(const std::string& path) override { calls.push_back("OpenMosaicFromFile " + path); }
+    void OPenPresentationFromFile(const std::string& path) override {
+        calls.push_back("OPenPresentationFromFile " + path);
+    }
+    void SetPortfolio(std::shared_ptr<clsMemMan> store) override {
+        calls.push_back("SetPortfolio");
+        portfolio = std::move(store);
+    }
+
+    bool IsMinimized() const override { return minimized; }
+    void Restore() override {
+        calls.push_back("Restore");
+        minimized = false;
+    }
+    void BringToFront() override { calls.push_back("BringToFront"); }
+
     bool enabled = true;
     int16_t mousePointer = modMain::DefaultPointer;
     std::vector<WallpaperRequest> wallpaperRequests;
     std::map<std::string, platform::gui::Picture> marks;
+    bool minimized = false;
+    std::vector<std::string> calls; // start-up and activation calls, in order
+    std::shared_ptr<clsMemMan> portfolio;
 };
