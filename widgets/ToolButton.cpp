@@ -6,6 +6,7 @@
 #include "platform/gui/GreyCopy.h"
 #include "platform/gui/InputCodes.h"
 #include "platform/gui/Screen.h"
+#include "widgets/GreyPicture.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,20 +16,15 @@ using platform::gui::Picture;
 
 namespace {
 
-// The server's grey copy of the picture. When the server fails (an
-// ErrorResult, or an answer that is no picture) the copy is made here, so a
-// disabled button is always grey and disabling it never fails its host.
-Picture MakeGreyPicture(const Picture& source, core::ImageServer server) {
-    modImgUtils::ByteArray bytes;
-    modImgUtils::PictureToBytes(source, bytes);
-    const std::string grey = server.imh15(modImgUtils::BytesToString(bytes), "grayscale", 0, 0);
-    if (!core::isErrorResult(grey)) {
-        try {
-            return modImgUtils::BytesToPicture(modImgUtils::StringToBytes(grey));
-        } catch (const RunTimeError&) {
-        }
+// The grey copy of the picture: the server's, or made here when the server
+// fails. An answer that is no picture is a failure too, so a disabled
+// button is always grey and disabling it never fails its host.
+Picture GreyCopyOf(const Picture& source, core::ImageServer server) {
+    try {
+        return widgets::MakeGreyPicture(source, std::move(server));
+    } catch (const RunTimeError&) {
+        return platform::gui::GreyCopy(source);
     }
-    return platform::gui::GreyCopy(source);
 }
 
 // Pure white stands for no background; so does a fully transparent pixel of
@@ -91,7 +87,7 @@ void ToolButton::setButtonPicture(const Picture& picture) {
 
 const Picture& ToolButton::GreyPicture() {
     if (!grey_)
-        grey_ = MakeGreyPicture(source_, core::ImageServer(greyServer_));
+        grey_ = GreyCopyOf(source_, core::ImageServer(greyServer_));
     return *grey_;
 }
 
