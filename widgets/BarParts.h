@@ -39,26 +39,6 @@ private:
     platform::gui::Picture picture_;
 };
 
-// A rounded rectangle with an opaque fill and, when it has one, a one-pixel
-// solid border. Like a drawn shape it takes no mouse input: the pointer
-// reaches whatever lies behind it.
-class RoundedShape : public QWidget {
-public:
-    explicit RoundedShape(bool bordered, QWidget* parent = nullptr);
-
-    int32_t FillColor() const { return fillColor_; }
-    void setFillColor(int32_t color);
-    int32_t BorderColor() const { return borderColor_; }
-    void setBorderColor(int32_t color);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    bool bordered_;
-    int32_t fillColor_ = 0xFFFFFF;
-    int32_t borderColor_ = 0;
-};
 
 // Sets a widget's own back colour (a colour value), painted behind its
 // children.

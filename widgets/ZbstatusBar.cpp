@@ -4,6 +4,7 @@
 #include "platform/gui/Screen.h"
 #include "platform/gui/TwipsGeometry.h"
 #include "widgets/BarParts.h"
+#include "widgets/ShapeControl.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -36,9 +37,10 @@ ZbstatusBar::ZbstatusBar(QWidget* parent, Zbgradient::ServerFactory makeServer) 
 
     imgBack_ = new StretchedImage(this);
     imgBack_->setObjectName("imgBack");
-    shpBack_ = new RoundedShape(false, this);
+    shpBack_ = new ShapeControl(ShapeControl::Kind::RoundedRectangle, this);
+    shpBack_->setNoBorder();
     shpBack_->setObjectName("shpBack");
-    shpStatus_ = new RoundedShape(true, this);
+    shpStatus_ = new ShapeControl(ShapeControl::Kind::RoundedRectangle, this);
     shpStatus_->setObjectName("shpStatus");
     platform::gui::resizeTwips(*shpStatus_, StatusBoxWidthTwips, StatusBoxHeightTwips);
     lblStatus_ = new QLabel(this);

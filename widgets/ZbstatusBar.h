@@ -10,7 +10,7 @@
 
 class GradientStrip;
 class QLabel;
-class RoundedShape;
+class ShapeControl;
 class StretchedImage;
 
 // The status line along the bottom of a window: always 32 pixels high, one
@@ -62,8 +62,8 @@ private:
     GradientStrip* picFill_;
     Zbgradient* Zbgradient1_;
     StretchedImage* imgBack_;
-    RoundedShape* shpBack_;
-    RoundedShape* shpStatus_;
+    ShapeControl* shpBack_;
+    ShapeControl* shpStatus_;
     QLabel* lblStatus_;
 
     int32_t colorScheme_ = 0;

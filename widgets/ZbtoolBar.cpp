@@ -5,6 +5,7 @@
 #include "platform/gui/Screen.h"
 #include "platform/gui/TwipsGeometry.h"
 #include "widgets/BarParts.h"
+#include "widgets/ShapeControl.h"
 
 #include <QEvent>
 #include <cmath>
@@ -55,11 +56,12 @@ ZbtoolBar::ZbtoolBar(QWidget* parent, Zbgradient::ServerFactory makeServer,
     Zbgradient1_ = new Zbgradient(picFill_, std::move(makeServer));
     Zbgradient1_->setObjectName("Zbgradient1");
 
-    shpShadow_ = new RoundedShape(false, this);
+    shpShadow_ = new ShapeControl(ShapeControl::Kind::RoundedRectangle, this);
+    shpShadow_->setNoBorder();
     shpShadow_->setObjectName("shpShadow");
-    shpBack_ = new RoundedShape(true, this);
+    shpBack_ = new ShapeControl(ShapeControl::Kind::RoundedRectangle, this);
     shpBack_->setObjectName("shpBack");
-    for (RoundedShape* shape : {shpShadow_, shpBack_}) {
+    for (ShapeControl* shape : {shpShadow_, shpBack_}) {
         platform::gui::resizeTwips(*shape, HoverBoxTwips, HoverBoxTwips);
         shape->hide();
     }

@@ -14,7 +14,7 @@
 #include <string>
 
 class GradientStrip;
-class RoundedShape;
+class ShapeControl;
 class StretchedImage;
 
 // The program's tool bar: a strip 44 pixels thick, horizontal or vertical,
@@ -139,8 +139,8 @@ private:
     StretchedImage* imgBack_;
     GradientStrip* picFill_;
     Zbgradient* Zbgradient1_;
-    RoundedShape* shpShadow_;
-    RoundedShape* shpBack_;
+    ShapeControl* shpShadow_;
+    ShapeControl* shpBack_;
 
     ToolBarSchemeColors colors_;
     float buttonTop_ = 0;
