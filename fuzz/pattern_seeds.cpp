@@ -3,27 +3,13 @@
 // containers.
 #include "core/DesignContainer.h"
 #include "core/modMainPattern.h"
+#include "fuzz/SeedCorpus.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-namespace {
-
-void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = seeds::corpusFolder(argc, argv);
 
     const std::pair<const char*, std::string> patterns[] = {
         {"blank-2x1", modMain::BlankPattern(2, 1, "#FFFFFF")},
@@ -37,15 +23,15 @@ int main(int argc, char** argv) {
         {"largest", modMain::BlankPattern(150, 150, "#0000FF")},
     };
     for (const auto& [name, text] : patterns) {
-        writeBytes(folder / name, text);
-        writeBytes(folder / (std::string("packed-") + name), modMain::PackDesign(text));
+        seeds::write(folder / name, text);
+        seeds::write(folder / (std::string("packed-") + name), modMain::PackDesign(text));
     }
 
     const std::string packed = modMain::PackDesign(patterns[2].second);
     const std::string body = packed.substr(16);
-    writeBytes(folder / "packed-cut-short", packed.substr(0, packed.size() - 6));
-    writeBytes(folder / "packed-huge-length", "VJdes1.099999999" + body);
-    writeBytes(folder / "packed-bad-length", "VJdes1.0 00000x1" + body);
-    writeBytes(folder / "packed-empty", modMain::PackDesign(""));
+    seeds::write(folder / "packed-cut-short", packed.substr(0, packed.size() - 6));
+    seeds::write(folder / "packed-huge-length", "VJdes1.099999999" + body);
+    seeds::write(folder / "packed-bad-length", "VJdes1.0 00000x1" + body);
+    seeds::write(folder / "packed-empty", modMain::PackDesign(""));
     return 0;
 }

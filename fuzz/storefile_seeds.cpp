@@ -2,6 +2,7 @@
 // stores written by the keyed store itself (every value type, freed rows,
 // several columns, a long text) and a few hand-made damaged ones.
 #include "core/clsMemMan.h"
+#include "fuzz/SeedCorpus.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -14,19 +15,11 @@ void cache(clsMemMan& store, const std::filesystem::path& folder, const char* na
         std::fprintf(stderr, "%s: %s\n", name, store.ErrorText().c_str());
 }
 
-void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = seeds::corpusFolder(argc, argv);
 
     clsMemMan store;
     cache(store, folder, "never-filled");
@@ -48,8 +41,8 @@ int main(int argc, char** argv) {
     cache(store, folder, "long-text");
 
     const std::string header = std::string("\x0C\x20\x02\x00", 4);
-    writeBytes(folder / "lone-text", std::string("\x08\x00\x03\x00" "abc", 7));
-    writeBytes(folder / "three-dimensions", header.substr(0, 2) + std::string("\x03\x00", 2) + std::string(24, '\x01'));
-    writeBytes(folder / "truncated", header + std::string("\x02\x00\x00\x00\x00\x00\x00\x00\x05", 9));
+    seeds::write(folder / "lone-text", std::string("\x08\x00\x03\x00" "abc", 7));
+    seeds::write(folder / "three-dimensions", header.substr(0, 2) + std::string("\x03\x00", 2) + std::string(24, '\x01'));
+    seeds::write(folder / "truncated", header + std::string("\x02\x00\x00\x00\x00\x00\x00\x00\x05", 9));
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "imageserver/MethodFrame.h"
 #include "imageserver/Methods.h"
 
+#include <optional>
+
 namespace lumexa {
 
 namespace {
@@ -21,6 +23,21 @@ Magick::Image reencoded(Magick::Image& image, std::string_view format, Warnings 
     image.magick(std::string(format));
     std::string first = encodeImageBlob(image);
     return decodeImageBlob(first, static_cast<int32_t>(first.size()), warnings, format);
+}
+
+// Image bytes in another format; the picture is re-read in that format, and
+// the compression, when given, applies to the final encoding only.
+std::string convertedBlob(int32_t quality, int32_t length, std::string_view format, std::string_view data,
+                          std::optional<int32_t> compression) {
+    Magick::Image image = decodeImageBlob(data, length);
+    requireValid(image);
+    image.quality(qualityValue(quality));
+    if (format.empty() || format == image.magick())
+        return encodeImageBlob(image);
+    Magick::Image second = reencoded(image, format, Warnings::ToStandardError);
+    if (compression)
+        second.compressType(compressionArgument(*compression));
+    return encodeImageBlob(second);
 }
 
 } // namespace
@@ -56,29 +73,12 @@ void imh17(std::string& result, int32_t length, std::string_view path, std::stri
 }
 
 void imh07(std::string& result, int32_t quality, int32_t length, std::string_view format, std::string_view data) {
-    Magick::Image image = decodeImageBlob(data, length);
-    requireValid(image);
-    image.quality(qualityValue(quality));
-    if (format.empty() || format == image.magick()) {
-        result = encodeImageBlob(image);
-        return;
-    }
-    Magick::Image second = reencoded(image, format, Warnings::ToStandardError);
-    result = encodeImageBlob(second);
+    result = convertedBlob(quality, length, format, data, std::nullopt);
 }
 
 void imh18(std::string& result, int32_t quality, int32_t length, std::string_view format, std::string_view data,
            int32_t compression) {
-    Magick::Image image = decodeImageBlob(data, length);
-    requireValid(image);
-    image.quality(qualityValue(quality));
-    if (format.empty() || format == image.magick()) {
-        result = encodeImageBlob(image);
-        return;
-    }
-    Magick::Image second = reencoded(image, format, Warnings::ToStandardError);
-    second.compressType(compressionArgument(compression));
-    result = encodeImageBlob(second);
+    result = convertedBlob(quality, length, format, data, compression);
 }
 
 void imh13(std::string& result, std::string_view data, std::string_view format, int32_t colorSpace, int32_t imageType,
