@@ -6,11 +6,9 @@
 
 namespace {
 
-bool startsWithCode(const std::string& text, size_t at) {
-    if (text.size() < at + 3)
-        return false;
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(at + 3),
-                       [](unsigned char c) { return std::isdigit(c) != 0; });
+bool startsWithCode(const std::string& text) {
+    return text.size() >= 3 && std::all_of(text.begin(), text.begin() + 3,
+                                           [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 } // namespace
@@ -30,7 +28,7 @@ size_t FtpControl::completeReplyLength() const {
         return 0;
     // "ddd-" opens a reply of several lines, which ends with the line that
     // begins with the same code and a blank (or the bare code).
-    if (!startsWithCode(pending_, 0) || pending_.size() < 4 || pending_[3] != '-')
+    if (!startsWithCode(pending_) || pending_.size() < 4 || pending_[3] != '-')
         return lineEnd + 1;
     const std::string code = pending_.substr(0, 3);
     while (true) {

@@ -81,7 +81,8 @@ protected:
 
     std::string fetchByFtp(ScriptedFtpServer& server, const std::string& path = "pic.png",
                            const std::string& user = "", const std::string& password = "") {
-        std::string result = modImgFetch::FetchByFTP("127.0.0.1", server.port(), path, user, password, limits, imageServer);
+        std::string result =
+            modImgFetch::FetchByFTP("127.0.0.1", server.port(), path, user, password, limits, imageServer);
         server.finish();
         return result;
     }
@@ -104,7 +105,8 @@ private:
 TEST_F(ImageFetch, FtpFetchesAPngWithLoginInBinaryPassiveMode) {
     const std::string png = pngBytes();
     ScriptedFtpServer server({.greeting = "220-Welcome\r\n220-to the test\r\n220 Ready\r\n",
-                              .replies = {{"PASS", "230-Greetings\r\n230 Logged in\r\n"}, {"RETR", announcing(png.size())}},
+                              .replies = {{"PASS", "230-Greetings\r\n230 Logged in\r\n"},
+                                          {"RETR", announcing(png.size())}},
                               .transfer = sends(png)});
     EXPECT_EQ(fetchByFtp(server, "pic.png", "anonymous", "me@example.org"), png);
     const std::vector<std::string> expected{"user anonymous", "pass me@example.org", "TYPE I", "PASV", "RETR pic.png",
@@ -225,7 +227,8 @@ TEST_F(ImageFetch, FtpFailsOnMoreThanAnnouncedOrAllowed) {
         const char* name;
         ScriptedFtpServer::Script script;
     } cases[] = {
-        {"more bytes than announced", {.replies = {{"RETR", announcing(100)}}, .transfer = sends(std::string(150, 'x'))}},
+        {"more bytes than announced",
+         {.replies = {{"RETR", announcing(100)}}, .transfer = sends(std::string(150, 'x'))}},
         {"endless stream", {.transfer = sendEndlessly}},
         {"endless stream announced small", {.replies = {{"RETR", announcing(100)}}, .transfer = sendEndlessly}},
         {"announced beyond the cap", {.replies = {{"RETR", announcing(2 * 1024 * 1024)}}, .transfer = sendEndlessly}},
