@@ -1,6 +1,11 @@
-// imh07 (a 150x150 PNG to BMP) called in process on the image server, against
-// the same conversion by starting ImageMagick's convert program. Prints the
-// ratio of the two (goal: the in-process call at least 8 times faster).
+// The image server called in process, against the same work done by
+// starting ImageMagick's convert program, as ratios measured in one run:
+// - imh07: a 150x150 design PNG to BMP (goal: at least 8 times faster);
+// - imh08 mode 10 (plain scaling): the design magnified to 1200x1200, as
+//   the program passes it (the BMP file a picture object saves; goal: at
+//   least 2 times faster) and as a PNG for comparison.
+// Also prints the time per call of the effects the art-work chain uses
+// (imh15 on a 600x600 picture).
 #include "platform/AutomationClient.h"
 
 #include <QBuffer>
@@ -13,12 +18,16 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
 constexpr const char* kConvertProgram = "/usr/bin/convert-im6.q16";
+// The ratios compare medians of repeated runs, so that a moment of load on
+// a shared machine does not decide them.
+constexpr int kRepetitions = 5;
 
 const platform::AutomationObjectRef& server() {
     static const platform::AutomationObjectRef object = [] {
@@ -28,6 +37,8 @@ const platform::AutomationObjectRef& server() {
     }();
     return object;
 }
+
+int32_t lengthOf(const std::string& bytes) { return static_cast<int32_t>(bytes.size()); }
 
 // A design-like picture: 150x150 cells of a few colours.
 const std::string& designPng() {
@@ -45,52 +56,134 @@ const std::string& designPng() {
     return bytes;
 }
 
-void InProcess(benchmark::State& state) {
-    const std::string& png = designPng();
-    for (auto _ : state) {
-        std::string bmp = server().call(
-            "imh07", {100, static_cast<int32_t>(png.size()), std::string_view("BMP"), std::string_view(png)});
-        if (bmp.rfind("BM", 0) != 0)
-            state.SkipWithError("imh07 gave no BMP");
-        benchmark::DoNotOptimize(bmp);
-    }
+const std::string& designBmp() {
+    static const std::string bytes = [] {
+        const std::string& png = designPng();
+        return server().call("imh07", {100, lengthOf(png), std::string_view("BMP"), std::string_view(png)});
+    }();
+    return bytes;
 }
-BENCHMARK(InProcess)->Unit(benchmark::kMillisecond);
 
-void ConvertProgram(benchmark::State& state) {
+// Art work as the effect chain gets it: the design smoothly enlarged to
+// 600x600, as a picture object's BMP bytes.
+const std::string& artWorkBmp() {
+    static const std::string bytes = [] {
+        const std::string& png = designPng();
+        std::string large = server().call("imh08", {600, lengthOf(png), std::string_view(png), 1, 600});
+        return server().call("imh07", {100, lengthOf(large), std::string_view("BMP"), std::string_view(large)});
+    }();
+    return bytes;
+}
+
+// Runs convert on `input` (a file named `inputName`) with `arguments`
+// before the output file's name, and reads the result back, as the
+// program would.
+void RunConvert(benchmark::State& state, const std::string& input, const char* inputName,
+                const std::vector<std::string>& arguments, const char* outputName) {
     if (access(kConvertProgram, X_OK) != 0) {
         state.SkipWithError("convert-im6.q16 is not installed");
         return;
     }
     auto folder = std::filesystem::temp_directory_path() / ("imageserver-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    const std::string input = (folder / "in.png").string(), output = (folder / "out.bmp").string();
-    std::ofstream(input, std::ios::binary) << designPng();
+    const std::string inputPath = (folder / inputName).string(), output = (folder / outputName).string();
+    std::ofstream(inputPath, std::ios::binary) << input;
+    std::vector<const char*> argv{kConvertProgram, inputPath.c_str()};
+    for (const auto& argument : arguments)
+        argv.push_back(argument.c_str());
+    argv.push_back(output.c_str());
+    argv.push_back(nullptr);
     for (auto _ : state) {
-        const char* argv[] = {kConvertProgram, input.c_str(), output.c_str(), nullptr};
         pid_t pid = 0;
         int status = -1;
-        if (posix_spawn(&pid, kConvertProgram, nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
+        if (posix_spawn(&pid, kConvertProgram, nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0 ||
             waitpid(pid, &status, 0) < 0 || status != 0)
             state.SkipWithError("convert failed");
-        // The caller reads the result back, as the program would.
         std::ifstream in(output, std::ios::binary);
-        std::string bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        benchmark::DoNotOptimize(bmp);
+        std::string result((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        benchmark::DoNotOptimize(result);
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(ConvertProgram)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps each benchmark's time per iteration.
+void ConvertInProcess(benchmark::State& state) {
+    const std::string& png = designPng();
+    for (auto _ : state) {
+        std::string bmp = server().call("imh07", {100, lengthOf(png), std::string_view("BMP"), std::string_view(png)});
+        if (bmp.rfind("BM", 0) != 0)
+            state.SkipWithError("imh07 gave no BMP");
+        benchmark::DoNotOptimize(bmp);
+    }
+}
+BENCHMARK(ConvertInProcess)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+void ConvertProgram(benchmark::State& state) { RunConvert(state, designPng(), "in.png", {}, "out.bmp"); }
+BENCHMARK(ConvertProgram)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+void MagnifyInProcess(benchmark::State& state, const std::string& (*design)()) {
+    const std::string& input = design();
+    for (auto _ : state) {
+        std::string large = server().call("imh08", {1200, lengthOf(input), std::string_view(input), 10, 1200});
+        if (large.size() < 1200 || large.compare(0, 2, input, 0, 2) != 0)
+            state.SkipWithError("imh08 gave no picture in the input's format");
+        benchmark::DoNotOptimize(large);
+    }
+}
+BENCHMARK_CAPTURE(MagnifyInProcess, BMP, &designBmp)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(MagnifyInProcess, PNG, &designPng)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+// The same scaling, written as the server writes it: in the input's
+// format at quality 100.
+void MagnifyProgram(benchmark::State& state, const std::string& (*design)(), const char* extension) {
+    const std::string input = std::string("in.") + extension, output = std::string("out.") + extension;
+    RunConvert(state, design(), input.c_str(), {"-scale", "1200x1200", "-quality", "100"}, output.c_str());
+}
+BENCHMARK_CAPTURE(MagnifyProgram, BMP, &designBmp, "bmp")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(MagnifyProgram, PNG, &designPng, "png")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+// The art-work chain's effects with the amounts its sliders give.
+void Effect(benchmark::State& state, const char* operation, int32_t amount) {
+    const std::string& bmp = artWorkBmp();
+    for (auto _ : state) {
+        std::string result =
+            server().call("imh15", {lengthOf(bmp), std::string_view(bmp), std::string_view(operation), amount, 0});
+        if (result.rfind("BM", 0) != 0)
+            state.SkipWithError(result.substr(0, 200).c_str());
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK_CAPTURE(Effect, swirl, "swirl", 360)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Effect, implode, "implode", 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Effect, oil, "oil", 5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Effect, charcoal, "coal", 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Effect, emboss, "emboss", 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Effect, blur, "blur", 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Effect, median, "median", 4)->Unit(benchmark::kMillisecond);
+// The effect-free round trip through the server, for comparison.
+BENCHMARK_CAPTURE(Effect, none, "", 0)->Unit(benchmark::kMillisecond);
+
+// Prints as usual and keeps each benchmark's time per iteration: the
+// median of a repeated benchmark, under its plain name.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (!run.error_occurred)
+        for (const auto& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                seconds[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+                    run.GetAdjustedRealTime();
+            else if (run.repetitions <= 1)
                 seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+    }
+    void printRatio(const char* inProcess, const char* program, const char* what, double goal) const {
+        auto fast = seconds.find(inProcess), slow = seconds.find(program);
+        if (fast != seconds.end() && slow != seconds.end() && fast->second > 0)
+            std::printf("%s in process: %.1fx faster than starting convert (goal: at least %.0fx)\n", what,
+                        slow->second / fast->second, goal);
     }
 };
 
@@ -100,10 +193,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto inProcess = reporter.seconds.find("InProcess"), program = reporter.seconds.find("ConvertProgram");
-    if (inProcess != reporter.seconds.end() && program != reporter.seconds.end() && inProcess->second > 0)
-        std::printf("imh07 150x150 PNG to BMP in process: %.1fx faster than starting convert (goal: at least 8x)\n",
-                    program->second / inProcess->second);
+    reporter.printRatio("ConvertInProcess", "ConvertProgram", "imh07 150x150 PNG to BMP", 8);
+    reporter.printRatio("MagnifyInProcess/BMP", "MagnifyProgram/BMP", "imh08 mode 10, 150x150 BMP to 1200x1200", 2);
+    reporter.printRatio("MagnifyInProcess/PNG", "MagnifyProgram/PNG", "imh08 mode 10, 150x150 PNG to 1200x1200", 2);
+    std::printf("imh15 on a 600x600 BMP, time per call:");
+    for (const auto& [name, time] : reporter.seconds)
+        if (name.rfind("Effect/", 0) == 0)
+            std::printf(" %s %.0f ms;", name.c_str() + 7, time);
+    std::printf("\n");
     benchmark::Shutdown();
     return 0;
 }

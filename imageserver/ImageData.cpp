@@ -143,6 +143,8 @@ Magick::Image pingImageFile(std::string_view path) {
     return image;
 }
 
+Magick::Color colorArgument(std::string_view text) { return Magick::Color(std::string(text)); }
+
 void requireValid(const Magick::Image& image) {
     if (!image.isValid() || image.columns() == 0 || image.rows() == 0)
         throw Refusal{std::string(kBadImage)};
@@ -163,17 +165,21 @@ std::string encodeImageBlob(Magick::Image& image) {
     return std::string(static_cast<const char*>(blob.data()), blob.length());
 }
 
-void writeImageFile(Magick::Image& image, std::string_view path) {
+void writeImageFile(Magick::Image& image, std::string_view path, const WriteCheck& check) {
     refusePathSyntax(path);
     const std::filesystem::path target{std::string(path)};
     std::string format = formatForPath(target, image);
     if (format == "MPC") {
+        if (check)
+            throw Refusal{"An MPC file cannot be checked before it is written: " + target.string()};
         image.repage();
         image.write(target.string());
         return;
     }
     image.magick(format);
     std::string bytes = encodeImageBlob(image);
+    if (check)
+        check(bytes);
     std::string error;
     if (!platform::writeFileAtomically(target, bytes, &error))
         throw Refusal{"Unable to write " + target.string() + ": " + error};

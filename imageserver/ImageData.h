@@ -2,6 +2,7 @@
 
 #include <Magick++.h>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ Magick::Image readImageFile(std::string_view path, Warnings warnings);
 // The picture's attributes without its pixels; no frame rule. Warnings are errors.
 Magick::Image pingImageFile(std::string_view path);
 
+// A colour text through ImageMagick's colour lookup (its names and "#RRGGBB");
+// an unknown text throws the library's option error naming it.
+Magick::Color colorArgument(std::string_view text);
+
 // Refuses, with the bad-image detail, a picture without pixels.
 void requireValid(const Magick::Image& image);
 
@@ -40,11 +45,15 @@ void forceTrueColor(Magick::Image& image);
 // canvas reset first (crops and rotations leave one).
 std::string encodeImageBlob(Magick::Image& image);
 
+// Looks at the encoded bytes before they replace the target; throws to stop
+// the write. The picture's format is then the one written.
+using WriteCheck = std::function<void(const std::string& bytes)>;
+
 // Writes the picture to `path` in the format its extension names (or its own
 // format when the extension names none) through a temporary file in the
 // same folder, renamed over the target: a failed write leaves the old file
-// whole. MPC, which is two files, is written in place.
-void writeImageFile(Magick::Image& image, std::string_view path);
+// whole. MPC, which is two files, is written in place, and cannot be checked.
+void writeImageFile(Magick::Image& image, std::string_view path, const WriteCheck& check = {});
 
 // Refuses a path that ImageMagick would not take as a plain file name: a
 // format prefix ("png:x", also "text:" or "fd:"), a leading "@" (a list of

@@ -69,8 +69,9 @@ TEST(LumexaFrame, RegistrationLeadsFromTheIdentifierToTheLibrary) {
 TEST(LumexaFrame, MethodsHaveTheirDispatchIdentifiersAndMatchWithoutRegardToCase) {
     auto server = platform::createObject("Lumexa.clsLumexa");
     const std::pair<const char*, int32_t> table[] = {
-        {"imh01", 1},  {"imh02", 2},  {"imh07", 5},  {"imh10", 8},  {"imh12", 12},
-        {"imh13", 13}, {"imh14", 14}, {"imh17", 17}, {"imh18", 18}, {"IMH07", 5},
+        {"imh01", 1},  {"imh02", 2},  {"imh03", 3},  {"imh04", 4},  {"imh07", 5},  {"imh08", 6},  {"imh09", 7},
+        {"imh10", 8},  {"imh05", 9},  {"imh06", 10}, {"imh11", 11}, {"imh12", 12}, {"imh13", 13}, {"imh14", 14},
+        {"imh15", 15}, {"imh16", 16}, {"imh17", 17}, {"imh18", 18}, {"imh19", 19}, {"IMH07", 5},
     };
     for (const auto& [name, dispId] : table)
         EXPECT_EQ(server.idOfName(name), dispId) << name;

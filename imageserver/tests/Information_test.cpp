@@ -22,18 +22,6 @@ const std::vector<std::string> kFullKeys = {"type",  "width",     "height", "for
                                             "size",  "depth",     "colors", "imageType",  "colorSpace",
                                             "matte", "interlace", "class",  "compression"};
 
-// Enough of an RGB colour profile's header for ImageMagick to attach it.
-Magick::Blob iccProfile(size_t size) {
-    std::string bytes(size, '\0');
-    bytes[2] = static_cast<char>(size >> 8);
-    bytes[3] = static_cast<char>(size & 0xFF);
-    bytes.replace(12, 4, "mntr");
-    bytes.replace(16, 4, "RGB ");
-    bytes.replace(20, 4, "XYZ ");
-    bytes.replace(36, 4, "acsp");
-    return Magick::Blob(bytes.data(), bytes.size());
-}
-
 } // namespace
 
 TEST(LumexaInformation, BytesGiveFourteenPairsWithAnEmptyFileName) {

@@ -39,7 +39,7 @@ InstalledServer install() {
 // Installs the server before the first test, after main() has given the
 // process its private registry folder.
 class InstallServer : public testing::Environment {
-public:
+  public:
     void SetUp() override { installedServer(); }
 };
 
@@ -95,6 +95,17 @@ Magick::Image decode(const std::string& bytes) {
     return image;
 }
 
+Magick::Blob iccProfile(size_t size) {
+    std::string bytes(size, '\0');
+    bytes[2] = static_cast<char>(size >> 8);
+    bytes[3] = static_cast<char>(size & 0xFF);
+    bytes.replace(12, 4, "mntr");
+    bytes.replace(16, 4, "RGB ");
+    bytes.replace(20, 4, "XYZ ");
+    bytes.replace(36, 4, "acsp");
+    return Magick::Blob(bytes.data(), bytes.size());
+}
+
 Rgb8 pixelAt(const std::string& bytes, size_t x, size_t y, const std::string& formatHint) {
     Magick::Image image;
     if (!formatHint.empty())
@@ -104,6 +115,20 @@ Rgb8 pixelAt(const std::string& bytes, size_t x, size_t y, const std::string& fo
     Magick::ColorRGB colour = image.pixelColor(x, y);
     auto eight = [](double value) { return static_cast<int>(value * 255 + 0.5); };
     return {eight(colour.red()), eight(colour.green()), eight(colour.blue())};
+}
+
+bool near(const Rgb8& a, const Rgb8& b, int tolerance) {
+    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+           std::abs(a.blue - b.blue) <= tolerance;
+}
+
+std::ostream& operator<<(std::ostream& out, const Rgb8& colour) {
+    return out << "(" << colour.red << "," << colour.green << "," << colour.blue << ")";
+}
+
+std::pair<size_t, size_t> sizeOf(const std::string& bytes) {
+    Magick::Image image = decode(bytes);
+    return {image.columns(), image.rows()};
 }
 
 int32_t length(const std::string& bytes) { return static_cast<int32_t>(bytes.size()); }

@@ -5,6 +5,7 @@
 #include <Magick++.h>
 #include <filesystem>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 
 // The image server as the program meets it: the freshly built library,
@@ -33,6 +34,8 @@ std::string png(size_t width, size_t height, const std::string& color = "#C81E3C
 // Every pixel a different colour, with 16-bit samples that 8 bits cannot hold.
 Magick::Image varied(size_t width, size_t height);
 Magick::Image decode(const std::string& bytes);
+// Enough of an RGB colour profile's header for ImageMagick to attach it.
+Magick::Blob iccProfile(size_t size);
 // A pixel of image bytes as 8-bit red, green, blue (read from direct-class
 // pixels: Magick++ misreads some palette pictures).
 struct Rgb8 {
@@ -40,6 +43,11 @@ struct Rgb8 {
     bool operator==(const Rgb8&) const = default;
 };
 Rgb8 pixelAt(const std::string& bytes, size_t x, size_t y, const std::string& formatHint = "");
+// Each channel within `tolerance` of the other's (for filtered results).
+bool near(const Rgb8& a, const Rgb8& b, int tolerance);
+std::ostream& operator<<(std::ostream& out, const Rgb8& colour);
+// Width and height of image bytes.
+std::pair<size_t, size_t> sizeOf(const std::string& bytes);
 int32_t length(const std::string& bytes);
 
 // "key=value|..." as pairs in order.

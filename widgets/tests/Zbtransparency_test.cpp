@@ -1,6 +1,7 @@
 #include "widgets/Zbtransparency.h"
 
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -62,7 +63,13 @@ struct TransparentForm : testing::Test {
         magenta->setPalette(QPalette(QColor(255, 0, 255)));
         effect->move(60, 10);
     }
-    void firstTick() { QTest::qWait(20); }
+    // Waits for the first tick itself (its timer stops there), not for a
+    // time span that a loaded machine may not honour.
+    void firstTick() {
+        auto* timer = effect->findChild<QTimer*>();
+        ASSERT_TRUE(timer);
+        ASSERT_TRUE(QTest::qWaitFor([timer] { return !timer->isActive(); }));
+    }
 
     QWidget form;
     Zbtransparency* effect = new Zbtransparency(&form);
@@ -179,8 +186,7 @@ TEST_F(TransparentForm, TheKeyMaskFollowsTheFormsSize) {
     effect->setTransparencyColor(Magenta);
     effect->setUseTransparencyColor(true);
     form.resize(140, 60);
-    QTest::qWait(5);
-    EXPECT_TRUE(form.mask().contains(QPoint(130, 30)));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form.mask().contains(QPoint(130, 30)); }));
 }
 
 } // namespace

@@ -1,0 +1,176 @@
+// Named effects and adjustments.
+#include "imageserver/ArgumentChecks.h"
+#include "imageserver/ImageData.h"
+#include "imageserver/MethodFrame.h"
+#include "imageserver/Methods.h"
+#include "imageserver/Resampling.h"
+
+#include <cmath>
+#include <mutex>
+#include <regex>
+
+namespace lumexa {
+
+namespace {
+
+// Callers give thresholds on the 8-bit scale; this ImageMagick's samples
+// are 16-bit.
+constexpr double kQuantumScale = 257.0;
+
+// ImageMagick's median filter first clears a list of about 29 MB for every
+// thread it uses: on one thread it runs several times faster, on small and
+// large pictures alike. The thread limit is the library's only setting for
+// this, so it is lowered for the call and put back.
+void medianFilter(Magick::Image& image, double radius) {
+    static std::mutex oneAtATime;
+    std::lock_guard lock(oneAtATime);
+    struct ThreadLimit {
+        MagickCore::MagickSizeType saved = Magick::ResourceLimits::thread();
+        ThreadLimit() { Magick::ResourceLimits::thread(1); }
+        ~ThreadLimit() { Magick::ResourceLimits::thread(saved); }
+    } singleThreaded;
+    image.medianFilter(radius);
+}
+
+// Applies the named effect; a name outside the vocabulary changes nothing.
+void applyEffect(Magick::Image& image, std::string_view operation, int32_t amount1, int32_t amount2) {
+    auto radius = [&](int32_t high, std::string_view what) {
+        return static_cast<double>(within(amount1, 0, high, what));
+    };
+    if (operation == "flop")
+        image.flop();
+    else if (operation == "flip")
+        image.flip();
+    else if (operation == "rotate")
+        image.rotate(amount1);
+    else if (operation == "oil")
+        image.oilPaint(radius(kMaxSlowRadius, "Oil radius"));
+    else if (operation == "coal")
+        image.charcoal(1.0, 0.5);
+    else if (operation == "sun")
+        image.solarize(amount1 * kQuantumScale);
+    else if (operation == "shade")
+        image.shade(amount1, amount2, true);
+    else if (operation == "emboss")
+        image.emboss(radius(kMaxRadius, "Emboss radius"), 0.5);
+    else if (operation == "grayscale")
+        image.type(MagickCore::GrayscaleType);
+    else if (operation == "red")
+        image.channel(MagickCore::RedChannel);
+    else if (operation == "green")
+        image.channel(MagickCore::GreenChannel);
+    else if (operation == "blue")
+        image.channel(MagickCore::BlueChannel);
+    else if (operation == "contrast")
+        image.contrast(amount1 != 0 ? 1 : 0);
+    else if (operation == "enhance")
+        image.enhance();
+    else if (operation == "equalize")
+        image.equalize();
+    else if (operation == "median")
+        medianFilter(image, radius(kMaxSlowRadius, "Median radius"));
+    else if (operation == "negate")
+        image.negate(false);
+    else if (operation == "spread")
+        image.spread(static_cast<size_t>(within(amount1, 0, kMaxRadius, "Spread distance")));
+    else if (operation == "normalize")
+        image.normalize();
+    else if (operation == "blur")
+        image.blur(radius(kMaxRadius, "Blur radius"), 0.5);
+    else if (operation == "edge")
+        image.edge(0);
+    else if (operation == "swirl")
+        image.swirl(amount1);
+    else if (operation == "implode")
+        image.implode(amount1);
+}
+
+// Raised or sunken edges `width` by `height` pixels wide.
+void raiseEdges(Magick::Image& image, int32_t width, int32_t height, bool raised) {
+    image.raise(Magick::Geometry(static_cast<size_t>(width), static_cast<size_t>(height), 0, 0), raised);
+}
+
+// Only the form the program writes, width "x" height "+" left "+" top, in
+// plain digits: ImageMagick's own geometry syntax also takes percentages,
+// ratios and flags that change what a crop means.
+Magick::Geometry cropGeometry(std::string_view text) {
+    static const std::regex form(R"((\d{1,9})x(\d{1,9})\+(\d{1,9})\+(\d{1,9}))");
+    std::match_results<std::string_view::const_iterator> parts;
+    if (!std::regex_match(text.begin(), text.end(), parts, form))
+        throw Refusal{"Crop geometry \"" + std::string(text) + "\" is not of the form WxH+X+Y"};
+    auto number = [&](size_t i) { return std::stol(parts[i].str()); };
+    requirePictureSize(number(1), number(2), "Crop size");
+    return Magick::Geometry(static_cast<size_t>(number(1)), static_cast<size_t>(number(2)), number(3), number(4));
+}
+
+void applyAdjustment(Magick::Image& image, std::string_view operation, std::string_view argText, double value1,
+                     double value2, double value3) {
+    auto percent = [](double value, const char* what) { return truncatedWithin(value, 0, kMaxPercent, what); };
+    if (operation == "modulate") {
+        image.modulate(percent(value1, "Brightness"), percent(value2, "Saturation"), percent(value3, "Hue"));
+    } else if (operation == "Colorize") {
+        const Magick::Color pen = colorArgument(argText);
+        image.colorize(percent(value1, "Red percentage"), percent(value2, "Green percentage"),
+                       percent(value3, "Blue percentage"), pen);
+    } else if (operation == "colorize") {
+        image.colorize(percent(value1, "Percentage"), colorArgument(argText));
+    } else if (operation == "crop") {
+        image.crop(cropGeometry(argText));
+    } else if (operation == "raise") {
+        raiseEdges(image, truncatedWithin(value1, 0, kMaxRadius, "Edge width"),
+                   truncatedWithin(value2, 0, kMaxRadius, "Edge height"), value3 != 0);
+    }
+}
+
+} // namespace
+
+void imh15(std::string& result, int32_t length, std::string_view data, std::string_view operation, int32_t amount1,
+           int32_t amount2) {
+    Magick::Image image = decodeImageBlob(data, length);
+    requireValid(image);
+    forceTrueColor(image);
+    applyEffect(image, operation, amount1, amount2);
+    forceTrueColor(image);
+    image.quality(100);
+    result = encodeImageBlob(image);
+}
+
+// Resizes to exactly width x height (no fit modes here), then applies each
+// effect whose switch is exactly 1.
+void imh16(std::string& result, int32_t height, int32_t length, std::string_view data, int32_t mode, int32_t width,
+           int32_t swirl, int32_t swirlDegrees, int32_t implode, int32_t negate, int32_t edge, int32_t edgeSize,
+           int32_t edgeRaised) {
+    Magick::Image image = decodeImageBlob(data, length);
+    requireValid(image);
+    forceTrueColor(image);
+    resample(image, mode, SizeRule::Exact, width, height);
+    if (swirl == 1)
+        image.swirl(swirlDegrees);
+    if (implode == 1)
+        image.implode(1.0);
+    if (negate == 1)
+        image.negate(false);
+    if (edge == 1) {
+        const int32_t size = within(edgeSize, 0, kMaxRadius, "Edge size");
+        raiseEdges(image, size, size, edgeRaised != 0);
+    }
+    forceTrueColor(image);
+    image.quality(100);
+    result = encodeImageBlob(image);
+}
+
+void imh19(std::string& result, int32_t length, std::string_view data, std::string_view operation,
+           std::string_view argText, double value1, double value2, double value3) {
+    for (double value : {value1, value2, value3})
+        if (!std::isfinite(value))
+            throw Refusal{"Values must be finite numbers"};
+    Magick::Image image = decodeImageBlob(data, length);
+    requireValid(image);
+    forceTrueColor(image);
+    applyAdjustment(image, operation, argText, value1, value2, value3);
+    forceTrueColor(image);
+    image.quality(100);
+    result = encodeImageBlob(image);
+}
+
+} // namespace lumexa

@@ -1,0 +1,272 @@
+// Effects and adjustments: imh15, imh16, imh19.
+#include "imageserver/tests/LumexaFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace lumexatest;
+
+namespace {
+
+std::string_view sv(const std::string& text) { return text; }
+
+const Rgb8 kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
+
+// Top left red, top right blue, bottom left green, bottom right white.
+std::string quadrants(size_t width, size_t height) {
+    Magick::Image image = solid(width, height, "red");
+    image.modifyImage();
+    for (size_t y = 0; y < height; ++y)
+        for (size_t x = 0; x < width; ++x) {
+            bool right = x >= width / 2, bottom = y >= height / 2;
+            if (right || bottom)
+                image.pixelColor(x, y, Magick::Color(bottom ? (right ? "white" : "lime") : "blue"));
+        }
+    return encode(image, "PNG");
+}
+
+std::string effect(const std::string& image, std::string_view operation, int32_t amount1 = 0, int32_t amount2 = 0) {
+    return call("imh15", {length(image), sv(image), operation, amount1, amount2});
+}
+
+std::string adjust(const std::string& image, std::string_view operation, std::string_view argText, double value1,
+                   double value2 = 0, double value3 = 0) {
+    return call("imh19", {length(image), sv(image), operation, argText, value1, value2, value3});
+}
+
+std::string effects(const std::string& image, int32_t mode, int32_t width, int32_t height, int32_t swirl,
+                    int32_t implode, int32_t negate, int32_t edge, int32_t edgeSize = 2, int32_t edgeRaised = 1) {
+    return call("imh16", {height, length(image), sv(image), mode, width, swirl, 90, implode, negate, edge, edgeSize,
+                          edgeRaised});
+}
+
+bool samePixels(const std::string& a, const std::string& b) {
+    Magick::Image first = decode(a), second = decode(b);
+    return first.columns() == second.columns() && first.rows() == second.rows() &&
+           first.signature(true) == second.signature(true);
+}
+
+int brightness(const Rgb8& colour) { return colour.red + colour.green + colour.blue; }
+
+} // namespace
+
+TEST(LumexaEffect, PixelExactEffects) {
+    const std::string image = quadrants(8, 6);
+    struct Case {
+        const char* operation;
+        int32_t amount1;
+        size_t x, y;
+        Rgb8 expected;
+    };
+    const Case cases[] = {
+        {"flop", 0, 0, 0, kBlue},
+        {"flip", 0, 0, 0, kGreen},
+        {"negate", 0, 0, 0, {0, 255, 255}},
+        {"red", 0, 0, 0, kWhite},
+        {"red", 0, 7, 0, kBlack},
+        {"green", 0, 0, 5, kWhite},
+        {"blue", 0, 7, 0, kWhite},
+        {"blue", 0, 0, 0, kBlack},
+        {"rotate", 90, 5, 0, kRed},
+        {"rotate", 90, 0, 0, kGreen},
+        {"rotate", -90, 0, 0, kBlue},
+        {"rotate", 180, 7, 5, kRed},
+        {"rotate", 360, 0, 0, kRed},
+        {"grayscale", 0, 7, 5, kWhite},
+        // Names are compared exactly: anything else changes nothing.
+        {"Flip", 0, 0, 0, kRed},
+        {"FLOP", 0, 0, 0, kRed},
+        {"", 0, 0, 0, kRed},
+    };
+    for (const auto& c : cases) {
+        std::string result = effect(image, c.operation, c.amount1);
+        ASSERT_FALSE(isErrorResult(result)) << c.operation << ": " << result;
+        EXPECT_EQ(pixelAt(result, c.x, c.y), c.expected) << c.operation << " " << c.amount1;
+    }
+    // Quarter turns swap the sides; the virtual canvas of a turn is gone.
+    EXPECT_EQ(sizeOf(effect(image, "rotate", 90)), std::make_pair(size_t{6}, size_t{8}));
+    EXPECT_EQ(sizeOf(effect(image, "rotate", 180)), std::make_pair(size_t{8}, size_t{6}));
+    Magick::Image turned = decode(effect(image, "rotate", 45));
+    EXPECT_GT(turned.columns(), 8u);
+    EXPECT_EQ(turned.page().xOff(), 0);
+    EXPECT_EQ(turned.page().yOff(), 0);
+    // Grey, stored as true colour.
+    Rgb8 grey = pixelAt(effect(image, "grayscale"), 0, 0);
+    EXPECT_TRUE(grey.red == grey.green && grey.green == grey.blue && grey.red > 0 && grey.red < 255) << grey;
+}
+
+TEST(LumexaEffect, SolarizeThresholdIsOnTheEightBitScale) {
+    Magick::Image picture = solid(4, 2, "#404040");
+    picture.pixelColor(3, 1, Magick::Color("#C0C0C0"));
+    const std::string image = encode(picture, "PNG");
+    struct Case {
+        int32_t threshold;
+        Rgb8 dark, light;
+    };
+    const Case cases[] = {{127, {0x40, 0x40, 0x40}, {0x3F, 0x3F, 0x3F}},
+                          {200, {0x40, 0x40, 0x40}, {0xC0, 0xC0, 0xC0}},
+                          {0, {0xBF, 0xBF, 0xBF}, {0x3F, 0x3F, 0x3F}}};
+    for (const auto& c : cases) {
+        std::string result = effect(image, "sun", c.threshold);
+        EXPECT_EQ(pixelAt(result, 0, 0), c.dark) << c.threshold;
+        EXPECT_EQ(pixelAt(result, 3, 1), c.light) << c.threshold;
+    }
+}
+
+TEST(LumexaEffect, FilteredEffectsChangeThePictureAndKeepItsSize) {
+    const std::string image = encode(varied(12, 10), "PNG");
+    struct Case {
+        const char* operation;
+        int32_t amount1, amount2;
+    };
+    const Case cases[] = {
+        {"oil", 3, 0},       {"coal", 0, 0},    {"shade", 30, 45},  {"emboss", 2, 0},  {"contrast", 1, 0},
+        {"contrast", 0, 0},  {"enhance", 0, 0}, {"equalize", 0, 0}, {"median", 4, 0},  {"spread", 3, 0},
+        {"normalize", 0, 0}, {"blur", 2, 0},    {"edge", 0, 0},     {"swirl", 180, 0}, {"implode", 1, 0},
+        {"implode", -2, 0},  {"oil", 20, 0},    {"spread", 100, 0},
+    };
+    for (const auto& c : cases) {
+        std::string result = effect(image, c.operation, c.amount1, c.amount2);
+        ASSERT_FALSE(isErrorResult(result)) << c.operation << " " << c.amount1 << ": " << result;
+        EXPECT_EQ(sizeOf(result), std::make_pair(size_t{12}, size_t{10})) << c.operation;
+        EXPECT_FALSE(samePixels(result, image)) << c.operation << " " << c.amount1;
+    }
+    // Sigma is fixed: the second amount plays no part; for "shade" it is the elevation.
+    EXPECT_TRUE(samePixels(effect(image, "emboss", 2, 0), effect(image, "emboss", 2, 7)));
+    EXPECT_TRUE(samePixels(effect(image, "blur", 2, 0), effect(image, "blur", 2, 7)));
+    EXPECT_FALSE(samePixels(effect(image, "shade", 30, 45), effect(image, "shade", 30, 30)));
+    // The median runs on one thread and leaves the library's thread limit as it was.
+    const auto threads = Magick::ResourceLimits::thread();
+    effect(image, "median", 2);
+    EXPECT_EQ(Magick::ResourceLimits::thread(), threads);
+    // Any non-zero contrast switch sharpens, -1 included.
+    EXPECT_TRUE(samePixels(effect(image, "contrast", -1), effect(image, "contrast", 1)));
+}
+
+TEST(LumexaEffect, RadiiAndDistancesOutsideTheirRangesAreRefused) {
+    const std::string image = png(6, 6);
+    struct Case {
+        const char* operation;
+        int32_t amount1;
+    };
+    const Case cases[] = {{"oil", -1},     {"oil", 21},  {"median", -1}, {"median", 21}, {"emboss", -1},
+                          {"emboss", 101}, {"blur", -1}, {"blur", 101},  {"spread", -1}, {"spread", 101}};
+    for (const auto& c : cases) {
+        std::string result = effect(image, c.operation, c.amount1);
+        EXPECT_TRUE(isErrorResult(result)) << c.operation << " " << c.amount1;
+    }
+    EXPECT_EQ(effect(image, "oil", -1), "|_error_|Oil radius -1 is outside 0 to 20");
+    EXPECT_TRUE(isErrorResult(call("imh15", {5, std::string_view("junk!"), std::string_view("flip"), 0, 0})));
+}
+
+TEST(LumexaEffects, ResizeThenEachSwitchedEffect) {
+    const std::string image = quadrants(8, 6);
+    struct Case {
+        int32_t mode, width, height;
+        size_t expectedWidth, expectedHeight;
+    };
+    const Case sizes[] = {{0, 16, 12, 16, 12}, {1, 10, 5, 10, 5}, {2, 4, 3, 4, 3},
+                          {10, 4, 4, 8, 6},    {3, 4, 4, 8, 6},   {-1, 0, 0, 8, 6}}; // no fit modes here
+    for (const auto& c : sizes)
+        EXPECT_EQ(sizeOf(effects(image, c.mode, c.width, c.height, 0, 0, 0, 0)),
+                  std::make_pair(c.expectedWidth, c.expectedHeight))
+            << c.mode;
+
+    const std::string plain = effects(image, 2, 16, 12, 0, 0, 0, 0);
+    EXPECT_EQ(pixelAt(plain, 0, 0), kRed);
+    EXPECT_EQ(pixelAt(effects(image, 2, 16, 12, 0, 0, 1, 0), 4, 4), (Rgb8{0, 255, 255}));
+    // Only the value 1 switches a step on.
+    EXPECT_TRUE(samePixels(effects(image, 2, 16, 12, 2, 2, 2, 2), plain));
+    const std::string colours = encode(varied(16, 12), "PNG");
+    const std::string unswitched = effects(colours, 3, 0, 0, 0, 0, 0, 0);
+    EXPECT_FALSE(samePixels(effects(colours, 3, 0, 0, 1, 0, 0, 0), unswitched));
+    EXPECT_FALSE(samePixels(effects(colours, 3, 0, 0, 0, 1, 0, 0), unswitched));
+    // Raised edges are lighter at the top, sunken ones darker; the middle stays.
+    const std::string grey = png(16, 12, "#808080");
+    std::string raised = effects(grey, 3, 0, 0, 0, 0, 0, 1, 2, 1);
+    std::string sunken = effects(grey, 3, 0, 0, 0, 0, 0, 1, 2, 0);
+    EXPECT_GT(brightness(pixelAt(raised, 8, 1)), brightness({0x80, 0x80, 0x80}));
+    EXPECT_LT(brightness(pixelAt(sunken, 8, 1)), brightness({0x80, 0x80, 0x80}));
+    EXPECT_EQ(pixelAt(raised, 8, 6), (Rgb8{0x80, 0x80, 0x80}));
+
+    EXPECT_TRUE(isErrorResult(effects(image, 0, 0, 10, 0, 0, 0, 0)));
+    EXPECT_TRUE(isErrorResult(effects(image, 1, 20000, 10, 0, 0, 0, 0)));
+    EXPECT_TRUE(isErrorResult(effects(grey, 3, 0, 0, 0, 0, 0, 1, 101)));
+    EXPECT_TRUE(isErrorResult(effects(grey, 3, 0, 0, 0, 0, 0, 1, -1)));
+    EXPECT_TRUE(isErrorResult(effects(grey, 3, 0, 0, 0, 0, 0, 1, 8))); // wider than half the picture
+}
+
+TEST(LumexaAdjust, ColouringModulatingRaising) {
+    const std::string image = png(20, 10, "#204060");
+    struct Case {
+        const char* operation;
+        const char* argText;
+        double value1, value2, value3;
+        size_t x, y;
+        Rgb8 expected;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"Colorize", "#C0C0C0", 100, 0, 0, 5, 5, {0xC0, 0x40, 0x60}, 0},
+        {"Colorize", "#C0C0C0", 100.9, 0.5, 0, 5, 5, {0xC0, 0x40, 0x60}, 0}, // percentages truncated
+        {"colorize", "#FFFFFF", 50, 0, 0, 5, 5, {0x90, 0xA0, 0xB0}, 1},
+        {"modulate", "", 100, 100, 100, 5, 5, {0x20, 0x40, 0x60}, 1},
+        {"modulate", "", 0, 100, 100, 5, 5, {0, 0, 0}, 0},
+        {"raise", "", 4.9, 4.9, 1, 4, 5, {0x20, 0x40, 0x60}, 0}, // an edge of 4: the fifth column stays
+        {"Modulate", "", 0, 0, 0, 5, 5, {0x20, 0x40, 0x60}, 0},  // no such operation
+    };
+    for (const auto& c : cases) {
+        std::string result = adjust(image, c.operation, c.argText, c.value1, c.value2, c.value3);
+        ASSERT_FALSE(isErrorResult(result)) << c.operation << ": " << result;
+        EXPECT_TRUE(near(pixelAt(result, c.x, c.y), c.expected, c.tolerance))
+            << c.operation << " " << c.value1 << ": " << pixelAt(result, c.x, c.y);
+    }
+    const Rgb8 original{0x20, 0x40, 0x60};
+    std::string raised = adjust(image, "raise", "", 4.9, 4.9, 1);
+    std::string sunken = adjust(image, "raise", "", 4.9, 4.9, 0);
+    EXPECT_GT(brightness(pixelAt(raised, 3, 5)), brightness(original));
+    EXPECT_LT(brightness(pixelAt(sunken, 3, 5)), brightness(original));
+}
+
+TEST(LumexaAdjust, CropTakesOnlyPlainGeometry) {
+    const std::string image = quadrants(8, 6);
+    std::string cropped = adjust(image, "crop", "3x2+3+2", 0);
+    ASSERT_FALSE(isErrorResult(cropped)) << cropped;
+    EXPECT_EQ(sizeOf(cropped), std::make_pair(size_t{3}, size_t{2}));
+    EXPECT_EQ(pixelAt(cropped, 0, 0), kRed);
+    EXPECT_EQ(pixelAt(cropped, 1, 1), kWhite);
+    EXPECT_EQ(decode(cropped).page().xOff(), 0); // the virtual canvas is gone
+
+    for (const char* geometry : {"3x2", "50%x20+1+1", "3x2+1+1!", "-3x2+1+1", "0x2+1+1", "3x2-1+1", "", "3x2+1+1 ",
+                                 "3x2+1+1\n", "9999999999x2+1+1", "3X2+1+1", "@file"})
+        EXPECT_TRUE(isErrorResult(adjust(image, "crop", geometry, 0))) << geometry;
+    EXPECT_TRUE(isErrorResult(adjust(image, "crop", "3x2+100+100", 0))); // outside the picture
+}
+
+TEST(LumexaAdjust, ValuesOutsideTheirRangesAreRefused) {
+    const std::string image = png(20, 10, "#204060");
+    const double nan = std::nan(""), inf = INFINITY;
+    struct Case {
+        const char* operation;
+        const char* argText;
+        double value1, value2, value3;
+    };
+    const Case cases[] = {
+        {"Colorize", "#FFFFFF", 101, 0, 0},
+        {"Colorize", "#FFFFFF", 0, -1, 0},
+        {"colorize", "#FFFFFF", 1e12, 0, 0},
+        {"modulate", "", 100, 100, 101},
+        {"modulate", "", -1, 100, 100},
+        {"raise", "", 101, 1, 1},
+        {"raise", "", 1, -1, 1},
+        {"raise", "", nan, 1, 1},
+        {"modulate", "", 100, inf, 100},
+        {"crop", "3x2+1+1", 0, 0, nan},
+        {"Colorize", "nocolour", 10, 10, 10},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(isErrorResult(adjust(image, c.operation, c.argText, c.value1, c.value2, c.value3)))
+            << c.operation << " " << c.argText << " " << c.value1 << " " << c.value2 << " " << c.value3;
+    std::string badColour = adjust(image, "Colorize", "nocolour", 10, 10, 10);
+    EXPECT_NE(badColour.find("nocolour"), std::string::npos) << badColour;
+}
