@@ -2,6 +2,7 @@
 #include "core/modMainPattern.h"
 
 #include "platform/gui/Screen.h"
+#include "testsupport/SurfaceRows.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,6 @@ protected:
     void SetUp() override { platform::gui::setTwipsPerPixel(15); }
     void TearDown() override { platform::gui::setTwipsPerPixel(0); }
 };
-
-// The rows of a surface, "#" for the colour and "." for any other.
-std::vector<std::string> rows(const DrawSurface& surface, int32_t color) {
-    std::vector<std::string> result;
-    for (int y = 0; y < surface.heightPixels(); ++y) {
-        std::string row;
-        for (int x = 0; x < surface.widthPixels(); ++x)
-            row += surface.point(x, y) == color ? '#' : '.';
-        result.push_back(row);
-    }
-    return result;
-}
 
 } // namespace
 
@@ -113,7 +102,7 @@ TEST_F(PatternTest, PatternToPictureStopsAtAMissingRowOrCell) {
     DrawSurface picture(3, 3);
     picture.setBackColor(Green);
     PatternToPicture("Width=3\r\nHeight=3\r\nRow1=red,red,red\r\nRow2=red,red\r\nRow3=red,red,red", picture);
-    EXPECT_EQ(rows(picture, Red), (std::vector<std::string>{"###", "##.", "..."}));
+    EXPECT_EQ(testsupport::surfaceRows(picture, Red), (std::vector<std::string>{"###", "##.", "..."}));
     EXPECT_EQ(picture.point(2, 2), Green); // cleared to the back colour
 }
 
@@ -121,7 +110,7 @@ TEST_F(PatternTest, PatternValuesToPictureDoesNotClear) {
     DrawSurface picture(2, 2);
     picture.pset(1, 1, Green);
     PatternValuesToPicture(ParseKeyValues("Row1=red,red"), 2, 2, picture);
-    EXPECT_EQ(rows(picture, Red), (std::vector<std::string>{"##", ".."}));
+    EXPECT_EQ(testsupport::surfaceRows(picture, Red), (std::vector<std::string>{"##", ".."}));
     EXPECT_EQ(picture.point(1, 1), Green);
     PatternValuesToPicture(ParseKeyValues("Row1=red,red"), 151, 2, picture);
     EXPECT_EQ(picture.widthPixels(), 2);
@@ -153,7 +142,7 @@ TEST_F(PatternTest, DrawPatternGridPaintsTheDesignAndSquareCells) {
     int16_t colStep = -1;
     DrawPatternGrid(true, &pattern, display, 2, 2, 3, colStep);
     EXPECT_EQ(colStep, 3);
-    EXPECT_EQ(rows(display, Green),
+    EXPECT_EQ(testsupport::surfaceRows(display, Green),
               (std::vector<std::string>{"#######", "#..#..#", "#..#..#", "#######", "#..#..#", "#..#..#", "#######"}));
     EXPECT_EQ(display.point(1, 1), Red);
     EXPECT_EQ(display.point(2, 2), Red); // 2 pixels stretched over 7
@@ -167,13 +156,13 @@ TEST_F(PatternTest, DrawPatternGridDrawsNoLinesForSteps0OrBelow) {
         DrawSurface display(5, 5);
         int16_t step = static_cast<int16_t>(colStep);
         DrawPatternGrid(true, nullptr, display, 1, 1, static_cast<int16_t>(cellSize), step);
-        EXPECT_EQ(rows(display, Green), std::vector<std::string>(5, ".....")) << cellSize << " " << colStep;
+        EXPECT_EQ(testsupport::surfaceRows(display, Green), std::vector<std::string>(5, ".....")) << cellSize << " " << colStep;
     }
     DrawSurface display(5, 5);
     DrawSurface pattern(1, 1);
     pattern.pset(0, 0, Red);
     int16_t step = 2;
     DrawPatternGrid(false, &pattern, display, 1, 1, 2, step);
-    EXPECT_EQ(rows(display, Red), std::vector<std::string>(5, "#####")); // painted, no grid
+    EXPECT_EQ(testsupport::surfaceRows(display, Red), std::vector<std::string>(5, "#####")); // painted, no grid
     GridLineColor = 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/RunTimeErrors.h"
+#include "testsupport/SurfaceRows.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,6 @@ class DrawSurfaceTest : public testing::Test {
 protected:
     void SetUp() override { setTwipsPerPixel(15); }
     void TearDown() override { setTwipsPerPixel(0); }
-
-    // The rows of the surface as text, "#" for the colour, "." for others.
-    static std::vector<std::string> rows(const DrawSurface& surface, int32_t color) {
-        std::vector<std::string> result;
-        for (int y = 0; y < surface.heightPixels(); ++y) {
-            std::string row;
-            for (int x = 0; x < surface.widthPixels(); ++x)
-                row += surface.point(x, y) == color ? '#' : '.';
-            result.push_back(row);
-        }
-        return result;
-    }
 };
 
 } // namespace
@@ -70,7 +59,7 @@ TEST_F(DrawSurfaceTest, ResizeKeepsTheDrawingAndFillsNewAreaWithBackColor) {
     surface.setBackColor(Blue);
     surface.pset(1, 1, Red);
     surface.resizePixels(3, 3);
-    EXPECT_EQ(rows(surface, Red), (std::vector<std::string>{"...", ".#.", "..."}));
+    EXPECT_EQ(testsupport::surfaceRows(surface, Red), (std::vector<std::string>{"...", ".#.", "..."}));
     EXPECT_EQ(surface.point(2, 2), Blue);
 }
 
@@ -79,21 +68,21 @@ TEST_F(DrawSurfaceTest, LinesStopBeforeTheirEndPoint) {
     surface.line(0, 0, 4, 0, Red);
     surface.line(4, 3, 0, 3, Red);
     surface.line(0, 1, 2, 3, Red);
-    EXPECT_EQ(rows(surface, Red), (std::vector<std::string>{"####.", "#....", ".#...", ".####"}));
+    EXPECT_EQ(testsupport::surfaceRows(surface, Red), (std::vector<std::string>{"####.", "#....", ".#...", ".####"}));
 }
 
 TEST_F(DrawSurfaceTest, LinesFromFarOutsideAreClipped) {
     DrawSurface surface(4, 2);
     surface.line(-1e12, 1, 1e12, 1, Red);
     surface.line(2, -5e8, 2, 0, Red); // ends where the surface starts: nothing
-    EXPECT_EQ(rows(surface, Red), (std::vector<std::string>{"....", "####"}));
+    EXPECT_EQ(testsupport::surfaceRows(surface, Red), (std::vector<std::string>{"....", "####"}));
 }
 
 TEST_F(DrawSurfaceTest, BoxesIncludeBothCorners) {
     DrawSurface surface(5, 4);
     surface.box(3, 2, 0, 0, Red, false);
     surface.box(4, 3, 4, 3, Blue, true);
-    EXPECT_EQ(rows(surface, Red), (std::vector<std::string>{"####.", "#..#.", "####.", "....."}));
+    EXPECT_EQ(testsupport::surfaceRows(surface, Red), (std::vector<std::string>{"####.", "#..#.", "####.", "....."}));
     EXPECT_EQ(surface.point(4, 3), Blue);
 }
 
@@ -112,7 +101,7 @@ TEST_F(DrawSurfaceTest, PaintPictureStretchesByNearestPixel) {
     image.setPixel(1, 1, qRgb(255, 0, 0));
     DrawSurface surface(5, 5);
     surface.paintPicture(Picture(image), 0, 0, 4, 4, 0, 0, 2, 2);
-    EXPECT_EQ(rows(surface, Red), (std::vector<std::string>{"##...", "##...", "..##.", "..##.", "....."}));
+    EXPECT_EQ(testsupport::surfaceRows(surface, Red), (std::vector<std::string>{"##...", "##...", "..##.", "..##.", "....."}));
 
     DrawSurface shrunk(1, 1);
     shrunk.paintPicture(Picture(image), 0, 0, 1, 1, 0, 0, 2, 2); // samples the centre: (1, 1)
