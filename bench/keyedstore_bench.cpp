@@ -1,7 +1,7 @@
 // Filling a keyed store with 100,000 distinct names and looking each up,
 // against std::map with the same names in the same run.
 // Goal: ratio_to_std_map within 2.
-#include "core/clsMemMan.h"
+#include "core/model/clsMemMan.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

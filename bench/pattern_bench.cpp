@@ -1,8 +1,8 @@
 // Speed of a full 150 x 150 design through pattern text, picture and design
 // container. Each figure is reported as "x_copy": its time over the time to
 // copy the same bytes once, measured in the same run.
-#include "core/DesignContainer.h"
-#include "core/modMainPattern.h"
+#include "core/model/DesignContainer.h"
+#include "core/services/PatternPicture.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

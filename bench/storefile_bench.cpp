@@ -5,7 +5,7 @@
 // (so a crash cannot leave an empty document); speed_ratio_flushed compares
 // with a plain write that flushes too, to show what the file form itself
 // costs.
-#include "core/clsMemMan.h"
+#include "core/model/clsMemMan.h"
 #include "platform/Files.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Design files as the program opens them: the container is unpacked, its
 // text parsed and drawn as a design, and the picture written back as text.
-#include "core/DesignContainer.h"
-#include "core/modMainPattern.h"
+#include "core/model/DesignContainer.h"
+#include "core/services/PatternPicture.h"
 
 #include <QGuiApplication>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Writes seeds for fuzz_pattern into the folder given: pattern texts of
 // several shapes as plain text and packed in design containers, and damaged
 // containers.
-#include "core/DesignContainer.h"
-#include "core/modMainPattern.h"
+#include "core/model/DesignContainer.h"
+#include "core/model/PatternText.h"
 #include "fuzz/SeedCorpus.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Store files from outside: Restore must fail cleanly on any bytes, and what
 // the reader accepts must write back and read again to the same bytes.
-#include "core/StoreFile.h"
-#include "core/clsMemMan.h"
+#include "core/model/StoreFile.h"
+#include "core/model/clsMemMan.h"
 #include "platform/Files.h"
 #include "platform/RunTimeError.h"
 

@@ -1,7 +1,7 @@
 // Writes seed store files for fuzz_storefile into the folder given:
 // stores written by the keyed store itself (every value type, freed rows,
 // several columns, a long text) and a few hand-made damaged ones.
-#include "core/clsMemMan.h"
+#include "core/model/clsMemMan.h"
 #include "fuzz/SeedCorpus.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The content members of the layout frame: listing, adding, adopting and
 // removing the controls a layout control holds.
-#include "core/ControlError.h"
+#include "core/model/ControlError.h"
 #include "layout/ControlFactory.h"
 #include "layout/LayoutFrame.h"
 #include "platform/RunTimeError.h"

@@ -1,6 +1,6 @@
 #include "layout/SplitPane.h"
 
-#include "core/ControlError.h"
+#include "core/model/ControlError.h"
 #include "layout/SplitPaneLayout.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"

@@ -1,8 +1,8 @@
 #include "widgets/GradientPattern.h"
 
-#include "core/Variant.h"
-#include "core/clsColorLookup.h"
-#include "core/clsMemMan.h"
+#include "core/model/Variant.h"
+#include "core/model/clsColorLookup.h"
+#include "core/model/clsMemMan.h"
 #include "platform/RunTimeError.h"
 
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "widgets/GradientRender.h"
 
-#include "core/ImageServer.h"
+#include "core/services/ImageServer.h"
 
 #include <cmath>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ImageServer.h"
+#include "core/services/ImageServer.h"
 #include "platform/AutomationClient.h"
 
 // The gradient painter's own image server: one object, created once by

@@ -1,6 +1,6 @@
 #include "widgets/GreyPicture.h"
 
-#include "core/modImgUtils.h"
+#include "core/services/modImgUtils.h"
 #include "platform/gui/GreyCopy.h"
 
 namespace widgets {

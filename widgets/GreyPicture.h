@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ImageServer.h"
+#include "core/services/ImageServer.h"
 #include "platform/gui/Picture.h"
 
 namespace widgets {

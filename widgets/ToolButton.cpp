@@ -1,6 +1,6 @@
 #include "widgets/ToolButton.h"
 
-#include "core/modImgUtils.h"
+#include "core/services/modImgUtils.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/GreyCopy.h"

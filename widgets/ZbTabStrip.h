@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gui/ControlArray.h"
+#include "platform/widgets/ControlArray.h"
 #include "platform/gui/PropertyBag.h"
 #include "widgets/Zbtab.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/Zbgradient.h"
 
-#include "core/modImgUtils.h"
+#include "core/services/modImgUtils.h"
 #include "platform/RunTimeError.h"
 #include "widgets/GradientPattern.h"
 #include "widgets/GradientServerObject.h"

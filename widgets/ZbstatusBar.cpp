@@ -1,8 +1,8 @@
 #include "widgets/ZbstatusBar.h"
 
-#include "core/clsColorLookup.h"
+#include "core/model/clsColorLookup.h"
 #include "platform/gui/Screen.h"
-#include "platform/gui/TwipsGeometry.h"
+#include "platform/widgets/TwipsGeometry.h"
 #include "widgets/BarParts.h"
 #include "widgets/ShapeControl.h"
 

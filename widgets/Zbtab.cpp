@@ -1,9 +1,9 @@
 #include "widgets/Zbtab.h"
 
-#include "core/modImgUtils.h"
+#include "core/services/modImgUtils.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
-#include "platform/gui/TwipsGeometry.h"
+#include "platform/widgets/TwipsGeometry.h"
 #include "widgets/SeeThroughWhite.h"
 #include "widgets/ShapeControl.h"
 #include "widgets/TabEdge.h"

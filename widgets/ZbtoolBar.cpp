@@ -1,9 +1,9 @@
 #include "widgets/ZbtoolBar.h"
 
-#include "core/clsColorLookup.h"
+#include "core/model/clsColorLookup.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
-#include "platform/gui/TwipsGeometry.h"
+#include "platform/widgets/TwipsGeometry.h"
 #include "widgets/BarParts.h"
 #include "widgets/ShapeControl.h"
 

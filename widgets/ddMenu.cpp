@@ -2,7 +2,7 @@
 
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
-#include "platform/gui/TwipsGeometry.h"
+#include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
 #include "widgets/ddMenuLayout.h"
 

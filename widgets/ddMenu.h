@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ImageServer.h"
-#include "platform/gui/ControlArray.h"
+#include "core/services/ImageServer.h"
+#include "platform/widgets/ControlArray.h"
 #include "platform/gui/Picture.h"
 #include "widgets/ddMenuItem.h"
 

@@ -1,10 +1,10 @@
 #include "widgets/ddMenuItem.h"
 
-#include "core/modImgUtils.h"
+#include "core/services/modImgUtils.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/InputCodes.h"
 #include "platform/gui/Screen.h"
-#include "platform/gui/TwipsGeometry.h"
+#include "platform/widgets/TwipsGeometry.h"
 #include "widgets/GreyPicture.h"
 #include "widgets/SeeThroughWhite.h"
 

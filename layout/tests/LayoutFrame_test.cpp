@@ -1,9 +1,9 @@
 // The common frame of the layout controls, through the scroll panel.
-#include "core/ControlError.h"
+#include "core/model/ControlError.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
-#include "platform/gui/ControlArray.h"
+#include "platform/widgets/ControlArray.h"
 #include "platform/gui/Screen.h"
 
 #include <QApplication>

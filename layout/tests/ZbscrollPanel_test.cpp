@@ -2,7 +2,7 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
-#include "platform/gui/ControlArray.h"
+#include "platform/widgets/ControlArray.h"
 #include "platform/gui/Screen.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "layout/ZbsplitH.h"
 
-#include "core/ControlError.h"
+#include "core/model/ControlError.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
 

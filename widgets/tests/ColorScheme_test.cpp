@@ -1,6 +1,6 @@
 #include "widgets/ColorScheme.h"
 
-#include "core/clsColorLookup.h"
+#include "core/model/clsColorLookup.h"
 #include "platform/RunTimeError.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "widgets/GradientPattern.h"
 
-#include "core/clsColorLookup.h"
+#include "core/model/clsColorLookup.h"
 
 #include <gtest/gtest.h>
 #include <string>

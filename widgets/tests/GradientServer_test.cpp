@@ -3,7 +3,7 @@
 // identifier. Methods the server does not offer yet skip their tests.
 #include "widgets/Zbgradient.h"
 
-#include "core/ImageServer.h"
+#include "core/services/ImageServer.h"
 #include "widgets/tests/GradientTestSupport.h"
 
 #include <QPainter>

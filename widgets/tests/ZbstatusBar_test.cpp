@@ -1,6 +1,6 @@
 #include "widgets/ZbstatusBar.h"
 
-#include "core/clsColorLookup.h"
+#include "core/model/clsColorLookup.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
 #include "widgets/tests/BarTestSupport.h"

@@ -1,8 +1,8 @@
 #include "widgets/ZbtoolBar.h"
 
-#include "core/clsColorLookup.h"
+#include "core/model/clsColorLookup.h"
 #include "platform/RunTimeError.h"
-#include "platform/gui/ControlArray.h"
+#include "platform/widgets/ControlArray.h"
 #include "platform/gui/Screen.h"
 #include "widgets/BarParts.h"
 #include "widgets/tests/BarTestSupport.h"

@@ -3,7 +3,7 @@
 #include "FakeImageServer.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
-#include "platform/gui/TwipsGeometry.h"
+#include "platform/widgets/TwipsGeometry.h"
 #include "testsupport/RunTimeErrors.h"
 #include "widgets/ddMenuCaptions.h"
 #include "widgets/ddMenuLayout.h"

@@ -1,0 +1,131 @@
+#include "core/model/StoreKey.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <cstring>
+
+namespace storekey {
+
+namespace {
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+void appendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+char asciiLower(unsigned char byte) { return static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte); }
+
+// Appends one character lower-cased and returns the bytes it took.
+size_t appendLowered(std::string& out, std::string_view text, size_t position) {
+    auto byte = static_cast<unsigned char>(text[position]);
+    if (byte < 0x80) {
+        out.push_back(asciiLower(byte));
+        return 1;
+    }
+    Utf8Char c = nextUtf8Char(text, position);
+    if (c.valid)
+        appendUtf8(out, QChar::toLower(c.code));
+    else
+        out.push_back(static_cast<char>(byte));
+    return c.length;
+}
+
+} // namespace
+
+Utf8Char nextUtf8Char(std::string_view text, size_t position) {
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(text[position + i]); };
+    const size_t left = text.size() - position;
+    const unsigned char lead = at(0);
+    const Utf8Char invalid{lead, 1, false};
+    if (lead < 0x80)
+        return {lead, 1, true};
+    size_t length;
+    char32_t code;
+    unsigned char secondMin = 0x80, secondMax = 0xBF; // excludes overlong forms and surrogates
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        if (lead == 0xE0)
+            secondMin = 0xA0;
+        if (lead == 0xED)
+            secondMax = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        if (lead == 0xF0)
+            secondMin = 0x90;
+        if (lead == 0xF4)
+            secondMax = 0x8F;
+    } else {
+        return invalid;
+    }
+    if (left < length || at(1) < secondMin || at(1) > secondMax)
+        return invalid;
+    for (size_t i = 1; i < length; ++i) {
+        if (!isContinuation(at(i)))
+            return invalid;
+        code = (code << 6) | (at(i) & 0x3F);
+    }
+    return {code, length, true};
+}
+
+std::string_view trimSpaces(std::string_view text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t position = 0; position < text.size();)
+        position += appendLowered(out, text, position);
+    return out;
+}
+
+void makeKey(std::string_view trimmedName, std::string& key) {
+    key.clear();
+    size_t position = 0;
+    for (size_t characters = 0; position < trimmedName.size() && characters < KeyCharacters; ++characters)
+        position += appendLowered(key, trimmedName, position);
+    while (!key.empty() && key.back() == ' ')
+        key.pop_back();
+}
+
+int compareKeys(std::string_view a, std::string_view b) {
+    const size_t common = std::min(a.size(), b.size());
+    if (int c = common ? std::memcmp(a.data(), b.data(), common) : 0)
+        return c;
+    if (a.size() == b.size())
+        return 0;
+    // The shorter key goes on with spaces: the first other character of the
+    // longer one decides.
+    const bool aLonger = a.size() > b.size();
+    for (unsigned char c : (aLonger ? a : b).substr(common))
+        if (c != ' ')
+            return (c > ' ') == aLonger ? 1 : -1;
+    return 0;
+}
+
+} // namespace storekey

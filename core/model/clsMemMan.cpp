@@ -1,0 +1,316 @@
+#include "core/model/clsMemMan.h"
+
+#include "core/model/StoreFile.h"
+#include "core/model/StoreKey.h"
+#include "platform/Files.h"
+#include "platform/RunTimeError.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+namespace {
+
+[[noreturn]] void raise(ErrorNumber number) { throw RunTimeError(number); }
+
+RunTimeError fileAccessError(const std::string& reason) {
+    return RunTimeError(ErrorNumber::PathFileAccessError,
+                        standardErrorDescription(static_cast<int>(ErrorNumber::PathFileAccessError)) + ": " + reason);
+}
+
+// Which side a binary search over `count` sorted entries ends on for a key
+// that belongs at `insertAt`: -1 when the last entry probed sorts below the
+// key, 1 when above. The probe is the middle rounded half to even, so the
+// answer does not depend on how the index is stored.
+int16_t sideOfMissingKey(int32_t count, int32_t insertAt) {
+    int32_t lo = 0, hi = count - 1;
+    for (;;) {
+        auto mid = static_cast<int32_t>(std::nearbyint(lo + (hi - lo) / 2.0));
+        if (mid < insertAt) {
+            if (mid == hi)
+                return -1;
+            lo = mid + 1;
+        } else {
+            if (mid == lo)
+                return 1;
+            hi = mid - 1;
+        }
+    }
+}
+
+} // namespace
+
+clsMemMan::clsMemMan() { Columns(1); }
+
+void clsMemMan::ClearError() {
+    if (error_ != 0) {
+        error_ = 0;
+        errorText_.clear();
+    }
+}
+
+void clsMemMan::recordError(int number, const std::string& description) {
+    error_ = number;
+    errorText_ = description;
+}
+
+template <typename Action>
+bool clsMemMan::catchingErrors(Action&& action) {
+    try {
+        return action();
+    } catch (const RunTimeError& e) {
+        recordError(e.number(), e.description());
+    } catch (const std::bad_alloc&) {
+        recordError(static_cast<int>(ErrorNumber::OutOfMemory),
+                    standardErrorDescription(static_cast<int>(ErrorNumber::OutOfMemory)));
+    }
+    return false;
+}
+
+SortedKeyIndex::Probe clsMemMan::Search(std::string_view trimmedName) {
+    storekey::makeKey(trimmedName, scratchKey_);
+    return index_.find(scratchKey_);
+}
+
+int32_t clsMemMan::rowFor(std::string_view name) {
+    std::string_view trimmed = storekey::trimSpaces(name);
+    SortedKeyIndex::Probe probe = Search(trimmed);
+    return probe.found ? index_.rowAt(probe.position) : InsertAt(probe.position, trimmed);
+}
+
+int32_t clsMemMan::InsertAt(int32_t position, std::string_view trimmedName) {
+    isDirty_ = true;
+    int32_t r;
+    if (!freeRows_.empty()) {
+        r = freeRows_.back();
+        freeRows_.pop_back();
+    } else {
+        r = rowCount_ + 1;
+        if (static_cast<size_t>(r) >= cells_.size() / width())
+            cells_.resize(cells_.size() + width());
+        rowCount_ = r;
+    }
+    index_.insert(position, r, scratchKey_);
+    row(r)[0] = std::string(trimmedName);
+    return r;
+}
+
+void clsMemMan::LoadRow(int32_t r, std::vector<Variant>& values) {
+    const Variant* source = row(r);
+    for (size_t c = 1; c < width(); ++c) {
+        if (c - 1 >= values.size())
+            raise(ErrorNumber::SubscriptOutOfRange);
+        values[c - 1] = source[c];
+    }
+}
+
+bool clsMemMan::GetVariable(std::string_view strVariable, std::vector<Variant>& varValue) {
+    if (index_.size() == 0)
+        return false;
+    ClearError();
+    return catchingErrors([&] {
+        SortedKeyIndex::Probe probe = Search(storekey::trimSpaces(strVariable));
+        if (!probe.found)
+            return false;
+        LoadRow(index_.rowAt(probe.position), varValue);
+        return true;
+    });
+}
+
+std::string clsMemMan::GetVariableEx(std::string_view strVariable) {
+    ClearError();
+    std::vector<Variant> value(1);
+    GetVariable(strVariable, value);
+    return value[0].toString();
+}
+
+bool clsMemMan::SetVariableEx(std::string_view strVariable, const std::string& strVarValue) {
+    ClearError();
+    return SetVariable(strVariable, {Variant(strVarValue)});
+}
+
+int16_t clsMemMan::FindVariable(std::string_view strVariable) {
+    ClearError();
+    if (index_.size() == 0)
+        return -1;
+    int16_t result = 0;
+    catchingErrors([&] {
+        SortedKeyIndex::Probe probe = Search(storekey::trimSpaces(strVariable));
+        result = probe.found ? 0 : sideOfMissingKey(index_.size(), probe.position);
+        return true;
+    });
+    return result;
+}
+
+int32_t clsMemMan::GetVariableIndex(std::string_view strVariable) {
+    ClearError();
+    if (index_.size() == 0)
+        return -1;
+    int32_t result = 0;
+    catchingErrors([&] {
+        SortedKeyIndex::Probe probe = Search(storekey::trimSpaces(strVariable));
+        result = probe.found ? probe.position : -1;
+        return true;
+    });
+    return result;
+}
+
+bool clsMemMan::DeleteVariable(std::string_view strVariable) {
+    ClearError();
+    if (index_.size() == 0)
+        return false;
+    return catchingErrors([&] {
+        SortedKeyIndex::Probe probe = Search(storekey::trimSpaces(strVariable));
+        if (!probe.found)
+            return false;
+        freeRows_.reserve(freeRows_.size() + 1); // so nothing below can fail half-way
+        int32_t r = index_.erase(probe.position);
+        Variant* cells = row(r);
+        for (size_t c = 0; c < width(); ++c)
+            cells[c] = Variant();
+        freeRows_.push_back(r);
+        return true;
+    });
+}
+
+std::string clsMemMan::GetVariableByIndex(int32_t lngIndex) {
+    if (lngIndex < 0 || lngIndex > VariableCount())
+        return "";
+    ClearError();
+    return row(index_.rowAt(lngIndex))[0].toString();
+}
+
+std::string clsMemMan::GetValueByIndex(int32_t lngIndex) {
+    ClearError();
+    if (lngIndex < 0 || lngIndex > VariableCount())
+        return "";
+    std::vector<Variant> value(1);
+    LoadRow(index_.rowAt(lngIndex), value);
+    return value[0].toString();
+}
+
+bool clsMemMan::GetValuesByIndex(int32_t lngIndex, std::vector<Variant>& varData) {
+    if (lngIndex < 0 || lngIndex > VariableCount())
+        return false;
+    ClearError();
+    LoadRow(index_.rowAt(lngIndex), varData);
+    return true;
+}
+
+bool clsMemMan::SetVariable(std::string_view strVariable, const std::vector<Variant>& varValue) {
+    ClearError();
+    // Checked first, so that a short list leaves no half-written entry.
+    if (varValue.size() < static_cast<size_t>(columns_))
+        raise(ErrorNumber::SubscriptOutOfRange);
+    int32_t r = rowFor(strVariable);
+    isDirty_ = true;
+    Variant* cells = row(r);
+    for (size_t c = 1; c < width(); ++c)
+        cells[c] = varValue[c - 1];
+    return true;
+}
+
+void clsMemMan::Columns(int32_t lngNumColumns) {
+    if (lngNumColumns < 0)
+        raise(ErrorNumber::SubscriptOutOfRange);
+    std::vector<Variant> emptyRow;
+    try {
+        emptyRow.resize(static_cast<size_t>(lngNumColumns) + 1);
+    } catch (const std::bad_alloc&) {
+        raise(ErrorNumber::OutOfMemory);
+    }
+    columns_ = lngNumColumns;
+    cells_ = std::move(emptyRow);
+    rowCount_ = -1;
+    freeRows_ = {};
+    index_.clear();
+    isDirty_ = false;
+}
+
+// Makes the row an entry under the text of its column 0 with the values of
+// columns 1..Columns(), moving them out; a row whose column 0 is empty is a
+// freed row and is skipped.
+void clsMemMan::storeNamedRow(std::span<Variant> source) {
+    if (source[0].isEmpty())
+        return;
+    int32_t r = rowFor(source[0].toString());
+    isDirty_ = true;
+    Variant* cells = row(r);
+    for (size_t c = 1; c < width(); ++c)
+        cells[c] = std::move(source[c]);
+}
+
+bool clsMemMan::Reorganize() {
+    if (index_.size() == 0)
+        return false;
+    ClearError();
+    return catchingErrors([&] {
+        std::vector<Variant> old = std::move(cells_);
+        const size_t oldWidth = width();
+        Columns(columns_);
+        for (size_t start = 0; start < old.size(); start += oldWidth)
+            storeNamedRow(std::span<Variant>(old).subspan(start, oldWidth));
+        return true;
+    });
+}
+
+bool clsMemMan::Cache(const std::string& strName) {
+    ClearError();
+    return catchingErrors([&] {
+        storefile::fileSize(cells_); // a store that cannot be written leaves the file alone
+        platform::AtomicFileWriter file(strName);
+        storefile::write(cells_, width(), [&](std::string_view chunk) {
+            if (!file.write(chunk))
+                throw fileAccessError(file.error());
+        });
+        if (!file.commit())
+            throw fileAccessError(file.error());
+        return true;
+    });
+}
+
+bool clsMemMan::Restore(const std::string& strName) {
+    ClearError();
+    bool ok = catchingErrors([&] {
+        Columns(1);
+        std::error_code ec;
+        bool exists = std::filesystem::exists(strName, ec);
+        if (ec)
+            throw fileAccessError(ec.message());
+        if (!exists)
+            return true;
+        const uintmax_t size = std::filesystem::file_size(strName, ec);
+        if (ec)
+            throw fileAccessError(ec.message());
+        std::ifstream in(strName, std::ios::binary); // reading only: read-only documents open too
+        if (!in)
+            throw fileAccessError(std::strerror(errno));
+        return storefile::read(
+            in, size, [&](int32_t columns) { Columns(columns - 1); },
+            [&](std::vector<Variant>& cells) { storeNamedRow(cells); });
+    });
+    if (!ok && error_ != 0)
+        Columns(1); // no half-read document
+    return ok;
+}
+
+bool clsMemMan::IsValidName(std::string_view VariableName, int32_t& length) {
+    const std::string name = storekey::lowerCase(storekey::trimSpaces(VariableName));
+    if (length < 8 || length > 64)
+        length = 64;
+    if (name.empty() || name.front() < 'a' || name.front() > 'z')
+        return false;
+    int32_t characters = 0;
+    for (size_t position = 0; position < name.size(); ++characters) {
+        storekey::Utf8Char c = storekey::nextUtf8Char(name, position);
+        position += c.length;
+        const bool allowed = c.valid && ((c.code >= 'a' && c.code <= 'z') || (c.code >= '0' && c.code <= '9') ||
+                                         c.code == '_' || c.code == U'¬' || c.code == U'£' || c.code == U'€');
+        if (!allowed)
+            return false;
+    }
+    return characters <= length;
+}

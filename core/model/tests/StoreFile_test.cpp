@@ -1,0 +1,274 @@
+#include "core/model/StoreFile.h"
+
+#include "core/model/clsMemMan.h"
+#include "platform/RunTimeError.h"
+#include "testsupport/TempDir.h"
+
+#include <filesystem>
+#include <sstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int SubscriptOutOfRange = static_cast<int>(ErrorNumber::SubscriptOutOfRange);
+constexpr int InvalidFileFormat = static_cast<int>(ErrorNumber::InvalidFileFormat);
+constexpr int InputPastEndOfFile = static_cast<int>(ErrorNumber::InputPastEndOfFile);
+
+std::string u16(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+std::string u32(uint32_t v) { return u16(static_cast<uint16_t>(v & 0xFFFF)) + u16(static_cast<uint16_t>(v >> 16)); }
+std::string header(uint32_t columns, uint32_t rows) {
+    return u16(0x200C) + u16(2) + u32(columns) + u32(0) + u32(rows) + u32(0);
+}
+std::string text(const std::string& s) { return u16(8) + u16(static_cast<uint16_t>(s.size())) + s; }
+
+class StoreFileTest : public testing::Test {
+protected:
+    std::string path(const std::string& name = "store.vjPort") const { return dir.file(name); }
+    std::string cached(clsMemMan& store) {
+        EXPECT_TRUE(store.Cache(path()));
+        return testsupport::readFile(path());
+    }
+    std::vector<std::string> filesInDir() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    testsupport::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(StoreFileTest, OneTextEntryIsThirtyBytesColumnsRecordFirst) {
+    clsMemMan store;
+    ASSERT_TRUE(store.SetVariableEx("a", "b"));
+    const std::string expected = header(2, 1) + text("a") + text("b");
+    EXPECT_EQ(expected.size(), 30u);
+    EXPECT_EQ(cached(store), expected);
+}
+
+TEST_F(StoreFileTest, EveryValueTypeRoundTrips) {
+    clsMemMan store;
+    store.Columns(12);
+    const std::string binary("\0\xff\r\n\x80z", 6);
+    const std::vector<Variant> values{
+        Variant(),          Variant(Null{}),         Variant(int16_t(-32768)), Variant(int32_t(-2147483647 - 1)),
+        Variant(1.5f),      Variant(-0.1),           Variant(Currency{-12345678901234}),
+        Variant(Date{45000.75}), Variant(true),      Variant(false),           Variant(uint8_t(200)),
+        Variant(binary)};
+    ASSERT_TRUE(store.SetVariable("All types", values));
+    ASSERT_TRUE(store.Cache(path()));
+
+    clsMemMan restored;
+    ASSERT_TRUE(restored.Restore(path()));
+    EXPECT_EQ(restored.Columns(), 12);
+    EXPECT_TRUE(restored.IsDirty());
+    std::vector<Variant> read(12);
+    ASSERT_TRUE(restored.GetVariable("all TYPES", read));
+    EXPECT_EQ(read, values);
+    EXPECT_EQ(restored.GetVariableByIndex(0), "All types");
+}
+
+TEST_F(StoreFileTest, TextsFrom65535BytesOnCarryA32BitCount) {
+    for (size_t length : {65534u, 65535u, 65536u, 300000u}) {
+        clsMemMan store;
+        const std::string big(length, 'x');
+        ASSERT_TRUE(store.SetVariableEx("p", big));
+        const std::string bytes = cached(store);
+        const std::string prefix = length >= 65535 ? u16(8) + u16(0xFFFF) + u32(static_cast<uint32_t>(length))
+                                                   : u16(8) + u16(static_cast<uint16_t>(length));
+        EXPECT_EQ(bytes.substr(20 + 5, prefix.size()), prefix) << length;
+        EXPECT_EQ(bytes.size(), 20 + 5 + prefix.size() + length);
+
+        clsMemMan restored;
+        ASSERT_TRUE(restored.Restore(path()));
+        EXPECT_EQ(restored.GetVariableEx("p"), big);
+    }
+}
+
+TEST_F(StoreFileTest, FreedAndUntouchedRowsAreWrittenButNotRestored) {
+    clsMemMan empty;
+    empty.Columns(3);
+    EXPECT_EQ(cached(empty), header(4, 1) + u16(0) + u16(0) + u16(0) + u16(0));
+    clsMemMan restored;
+    ASSERT_TRUE(restored.Restore(path()));
+    EXPECT_EQ(restored.Columns(), 3);
+    EXPECT_EQ(restored.VariableCount(), -1);
+    EXPECT_FALSE(restored.IsDirty());
+
+    clsMemMan store;
+    for (const char* name : {"one", "two", "three"})
+        ASSERT_TRUE(store.SetVariableEx(name, name));
+    ASSERT_TRUE(store.DeleteVariable("two"));
+    ASSERT_TRUE(store.SetVariableEx("   ", "blank name")); // a name of length 0 is a real entry
+    ASSERT_TRUE(store.Cache(path()));
+    ASSERT_TRUE(restored.Restore(path()));
+    EXPECT_EQ(restored.VariableCount(), 2);
+    EXPECT_EQ(restored.GetVariableByIndex(0), "");
+    EXPECT_EQ(restored.GetValueByIndex(0), "blank name");
+    EXPECT_EQ(restored.GetVariableEx("three"), "three");
+}
+
+TEST_F(StoreFileTest, RowsSharingAKeyKeepTheFirstSpellingAndTheLastValues) {
+    testsupport::writeFile(path(), header(2, 3) + text("Rose") + text("1") + text("x") + text("2") + text(" ROSE ") +
+                                       text("3") + "trailing bytes are ignored");
+    clsMemMan store;
+    ASSERT_TRUE(store.Restore(path()));
+    EXPECT_EQ(store.VariableCount(), 1);
+    EXPECT_EQ(store.GetVariableByIndex(0), "Rose");
+    EXPECT_EQ(store.GetVariableEx("rose"), "3");
+}
+
+TEST_F(StoreFileTest, CacheReplacesALongerFileWhole) {
+    testsupport::writeFile(path(), std::string(5000, 'Z'));
+    chmod(path().c_str(), 0640);
+    clsMemMan store;
+    ASSERT_TRUE(store.SetVariableEx("a", "1"));
+    ASSERT_TRUE(store.SetVariableEx("b", "2"));
+    const std::string bytes = cached(store);
+    EXPECT_EQ(bytes, header(2, 2) + text("a") + text("1") + text("b") + text("2"));
+    struct stat info {};
+    ASSERT_EQ(stat(path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"store.vjPort"});
+
+    clsMemMan restored;
+    ASSERT_TRUE(restored.Restore(path()));
+    EXPECT_EQ(restored.VariableCount(), 1);
+}
+
+TEST_F(StoreFileTest, AStoreHoldingAnObjectIsRefusedBeforeTheFileIsTouched) {
+    testsupport::writeFile(path(), "previous document");
+    clsMemMan store;
+    store.Columns(2);
+    ASSERT_TRUE(store.SetVariable("a", {Variant("text"), Variant(ObjectRef(std::make_shared<clsMemMan>()))}));
+    EXPECT_FALSE(store.Cache(path()));
+    EXPECT_EQ(store.Error(), static_cast<int>(ErrorNumber::TypeMismatch));
+    EXPECT_FALSE(store.ErrorText().empty());
+    EXPECT_EQ(testsupport::readFile(path()), "previous document");
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"store.vjPort"});
+}
+
+TEST_F(StoreFileTest, CacheIntoAMissingFolderFails) {
+    clsMemMan store;
+    EXPECT_FALSE(store.Cache(dir.file("no such folder/store.vjMos")));
+    EXPECT_EQ(store.Error(), static_cast<int>(ErrorNumber::PathFileAccessError));
+    EXPECT_NE(store.ErrorText().find("No such file"), std::string::npos);
+}
+
+TEST_F(StoreFileTest, RestoreOfAMissingPathGivesAnEmptyStore) {
+    clsMemMan store;
+    store.Columns(4);
+    ASSERT_TRUE(store.SetVariable("x", {Variant(1), Variant(2), Variant(3), Variant(4)}));
+    EXPECT_TRUE(store.Restore(dir.file("missing.vjMos")));
+    EXPECT_EQ(store.Columns(), 1);
+    EXPECT_EQ(store.VariableCount(), -1);
+    EXPECT_EQ(store.Error(), 0);
+}
+
+TEST_F(StoreFileTest, RestoreOpensForReadingOnly) {
+    clsMemMan store;
+    ASSERT_TRUE(store.SetVariableEx("kept", "yes"));
+    ASSERT_TRUE(store.Cache(path()));
+    ASSERT_EQ(chmod(path().c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    clsMemMan restored;
+    EXPECT_TRUE(restored.Restore(path()));
+    EXPECT_EQ(restored.GetVariableEx("kept"), "yes");
+    chmod(dir.path().c_str(), 0755);
+}
+
+TEST_F(StoreFileTest, AFirstValueThatIsNoTableGivesFalseWithoutError) {
+    for (const std::string& bytes : {text("lonely"), u16(3) + u32(7), u16(0)}) {
+        testsupport::writeFile(path(), bytes);
+        clsMemMan store;
+        EXPECT_FALSE(store.Restore(path()));
+        EXPECT_EQ(store.Error(), 0);
+        EXPECT_EQ(store.ErrorText(), "");
+        EXPECT_EQ(store.VariableCount(), -1);
+    }
+}
+
+TEST_F(StoreFileTest, DamagedFilesFailCleanlyWithoutAllocatingForTheirCounts) {
+    const std::string good = header(2, 1) + text("a") + text("b");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int error;
+    } cases[] = {
+        {"empty file", "", InputPastEndOfFile},
+        {"cut in the header", good.substr(0, 15), InputPastEndOfFile},
+        {"cut in a row", good.substr(0, 27), InputPastEndOfFile},
+        {"one dimension", u16(0x200C) + u16(1) + u32(2) + u32(0) + text("a") + text("b"), SubscriptOutOfRange},
+        {"three dimensions", u16(0x200C) + u16(3) + u32(1) + u32(0) + u32(1) + u32(0) + u32(1) + u32(0) + u16(0),
+         InvalidFileFormat},
+        {"lower bound 1", u16(0x200C) + u16(2) + u32(2) + u32(1) + u32(1) + u32(0) + text("a") + text("b"),
+         InvalidFileFormat},
+        {"negative row lower bound", u16(0x200C) + u16(2) + u32(2) + u32(0) + u32(1) + u32(0xFFFFFFFF) + text("a"),
+         InvalidFileFormat},
+        {"no columns", header(0, 1), InvalidFileFormat},
+        {"no rows", header(2, 0), InvalidFileFormat},
+        {"gigabytes of cells", header(0xFFFFFFFF, 0xFFFFFFFF) + text("a"), InputPastEndOfFile},
+        {"text longer than the file", header(1, 1) + u16(8) + u16(60000) + "abc", InputPastEndOfFile},
+        {"long text count beyond the file", header(1, 1) + u16(8) + u16(0xFFFF) + u32(0xFFFFFFF0) + "abc",
+         InputPastEndOfFile},
+        {"object reference tag", header(1, 1) + u16(9) + u32(0), InvalidFileFormat},
+        {"unknown tag", header(1, 1) + u16(0x4242), InvalidFileFormat},
+        {"nested table", header(1, 1) + header(1, 1) + u16(0), InvalidFileFormat},
+        {"typed array", u16(0x2008) + u16(2), InvalidFileFormat},
+        {"null name", header(2, 1) + u16(1) + text("b"), static_cast<int>(ErrorNumber::InvalidUseOfNull)},
+        {"date name beyond the calendar", header(2, 1) + u16(7) + u32(0) + u32(0x7FE00000) + text("b"),
+         static_cast<int>(ErrorNumber::Overflow)},
+    };
+    for (const Case& c : cases) {
+        testsupport::writeFile(path(), c.bytes);
+        clsMemMan store;
+        store.Columns(2);
+        ASSERT_TRUE(store.SetVariable("old", {Variant(1), Variant(2)}));
+        EXPECT_FALSE(store.Restore(path())) << c.what;
+        EXPECT_EQ(store.Error(), c.error) << c.what;
+        EXPECT_FALSE(store.ErrorText().empty()) << c.what;
+        EXPECT_EQ(store.VariableCount(), -1) << c.what;
+        EXPECT_EQ(store.Columns(), 1) << c.what;
+    }
+}
+
+TEST_F(StoreFileTest, AnUnreadablePathFails) {
+    clsMemMan store;
+    EXPECT_FALSE(store.Restore(dir.path().string())); // a folder
+    EXPECT_EQ(store.Error(), static_cast<int>(ErrorNumber::PathFileAccessError));
+}
+
+TEST_F(StoreFileTest, ManyEntriesOfMixedSizesRoundTripInFileOrder) {
+    clsMemMan store;
+    store.Columns(2);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(store.SetVariable("entry " + std::to_string(i),
+                                      {Variant(std::string(static_cast<size_t>(i % 7 == 0 ? 5000 : i % 90), 'a' + i % 26)),
+                                       Variant(i)}));
+    ASSERT_TRUE(store.Cache(path()));
+    clsMemMan restored;
+    ASSERT_TRUE(restored.Restore(path()));
+    ASSERT_EQ(restored.VariableCount(), 2999);
+    std::vector<Variant> expected(2), actual(2);
+    for (int32_t i = 0; i <= 2999; ++i) {
+        ASSERT_TRUE(store.GetValuesByIndex(i, expected));
+        ASSERT_TRUE(restored.GetValuesByIndex(i, actual));
+        ASSERT_EQ(actual, expected) << i;
+        ASSERT_EQ(restored.GetVariableByIndex(i), store.GetVariableByIndex(i));
+    }
+}
+
+TEST(StoreFileStream, AStreamEndingBeforeItsSizeIsDamage) {
+    const std::string bytes = header(1, 1) + u16(8) + u16(10) + "abc"; // the file shrank after its size was taken
+    std::istringstream in(bytes);
+    int error = 0;
+    try {
+        storefile::read(in, bytes.size() + 10, [](int32_t) {}, [](std::vector<Variant>&) {});
+    } catch (const RunTimeError& e) {
+        error = e.number();
+    }
+    EXPECT_EQ(error, static_cast<int>(ErrorNumber::InputPastEndOfFile));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/services/clsWsck.h"
+
+#include <cstdint>
+#include <string>
+
+// The control connection of an FTP session: command lines out, whole replies
+// in. A reply may span several lines ("150-..." up to "150 ...") and arrive
+// in pieces, and two replies may arrive in one piece (a quick server sends
+// "150" and "226" together), so what comes after one reply is kept for the
+// next.
+class FtpControl {
+public:
+    // Most bytes one reply may take; a longer one counts as no reply.
+    static constexpr size_t MaxReplyBytes = 64 * 1024;
+
+    // Each reply must be complete within waitTimeOutMs.
+    explicit FtpControl(int32_t waitTimeOutMs);
+
+    bool open(const std::string& host, int32_t port);
+    // The connected peer's dotted address.
+    const std::string& peerAddress() const { return socket_.RemoteHost(); }
+
+    bool send(const std::string& commandLine) { return socket_.SendData(commandLine); }
+    // The next whole reply with its line ends; "" when none came complete
+    // within the wait time-out (or the server closed, or the receive failed).
+    std::string readReply();
+
+    void close() { socket_.CloseConnection(); }
+
+private:
+    // The length of the first whole reply in pending_, or 0.
+    size_t completeReplyLength() const;
+
+    clsWsck socket_;
+    int32_t waitTimeOutMs_;
+    std::string pending_;
+};

@@ -1,0 +1,229 @@
+#include "core/services/modImgFetch.h"
+
+#include "core/model/clsImageTypes.h"
+#include "core/services/modImgFiles.h"
+#include "core/services/modImgUtils.h"
+
+#include <cctype>
+#include <chrono>
+#include <optional>
+#include <regex>
+#include <string_view>
+#include <vector>
+
+namespace modImgFetch {
+
+namespace {
+
+constexpr int32_t kUnableToConnect = 200;
+constexpr int32_t kUnableToRetrieve = 210;
+
+std::string failure(int32_t code, const char* reason = "") {
+    return core::errorResult(modImgUtils::ImageErrorText(code, reason));
+}
+
+// A line break would end the command it is put in and start another.
+bool hasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+bool beginsWith(const std::string& text, char c) { return !text.empty() && text.front() == c; }
+
+std::string trimBlanks(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The name requested from the FTP server: after the last "\", else after the
+// last ":", trimmed. "/" is the server's own separator, so a path written
+// with it is requested whole.
+std::string remoteFileName(const std::string& path) {
+    size_t cut = path.rfind('\\');
+    if (cut == std::string::npos)
+        cut = path.rfind(':');
+    return trimBlanks(cut == std::string::npos ? path : path.substr(cut + 1));
+}
+
+// The data port of a passive reply "... (h1,h2,h3,h4,p1,p2)": p1 * 256 + p2;
+// 0 when the reply holds no six numbers from 0 to 255 in parentheses. The
+// address part is checked for form only: the data connection goes to the
+// control connection's peer.
+int32_t passivePort(const std::string& reply) {
+    const size_t open = reply.find('(');
+    const size_t close = open == std::string::npos ? open : reply.find(')', open);
+    if (close == std::string::npos)
+        return 0;
+    std::vector<int32_t> numbers;
+    std::string_view inner(reply.data() + open + 1, close - open - 1);
+    while (numbers.size() < 6) {
+        const size_t comma = inner.find(',');
+        const std::string part = trimBlanks(std::string(inner.substr(0, comma)));
+        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos)
+            return 0;
+        const int32_t value = std::stoi(part);
+        if (value > 255)
+            return 0;
+        numbers.push_back(value);
+        if (comma == std::string_view::npos)
+            break;
+        inner.remove_prefix(comma + 1);
+    }
+    return numbers.size() == 6 ? numbers[4] * 256 + numbers[5] : 0;
+}
+
+// The size a server announces in its opening reply, "... (1234 bytes)".
+std::optional<int64_t> announcedSize(const std::string& reply) {
+    static const std::regex pattern(R"(\((\d{1,18}) bytes\))", std::regex::icase);
+    std::smatch match;
+    if (!std::regex_search(reply, match, pattern))
+        return std::nullopt;
+    return std::stoll(match[1].str());
+}
+
+const char* receiveFailureReason(int32_t socketError) {
+    switch (socketError) {
+    case platform::WSAENOBUFS: return "The image is larger than allowed";
+    case platform::WSAETIMEDOUT: return "The server did not answer in time";
+    default: return "The transfer broke off";
+    }
+}
+
+// Files of a type the image server can only read arrive as BMP image text.
+std::string asUsableImage(const std::string& image, const std::string& path, core::ImageServer& imageServer) {
+    const std::string extension = modImgUtils::GetImageExtension(path);
+    clsImageTypes types;
+    if (!types.ReadOnly(types.NameType(extension)))
+        return image;
+    return LoadFetchedImage(image, extension, imageServer);
+}
+
+bool isStatusLine(const std::string& answer) {
+    static constexpr std::string_view kStatus = "http/";
+    if (answer.size() < kStatus.size())
+        return false;
+    for (size_t i = 0; i < kStatus.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(answer[i])) != kStatus[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string SendFTPCommand(const std::string& commandLine, FtpControl& control) {
+    if (!control.send(commandLine))
+        return {};
+    return control.readReply();
+}
+
+std::string FetchByFTP(const std::string& server, int32_t port, const std::string& path, const std::string& user,
+                       const std::string& password, const FetchLimits& limits, core::ImageServer imageServer) {
+    if (hasLineBreak(user))
+        return failure(kUnableToRetrieve, "Line break in the user name");
+    if (hasLineBreak(password))
+        return failure(kUnableToRetrieve, "Line break in the password");
+    if (hasLineBreak(path))
+        return failure(kUnableToRetrieve, "Line break in the path");
+    const std::string name = remoteFileName(path);
+
+    FtpControl control(limits.waitTimeOutMs);
+    if (!control.open(server, port))
+        return failure(kUnableToConnect);
+    const auto fail = [&control](const char* reason) {
+        control.close();
+        return failure(kUnableToRetrieve, reason);
+    };
+    control.readReply(); // the greeting, whatever it says
+
+    if (!user.empty() && !beginsWith(SendFTPCommand("user " + user + "\r\n", control), '3'))
+        return fail("The server refused the user name");
+    if (!password.empty() && !beginsWith(SendFTPCommand("pass " + password + "\r\n", control), '2'))
+        return fail("The server refused the login");
+    SendFTPCommand("TYPE I\r\n", control);
+    const int32_t dataPort = passivePort(SendFTPCommand("PASV\r\n", control));
+    if (dataPort == 0)
+        return fail("No usable passive reply");
+
+    clsWsck data;
+    data.WaitTimeOutMs(limits.waitTimeOutMs);
+    data.ReceiveLimit(limits.maxImageBytes);
+    data.SetRemoteHost(control.peerAddress());
+    data.SetRemotePort(dataPort);
+    if (!data.OpenConnection()) {
+        control.close();
+        return failure(kUnableToConnect);
+    }
+    if (!control.send("RETR " + name + "\r\n"))
+        return fail("The request could not be sent");
+    const std::string opening = control.readReply();
+    if (!beginsWith(opening, '1'))
+        return fail("The server did not send the file");
+    const auto announced = announcedSize(opening);
+    if (announced && *announced > limits.maxImageBytes)
+        return fail("The image is larger than allowed");
+
+    std::string image;
+    while (true) {
+        std::string chunk;
+        int32_t count = 0;
+        if (!data.ReceiveData(chunk, count))
+            return fail(receiveFailureReason(data.LastError()));
+        if (count == 0)
+            break;
+        image += chunk;
+        if (announced && static_cast<int64_t>(image.size()) > *announced)
+            return fail("The server sent more than it announced");
+    }
+    data.CloseConnection();
+    if (!beginsWith(control.readReply(), '2'))
+        return fail("The server did not complete the transfer");
+    if (announced && static_cast<int64_t>(image.size()) < *announced)
+        return fail("The server sent less than it announced");
+    if (image.empty())
+        return fail("The server sent no image");
+    SendFTPCommand("QUIT\r\n", control);
+    control.close();
+    return asUsableImage(image, path, imageServer);
+}
+
+std::string FetchByHTTP(const std::string& server, int32_t port, const std::string& path, const FetchLimits& limits,
+                        core::ImageServer imageServer) {
+    if (hasLineBreak(path))
+        return failure(kUnableToRetrieve, "Line break in the path");
+    const std::string request = "GET " + (path.starts_with('/') ? path : "/" + path) + "\r\n";
+
+    clsWsck client;
+    client.ReceiveLimit(limits.maxImageBytes);
+    client.SetRemoteHost(server);
+    client.SetRemotePort(port);
+    if (!client.OpenConnection())
+        return failure(kUnableToConnect);
+    if (!client.SendData(request))
+        return failure(kUnableToRetrieve, "The request could not be sent");
+
+    // The whole answer must come within one wait time-out, so a server that
+    // trickles or never ends cannot hold the program.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(limits.waitTimeOutMs);
+    std::string answer;
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left < 1)
+            return failure(kUnableToRetrieve, "The server did not answer in time");
+        client.WaitTimeOutMs(static_cast<int32_t>(left));
+        std::string chunk;
+        int32_t count = 0;
+        if (!client.ReceiveData(chunk, count))
+            return failure(kUnableToRetrieve, receiveFailureReason(client.LastError()));
+        if (count == 0)
+            break;
+        answer += chunk;
+        if (isStatusLine(answer))
+            return failure(kUnableToRetrieve, "The server answered with a status line");
+    }
+    client.CloseConnection();
+    if (answer.empty())
+        return failure(kUnableToRetrieve, "The server sent no image");
+    return asUsableImage(answer, path, imageServer);
+}
+
+} // namespace modImgFetch

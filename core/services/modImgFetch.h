@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/services/FtpControl.h"
+#include "core/services/ImageServer.h"
+
+#include <cstdint>
+#include <string>
+
+// Fetching the bytes of one image file from an FTP or web server as image
+// text. A file of a type the image server can only read (or of an extension
+// the type table does not know) comes back as BMP image text.
+//
+// Every failure is an ErrorResult: "|_error_|" and the image object error
+// text of 200 ("Unable to connect to server") when a connection cannot be
+// opened, else of 210 ("Unable to retrieve image using HTTP/FTP") with a short
+// reason. No text ever holds the password. Only the read-only conversion
+// raises to the caller (RunTimeError when its temporary file cannot be made).
+namespace modImgFetch {
+
+struct FetchLimits {
+    // Each wait for the server; also the whole time an HTTP transfer may take.
+    int32_t waitTimeOutMs = 10000;
+    // Most bytes one image may have; a longer transfer fails.
+    int64_t maxImageBytes = 64ll * 1024 * 1024;
+};
+
+// A passive-mode binary FTP retrieval. The file requested is the path's
+// name after its last "\" (or ":"), so a path with "/" separators only is
+// requested whole; an empty user or password skips that login step.
+// The data connection goes to the control connection's peer, whatever
+// address the passive reply names. A transfer counts only when the server's
+// final reply is positive and the bytes match the size the server announced.
+std::string FetchByFTP(const std::string& server, int32_t port, const std::string& path, const std::string& user,
+                       const std::string& password, const FetchLimits& limits = {},
+                       core::ImageServer imageServer = core::ImageServer());
+
+// The one-line request "GET <path>" (a "/" put in front when missing), with
+// no version and no header lines: the server's whole answer, up to its
+// close, is the image, and an answer that begins with "HTTP/" (a status
+// line) fails.
+std::string FetchByHTTP(const std::string& server, int32_t port, const std::string& path,
+                        const FetchLimits& limits = {}, core::ImageServer imageServer = core::ImageServer());
+
+// Sends one command line (with its line end) and answers the server's whole
+// reply, or "" when sending fails or no reply comes within the wait.
+std::string SendFTPCommand(const std::string& commandLine, FtpControl& control);
+
+} // namespace modImgFetch

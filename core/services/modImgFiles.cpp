@@ -1,0 +1,161 @@
+#include "core/services/modImgFiles.h"
+
+#include "core/model/clsImageTypes.h"
+#include "core/services/modGlobal.h"
+#include "core/services/modImgUtils.h"
+#include "platform/Files.h"
+#include "platform/RunTimeError.h"
+
+#include <cctype>
+#include <filesystem>
+
+using platform::gui::Picture;
+
+namespace {
+
+// The type of a path: its extension's index in the type table, or -1.
+int32_t typeOfPath(clsImageTypes& types, const std::string& path) {
+    return types.NameType(modImgUtils::GetImageExtension(path));
+}
+
+bool isTiffPath(const std::string& path) {
+    const std::string extension = modImgUtils::GetImageExtension(path);
+    return extension == "tif" || extension == "tiff";
+}
+
+// EMF is the Windows type that neither the picture object nor the image
+// server can read here.
+bool unreadableWindowsType(const std::string& typeName) { return typeName == "EMF"; }
+
+// A Windows-type file: as the picture object reads it, else as the server
+// reads it into a bitmap. The empty text when the file cannot be read.
+std::string loadWindowsType(const std::string& path, const std::string& typeName, core::ImageServer& server) {
+    const auto bytes = platform::readWholeFile(path);
+    if (!bytes)
+        return {};
+    try {
+        const Picture picture = Picture::fromFileBytes(*bytes);
+        modImgUtils::ByteArray saved;
+        modImgUtils::PictureToBytes(picture, saved);
+        return modImgUtils::BytesToString(saved);
+    } catch (const RunTimeError&) {
+        // Not a picture the picture object can draw.
+    }
+    if (unreadableWindowsType(typeName))
+        return core::errorResult(typeName + " pictures cannot be read here: " + path);
+    return server.imh01(path, "BMP");
+}
+
+// What a Windows-type path receives for the picture: icons and bitmaps as
+// they are, anything else as a bitmap.
+std::string windowsForm(const Picture& picture) {
+    const std::string bytes = picture.fileBytes();
+    const bool bitmap = bytes.starts_with("BM");
+    const bool icon = bytes.starts_with(std::string("\0\0\1\0", 4)) || bytes.starts_with(std::string("\0\0\2\0", 4));
+    return bitmap || icon ? bytes : Picture(picture.image()).fileBytes();
+}
+
+std::string saveThroughServer(core::ImageServer& server, const std::string& path, const std::string& data,
+                              uint8_t quality, int32_t compression) {
+    const int32_t c = isTiffPath(path) ? compression : 0;
+    return c < 2 ? server.imh02(path, data, quality) : server.imh17(path, data, quality, c);
+}
+
+} // namespace
+
+namespace modImgFetch {
+
+std::string LoadImageFile(const std::string& path, std::string& format, core::ImageServer server) {
+    clsImageTypes types;
+    const int32_t type = typeOfPath(types, path);
+    if (types.UseWindows(type))
+        return loadWindowsType(path, types.TypeName(type), server);
+    if (format.empty() && types.ReadOnly(type))
+        format = "BMP";
+    if (modImgUtils::GetImageExtension(path) == "dcm") {
+        const std::string converted = modImgUtils::ConvertImage(path, "BMP");
+        if (core::isErrorResult(converted))
+            return converted;
+        std::string image = server.imh01(converted, format);
+        modImgUtils::DeleteConvertedImage(converted);
+        return image;
+    }
+    return server.imh01(path, format);
+}
+
+std::string SaveImageFile(const std::string& imageText, const std::string& path, uint8_t quality, int32_t compression,
+                          core::ImageServer server) {
+    clsImageTypes types;
+    if (!types.UseWindows(typeOfPath(types, path)))
+        return saveThroughServer(server, path, imageText, quality, compression);
+
+    const std::string bitmap = server.imh07(100, "BMP", imageText);
+    if (core::isErrorResult(bitmap))
+        return bitmap;
+    std::string bytes;
+    try {
+        bytes = modImgUtils::BytesToPicture(modImgUtils::StringToBytes(bitmap)).fileBytes();
+    } catch (const RunTimeError& error) {
+        return core::errorResult("Unable to make a picture of the image: " + error.description());
+    }
+    std::string reason;
+    if (!platform::writeFileAtomically(path, bytes, &reason))
+        return core::errorResult("Unable to write " + path + ": " + reason);
+    return {};
+}
+
+std::string LoadFetchedImage(const std::string& imageText, const std::string& extension, core::ImageServer server) {
+    const std::string suffix = !extension.empty() && clsImageTypes().NameType(extension) >= 0 ? "." + extension : "";
+    std::string reason;
+    const auto folder = platform::createPrivateFolder(modGlobal::TemporaryFolder(), "Zbw", &reason);
+    if (!folder)
+        throw RunTimeError(ErrorNumber::PathFileAccessError, reason);
+    const std::string file = (*folder / ("fetched" + suffix)).string();
+    std::string result;
+    const bool written = platform::writeFileAtomically(file, imageText, &reason);
+    if (written) {
+        std::string format;
+        result = LoadImageFile(file, format, server);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(*folder, ignored);
+    if (!written)
+        throw RunTimeError(ErrorNumber::PathFileAccessError, reason);
+    return result;
+}
+
+} // namespace modImgFetch
+
+namespace modImgUtils {
+
+Picture LoadPictureFile(const std::string& path, core::ImageServer server) {
+    std::string format = "BMP";
+    return BytesToPicture(StringToBytes(modImgFetch::LoadImageFile(path, format, server)));
+}
+
+bool SavePictureFile(const Picture& picture, const std::string& path, uint8_t quality, int32_t compression,
+                     core::ImageServer server) {
+    if (picture.isEmpty())
+        return false;
+    try {
+        clsImageTypes types;
+        if (types.UseWindows(typeOfPath(types, path)))
+            return platform::writeFileAtomically(path, windowsForm(picture));
+        ByteArray bytes;
+        PictureToBytes(picture, bytes);
+        return saveThroughServer(server, path, BytesToString(bytes), quality, compression).empty();
+    } catch (const RunTimeError&) {
+        return false;
+    }
+}
+
+std::string ConvertImageData(const std::string& imageText, uint8_t quality, const std::string& format,
+                             int32_t compression, core::ImageServer server) {
+    std::string upper = format;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const int32_t c = upper == "TIFF" ? compression : 0;
+    return c < 2 ? server.imh07(quality, format, imageText) : server.imh18(quality, format, imageText, c);
+}
+
+} // namespace modImgUtils

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/services/ImageServer.h"
+#include "platform/gui/Picture.h"
+
+#include <cstdint>
+#include <string>
+
+// Image files of every type the image type table names, loaded into image
+// text or a picture and saved from them, through the image server.
+//
+// The type of a path comes from its extension (an unknown one counts as
+// read-only). The "Windows types" BMP, DIB, ICO, CUR, EMF and WMF bypass the
+// server: the picture object reads them (BMP and DIB, ICO and CUR where Qt's
+// icon reader is installed); what it cannot draw, the server reads as a
+// bitmap, except EMF, which nothing here reads, so it is refused with an
+// ErrorResult naming the type. Saving to a Windows type always writes bitmap
+// content, whatever the extension. DICOM files ("dcm") are first turned into
+// a bitmap by the external converter (ConvertImage).
+//
+// Failures come back as an ErrorResult ("|_error_|" and the reason).
+namespace modImgFetch {
+
+// The file as image text: for a Windows type in its own form, else from the
+// server, re-encoded in the format when one is given. An empty format of a
+// read-only or unknown type becomes "BMP" (the caller's variable receives
+// it). The empty text when a Windows-type file cannot be read at all.
+std::string LoadImageFile(const std::string& path, std::string& format, core::ImageServer server = core::ImageServer());
+
+// Writes the image text to the path in the type of its extension. TIFF
+// compression (2 or more) applies to paths ending in TIF or TIFF. The empty
+// text on success, else an ErrorResult: the server's, or the reason a local
+// step failed.
+std::string SaveImageFile(const std::string& imageText, const std::string& path, uint8_t quality, int32_t compression,
+                          core::ImageServer server = core::ImageServer());
+
+// Fetched image text read as a file of that extension would be (the
+// extension is used when the type table knows it), through a file in a
+// private temporary folder that is removed afterwards. Raises
+// PathFileAccessError when the file cannot be made.
+std::string LoadFetchedImage(const std::string& imageText, const std::string& extension,
+                             core::ImageServer server = core::ImageServer());
+
+} // namespace modImgFetch
+
+namespace modImgUtils {
+
+// The file as a picture: server types arrive as a bitmap, Windows types in
+// their own form. Raises InvalidPicture (481) when nothing usable loaded.
+platform::gui::Picture LoadPictureFile(const std::string& path, core::ImageServer server = core::ImageServer());
+
+// Writes the picture to the path in the type of its extension (for a Windows
+// type the picture's own form: an icon stays an icon, anything else is
+// written as a bitmap). False when any step fails.
+bool SavePictureFile(const platform::gui::Picture& picture, const std::string& path, uint8_t quality,
+                     int32_t compression, core::ImageServer server = core::ImageServer());
+
+// The image text in another type (a type name of the table). Compression (2
+// or more) applies to the format "TIFF" only, not "TIF".
+std::string ConvertImageData(const std::string& imageText, uint8_t quality, const std::string& format,
+                             int32_t compression, core::ImageServer server = core::ImageServer());
+
+// How long the external converter may run before it is ended.
+inline constexpr int32_t ConverterTimeoutMs = 120000;
+
+// Converts the file by the external converter "convert.exe" of the program
+// folder into a new file of the format (a type name of the table), which
+// lies alone in a private temporary folder; the caller removes both with
+// DeleteConvertedImage. The source's type comes from its extension. Never
+// raises: a failure is a text beginning "|_error_|", and leaves nothing
+// behind. A converter still running after timeoutMs is ended.
+std::string ConvertImage(const std::string& source, const std::string& format, int32_t timeoutMs = ConverterTimeoutMs);
+// Removes a file that ConvertImage made, and its folder.
+void DeleteConvertedImage(const std::string& converted);
+
+} // namespace modImgUtils

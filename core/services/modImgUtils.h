@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/services/ImageServer.h"
+#include "core/model/clsMemMan.h"
+#include "platform/gui/DrawSurface.h"
+#include "platform/gui/Picture.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Conversions between the three forms of a picture: the picture object, the
+// bytes of an image file, and image text (the same bytes in a text, one
+// character per byte, as images cross to and from the image server).
+namespace modImgUtils {
+
+using ByteArray = std::vector<uint8_t>;
+
+ByteArray StringToBytes(const std::string& imageText);
+std::string BytesToString(const ByteArray& bytes);
+
+// The image file bytes of the picture's saved form (its stream header
+// dropped). Failures of the picture reach the caller as RunTimeError.
+void PictureToBytes(const platform::gui::Picture& picture, ByteArray& bytes);
+// A new picture read from an image file's bytes. RunTimeError InvalidPicture
+// (481) when the bytes are no image or there are none.
+platform::gui::Picture BytesToPicture(const ByteArray& bytes);
+// A new picture made from the picture's saved form alone.
+platform::gui::Picture ClonePicture(const platform::gui::Picture& picture);
+
+// A new picture of the surface's pixels from its top-left corner. A width or
+// height of 0 is first set to the surface's inner size in pixels, and the
+// caller's variable receives it; others are used as given. Never fails to
+// the caller: no picture when the size is not positive or the bitmap cannot
+// be made. Pixels beyond the surface come black.
+std::optional<platform::gui::Picture> CapturePicture(const platform::gui::DrawSurface& surface, int32_t& width,
+                                                     int32_t& height);
+
+// Refills the one-column store with the image server's description of the
+// image ("imh10"): one entry per "key=value" item, a later key replacing an
+// earlier one. The store stays empty when the server describes nothing or
+// answers with an ErrorResult.
+void GetImageInfo(const std::string& imageText, clsMemMan& store, core::ImageServer server = core::ImageServer());
+
+// The text of an image object's error code ("" for an unknown code),
+// followed by " ( ", the trimmed detail and ")" when the detail is not empty.
+std::string ImageErrorText(int32_t code, const std::string& detail);
+
+// The text after the last "." of the path, lower-cased and trimmed; "" when
+// there is no ".". Folder separators do not stop the search.
+std::string GetImageExtension(const std::string& path);
+
+} // namespace modImgUtils

@@ -1,0 +1,372 @@
+#include "core/services/modImgFetch.h"
+
+#include "LoopbackServer.h"
+#include "ScriptedFtpServer.h"
+#include "testsupport/TempDir.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <sys/socket.h>
+#include <thread>
+
+using modImgFetch::FetchLimits;
+using testsupport::LoopbackServer;
+using testsupport::ScriptedFtpServer;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kUnableToRetrieve = "|_error_|Unable to retrieve image using HTTP/FTP";
+const std::string kUnableToConnect = "|_error_|Unable to connect to server";
+
+bool failedToRetrieve(const std::string& result) { return result.starts_with(kUnableToRetrieve); }
+
+std::string pngBytes() {
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(QColor(0, 0, 0, 0)); // zero bytes in the pixel data
+    image.setPixel(1, 1, qRgb(200, 10, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+std::string announcing(size_t bytes) {
+    return "150 Opening BINARY mode data connection for pic.png (" + std::to_string(bytes) + " bytes)\r\n";
+}
+
+// Data connection behaviours.
+std::function<void(int)> sends(std::string bytes) {
+    return [bytes = std::move(bytes)](int fd) { LoopbackServer::writeBytes(fd, bytes); };
+}
+
+// Until the client goes away (or 5 s pass).
+void waitForClientClose(int fd) { LoopbackServer::readBytes(fd, SIZE_MAX); }
+
+void sendEndlessly(int fd) {
+    const std::string chunk(65536, 'x');
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end && ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0) {
+    }
+}
+
+size_t openDescriptors() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// Answers imh01 with a fixed text and keeps what the file it was asked to
+// read held at that moment.
+class ReadingImageServer : public core::ImageServerConnection {
+public:
+    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
+        methods.emplace_back(method);
+        if (method == "imh01")
+            fileRead = testsupport::readFile(std::string(std::get<std::string_view>(arguments[0])));
+        return "bitmap image text";
+    }
+    std::vector<std::string> methods;
+    std::string fileRead;
+};
+
+class ImageFetch : public ::testing::Test {
+protected:
+    void SetUp() override { descriptorsBefore_ = openDescriptors(); }
+    void TearDown() override { EXPECT_EQ(openDescriptors(), descriptorsBefore_) << "a socket or file was left open"; }
+
+    std::string fetchByFtp(ScriptedFtpServer& server, const std::string& path = "pic.png",
+                           const std::string& user = "", const std::string& password = "") {
+        std::string result =
+            modImgFetch::FetchByFTP("127.0.0.1", server.port(), path, user, password, limits, imageServer);
+        server.finish();
+        return result;
+    }
+
+    std::string fetchByHttp(const std::function<void(int)>& script, const std::string& path = "/pic.png") {
+        LoopbackServer server(script);
+        return modImgFetch::FetchByHTTP("127.0.0.1", server.port(), path, limits, imageServer);
+    }
+
+    FetchLimits limits{300, 1024 * 1024};
+    std::shared_ptr<ReadingImageServer> fakeServer = std::make_shared<ReadingImageServer>();
+    core::ImageServer imageServer{fakeServer};
+
+private:
+    size_t descriptorsBefore_ = 0;
+};
+
+// ---- FTP --------------------------------------------------------------------
+
+TEST_F(ImageFetch, FtpFetchesAPngWithLoginInBinaryPassiveMode) {
+    const std::string png = pngBytes();
+    ScriptedFtpServer server({.greeting = "220-Welcome\r\n220-to the test\r\n220 Ready\r\n",
+                              .replies = {{"PASS", "230-Greetings\r\n230 Logged in\r\n"},
+                                          {"RETR", announcing(png.size())}},
+                              .transfer = sends(png)});
+    EXPECT_EQ(fetchByFtp(server, "pic.png", "anonymous", "me@example.org"), png);
+    const std::vector<std::string> expected{"user anonymous", "pass me@example.org", "TYPE I", "PASV", "RETR pic.png",
+                                            "QUIT"};
+    EXPECT_EQ(server.commands(), expected) << "protocol bytes only: no zero byte after a command";
+    EXPECT_TRUE(fakeServer->methods.empty()) << "a PNG comes back as fetched";
+}
+
+TEST_F(ImageFetch, FtpWithoutUserAndPasswordSkipsTheLoginAndTakesRepliesThatComeTogether) {
+    const std::string png = pngBytes();
+    // No size announced, and the final reply comes in one piece with the
+    // opening one.
+    ScriptedFtpServer server({.replies = {{"RETR", "150 Opening\r\n226 Done\r\n"}}, .transfer = sends(png),
+                              .finalReply = ""});
+    EXPECT_EQ(fetchByFtp(server), png);
+    const std::vector<std::string> expected{"TYPE I", "PASV", "RETR pic.png", "QUIT"};
+    EXPECT_EQ(server.commands(), expected);
+}
+
+TEST_F(ImageFetch, FtpRequestsTheNameAfterABackslashAndAServerPathWhole) {
+    struct Case {
+        std::string path, requested;
+    } cases[] = {{"C:\\images\\pic.png", "RETR pic.png"},
+                 {"/pub/images/pic.png", "RETR /pub/images/pic.png"},
+                 {" pic.png ", "RETR pic.png"}};
+    for (const auto& c : cases) {
+        ScriptedFtpServer server({.transfer = sends("image")});
+        EXPECT_EQ(fetchByFtp(server, c.path), "image") << c.path;
+        ASSERT_EQ(server.commands().size(), 4u) << c.path;
+        EXPECT_EQ(server.commands()[2], c.requested);
+    }
+}
+
+TEST_F(ImageFetch, FtpDataGoesToTheControlPeerWhateverAddressThePassiveReplyNames) {
+    // Nothing listens on 127.0.0.2 (the data listener is on 127.0.0.1 only),
+    // so trusting the reply's address would fail to connect.
+    ScriptedFtpServer server({.passiveAddress = "127,0,0,2", .transfer = sends("image")});
+    EXPECT_EQ(fetchByFtp(server), "image");
+    EXPECT_GT(server.dataPort(), 0);
+}
+
+TEST_F(ImageFetch, FtpFailsOnEveryRefusingOrUnusableReply) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> replies;
+        std::string finalReply;
+        std::string lastCommand;
+    } cases[] = {
+        {"user refused", {{"USER", "530 Not allowed\r\n"}}, "", "user anonymous"},
+        {"logged in without password", {{"USER", "230 Logged in\r\n"}}, "", "user anonymous"},
+        {"password refused", {{"PASS", "530 Login incorrect: secret-pw\r\n"}}, "", "pass secret-pw"},
+        {"passive refused", {{"PASV", "500 PASV not understood\r\n"}}, "", "PASV"},
+        {"passive without parentheses", {{"PASV", "227 Entering Passive Mode 127,0,0,1,200,10\r\n"}}, "", "PASV"},
+        {"passive with five numbers", {{"PASV", "227 Entering Passive Mode (127,0,0,1,200)\r\n"}}, "", "PASV"},
+        {"passive number above 255", {{"PASV", "227 Entering Passive Mode (127,0,0,1,300,10)\r\n"}}, "", "PASV"},
+        {"passive port 0", {{"PASV", "227 Entering Passive Mode (127,0,0,1,0,0)\r\n"}}, "", "PASV"},
+        {"file refused", {{"RETR", "550 No such file\r\n"}}, "", "RETR pic.png"},
+        {"transfer aborted", {}, "426 Connection closed; transfer aborted\r\n", "RETR pic.png"},
+        {"local error", {}, "451 Local error in processing\r\n", "RETR pic.png"},
+    };
+    for (const auto& c : cases) {
+        ScriptedFtpServer server({.replies = c.replies, .transfer = sends("image"), .finalReply = c.finalReply});
+        const std::string result = fetchByFtp(server, "pic.png", "anonymous", "secret-pw");
+        EXPECT_TRUE(failedToRetrieve(result)) << c.name << ": " << result;
+        EXPECT_EQ(result.find("secret-pw"), std::string::npos) << c.name;
+        ASSERT_FALSE(server.commands().empty()) << c.name;
+        EXPECT_EQ(server.commands().back(), c.lastCommand) << c.name << ": nothing is sent after a failure";
+    }
+}
+
+TEST_F(ImageFetch, FtpFailsWhenTheServerClosesEarly) {
+    const std::string png = pngBytes();
+    struct Case {
+        const char* name;
+        ScriptedFtpServer::Script script;
+    } cases[] = {
+        {"control closed at login", {.closeAt = "PASS"}},
+        {"control closed at the request", {.closeAt = "RETR"}},
+        {"fewer bytes than announced",
+         {.replies = {{"RETR", announcing(png.size())}}, .transfer = sends(png.substr(0, png.size() / 2))}},
+        {"no final reply", {.transfer = sends(png), .finalReply = ""}},
+        {"data connection reset",
+         {.transfer =
+              [&](int fd) {
+                  LoopbackServer::writeBytes(fd, png.substr(0, 20));
+                  LoopbackServer::resetOnClose(fd);
+              }}},
+        {"nothing sent", {.transfer = sends("")}},
+    };
+    for (auto& c : cases) {
+        ScriptedFtpServer server(c.script);
+        const std::string result = fetchByFtp(server, "pic.png", "anonymous", "pw");
+        EXPECT_TRUE(failedToRetrieve(result)) << c.name << ": " << result;
+    }
+}
+
+TEST_F(ImageFetch, FtpFailsWithinTheWaitWhenTheServerFallsSilent) {
+    struct Case {
+        const char* name;
+        ScriptedFtpServer::Script script;
+    } cases[] = {
+        {"no greeting and no replies",
+         {.greeting = "", .replies = {{"USER", ""}, {"TYPE", ""}, {"PASV", ""}, {"QUIT", ""}}}},
+        {"no answer to the request", {.replies = {{"RETR", ""}}}},
+        {"data connection silent", {.transfer = waitForClientClose}},
+    };
+    for (auto& c : cases) {
+        ScriptedFtpServer server(c.script);
+        const auto start = std::chrono::steady_clock::now();
+        const std::string result = fetchByFtp(server, "pic.png", "anonymous", "pw");
+        EXPECT_TRUE(failedToRetrieve(result)) << c.name << ": " << result;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.name;
+    }
+}
+
+TEST_F(ImageFetch, FtpFailsOnMoreThanAnnouncedOrAllowed) {
+    struct Case {
+        const char* name;
+        ScriptedFtpServer::Script script;
+    } cases[] = {
+        {"more bytes than announced",
+         {.replies = {{"RETR", announcing(100)}}, .transfer = sends(std::string(150, 'x'))}},
+        {"endless stream", {.transfer = sendEndlessly}},
+        {"endless stream announced small", {.replies = {{"RETR", announcing(100)}}, .transfer = sendEndlessly}},
+        {"announced beyond the cap", {.replies = {{"RETR", announcing(2 * 1024 * 1024)}}, .transfer = sendEndlessly}},
+    };
+    for (auto& c : cases) {
+        ScriptedFtpServer server(c.script);
+        const std::string result = fetchByFtp(server);
+        EXPECT_TRUE(failedToRetrieve(result)) << c.name << ": " << result.substr(0, 80);
+    }
+}
+
+TEST_F(ImageFetch, FtpFetchesExactlyTheCapButNoMore) {
+    limits.maxImageBytes = 30000;
+    ScriptedFtpServer atCap({.transfer = sends(std::string(30000, 'x'))});
+    EXPECT_EQ(fetchByFtp(atCap).size(), 30000u);
+    ScriptedFtpServer beyond({.transfer = sends(std::string(30001, 'x'))});
+    EXPECT_TRUE(failedToRetrieve(fetchByFtp(beyond)));
+}
+
+TEST_F(ImageFetch, FtpRefusesLineBreaksBeforeConnecting) {
+    struct Case {
+        std::string path, user, password;
+    } cases[] = {
+        {"pic.png\r\nDELE pic.png", "anonymous", "pw"},
+        {"pic.png", "anonymous\r\nDELE pic.png", "pw"},
+        {"pic.png", "anonymous", "pw\nDELE pic.png"},
+        {"pic.png\rDELE pic.png", "", ""},
+    };
+    // A connection attempt would fail as "Unable to connect".
+    const uint16_t nobody = testsupport::closedLoopbackPort();
+    for (const auto& c : cases) {
+        const std::string result = modImgFetch::FetchByFTP("127.0.0.1", nobody, c.path, c.user, c.password, limits);
+        EXPECT_TRUE(failedToRetrieve(result)) << result;
+        EXPECT_NE(result.find("Line break"), std::string::npos) << result;
+        EXPECT_EQ(result.find("DELE"), std::string::npos) << "no part of the input in the text";
+    }
+}
+
+TEST_F(ImageFetch, FtpCannotConnectToControlOrData) {
+    EXPECT_EQ(modImgFetch::FetchByFTP("127.0.0.1", testsupport::closedLoopbackPort(), "pic.png", "", "", limits),
+              kUnableToConnect);
+    const uint16_t nobody = testsupport::closedLoopbackPort();
+    ScriptedFtpServer server({.replies = {{"PASV", "227 Entering Passive Mode (127,0,0,1," +
+                                                       std::to_string(nobody / 256) + "," +
+                                                       std::to_string(nobody % 256) + ")\r\n"}}});
+    EXPECT_EQ(fetchByFtp(server), kUnableToConnect);
+}
+
+TEST_F(ImageFetch, FtpTurnsAReadOnlyOrUnknownTypeIntoBitmapImageText) {
+    for (const char* path : {"drawing.svg", "scan.tif"}) {
+        ScriptedFtpServer server({.transfer = sends("fetched bytes")});
+        EXPECT_EQ(fetchByFtp(server, path), "bitmap image text") << path;
+        EXPECT_EQ(fakeServer->fileRead, "fetched bytes") << path;
+    }
+}
+
+// ---- HTTP -------------------------------------------------------------------
+
+// Reads the request line, answers, ends its side and keeps whatever else the
+// client sends until it closes.
+std::function<void(int)> answersWith(std::string answer, std::string& received) {
+    return [answer = std::move(answer), &received](int fd) {
+        received = testsupport::readLine(fd);
+        LoopbackServer::writeBytes(fd, answer);
+        ::shutdown(fd, SHUT_WR);
+        received += LoopbackServer::readBytes(fd, SIZE_MAX);
+    };
+}
+
+TEST_F(ImageFetch, HttpFetchesAPngWithOneRequestLine) {
+    const std::string png = pngBytes();
+    struct Case {
+        std::string path, request;
+    } cases[] = {{"/images/pic.png", "GET /images/pic.png\r\n"}, {"pic.png", "GET /pic.png\r\n"}};
+    for (const auto& c : cases) {
+        std::string received;
+        EXPECT_EQ(fetchByHttp(answersWith(png, received), c.path), png) << c.path;
+        EXPECT_EQ(received, c.request) << "protocol bytes only: no zero byte, no header lines";
+    }
+    EXPECT_TRUE(fakeServer->methods.empty());
+}
+
+TEST_F(ImageFetch, HttpFailsOnAStatusLineEarlyCloseOrReset) {
+    std::string received;
+    struct Case {
+        const char* name;
+        std::function<void(int)> script;
+    } cases[] = {
+        {"status line", answersWith("HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nimage", received)},
+        {"status line in any case", answersWith("hTtP/1.1 404 Not Found\r\n\r\n", received)},
+        {"closed without an answer", answersWith("", received)},
+        {"reset in the middle",
+         [](int fd) {
+             testsupport::readLine(fd);
+             LoopbackServer::writeBytes(fd, "\x89PNG\r\n");
+             LoopbackServer::resetOnClose(fd);
+         }},
+    };
+    for (const auto& c : cases) {
+        const std::string result = fetchByHttp(c.script);
+        EXPECT_TRUE(failedToRetrieve(result)) << c.name << ": " << result;
+    }
+}
+
+TEST_F(ImageFetch, HttpFailsOnceItsTimeIsUpOrItsCapIsPassed) {
+    struct Case {
+        const char* name;
+        std::function<void(int)> script;
+    } cases[] = {
+        {"silent", waitForClientClose},
+        {"endless stream", sendEndlessly},
+        {"trickle that never ends",
+         [](int fd) {
+             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             while (std::chrono::steady_clock::now() < end && ::send(fd, "x", 1, MSG_NOSIGNAL) == 1)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string result = fetchByHttp(c.script);
+        EXPECT_TRUE(failedToRetrieve(result)) << c.name << ": " << result.substr(0, 80);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.name;
+    }
+}
+
+TEST_F(ImageFetch, HttpRefusesALineBreakAndReportsAFailedConnection) {
+    const uint16_t nobody = testsupport::closedLoopbackPort();
+    const std::string refused = modImgFetch::FetchByHTTP("127.0.0.1", nobody, "/pic.png\r\nHost: elsewhere", limits);
+    EXPECT_TRUE(failedToRetrieve(refused)) << refused;
+    EXPECT_NE(refused.find("Line break"), std::string::npos) << refused;
+    EXPECT_EQ(modImgFetch::FetchByHTTP("127.0.0.1", nobody, "/pic.png", limits), kUnableToConnect);
+}
+
+TEST_F(ImageFetch, HttpTurnsAnUnknownTypeIntoBitmapImageText) {
+    std::string received;
+    EXPECT_EQ(fetchByHttp(answersWith("fetched bytes", received), "/scan.tif"), "bitmap image text");
+    EXPECT_EQ(fakeServer->fileRead, "fetched bytes");
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "core/services/modImgUtils.h"
+
+#include "platform/RunTimeError.h"
+#include "platform/gui/Screen.h"
+#include "testsupport/RunTimeErrors.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <gtest/gtest.h>
+
+using namespace modImgUtils;
+using platform::gui::DrawSurface;
+using platform::gui::Picture;
+
+namespace {
+
+std::string bmpFile() {
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    image.setPixel(2, 1, qRgb(200, 100, 50));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "bmp").write(image);
+    return std::string(data.constData(), static_cast<size_t>(data.size()));
+}
+
+} // namespace
+
+TEST(ImageText, EveryByteValueSurvivesTheRoundTrip) {
+    std::string text;
+    for (int i = 0; i < 256; ++i)
+        text.push_back(static_cast<char>(i));
+    text += std::string(3, '\0');
+    const ByteArray bytes = StringToBytes(text);
+    ASSERT_EQ(bytes.size(), 259u);
+    EXPECT_EQ(bytes[255], 255);
+    EXPECT_EQ(BytesToString(bytes), text);
+}
+
+TEST(ImageText, BitmapBytesBecomeAPictureAndTheSameBytesAgain) {
+    const ByteArray file = StringToBytes(bmpFile());
+    const Picture picture = BytesToPicture(file);
+    EXPECT_EQ(picture.widthPixels(), 3);
+    ByteArray back;
+    PictureToBytes(picture, back);
+    EXPECT_EQ(back, file);
+
+    const Picture copy = ClonePicture(picture);
+    EXPECT_EQ(copy.image().pixel(2, 1), qRgb(200, 100, 50));
+    PictureToBytes(copy, back);
+    EXPECT_EQ(back, file);
+}
+
+TEST(ImageText, BytesThatAreNoPictureFail) {
+    EXPECT_EQ(testsupport::errorNumberOf([] { BytesToPicture({}); }), 481);
+    EXPECT_EQ(testsupport::errorNumberOf([] { BytesToPicture(StringToBytes("not an image")); }), 481);
+}
+
+TEST(ImageText, CaptureFillsOnlyTheZeroSizes) {
+    platform::gui::setTwipsPerPixel(15);
+    DrawSurface surface(200, 100);
+    surface.pset(10, 20, 0x0000FF);
+    int32_t width = 0;
+    int32_t height = 0;
+    auto picture = CapturePicture(surface, width, height);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 100);
+    EXPECT_EQ(picture->image().size(), QSize(200, 100));
+    EXPECT_EQ(picture->image().pixel(10, 20), qRgb(255, 0, 0));
+
+    surface.setScaleMode(platform::gui::ScaleMode::Twips); // still 200 x 100 pixels
+    width = 50;
+    height = 0;
+    picture = CapturePicture(surface, width, height);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(width, 50);
+    EXPECT_EQ(height, 100);
+    EXPECT_EQ(picture->image().size(), QSize(50, 100));
+    platform::gui::setTwipsPerPixel(0);
+}
+
+TEST(ImageText, CaptureOfNothingGivesNoPicture) {
+    DrawSurface empty;
+    int32_t width = 0;
+    int32_t height = 0;
+    EXPECT_FALSE(CapturePicture(empty, width, height));
+    DrawSurface surface(4, 4);
+    width = -3;
+    EXPECT_FALSE(CapturePicture(surface, width, height));
+    EXPECT_EQ(height, 4);
+}
+
+TEST(ImageText, ErrorTexts) {
+    EXPECT_EQ(ImageErrorText(210, ""), "Unable to retrieve image using HTTP/FTP");
+    EXPECT_EQ(ImageErrorText(10, "  bad header "), "Invalid image ( bad header)");
+    EXPECT_EQ(ImageErrorText(40, ""), "Image type is read only");
+    EXPECT_EQ(ImageErrorText(999, " detail"), " ( detail)");
+    EXPECT_EQ(ImageErrorText(999, ""), "");
+}
+
+TEST(ImageText, ExtensionOfAPath) {
+    EXPECT_EQ(GetImageExtension("/home/me/Photo.JPG "), "jpg");
+    EXPECT_EQ(GetImageExtension("/home/me.d/photo"), "d/photo");
+    EXPECT_EQ(GetImageExtension("/home/me/photo"), "");
+    EXPECT_EQ(GetImageExtension("photo."), "");
+}
+
+namespace {
+
+// Answers every call with one text and remembers the image it was given.
+class DescribingServer : public core::ImageServerConnection {
+public:
+    explicit DescribingServer(std::string answer) : answer(std::move(answer)) {}
+    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
+        this->method = method;
+        for (const auto& argument : arguments)
+            if (const auto* text = std::get_if<std::string_view>(&argument))
+                image = *text;
+        return answer;
+    }
+    std::string answer;
+    std::string method;
+    std::string image;
+};
+
+std::vector<std::pair<std::string, std::string>> entries(clsMemMan& store) {
+    std::vector<std::pair<std::string, std::string>> result;
+    for (int32_t i = 0; i <= store.VariableCount(); ++i)
+        result.emplace_back(store.GetVariableByIndex(i), store.GetValueByIndex(i));
+    return result;
+}
+
+} // namespace
+
+TEST(ImageInfo, DescriptionFillsTheStore) {
+    auto server = std::make_shared<DescribingServer>("type=PNG|width=640|height=480|x=1=2|noequals|Width=641");
+    clsMemMan store;
+    store.SetVariableEx("old", "entry");
+    GetImageInfo(std::string("\x89PNG\0", 5), store, core::ImageServer(server));
+    EXPECT_EQ(server->method, "imh10");
+    EXPECT_EQ(server->image, std::string("\x89PNG\0", 5));
+    EXPECT_EQ(entries(store), (std::vector<std::pair<std::string, std::string>>{
+                                  {"height", "480"}, {"type", "PNG"}, {"width", "641"}, {"x", "1"}}));
+    EXPECT_EQ(store.GetVariableEx("WIDTH"), "641");
+}
+
+TEST(ImageInfo, ErrorResultOrNothingLeavesTheStoreEmpty) {
+    for (const char* answer : {"|_error_|Unable to read image: key=value", ""}) {
+        clsMemMan store;
+        store.SetVariableEx("old", "entry");
+        GetImageInfo("not an image", store, core::ImageServer(std::make_shared<DescribingServer>(answer)));
+        EXPECT_EQ(store.VariableCount(), -1) << answer;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/gui/Picture.h"
+
+#include <cstdint>
+#include <string>
+
+class QObject;
+class QPainter;
+class QRect;
+
+// Small services for the windows of the program.
+namespace modMain {
+
+// Bits per pixel of the primary screen (0 without a screen).
+int16_t GetColorDepth();
+
+// True when the control has a position and size (a widget), false for
+// helpers without one (timers, actions, other plain objects).
+bool IsPositionable(const QObject* control);
+
+// True when the clipboard holds a picture.
+bool ClipboardHasPicture();
+
+// Paints a form's client area for the window animation, which asks the
+// form to paint itself into an off-screen image: the area filled with the
+// back colour (system colours translated), then the form's picture, when it
+// has one, at the top-left at its own size in pixels (its HIMETRIC size
+// through the factor 0.56692916 and the screen's twips per pixel, rounded).
+// The animation then draws the form's own content over it.
+void PrintClientWndProc(QPainter& target, const QRect& clientRect, int32_t backColor,
+                        const platform::gui::Picture* picture);
+
+// The key of the mark picture for a picture of that size: "SmallMark" when
+// the longer side is below 200 pixels, "Mark" below 500, else "LargeMark".
+std::string WatermarkKey(int16_t Width, int16_t Height);
+
+// Opens the main window's wallpaper dialog for the picture; nothing when no
+// picture is given.
+void SetWallpaper(const platform::gui::Picture* Workpicture, bool Smooth);
+
+} // namespace modMain

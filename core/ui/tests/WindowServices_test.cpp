@@ -1,0 +1,86 @@
+#include "core/ui/WindowServices.h"
+
+#include "core/ui/tests/FakeMainWindow.h"
+#include "platform/RunTimeError.h"
+#include "platform/gui/Screen.h"
+#include "testsupport/RunTimeErrors.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using platform::gui::Picture;
+
+TEST(WindowServices, WatermarkKeyByTheLongerSide) {
+    const struct {
+        int16_t width, height;
+        const char* key;
+    } cases[] = {{199, 100, "SmallMark"}, {100, 200, "Mark"}, {499, 499, "Mark"}, {500, 1, "LargeMark"}, {0, 0, "SmallMark"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(modMain::WatermarkKey(c.width, c.height), c.key) << c.width << "x" << c.height;
+}
+
+TEST(WindowServices, OnlyWidgetsArePositionable) {
+    QTimer timer;
+    QWidget widget;
+    EXPECT_FALSE(modMain::IsPositionable(&timer));
+    EXPECT_FALSE(modMain::IsPositionable(nullptr));
+    EXPECT_TRUE(modMain::IsPositionable(&widget));
+}
+
+TEST(WindowServices, ClipboardHasPictureOnlyForImages) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("just text");
+    EXPECT_FALSE(modMain::ClipboardHasPicture());
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    clipboard->setImage(image);
+    EXPECT_TRUE(modMain::ClipboardHasPicture());
+    clipboard->clear();
+}
+
+TEST(WindowServices, ColorDepthOfTheScreen) { EXPECT_GE(modMain::GetColorDepth(), 16); }
+
+TEST(WindowServices, SetWallpaperShowsTheDialogOnlyForAPicture) {
+    FakeMainWindow window;
+    modMain::SetWallpaper(nullptr, true);
+    EXPECT_TRUE(window.wallpaperRequests.empty());
+    QImage image(2, 2, QImage::Format_RGB32);
+    const Picture picture(image);
+    modMain::SetWallpaper(&picture, true);
+    ASSERT_EQ(window.wallpaperRequests.size(), 1u);
+    EXPECT_TRUE(window.wallpaperRequests[0].smooth);
+    EXPECT_EQ(window.wallpaperRequests[0].picture.widthPixels(), 2);
+}
+
+TEST(WindowServices, WithoutAMainWindowTheWallpaperFailsAsAnUnsetObject) {
+    const Picture picture(QImage(1, 1, QImage::Format_RGB32));
+    EXPECT_EQ(testsupport::errorNumberOf([&] { modMain::SetWallpaper(&picture, false); }), 91);
+}
+
+TEST(WindowServices, PrintClientFillsWithBackColorThenCopiesThePicture) {
+    platform::gui::setTwipsPerPixel(15);
+    QImage target(10, 8, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    {
+        QPainter painter(&target);
+        modMain::PrintClientWndProc(painter, target.rect(), 0x00FF00, nullptr); // no picture
+    }
+    EXPECT_EQ(target.pixel(9, 7), qRgb(0, 255, 0));
+
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const Picture picture(image);
+    {
+        QPainter painter(&target);
+        modMain::PrintClientWndProc(painter, target.rect(), static_cast<int32_t>(0x8000000F), &picture);
+    }
+    EXPECT_EQ(target.pixel(3, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(target.pixel(4, 2), QGuiApplication::palette().color(QPalette::Button).rgb());
+    EXPECT_EQ(target.pixel(3, 3), QGuiApplication::palette().color(QPalette::Button).rgb());
+    platform::gui::setTwipsPerPixel(0);
+}

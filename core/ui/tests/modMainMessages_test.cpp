@@ -1,0 +1,133 @@
+#include "core/ui/modMainMessages.h"
+
+#include "FakeMainWindow.h"
+#include "ModalDialogDriver.h"
+#include "platform/RunTimeError.h"
+#include "testsupport/RunTimeErrors.h"
+
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string Opening = "There has been an error.\r\rDetails: Error (";
+const std::string Closing = "\r\rWe are sorry that this has happened. If you think this is a problem with Tesselo!, "
+                            "then please post a support call using Tesselo! online.";
+
+std::string message(const std::string& details) { return Opening + details + Closing; }
+
+} // namespace
+
+TEST(BusyState, DisablesTheMainWindowWithTheHourglassAndOneEndRestoresIt) {
+    FakeMainWindow window;
+    modMain::BeginBusy();
+    modMain::BeginBusy();
+    EXPECT_FALSE(window.enabled);
+    EXPECT_EQ(window.mousePointer, 11);
+    modMain::EndBusy(); // no count
+    EXPECT_TRUE(window.enabled);
+    EXPECT_EQ(window.mousePointer, 0);
+}
+
+TEST(BusyState, NeedsTheMainWindow) {
+    EXPECT_EQ(testsupport::errorNumberOf([] { modMain::BeginBusy(); }), 91);
+}
+
+TEST(UserErrorMessage, ComposesEveryCodeWithItsReasonOrDescription) {
+    const std::vector<Variant> detail{Variant("disk full")};
+    const struct {
+        int16_t code;
+        std::vector<Variant> details;
+        std::string expected;
+    } cases[] = {
+        {10, {}, "10) Unable to use that picture."},
+        {20, {}, "20) Unable to save that pattern."},
+        {30, {}, "30) Unable to open that pattern."},
+        {40, {}, "40) Unable to save that picture."},
+        {100, detail, "100) That is not a valid portfolio."}, // no reason even when given
+        {110, {}, "110) That portfolio is empty."},
+        {120, detail, "120) Unable to save that portfolio!\rReason: disk full"},
+        {200, {}, "200) That is not a valid mosaic."},
+        {210, {}, "210) That mosaic is empty."},
+        {220, detail, "220) Unable to save that mosaic!\rReason: disk full"},
+        {300, {}, "300) That is not a valid presentation."},
+        {310, {}, "310) That presentation is empty."},
+        {320, detail, "320) Unable to save that presentation!\rReason: disk full"},
+        {500, {Variant(int16_t(42))}, "500) Unable to send that message!\rReason: 42"},
+        {510, detail, "510) There was a problem while initialising the email (MAPI) subsystem!\rReason: disk full"},
+        {600, detail, "600) Print error!\rReason: disk full"},
+        {700, detail,
+         "700) The installer has found a problem!\r\rDescription: disk full\r\rthe Installer cannot complete, please "
+         "try again later."},
+        {999, detail, "999) Unknown error."},
+        {-1, {}, "-1) Unknown error."},
+        // A missing or Null detail is an empty reason, not a second error.
+        {600, {}, "600) Print error!\rReason: "},
+        {120, {Variant(Null{})}, "120) Unable to save that portfolio!\rReason: "},
+        {700,
+         {},
+         "700) The installer has found a problem!\r\rDescription: \r\rthe Installer cannot complete, please "
+         "try again later."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modMain::UserErrorMessage(c.code, c.details), message(c.expected)) << c.code;
+}
+
+TEST(MessageDialog, YesNoAnswersTrueOnlyForYes) {
+    const struct {
+        const char* name;
+        std::function<void(frmDialog&)> answer;
+        bool expected;
+    } cases[] = {
+        {"Yes", [](frmDialog& d) { d.cmdOK->click(); }, true},
+        {"No", [](frmDialog& d) { d.cmdCancel->click(); }, false},
+        {"Escape", [](frmDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
+        {"close box", [](frmDialog& d) { d.close(); }, false},
+    };
+    for (const auto& c : cases) {
+        ModalDialogDriver driver(c.answer);
+        EXPECT_EQ(modMain::MessageDialog("Save the design?", "Question", false, true), c.expected) << c.name;
+        ASSERT_EQ(driver.seen.size(), 1u);
+        EXPECT_EQ(driver.seen[0].title, "Question");
+        EXPECT_EQ(driver.seen[0].message, "Save the design?");
+        EXPECT_EQ(driver.seen[0].okCaption, "&Yes");
+        EXPECT_EQ(driver.seen[0].cancelCaption, "&No");
+        EXPECT_TRUE(driver.seen[0].cancelVisible);
+    }
+    // The next dialog starts fresh.
+    ModalDialogDriver driver([](frmDialog& d) { d.cmdCancel->click(); });
+    EXPECT_FALSE(modMain::MessageDialog("Go on?", "Question", false, false));
+    EXPECT_EQ(driver.seen.at(0).okCaption, "&OK");
+    EXPECT_EQ(driver.seen.at(0).cancelCaption, "&Cancel");
+}
+
+TEST(MessageDialog, OKOnlyHidesCancelAndEscapeDoesNothing) {
+    bool stillUpAfterEscape = false;
+    ModalDialogDriver driver([&](frmDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Escape);
+        stillUpAfterEscape = d.isVisible();
+        d.cmdOK->click();
+    });
+    EXPECT_TRUE(modMain::MessageDialog("Done.", "Note", true, false));
+    EXPECT_TRUE(stillUpAfterEscape);
+    EXPECT_FALSE(driver.seen.at(0).cancelVisible);
+}
+
+TEST(MessageDialog, ShowsTheMessageLinesAndNoMarkup) {
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    modMain::MessageDialog("first\rsecond <b>bold</b>", "T", true, false);
+    EXPECT_EQ(driver.seen.at(0).message, "first\nsecond <b>bold</b>");
+}
+
+TEST(ReportError, ShowsTheComposedMessageTitledErrorWithOKOnly) {
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    modMain::ReportError(30, {});
+    ASSERT_EQ(driver.seen.size(), 1u);
+    EXPECT_EQ(driver.seen[0].caption, "Tesselo!");
+    EXPECT_EQ(driver.seen[0].title, "Error");
+    EXPECT_FALSE(driver.seen[0].cancelVisible);
+    std::string shown = modMain::UserErrorMessage(30, {});
+    std::replace(shown.begin(), shown.end(), '\r', '\n');
+    EXPECT_EQ(driver.seen[0].message, shown);
+}

@@ -1,0 +1,151 @@
+#include "core/ui/modMainStartup.h"
+
+#include "FakeMainWindow.h"
+#include "ModalDialogDriver.h"
+#include "core/ui/SingleInstanceListener.h"
+#include "platform/SingleInstance.h"
+#include "testsupport/TempDir.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using platform::SingleInstance;
+using Calls = std::vector<std::string>;
+
+TEST(ParseCommandLine, TakesTheKindAfterTheLastFullStopAndThePathBeforeTheFirstComma) {
+    const struct {
+        const char* line;
+        const char* kind;
+        const char* path;
+    } cases[] = {
+        {"\"/home/ann/Designs/rose.vjDes\"", "vjdes", "/home/ann/Designs/rose.vjDes"},
+        {"/home/ann/Designs/ROSE.VJDES", "vjdes", "/home/ann/Designs/ROSE.VJDES"},
+        {"/home/ann/My.Designs/rose", "designs/rose", "/home/ann/My.Designs/rose"},
+        {"/home/ann/rose.vjDes,extra", "vjdes,extra", "/home/ann/rose.vjDes"},
+        {"/one,two.vjMos", "vjmos", "/one"},
+        {"/a/My \"quoted\" set.vjPort ", "vjport", "/a/My quoted set.vjPort "}, // path not trimmed
+        {"", "", ""},
+        {"  plain  ", "plain", "  plain  "},
+    };
+    for (const auto& c : cases) {
+        const auto document = modMain::ParseCommandLine(c.line);
+        EXPECT_EQ(document.kind, c.kind) << c.line;
+        EXPECT_EQ(document.path, c.path) << c.line;
+    }
+}
+
+TEST(CommandLineText, JoinsTheArgumentsAfterTheProgramsPath) {
+    const char* argv[] = {"/usr/bin/tesselo", "/home/ann/My", "Designs/rose.vjDes"};
+    EXPECT_EQ(modMain::CommandLineText(3, argv), "/home/ann/My Designs/rose.vjDes");
+    EXPECT_EQ(modMain::CommandLineText(1, argv), "");
+}
+
+namespace {
+
+struct Startup : testing::Test {
+    testsupport::TempDir dir;
+    SingleInstance instance{dir.path() / "instance"};
+    std::optional<FakeMainWindow> window;
+    int windowsMade = 0;
+
+    modMain::MainWindowLoader loader() {
+        return [this]() -> modMain::MainWindowServices& {
+            ++windowsMade;
+            return window.emplace();
+        };
+    }
+
+    Calls start(const std::string& line) {
+        EXPECT_TRUE(modMain::Main(line, instance, loader()));
+        return window ? window->calls : Calls{};
+    }
+};
+
+} // namespace
+
+TEST_F(Startup, ShowsTheMainWindowThenOpensTheDocumentByItsKind) {
+    const struct {
+        const char* line;
+        Calls expected;
+    } cases[] = {
+        {"/d/rose.vjDes", {"Show", "OpenDesignFromFile /d/rose.vjDes"}},
+        {"\"/d/ROSE.VJDES\"", {"Show", "OpenDesignFromFile /d/ROSE.VJDES"}},
+        {"/one,two.vjMos", {"Show", "OpenMosaicFromFile /one"}},
+        {"/d/show.VjPres", {"Show", "OPenPresentationFromFile /d/show.VjPres"}},
+        {"/d/rose.vjDes,extra", {"Show"}},
+        {"/My.Designs/rose", {"Show"}},
+        {"/d/picture.png", {"Show"}},
+        {"", {"Show"}},
+    };
+    for (const auto& c : cases) {
+        window.reset();
+        EXPECT_EQ(start(c.line), c.expected) << c.line;
+    }
+    EXPECT_EQ(windowsMade, 8);
+}
+
+TEST_F(Startup, APortfolioIsRestoredAndHandedToThePortfolioPage) {
+    clsMemMan saved;
+    saved.SetVariableEx("$$Header$$", "Portfolio");
+    saved.SetVariableEx("rose", "pattern");
+    const std::string path = dir.file("set.vjPort");
+    ASSERT_TRUE(saved.Cache(path));
+
+    EXPECT_EQ(start(path), (Calls{"Show", "SelectTab 3", "SetPortfolio"}));
+    ASSERT_TRUE(window->portfolio);
+    EXPECT_EQ(window->portfolio->GetVariableEx("rose"), "pattern");
+}
+
+TEST_F(Startup, AMissingPortfolioFileGivesAnEmptyPortfolioWithoutAMessage) {
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    EXPECT_EQ(start(dir.file("missing.vjPort")), (Calls{"Show", "SelectTab 3", "SetPortfolio"}));
+    EXPECT_EQ(window->portfolio->VariableCount(), -1);
+    EXPECT_TRUE(driver.seen.empty());
+}
+
+TEST_F(Startup, ADamagedPortfolioIsReportedAndThePageLeftAlone) {
+    const std::string path = dir.file("damaged.vjPort");
+    testsupport::writeFile(path, std::string("\x11\x00\xff\xff garbage", 13));
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    EXPECT_EQ(start(path), Calls{"Show"});
+    ASSERT_EQ(driver.seen.size(), 1u);
+    EXPECT_NE(driver.seen[0].message.find("Error (100) That is not a valid portfolio."), std::string::npos);
+}
+
+TEST_F(Startup, ASecondStartAsksTheFirstCopyForwardAndMakesNoWindow) {
+    SingleInstance second(dir.path() / "instance");
+    ASSERT_EQ(second.role(), SingleInstance::Role::Second);
+    EXPECT_FALSE(modMain::Main("/d/rose.vjDes", second, loader()));
+    EXPECT_EQ(windowsMade, 0);
+    EXPECT_TRUE(instance.takeActivationRequests());
+}
+
+TEST_F(Startup, AnUnguardedCopyRunsAlone) {
+    SingleInstance unguarded(dir.file("no/such/parent"));
+    ASSERT_EQ(unguarded.role(), SingleInstance::Role::Unguarded);
+    EXPECT_TRUE(modMain::Main("", unguarded, loader()));
+    EXPECT_EQ(window->calls, Calls{"Show"});
+}
+
+TEST_F(Startup, TheRunningCopyComesForwardWhenAskedFromTheEventLoop) {
+    modMain::SingleInstanceListener listener(instance);
+    FakeMainWindow& shown = window.emplace();
+    shown.minimized = true;
+    SingleInstance second(dir.path() / "instance");
+    ASSERT_TRUE(second.requestActivation());
+    QElapsedTimer clock;
+    clock.start();
+    while (shown.calls.empty() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(shown.calls, (Calls{"Restore", "BringToFront"}));
+
+    shown.calls.clear();
+    ASSERT_TRUE(second.requestActivation()); // not minimised now
+    clock.restart();
+    while (shown.calls.empty() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(shown.calls, Calls{"BringToFront"});
+}

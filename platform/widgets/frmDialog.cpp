@@ -1,0 +1,129 @@
+#include "platform/widgets/frmDialog.h"
+
+#include "platform/widgets/MessageDialog.h"
+#include "platform/widgets/TwipsGeometry.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <memory>
+
+namespace {
+
+QFont namedFont(const char* family, double points, bool bold = false) {
+    QFont f{QString::fromLatin1(family)};
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* label(QWidget* parent, const platform::gui::TwipsRect& place) {
+    auto* l = new QLabel(parent);
+    platform::gui::setGeometryTwips(*l, place);
+    l->setTextFormat(Qt::PlainText); // messages hold file names, never markup
+    // No background of its own (the default), so the dialog's picture shows.
+    QPalette colors = l->palette();
+    colors.setColor(QPalette::WindowText, colors.color(QPalette::HighlightedText));
+    l->setPalette(colors);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* caption, const platform::gui::TwipsRect& place) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    platform::gui::setGeometryTwips(*b, place);
+    b->setFont(namedFont("MS Sans Serif", 8.25));
+    return b;
+}
+
+// Message lines are separated by a lone carriage return; a label breaks
+// lines at line feeds.
+QString displayText(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+} // namespace
+
+frmDialog::frmDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setWindowTitle(QStringLiteral("Tesselo!"));
+    setFont(namedFont("Tahoma", 8.25));
+    platform::gui::resizeTwips(*this, 5970, 4080);
+    setFixedSize(size());
+
+    lblTitle = label(this, {2430, 660, 3495, 375});
+    lblTitle->setAlignment(Qt::AlignCenter);
+    lblTitle->setFont(namedFont("Tahoma", 14.25, true));
+    lblDialog = label(this, {2820, 1080, 2925, 2355});
+    lblDialog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDialog->setWordWrap(true);
+
+    cmdCancel = button(this, "&Cancel", {3270, 3600, 1245, 375});
+    cmdOK = button(this, "&OK", {4620, 3600, 1245, 375});
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        OK = true;
+        accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmDialog::ShowModal() {
+    cmdCancel->setVisible(!OKonly);
+    lblDialog->setText(displayText(Message));
+    lblTitle->setText(displayText(Title));
+    OK = false;
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    cmdOK->setFocus();
+    exec();
+}
+
+void frmDialog::keyPressEvent(QKeyEvent* event) {
+    // Escape presses the Cancel button, so it does nothing while that is
+    // hidden.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (cmdCancel->isVisible())
+            cmdCancel->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmDialog::paintEvent(QPaintEvent*) {
+    // The background picture: the highlight colour fading to a darker shade,
+    // under the labels' highlighted-text colour.
+    QPainter painter(this);
+    const QColor highlight = palette().color(QPalette::Highlight);
+    QLinearGradient fade(rect().topLeft(), rect().bottomRight());
+    fade.setColorAt(0, highlight.lighter(120));
+    fade.setColorAt(1, highlight.darker(160));
+    painter.fillRect(rect(), fade);
+}
+
+namespace platform::gui {
+
+bool runMessageDialog(const std::string& message, const std::string& title, bool okOnly, bool yesNo) {
+    QApplication::beep();
+    // A dialog over the active window stays out of the task bar.
+    auto dialog = std::make_unique<frmDialog>(QApplication::activeWindow());
+    dialog->Title = title;
+    dialog->Message = message;
+    dialog->OKonly = okOnly;
+    if (yesNo) {
+        dialog->cmdOK->setText(QStringLiteral("&Yes"));
+        dialog->cmdCancel->setText(QStringLiteral("&No"));
+    }
+    dialog->ShowModal();
+    return dialog->OK;
+}
+
+} // namespace platform::gui

@@ -1,0 +1,74 @@
+#include "platform/widgets/ControlArray.h"
+
+#include "platform/RunTimeError.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <gtest/gtest.h>
+#include <memory>
+#include "testsupport/RunTimeErrors.h"
+
+using platform::gui::ControlArray;
+using platform::gui::controlArrayIndex;
+
+namespace {
+
+
+class ControlArrayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        container = std::make_unique<QWidget>();
+        auto* first = new QLabel(container.get());
+        first->setGeometry(5, 6, 70, 80);
+        first->setText("first");
+        pic.Place(0, first);
+    }
+
+    std::unique_ptr<QWidget> container;
+    // The factory copies the one setting this kind cares about.
+    ControlArray<QLabel> pic{"picItem", [](QWidget* parent, const QLabel& lowest) {
+                                 auto* label = new QLabel(parent);
+                                 label->setText(lowest.text());
+                                 return label;
+                             }};
+};
+
+TEST_F(ControlArrayTest, LoadCopiesTheLowestMemberHidden) {
+    QLabel& loaded = pic.Load(3);
+    EXPECT_EQ(loaded.parentWidget(), container.get());
+    EXPECT_EQ(loaded.geometry(), QRect(5, 6, 70, 80));
+    EXPECT_TRUE(loaded.isHidden());
+    EXPECT_EQ(loaded.text(), "first");
+    EXPECT_EQ(loaded.objectName(), "picItem");
+    EXPECT_EQ(controlArrayIndex(loaded), 3);
+    EXPECT_EQ(controlArrayIndex(*container), std::nullopt);
+    EXPECT_EQ(pic.Count(), 2);
+    EXPECT_EQ(pic.LBound(), 0);
+    EXPECT_EQ(pic.UBound(), 3);
+}
+
+TEST_F(ControlArrayTest, RefusesWhatThePlatformRefuses) {
+    pic.Load(1);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { pic.Load(1); }), 360);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { pic(2); }), 340);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { pic.Unload(2); }), 340);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { pic.Unload(0); }), 362);
+}
+
+TEST_F(ControlArrayTest, UnloadLeavesTheContainerAtOnce) {
+    QLabel& loaded = pic.Load(1);
+    pic.Unload(1);
+    EXPECT_FALSE(pic.IsLoaded(1));
+    EXPECT_FALSE(container->children().contains(&loaded));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(pic.Indexes(), std::vector<int>{0});
+}
+
+TEST_F(ControlArrayTest, MembersDeletedWithTheirContainerDropOut) {
+    pic.Load(1);
+    container.reset();
+    EXPECT_EQ(pic.Count(), 0);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { pic.LBound(); }), 340);
+}
+
+} // namespace
