@@ -9,6 +9,8 @@
 #include <map>
 #include <random>
 
+using core::Variant;
+
 namespace {
 
 constexpr int32_t NameCount = 100000;

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+using core::Variant;
+
 namespace {
 
 // The input goes to a file that has no name left (unlinked at once, so no

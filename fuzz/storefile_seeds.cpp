@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
+using core::Variant;
+using core::Currency;
+using core::Date;
+using core::Null;
+
 namespace {
 
 void cache(clsMemMan& store, const std::filesystem::path& folder, const char* name) {

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+using core::parseNumber;
+using core::roundToInteger;
+
 namespace {
 
 // The fixed patterns always use these two colours, whatever the gradient's.

@@ -7,6 +7,11 @@
 #include <limits>
 #include <type_traits>
 
+using core::Variant;
+using core::Currency;
+using core::Date;
+using core::Null;
+
 namespace storefile {
 
 namespace {

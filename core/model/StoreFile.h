@@ -26,19 +26,19 @@ inline constexpr uint16_t TableTag = 0x200C;
 // The size in bytes of the file for a table with these cells. Raises Type
 // mismatch for an object reference, so callers can refuse a store before
 // they touch any file.
-uint64_t fileSize(std::span<const Variant> cells);
+uint64_t fileSize(std::span<const core::Variant> cells);
 
 // Writes the file of a table of `columns` columns (the name column included)
 // whose cells are given row by row to `out` in order, in pieces (large texts are handed over
 // without copying). Raises Type mismatch for an object reference before
 // handing over anything.
 using ChunkHandler = std::function<void(std::string_view chunk)>;
-void write(std::span<const Variant> cells, size_t columns, const ChunkHandler& out);
+void write(std::span<const core::Variant> cells, size_t columns, const ChunkHandler& out);
 // The whole file in memory.
-std::string write(std::span<const Variant> cells, size_t columns);
+std::string write(std::span<const core::Variant> cells, size_t columns);
 
 using ColumnsHandler = std::function<void(int32_t columns)>;
-using RowHandler = std::function<void(std::vector<Variant>& row)>;
+using RowHandler = std::function<void(std::vector<core::Variant>& row)>;
 
 // Reads the value at the start of the bytes; bytes after it are ignored.
 // For a table: calls onColumns with its column count, then onRow for each row

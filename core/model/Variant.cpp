@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace core {
+
 namespace {
 
 [[noreturn]] void raise(ErrorNumber number) { throw RunTimeError(number); }
@@ -289,3 +291,5 @@ const ObjectRef& Variant::object() const {
         return *v;
     raise(ErrorNumber::TypeMismatch);
 }
+
+} // namespace core

@@ -5,6 +5,9 @@
 #include <string>
 #include <variant>
 
+// The values of every type that documents, settings and stores hold.
+namespace core {
+
 // Fixed-point amount in ten-thousandths.
 struct Currency {
     int64_t tenThousandths = 0;
@@ -112,3 +115,5 @@ bool parseNumber(const std::string& text, double& value);
 // result does not fit.
 int32_t roundToLong(double value);
 int16_t roundToInteger(double value);
+
+} // namespace core

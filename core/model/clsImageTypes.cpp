@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+using core::Variant;
+
 namespace {
 
 struct ImageType {

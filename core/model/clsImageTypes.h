@@ -26,7 +26,7 @@ public:
 
 private:
     // The entry's values (name, read-only, Windows); false when none.
-    bool entry(int32_t imageType, std::vector<Variant>& values);
+    bool entry(int32_t imageType, std::vector<core::Variant>& values);
 
     clsMemMan table_; // key: the index as text of at least two digits
 };

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <new>
 
+using core::Variant;
+
 namespace {
 
 [[noreturn]] void raise(ErrorNumber number) { throw RunTimeError(number); }

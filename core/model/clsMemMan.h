@@ -22,7 +22,7 @@
 //
 // Members that can fail keep Error()/ErrorText() and return false (see each);
 // the others raise RunTimeError to the caller.
-class clsMemMan : public Object {
+class clsMemMan : public core::Object {
 public:
     clsMemMan(); // one value column
 
@@ -39,7 +39,7 @@ public:
     // store is empty or the entry absent (varValue untouched). A list shorter
     // than Columns() is filled as far as it goes, then gives false with
     // Error() Subscript out of range.
-    bool GetVariable(std::string_view strVariable, std::vector<Variant>& varValue);
+    bool GetVariable(std::string_view strVariable, std::vector<core::Variant>& varValue);
     // The entry's first value as text; "" when absent. Meant for one-column
     // stores: with more columns Error() is left at Subscript out of range.
     std::string GetVariableEx(std::string_view strVariable);
@@ -59,12 +59,12 @@ public:
     std::string GetValueByIndex(int32_t lngIndex);
     // The values of the entry at the position; false outside the range.
     // Raises Subscript out of range when varData is shorter than Columns().
-    bool GetValuesByIndex(int32_t lngIndex, std::vector<Variant>& varData);
+    bool GetValuesByIndex(int32_t lngIndex, std::vector<core::Variant>& varData);
     // Stores varValue[0..Columns()-1] under the name, replacing the values of
     // an existing entry (which keeps its first spelling) or inserting a new
     // one. Object references are kept as references, other values copied.
     // Raises Subscript out of range, changing nothing, for a shorter list.
-    bool SetVariable(std::string_view strVariable, const std::vector<Variant>& varValue);
+    bool SetVariable(std::string_view strVariable, const std::vector<core::Variant>& varValue);
 
     int32_t Columns() const { return columns_; }
     // Sets the number of value columns and empties the store; clears
@@ -94,7 +94,7 @@ public:
 
 private:
     size_t width() const { return static_cast<size_t>(columns_) + 1; }
-    Variant* row(int32_t r) { return cells_.data() + static_cast<size_t>(r) * width(); }
+    core::Variant* row(int32_t r) { return cells_.data() + static_cast<size_t>(r) * width(); }
 
     void ClearError();
     void recordError(int number, const std::string& description);
@@ -106,11 +106,11 @@ private:
     // The row of the named entry, inserting the entry when it is new.
     int32_t rowFor(std::string_view name);
     int32_t InsertAt(int32_t position, std::string_view trimmedName);
-    void LoadRow(int32_t r, std::vector<Variant>& values);
-    void storeNamedRow(std::span<Variant> source);
+    void LoadRow(int32_t r, std::vector<core::Variant>& values);
+    void storeNamedRow(std::span<core::Variant> source);
 
     int32_t columns_ = 0;
-    std::vector<Variant> cells_; // the value table, row by row; at least row 0
+    std::vector<core::Variant> cells_; // the value table, row by row; at least row 0
     int32_t rowCount_ = -1;      // highest row ever taken
     std::vector<int32_t> freeRows_;
     SortedKeyIndex index_;

@@ -4,6 +4,9 @@
 #include "core/model/clsColorLookup.h"
 #include "platform/RunTimeError.h"
 
+using core::parseNumber;
+using core::roundToLong;
+
 namespace modMain {
 
 std::string ColorToText(int32_t color) {

@@ -10,6 +10,10 @@
 #include <optional>
 #include <string_view>
 
+using core::Variant;
+using core::numberToText;
+using core::roundToInteger;
+
 using platform::gui::DrawSurface;
 
 namespace modMain {

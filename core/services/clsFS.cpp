@@ -3,6 +3,8 @@
 #include "core/services/modGlobal.h"
 #include "platform/Files.h"
 
+using core::Variant;
+
 bool clsFS::IsNT() const { return modGlobal::IsNT(); }
 
 bool clsFS::IsXP() const { return IsNT(); }

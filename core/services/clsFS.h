@@ -21,5 +21,5 @@ public:
     std::string GetTempPath() const;
 
     // This platform has no short path names: the path itself, as text.
-    std::string ShortPath(const Variant& path) const;
+    std::string ShortPath(const core::Variant& path) const;
 };

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+using core::strOfNumber;
+
 clsReg::clsReg() : clsReg(std::make_shared<platform::Registry>()) {}
 
 clsReg::clsReg(std::shared_ptr<platform::Registry> registry) : registry_(std::move(registry)) {}

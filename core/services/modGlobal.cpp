@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
+using core::Currency;
+
 namespace modGlobal {
 
 namespace {

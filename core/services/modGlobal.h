@@ -23,7 +23,7 @@ void Delay(int16_t milliseconds);
 // The system time (UTC) as milliseconds since 1 January 1601, with four
 // decimals: tenThousandths counts 100-nanosecond steps. Only differences of
 // two readings mean anything.
-Currency GetSystemTimeMs();
+core::Currency GetSystemTimeMs();
 
 // The number written in base 26 with the letters "a" to "z" ("a" = 0, 27 =
 // "bb"); a length above 0 pads with "a" on the left or keeps only the first

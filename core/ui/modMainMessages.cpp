@@ -3,6 +3,8 @@
 #include "core/ui/MainWindowServices.h"
 #include "platform/widgets/MessageDialog.h"
 
+using core::Variant;
+
 namespace modMain {
 
 namespace {

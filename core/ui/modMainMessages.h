@@ -24,9 +24,9 @@ bool MessageDialog(const std::string& Message, const std::string& Title, bool OK
 // lone carriage return. Codes 120, 220, 320, 500, 510 and 600 add a
 // "Reason: " line, and 700 a description, from Details[0]; a missing or
 // Null first detail is the empty text.
-std::string UserErrorMessage(int16_t Code, const std::vector<Variant>& Details);
+std::string UserErrorMessage(int16_t Code, const std::vector<core::Variant>& Details);
 
 // Shows UserErrorMessage in the message dialog titled "Error", OK only.
-void ReportError(int16_t Code, const std::vector<Variant>& Details = {});
+void ReportError(int16_t Code, const std::vector<core::Variant>& Details = {});
 
 } // namespace modMain

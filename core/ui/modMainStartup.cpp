@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <memory>
 
+using core::Variant;
+
 namespace modMain {
 
 namespace {

@@ -9,6 +9,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using core::Variant;
+using core::Currency;
+using core::Date;
+using core::Null;
+using core::ObjectRef;
+
 namespace {
 
 constexpr int SubscriptOutOfRange = static_cast<int>(ErrorNumber::SubscriptOutOfRange);

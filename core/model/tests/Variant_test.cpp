@@ -7,6 +7,14 @@
 #include <gtest/gtest.h>
 #include "testsupport/RunTimeErrors.h"
 
+using core::Variant;
+using core::Currency;
+using core::Date;
+using core::Null;
+using core::ObjectRef;
+using core::Object;
+using core::strOfNumber;
+
 namespace {
 
 

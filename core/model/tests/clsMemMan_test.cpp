@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 #include "testsupport/RunTimeErrors.h"
 
+using core::Variant;
+using core::Null;
+using core::ObjectRef;
+
 namespace {
 
 constexpr int SubscriptOutOfRange = static_cast<int>(ErrorNumber::SubscriptOutOfRange);

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <regex>
 
+using core::Variant;
+
 TEST(clsFS, VersionTestsAnswerTheModernLine) {
     clsFS fs;
     EXPECT_TRUE(fs.IsNT());

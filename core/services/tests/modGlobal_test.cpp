@@ -11,6 +11,8 @@
 #include <optional>
 #include <regex>
 
+using core::Currency;
+
 namespace {
 
 double elapsedMsOf(void (*wait)()) {

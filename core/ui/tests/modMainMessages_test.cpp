@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+using core::Variant;
+using core::Null;
+
 namespace {
 
 const std::string Opening = "There has been an error.\r\rDetails: Error (";
