@@ -21,27 +21,25 @@ std::string lowered(std::string text) {
     return text;
 }
 
-std::map<std::string, ControlMaker>& classes() {
-    static std::map<std::string, ControlMaker> known = {
-        {"vb.label", [](QWidget* parent) { return new QLabel(parent); }},
-        {"vb.commandbutton", [](QWidget* parent) { return new QPushButton(parent); }},
-        {"vb.textbox", [](QWidget* parent) { return new QLineEdit(parent); }},
-        {"vb.checkbox", [](QWidget* parent) { return new QCheckBox(parent); }},
-        {"vb.frame", [](QWidget* parent) { return new QGroupBox(parent); }},
-        {"vb.timer", [](QWidget* parent) { return new QTimer(parent); }},
+using ControlMaker = QObject* (*)(QWidget* parent);
+
+const std::map<std::string, ControlMaker>& intrinsicKinds() {
+    static const std::map<std::string, ControlMaker> kinds = {
+        {"vb.label", [](QWidget* parent) -> QObject* { return new QLabel(parent); }},
+        {"vb.commandbutton", [](QWidget* parent) -> QObject* { return new QPushButton(parent); }},
+        {"vb.textbox", [](QWidget* parent) -> QObject* { return new QLineEdit(parent); }},
+        {"vb.checkbox", [](QWidget* parent) -> QObject* { return new QCheckBox(parent); }},
+        {"vb.frame", [](QWidget* parent) -> QObject* { return new QGroupBox(parent); }},
+        {"vb.timer", [](QWidget* parent) -> QObject* { return new QTimer(parent); }},
     };
-    return known;
+    return kinds;
 }
 
 } // namespace
 
-void RegisterControlClass(const std::string& progId, ControlMaker make) {
-    classes()[lowered(progId)] = std::move(make);
-}
-
 QObject* CreateControl(const std::string& progId, QWidget* parent) {
-    const auto found = classes().find(lowered(progId));
-    if (found == classes().end())
+    const auto found = intrinsicKinds().find(lowered(progId));
+    if (found == intrinsicKinds().end())
         throw RunTimeError(711, "Invalid class string");
     return found->second(parent);
 }

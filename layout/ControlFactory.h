@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 class QObject;
@@ -8,19 +7,11 @@ class QWidget;
 
 namespace layout {
 
-// Makes a new control of one kind as a child of parent.
-using ControlMaker = std::function<QObject*(QWidget* parent)>;
-
-// Controls that layout controls create at run time by programmatic
-// identifier (AddControl). The intrinsic kinds "VB.Label", "VB.CommandButton",
-// "VB.TextBox", "VB.CheckBox", "VB.Frame" and "VB.Timer" are known from the
-// start; a program registers its own controls under their identifiers. A
-// later registration of an identifier replaces the earlier one.
-// Identifiers compare without regard to case.
-void RegisterControlClass(const std::string& progId, ControlMaker make);
-
-// A new control of that kind, a child of parent; RunTimeError 711 ("Invalid
-// class string") for an identifier that nobody registered.
+// A new control of one of the intrinsic kinds that layout controls create at
+// run time by programmatic identifier (AddControl): "VB.Label",
+// "VB.CommandButton", "VB.TextBox", "VB.CheckBox", "VB.Frame" and
+// "VB.Timer", compared without regard to case; a child of parent.
+// RunTimeError 711 ("Invalid class string") for any other identifier.
 QObject* CreateControl(const std::string& progId, QWidget* parent);
 
 } // namespace layout

@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QVariant>
 #include <cmath>
 #include <limits>
@@ -257,11 +258,10 @@ void SplitPane::Resized() {
     if (window()->windowState().testFlag(Qt::WindowMinimized) || !Initialised() || resizing_
         || !splitpane::ResizeLaysOut(extent))
         return;
-    resizing_ = true;
+    const QScopedValueRollback resizing(resizing_, true);
     if (maintainProportions_)
         position_ = splitpane::ProportionalPosition(position_, oldExtent, extent);
     LayoutPanes(false);
-    resizing_ = false;
 }
 
 // The layout pass.
@@ -291,7 +291,7 @@ void SplitPane::PlacePane(QFrame& box, double start, double length, QWidget* con
 void SplitPane::LayoutPanes(bool barOnly) {
     if (laying_)
         return;
-    laying_ = true;
+    const QScopedValueRollback laying(laying_, true);
     const double extent = extentTwips();
     const splitpane::BarPlace place = splitpane::PlaceBar(position_, extent, thickness_, minimum_, bar_ != nullptr);
     position_ = place.position;
@@ -303,10 +303,8 @@ void SplitPane::LayoutPanes(bool barOnly) {
         const int start = alongPixels(position_);
         bar_->setGeometry(axisRect(start, alongPixels(position_ + thickness_) - start, 0, cross));
     }
-    if (barOnly) {
-        laying_ = false;
+    if (barOnly)
         return;
-    }
     const splitpane::PaneSpans panes = splitpane::PanesFor(place, extent, thickness_);
     PlacePane(*picFirst_, panes.first.start, panes.first.length, firstControl_);
     if (orientation_.firstPaneLeavesAtStart && atStart_) {
@@ -325,7 +323,6 @@ void SplitPane::LayoutPanes(bool barOnly) {
     }
     if (atLimit)
         RaiseAtLimit(atStart_);
-    laying_ = false;
 }
 
 // The drag.

@@ -4,6 +4,7 @@
 #include "platform/gui/Screen.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QVariant>
 
 using platform::gui::PropertyBag;
@@ -113,7 +114,7 @@ void Zbcontainer::LayoutCheck() {
         return;
     if (!isEnabled() || !Initialised() || busy_)
         return;
-    busy_ = true;
+    const QScopedValueRollback busy(busy_, true);
     QWidget* outer = parentWidget();
     const QRect outerArea = outer ? outer->contentsRect() : QRect();
     if (outerArea != rememberedOuter_ || contentsRect() != rememberedInner_) {
@@ -125,7 +126,6 @@ void Zbcontainer::LayoutCheck() {
         rememberedInner_ = contentsRect();
         rememberedOuter_ = outerArea;
     }
-    busy_ = false;
 }
 
 bool Zbcontainer::HoldsContainedControl() const {

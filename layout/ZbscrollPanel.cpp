@@ -4,6 +4,7 @@
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVariant>
 #include <algorithm>
@@ -171,7 +172,7 @@ void ZbscrollPanel::ScrollIntoView(const std::string& controlName) {
 void ZbscrollPanel::LayoutContents(bool vertical, bool horizontal) {
     if (busy_)
         return;
-    busy_ = true;
+    const QScopedValueRollback busy(busy_, true);
     const double tx = twipsPerPixelX(), ty = twipsPerPixelY();
     const QRect inner = contentsRect();
 
@@ -216,7 +217,6 @@ void ZbscrollPanel::LayoutContents(bool vertical, bool horizontal) {
     // return at once through the busy flag.
     applyBar(*vScroll_, result.verticalBar);
     applyBar(*hScroll_, result.horizontalBar);
-    busy_ = false;
 }
 
 void ZbscrollPanel::FirstTimeSetUp() {

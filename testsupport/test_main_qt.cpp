@@ -1,6 +1,6 @@
+#include "platform/widgets/GuardedApplication.h"
 #include "testsupport/TestEnvironment.h"
 
-#include <QApplication>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -8,6 +8,11 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     testsupport::isolateProcessEnvironment();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
+    // Events run under the program's error guard; an error escaping a handler
+    // fails the running test instead of waiting on the error message.
+    platform::widgets::GuardedApplication app(argc, argv);
+    app.errorGuard().setPresenter([](const platform::widgets::EscapedError& error) {
+        ADD_FAILURE() << "Run-time error " << error.number << " escaped an event handler: " << error.description;
+    });
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 using platform::gui::colorValue;
 using platform::gui::geometryTwips;
@@ -174,7 +175,7 @@ void ZbTabStrip::RebuildTabs(int last) {
 void ZbTabStrip::LayoutTabs() {
     if (!shown_ || layingOut_)
         return;
-    layingOut_ = true;
+    const QScopedValueRollback layingOut(layingOut_, true);
     using platform::gui::pixelsToTwipsY;
     lineBlank_.Visible = false;
 
@@ -203,7 +204,6 @@ void ZbTabStrip::LayoutTabs() {
 
     platform::gui::resizeTwips(*this, geometryTwips(*this).width, LineLine_.Y1 + pixelsToTwipsY(1));
     update();
-    layingOut_ = false;
 }
 
 void ZbTabStrip::connectTab(Zbtab& tab, int index) {

@@ -6,6 +6,7 @@
 #include "widgets/GradientServerObject.h"
 
 #include <QByteArray>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <limits>
 
@@ -168,10 +169,9 @@ void Zbgradient::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (resizing_)
         return;
-    resizing_ = true;
+    const QScopedValueRollback resizing(resizing_, true);
     resize(SizePixels, SizePixels);
     Refresh();
-    resizing_ = false;
 }
 
 void Zbgradient::ReadProperties(const PropertyBag& bag) {

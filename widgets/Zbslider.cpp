@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -138,7 +139,7 @@ void Zbslider::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (inLayout_)
         return;
-    inLayout_ = true;
+    const QScopedValueRollback inLayout(inLayout_, true);
     frHolder_->setGeometry(rect());
     frHolder_->setToolTip(toolTip());
     const int barHeight = FlatScrollBar1_->height();
@@ -146,7 +147,6 @@ void Zbslider::resizeEvent(QResizeEvent* event) {
     FlatScrollBar1_->setGeometry(4, barTop, frHolder_->width() - 8, barHeight);
     Text1_->move(Text1_->x(), frHolder_->height() - barTop - 4);
     ShowValue();
-    inLayout_ = false;
 }
 
 bool Zbslider::eventFilter(QObject* watched, QEvent* event) {

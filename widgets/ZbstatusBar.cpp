@@ -7,6 +7,7 @@
 #include "widgets/ShapeControl.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <limits>
 
@@ -103,7 +104,7 @@ void ZbstatusBar::resizeEvent(QResizeEvent* event) {
 void ZbstatusBar::LayoutBar() {
     if (inLayout_)
         return;
-    inLayout_ = true;
+    const QScopedValueRollback inLayout(inLayout_, true);
     if (!bound_) {
         Zbgradient1_->setDisplayControl(picFill_);
         picFill_->resize(1, height());
@@ -123,7 +124,6 @@ void ZbstatusBar::LayoutBar() {
     setGeometryTwips(*shpStatus_, box);
     setGeometryTwips(*shpBack_, {box.left + 2.0 * tppX, box.top + 2.0 * tppY, box.width, box.height});
     imgBack_->setGeometry(rect());
-    inLayout_ = false;
 }
 
 void ZbstatusBar::ReadProperties(const PropertyBag& bag) {

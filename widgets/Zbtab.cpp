@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 using platform::gui::colorValue;
 using platform::gui::Picture;
@@ -38,18 +39,6 @@ void setTextColor(QLabel& label, int32_t color) {
     palette.setColor(QPalette::WindowText, platform::gui::toQColor(color));
     label.setPalette(palette);
 }
-
-// Sets a flag for the length of a scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 } // namespace
 
@@ -164,7 +153,7 @@ void Zbtab::focusOutEvent(QFocusEvent*) {
 void Zbtab::DrawTab() {
     if (painting_)
         return;
-    const FlagScope painting(painting_);
+    const QScopedValueRollback painting(painting_, true);
     using platform::gui::twipsToPixelsX;
     using platform::gui::twipsToPixelsY;
 

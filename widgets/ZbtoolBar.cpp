@@ -8,6 +8,7 @@
 #include "widgets/ShapeControl.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <cmath>
 #include <limits>
 
@@ -220,7 +221,7 @@ void ZbtoolBar::resizeEvent(QResizeEvent* event) {
 void ZbtoolBar::LayoutBar() {
     if (inLayout_)
         return;
-    inLayout_ = true;
+    const QScopedValueRollback inLayout(inLayout_, true);
     if (!laidOut_) {
         Zbgradient1_->setDisplayControl(picFill_);
         ApplyColorScheme();
@@ -237,7 +238,6 @@ void ZbtoolBar::LayoutBar() {
     moveTwips(first, inset, inset);
     restingLeft_ = geometryTwips(first).left;
     restingTop_ = geometryTwips(first).top;
-    inLayout_ = false;
 }
 
 void ZbtoolBar::RebuildButtons() {

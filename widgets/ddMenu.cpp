@@ -6,6 +6,7 @@
 #include "widgets/ShapeControl.h"
 #include "widgets/ddMenuLayout.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 using platform::gui::geometryTwips;
@@ -111,14 +112,13 @@ void ddMenu::RebuildItems(int rows) {
 void ddMenu::SizePanel() {
     if (sizing_)
         return;
-    sizing_ = true;
+    const QScopedValueRollback sizing(sizing_, true);
     const auto first = geometryTwips(ddMenuItem1_(0));
     const int px = platform::gui::twipsPerPixelX();
     const double backWidth = first.left + first.width + 2 * px;
     platform::gui::resizeTwips(*shpBack_, backWidth, geometryTwips(*shpBack_).height);
     platform::gui::resizeTwips(*shpShadow_, backWidth + 2 * px, geometryTwips(*shpShadow_).height);
     platform::gui::resizeTwips(*this, backWidth + 2 * px, geometryTwips(*this).height);
-    sizing_ = false;
 }
 
 void ddMenu::connectRow(ddMenuItem& row, int index) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 using platform::gui::Picture;
 
@@ -97,9 +98,8 @@ void ddMenuItem::paintEvent(QPaintEvent*) {
 void ddMenuItem::resizeEvent(QResizeEvent*) {
     if (sizing_ || size() == rowSize())
         return;
-    sizing_ = true;
+    const QScopedValueRollback sizing(sizing_, true);
     resize(rowSize());
-    sizing_ = false;
 }
 
 bool ddMenuItem::event(QEvent* event) {

@@ -62,10 +62,14 @@ std::string WatermarkKey(int16_t Width, int16_t Height) {
     return "LargeMark";
 }
 
+void SetWallpaper(MainWindowDialogs& dialogs, const platform::gui::Picture* Workpicture, bool Smooth) {
+    if (Workpicture)
+        dialogs.ShowWallpaperDialog(*Workpicture, Smooth);
+}
+
 void SetWallpaper(const platform::gui::Picture* Workpicture, bool Smooth) {
-    if (!Workpicture)
-        return;
-    MainWindow().ShowWallpaperDialog(*Workpicture, Smooth);
+    if (Workpicture)
+        SetWallpaper(MainWindow(), Workpicture, Smooth);
 }
 
 } // namespace modMain

@@ -35,8 +35,13 @@ void PrintClientWndProc(QPainter& target, const QRect& clientRect, int32_t backC
 // the longer side is below 200 pixels, "Mark" below 500, else "LargeMark".
 std::string WatermarkKey(int16_t Width, int16_t Height);
 
-// Opens the main window's wallpaper dialog for the picture; nothing when no
+class MainWindowDialogs;
+
+// Opens the window's wallpaper dialog for the picture; nothing when no
 // picture is given.
+void SetWallpaper(MainWindowDialogs& dialogs, const platform::gui::Picture* Workpicture, bool Smooth);
+// The same on the registered main window (ObjectVariableNotSet, 91, when a
+// picture is given and no main window is registered).
 void SetWallpaper(const platform::gui::Picture* Workpicture, bool Smooth);
 
 } // namespace modMain

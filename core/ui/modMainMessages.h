@@ -10,11 +10,35 @@
 // user messages.
 namespace modMain {
 
-// Disables the main window with the hourglass pointer, and restores it.
-// There is no count: the first EndBusy ends any number of BeginBusy calls.
-// Both raise ObjectVariableNotSet (91) when no main window is registered.
+class MainWindowBusy;
+
+// Disables the window with the hourglass pointer, and restores it. There is
+// no count: the first EndBusy ends any number of BeginBusy calls.
+void BeginBusy(MainWindowBusy& window);
+void EndBusy(MainWindowBusy& window);
+// The same on the registered main window; both raise ObjectVariableNotSet
+// (91) when no main window is registered.
 void BeginBusy();
 void EndBusy();
+
+// Keeps the window busy for the length of a scope: BeginBusy when made,
+// EndBusy when left, however it is left, so an error cannot leave the
+// window disabled. Like EndBusy it keeps no count: the first guard to end
+// ends the busy state of any guard around it too. The window must outlive
+// the guard.
+class BusyGuard {
+public:
+    explicit BusyGuard(MainWindowBusy& window);
+    // On the registered main window; ObjectVariableNotSet (91), with nothing
+    // changed, when there is none.
+    BusyGuard();
+    ~BusyGuard();
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    MainWindowBusy& window_;
+};
 
 // Shows the message dialog modally (see platform::gui::runMessageDialog);
 // true when the user chose OK or "&Yes".

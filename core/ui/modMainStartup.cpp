@@ -23,7 +23,7 @@ std::string lowerAscii(std::string text) {
     return text;
 }
 
-void openPortfolio(MainWindowServices& window, const std::string& path) {
+void openPortfolio(MainWindowPages& pages, MainWindowDocuments& documents, const std::string& path) {
     auto store = std::make_shared<clsMemMan>();
     if (!store->Restore(path)) {
         // A damaged file is refused as the File menu refuses it, instead of
@@ -31,8 +31,19 @@ void openPortfolio(MainWindowServices& window, const std::string& path) {
         ReportError(NotAValidPortfolio, {Variant(store->ErrorText())});
         return;
     }
-    window.SelectTab(PortfolioPage);
-    window.SetPortfolio(std::move(store));
+    pages.SelectTab(PortfolioPage);
+    documents.SetPortfolio(std::move(store));
+}
+
+void openDocument(MainWindowPages& pages, MainWindowDocuments& documents, const CommandLineDocument& document) {
+    if (document.kind == "vjport")
+        openPortfolio(pages, documents, document.path);
+    else if (document.kind == "vjdes")
+        documents.OpenDesignFromFile(document.path);
+    else if (document.kind == "vjmos")
+        documents.OpenMosaicFromFile(document.path);
+    else if (document.kind == "vjpres")
+        documents.OPenPresentationFromFile(document.path);
 }
 
 } // namespace
@@ -62,18 +73,11 @@ bool Main(const std::string& argumentText, const platform::SingleInstance& insta
     const CommandLineDocument document = ParseCommandLine(argumentText);
     MainWindowServices& window = loadMainWindow();
     window.Show();
-    if (document.kind == "vjport")
-        openPortfolio(window, document.path);
-    else if (document.kind == "vjdes")
-        window.OpenDesignFromFile(document.path);
-    else if (document.kind == "vjmos")
-        window.OpenMosaicFromFile(document.path);
-    else if (document.kind == "vjpres")
-        window.OPenPresentationFromFile(document.path);
+    openDocument(window, window, document);
     return true;
 }
 
-void BringForward(MainWindowServices& window) {
+void BringForward(MainWindowActivation& window) {
     if (window.IsMinimized())
         window.Restore();
     window.BringToFront();

@@ -12,7 +12,7 @@ class SingleInstance;
 // The program's start: single instance, main window, the document named on
 // the command line. The program's main() runs it as
 //
-//     QApplication application(argc, argv);
+//     platform::widgets::GuardedApplication application(argc, argv);
 //     platform::SingleInstance instance(platform::singleInstanceFolder());
 //     modMain::SingleInstanceListener listener(instance);
 //     if (!modMain::Main(modMain::CommandLineText(argc, argv), instance, loadMainWindow))
@@ -53,6 +53,6 @@ bool Main(const std::string& argumentText, const platform::SingleInstance& insta
           const MainWindowLoader& loadMainWindow);
 
 // Restores the window when it is minimised and brings it to the front.
-void BringForward(MainWindowServices& window);
+void BringForward(MainWindowActivation& window);
 
 } // namespace modMain

@@ -1,6 +1,8 @@
 #include "layout/Zbcontainer.h"
 
+#include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/RunTimeErrors.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -8,6 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -121,6 +124,18 @@ TEST_F(ContainerTest, DisabledOrMinimisedItArrangesNothingUntilThatEnds) {
     frame->resize(260, 180);
     EXPECT_NE(container->geometry(), frame->contentsRect());
     host->setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(container->geometry(), frame->contentsRect());
+}
+
+TEST_F(ContainerTest, AnErrorInTheResizeHandlerDoesNotStopLaterArrangements) {
+    bool fail = true;
+    QObject::connect(container, &ZblayoutFrame::Resize, [&] {
+        if (std::exchange(fail, false))
+            throw RunTimeError(ErrorNumber::Overflow);
+    });
+    setUp();
+    EXPECT_EQ(testsupport::errorNumberOf([&] { container->setElastic(true); }), 6);
+    frame->resize(250, 150);
     EXPECT_EQ(container->geometry(), frame->contentsRect());
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "core/ui/MainWindowServices.h"
 #include "core/model/clsMemMan.h"
+#include "core/ui/MainWindowServices.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-// A main window for tests: records what the services asked of it and
-// registers itself for its lifetime.
+// A main window for tests, role by role: every command it receives goes
+// into calls as its name and arguments ("SetEnabled false", "SelectTab 3"),
+// in order; the queries answer from the public state below. It registers
+// itself for its lifetime.
 class FakeMainWindow : public modMain::MainWindowServices {
 public:
     struct WallpaperRequest {
@@ -20,42 +22,70 @@ public:
     FakeMainWindow() { modMain::SetMainWindow(this); }
     ~FakeMainWindow() override { modMain::SetMainWindow(nullptr); }
 
+    // Busy state.
     bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
+    void SetEnabled(bool value) override {
+        record("SetEnabled", value);
+        enabled = value;
+    }
     int16_t MousePointer() const override { return mousePointer; }
-    void SetMousePointer(int16_t value) override { mousePointer = value; }
+    void SetMousePointer(int16_t value) override {
+        record("SetMousePointer", value);
+        mousePointer = value;
+    }
+
+    // Documents.
+    void OpenDesignFromFile(const std::string& path) override { record("OpenDesignFromFile", path); }
+    void OpenMosaicFromFile(const std::string& path) override { record("OpenMosaicFromFile", path); }
+    void OPenPresentationFromFile(const std::string& path) override { record("OPenPresentationFromFile", path); }
+    void SetPortfolio(std::shared_ptr<clsMemMan> store) override {
+        record("SetPortfolio");
+        portfolio = std::move(store);
+    }
+
+    // Pages.
+    void Show() override { record("Show"); }
+    void SelectTab(int32_t tab) override { record("SelectTab", tab); }
+
+    // Dialogs.
     void ShowWallpaperDialog(const platform::gui::Picture& picture, bool smooth) override {
+        record("ShowWallpaperDialog",
+               std::to_string(picture.widthPixels()) + "x" + std::to_string(picture.heightPixels()), smooth);
         wallpaperRequests.push_back({picture, smooth});
     }
+
+    // Marks.
     platform::gui::Picture MarkStamp(const std::string& key) const override {
         const auto found = marks.find(key);
         return found == marks.end() ? platform::gui::Picture() : found->second;
     }
 
-    void Show() override { calls.push_back("Show"); }
-    void SelectTab(int32_t tab) override { calls.push_back("SelectTab " + std::to_string(tab)); }
-    void OpenDesignFromFile(const std::string& path) override { calls.push_back("OpenDesignFromFile " + path); }
-    void OpenMosaicFromFile(const std::string& path) override { calls.push_back("OpenMosaicFromFile " + path); }
-    void OPenPresentationFromFile(const std::string& path) override {
-        calls.push_back("OPenPresentationFromFile " + path);
-    }
-    void SetPortfolio(std::shared_ptr<clsMemMan> store) override {
-        calls.push_back("SetPortfolio");
-        portfolio = std::move(store);
-    }
-
+    // Activation.
     bool IsMinimized() const override { return minimized; }
     void Restore() override {
-        calls.push_back("Restore");
+        record("Restore");
         minimized = false;
     }
-    void BringToFront() override { calls.push_back("BringToFront"); }
+    void BringToFront() override { record("BringToFront"); }
+
+    std::vector<std::string> calls;
 
     bool enabled = true;
     int16_t mousePointer = modMain::DefaultPointer;
+    std::shared_ptr<clsMemMan> portfolio;
     std::vector<WallpaperRequest> wallpaperRequests;
     std::map<std::string, platform::gui::Picture> marks;
     bool minimized = false;
-    std::vector<std::string> calls; // start-up and activation calls, in order
-    std::shared_ptr<clsMemMan> portfolio;
+
+private:
+    static std::string text(const std::string& value) { return value; }
+    static std::string text(bool value) { return value ? "true" : "false"; }
+    static std::string text(int32_t value) { return std::to_string(value); }
+
+    template <typename... Arguments>
+    void record(const std::string& name, const Arguments&... arguments) {
+        std::string call = name;
+        ((call += ' ', call += text(arguments)), ...);
+        calls.push_back(call);
+    }
 };

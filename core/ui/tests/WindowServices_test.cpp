@@ -55,6 +55,21 @@ TEST(WindowServices, SetWallpaperShowsTheDialogOnlyForAPicture) {
     ASSERT_EQ(window.wallpaperRequests.size(), 1u);
     EXPECT_TRUE(window.wallpaperRequests[0].smooth);
     EXPECT_EQ(window.wallpaperRequests[0].picture.widthPixels(), 2);
+    EXPECT_EQ(window.calls, std::vector<std::string>{"ShowWallpaperDialog 2x2 true"});
+}
+
+TEST(WindowServices, SetWallpaperNeedsOnlyTheDialogsItIsGiven) {
+    struct Dialogs : modMain::MainWindowDialogs {
+        void ShowWallpaperDialog(const Picture& picture, bool smooth) override {
+            shown.push_back(std::to_string(picture.widthPixels()) + (smooth ? " smooth" : " plain"));
+        }
+        std::vector<std::string> shown;
+    } dialogs;
+    ASSERT_FALSE(modMain::HasMainWindow());
+    const Picture picture(QImage(3, 1, QImage::Format_RGB32));
+    modMain::SetWallpaper(dialogs, &picture, false);
+    modMain::SetWallpaper(dialogs, nullptr, true);
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"3 plain"});
 }
 
 TEST(WindowServices, WithoutAMainWindowTheWallpaperFailsAsAnUnsetObject) {

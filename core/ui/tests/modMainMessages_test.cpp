@@ -11,6 +11,7 @@
 
 using core::Variant;
 using core::Null;
+using Calls = std::vector<std::string>;
 
 namespace {
 
@@ -35,6 +36,36 @@ TEST(BusyState, DisablesTheMainWindowWithTheHourglassAndOneEndRestoresIt) {
 
 TEST(BusyState, NeedsTheMainWindow) {
     EXPECT_EQ(testsupport::errorNumberOf([] { modMain::BeginBusy(); }), 91);
+}
+
+TEST(BusyGuard, RestoresTheWindowWhenAnErrorLeavesItsScope) {
+    FakeMainWindow window;
+    const auto busyThenFail = [&] {
+        const modMain::BusyGuard busy(window);
+        EXPECT_FALSE(window.enabled);
+        EXPECT_EQ(window.mousePointer, 11);
+        throw RunTimeError(ErrorNumber::FileNotFound);
+    };
+    EXPECT_EQ(testsupport::errorNumberOf(busyThenFail), 53);
+    EXPECT_TRUE(window.enabled);
+    EXPECT_EQ(window.mousePointer, 0);
+    EXPECT_EQ(window.calls,
+              (Calls{"SetEnabled false", "SetMousePointer 11", "SetEnabled true", "SetMousePointer 0"}));
+}
+
+TEST(BusyGuard, TakesTheRegisteredWindowAndKeepsNoCount) {
+    EXPECT_EQ(testsupport::errorNumberOf([] { modMain::BusyGuard busy; }), 91);
+    FakeMainWindow window;
+    {
+        const modMain::BusyGuard outer;
+        {
+            const modMain::BusyGuard inner(window);
+            EXPECT_FALSE(window.enabled);
+        }
+        EXPECT_TRUE(window.enabled); // the inner end ended the outer busy state too
+    }
+    EXPECT_TRUE(window.enabled);
+    EXPECT_EQ(window.mousePointer, 0);
 }
 
 TEST(UserErrorMessage, ComposesEveryCodeWithItsReasonOrDescription) {

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/gui/Picture.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class clsMemMan;
+
+// The main window's services, one small interface per concern. Code that
+// needs one concern takes that role alone, so it never includes the window
+// and a test hands it a fake of just that role. The main window implements
+// them all (MainWindowServices).
+namespace modMain {
+
+// Mouse pointers the busy state puts on the main window.
+inline constexpr int16_t DefaultPointer = 0;
+inline constexpr int16_t HourglassPointer = 11;
+
+// The window's own Enabled and MousePointer, which the busy state sets. A
+// disabled main window takes no keyboard or mouse input, its pages included.
+class MainWindowBusy {
+public:
+    virtual bool Enabled() const = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual int16_t MousePointer() const = 0;
+    virtual void SetMousePointer(int16_t pointer) = 0;
+
+protected:
+    ~MainWindowBusy() = default;
+};
+
+// The document loaders; each reports its own failures to the user.
+class MainWindowDocuments {
+public:
+    virtual void OpenDesignFromFile(const std::string& Design) = 0;
+    virtual void OpenMosaicFromFile(const std::string& Mosaic) = 0;
+    virtual void OPenPresentationFromFile(const std::string& Presentation) = 0;
+    // Hands a keyed store to the portfolio page (its Portfolio property),
+    // which replaces its items with the store's entries.
+    virtual void SetPortfolio(std::shared_ptr<clsMemMan> portfolio) = 0;
+
+protected:
+    ~MainWindowDocuments() = default;
+};
+
+// Showing the window and selecting its pages.
+class MainWindowPages {
+public:
+    // Shows the window without waiting; its load routine (splash, settings,
+    // layout, default palette, help file, Grid Design page, display checks)
+    // runs before it returns, after which the five pages exist.
+    virtual void Show() = 0;
+    // Makes page TabNumber current (PageTab: 0 Grid Design, 1 Art Work,
+    // 2 Mosaic, 3 Portfolio, 4 Presentation) and initialises it.
+    virtual void SelectTab(int32_t TabNumber) = 0;
+
+protected:
+    ~MainWindowPages() = default;
+};
+
+// The dialogs the main window owns.
+class MainWindowDialogs {
+public:
+    // Shows the wallpaper dialog modally for the picture (resized with
+    // smooth filtering when smooth is true), returns when the user closes
+    // it, and discards the dialog.
+    virtual void ShowWallpaperDialog(const platform::gui::Picture& workpicture, bool smooth) = 0;
+
+protected:
+    ~MainWindowDialogs() = default;
+};
+
+// The pictures the window keeps for marking output.
+class MainWindowMarks {
+public:
+    // The mark picture of the window's mark list under a key of
+    // WatermarkKey ("SmallMark", "Mark", "LargeMark"); the empty picture for
+    // another key.
+    virtual platform::gui::Picture MarkStamp(const std::string& key) const = 0;
+
+protected:
+    ~MainWindowMarks() = default;
+};
+
+// Bringing the running copy forward when the program is started again.
+class MainWindowActivation {
+public:
+    virtual bool IsMinimized() const = 0;
+    virtual void Restore() = 0;
+    virtual void BringToFront() = 0;
+
+protected:
+    ~MainWindowActivation() = default;
+};
+
+} // namespace modMain
