@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/ToolBar.h"
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
@@ -93,6 +94,41 @@ public:
 
 protected:
     ~MainWindowActivation() = default;
+};
+
+// The one progress text of the program, on the window's status line.
+class MainWindowStatus {
+public:
+    virtual std::string StatusText() const = 0;
+    // Shows the text at once (the line repaints before this returns); the
+    // empty text clears it.
+    virtual void SetStatusText(const std::string& text) = 0;
+
+protected:
+    ~MainWindowStatus() = default;
+};
+
+// The window's three shared tool bars, which the current page programs.
+class MainWindowToolBars {
+public:
+    virtual ToolBar& ToolTop() = 0;
+    virtual ToolBar& ToolLeft() = 0;
+    virtual ToolBar& ToolRight() = 0;
+
+protected:
+    ~MainWindowToolBars() = default;
+};
+
+// The program's one colour dialog, which keeps the current palette for the
+// whole run.
+class MainWindowColorDialog {
+public:
+    // Offers the colour to the user, modally; true and the chosen colour in
+    // color when the user confirmed, false and color unchanged when not.
+    virtual bool ChooseColor(int32_t& color) = 0;
+
+protected:
+    ~MainWindowColorDialog() = default;
 };
 
 } // namespace modMain

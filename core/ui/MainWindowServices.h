@@ -13,7 +13,10 @@ class MainWindowServices : public MainWindowBusy,
                            public MainWindowPages,
                            public MainWindowDialogs,
                            public MainWindowMarks,
-                           public MainWindowActivation {
+                           public MainWindowActivation,
+                           public MainWindowStatus,
+                           public MainWindowToolBars,
+                           public MainWindowColorDialog {
 public:
     virtual ~MainWindowServices() = default;
 };

@@ -2,9 +2,11 @@
 
 #include "core/model/clsMemMan.h"
 #include "core/ui/MainWindowServices.h"
+#include "core/ui/tests/FakeToolBar.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,27 @@ public:
     }
     void BringToFront() override { record("BringToFront"); }
 
+    // Status line: every text shown, in order, is in statusTexts.
+    std::string StatusText() const override { return statusText; }
+    void SetStatusText(const std::string& value) override {
+        statusText = value;
+        statusTexts.push_back(value);
+    }
+
+    // Tool bars.
+    modMain::ToolBar& ToolTop() override { return toolTop; }
+    modMain::ToolBar& ToolLeft() override { return toolLeft; }
+    modMain::ToolBar& ToolRight() override { return toolRight; }
+
+    // Colour dialog: answers with chosenColor, or cancels when it has none.
+    bool ChooseColor(int32_t& color) override {
+        record("ChooseColor", color);
+        if (!chosenColor)
+            return false;
+        color = *chosenColor;
+        return true;
+    }
+
     std::vector<std::string> calls;
 
     bool enabled = true;
@@ -76,6 +99,12 @@ public:
     std::vector<WallpaperRequest> wallpaperRequests;
     std::map<std::string, platform::gui::Picture> marks;
     bool minimized = false;
+    std::string statusText;
+    std::vector<std::string> statusTexts;
+    FakeToolBar toolTop;
+    FakeToolBar toolLeft;
+    FakeToolBar toolRight;
+    std::optional<int32_t> chosenColor;
 
 private:
     static std::string text(const std::string& value) { return value; }

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/gui/Picture.h"
+
+#include <cstdint>
+#include <string>
+
+class QWidget;
+
+// The contract between the main window and its five pages. Every page
+// implements DocumentPage; a page that has more (grid lines, design text, a
+// document with unsaved changes) also implements the matching capability
+// below, which the window's commands find with dynamic_cast. Pages live in
+// their own libraries and never include the window: it reaches them only
+// through these interfaces, and they reach it only through its roles
+// (core/ui/MainWindowRoles.h).
+namespace modMain {
+
+// PageTab: the index of a page, the front tab of the window's tab strip.
+inline constexpr int16_t GridDesignTab = 0;
+inline constexpr int16_t ArtWorkTab = 1;
+inline constexpr int16_t MosaicTab = 2;
+inline constexpr int16_t PortfolioTab = 3;
+inline constexpr int16_t PresentationTab = 4;
+inline constexpr int16_t PageCount = 5;
+
+class DocumentPage {
+public:
+    virtual ~DocumentPage() = default;
+
+    // The page's own widget, which the window shows, hides and places.
+    virtual QWidget& PageWidget() = 0;
+
+    // Called every time the page is shown (also when its tab is chosen
+    // again): programs the window's three tool bars for this page; the first
+    // call also does the page's first-time set-up.
+    virtual void Initialize() = 0;
+    // Asked when the program is to close: false keeps it running.
+    virtual bool Terminate() = 0;
+    // A click on a button of the top or left tool bar while the page is
+    // current. Pages without a left tool set ignore left clicks.
+    virtual void ToolTopSelect(int32_t Index) = 0;
+    virtual void ToolLeftSelect(int32_t /*Index*/) {}
+    // The colour scheme's window colour for the page's surface and children.
+    virtual void SetBackColor(int32_t color) = 0;
+
+    // The page's current picture; the empty picture when it has none.
+    virtual platform::gui::Picture Workpicture() = 0;
+    // Whether that picture is art work (scaled smoothly) rather than a grid
+    // design (scaled plainly, so cells stay sharp).
+    virtual bool WorkpictureIsArtWork() const = 0;
+};
+
+// A page drawing grid lines over its picture (Grid Design, Mosaic).
+class GridLinesPage {
+public:
+    virtual bool ShowGrid() const = 0;
+    virtual void SetShowGrid(bool value) = 0;
+    // Redraws the picture with or without the lines.
+    virtual void UpdateGrid() = 0;
+
+protected:
+    ~GridLinesPage() = default;
+};
+
+// A page with a grid step in pixels (Mosaic).
+class GridSizePage {
+public:
+    virtual int32_t GridSize() const = 0;
+    virtual void SetGridSize(int32_t pixels) = 0;
+
+protected:
+    ~GridSizePage() = default;
+};
+
+// A page holding design text (Grid Design, Art Work; the Portfolio page for
+// its selected item, where setting is not offered).
+class DesignTextPage {
+public:
+    // The packed design text; "" when there is none.
+    virtual std::string Pattern() const = 0;
+    virtual void SetPattern(const std::string& text) = 0;
+
+protected:
+    ~DesignTextPage() = default;
+};
+
+// The user's answer to "save the changes?".
+enum class SaveAnswer { Save, DontSave, Cancel };
+
+// A page holding a document that can have unsaved changes (Mosaic,
+// Portfolio, Presentation).
+class UnsavedDocumentPage {
+public:
+    virtual bool Dirty() const = 0;
+    // Asks the user, when there are unsaved changes, whether to save them;
+    // DontSave without asking when there are none.
+    virtual SaveAnswer PromptToSave() = 0;
+
+protected:
+    ~UnsavedDocumentPage() = default;
+};
+
+} // namespace modMain
