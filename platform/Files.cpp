@@ -1,12 +1,13 @@
 #include "platform/Files.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <random>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -18,6 +19,19 @@ namespace {
 void setError(std::string* error, const std::string& text) {
     if (error)
         *error = text;
+}
+
+// Sixteen bits from the kernel's random source: callable from any thread at
+// once, and no name tells anything about the next.
+std::optional<unsigned> randomSixteenBits() {
+    uint16_t value = 0;
+    for (;;) {
+        ssize_t n = ::getrandom(&value, sizeof value, 0);
+        if (n == static_cast<ssize_t>(sizeof value))
+            return value;
+        if (n < 0 && errno != EINTR)
+            return std::nullopt;
+    }
 }
 
 } // namespace
@@ -115,11 +129,12 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
 
 std::optional<std::filesystem::path> createUniqueFile(const std::filesystem::path& folder, const std::string& prefix,
                                                       const std::string& suffix) {
-    static std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<unsigned> digits(0, 0xFFFF);
     for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::optional<unsigned> digits = randomSixteenBits();
+        if (!digits)
+            return std::nullopt;
         char hex[8];
-        std::snprintf(hex, sizeof hex, "%04X", digits(generator));
+        std::snprintf(hex, sizeof hex, "%04X", *digits);
         auto candidate = folder / (prefix + hex + suffix);
         int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {

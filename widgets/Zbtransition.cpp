@@ -7,7 +7,8 @@
 #include <QPointer>
 #include <limits>
 
-Zbtransition::Zbtransition(QWidget* parent) : ZbformFXControl(QStringLiteral("TR"), parent) {}
+Zbtransition::Zbtransition(QWidget* parent, std::shared_ptr<transition::AnimationClock> clock)
+    : ZbformFXControl(QStringLiteral("TR"), parent), clock_(clock ? std::move(clock) : transition::realTimeClock()) {}
 
 void Zbtransition::setTransition(int32_t value) {
     transition::TransitionFlag(value); // raises 380 outside the table
@@ -39,7 +40,8 @@ void Zbtransition::RunTransition(bool show) {
     QPointer<QWidget> form = Form();
     if (!form)
         return;
-    transition::Play(form, transition::AnimationFlags(show, transition_, direction_), time_);
+    const std::shared_ptr<transition::AnimationClock> clock = clock_; // outlives this control if need be
+    transition::Play(form, transition::AnimationFlags(show, transition_, direction_), time_, *clock);
     if (!show || !form)
         return;
     for (QWidget* control : form->findChildren<QWidget*>())

@@ -2,8 +2,10 @@
 
 #include "platform/gui/PropertyBag.h"
 #include "widgets/ZbformFXControl.h"
+#include "widgets/ZbtransitionClock.h"
 
 #include <cstdint>
+#include <memory>
 
 // Shows and hides the form it is placed on with an animation: roll, slide
 // or blend, from a chosen direction, over a chosen time. The splash window
@@ -12,8 +14,9 @@ class Zbtransition : public ZbformFXControl {
     Q_OBJECT
 
 public:
-    // A new control: roll (0) from the centre (0) over 200 ms.
-    explicit Zbtransition(QWidget* parent = nullptr);
+    // A new control: roll (0) from the centre (0) over 200 ms, timed by the
+    // clock (real time when none is given).
+    explicit Zbtransition(QWidget* parent = nullptr, std::shared_ptr<transition::AnimationClock> clock = {});
 
     // Both block for Time milliseconds while the animation runs (user input
     // waits meanwhile) and never raise; placed on no form they do nothing.
@@ -45,4 +48,5 @@ private:
     int32_t transition_ = 0;
     int32_t direction_ = 0;
     int32_t time_ = 200;
+    std::shared_ptr<transition::AnimationClock> clock_;
 };

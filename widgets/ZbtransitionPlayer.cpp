@@ -2,13 +2,10 @@
 
 #include "widgets/ZbtransitionFrames.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 namespace transition {
@@ -57,7 +54,7 @@ void showOrHideAtOnce(QWidget* form, bool show) {
 
 } // namespace
 
-void Play(QWidget* form, uint32_t flags, int timeMs) {
+void Play(QWidget* form, uint32_t flags, int timeMs, AnimationClock& clock) {
     if (!form)
         return;
     const bool show = !(flags & Hide);
@@ -97,27 +94,17 @@ void Play(QWidget* form, uint32_t flags, int timeMs) {
             picture->setOffset(frame.contentOffset);
     };
 
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer ticker;
-    ticker.setInterval(FrameIntervalMs);
-    auto step = [&] {
-        if (!guard) {
-            loop.quit();
+    const int64_t start = clock.nowMs();
+    applyFrame(FrameAt(flags, form->size(), 0.0));
+    for (;;) {
+        clock.pauseMs(FrameIntervalMs);
+        if (!guard)
             return;
-        }
-        const double progress = static_cast<double>(clock.elapsed()) / timeMs;
+        const double progress = static_cast<double>(clock.nowMs() - start) / timeMs;
         applyFrame(FrameAt(flags, form->size(), progress));
         if (progress >= 1.0)
-            loop.quit();
-    };
-    QObject::connect(&ticker, &QTimer::timeout, &loop, step);
-    applyFrame(FrameAt(flags, form->size(), 0.0));
-    ticker.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!guard)
-        return;
+            break;
+    }
 
     if (!show)
         form->hide();

@@ -3,7 +3,10 @@
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 using testsupport::readFile;
 using testsupport::TempDir;
@@ -25,6 +28,23 @@ TEST(Files, FailedAtomicWriteLeavesTheTargetAlone) {
     std::string error;
     EXPECT_FALSE(platform::writeFileAtomically("/no/such/folder/doc.bin", "x", &error));
     EXPECT_FALSE(error.empty());
+}
+
+// A plain file where the folder should be refuses new files to every user,
+// the superuser too.
+TEST(Files, NothingIsCreatedWhereTheFolderIsAPlainFile) {
+    TempDir dir;
+    const auto notAFolder = dir.path() / "plain";
+    testsupport::writeFile(notAFolder, "kept");
+    std::string error;
+    EXPECT_FALSE(platform::writeFileAtomically(notAFolder / "doc.bin", "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(platform::createUniqueFile(notAFolder, "Zbw", ".tmp"));
+    error.clear();
+    EXPECT_FALSE(platform::createPrivateFolder(notAFolder, "Zbc", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readFile(notAFolder), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(Files, AtomicWriterInPiecesReplacesOnlyOnCommit) {
@@ -66,4 +86,26 @@ TEST(Files, UniqueFilesAreNewAndDistinct) {
     EXPECT_EQ(a->filename().string().substr(0, 3), "Zbw");
     EXPECT_EQ(a->extension(), ".tmp");
     EXPECT_FALSE(platform::createUniqueFile("/no/such/folder", "Zbw", ".tmp"));
+}
+
+TEST(Files, UniqueFilesMadeFromManyThreadsAtOnceAreAllDistinct) {
+    TempDir dir;
+    constexpr int threads = 8, perThread = 100;
+    std::vector<std::vector<std::filesystem::path>> made(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < perThread; ++i)
+                if (auto name = platform::createUniqueFile(dir.path(), "Zbw", ".tmp"))
+                    made[static_cast<size_t>(t)].push_back(*name);
+        });
+    for (auto& worker : workers)
+        worker.join();
+    std::set<std::filesystem::path> distinct;
+    for (const auto& names : made) {
+        EXPECT_EQ(names.size(), size_t(perThread));
+        distinct.insert(names.begin(), names.end());
+    }
+    EXPECT_EQ(distinct.size(), size_t(threads * perThread));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), threads * perThread);
 }

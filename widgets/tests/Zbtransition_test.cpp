@@ -3,14 +3,29 @@
 #include "platform/RunTimeError.h"
 #include "widgets/ZbtransitionPlayer.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 #include "testsupport/RunTimeErrors.h"
 
 namespace {
 
+// Time that passes only in the animation's pauses, by the time asked for;
+// at each pause the test looks at the form as it is seen at that moment.
+struct SteppedClock : transition::AnimationClock {
+    int64_t now = 5000;
+    std::function<void()> onPause;
+
+    int64_t nowMs() override { return now; }
+    void pauseMs(int ms) override {
+        now += ms;
+        if (onPause)
+            onPause();
+    }
+};
 
 bool hasTransitionFrame(const QWidget& form) {
     return form.findChild<QWidget*>(QLatin1String(transition::FrameName)) != nullptr;
@@ -19,7 +34,8 @@ bool hasTransitionFrame(const QWidget& form) {
 struct TransitionForm : testing::Test {
     TransitionForm() { form.resize(200, 100); }
     QWidget form;
-    Zbtransition* effect = new Zbtransition(&form);
+    std::shared_ptr<SteppedClock> clock = std::make_shared<SteppedClock>();
+    Zbtransition* effect = new Zbtransition(&form, clock);
 };
 
 TEST_F(TransitionForm, NewControlRollsFromTheCentreIn200Ms) {
@@ -58,23 +74,21 @@ TEST_F(TransitionForm, ShowingBlocksForItsTimeWhileTheFormRollsIntoView) {
     effect->setDirection(1); // left to right
     effect->setTime(120);
 
-    // Timers (not user input) still run during the animation: look then.
     bool framed = false;
     bool partlySeen = false;
-    QTimer sampler;
-    sampler.setInterval(5);
-    QObject::connect(&sampler, &QTimer::timeout, [&] {
+    std::vector<int> seenWidths;
+    clock->onPause = [&] {
         framed = framed || hasTransitionFrame(form);
         const QRect seen = form.mask().boundingRect();
         partlySeen = partlySeen || (seen.left() == 0 && seen.width() > 0 && seen.width() < 200);
-    });
-    sampler.start();
-    QElapsedTimer clock;
-    clock.start();
+        seenWidths.push_back(seen.width());
+    };
+    const int64_t start = clock->now;
     effect->ShowForm();
 
-    EXPECT_GE(clock.elapsed(), 120);
-    sampler.stop();
+    EXPECT_GE(clock->now - start, 120);
+    // A frame every 15 ms: an eighth more of the width each time.
+    EXPECT_EQ(seenWidths, (std::vector<int>{0, 25, 50, 75, 100, 125, 150, 175}));
     EXPECT_TRUE(framed);
     EXPECT_TRUE(partlySeen);
     // Afterwards the form is shown whole, as it was.
@@ -93,15 +107,16 @@ TEST_F(TransitionForm, HidingKeepsTheFormsOwnMaskAndOpacity) {
     effect->setTime(100);
 
     bool fading = false;
-    QTimer sampler;
-    sampler.setInterval(5);
-    QObject::connect(&sampler, &QTimer::timeout, [&] {
+    std::vector<qreal> opacities;
+    clock->onPause = [&] {
         fading = fading || (form.windowOpacity() > 0.0 && form.windowOpacity() < 0.79);
-    });
-    sampler.start();
+        opacities.push_back(form.windowOpacity());
+    };
     effect->HideForm();
-    sampler.stop();
 
+    ASSERT_EQ(opacities.size(), 7u); // 100 ms in frames of 15 ms
+    for (size_t i = 1; i < opacities.size(); ++i)
+        EXPECT_LT(opacities[i], opacities[i - 1]) << i;
     EXPECT_TRUE(fading);
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(hasTransitionFrame(form));
@@ -128,6 +143,30 @@ TEST_F(TransitionForm, SettingsPersistAndARefusedValueIsSkipped) {
     EXPECT_EQ(damaged.Transition(), 0);
     EXPECT_EQ(damaged.Direction(), 2);
     EXPECT_EQ(damaged.Time(), 200);
+}
+
+TEST(Transition, AFormClosedWhileItsAnimationRunsEndsTheAnimation) {
+    auto clock = std::make_shared<SteppedClock>();
+    auto* form = new QWidget;
+    form->resize(200, 100);
+    auto* effect = new Zbtransition(form, clock);
+    effect->setTime(1000);
+    int pauses = 0;
+    clock->onPause = [&] {
+        if (++pauses == 2)
+            delete form; // and the control on it
+    };
+    effect->ShowForm();
+    EXPECT_EQ(pauses, 2);
+}
+
+// The program's clock: while it pauses, timers and other events that are no
+// user input are handled.
+TEST(Transition, TheRealTimeClockHandlesTimersWhileItPauses) {
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    transition::realTimeClock()->pauseMs(0);
+    EXPECT_TRUE(fired);
 }
 
 TEST(Transition, OnNoFormShowAndHideDoNothing) {

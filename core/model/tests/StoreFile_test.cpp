@@ -5,9 +5,12 @@
 #include "testsupport/TempDir.h"
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using core::Variant;
 using core::Currency;
@@ -27,6 +30,28 @@ std::string header(uint32_t columns, uint32_t rows) {
     return u16(0x200C) + u16(2) + u32(columns) + u32(0) + u32(rows) + u32(0);
 }
 std::string text(const std::string& s) { return u16(8) + u16(static_cast<uint16_t>(s.size())) + s; }
+
+// The kinds of event (inotify's masks, added together) that happened in the
+// folder and its files while the action ran. The kernel queues each event in
+// the call that causes it, so all are there when the action returns.
+uint32_t folderEventsDuring(const std::filesystem::path& folder, const std::function<void()>& action) {
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_ALL_EVENTS) < 0) {
+        ADD_FAILURE() << "cannot watch " << folder;
+        return 0;
+    }
+    action();
+    uint32_t seen = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+        for (const char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            seen |= event->mask;
+            at += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
+    return seen;
+}
 
 class StoreFileTest : public testing::Test {
 protected:
@@ -174,7 +199,23 @@ TEST_F(StoreFileTest, RestoreOfAMissingPathGivesAnEmptyStore) {
     EXPECT_EQ(store.Error(), 0);
 }
 
+// Holds for every user, the superuser too: restoring opens the file for
+// reading only, and creates, changes or replaces nothing in its folder.
+TEST_F(StoreFileTest, RestoreOnlyReadsTheFileAndLeavesItsFolderAlone) {
+    clsMemMan store;
+    ASSERT_TRUE(store.SetVariableEx("kept", "yes"));
+    ASSERT_TRUE(store.Cache(path()));
+    clsMemMan restored;
+    const uint32_t events = folderEventsDuring(dir.path(), [&] { EXPECT_TRUE(restored.Restore(path())); });
+    EXPECT_EQ(restored.GetVariableEx("kept"), "yes");
+    EXPECT_TRUE(events & IN_CLOSE_NOWRITE);
+    EXPECT_EQ(events & (IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE | IN_DELETE), 0u);
+}
+
 TEST_F(StoreFileTest, RestoreOpensForReadingOnly) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes to read-only files and folders; "
+                        "RestoreOnlyReadsTheFileAndLeavesItsFolderAlone checks this for every user";
     clsMemMan store;
     ASSERT_TRUE(store.SetVariableEx("kept", "yes"));
     ASSERT_TRUE(store.Cache(path()));

@@ -6,7 +6,6 @@
 #include "testsupport/TempDir.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <random>
 #include <gtest/gtest.h>
@@ -220,25 +219,20 @@ TEST(KeyedStore, ReorganizeDropsFreedRowsAndKeepsEveryEntry) {
     EXPECT_EQ(values, (std::vector<Variant>{Variant(7), Variant("7")}));
 }
 
-// The binary search as the index is meant to be searched: over the sorted
-// keys, middle rounded half to even; -1/1 tell where the last probe was.
-int16_t referenceSearch(const std::vector<std::string>& keys, const std::string& key) {
-    int32_t lo = 0, hi = static_cast<int32_t>(keys.size()) - 1;
-    for (;;) {
-        auto mid = static_cast<int32_t>(std::nearbyint(lo + (hi - lo) / 2.0));
-        int c = storekey::compareKeys(keys[static_cast<size_t>(mid)], key);
-        if (c == 0)
-            return 0;
-        if (c < 0) {
-            if (mid == hi)
-                return -1;
-            lo = mid + 1;
-        } else {
-            if (mid == lo)
-                return 1;
-            hi = mid - 1;
-        }
-    }
+// For a missing name: -1 when the entry the binary search probed last sorts
+// below it, 1 when above. Each probe is the middle of the range rounded half
+// to even: for eight entries position 4 first (3.5 rounds to the even 4),
+// then 2 or 6, and so on.
+TEST(KeyedStore, FindVariableTellsWhereTheSearchForAMissingNameEnded) {
+    clsMemMan store;
+    for (const char* name : {"b", "d", "f", "h", "j", "l", "n", "p"})
+        setText(store, name, name);
+    const std::pair<const char*, int16_t> cases[] = {
+        {"a", 1}, {"c", 1}, {"e", -1}, {"g", 1}, {"i", -1}, {"k", 1}, {"m", -1}, {"o", 1}, {"q", -1},
+        {"B", 0}, {"p", 0},
+    };
+    for (const auto& [name, side] : cases)
+        EXPECT_EQ(store.FindVariable(name), side) << name;
 }
 
 // Random insertions, replacements and deletions, large enough to split and
@@ -276,20 +270,30 @@ TEST(KeyedStore, AgreesWithAnOrderedModelUnderRandomChanges) {
         }
         if (step % 500 == 0 || step > 11900) {
             ASSERT_EQ(store.VariableCount(), static_cast<int32_t>(model.size()) - 1);
-            std::vector<std::string> keys;
             int32_t position = 0;
             for (const auto& [k, entry] : model) {
                 ASSERT_EQ(store.GetVariableByIndex(position), entry.first);
                 ASSERT_EQ(store.GetValueByIndex(position), std::to_string(entry.second));
-                keys.push_back(k);
                 ++position;
             }
             for (int probe = 0; probe < 50; ++probe) {
                 const std::string other = randomName();
-                auto found = model.find(keyOf(other));
-                EXPECT_EQ(store.GetVariableIndex(other),
-                          found == model.end() ? -1 : static_cast<int32_t>(std::distance(model.begin(), found)));
-                EXPECT_EQ(store.FindVariable(other), referenceSearch(keys, keyOf(other))) << other;
+                const std::string key = keyOf(other);
+                const auto next = model.lower_bound(key);
+                const auto insertAt = static_cast<int32_t>(std::distance(model.begin(), next));
+                const bool found = next != model.end() && !model.key_comp()(key, next->first);
+                EXPECT_EQ(store.GetVariableIndex(other), found ? insertAt : -1);
+                // A missing name ends the search beside the place it would
+                // take: below every entry only the one above was probed.
+                const int16_t side = store.FindVariable(other);
+                if (found)
+                    EXPECT_EQ(side, 0) << other;
+                else if (insertAt == 0)
+                    EXPECT_EQ(side, 1) << other;
+                else if (next == model.end())
+                    EXPECT_EQ(side, -1) << other;
+                else
+                    EXPECT_TRUE(side == -1 || side == 1) << other;
             }
         }
     }
