@@ -6,6 +6,7 @@
 //   least 2 times faster) and as a PNG for comparison.
 // Also prints the time per call of the effects the art-work chain uses
 // (imh15 on a 600x600 picture).
+#include "core/services/ImageServer.h"
 #include "platform/AutomationClient.h"
 
 #include <QBuffer>
@@ -29,16 +30,24 @@ constexpr const char* kConvertProgram = "/usr/bin/convert-im6.q16";
 // a shared machine does not decide them.
 constexpr int kRepetitions = 5;
 
-const platform::AutomationObjectRef& server() {
-    static const platform::AutomationObjectRef object = [] {
-        auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-        return platform::createObjectFromLibrary((folder / "liblumexa.so").string(),
-                                                 "{A7C05E12-4B9D-4E36-8F21-6D0B93E5C74A}");
-    }();
-    return object;
-}
+// The program's client on one server object, loaded from the build's folder
+// once, so that the times are those of the calls alone.
+class KeptServerObject : public core::ImageServerConnection {
+public:
+    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
+        static const platform::AutomationObjectRef object = [] {
+            auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+            return platform::createObjectFromLibrary((folder / "liblumexa.so").string(),
+                                                     "{A7C05E12-4B9D-4E36-8F21-6D0B93E5C74A}");
+        }();
+        return object.call(method, arguments);
+    }
+};
 
-int32_t lengthOf(const std::string& bytes) { return static_cast<int32_t>(bytes.size()); }
+core::ImageServer& server() {
+    static core::ImageServer client(std::make_shared<KeptServerObject>());
+    return client;
+}
 
 // A design-like picture: 150x150 cells of a few colours.
 const std::string& designPng() {
@@ -58,8 +67,7 @@ const std::string& designPng() {
 
 const std::string& designBmp() {
     static const std::string bytes = [] {
-        const std::string& png = designPng();
-        return server().call("imh07", {100, lengthOf(png), std::string_view("BMP"), std::string_view(png)});
+        return server().imh07(100, "BMP", designPng());
     }();
     return bytes;
 }
@@ -68,9 +76,8 @@ const std::string& designBmp() {
 // 600x600, as a picture object's BMP bytes.
 const std::string& artWorkBmp() {
     static const std::string bytes = [] {
-        const std::string& png = designPng();
-        std::string large = server().call("imh08", {600, lengthOf(png), std::string_view(png), 1, 600});
-        return server().call("imh07", {100, lengthOf(large), std::string_view("BMP"), std::string_view(large)});
+        const std::string large = server().imh08(designPng(), {.width = 600, .height = 600, .mode = 1});
+        return server().imh07(100, "BMP", large);
     }();
     return bytes;
 }
@@ -109,7 +116,7 @@ void RunConvert(benchmark::State& state, const std::string& input, const char* i
 void ConvertInProcess(benchmark::State& state) {
     const std::string& png = designPng();
     for (auto _ : state) {
-        std::string bmp = server().call("imh07", {100, lengthOf(png), std::string_view("BMP"), std::string_view(png)});
+        std::string bmp = server().imh07(100, "BMP", png);
         if (bmp.rfind("BM", 0) != 0)
             state.SkipWithError("imh07 gave no BMP");
         benchmark::DoNotOptimize(bmp);
@@ -123,7 +130,7 @@ BENCHMARK(ConvertProgram)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitio
 void MagnifyInProcess(benchmark::State& state, const std::string& (*design)()) {
     const std::string& input = design();
     for (auto _ : state) {
-        std::string large = server().call("imh08", {1200, lengthOf(input), std::string_view(input), 10, 1200});
+        std::string large = server().imh08(input, {.width = 1200, .height = 1200, .mode = 10});
         if (large.size() < 1200 || large.compare(0, 2, input, 0, 2) != 0)
             state.SkipWithError("imh08 gave no picture in the input's format");
         benchmark::DoNotOptimize(large);
@@ -145,8 +152,7 @@ BENCHMARK_CAPTURE(MagnifyProgram, PNG, &designPng, "png")->Unit(benchmark::kMill
 void Effect(benchmark::State& state, const char* operation, int32_t amount) {
     const std::string& bmp = artWorkBmp();
     for (auto _ : state) {
-        std::string result =
-            server().call("imh15", {lengthOf(bmp), std::string_view(bmp), std::string_view(operation), amount, 0});
+        std::string result = server().imh15(bmp, operation, amount, 0);
         if (result.rfind("BM", 0) != 0)
             state.SkipWithError(result.substr(0, 200).c_str());
         benchmark::DoNotOptimize(result);

@@ -52,7 +52,9 @@ std::optional<std::string> RenderGradientImage(core::ImageServer& server, const 
             return server.imh15(image, name, amount1, amount2);
         };
     };
-    const Step backToSize = [&](const std::string& image) { return server.imh08(height, image, 1, width); };
+    const Step backToSize = [&](const std::string& image) {
+        return server.imh08(image, {.width = width, .height = height, .mode = 1});
+    };
 
     std::vector<Step> steps;
     steps.push_back([&](const std::string& image) { return server.imh07(100, "BMP", image); });
@@ -61,9 +63,16 @@ std::optional<std::string> RenderGradientImage(core::ImageServer& server, const 
     if (effects.Flop)
         steps.push_back(operation("flop", 0, 0));
     steps.push_back([&](const std::string& image) {
-        return server.imh16(height, image, 1, width, effects.Swirl != 0 ? 1 : 0, effects.Swirl, effects.Implode ? 1 : 0,
-                            effects.Negate ? 1 : 0, effects.EdgeStyle != 0 ? 1 : 0, effects.EdgeSize,
-                            effects.EdgeStyle == 2 ? 1 : 0);
+        return server.imh16(image, {.width = width,
+                                    .height = height,
+                                    .mode = 1,
+                                    .swirl = effects.Swirl != 0,
+                                    .swirlDegrees = effects.Swirl,
+                                    .implode = effects.Implode,
+                                    .negate = effects.Negate,
+                                    .edge = effects.EdgeStyle != 0,
+                                    .edgeSize = effects.EdgeSize,
+                                    .edgeRaised = effects.EdgeStyle == 2});
     });
     if (effects.Emboss != 0)
         steps.push_back(operation("emboss", effects.Emboss, 0));
@@ -90,7 +99,9 @@ std::optional<std::string> RenderGradientImage(core::ImageServer& server, const 
 std::optional<std::string> PatternImageFromPicture(core::ImageServer& server, const std::string& pictureFile,
                                                    int16_t width, int16_t height) {
     return runChain(pictureFile, {
-                                     [&](const std::string& image) { return server.imh08(height, image, 1, width); },
+                                     [&](const std::string& image) {
+                                         return server.imh08(image, {.width = width, .height = height, .mode = 1});
+                                     },
                                      [&](const std::string& image) { return server.imh15(image, "rotate", 180, 0); },
                                      [&](const std::string& image) { return server.imh15(image, "flop", 0, 0); },
                                  });

@@ -14,7 +14,13 @@ inline constexpr const char* kProgId = "Lumexa.clsLumexa";
 
 constexpr size_t kMaxImageBytes = static_cast<size_t>(std::numeric_limits<int32_t>::max());
 
-int32_t lengthOf(std::string_view data) { return static_cast<int32_t>(data.size()); }
+int32_t lengthOf(std::string_view data) {
+    return static_cast<int32_t>(data.size());
+}
+
+int32_t flag(bool on) {
+    return on ? 1 : 0;
+}
 
 // The ErrorResult for images whose length a 32-bit number cannot carry.
 std::optional<std::string> refuseLarge(std::initializer_list<std::string_view> images) {
@@ -86,20 +92,18 @@ std::string ImageServer::imh18(int32_t quality, std::string_view format, std::st
     return call("imh18", {quality, lengthOf(data), format, data, compression});
 }
 
-std::string ImageServer::imh03(std::string_view data, std::string_view overlay, int32_t captionSpace,
-                               std::string_view canvasColor, int32_t borderSize, std::string_view borderColor,
-                               int32_t frameSize, std::string_view frameColor, int32_t reserved1, int32_t reserved2,
-                               int32_t maxWidth, int32_t maxHeight) {
-    if (auto refused = refuseLarge({data, overlay}))
+std::string ImageServer::imh03(std::string_view data, const ThumbnailRequest& t) {
+    if (auto refused = refuseLarge({data, t.overlay}))
         return *refused;
-    return call("imh03", {data, lengthOf(data), overlay, lengthOf(overlay), captionSpace, canvasColor, borderSize,
-                          borderColor, frameSize, frameColor, reserved1, reserved2, maxWidth, maxHeight});
+    return call("imh03",
+                {data, lengthOf(data), t.overlay, lengthOf(t.overlay), t.captionSpace, t.canvasColor, t.borderSize,
+                 t.borderColor, t.frameSize, t.frameColor, t.reserved1, t.reserved2, t.maxWidth, t.maxHeight});
 }
 
-std::string ImageServer::imh08(int32_t height, std::string_view data, int32_t mode, int32_t width) {
+std::string ImageServer::imh08(std::string_view data, const ResizeRequest& resize) {
     if (auto refused = refuseLarge({data}))
         return *refused;
-    return call("imh08", {height, lengthOf(data), data, mode, width});
+    return call("imh08", {resize.height, lengthOf(data), data, resize.mode, resize.width});
 }
 
 std::string ImageServer::imh09(std::string_view color, int32_t width, int32_t height, std::string_view data) {
@@ -108,13 +112,11 @@ std::string ImageServer::imh09(std::string_view color, int32_t width, int32_t he
     return call("imh09", {color, lengthOf(data), width, height, data});
 }
 
-std::string ImageServer::imh04(std::string_view cover, std::string_view mark, std::string_view stegano,
-                               std::string_view overlay, int32_t markType, int32_t markX, int32_t markY,
-                               int32_t transparency) {
-    if (auto refused = refuseLarge({cover, mark, stegano, overlay}))
+std::string ImageServer::imh04(std::string_view cover, const WatermarkRequest& w) {
+    if (auto refused = refuseLarge({cover, w.mark, w.hidden, w.overlay}))
         return *refused;
-    return call("imh04", {cover, mark, stegano, overlay, lengthOf(cover), lengthOf(mark), lengthOf(stegano),
-                          lengthOf(overlay), markType, markX, markY, transparency});
+    return call("imh04", {cover, w.mark, w.hidden, w.overlay, lengthOf(cover), lengthOf(w.mark), lengthOf(w.hidden),
+                          lengthOf(w.overlay), w.style, w.left, w.top, w.transparency});
 }
 
 std::string ImageServer::imh05(int32_t height, std::string_view resultPath, int32_t quality, std::string_view reserved,
@@ -147,13 +149,12 @@ std::string ImageServer::imh15(std::string_view data, std::string_view operation
     return call("imh15", {lengthOf(data), data, operation, amount1, amount2});
 }
 
-std::string ImageServer::imh16(int32_t height, std::string_view data, int32_t mode, int32_t width, int32_t swirl,
-                               int32_t swirlDegrees, int32_t implode, int32_t negate, int32_t edge, int32_t edgeSize,
-                               int32_t edgeRaised) {
+std::string ImageServer::imh16(std::string_view data, const ResizeEffectsRequest& e) {
     if (auto refused = refuseLarge({data}))
         return *refused;
-    return call("imh16", {height, lengthOf(data), data, mode, width, swirl, swirlDegrees, implode, negate, edge,
-                          edgeSize, edgeRaised});
+    // The server switches a step on by the value 1 alone.
+    return call("imh16", {e.height, lengthOf(data), data, e.mode, e.width, flag(e.swirl), e.swirlDegrees,
+                          flag(e.implode), flag(e.negate), flag(e.edge), e.edgeSize, flag(e.edgeRaised)});
 }
 
 std::string ImageServer::imh19(std::string_view data, std::string_view operation, std::string_view argText,

@@ -42,9 +42,70 @@ private:
     platform::Registry registry_;
 };
 
-// The server's methods with typed arguments in the server's order. Each
-// image's length is the length of its bytes, passed where the server expects
-// it; images of 2 GiB or more are refused before any call.
+// Arguments of the calls with many numbers, by name, so that none can be
+// swapped unnoticed (the server itself takes heights before widths). A field
+// without a default must be given (the build warns otherwise); a default
+// switches its step off. For example:
+//   server.imh08(image, {.width = 40, .height = 30, .mode = 1});
+//
+// `mode` is the resize mode: 0 scale, 1 smooth, 2 sample, each to exactly
+// width x height; 10, 11, 12 the same resamplers fitting inside width x height
+// with the aspect ratio kept; any other value leaves the size as it is.
+
+// imh08: resize.
+struct ResizeRequest {
+    int32_t width;
+    int32_t height;
+    int32_t mode;
+};
+
+// imh16: resize to exactly width x height (modes 0 to 2; others keep the
+// size), then apply the switched-on effects in this order.
+struct ResizeEffectsRequest {
+    int32_t width;
+    int32_t height;
+    int32_t mode;
+    bool swirl = false;
+    int32_t swirlDegrees = 0;
+    bool implode = false;
+    bool negate = false;
+    bool edge = false; // a raised or sunken edge of edgeSize pixels
+    int32_t edgeSize = 0;
+    bool edgeRaised = false; // else sunken
+};
+
+// imh03: a thumbnail. The picture is fitted into maxWidth x maxHeight; with a
+// caption space of 0 or more it stands centred in the upper maxWidth x
+// maxHeight of a canvas that many rows taller; then the border, then the
+// bevelled frame, each only when its size is above 0.
+struct ThumbnailRequest {
+    int32_t maxWidth;
+    int32_t maxHeight;
+    int32_t captionSpace; // -1: no canvas
+    std::string_view canvasColor;
+    int32_t borderSize;
+    std::string_view borderColor;
+    int32_t frameSize;
+    std::string_view frameColor;
+    std::string_view overlay = {}; // image laid over the fitted picture at 0,0; one byte or less: none
+    int32_t reserved1 = 0;         // not read by the server
+    int32_t reserved2 = 0;
+};
+
+// imh04: a watermark on a cover picture.
+struct WatermarkRequest {
+    std::string_view mark; // empty: no mark
+    int32_t style;         // 0 to 5: "Liquid", "Layer", "Shading", "Ghost", "Inverse ghost", "Stamp"
+    int32_t left;          // the mark's top-left corner on the cover
+    int32_t top;
+    int32_t transparency;          // of the mark, in percent
+    std::string_view overlay = {}; // laid over the cover at 0,0; one byte or less: none
+    std::string_view hidden = {};  // a picture hidden in the result; empty: none
+};
+
+// The server's methods with typed arguments; each passes them on in the
+// server's order. Each image's length is the length of its bytes, passed where
+// the server expects it; images of 2 GiB or more are refused before any call.
 class ImageServer {
 public:
     explicit ImageServer(std::shared_ptr<ImageServerConnection> connection = std::make_shared<LumexaConnection>());
@@ -58,15 +119,11 @@ public:
     std::string imh17(std::string_view path, std::string_view data, int32_t quality, int32_t compression);
     std::string imh18(int32_t quality, std::string_view format, std::string_view data, int32_t compression);
     // Resizing, borders and thumbnails
-    std::string imh03(std::string_view data, std::string_view overlay, int32_t captionSpace,
-                      std::string_view canvasColor, int32_t borderSize, std::string_view borderColor, int32_t frameSize,
-                      std::string_view frameColor, int32_t reserved1, int32_t reserved2, int32_t maxWidth,
-                      int32_t maxHeight);
-    std::string imh08(int32_t height, std::string_view data, int32_t mode, int32_t width);
+    std::string imh03(std::string_view data, const ThumbnailRequest& thumbnail);
+    std::string imh08(std::string_view data, const ResizeRequest& resize);
     std::string imh09(std::string_view color, int32_t width, int32_t height, std::string_view data);
     // Watermarks, hidden images and signatures
-    std::string imh04(std::string_view cover, std::string_view mark, std::string_view stegano, std::string_view overlay,
-                      int32_t markType, int32_t markX, int32_t markY, int32_t transparency);
+    std::string imh04(std::string_view cover, const WatermarkRequest& watermark);
     std::string imh05(int32_t height, std::string_view resultPath, int32_t quality, std::string_view reserved,
                       int32_t width, std::string_view imagePath);
     std::string imh06(std::string_view markPath, std::string_view resultPath, int32_t quality,
@@ -78,9 +135,7 @@ public:
     std::string imh14(std::string_view path, std::string_view reportPath);
     // Effects
     std::string imh15(std::string_view data, std::string_view operation, int32_t amount1, int32_t amount2);
-    std::string imh16(int32_t height, std::string_view data, int32_t mode, int32_t width, int32_t swirl,
-                      int32_t swirlDegrees, int32_t implode, int32_t negate, int32_t edge, int32_t edgeSize,
-                      int32_t edgeRaised);
+    std::string imh16(std::string_view data, const ResizeEffectsRequest& effects);
     std::string imh19(std::string_view data, std::string_view operation, std::string_view argText, double value1,
                       double value2, double value3);
 

@@ -1,49 +1,36 @@
 #include "widgets/tests/BarTestSupport.h"
 
-#include "widgets/tests/GradientTestSupport.h"
+#include "testsupport/ImageBytes.h"
 
 #include <QWidget>
 #include <cstdlib>
 
 namespace bartest {
 
-namespace {
-
-std::string text(std::span<const platform::AutomationValue> arguments, size_t index) {
-    return std::string(std::get<std::string_view>(arguments[index]));
-}
-
-int32_t whole(std::span<const platform::AutomationValue> arguments, size_t index) {
-    return std::get<int32_t>(arguments[index]);
-}
-
-} // namespace
-
-std::string PaintingServer::call(std::string_view method, std::span<const platform::AutomationValue> arguments) {
-    using gradienttest::bmpFile;
-    using gradienttest::decoded;
-    if (method == "imh07")
-        return text(arguments, 3);
-    if (method == "imh16") {
-        ++stretches;
-        const QImage image = decoded(text(arguments, 2));
-        return bmpFile(
-            image.scaled(whole(arguments, 4), whole(arguments, 0), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    }
-    if (method == "imh15" && text(arguments, 2) == "grayscale") {
-        ++greyCopies;
-        if (!greyAnswer.empty())
-            return greyAnswer;
-        // Its own weights, so that its copy tells apart from a local one.
-        QImage image = decoded(text(arguments, 1)).convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const int grey = qGray(image.pixel(x, y));
-                image.setPixel(x, y, qRgb(grey, grey, grey));
-            }
-        return bmpFile(image);
-    }
-    return core::errorResult("not offered by this server");
+std::shared_ptr<testsupport::RecordingImageServer> paintingServer() {
+    auto server = std::make_shared<testsupport::RecordingImageServer>();
+    server->respond = [](const testsupport::RecordingImageServer::Call& call) {
+        using testsupport::decodedImage;
+        using testsupport::imageBytes;
+        if (call.method == "imh07")
+            return call.text(3);
+        if (call.method == "imh16")
+            return imageBytes(
+                "BMP", decodedImage(call.text(2))
+                           .scaled(call.whole(4), call.whole(0), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        if (call.method == "imh15" && call.text(2) == "grayscale") {
+            // Its own weights, so that its copy tells apart from a local one.
+            QImage image = decodedImage(call.text(1)).convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const int grey = qGray(image.pixel(x, y));
+                    image.setPixel(x, y, qRgb(grey, grey, grey));
+                }
+            return imageBytes("BMP", image);
+        }
+        return core::errorResult("not offered by this server");
+    };
+    return server;
 }
 
 platform::gui::Picture squarePicture(const QColor& colour) {

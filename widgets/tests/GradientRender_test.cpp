@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-using gradienttest::RecordingServer;
+using gradienttest::recordingServer;
 
 namespace {
 
@@ -71,7 +71,7 @@ const ChainCase chainCases[] = {
 class GradientChain : public testing::TestWithParam<ChainCase> {};
 
 TEST_P(GradientChain, CallsTheServerInTheFixedOrderOnEachResult) {
-    auto fake = std::make_shared<RecordingServer>();
+    auto fake = recordingServer();
     core::ImageServer server(fake);
     const std::optional<std::string> image =
         RenderGradientImage(server, "grid image", GetParam().effects, Width, Height);
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, GradientChain, testing::ValuesIn(chainCases),
 TEST(GradientChain, TheFirstErrorResultEndsTheChain) {
     const GradientEffects everything = chainCases[std::size(chainCases) - 1].effects;
     for (size_t failing = 1; failing <= 13; ++failing) {
-        auto fake = std::make_shared<RecordingServer>();
+        auto fake = recordingServer();
         fake->failingCall = failing;
         core::ImageServer server(fake);
         EXPECT_FALSE(RenderGradientImage(server, "grid", everything, Width, Height)) << failing;
@@ -96,7 +96,7 @@ TEST(GradientChain, TheFirstErrorResultEndsTheChain) {
 }
 
 TEST(GradientChain, TheCropSideComesFromTheHeightAlone) {
-    auto fake = std::make_shared<RecordingServer>();
+    auto fake = recordingServer();
     core::ImageServer server(fake);
     RenderGradientImage(server, "grid", with([](auto& e) { e.Implode = true; }), 500, 100);
     ASSERT_EQ(fake->calls.size(), 4u);
@@ -104,7 +104,7 @@ TEST(GradientChain, TheCropSideComesFromTheHeightAlone) {
 }
 
 TEST(PatternImageFromPicture, StretchesTurnsAndMirrors) {
-    auto fake = std::make_shared<RecordingServer>();
+    auto fake = recordingServer();
     core::ImageServer server(fake);
     const std::optional<std::string> image = PatternImageFromPicture(server, "picture", 4, 2);
     EXPECT_EQ(fake->described(),
@@ -112,7 +112,7 @@ TEST(PatternImageFromPicture, StretchesTurnsAndMirrors) {
     ASSERT_TRUE(image);
     EXPECT_EQ(*image, fake->answers.back());
 
-    auto failing = std::make_shared<RecordingServer>();
+    auto failing = recordingServer();
     failing->failingCall = 2;
     core::ImageServer failingServer(failing);
     EXPECT_FALSE(PatternImageFromPicture(failingServer, "picture", 4, 2));

@@ -54,7 +54,7 @@ protected:
     // The pixel of the host at a point of the button.
     int32_t shownAt(QPoint inButton) { return pixelColor(host, button->pos() + inButton); }
 
-    std::shared_ptr<bartest::PaintingServer> server = std::make_shared<bartest::PaintingServer>();
+    std::shared_ptr<testsupport::RecordingImageServer> server = bartest::paintingServer();
     QWidget host;
     ToolButton* button = nullptr;
     std::vector<std::string> events;
@@ -121,11 +121,11 @@ TEST_F(ToolButtonTest, TheGreyCopyIsMadeOncePerPicture) {
         button->setDisabled(true);
         button->setDisabled(false);
     }
-    EXPECT_EQ(server->greyCopies, 1);
+    EXPECT_EQ(server->callsTo("imh15"), 1);
 
     button->setButtonPicture(squarePicture(Qt::blue));
     button->setDisabled(true);
-    EXPECT_EQ(server->greyCopies, 2);
+    EXPECT_EQ(server->callsTo("imh15"), 2);
     EXPECT_EQ(shownAt({12, 12}), 0x272727); // the server's grey of pure blue
 }
 
@@ -133,7 +133,7 @@ TEST_F(ToolButtonTest, AFailedGreyCopyFromTheServerIsMadeLocally) {
     for (const std::string& answer :
          {core::errorResult("Bad image or unsupported image format"), std::string("these bytes are no picture")}) {
         SCOPED_TRACE(answer);
-        server->greyAnswer = answer;
+        server->script["imh15"] = answer; // every grey copy
         button->setButtonPicture(squarePicture(Qt::red));
         ASSERT_NO_THROW(button->setDisabled(true));
         EXPECT_TRUE(button->Disabled());
@@ -160,7 +160,7 @@ TEST_F(ToolButtonTest, APictureThatCannotBeCopiedChangesNothing) {
 TEST_F(ToolButtonTest, DisablingAButtonWithoutAPictureOnlySetsTheFlag) {
     button->setDisabled(true);
     EXPECT_TRUE(button->Disabled());
-    EXPECT_EQ(server->greyCopies, 0);
+    EXPECT_EQ(server->callsTo("imh15"), 0);
 }
 
 TEST_F(ToolButtonTest, TheMouseGoesThroughADisabledPictureAndASeparator) {

@@ -2,6 +2,7 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/ImageBytes.h"
 #include "widgets/GradientPattern.h"
 #include "widgets/tests/GradientTestSupport.h"
 
@@ -10,12 +11,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-using gradienttest::bmpFile;
-using gradienttest::decoded;
-using gradienttest::RecordingServer;
 using gradienttest::TestTarget;
 using platform::gui::Picture;
 using platform::gui::PropertyBag;
+using testsupport::decodedImage;
+using testsupport::imageBytes;
+using testsupport::RecordingImageServer;
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
         ASSERT_FALSE(target->picture.isEmpty());
     }
 
-    std::shared_ptr<RecordingServer> server = std::make_shared<RecordingServer>();
+    std::shared_ptr<RecordingImageServer> server = gradienttest::recordingServer();
     int serversMade = 0;
     bool refuseServer = false;
     std::unique_ptr<TestTarget> target;
@@ -83,7 +84,7 @@ TEST_F(ZbgradientTest, AGradientIsTheGridStretchedToTheTarget) {
 
     ASSERT_EQ(server->described(), (std::vector<std::string>{"imh07(100, len, BMP, @in)",
                                                              "imh16(400, len, @1, 1, 300, 0, 0, 0, 0, 0, 8, 0)"}));
-    const QImage grid = decoded(server->imageOf(1));
+    const QImage grid = decodedImage(server->imageOf(1));
     ASSERT_EQ(grid.size(), QSize(1, 2));
     EXPECT_EQ(grid.pixel(0, 0), qRgb(0xDA, 0xDA, 0xFF));
     EXPECT_EQ(grid.pixel(0, 1), qRgb(0x77, 0x77, 0xBB));
@@ -95,7 +96,7 @@ TEST_F(ZbgradientTest, AGradientIsTheGridStretchedToTheTarget) {
 }
 
 TEST_F(ZbgradientTest, OneServerObjectServesThePainterForItsLife) {
-    server->answer = [](const auto&) { return bmpFile(QImage(4, 4, QImage::Format_RGB32)); };
+    server->respond = [](const auto&) { return imageBytes("BMP", QImage(4, 4, QImage::Format_RGB32)); };
     painter->setFillMethod(1);
     painter->Apply();
     painter->setFillMethod(2);
@@ -135,7 +136,7 @@ TEST_F(ZbgradientTest, AFailingStepKeepsThePreviousPicture) {
 
     // An answer that is no picture at all.
     server->failingCall = 0;
-    server->answer = [](const auto&) { return std::string("not a picture"); };
+    server->respond = [](const auto&) { return std::string("not a picture"); };
     painter->Apply();
     EXPECT_EQ(target->pictureSets, sets);
     EXPECT_EQ(painter->CurrentImage(), rendered);
@@ -197,7 +198,7 @@ TEST_F(ZbgradientTest, AnUnknownDirectionRendersTheGridAsItStands) {
     painter->setFromDirection(8);
     server->reset();
     painter->Apply();
-    EXPECT_EQ(decoded(server->imageOf(1)).size(), QSize(4, 4));
+    EXPECT_EQ(decodedImage(server->imageOf(1)).size(), QSize(4, 4));
     EXPECT_EQ(painter->CurrentPattern(),
               "Width=4\r\nHeight=4\r\n"
               "Row1=#DADAFF,#7777BB,#DADAFF,#7777BB\r\nRow2=#7777BB,#DADAFF,#7777BB,#DADAFF\r\n"
@@ -210,7 +211,7 @@ TEST_F(ZbgradientTest, CellsSetByTheHostAreRenderedUntilAFillBuildsAGrid) {
     painter->setFillMethod(2);
     painter->setFillPattern(9);
     painter->Apply();
-    EXPECT_EQ(decoded(server->imageOf(1)).pixel(2, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(decodedImage(server->imageOf(1)).pixel(2, 0), qRgb(255, 0, 0));
     EXPECT_EQ(painter->CurrentPattern(), "Width=3\r\nHeight=1\r\nRow1=black,black,red");
 }
 
@@ -219,8 +220,8 @@ TEST_F(ZbgradientTest, APictureBecomesTheUserPattern) {
     QImage upsideDown(4, 2, QImage::Format_RGB32);
     upsideDown.fill(QColor(0, 0, 255));
     upsideDown.setPixel(0, 1, qRgb(255, 0, 0));
-    server->answer = [&](const RecordingServer::Call& call) {
-        return call.method == "imh15" ? bmpFile(upsideDown) : std::string("stretched");
+    server->respond = [&](const RecordingImageServer::Call& call) {
+        return call.method == "imh15" ? imageBytes("BMP", upsideDown) : std::string("stretched");
     };
     painter->setPatternWidth(4);
     painter->setPatternHeight(2);
@@ -231,7 +232,7 @@ TEST_F(ZbgradientTest, APictureBecomesTheUserPattern) {
     EXPECT_EQ(server->described(),
               (std::vector<std::string>{"imh08(2, len, @in, 1, 4)", "imh15(len, @1, rotate, 180, 0)",
                                         "imh15(len, @2, flop, 0, 0)"}));
-    EXPECT_EQ(decoded(server->imageOf(1)).size(), QSize(100, 50));
+    EXPECT_EQ(decodedImage(server->imageOf(1)).size(), QSize(100, 50));
     EXPECT_EQ(painter->Color(0, 0), 0x0000FF) << "the bottom row of the answer is row 0";
     EXPECT_EQ(painter->Color(1, 0), 0xFF0000);
     EXPECT_EQ(painter->FillMethod(), 2);
@@ -239,9 +240,9 @@ TEST_F(ZbgradientTest, APictureBecomesTheUserPattern) {
     EXPECT_EQ(painter->UserPattern(), "Width=4\r\nHeight=2\r\nRow1=red,blue,blue,blue\r\nRow2=blue,blue,blue,blue");
     EXPECT_EQ(target->pictureSets, 0);
 
-    server->answer = nullptr;
+    server->respond = testsupport::numberedPicture;
     painter->Apply();
-    EXPECT_EQ(decoded(server->imageOf(4)).pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(decodedImage(server->imageOf(4)).pixel(0, 0), qRgb(255, 0, 0));
 }
 
 TEST_F(ZbgradientTest, NoPictureOrAFailingServerLeavesThePatternAlone) {

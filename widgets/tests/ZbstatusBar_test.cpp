@@ -39,7 +39,7 @@ protected:
     QWidget& part(const char* name) const { return *bar->findChild<QWidget*>(name); }
     int32_t shownAt(QPoint inBar) { return pixelColor(*bar, inBar); }
 
-    std::shared_ptr<bartest::PaintingServer> server = std::make_shared<bartest::PaintingServer>();
+    std::shared_ptr<testsupport::RecordingImageServer> server = bartest::paintingServer();
     QWidget host;
     ZbstatusBar* bar = nullptr;
 };
@@ -118,9 +118,9 @@ TEST_F(StatusBarTest, TheDirectionTurnsTheGradient) {
 }
 
 TEST_F(StatusBarTest, ResizingStretchesTheSameGradientWithoutRenderingAgain) {
-    const int renders = server->stretches;
+    const int renders = server->callsTo("imh16");
     bar->resize(1200, 32);
-    EXPECT_EQ(server->stretches, renders);
+    EXPECT_EQ(server->callsTo("imh16"), renders);
     EXPECT_EQ(part("imgBack").geometry(), QRect(0, 0, 1200, 32));
     EXPECT_TRUE(near(shownAt({1150, 0}), schemeColour(0, 1), 3));
 }

@@ -2,8 +2,8 @@
 
 #include "core/model/clsColorLookup.h"
 #include "platform/RunTimeError.h"
-#include "platform/widgets/ControlArray.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/ControlArray.h"
 #include "widgets/BarParts.h"
 #include "widgets/tests/BarTestSupport.h"
 
@@ -87,7 +87,7 @@ protected:
 
     int32_t shownAt(QPoint inBar) { return pixelColor(*bar, inBar); }
 
-    std::shared_ptr<bartest::PaintingServer> server = std::make_shared<bartest::PaintingServer>();
+    std::shared_ptr<testsupport::RecordingImageServer> server = bartest::paintingServer();
     QWidget host;
     ZbtoolBar* bar = nullptr;
     std::vector<int> hovers;
@@ -180,9 +180,9 @@ TEST_F(ToolBarTest, AHorizontalBarShowsTheGradientFromItsOnePixelStrip) {
     EXPECT_TRUE(near(shownAt({3, 0}), bar->FadeEndColor(), 3));
     EXPECT_TRUE(near(shownAt({3, 43}), bar->FadeStartColor(), 3));
 
-    const int renders = server->stretches;
+    const int renders = server->callsTo("imh16");
     bar->resize(300, 44);
-    EXPECT_EQ(server->stretches, renders);
+    EXPECT_EQ(server->callsTo("imh16"), renders);
     EXPECT_EQ(part("imgBack").geometry(), QRect(0, 0, 300, 44));
 }
 
@@ -305,7 +305,7 @@ TEST_F(ToolBarTest, TogglingAButtonMakesItsGreyCopyOnce) {
         bar->setButtonDisabled(12, true);
         bar->setButtonDisabled(13, i % 2 == 0);
     }
-    EXPECT_EQ(server->greyCopies, 2);
+    EXPECT_EQ(server->callsTo("imh15"), 2);
     EXPECT_EQ(pixelColor(bar->ButtonPicture(12).image(), {12, 12}), 0x575757);
 }
 

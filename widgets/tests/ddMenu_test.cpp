@@ -1,9 +1,10 @@
 #include "widgets/ddMenu.h"
 
-#include "FakeImageServer.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/RecordingImageServer.h"
 #include "testsupport/RunTimeErrors.h"
 #include "widgets/ddMenuCaptions.h"
 #include "widgets/ddMenuLayout.h"
@@ -16,7 +17,9 @@
 using platform::gui::colorValue;
 using platform::gui::geometryTwips;
 using platform::gui::Picture;
-using namespace widgets::testing;
+using testsupport::imageBytes;
+using testsupport::RecordingImageServer;
+using testsupport::solidImage;
 
 namespace {
 
@@ -25,7 +28,7 @@ constexpr int32_t active = colorValue(0xC0, 0xD0, 0xFF);
 
 // A 4 by 4 icon on a white background with a red middle and one #FEFEFE pixel.
 Picture icon() {
-    QImage image = solid(4, 4, qRgb(255, 255, 255));
+    QImage image = solidImage(4, 4, qRgb(255, 255, 255));
     image.setPixel(1, 1, qRgb(255, 0, 0));
     image.setPixel(2, 2, qRgb(0xFE, 0xFE, 0xFE));
     return Picture(image);
@@ -62,7 +65,8 @@ protected:
         return colours;
     }
 
-    std::shared_ptr<FakeImageServer> server = fakeServer("|_error_|Method imh15 is not implemented");
+    std::shared_ptr<RecordingImageServer> server =
+        std::make_shared<RecordingImageServer>("|_error_|Method imh15 is not implemented");
     std::unique_ptr<QWidget> host;
     ddMenu* menu = nullptr;
     std::vector<int16_t> clicks;
@@ -150,7 +154,7 @@ TEST_F(DropDownTest, IconsStandOnTheFaceAndDisabledIconsTurnGrey) {
     // icon as drawn (its former white in the face colour).
     menu->setItemDisabled(0, true);
     EXPECT_TRUE(menu->ItemDisabled(0));
-    EXPECT_EQ(server->calls, std::vector<std::string>{"imh15"});
+    EXPECT_EQ(server->methods(), std::vector<std::string>{"imh15"});
     shown = iconShown(0);
     EXPECT_EQ(shown.pixel(0, 0), 0xFFEEEEEE);
     EXPECT_EQ(shown.pixel(1, 1), 0xFF4C4C4C);
@@ -158,10 +162,10 @@ TEST_F(DropDownTest, IconsStandOnTheFaceAndDisabledIconsTurnGrey) {
               platform::gui::toQColor(static_cast<int32_t>(0x80000011u)));
 
     // A server's grey copy is shown as it comes.
-    server->answer = pngOf(solid(4, 4, qRgb(0x70, 0x70, 0x70)));
+    server->otherwise = imageBytes("PNG", 4, 4, qRgb(0x70, 0x70, 0x70));
     menu->setItemDisabled(0, true);
     EXPECT_EQ(iconShown(0).pixel(1, 1), 0xFF707070);
-    const Picture sent = Picture::fromFileBytes(server->lastImage);
+    const Picture sent = Picture::fromFileBytes(server->calls.back().text(1));
     EXPECT_EQ(sent.image().pixel(0, 0), 0xFFEEEEEE) << "the server gets the icon as drawn";
 
     menu->setItemDisabled(0, false);

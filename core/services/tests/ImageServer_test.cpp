@@ -1,60 +1,18 @@
 #include "core/services/ImageServer.h"
 
 #include "platform/RunTimeError.h"
+#include "testsupport/BuiltImageServer.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/RecordingImageServer.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-using platform::AutomationValue;
-
-extern char** environ;
+using Argument = testsupport::RecordingImageServer::Argument;
 
 namespace {
 
-// Records calls and answers from a script.
-class FakeServer : public core::ImageServerConnection {
-public:
-    std::string method;
-    std::vector<AutomationValue> arguments;
-    std::vector<std::string> texts; // owns the viewed text arguments
-    std::string answer = "answer";
-    bool failWithAutomationError = false;
-
-    std::string call(std::string_view name, std::span<const AutomationValue> args) override {
-        method = name;
-        texts.clear();
-        texts.reserve(args.size());
-        arguments.clear();
-        for (const auto& argument : args) {
-            if (auto text = std::get_if<std::string_view>(&argument)) {
-                texts.emplace_back(*text);
-                arguments.emplace_back(std::string_view(texts.back()));
-            } else {
-                arguments.push_back(argument);
-            }
-        }
-        if (failWithAutomationError)
-            throw RunTimeError(438, "Object doesn't support this property or method: " + std::string(name));
-        return answer;
-    }
-};
-
-AutomationValue t(const char* text) { return std::string_view(text); }
-
-std::string pngBytes(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(200, 30, 60));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
+Argument t(const char* text) { return std::string(text); }
 
 } // namespace
 
@@ -70,27 +28,65 @@ TEST(ImageServerClient, ErrorResultsAreRecognisedByTheirFirstNineCharacters) {
 }
 
 TEST(ImageServerClient, MethodsPassTheirArgumentsInTheServersOrderWithTheImagesLengths) {
-    auto fake = std::make_shared<FakeServer>();
+    auto fake = std::make_shared<testsupport::RecordingImageServer>("answer");
     core::ImageServer server(fake);
     struct Case {
         std::function<std::string()> call;
         const char* method;
-        std::vector<AutomationValue> expected;
+        std::vector<Argument> expected;
     };
-    const std::string image("ab\0cd", 5);
-    const std::string_view data(image);
+    const std::string data("ab\0cd", 5);
     const Case cases[] = {
         {[&] { return server.imh01("p", "BMP"); }, "imh01", {t("p"), t("BMP")}},
         {[&] { return server.imh02("p", data, 90); }, "imh02", {5, t("p"), data, 90}},
         {[&] { return server.imh07(100, "BMP", data); }, "imh07", {100, 5, t("BMP"), data}},
-        {[&] { return server.imh08(30, data, 1, 40); }, "imh08", {30, 5, data, 1, 40}},
+        {[&] { return server.imh08(data, {.width = 40, .height = 30, .mode = 1}); }, "imh08", {30, 5, data, 1, 40}},
         {[&] { return server.imh10(data); }, "imh10", {5, data}},
         {[&] { return server.imh13(data, "TIFF", 2, 6, 8, 7); }, "imh13", {data, t("TIFF"), 2, 6, 5, 8, 7}},
         {[&] { return server.imh17("p", data, 90, 7); }, "imh17", {5, t("p"), data, 90, 7}},
         {[&] { return server.imh18(90, "TIFF", data, 7); }, "imh18", {90, 5, t("TIFF"), data, 7}},
-        {[&] { return server.imh04(data, "m", "", "", 1, 2, 3, 4); },
+        {[&] { return server.imh04(data, {.mark = "m", .style = 1, .left = 2, .top = 3, .transparency = 4}); },
          "imh04",
          {data, t("m"), t(""), t(""), 5, 1, 0, 0, 1, 2, 3, 4}},
+        {[&] {
+             return server.imh04(
+                 data,
+                 {.mark = "mk", .style = 5, .left = -1, .top = 7, .transparency = 50, .overlay = "ovl", .hidden = "h"});
+         },
+         "imh04",
+         {data, t("mk"), t("h"), t("ovl"), 5, 2, 1, 3, 5, -1, 7, 50}},
+        {[&] {
+             return server.imh03(data, {.maxWidth = 120,
+                                        .maxHeight = 90,
+                                        .captionSpace = 20,
+                                        .canvasColor = "white",
+                                        .borderSize = 2,
+                                        .borderColor = "black",
+                                        .frameSize = 10,
+                                        .frameColor = "gray",
+                                        .overlay = "ov",
+                                        .reserved1 = 1,
+                                        .reserved2 = 77});
+         },
+         "imh03",
+         {data, 5, t("ov"), 2, 20, t("white"), 2, t("black"), 10, t("gray"), 1, 77, 120, 90}},
+        {[&] {
+             return server.imh16(data, {.width = 300,
+                                        .height = 400,
+                                        .mode = 2,
+                                        .swirl = true,
+                                        .swirlDegrees = -90,
+                                        .implode = false,
+                                        .negate = true,
+                                        .edge = true,
+                                        .edgeSize = 8,
+                                        .edgeRaised = true});
+         },
+         "imh16",
+         {400, 5, data, 2, 300, 1, -90, 0, 1, 1, 8, 1}},
+        {[&] { return server.imh16(data, {.width = 3, .height = 4, .mode = 0}); },
+         "imh16",
+         {4, 5, data, 0, 3, 0, 0, 0, 0, 0, 0, 0}},
         {[&] { return server.imh19(data, "raise", "", 4.9, 4.9, 1); },
          "imh19",
          {5, data, t("raise"), t(""), 4.9, 4.9, 1.0}},
@@ -98,14 +94,16 @@ TEST(ImageServerClient, MethodsPassTheirArgumentsInTheServersOrderWithTheImagesL
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.call(), "answer");
-        EXPECT_EQ(fake->method, c.method);
-        EXPECT_EQ(fake->arguments, c.expected) << c.method;
+        EXPECT_EQ(fake->calls.back().method, c.method);
+        EXPECT_EQ(fake->calls.back().arguments, c.expected) << c.method;
     }
 }
 
 TEST(ImageServerClient, AutomationFailuresBecomeErrorResults) {
-    auto fake = std::make_shared<FakeServer>();
-    fake->failWithAutomationError = true;
+    auto fake = std::make_shared<testsupport::RecordingImageServer>();
+    fake->respond = [](const testsupport::RecordingImageServer::Call& call) -> std::string {
+        throw RunTimeError(438, "Object doesn't support this property or method: " + call.method);
+    };
     core::ImageServer server(fake);
     std::string result = server.imh07(100, "BMP", "x");
     EXPECT_TRUE(core::isErrorResult(result));
@@ -121,20 +119,10 @@ TEST(ImageServerClient, AutomationFailuresBecomeErrorResults) {
 // The server as built: registered by the build's own registration tool into
 // this process's registry, created by its identifier, called by name.
 TEST(ImageServerClient, TheBuiltServerIsFoundByItsIdentifier) {
-    const char* bin = std::getenv("TESSELO_BUILD_BIN");
-    if (!bin || !std::filesystem::exists(std::filesystem::path(bin) / "liblumexa.so"))
-        GTEST_SKIP() << "no built image server";
-    std::string tool = (std::filesystem::path(bin) / "lumexa-register").string();
-    std::string library = (std::filesystem::path(bin) / "liblumexa.so").string();
-    char* argv[] = {tool.data(), library.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ), 0);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(testsupport::registerBuiltImageServer());
 
     core::ImageServer server;
-    const std::string png = pngBytes(5, 3);
+    const std::string png = testsupport::imageBytes("PNG", 5, 3, QColor(200, 30, 60));
     std::string info = server.imh10(png);
     EXPECT_EQ(info.rfind("type=PNG|width=5|height=3|", 0), 0u) << info;
     std::string bmp = server.imh07(100, "BMP", png);

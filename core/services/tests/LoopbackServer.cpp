@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kWaitMs = 5000;
 
-int listenOnLoopback(uint16_t& port) {
+// A TCP socket bound to 127.0.0.1 and an ephemeral port, which it sets.
+int bindOnLoopback(uint16_t& port) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         throw std::runtime_error("socket failed");
@@ -22,12 +23,21 @@ int listenOnLoopback(uint16_t& port) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0 ||
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        throw std::runtime_error("cannot bind on loopback");
+    }
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+int listenOnLoopback(uint16_t& port) {
+    int fd = bindOnLoopback(port);
+    if (::listen(fd, 4) != 0) {
         ::close(fd);
         throw std::runtime_error("cannot listen on loopback");
     }
-    port = ntohs(address.sin_port);
     return fd;
 }
 
@@ -82,10 +92,8 @@ void LoopbackServer::resetOnClose(int fd) {
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &option, sizeof option);
 }
 
-uint16_t closedLoopbackPort() {
-    uint16_t port = 0;
-    ::close(listenOnLoopback(port));
-    return port;
-}
+ClosedLoopbackPort::ClosedLoopbackPort() { fd_ = bindOnLoopback(port_); }
+
+ClosedLoopbackPort::~ClosedLoopbackPort() { ::close(fd_); }
 
 } // namespace testsupport

@@ -36,7 +36,21 @@ private:
     std::thread thread_;
 };
 
-// A port on 127.0.0.1 where nobody listens.
-uint16_t closedLoopbackPort();
+// A port on 127.0.0.1 that refuses every connection for the object's life:
+// a socket holds it bound without listening, so no other test of the run can
+// take it meanwhile (Linux answers a connection to it with a reset).
+class ClosedLoopbackPort {
+public:
+    ClosedLoopbackPort();
+    ~ClosedLoopbackPort();
+    ClosedLoopbackPort(const ClosedLoopbackPort&) = delete;
+    ClosedLoopbackPort& operator=(const ClosedLoopbackPort&) = delete;
+
+    uint16_t port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    uint16_t port_ = 0;
+};
 
 } // namespace testsupport

@@ -96,7 +96,8 @@ TEST(clsWsck, APeerThatSendsNothingTimesOutEachWait) {
 TEST(clsWsck, ARefusedConnectionAnswersFalseWithItsNumber) {
     clsWsck client;
     client.SetRemoteHost("127.0.0.1");
-    client.SetRemotePort(testsupport::closedLoopbackPort());
+    const testsupport::ClosedLoopbackPort nobody;
+    client.SetRemotePort(nobody.port());
     EXPECT_FALSE(client.OpenConnection());
     EXPECT_EQ(client.LastError(), platform::WSAECONNREFUSED);
     EXPECT_EQ(client.LastErrorText(), "Connect attempt rejected (OpenConnection)");

@@ -2,9 +2,10 @@
 
 #include "LoopbackServer.h"
 #include "ScriptedFtpServer.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/RecordingImageServer.h"
 #include "testsupport/TempDir.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -30,11 +31,7 @@ std::string pngBytes() {
     QImage image(3, 2, QImage::Format_ARGB32);
     image.fill(QColor(0, 0, 0, 0)); // zero bytes in the pixel data
     image.setPixel(1, 1, qRgb(200, 10, 0));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+    return testsupport::imageBytes("PNG", image);
 }
 
 std::string announcing(size_t bytes) {
@@ -60,23 +57,18 @@ size_t openDescriptors() {
     return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
 
-// Answers imh01 with a fixed text and keeps what the file it was asked to
-// read held at that moment.
-class ReadingImageServer : public core::ImageServerConnection {
-public:
-    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
-        methods.emplace_back(method);
-        if (method == "imh01")
-            fileRead = testsupport::readFile(std::string(std::get<std::string_view>(arguments[0])));
-        return "bitmap image text";
-    }
-    std::vector<std::string> methods;
-    std::string fileRead;
-};
-
 class ImageFetch : public ::testing::Test {
 protected:
-    void SetUp() override { descriptorsBefore_ = openDescriptors(); }
+    void SetUp() override {
+        descriptorsBefore_ = openDescriptors();
+        // Answers with a fixed text and keeps what the file it was asked to
+        // read held at that moment.
+        fakeServer->respond = [this](const testsupport::RecordingImageServer::Call& call) {
+            if (call.method == "imh01")
+                fileRead = testsupport::readFile(call.text(0));
+            return std::string("bitmap image text");
+        };
+    }
     void TearDown() override { EXPECT_EQ(openDescriptors(), descriptorsBefore_) << "a socket or file was left open"; }
 
     std::string fetchByFtp(ScriptedFtpServer& server, const std::string& path = "pic.png",
@@ -93,7 +85,9 @@ protected:
     }
 
     FetchLimits limits{300, 1024 * 1024};
-    std::shared_ptr<ReadingImageServer> fakeServer = std::make_shared<ReadingImageServer>();
+    std::shared_ptr<testsupport::RecordingImageServer> fakeServer =
+        std::make_shared<testsupport::RecordingImageServer>();
+    std::string fileRead;
     core::ImageServer imageServer{fakeServer};
 
 private:
@@ -112,7 +106,7 @@ TEST_F(ImageFetch, FtpFetchesAPngWithLoginInBinaryPassiveMode) {
     const std::vector<std::string> expected{"user anonymous", "pass me@example.org", "TYPE I", "PASV", "RETR pic.png",
                                             "QUIT"};
     EXPECT_EQ(server.commands(), expected) << "protocol bytes only: no zero byte after a command";
-    EXPECT_TRUE(fakeServer->methods.empty()) << "a PNG comes back as fetched";
+    EXPECT_TRUE(fakeServer->calls.empty()) << "a PNG comes back as fetched";
 }
 
 TEST_F(ImageFetch, FtpWithoutUserAndPasswordSkipsTheLoginAndTakesRepliesThatComeTogether) {
@@ -258,9 +252,10 @@ TEST_F(ImageFetch, FtpRefusesLineBreaksBeforeConnecting) {
         {"pic.png\rDELE pic.png", "", ""},
     };
     // A connection attempt would fail as "Unable to connect".
-    const uint16_t nobody = testsupport::closedLoopbackPort();
+    const testsupport::ClosedLoopbackPort nobody;
     for (const auto& c : cases) {
-        const std::string result = modImgFetch::FetchByFTP("127.0.0.1", nobody, c.path, c.user, c.password, limits);
+        const std::string result =
+            modImgFetch::FetchByFTP("127.0.0.1", nobody.port(), c.path, c.user, c.password, limits);
         EXPECT_TRUE(failedToRetrieve(result)) << result;
         EXPECT_NE(result.find("Line break"), std::string::npos) << result;
         EXPECT_EQ(result.find("DELE"), std::string::npos) << "no part of the input in the text";
@@ -268,12 +263,11 @@ TEST_F(ImageFetch, FtpRefusesLineBreaksBeforeConnecting) {
 }
 
 TEST_F(ImageFetch, FtpCannotConnectToControlOrData) {
-    EXPECT_EQ(modImgFetch::FetchByFTP("127.0.0.1", testsupport::closedLoopbackPort(), "pic.png", "", "", limits),
-              kUnableToConnect);
-    const uint16_t nobody = testsupport::closedLoopbackPort();
-    ScriptedFtpServer server({.replies = {{"PASV", "227 Entering Passive Mode (127,0,0,1," +
-                                                       std::to_string(nobody / 256) + "," +
-                                                       std::to_string(nobody % 256) + ")\r\n"}}});
+    const testsupport::ClosedLoopbackPort nobody;
+    EXPECT_EQ(modImgFetch::FetchByFTP("127.0.0.1", nobody.port(), "pic.png", "", "", limits), kUnableToConnect);
+    ScriptedFtpServer server(
+        {.replies = {{"PASV", "227 Entering Passive Mode (127,0,0,1," + std::to_string(nobody.port() / 256) + "," +
+                                  std::to_string(nobody.port() % 256) + ")\r\n"}}});
     EXPECT_EQ(fetchByFtp(server), kUnableToConnect);
 }
 
@@ -281,7 +275,7 @@ TEST_F(ImageFetch, FtpTurnsAReadOnlyOrUnknownTypeIntoBitmapImageText) {
     for (const char* path : {"drawing.svg", "scan.tif"}) {
         ScriptedFtpServer server({.transfer = sends("fetched bytes")});
         EXPECT_EQ(fetchByFtp(server, path), "bitmap image text") << path;
-        EXPECT_EQ(fakeServer->fileRead, "fetched bytes") << path;
+        EXPECT_EQ(fileRead, "fetched bytes") << path;
     }
 }
 
@@ -308,7 +302,7 @@ TEST_F(ImageFetch, HttpFetchesAPngWithOneRequestLine) {
         EXPECT_EQ(fetchByHttp(answersWith(png, received), c.path), png) << c.path;
         EXPECT_EQ(received, c.request) << "protocol bytes only: no zero byte, no header lines";
     }
-    EXPECT_TRUE(fakeServer->methods.empty());
+    EXPECT_TRUE(fakeServer->calls.empty());
 }
 
 TEST_F(ImageFetch, HttpFailsOnAStatusLineEarlyCloseOrReset) {
@@ -356,17 +350,18 @@ TEST_F(ImageFetch, HttpFailsOnceItsTimeIsUpOrItsCapIsPassed) {
 }
 
 TEST_F(ImageFetch, HttpRefusesALineBreakAndReportsAFailedConnection) {
-    const uint16_t nobody = testsupport::closedLoopbackPort();
-    const std::string refused = modImgFetch::FetchByHTTP("127.0.0.1", nobody, "/pic.png\r\nHost: elsewhere", limits);
+    const testsupport::ClosedLoopbackPort nobody;
+    const std::string refused =
+        modImgFetch::FetchByHTTP("127.0.0.1", nobody.port(), "/pic.png\r\nHost: elsewhere", limits);
     EXPECT_TRUE(failedToRetrieve(refused)) << refused;
     EXPECT_NE(refused.find("Line break"), std::string::npos) << refused;
-    EXPECT_EQ(modImgFetch::FetchByHTTP("127.0.0.1", nobody, "/pic.png", limits), kUnableToConnect);
+    EXPECT_EQ(modImgFetch::FetchByHTTP("127.0.0.1", nobody.port(), "/pic.png", limits), kUnableToConnect);
 }
 
 TEST_F(ImageFetch, HttpTurnsAnUnknownTypeIntoBitmapImageText) {
     std::string received;
     EXPECT_EQ(fetchByHttp(answersWith("fetched bytes", received), "/scan.tif"), "bitmap image text");
-    EXPECT_EQ(fakeServer->fileRead, "fetched bytes");
+    EXPECT_EQ(fileRead, "fetched bytes");
 }
 
 } // namespace

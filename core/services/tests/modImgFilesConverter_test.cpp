@@ -1,12 +1,13 @@
 #include "core/services/modImgFiles.h"
 
-#include "BuiltImageServer.h"
 #include "core/services/clsCMD.h"
 #include "core/services/modGlobal.h"
 #include "platform/ProgramFolder.h"
+#include "testsupport/BuiltImageServer.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/RecordingImageServer.h"
 #include "testsupport/TempDir.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -18,13 +19,7 @@ using core::isErrorResult;
 namespace {
 
 std::string imageBytes(const char* format, int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(30, 160, 90));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes.toStdString();
+    return testsupport::imageBytes(format, width, height, QColor(30, 160, 90));
 }
 
 QSize decodedSize(const std::string& bytes) {
@@ -39,18 +34,13 @@ std::vector<std::string> temporaryFiles() {
 }
 
 // Answers imh01 with the bytes of the file it is asked to read.
-class ReadingServer : public core::ImageServerConnection {
-public:
-    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
-        methods.push_back(std::string(method));
-        path = std::string(std::get<std::string_view>(arguments[0]));
-        format = std::string(std::get<std::string_view>(arguments[1]));
-        return testsupport::readFile(path);
-    }
-    std::vector<std::string> methods;
-    std::string path;
-    std::string format;
-};
+std::shared_ptr<testsupport::RecordingImageServer> readingServer() {
+    auto server = std::make_shared<testsupport::RecordingImageServer>();
+    server->respond = [](const testsupport::RecordingImageServer::Call& call) {
+        return testsupport::readFile(call.text(0));
+    };
+    return server;
+}
 
 // A program folder of the test's own with a stand-in converter script.
 struct Converter : testing::Test {
@@ -86,7 +76,7 @@ struct Converter : testing::Test {
         return modImgFetch::LoadImageFile(path, format, core::ImageServer(reading));
     }
 
-    std::shared_ptr<ReadingServer> reading = std::make_shared<ReadingServer>();
+    std::shared_ptr<testsupport::RecordingImageServer> reading = readingServer();
 };
 
 } // namespace
@@ -100,8 +90,8 @@ TEST_F(Converter, ADicomFileIsConvertedOnceToABitmapThatTheServerReads) {
     const std::string source = dicom("png:scan[1x1].DCM");
 
     EXPECT_EQ(load(source), bitmap);
-    EXPECT_EQ(reading->methods, std::vector<std::string>{"imh01"});
-    EXPECT_EQ(reading->format, "BMP");
+    EXPECT_EQ(reading->methods(), std::vector<std::string>{"imh01"});
+    EXPECT_EQ(reading->calls.back().text(1), "BMP");
     EXPECT_EQ(testsupport::readFile(programFolder.file("runs")), "run\n");
     EXPECT_EQ(testsupport::readFile(programFolder.file("source.seen")), "DICOM content");
 
@@ -116,7 +106,7 @@ TEST_F(Converter, ADicomFileIsConvertedOnceToABitmapThatTheServerReads) {
     EXPECT_TRUE(target.filename().string().starts_with("Zbs")) << target;
     EXPECT_EQ(target.extension(), ".BMP");
     EXPECT_EQ(target.parent_path(), linked.parent_path());
-    EXPECT_EQ(reading->path, target.string());
+    EXPECT_EQ(reading->calls.back().text(0), target.string());
     EXPECT_FALSE(fs::exists(target.parent_path()));
 }
 
@@ -136,7 +126,7 @@ TEST_F(Converter, FailuresAreErrorTextsAndLeaveNothingBehind) {
             converter(c.script);
         const std::string result = load(dicom());
         EXPECT_TRUE(result.starts_with(c.expected)) << c.name << ": " << result;
-        EXPECT_TRUE(reading->methods.empty()) << c.name;
+        EXPECT_TRUE(reading->calls.empty()) << c.name;
         EXPECT_EQ(temporaryFiles(), temporaryBefore) << c.name;
     }
 
@@ -184,16 +174,14 @@ TEST_F(RealConverter, LoadsADicomFileWhenTheConverterCanMakeOne) {
     if (!fs::exists(dcm) || fs::file_size(dcm) == 0)
         GTEST_SKIP() << "the converter cannot write DICOM files";
     std::string format;
-    const std::string image =
-        modImgFetch::LoadImageFile(dcm, format, core::ImageServer(std::make_shared<ReadingServer>()));
+    const std::string image = modImgFetch::LoadImageFile(dcm, format, core::ImageServer(readingServer()));
     EXPECT_EQ(decodedSize(image), QSize(6, 4));
 }
 
 TEST(RealImageServer, LoadsAndSavesFilesByTheirExtension) {
     testsupport::TempDir dir;
-    auto connection = builtImageServer(dir.path() / "registry");
-    if (!connection)
-        GTEST_SKIP() << "no built image server";
+    auto connection = testsupport::builtImageServer(dir.path() / "registry");
+    ASSERT_TRUE(connection);
     core::ImageServer server(connection);
 
     const std::string tif = dir.file("scan.TIF");

@@ -1,68 +1,27 @@
 #include "core/services/modImgFiles.h"
 
-#include "BuiltImageServer.h"
 #include "core/services/modGlobal.h"
 #include "core/services/modImgUtils.h"
 #include "platform/ProgramFolder.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/RecordingImageServer.h"
 #include "testsupport/RunTimeErrors.h"
 #include "testsupport/TempDir.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <map>
 
 namespace fs = std::filesystem;
 using core::isErrorResult;
 using platform::gui::Picture;
+using testsupport::decodedImage;
+using testsupport::imageBytes;
 
 namespace {
 
-// Records each call with its arguments as texts and answers from a table
-// (the empty text for a method without an answer).
-class FakeImageServer : public core::ImageServerConnection {
-public:
-    struct Call {
-        std::string method;
-        std::vector<std::string> arguments;
-    };
-
-    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
-        Call call{std::string(method), {}};
-        for (const auto& argument : arguments) {
-            if (const auto* text = std::get_if<std::string_view>(&argument))
-                call.arguments.emplace_back(*text);
-            else if (const auto* number = std::get_if<int32_t>(&argument))
-                call.arguments.push_back(std::to_string(*number));
-        }
-        if (onCall)
-            onCall(call);
-        calls.push_back(call);
-        const auto answer = answers.find(call.method);
-        return answer == answers.end() ? std::string() : answer->second;
-    }
-
-    std::vector<Call> calls;
-    std::map<std::string, std::string> answers;
-    std::function<void(const Call&)> onCall;
-};
-
-std::string imageBytes(const char* format, int width = 4, int height = 3, QColor color = QColor(10, 120, 200)) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format)) << format;
-    return bytes.toStdString();
-}
-
-QImage decoded(const std::string& bytes) {
-    return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
-}
+const QColor kBlue(10, 120, 200);
 
 // Files left in the temporary folder.
 std::vector<std::string> temporaryFiles() {
@@ -74,7 +33,7 @@ std::vector<std::string> temporaryFiles() {
 
 struct ImageFiles : testing::Test {
     testsupport::TempDir dir;
-    std::shared_ptr<FakeImageServer> fake = std::make_shared<FakeImageServer>();
+    std::shared_ptr<testsupport::RecordingImageServer> fake = std::make_shared<testsupport::RecordingImageServer>();
     core::ImageServer server{fake};
 
     std::string file(const std::string& name, const std::string& bytes) {
@@ -87,7 +46,7 @@ struct ImageFiles : testing::Test {
 } // namespace
 
 TEST_F(ImageFiles, ServerTypesLoadThroughTheServerWithBMPForReadOnlyAndUnknownTypes) {
-    fake->answers["imh01"] = "image text";
+    fake->script["imh01"] = "image text";
     const struct {
         const char* name;
         const char* formatIn;
@@ -105,13 +64,13 @@ TEST_F(ImageFiles, ServerTypesLoadThroughTheServerWithBMPForReadOnlyAndUnknownTy
         EXPECT_EQ(format, c.formatOut) << c.name;
         ASSERT_EQ(fake->calls.size(), 1u) << c.name;
         EXPECT_EQ(fake->calls[0].method, "imh01");
-        EXPECT_EQ(fake->calls[0].arguments, (std::vector<std::string>{path, c.formatOut}));
+        EXPECT_EQ(fake->calls[0].texts(), (std::vector<std::string>{path, c.formatOut}));
     }
 }
 
 TEST_F(ImageFiles, WindowsTypesLoadThroughThePictureObjectInTheirOwnForm) {
-    const std::string bmp = imageBytes("BMP");
-    const std::string ico = imageBytes("ICO");
+    const std::string bmp = imageBytes("BMP", 4, 3, kBlue);
+    const std::string ico = imageBytes("ICO", 4, 3, kBlue);
     for (const auto& [name, bytes] :
          {std::pair{"a.bmp", bmp}, std::pair{"b.DIB", bmp}, std::pair{"c.ico", ico}, std::pair{"d.emf", bmp}}) {
         std::string format = "PNG";
@@ -125,12 +84,12 @@ TEST_F(ImageFiles, WindowsTypesLoadThroughThePictureObjectInTheirOwnForm) {
 }
 
 TEST_F(ImageFiles, WindowsTypesThePictureObjectCannotDrawGoToTheServerExceptEMF) {
-    fake->answers["imh01"] = "bitmap";
+    fake->script["imh01"] = "bitmap";
     std::string format;
     const std::string wmf = file("clip.wmf", "\xd7\xcd\xc6\x9a metafile records");
     EXPECT_EQ(modImgFetch::LoadImageFile(wmf, format, server), "bitmap");
     ASSERT_EQ(fake->calls.size(), 1u);
-    EXPECT_EQ(fake->calls[0].arguments, (std::vector<std::string>{wmf, "BMP"}));
+    EXPECT_EQ(fake->calls[0].texts(), (std::vector<std::string>{wmf, "BMP"}));
 
     fake->calls.clear();
     const std::string result = modImgFetch::LoadImageFile(file("clip.emf", "\x01\0\0\0 EMF records"), format, server);
@@ -141,12 +100,12 @@ TEST_F(ImageFiles, WindowsTypesThePictureObjectCannotDrawGoToTheServerExceptEMF)
 }
 
 TEST_F(ImageFiles, LoadPictureFileAsksTheServerForABitmap) {
-    fake->answers["imh01"] = imageBytes("PNG", 5, 2);
+    fake->script["imh01"] = imageBytes("PNG", 5, 2, kBlue);
     const Picture picture = modImgUtils::LoadPictureFile(dir.file("photo.jpg"), server);
     EXPECT_EQ(picture.widthPixels(), 5);
-    EXPECT_EQ(fake->calls.at(0).arguments.at(1), "BMP");
+    EXPECT_EQ(fake->calls.at(0).text(1), "BMP");
 
-    fake->answers["imh01"] = core::errorResult("unreadable");
+    fake->script["imh01"] = core::errorResult("unreadable");
     EXPECT_EQ(testsupport::errorNumberOf([&] { modImgUtils::LoadPictureFile(dir.file("photo.jpg"), server); }), 481);
 }
 
@@ -167,51 +126,52 @@ TEST_F(ImageFiles, SavingChoosesTheTIFFCompressionCallOnlyForTIFPathsWithCompres
         const auto& call = fake->calls[0];
         std::vector<std::string> seen{call.method};
         // Server order: length, path, data, quality[, compression].
-        EXPECT_EQ(call.arguments.at(0), "4");
-        EXPECT_EQ(call.arguments.at(1), path);
-        EXPECT_EQ(call.arguments.at(2), "data");
-        seen.insert(seen.end(), call.arguments.begin() + 3, call.arguments.end());
+        const std::vector<std::string> arguments = call.texts();
+        EXPECT_EQ(arguments.at(0), "4");
+        EXPECT_EQ(arguments.at(1), path);
+        EXPECT_EQ(arguments.at(2), "data");
+        seen.insert(seen.end(), arguments.begin() + 3, arguments.end());
         EXPECT_EQ(seen, c.expected) << c.name;
     }
 
     fake->calls.clear();
-    fake->answers["imh02"] = core::errorResult("cannot write");
+    fake->script["imh02"] = core::errorResult("cannot write");
     EXPECT_EQ(modImgFetch::SaveImageFile("data", dir.file("out.png"), 80, 0, server),
               core::errorResult("cannot write"));
 }
 
 TEST_F(ImageFiles, SavingImageTextToAWindowsTypeWritesABitmapUnderThatName) {
-    fake->answers["imh07"] = imageBytes("BMP", 6, 2);
+    fake->script["imh07"] = imageBytes("BMP", 6, 2, kBlue);
     const std::string path = dir.file("icon.ico");
     EXPECT_EQ(modImgFetch::SaveImageFile("png data", path, 50, 9, server), "");
     ASSERT_EQ(fake->calls.size(), 1u);
-    EXPECT_EQ(fake->calls[0].arguments, (std::vector<std::string>{"100", "8", "BMP", "png data"}));
-    EXPECT_EQ(testsupport::readFile(path), fake->answers["imh07"]);
+    EXPECT_EQ(fake->calls[0].texts(), (std::vector<std::string>{"100", "8", "BMP", "png data"}));
+    EXPECT_EQ(testsupport::readFile(path), fake->script["imh07"]);
 }
 
 TEST_F(ImageFiles, SavingImageTextReportsLocalFailuresInsteadOfTheEmptyText) {
-    fake->answers["imh07"] = imageBytes("BMP");
+    fake->script["imh07"] = imageBytes("BMP", 4, 3, kBlue);
     std::string result = modImgFetch::SaveImageFile("x", dir.file("no/such/folder/a.bmp"), 100, 0, server);
     EXPECT_TRUE(isErrorResult(result)) << result;
     EXPECT_NE(result.find("no/such/folder/a.bmp"), std::string::npos);
 
-    fake->answers["imh07"] = "not a picture";
+    fake->script["imh07"] = "not a picture";
     result = modImgFetch::SaveImageFile("x", dir.file("a.bmp"), 100, 0, server);
     EXPECT_TRUE(isErrorResult(result)) << result;
     EXPECT_FALSE(fs::exists(dir.file("a.bmp")));
 
-    fake->answers["imh07"] = core::errorResult("bad image");
+    fake->script["imh07"] = core::errorResult("bad image");
     EXPECT_EQ(modImgFetch::SaveImageFile("x", dir.file("a.bmp"), 100, 0, server), core::errorResult("bad image"));
 }
 
 TEST_F(ImageFiles, SavingAPictureWritesWindowsTypesItselfAndOthersThroughTheServer) {
-    const Picture fromPng = Picture::fromFileBytes(imageBytes("PNG", 3, 3));
-    const std::string iconBytes = imageBytes("ICO");
+    const Picture fromPng = Picture::fromFileBytes(imageBytes("PNG", 3, 3, kBlue));
+    const std::string iconBytes = imageBytes("ICO", 4, 3, kBlue);
     const Picture icon = Picture::fromFileBytes(iconBytes);
 
     EXPECT_TRUE(modImgUtils::SavePictureFile(fromPng, dir.file("a.bmp"), 100, 0, server));
     EXPECT_TRUE(testsupport::readFile(dir.file("a.bmp")).starts_with("BM")); // a bitmap, not the PNG it came from
-    EXPECT_EQ(decoded(testsupport::readFile(dir.file("a.bmp"))).size(), QSize(3, 3));
+    EXPECT_EQ(decodedImage(testsupport::readFile(dir.file("a.bmp"))).size(), QSize(3, 3));
     EXPECT_TRUE(modImgUtils::SavePictureFile(icon, dir.file("b.ico"), 100, 0, server));
     EXPECT_EQ(testsupport::readFile(dir.file("b.ico")), iconBytes); // an icon stays an icon
     EXPECT_TRUE(fake->calls.empty());
@@ -219,8 +179,8 @@ TEST_F(ImageFiles, SavingAPictureWritesWindowsTypesItselfAndOthersThroughTheServ
     EXPECT_TRUE(modImgUtils::SavePictureFile(fromPng, dir.file("c.tif"), 70, 4, server));
     ASSERT_EQ(fake->calls.size(), 1u);
     EXPECT_EQ(fake->calls[0].method, "imh17");
-    EXPECT_EQ(fake->calls[0].arguments.at(2), imageBytes("PNG", 3, 3));
-    fake->answers["imh02"] = core::errorResult("disk full");
+    EXPECT_EQ(fake->calls[0].text(2), imageBytes("PNG", 3, 3, kBlue));
+    fake->script["imh02"] = core::errorResult("disk full");
     EXPECT_FALSE(modImgUtils::SavePictureFile(fromPng, dir.file("d.png"), 70, 4, server));
     EXPECT_FALSE(modImgUtils::SavePictureFile(Picture(), dir.file("e.png"), 70, 0, server));
     EXPECT_FALSE(modImgUtils::SavePictureFile(fromPng, dir.file("no/such/f.bmp"), 70, 0, server));
@@ -241,7 +201,8 @@ TEST_F(ImageFiles, ConvertingImageTextPassesCompressionOnlyForTheNameTIFF) {
         modImgUtils::ConvertImageData("data", 90, c.format, c.compression, server);
         ASSERT_EQ(fake->calls.size(), 1u);
         std::vector<std::string> seen{fake->calls[0].method};
-        seen.insert(seen.end(), fake->calls[0].arguments.begin(), fake->calls[0].arguments.end());
+        const std::vector<std::string> arguments = fake->calls[0].texts();
+        seen.insert(seen.end(), arguments.begin(), arguments.end());
         EXPECT_EQ(seen, c.expected) << c.format;
     }
 }
@@ -249,19 +210,19 @@ TEST_F(ImageFiles, ConvertingImageTextPassesCompressionOnlyForTheNameTIFF) {
 TEST_F(ImageFiles, FetchedDataIsReadFromAPrivateFileThatIsRemovedAfterwards) {
     const auto before = temporaryFiles();
     std::string readPath;
-    fake->onCall = [&](const FakeImageServer::Call& call) {
-        readPath = call.arguments.at(0);
+    fake->respond = [&](const testsupport::RecordingImageServer::Call& call) {
+        readPath = call.text(0);
         EXPECT_EQ(testsupport::readFile(readPath), "fetched bytes");
         EXPECT_EQ(fs::status(fs::path(readPath).parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+        return std::string("image");
     };
-    fake->answers["imh01"] = "image";
     EXPECT_EQ(modImgFetch::LoadFetchedImage("fetched bytes", "tga", server), "image");
     EXPECT_EQ(modImgUtils::GetImageExtension(readPath), "tga");
-    EXPECT_EQ(fake->calls.at(0).arguments.at(1), "");
+    EXPECT_EQ(fake->calls.at(0).text(1), "");
     EXPECT_FALSE(fs::exists(readPath));
 
     EXPECT_EQ(modImgFetch::LoadFetchedImage("fetched bytes", "jpeg", server), "image"); // not a table name
     EXPECT_EQ(modImgUtils::GetImageExtension(readPath), "");
-    EXPECT_EQ(fake->calls.at(1).arguments.at(1), "BMP");
+    EXPECT_EQ(fake->calls.at(1).text(1), "BMP");
     EXPECT_EQ(temporaryFiles(), before);
 }

@@ -2,10 +2,10 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/RecordingImageServer.h"
 #include "testsupport/RunTimeErrors.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <gtest/gtest.h>
 
 using namespace modImgUtils;
@@ -18,11 +18,7 @@ std::string bmpFile() {
     QImage image(3, 2, QImage::Format_RGB32);
     image.fill(qRgb(1, 2, 3));
     image.setPixel(2, 1, qRgb(200, 100, 50));
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "bmp").write(image);
-    return std::string(data.constData(), static_cast<size_t>(data.size()));
+    return testsupport::imageBytes("BMP", image);
 }
 
 } // namespace
@@ -109,22 +105,6 @@ TEST(ImageText, ExtensionOfAPath) {
 
 namespace {
 
-// Answers every call with one text and remembers the image it was given.
-class DescribingServer : public core::ImageServerConnection {
-public:
-    explicit DescribingServer(std::string answer) : answer(std::move(answer)) {}
-    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
-        this->method = method;
-        for (const auto& argument : arguments)
-            if (const auto* text = std::get_if<std::string_view>(&argument))
-                image = *text;
-        return answer;
-    }
-    std::string answer;
-    std::string method;
-    std::string image;
-};
-
 std::vector<std::pair<std::string, std::string>> entries(clsMemMan& store) {
     std::vector<std::pair<std::string, std::string>> result;
     for (int32_t i = 0; i <= store.VariableCount(); ++i)
@@ -135,12 +115,13 @@ std::vector<std::pair<std::string, std::string>> entries(clsMemMan& store) {
 } // namespace
 
 TEST(ImageInfo, DescriptionFillsTheStore) {
-    auto server = std::make_shared<DescribingServer>("type=PNG|width=640|height=480|x=1=2|noequals|Width=641");
+    auto server =
+        std::make_shared<testsupport::RecordingImageServer>("type=PNG|width=640|height=480|x=1=2|noequals|Width=641");
     clsMemMan store;
     store.SetVariableEx("old", "entry");
     GetImageInfo(std::string("\x89PNG\0", 5), store, core::ImageServer(server));
-    EXPECT_EQ(server->method, "imh10");
-    EXPECT_EQ(server->image, std::string("\x89PNG\0", 5));
+    EXPECT_EQ(server->methods(), std::vector<std::string>{"imh10"});
+    EXPECT_EQ(server->imageOf(1), std::string("\x89PNG\0", 5));
     EXPECT_EQ(entries(store), (std::vector<std::pair<std::string, std::string>>{
                                   {"height", "480"}, {"type", "PNG"}, {"width", "641"}, {"x", "1"}}));
     EXPECT_EQ(store.GetVariableEx("WIDTH"), "641");
@@ -150,7 +131,8 @@ TEST(ImageInfo, ErrorResultOrNothingLeavesTheStoreEmpty) {
     for (const char* answer : {"|_error_|Unable to read image: key=value", ""}) {
         clsMemMan store;
         store.SetVariableEx("old", "entry");
-        GetImageInfo("not an image", store, core::ImageServer(std::make_shared<DescribingServer>(answer)));
+        GetImageInfo("not an image", store,
+                     core::ImageServer(std::make_shared<testsupport::RecordingImageServer>(answer)));
         EXPECT_EQ(store.VariableCount(), -1) << answer;
     }
 }

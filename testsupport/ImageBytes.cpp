@@ -1,0 +1,30 @@
+#include "testsupport/ImageBytes.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+QImage solidImage(int width, int height, const QColor& colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+std::string imageBytes(const char* format, const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format)) << "Qt cannot write " << format;
+    return bytes.toStdString();
+}
+
+std::string imageBytes(const char* format, int width, int height, const QColor& colour) {
+    return imageBytes(format, solidImage(width, height, colour));
+}
+
+QImage decodedImage(std::string_view bytes) {
+    return QImage::fromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+} // namespace testsupport

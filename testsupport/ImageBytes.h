@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+// A width x height picture of one colour.
+QImage solidImage(int width, int height, const QColor& colour);
+
+// The file bytes of a picture in a format Qt writes ("PNG", "BMP", "ICO",
+// "JPG", ...); a format it cannot write fails the running test.
+std::string imageBytes(const char* format, const QImage& image);
+std::string imageBytes(const char* format, int width, int height, const QColor& colour);
+
+// The picture that file bytes hold; a null image when they hold none.
+QImage decodedImage(std::string_view bytes);
+
+} // namespace testsupport
