@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/ImageServer.h"
+#include "core/ui/ToolBar.h"
 #include "platform/widgets/ControlArray.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/PropertyBag.h"
@@ -29,7 +30,7 @@ class StretchedImage;
 // button; the geometry of the button (at rest) is in ButtonTop, ButtonBottom,
 // ButtonLeft, ButtonWidth and ButtonHeight before it is raised, and
 // CurrentButton takes the index only after its handlers have returned.
-class ZbtoolBar : public QWidget {
+class ZbtoolBar : public QWidget, public modMain::ToolBar {
     Q_OBJECT
 
 public:
@@ -65,21 +66,21 @@ public:
 
     // The number of buttons. 0 or 1 shows none: a host that wants one button
     // asks for two and makes button 0 a separator. Rebuilds the row.
-    int16_t Buttons() const { return static_cast<int16_t>(lastIndex_ + 1); }
-    void setButtons(int16_t value);
+    int16_t Buttons() const override { return static_cast<int16_t>(lastIndex_ + 1); }
+    void setButtons(int16_t value) override;
 
     // Per button Index. An Index that names no button raises RunTimeError
     // 340.
     std::string ButtonToolTipText(int16_t Index) const;
-    void setButtonToolTipText(int16_t Index, const std::string& text);
+    void setButtonToolTipText(int16_t Index, const std::string& text) override;
     platform::gui::Picture ButtonPicture(int16_t Index) const;
-    void setButtonPicture(int16_t Index, const platform::gui::Picture& picture);
-    bool ButtonDisabled(int16_t Index) const;
-    void setButtonDisabled(int16_t Index, bool value);
+    void setButtonPicture(int16_t Index, const platform::gui::Picture& picture) override;
+    bool ButtonDisabled(int16_t Index) const override;
+    void setButtonDisabled(int16_t Index, bool value) override;
     // True makes the button a separator and closes the row up behind it;
     // False changes no button.
     bool ButtonSeparator(int16_t Index) const;
-    void setButtonSeparator(int16_t Index, bool value);
+    void setButtonSeparator(int16_t Index, bool value) override;
 
     // The colours derived from the scheme, for hosts to read.
     int32_t FadeStartColor() const { return colors_.FadeStartColor; }
@@ -91,13 +92,17 @@ public:
     int32_t WindowBackColor() const { return colors_.WindowBackColor; }
 
     // The last released button, in twips relative to the bar.
-    float ButtonTop() const { return buttonTop_; }
-    float ButtonBottom() const { return buttonBottom_; }
-    float ButtonLeft() const { return buttonLeft_; }
-    float ButtonWidth() const { return buttonWidth_; }
-    float ButtonHeight() const { return buttonHeight_; }
+    float ButtonTop() const override { return buttonTop_; }
+    float ButtonBottom() const override { return buttonBottom_; }
+    float ButtonLeft() const override { return buttonLeft_; }
+    float ButtonWidth() const override { return buttonWidth_; }
+    float ButtonHeight() const override { return buttonHeight_; }
     // Its index; -1 from the first layout until a button is released.
-    int16_t CurrentButton() const { return currentButton_; }
+    int16_t CurrentButton() const override { return currentButton_; }
+
+    // The bar's visibility, for pages that hide it while they reprogram it.
+    bool isBarVisible() const override { return !isHidden(); }
+    void setBarVisible(bool visible) override { setVisible(visible); }
 
     // Persistence: reads "GoesDown", "Buttons", "FromDirection",
     // "ColorScheme" and "GoesDown" again through their lets (a missing key
