@@ -66,9 +66,7 @@ const std::string& designPng() {
 }
 
 const std::string& designBmp() {
-    static const std::string bytes = [] {
-        return server().imh07(100, "BMP", designPng());
-    }();
+    static const std::string bytes = [] { return server().imh07(100, "BMP", designPng()); }();
     return bytes;
 }
 

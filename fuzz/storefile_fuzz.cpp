@@ -49,8 +49,7 @@ std::string rewritten(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (::ftruncate(inputFd(), 0) != 0 ||
-        ::pwrite(inputFd(), data, size, 0) != static_cast<ssize_t>(size))
+    if (::ftruncate(inputFd(), 0) != 0 || ::pwrite(inputFd(), data, size, 0) != static_cast<ssize_t>(size))
         std::abort();
     const std::string path = "/proc/self/fd/" + std::to_string(inputFd());
     clsMemMan store;

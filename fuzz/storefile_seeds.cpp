@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-using core::Variant;
 using core::Currency;
 using core::Date;
 using core::Null;
+using core::Variant;
 
 namespace {
 
@@ -19,7 +19,6 @@ void cache(clsMemMan& store, const std::filesystem::path& folder, const char* na
     if (!store.Cache((folder / name).string()))
         std::fprintf(stderr, "%s: %s\n", name, store.ErrorText().c_str());
 }
-
 
 } // namespace
 
@@ -32,9 +31,10 @@ int main(int argc, char** argv) {
     cache(store, folder, "one-text");
 
     store.Columns(11);
-    store.SetVariable("$$Header$$", {Variant("Portfolio"), Variant(Null{}), Variant(int16_t(-7)), Variant(int32_t(1) << 20),
-                                     Variant(0.5f), Variant(3.25), Variant(Currency{123456789}), Variant(Date{40000.5}),
-                                     Variant(true), Variant(uint8_t(9)), Variant()});
+    store.SetVariable("$$Header$$",
+                      {Variant("Portfolio"), Variant(Null{}), Variant(int16_t(-7)), Variant(int32_t(1) << 20),
+                       Variant(0.5f), Variant(3.25), Variant(Currency{123456789}), Variant(Date{40000.5}),
+                       Variant(true), Variant(uint8_t(9)), Variant()});
     for (int i = 0; i < 4; ++i)
         store.SetVariable("Tile " + std::to_string(i),
                           std::vector<Variant>(11, Variant(std::string(static_cast<size_t>(i) * 3, 'x'))));
@@ -46,8 +46,11 @@ int main(int argc, char** argv) {
     cache(store, folder, "long-text");
 
     const std::string header = std::string("\x0C\x20\x02\x00", 4);
-    seeds::write(folder / "lone-text", std::string("\x08\x00\x03\x00" "abc", 7));
-    seeds::write(folder / "three-dimensions", header.substr(0, 2) + std::string("\x03\x00", 2) + std::string(24, '\x01'));
+    seeds::write(folder / "lone-text", std::string("\x08\x00\x03\x00"
+                                                   "abc",
+                                                   7));
+    seeds::write(folder / "three-dimensions",
+                 header.substr(0, 2) + std::string("\x03\x00", 2) + std::string(24, '\x01'));
     seeds::write(folder / "truncated", header + std::string("\x02\x00\x00\x00\x00\x00\x00\x00\x05", 9));
     return 0;
 }

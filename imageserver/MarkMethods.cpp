@@ -45,8 +45,7 @@ void stamp(Magick::Image& cover, Magick::Image& mark, int32_t markType, int32_t 
         mark.shade(30, 30, false);
         operation = MagickCore::OverCompositeOp;
         break;
-    default:
-        return;
+    default: return;
     }
     cover.composite(mark, markX, markY, operation);
 }

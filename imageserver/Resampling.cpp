@@ -22,15 +22,9 @@ void resample(Magick::Image& image, int32_t resampler, SizeRule rule, int32_t wi
     requirePictureSize(static_cast<int64_t>(columns), static_cast<int64_t>(rows), "Resized picture");
     const Magick::Geometry geometry(text);
     switch (resampler) {
-    case 0:
-        image.scale(geometry);
-        break;
-    case 1:
-        image.transform(geometry);
-        break;
-    case 2:
-        image.sample(geometry);
-        break;
+    case 0: image.scale(geometry); break;
+    case 1: image.transform(geometry); break;
+    case 2: image.sample(geometry); break;
     }
 }
 

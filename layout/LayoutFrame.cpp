@@ -2,9 +2,9 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
+#include "platform/gui/ControlVersion.h"
 #include "platform/gui/InputCodes.h"
 #include "platform/gui/Screen.h"
-#include "platform/gui/ControlVersion.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -79,8 +79,8 @@ SplitPane::SplitPane(const SplitOrientation& orientation, QWidget* parent)
 }
 
 double SplitPane::alongTwips(int pixels) const {
-    return pixels * static_cast<double>(horizontalBar() ? platform::gui::twipsPerPixelY()
-                                                        : platform::gui::twipsPerPixelX());
+    return pixels *
+           static_cast<double>(horizontalBar() ? platform::gui::twipsPerPixelY() : platform::gui::twipsPerPixelX());
 }
 
 int SplitPane::alongPixels(double twips) const {
@@ -96,9 +96,7 @@ void SplitPane::moveAlong(QWidget& widget, int alongStart) const {
     widget.move(horizontalBar() ? QPoint(widget.x(), alongStart) : QPoint(alongStart, widget.y()));
 }
 
-double SplitPane::extentTwips() const {
-    return alongTwips(alongLengthOf(contentsRect().size()));
-}
+double SplitPane::extentTwips() const { return alongTwips(alongLengthOf(contentsRect().size())); }
 
 // Setters.
 
@@ -206,8 +204,8 @@ void SplitPane::BindPanes() {
             }
         }
         if (bindable > 2)
-            modMain::RaiseControlError(10, "There are too many controls to be bound. Contained bindable controls are: "
-                                               + names);
+            modMain::RaiseControlError(
+                10, "There are too many controls to be bound. Contained bindable controls are: " + names);
     }
     const double half = extentTwips() * 0.5;
     for (QObject* control : contained) {
@@ -255,8 +253,8 @@ void SplitPane::Resized() {
     const double oldExtent = alongTwips(alongLengthOf(picParent_->size()));
     picParent_->setGeometry(contentsRect());
     const double extent = extentTwips();
-    if (window()->windowState().testFlag(Qt::WindowMinimized) || !Initialised() || resizing_
-        || !splitpane::ResizeLaysOut(extent))
+    if (window()->windowState().testFlag(Qt::WindowMinimized) || !Initialised() || resizing_ ||
+        !splitpane::ResizeLaysOut(extent))
         return;
     const QScopedValueRollback resizing(resizing_, true);
     if (maintainProportions_)
@@ -383,8 +381,8 @@ void SplitPane::ReadProperties(const PropertyBag& bag) {
     readCommonProperties(bag, NewSplitPane);
     applyCommonProperties();
     readProperty(bag, "Thickness", 50, [&](const QVariant& v) {
-        setThickness(static_cast<int16_t>(propertyWholeNumber(v, std::numeric_limits<int16_t>::min(),
-                                                               std::numeric_limits<int16_t>::max())));
+        setThickness(static_cast<int16_t>(
+            propertyWholeNumber(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max())));
     });
     readProperty(bag, "Position", (extentTwips() - thickness_) * 0.5,
                  [&](const QVariant& v) { setPosition(static_cast<float>(propertyNumber(v))); });

@@ -37,9 +37,7 @@ PaneSpans PanesFor(const BarPlace& bar, double extent, double thickness) {
     return panes;
 }
 
-bool ResizeLaysOut(double extent) {
-    return extent > 100;
-}
+bool ResizeLaysOut(double extent) { return extent > 100; }
 
 double ProportionalPosition(double position, double oldExtent, double newExtent) {
     return oldExtent > 0 ? newExtent / oldExtent * position : position;

@@ -9,7 +9,7 @@ namespace splitpane {
 
 // Where a layout pass puts the bar.
 struct BarPlace {
-    double position = 0; // the first pane's length; the bar's start
+    double position = 0;  // the first pane's length; the bar's start
     bool atStart = false; // the bar sits at the top (left) limit
     bool atEnd = false;   // the bar sits at the bottom (right) limit
     bool operator==(const BarPlace&) const = default;

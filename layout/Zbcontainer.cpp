@@ -46,21 +46,13 @@ QObject* Zbcontainer::AddControl(const std::string& progId, const std::string& n
     return control;
 }
 
-void Zbcontainer::ContentAdopted() {
-    LayoutCheck();
-}
+void Zbcontainer::ContentAdopted() { LayoutCheck(); }
 
-void Zbcontainer::Refresh() {
-    LayoutCheck();
-}
+void Zbcontainer::Refresh() { LayoutCheck(); }
 
-void Zbcontainer::FirstTimeSetUp() {
-    LayoutCheck();
-}
+void Zbcontainer::FirstTimeSetUp() { LayoutCheck(); }
 
-void Zbcontainer::Resized() {
-    LayoutCheck();
-}
+void Zbcontainer::Resized() { LayoutCheck(); }
 
 void Zbcontainer::applyAppearance(int32_t appearance, int32_t borderStyle) {
     ZblayoutFrame::applyAppearance(appearance, borderStyle);
@@ -83,8 +75,8 @@ bool Zbcontainer::event(QEvent* event) {
 }
 
 bool Zbcontainer::eventFilter(QObject* watched, QEvent* event) {
-    const bool outerChanged = watched == watchedOuter_
-                              && (event->type() == QEvent::Resize || event->type() == QEvent::ContentsRectChange);
+    const bool outerChanged =
+        watched == watchedOuter_ && (event->type() == QEvent::Resize || event->type() == QEvent::ContentsRectChange);
     const bool windowRestored = watched == watchedWindow_ && event->type() == QEvent::WindowStateChange;
     if (outerChanged || windowRestored)
         LayoutCheck();

@@ -74,8 +74,8 @@ void applyBar(QScrollBar& bar, const layout::ScrollBarSettings& settings) {
 // twips); moving it moves the end points.
 bool isLine(const QObject& control) {
     const QMetaObject* meta = control.metaObject();
-    return meta->indexOfProperty("X1") >= 0 && meta->indexOfProperty("Y1") >= 0 &&
-           meta->indexOfProperty("X2") >= 0 && meta->indexOfProperty("Y2") >= 0;
+    return meta->indexOfProperty("X1") >= 0 && meta->indexOfProperty("Y1") >= 0 && meta->indexOfProperty("X2") >= 0 &&
+           meta->indexOfProperty("Y2") >= 0;
 }
 
 double twipsProperty(const QObject& control, const char* name) { return control.property(name).toDouble(); }

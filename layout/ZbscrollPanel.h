@@ -34,7 +34,7 @@ public:
     QObject* DisplayControl() const { return displayControl_; }
     void setDisplayControl(QObject* control) { displayControl_ = control; }
 
-    using ZblayoutFrame::AddControl; // then a full layout pass
+    using ZblayoutFrame::AddControl;   // then a full layout pass
     using ZblayoutFrame::AdoptControl; // no layout pass: the host calls Refresh
     using ZblayoutFrame::RemoveControl;
     using ZblayoutFrame::UserControlNames;
@@ -72,7 +72,7 @@ private:
     QScrollBar* vScroll_;
     QScrollBar* hScroll_;
     QWidget* picHider_;
-    bool busy_ = false; // keeps a pass from re-entering itself
+    bool busy_ = false;   // keeps a pass from re-entering itself
     double appliedX_ = 0; // twips the contents have been moved so far
     double appliedY_ = 0;
     QPointer<QObject> displayControl_;

@@ -27,18 +27,13 @@ void collect(void* context, const char* bytes, uint64_t length) {
 [[noreturn]] void raiseForStatus(AutomationStatus status, const std::string& detail) {
     switch (status) {
     case AUTOMATION_E_UNKNOWN_NAME:
-    case AUTOMATION_E_MEMBER_NOT_FOUND:
-        raise(kNoSuchMethod, "Object doesn't support this property or method", detail);
+    case AUTOMATION_E_MEMBER_NOT_FOUND: raise(kNoSuchMethod, "Object doesn't support this property or method", detail);
     case AUTOMATION_E_BAD_PARAMETER_COUNT:
         raise(kWrongArgumentCount, "Wrong number of arguments or invalid property assignment", detail);
-    case AUTOMATION_E_TYPE_MISMATCH:
-        raise(kTypeMismatch, "Type mismatch", detail);
-    case AUTOMATION_E_OVERFLOW:
-        raise(kOverflow, "Overflow", detail);
-    case AUTOMATION_E_OUT_OF_MEMORY:
-        raise(kOutOfMemory, "Out of memory", detail);
-    default:
-        raise(kAutomationError, "Automation error", detail);
+    case AUTOMATION_E_TYPE_MISMATCH: raise(kTypeMismatch, "Type mismatch", detail);
+    case AUTOMATION_E_OVERFLOW: raise(kOverflow, "Overflow", detail);
+    case AUTOMATION_E_OUT_OF_MEMORY: raise(kOutOfMemory, "Out of memory", detail);
+    default: raise(kAutomationError, "Automation error", detail);
     }
 }
 

@@ -47,12 +47,9 @@ std::string doubleText(double number) {
 
 const char* automationTypeName(AutomationType type) {
     switch (type) {
-    case AutomationType::Text:
-        return "text";
-    case AutomationType::Int32:
-        return "32-bit whole number";
-    case AutomationType::Double:
-        return "double";
+    case AutomationType::Text: return "text";
+    case AutomationType::Int32: return "32-bit whole number";
+    case AutomationType::Double: return "double";
     }
     return "?";
 }
@@ -109,8 +106,7 @@ AutomationStatus coerceAutomationArgument(const AutomationArgument& argument, Au
         }
         number = argument.doubleValue;
         break;
-    default:
-        return AUTOMATION_E_TYPE_MISMATCH;
+    default: return AUTOMATION_E_TYPE_MISMATCH;
     }
     if (type == AutomationType::Double) {
         value = number;

@@ -16,7 +16,8 @@ enum class AutomationType { Text, Int32, Double };
 // One argument or parameter value; text is viewed, not owned.
 using AutomationValue = std::variant<std::string_view, int32_t, double>;
 
-template <typename T> constexpr AutomationType automationTypeOf() {
+template <typename T>
+constexpr AutomationType automationTypeOf() {
     if constexpr (std::is_same_v<T, std::string_view>)
         return AutomationType::Text;
     else if constexpr (std::is_same_v<T, int32_t>)

@@ -84,7 +84,11 @@ bool AtomicFileWriter::commit() {
     if (fd_ < 0 || !error_.empty() || committed_)
         return false;
     struct stat existing {};
-    mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
+    mode_t mode = 0666 & ~[] {
+        mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
     if (::stat(target_.c_str(), &existing) == 0)
         mode = existing.st_mode & 07777;
     if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0)
@@ -105,7 +109,8 @@ bool writeFileAtomically(const std::filesystem::path& target, const std::string&
     return false;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* error, std::uintmax_t maxBytes) {
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* error,
+                                         std::uintmax_t maxBytes) {
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
     if (ec) {

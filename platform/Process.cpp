@@ -93,7 +93,7 @@ bool Process::reap(int options) {
     } while (result < 0 && errno == EINTR);
     if (result == 0)
         return false; // still running
-    reaped_ = true;    // ended, or no longer ours to wait for
+    reaped_ = true;   // ended, or no longer ours to wait for
     if (result == pid_) {
         if (WIFEXITED(status))
             exitCode_ = WEXITSTATUS(status);

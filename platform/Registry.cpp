@@ -10,9 +10,9 @@
 
 namespace platform {
 
-using registryfile::Key;
 using registryfile::find;
 using registryfile::findOrCreate;
+using registryfile::Key;
 using registryfile::lowerAscii;
 using registryfile::splitPath;
 

@@ -32,9 +32,12 @@ std::string escape(std::string_view text) {
 }
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -48,7 +51,8 @@ bool unescape(std::string_view text, std::string& out) {
         if (i + 1 < text.size() && text[i + 1] == '\\') {
             out += '\\';
             ++i;
-        } else if (i + 3 < text.size() && text[i + 1] == 'x' && hexDigit(text[i + 2]) >= 0 && hexDigit(text[i + 3]) >= 0) {
+        } else if (i + 3 < text.size() && text[i + 1] == 'x' && hexDigit(text[i + 2]) >= 0 &&
+                   hexDigit(text[i + 3]) >= 0) {
             out += static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
             i += 3;
         } else
@@ -128,7 +132,8 @@ std::unique_ptr<Key> parse(const std::string& text) {
         std::string first, second;
         if (fields.size() == 2 && fields[0] == "K" && unescape(fields[1], first)) {
             current = &findOrCreate(*root, first);
-        } else if (fields.size() == 4 && fields[0] == "V" && unescape(fields[1], first) && unescape(fields[3], second)) {
+        } else if (fields.size() == 4 && fields[0] == "V" && unescape(fields[1], first) &&
+                   unescape(fields[3], second)) {
             RegistryValue value;
             try {
                 value.type = static_cast<uint32_t>(std::stoul(std::string(fields[2])));

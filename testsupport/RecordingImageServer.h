@@ -51,8 +51,8 @@ public:
     void reset();
 
     std::vector<Call> calls;
-    std::vector<std::string> answers; // what each call answered
-    size_t failingCall = 0;           // from 1; 0 fails none
+    std::vector<std::string> answers;                       // what each call answered
+    size_t failingCall = 0;                                 // from 1; 0 fails none
     std::map<std::string, std::string, std::less<>> script; // method -> its answer
     Respond respond;
     std::string otherwise;

@@ -23,10 +23,6 @@ void StretchedImage::paintEvent(QPaintEvent*) {
     painter.drawImage(rect(), picture_.image());
 }
 
-
-
-
-
 void setWidgetBackColor(QWidget& widget, int32_t color) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Window, toQColor(color));

@@ -39,7 +39,6 @@ private:
     platform::gui::Picture picture_;
 };
 
-
 // Sets a widget's own back colour (a colour value), painted behind its
 // children.
 void setWidgetBackColor(QWidget& widget, int32_t color);

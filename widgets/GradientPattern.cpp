@@ -95,22 +95,11 @@ std::string WritePatternText(const GradientGrid& grid, clsColorLookup& colors) {
 bool BuildPatternGrid(GradientGrid& grid, int32_t fillPattern, const std::string& UserPattern,
                       RandomColorSource& random, clsColorLookup& colors) {
     switch (fillPattern) {
-    case CheckerPattern:
-        ParsePatternText(grid, CheckerPatternText, colors);
-        return true;
-    case StripePattern:
-        ParsePatternText(grid, StripePatternText, colors);
-        return true;
-    case SpotPattern:
-        ParsePatternText(grid, SpotPatternText, colors);
-        return true;
-    case RandomPattern:
-        FillRandomColors(grid, random);
-        return true;
-    case UserPatternFill:
-        ParsePatternText(grid, UserPattern, colors);
-        return true;
-    default:
-        return false;
+    case CheckerPattern: ParsePatternText(grid, CheckerPatternText, colors); return true;
+    case StripePattern: ParsePatternText(grid, StripePatternText, colors); return true;
+    case SpotPattern: ParsePatternText(grid, SpotPatternText, colors); return true;
+    case RandomPattern: FillRandomColors(grid, random); return true;
+    case UserPatternFill: ParsePatternText(grid, UserPattern, colors); return true;
+    default: return false;
     }
 }

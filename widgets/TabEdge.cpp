@@ -10,19 +10,10 @@ namespace {
 // images. The front look has an orange top edge, the back look a dark
 // blue-grey one.
 constexpr std::string_view frontLeft[] = {
-    "WWWab",
-    "Wabcd",
-    "abddd",
-    "acddd",
-    "beeee",
+    "WWWab", "Wabcd", "abddd", "acddd", "beeee",
 };
 constexpr std::string_view backLeft[] = {
-    "WWWWWW",
-    "WWWghk",
-    "Wghkgg",
-    "ghgggg",
-    "gkgggg",
-    "hmmmmm",
+    "WWWWWW", "WWWghk", "Wghkgg", "ghgggg", "gkgggg", "hmmmmm",
 };
 constexpr std::string_view frontMiddle[] = {"cccccccc", "dddddddd", "dddddddd", "dddddddd"};
 constexpr std::string_view backMiddle[] = {"kkkkkkkk", "gggggggg", "gggggggg", "gggggggg"};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/widgets/ControlArray.h"
 #include "platform/gui/PropertyBag.h"
+#include "platform/widgets/ControlArray.h"
 #include "widgets/Zbtab.h"
 
 #include <QFont>

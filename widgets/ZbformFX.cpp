@@ -37,9 +37,7 @@ bool ZbformFX::FlashForm(int32_t mode) {
     if (!form)
         return true;
     switch (flash) {
-    case formfx::FlashMode::UntilForeground:
-        QApplication::alert(form, 0);
-        break;
+    case formfx::FlashMode::UntilForeground: QApplication::alert(form, 0); break;
     case formfx::FlashMode::TenTimes: {
         // Ten flashes at the cursor's blink rate.
         const int cycle = QGuiApplication::styleHints()->cursorFlashTime();
@@ -62,16 +60,12 @@ bool ZbformFX::PositionForm(int32_t position) {
     if (!form)
         return true;
     switch (place) {
-    case formfx::ZOrder::Bottom:
-        form->lower();
-        break;
+    case formfx::ZOrder::Bottom: form->lower(); break;
     case formfx::ZOrder::NotTopmost:
         formfx::SetFormWindowFlag(form, Qt::WindowStaysOnTopHint, false);
         form->raise();
         break;
-    case formfx::ZOrder::Top:
-        form->raise();
-        break;
+    case formfx::ZOrder::Top: form->raise(); break;
     case formfx::ZOrder::Topmost:
         formfx::SetFormWindowFlag(form, Qt::WindowStaysOnTopHint, true);
         form->raise();

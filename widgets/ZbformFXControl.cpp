@@ -12,9 +12,7 @@ ZbformFXControl::ZbformFXControl(const QString& label, QWidget* parent) : QWidge
 
 std::string ZbformFXControl::Version() const { return platform::gui::ControlVersion(); }
 
-QWidget* ZbformFXControl::Form() const {
-    return parentWidget() ? parentWidget()->window() : nullptr;
-}
+QWidget* ZbformFXControl::Form() const { return parentWidget() ? parentWidget()->window() : nullptr; }
 
 void ZbformFXControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -133,8 +133,7 @@ void Zbgradient::Apply() {
         BuildPatternGrid(grid_, fillPattern_, userPattern_, random_, colors_);
         RenderFill();
         break;
-    default:
-        break;
+    default: break;
     }
     currentPattern_ = WritePatternText(grid_, colors_);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/services/ImageServer.h"
 #include "core/model/clsColorLookup.h"
+#include "core/services/ImageServer.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/PropertyBag.h"
 #include "widgets/GradientFill.h"

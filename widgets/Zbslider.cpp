@@ -158,9 +158,7 @@ bool Zbslider::eventFilter(QObject* watched, QEvent* event) {
         // focused it.
         QTimer::singleShot(0, Text1_, &QLineEdit::selectAll);
         break;
-    case QEvent::FocusOut:
-        commitTypedValue();
-        break;
+    case QEvent::FocusOut: commitTypedValue(); break;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -174,8 +172,7 @@ bool Zbslider::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -1,7 +1,7 @@
 #include "widgets/ZbsliderInput.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace zbslider {

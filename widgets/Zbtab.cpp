@@ -122,9 +122,7 @@ void Zbtab::WriteProperties(PropertyBag& bag) const {
     bag.WriteProperty(QStringLiteral("Caption"), QString::fromStdString(caption_));
 }
 
-void Zbtab::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), platform::gui::toQColor(backColor_));
-}
+void Zbtab::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), platform::gui::toQColor(backColor_)); }
 
 void Zbtab::resizeEvent(QResizeEvent*) {
     width_ = platform::gui::pixelsToTwipsX(width());
@@ -196,9 +194,8 @@ void Zbtab::placePieces(Piece left, Piece middle, Piece right, double top) {
     const double rightWidth = pixelsToTwipsX(pieces_[right]->pixmap().width());
     platform::gui::moveTwips(*pieces_[left], 0, top);
     platform::gui::setGeometryTwips(
-        *pieces_[middle],
-        {leftWidth, top, width_ - leftWidth - rightWidth,
-         static_cast<double>(platform::gui::pixelsToTwipsY(widgets::TabEdge::MiddleHeightPixels))});
+        *pieces_[middle], {leftWidth, top, width_ - leftWidth - rightWidth,
+                           static_cast<double>(platform::gui::pixelsToTwipsY(widgets::TabEdge::MiddleHeightPixels))});
     platform::gui::moveTwips(*pieces_[right], width_ - rightWidth, top);
 }
 

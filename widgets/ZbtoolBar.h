@@ -2,9 +2,9 @@
 
 #include "core/services/ImageServer.h"
 #include "core/ui/ToolBar.h"
-#include "platform/widgets/ControlArray.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/PropertyBag.h"
+#include "platform/widgets/ControlArray.h"
 #include "widgets/ColorScheme.h"
 #include "widgets/ToolButton.h"
 #include "widgets/Zbgradient.h"

@@ -26,13 +26,9 @@ void Zbtransition::setTime(int32_t value) {
     time_ = value;
 }
 
-void Zbtransition::HideForm() {
-    RunTransition(false);
-}
+void Zbtransition::HideForm() { RunTransition(false); }
 
-void Zbtransition::ShowForm() {
-    RunTransition(true);
-}
+void Zbtransition::ShowForm() { RunTransition(true); }
 
 void Zbtransition::RunTransition(bool show) {
     // The form (and this control with it) may be closed while the

@@ -39,9 +39,7 @@ uint32_t AnimationFlags(bool show, int32_t transition, int32_t direction) {
 
 namespace {
 
-int wholePixels(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
+int wholePixels(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 // One axis of an edge animation: the seen span [start, start + extent) of
 // length and where the picture lies, for the share of the form that is seen.

@@ -32,7 +32,7 @@ uint32_t AnimationFlags(bool show, int32_t transition, int32_t direction);
 
 // One moment of an animation, in the form's own coordinates.
 struct Frame {
-    QRect visible;       // the part of the form that is seen
+    QRect visible;        // the part of the form that is seen
     QPoint contentOffset; // where the form's picture is drawn (slide moves it)
     double opacity = 1.0; // of the whole form (blend)
     bool operator==(const Frame&) const = default;

@@ -4,7 +4,8 @@
 #include <QTimer>
 #include <limits>
 
-Zbtransparency::Zbtransparency(QWidget* parent) : ZbformFXControl(QStringLiteral("TP"), parent), Timer1(new QTimer(this)) {
+Zbtransparency::Zbtransparency(QWidget* parent)
+    : ZbformFXControl(QStringLiteral("TP"), parent), Timer1(new QTimer(this)) {
     Timer1->setInterval(1);
     connect(Timer1, &QTimer::timeout, this, &Zbtransparency::FirstTick);
     Timer1->start();

@@ -45,11 +45,10 @@ QRegion KeyedRegion(const QImage& picture, QRgb key) {
                 ++x;
             row.emplace_back(start, y, x - start, 1);
         }
-        const bool sameAsBand = row.size() == runs.size() - bandStart && !row.empty()
-                                && std::equal(row.begin(), row.end(), runs.begin() + bandStart,
-                                              [](const QRect& a, const QRect& b) {
-                                                  return a.left() == b.left() && a.width() == b.width();
-                                              });
+        const bool sameAsBand =
+            row.size() == runs.size() - bandStart && !row.empty() &&
+            std::equal(row.begin(), row.end(), runs.begin() + bandStart,
+                       [](const QRect& a, const QRect& b) { return a.left() == b.left() && a.width() == b.width(); });
         if (sameAsBand) {
             for (size_t i = bandStart; i < runs.size(); ++i)
                 runs[i].setBottom(y);

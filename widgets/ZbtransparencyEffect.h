@@ -10,8 +10,8 @@ namespace transparency {
 
 // The control's four properties.
 struct Properties {
-    uint8_t opacity = 255;          // 0 invisible to 255 opaque
-    int32_t transparencyColor = 0;  // colour key: red + 256 green + 65536 blue
+    uint8_t opacity = 255;         // 0 invisible to 255 opaque
+    int32_t transparencyColor = 0; // colour key: red + 256 green + 65536 blue
     bool useTransparencyColor = false;
     bool clickThru = false;
     bool operator==(const Properties&) const = default;
@@ -21,15 +21,15 @@ struct Properties {
 // had them before the control touched it.
 struct WindowState {
     double opacity = 1.0;
-    QRegion mask;                    // empty: no mask
+    QRegion mask; // empty: no mask
     bool transparentForInput = false;
 };
 
 // What the form gets for a setting; rebuilt each time from the captured
 // state, so switching click-through off gives back what the form had.
 struct Effect {
-    double opacity = 1.0;       // window opacity
-    bool colourKey = false;     // mask out the pixels of key
+    double opacity = 1.0;   // window opacity
+    bool colourKey = false; // mask out the pixels of key
     QRgb key = 0;
     bool transparentForInput = false;
     bool operator==(const Effect&) const = default;

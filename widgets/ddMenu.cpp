@@ -66,9 +66,7 @@ void ddMenu::setItemIcon(int16_t index, const Picture& icon) { ddMenuItem1_(inde
 
 std::string ddMenu::ItemCaption(int16_t index) const { return ddMenuItem1_(index).ItemCaption(); }
 
-void ddMenu::setItemCaption(int16_t index, const std::string& caption) {
-    ddMenuItem1_(index).setItemCaption(caption);
-}
+void ddMenu::setItemCaption(int16_t index, const std::string& caption) { ddMenuItem1_(index).setItemCaption(caption); }
 
 void ddMenu::resizeEvent(QResizeEvent*) { SizePanel(); }
 

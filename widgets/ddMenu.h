@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/services/ImageServer.h"
-#include "platform/widgets/ControlArray.h"
 #include "platform/gui/Picture.h"
+#include "platform/widgets/ControlArray.h"
 #include "widgets/ddMenuItem.h"
 
 #include <QWidget>

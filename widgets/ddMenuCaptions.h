@@ -19,7 +19,10 @@ inline constexpr std::array<std::string_view, 5> ddMenuGridSize = {
 };
 inline constexpr std::array<std::string_view, 2> ddMenuShowGrid = {"Show grid", "Hide grid"};
 inline constexpr std::array<std::string_view, 4> ddMenuThumbSize = {
-    "Small thumbnails", "Medium thumbnails", "Large thumbnails", "Very large thumbnails",
+    "Small thumbnails",
+    "Medium thumbnails",
+    "Large thumbnails",
+    "Very large thumbnails",
 };
 
 } // namespace ddMenuCaptions

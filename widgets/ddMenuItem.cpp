@@ -91,9 +91,7 @@ void ddMenuItem::setItemIcon(const Picture& icon) {
     DrawIcon();
 }
 
-void ddMenuItem::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), platform::gui::toQColor(backColor_));
-}
+void ddMenuItem::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), platform::gui::toQColor(backColor_)); }
 
 void ddMenuItem::resizeEvent(QResizeEvent*) {
     if (sizing_ || size() == rowSize())

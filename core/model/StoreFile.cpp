@@ -7,10 +7,10 @@
 #include <limits>
 #include <type_traits>
 
-using core::Variant;
 using core::Currency;
 using core::Date;
 using core::Null;
+using core::Variant;
 
 namespace storefile {
 

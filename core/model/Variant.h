@@ -88,7 +88,9 @@ public:
     const ObjectRef& object() const;
 
     template <typename T>
-    const T* get() const { return std::get_if<T>(&value_); }
+    const T* get() const {
+        return std::get_if<T>(&value_);
+    }
 
     bool operator==(const Variant& other) const = default;
 

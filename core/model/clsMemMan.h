@@ -111,7 +111,7 @@ private:
 
     int32_t columns_ = 0;
     std::vector<core::Variant> cells_; // the value table, row by row; at least row 0
-    int32_t rowCount_ = -1;      // highest row ever taken
+    int32_t rowCount_ = -1;            // highest row ever taken
     std::vector<int32_t> freeRows_;
     SortedKeyIndex index_;
     std::string scratchKey_;

@@ -32,7 +32,8 @@ int32_t TextToColor(const std::string& colorText) {
 uint8_t ContrastByte(uint8_t channel) { return channel >= 128 ? 0 : 255; }
 
 int32_t ContrastColor(int32_t color) {
-    return ContrastByte(color & 0xFF) | ContrastByte((color >> 8) & 0xFF) << 8 | ContrastByte((color >> 16) & 0xFF) << 16;
+    return ContrastByte(color & 0xFF) | ContrastByte((color >> 8) & 0xFF) << 8 |
+           ContrastByte((color >> 16) & 0xFF) << 16;
 }
 
 } // namespace modMain

@@ -7,8 +7,8 @@
 namespace {
 
 bool startsWithCode(const std::string& text) {
-    return text.size() >= 3 && std::all_of(text.begin(), text.begin() + 3,
-                                           [](unsigned char c) { return std::isdigit(c) != 0; });
+    return text.size() >= 3 &&
+           std::all_of(text.begin(), text.begin() + 3, [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 } // namespace

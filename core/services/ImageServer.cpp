@@ -14,13 +14,9 @@ inline constexpr const char* kProgId = "Lumexa.clsLumexa";
 
 constexpr size_t kMaxImageBytes = static_cast<size_t>(std::numeric_limits<int32_t>::max());
 
-int32_t lengthOf(std::string_view data) {
-    return static_cast<int32_t>(data.size());
-}
+int32_t lengthOf(std::string_view data) { return static_cast<int32_t>(data.size()); }
 
-int32_t flag(bool on) {
-    return on ? 1 : 0;
-}
+int32_t flag(bool on) { return on ? 1 : 0; }
 
 // The ErrorResult for images whose length a 32-bit number cannot carry.
 std::optional<std::string> refuseLarge(std::initializer_list<std::string_view> images) {

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string_view>
 
-using core::Variant;
 using core::numberToText;
 using core::roundToInteger;
+using core::Variant;
 
 using platform::gui::DrawSurface;
 

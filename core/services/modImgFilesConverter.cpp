@@ -2,9 +2,9 @@
 // lies in the program folder as "convert.exe".
 #include "core/services/modImgFiles.h"
 
+#include "core/model/clsImageTypes.h"
 #include "core/services/clsCMD.h"
 #include "core/services/clsFS.h"
-#include "core/model/clsImageTypes.h"
 #include "core/services/modGlobal.h"
 #include "core/services/modImgUtils.h"
 #include "platform/Files.h"

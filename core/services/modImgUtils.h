@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/services/ImageServer.h"
 #include "core/model/clsMemMan.h"
+#include "core/services/ImageServer.h"
 #include "platform/gui/DrawSurface.h"
 #include "platform/gui/Picture.h"
 

@@ -4,9 +4,7 @@
 
 namespace modMain {
 
-std::string SettingsKey(const std::string& Section) {
-    return "Software\\Ze Vozivudevudu\\Tesselo\\" + Section + "\\";
-}
+std::string SettingsKey(const std::string& Section) { return "Software\\Ze Vozivudevudu\\Tesselo\\" + Section + "\\"; }
 
 std::string ReadSetting(const std::string& Section, const std::string& Key, const std::string& Default, uint32_t hKey) {
     clsReg reg;

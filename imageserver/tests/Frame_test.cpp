@@ -20,7 +20,8 @@ namespace {
 
 void* libraryHandle() { return dlopen(installedServer().library.c_str(), RTLD_NOW | RTLD_NOLOAD); }
 
-template <typename Function> Function exported(const char* name) {
+template <typename Function>
+Function exported(const char* name) {
     return reinterpret_cast<Function>(dlsym(libraryHandle(), name));
 }
 

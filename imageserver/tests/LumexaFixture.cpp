@@ -39,7 +39,7 @@ InstalledServer install() {
 // Installs the server before the first test, after main() has given the
 // process its private registry folder.
 class InstallServer : public testing::Environment {
-  public:
+public:
     void SetUp() override { installedServer(); }
 };
 

@@ -3,8 +3,8 @@
 #include "layout/ZbscrollPanel.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
-#include "platform/widgets/ControlArray.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/ControlArray.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -95,8 +95,8 @@ TEST_F(LayoutFrameTest, PropertiesSurviveWritingAndReading) {
 }
 
 TEST_F(LayoutFrameTest, UserControlsListEachNameOnceAndLeaveOutTheReservedPrefix) {
-    platform::gui::ControlArray<QLabel> picTile("picTile",
-                                                [](QWidget* container, const QLabel&) { return new QLabel(container); });
+    platform::gui::ControlArray<QLabel> picTile(
+        "picTile", [](QWidget* container, const QLabel&) { return new QLabel(container); });
     picTile.Place(0, new QLabel(panel));
     picTile.Load(1);
     picTile.Load(2);

@@ -144,8 +144,8 @@ TEST_F(ContainerTest, PropertiesPersistWithTheirOwnDefaults) {
     container->setResizeContents(false);
     platform::gui::PropertyBag bag;
     container->WriteProperties(bag);
-    EXPECT_EQ(bag.names(), (std::vector<QString>{"ResizeContents", "Elastic", "Appearance", "BorderStyle",
-                                                 "BackColor", "KeyPreview"}));
+    EXPECT_EQ(bag.names(), (std::vector<QString>{"ResizeContents", "Elastic", "Appearance", "BorderStyle", "BackColor",
+                                                 "KeyPreview"}));
     Zbcontainer copy;
     copy.ReadProperties(bag);
     EXPECT_TRUE(copy.Elastic());

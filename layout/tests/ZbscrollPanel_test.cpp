@@ -2,8 +2,8 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
-#include "platform/widgets/ControlArray.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/ControlArray.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,6 +4,7 @@
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
 
+#include "testsupport/RunTimeErrors.h"
 #include <QCoreApplication>
 #include <QFrame>
 #include <QPushButton>
@@ -11,14 +12,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
-#include "testsupport/RunTimeErrors.h"
 
 namespace {
 
-
-int controlError(int code) {
-    return modMain::ObjectErrorBase + code;
-}
+int controlError(int code) { return modMain::ObjectErrorBase + code; }
 
 // A shown host holding a 300 by 200 pixel split pane (3000 twips high) with
 // a button in each half, set up.
@@ -63,7 +60,7 @@ protected:
 TEST_F(SplitHTest, TheSetUpBindsOneControlPerHalfAndPutsTheBarInTheMiddle) {
     EXPECT_EQ(split->UpperPaneControl(), top);
     EXPECT_EQ(split->LowerPaneControl(), bottom);
-    EXPECT_EQ(split->Thickness(), 90); // six pixels
+    EXPECT_EQ(split->Thickness(), 90);  // six pixels
     EXPECT_EQ(split->Position(), 1455); // (3000 - 90) / 2
     EXPECT_EQ(bar().geometry(), QRect(0, 97, 300, 6));
     EXPECT_EQ(top->geometry(), QRect(0, 0, 300, 97));
@@ -242,7 +239,8 @@ TEST(SplitH, BindingErrorsOfTheSetUpComeWithThePaneMethods) {
     QCoreApplication::processEvents(); // the set-up: no error escapes it
 
     std::string text;
-    EXPECT_EQ(testsupport::errorNumberOf([&] { three->UpperPane("VB.CommandButton", "cmdD"); }, &text), controlError(10));
+    EXPECT_EQ(testsupport::errorNumberOf([&] { three->UpperPane("VB.CommandButton", "cmdD"); }, &text),
+              controlError(10));
     EXPECT_EQ(text, "There are too many controls to be bound. Contained bindable controls are: \rcmdA\rcmdB\rcmdC");
     EXPECT_EQ(three->findChild<QFrame*>("Zb_SplitH"), nullptr);
     EXPECT_EQ(testsupport::errorNumberOf([&] { twoAtTop->LowerPane("VB.CommandButton", "cmdD"); }), controlError(12));
@@ -273,10 +271,9 @@ TEST(SplitH, PropertiesPersistAndAMissingPositionIsTheMiddle) {
     split.setVisibleWhileMoving(false);
     platform::gui::PropertyBag bag;
     split.WriteProperties(bag);
-    EXPECT_EQ(bag.names(),
-              (std::vector<QString>{"MinimumHeight", "MaintainProportions", "SplitEnabled", "Appearance", "BorderStyle",
-                                    "BackColor", "Thickness", "Position", "AtTop", "AtBottom", "VisibleWhileMoving",
-                                    "KeyPreview"}));
+    EXPECT_EQ(bag.names(), (std::vector<QString>{"MinimumHeight", "MaintainProportions", "SplitEnabled", "Appearance",
+                                                 "BorderStyle", "BackColor", "Thickness", "Position", "AtTop",
+                                                 "AtBottom", "VisibleWhileMoving", "KeyPreview"}));
     ZbsplitH copy;
     copy.resize(300, 200);
     copy.ReadProperties(bag);

@@ -86,13 +86,9 @@ void DrawSurface::setSizeTwips(double width, double height) {
     resizePixels(twipsToPixelsX(width), twipsToPixelsY(height));
 }
 
-double DrawSurface::scaleWidth() const {
-    return scaleMode_ == ScaleMode::Pixels ? widthPixels() : widthTwips();
-}
+double DrawSurface::scaleWidth() const { return scaleMode_ == ScaleMode::Pixels ? widthPixels() : widthTwips(); }
 
-double DrawSurface::scaleHeight() const {
-    return scaleMode_ == ScaleMode::Pixels ? heightPixels() : heightTwips();
-}
+double DrawSurface::scaleHeight() const { return scaleMode_ == ScaleMode::Pixels ? heightPixels() : heightTwips(); }
 
 double DrawSurface::scaleXToPixels(double x) const {
     return scaleMode_ == ScaleMode::Pixels ? x : x / twipsPerPixelX();
@@ -207,8 +203,8 @@ void DrawSurface::circle(double x, double y, double radius, int32_t color) {
     notifyChanged();
 }
 
-void DrawSurface::paintPicture(const Picture& picture, double x1, double y1, double width1, double height1,
-                               double x2, double y2, double width2, double height2) {
+void DrawSurface::paintPicture(const Picture& picture, double x1, double y1, double width1, double height1, double x2,
+                               double y2, double width2, double height2) {
     const QImage& source = picture.image();
     const int targetLeft = toPixelX(x1);
     const int targetTop = toPixelY(y1);
@@ -233,7 +229,8 @@ void DrawSurface::paintPicture(const Picture& picture, double x1, double y1, dou
         const auto* sourceRow = reinterpret_cast<const QRgb*>(rgb.constScanLine(sy));
         auto* targetRow = reinterpret_cast<QRgb*>(image_.scanLine(ty));
         for (int tx = fromX; tx < toX; ++tx) {
-            const int sx = sourceLeft + static_cast<int>(std::floor((tx - targetLeft + 0.5) * sourceWidth / targetWidth));
+            const int sx =
+                sourceLeft + static_cast<int>(std::floor((tx - targetLeft + 0.5) * sourceWidth / targetWidth));
             if (sx >= 0 && sx < rgb.width())
                 targetRow[tx] = sourceRow[sx];
         }
@@ -242,7 +239,8 @@ void DrawSurface::paintPicture(const Picture& picture, double x1, double y1, dou
 }
 
 void DrawSurface::paintPicture(const Picture& picture, double x, double y) {
-    const double width = scaleMode_ == ScaleMode::Pixels ? picture.widthPixels() : pixelsToTwipsX(picture.widthPixels());
+    const double width =
+        scaleMode_ == ScaleMode::Pixels ? picture.widthPixels() : pixelsToTwipsX(picture.widthPixels());
     const double height =
         scaleMode_ == ScaleMode::Pixels ? picture.heightPixels() : pixelsToTwipsY(picture.heightPixels());
     paintPicture(picture, x, y, width, height, 0, 0, width, height);

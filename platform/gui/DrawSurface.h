@@ -71,8 +71,8 @@ public:
     // surface's scale unit) onto the target rectangle, stretched by taking
     // the nearest source pixel. Rectangles of no or negative size draw
     // nothing.
-    void paintPicture(const Picture& picture, double x1, double y1, double width1, double height1, double x2,
-                      double y2, double width2, double height2);
+    void paintPicture(const Picture& picture, double x1, double y1, double width1, double height1, double x2, double y2,
+                      double width2, double height2);
     // The whole picture at its own size.
     void paintPicture(const Picture& picture, double x, double y);
     // Draws the text with the fore colour and font at the current position

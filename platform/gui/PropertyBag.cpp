@@ -30,9 +30,8 @@ void PropertyBag::WriteProperty(const QString& name, const QVariant& value) {
 }
 
 bool PropertyBag::contains(const QString& name) const {
-    return std::any_of(values_.begin(), values_.end(), [&](const auto& entry) {
-        return entry.first.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(values_.begin(), values_.end(),
+                       [&](const auto& entry) { return entry.first.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 std::vector<QString> PropertyBag::names() const {

@@ -4,12 +4,12 @@
 #include "platform/RunTimeError.h"
 #include "testsupport/TempDir.h"
 
+#include "testsupport/RunTimeErrors.h"
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
 #include <new>
-#include "testsupport/RunTimeErrors.h"
 
 using namespace platform;
 
@@ -85,7 +85,6 @@ public:
         return nullptr;
     }
 };
-
 
 } // namespace
 
@@ -198,7 +197,10 @@ TEST(AutomationClient, CreatesByIdentifierThroughTheRegistryAndCallsByName) {
                       object.call("Join", {std::string_view("a"), std::string_view("b"), 1});
                   }),
                   kTypeMismatch);
-        EXPECT_EQ(testsupport::errorNumberOf([&] { object.call("Join", {std::string_view("a"), 1e10, 1}); }), kOverflow);
+        EXPECT_EQ(testsupport::errorNumberOf([&] {
+                      object.call("Join", {std::string_view("a"), 1e10, 1});
+                  }),
+                  kOverflow);
         EXPECT_EQ(testsupport::errorNumberOf([&] { object.call("Fail", {}); }, &description), kAutomationError);
         EXPECT_EQ(description, "Automation error: it broke");
         EXPECT_EQ(testsupport::errorNumberOf([&] { object.call("Starve", {}); }), kOutOfMemory);
@@ -216,12 +218,14 @@ TEST(AutomationClient, CreationFailuresAreCantCreateObjectWithTheReason) {
     EXPECT_NE(description.find("not registered"), std::string::npos) << description;
 
     registry.setValue(HKEY_CLASSES_ROOT, "Half.clsHalf\\CLSID", "", {REG_SZ, kTestClassId});
-    EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Half.clsHalf", registry, fake); }, &description), kCantCreateObject);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Half.clsHalf", registry, fake); }, &description),
+              kCantCreateObject);
     EXPECT_NE(description.find("no in-process server"), std::string::npos) << description;
 
     registerInProcServer(registry,
                          {"Other.clsOther", "{99999999-2222-3333-4444-555555555555}", "", "/opt/test/libtest.so"});
-    EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Other.clsOther", registry, fake); }, &description), kCantCreateObject);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Other.clsOther", registry, fake); }, &description),
+              kCantCreateObject);
     EXPECT_NE(description.find("no class factory"), std::string::npos) << description;
 
     // The real loader: relative paths, files that are no library, libraries without the export.
@@ -230,7 +234,8 @@ TEST(AutomationClient, CreationFailuresAreCantCreateObjectWithTheReason) {
     testsupport::writeFile(dir.path() / "fake.so", "not a library");
     for (const std::string& path : {std::string("liblumexa.so"), dir.file("fake.so"), libc->string()}) {
         registerInProcServer(registry, {"Bad.clsBad", kTestClassId, "", path});
-        EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Bad.clsBad", registry); }, &description), kCantCreateObject)
+        EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Bad.clsBad", registry); }, &description),
+                  kCantCreateObject)
             << path;
         EXPECT_GT(description.size(), std::string("ActiveX component can't create object: ").size()) << path;
     }

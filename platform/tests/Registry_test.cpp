@@ -31,7 +31,8 @@ TEST(Registry, SetCreatesThePathAndQueryMatchesWithoutRegardToCase) {
 TEST(Registry, AnyBytesSurviveTheFileAndAnotherInstanceReadsThem) {
     testsupport::TempDir dir;
     std::string awkward = std::string("line1\r\nline2\ttab\\back\0zero", 26) + "\x7F\xFF";
-    ASSERT_EQ(Registry(dir.path()).setValue(HKEY_CURRENT_USER, "K\\Sub", "name\twith tab", text(awkward)), ERROR_SUCCESS);
+    ASSERT_EQ(Registry(dir.path()).setValue(HKEY_CURRENT_USER, "K\\Sub", "name\twith tab", text(awkward)),
+              ERROR_SUCCESS);
     ASSERT_EQ(Registry(dir.path()).setValue(HKEY_CURRENT_USER, "K\\Sub", "", text("default")), ERROR_SUCCESS);
     RegistryValue value;
     Registry reader(dir.path());

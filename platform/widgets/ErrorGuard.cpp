@@ -35,7 +35,9 @@ void showEscapedError(const EscapedError& error) {
 
 ErrorGuard::ErrorGuard(Presenter present) : present_(std::move(present)) {}
 
-ErrorGuard::Presenter ErrorGuard::setPresenter(Presenter present) { return std::exchange(present_, std::move(present)); }
+ErrorGuard::Presenter ErrorGuard::setPresenter(Presenter present) {
+    return std::exchange(present_, std::move(present));
+}
 
 void ErrorGuard::show(const std::exception_ptr& escaped) {
     const EscapedError error = describeEscapedError(escaped);

@@ -17,9 +17,7 @@ void setGeometryTwips(QWidget& widget, const TwipsRect& rect) {
                        twipsToPixelsY(rect.height));
 }
 
-void moveTwips(QWidget& widget, double left, double top) {
-    widget.move(twipsToPixelsX(left), twipsToPixelsY(top));
-}
+void moveTwips(QWidget& widget, double left, double top) { widget.move(twipsToPixelsX(left), twipsToPixelsY(top)); }
 
 void resizeTwips(QWidget& widget, double width, double height) {
     widget.resize(twipsToPixelsX(width), twipsToPixelsY(height));

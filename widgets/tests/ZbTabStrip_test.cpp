@@ -22,9 +22,7 @@ namespace {
 
 // The pointer as the window system reports it, so that the widget under it
 // (not necessarily the one named) receives it.
-void moveOver(QWidget& widget, int x = -1) {
-    QTest::mouseMove(&widget, QPoint(x < 0 ? widget.width() / 2 : x, 2));
-}
+void moveOver(QWidget& widget, int x = -1) { QTest::mouseMove(&widget, QPoint(x < 0 ? widget.width() / 2 : x, 2)); }
 void clickOn(QWidget& widget) { QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(widget.width() / 2, 2)); }
 
 class TabStripTest : public testing::Test {
@@ -104,8 +102,7 @@ TEST(TabStripLayout, FrontTabCoversTheGapsBesideIt) {
 TEST_F(TabStripTest, MainWindowStripLaysOutFiveTabsOverTheBaseLine) {
     setUpAsMainWindow();
     const double expected[5][4] = {
-        {30, 60, 1260, 360},   {1290, 60, 1200, 360}, {2520, 60, 1200, 360},
-        {3750, 60, 1200, 360}, {4980, 60, 1200, 360},
+        {30, 60, 1260, 360}, {1290, 60, 1200, 360}, {2520, 60, 1200, 360}, {3750, 60, 1200, 360}, {4980, 60, 1200, 360},
     };
     for (int i = 0; i < 5; ++i) {
         const auto place = geometryTwips(tab(i));

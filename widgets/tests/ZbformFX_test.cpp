@@ -2,14 +2,13 @@
 
 #include "platform/RunTimeError.h"
 
+#include "testsupport/RunTimeErrors.h"
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include "testsupport/RunTimeErrors.h"
 
 namespace {
-
 
 TEST(FormFXTables, ModesAndPositionsOutsideTheTablesRaise381) {
     EXPECT_EQ(formfx::FlashModeOf(0), formfx::FlashMode::UntilForeground);

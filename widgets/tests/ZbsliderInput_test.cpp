@@ -26,19 +26,20 @@ TEST_P(TypedValueCommit, GivesTheClampedRoundedValue) {
     EXPECT_EQ(typed->beep, c.beep) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TypedValueCommit,
-    testing::Values(TypedCase{"100", 10, 800, 100, false}, TypedCase{" 100 ", 10, 800, 100, false},
-                    TypedCase{"5", 10, 800, 10, true}, TypedCase{"900", 10, 800, 800, true},
-                    TypedCase{"abc", 10, 800, 10, true}, TypedCase{"abc", 0, 800, 0, false},
-                    TypedCase{"40000", 10, 800, 800, false}, TypedCase{"-40000", 10, 800, 10, false},
-                    TypedCase{"32767.5", 10, 800, 800, false}, TypedCase{"-32768.5", -32768, 800, -32768, false},
-                    TypedCase{"12.5", 0, 800, 12, false}, TypedCase{"13.5", 0, 800, 14, false},
-                    TypedCase{"-5", -10, 10, -5, false}, TypedCase{"1 2", 0, 800, 12, false},
-                    TypedCase{"7px", 0, 800, 7, false}, TypedCase{"2e2", 0, 800, 200, false},
-                    TypedCase{"&H10", 0, 800, 16, false}, TypedCase{"&HFFFF", -10, 800, -1, false},
-                    TypedCase{"1e-400", 0, 800, 0, false}, TypedCase{"", 0, 800, 0, false}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, TypedValueCommit,
+                         testing::Values(TypedCase{"100", 10, 800, 100, false}, TypedCase{" 100 ", 10, 800, 100, false},
+                                         TypedCase{"5", 10, 800, 10, true}, TypedCase{"900", 10, 800, 800, true},
+                                         TypedCase{"abc", 10, 800, 10, true}, TypedCase{"abc", 0, 800, 0, false},
+                                         TypedCase{"40000", 10, 800, 800, false},
+                                         TypedCase{"-40000", 10, 800, 10, false},
+                                         TypedCase{"32767.5", 10, 800, 800, false},
+                                         TypedCase{"-32768.5", -32768, 800, -32768, false},
+                                         TypedCase{"12.5", 0, 800, 12, false}, TypedCase{"13.5", 0, 800, 14, false},
+                                         TypedCase{"-5", -10, 10, -5, false}, TypedCase{"1 2", 0, 800, 12, false},
+                                         TypedCase{"7px", 0, 800, 7, false}, TypedCase{"2e2", 0, 800, 200, false},
+                                         TypedCase{"&H10", 0, 800, 16, false}, TypedCase{"&HFFFF", -10, 800, -1, false},
+                                         TypedCase{"1e-400", 0, 800, 0, false}, TypedCase{"", 0, 800, 0, false}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(TypedValue, ANumberBeyondEveryRangeCommitsNothing) {
     EXPECT_FALSE(CommittedValue("1e400", 0, 800));

@@ -125,8 +125,8 @@ TEST_F(SliderTest, ScrollingTheBarRaisesChange) {
 
 TEST_F(SliderTest, PropertiesAreReadValueFirstAndSkippedWhenRefused) {
     Zbslider restored;
-    restored.ReadProperties(PropertyBag{{"Caption", "Size"}, {"Max", 800}, {"Min", 10}, {"Value", 50},
-                                        {"LargeChange", 20}, {"SmallChange", 2}});
+    restored.ReadProperties(PropertyBag{
+        {"Caption", "Size"}, {"Max", 800}, {"Min", 10}, {"Value", 50}, {"LargeChange", 20}, {"SmallChange", 2}});
     EXPECT_EQ(restored.Value(), 50);
     EXPECT_EQ(restored.Min(), 10);
     EXPECT_EQ(restored.Max(), 800);
@@ -145,8 +145,7 @@ TEST_F(SliderTest, PropertiesAreReadValueFirstAndSkippedWhenRefused) {
 
     PropertyBag saved;
     restored.WriteProperties(saved);
-    EXPECT_EQ(saved.names(),
-              (std::vector<QString>{"Value", "Min", "Max", "LargeChange", "SmallChange", "Caption"}));
+    EXPECT_EQ(saved.names(), (std::vector<QString>{"Value", "Min", "Max", "LargeChange", "SmallChange", "Caption"}));
     EXPECT_EQ(saved.ReadProperty("Value").toInt(), 50);
 }
 

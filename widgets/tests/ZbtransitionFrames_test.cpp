@@ -24,18 +24,11 @@ TEST(TransitionFlags, SettingsGiveTheFlagsOfTheTable) {
         uint32_t flags;
     };
     const Case cases[] = {
-        {true, 0, 0, 0x20010},  // the defaults: roll from the centre
-        {false, 0, 0, 0x10010},
-        {true, 2, 0, 0xA0010},  // the splash window: blend from the centre
-        {false, 2, 0, 0x90010},
-        {true, 1, 1, 0x60001},
-        {true, 0, 2, 0x20002},
-        {true, 0, 3, 0x20004},
-        {false, 1, 4, 0x50008},
-        {true, 0, 5, 0x20005},
-        {true, 0, 6, 0x20006},
-        {true, 0, 7, 0x20009},
-        {true, 2, 8, 0xA000A},  // the direction is added for blend too
+        {true, 0, 0, 0x20010},                         // the defaults: roll from the centre
+        {false, 0, 0, 0x10010}, {true, 2, 0, 0xA0010}, // the splash window: blend from the centre
+        {false, 2, 0, 0x90010}, {true, 1, 1, 0x60001},  {true, 0, 2, 0x20002},
+        {true, 0, 3, 0x20004},  {false, 1, 4, 0x50008}, {true, 0, 5, 0x20005},
+        {true, 0, 6, 0x20006},  {true, 0, 7, 0x20009},  {true, 2, 8, 0xA000A}, // the direction is added for blend too
     };
     for (const Case& c : cases)
         EXPECT_EQ(AnimationFlags(c.show, c.transition, c.direction), c.flags)
@@ -72,7 +65,9 @@ TEST(TransitionFrames, EachAnimationShowsItsPartOfTheForm) {
         {"slide out rightwards", Hide | Slide | HorPositive, 0.3, {QRect(30, 0, 70, 50), QPoint(30, 0), 1.0}},
         {"slide in leftwards", Activate | Slide | HorNegative, 0.3, {QRect(70, 0, 30, 50), QPoint(70, 0), 1.0}},
         {"slide out downwards", Hide | Slide | VerPositive, 0.2, {QRect(0, 10, 100, 40), QPoint(0, 10), 1.0}},
-        {"slide in towards upper left", Activate | Slide | HorNegative | VerNegative, 0.5,
+        {"slide in towards upper left",
+         Activate | Slide | HorNegative | VerNegative,
+         0.5,
          {QRect(50, 25, 50, 25), QPoint(50, 25), 1.0}},
         {"roll out towards lower right", Hide | HorPositive | VerPositive, 0.5, {QRect(50, 25, 50, 25), {}, 1.0}},
     };

@@ -3,13 +3,13 @@
 #include "platform/RunTimeError.h"
 #include "widgets/ZbtransitionPlayer.h"
 
+#include "testsupport/RunTimeErrors.h"
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-#include "testsupport/RunTimeErrors.h"
 
 namespace {
 

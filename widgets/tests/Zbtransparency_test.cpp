@@ -45,7 +45,9 @@ TEST(TransparencyEffect, KeyedRegionHoldsThePixelsOfOtherColours) {
     const QRegion region = KeyedRegion(picture, qRgb(255, 0, 255));
     EXPECT_EQ(region, QRegion(0, 0, 1, 3) + QRegion(2, 0, 2, 3));
     picture.setPixel(3, 2, qRgb(255, 0, 255));
-    EXPECT_TRUE((KeyedRegion(picture, qRgb(255, 0, 255)) ^ (QRegion(0, 0, 1, 3) + QRegion(2, 0, 2, 2) + QRegion(2, 2, 1, 1))).isEmpty());
+    EXPECT_TRUE(
+        (KeyedRegion(picture, qRgb(255, 0, 255)) ^ (QRegion(0, 0, 1, 3) + QRegion(2, 0, 2, 2) + QRegion(2, 2, 1, 1)))
+            .isEmpty());
 
     picture.fill(QColor(255, 0, 255));
     EXPECT_TRUE(KeyedRegion(picture, qRgb(255, 0, 255)).isEmpty());

@@ -55,7 +55,7 @@ TEST(Compression, DecompressAllowsOnePercentAndTwelveBytesOverTheExpectedSize) {
 
     std::string tight = packed;
     EXPECT_EQ(ZuvavuvoVOd().DecompressString(tight, 900), ZlibBufError); // buffer 921
-    EXPECT_EQ(tight, std::string(921, 'x'));                            // what zlib wrote
+    EXPECT_EQ(tight, std::string(921, 'x'));                             // what zlib wrote
 
     std::string damaged = packed;
     damaged[0] = 0;
@@ -82,8 +82,8 @@ TEST(DesignContainer, EmptyTextPacksToTheEmptyStream) {
 }
 
 TEST(DesignContainer, TextWithoutTheExactSignaturePassesThrough) {
-    for (const std::string& text : {somePattern(), std::string("vjdes1.000000005xxxxx"), std::string("VJdes"),
-                                   std::string()})
+    for (const std::string& text :
+         {somePattern(), std::string("vjdes1.000000005xxxxx"), std::string("VJdes"), std::string()})
         EXPECT_EQ(UnpackDesign(text), text);
 }
 

@@ -6,17 +6,17 @@
 
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-using core::Variant;
 using core::Currency;
 using core::Date;
 using core::Null;
 using core::ObjectRef;
+using core::Variant;
 
 namespace {
 
@@ -84,11 +84,18 @@ TEST_F(StoreFileTest, EveryValueTypeRoundTrips) {
     clsMemMan store;
     store.Columns(12);
     const std::string binary("\0\xff\r\n\x80z", 6);
-    const std::vector<Variant> values{
-        Variant(),          Variant(Null{}),         Variant(int16_t(-32768)), Variant(int32_t(-2147483647 - 1)),
-        Variant(1.5f),      Variant(-0.1),           Variant(Currency{-12345678901234}),
-        Variant(Date{45000.75}), Variant(true),      Variant(false),           Variant(uint8_t(200)),
-        Variant(binary)};
+    const std::vector<Variant> values{Variant(),
+                                      Variant(Null{}),
+                                      Variant(int16_t(-32768)),
+                                      Variant(int32_t(-2147483647 - 1)),
+                                      Variant(1.5f),
+                                      Variant(-0.1),
+                                      Variant(Currency{-12345678901234}),
+                                      Variant(Date{45000.75}),
+                                      Variant(true),
+                                      Variant(false),
+                                      Variant(uint8_t(200)),
+                                      Variant(binary)};
     ASSERT_TRUE(store.SetVariable("All types", values));
     ASSERT_TRUE(store.Cache(path()));
 
@@ -292,9 +299,9 @@ TEST_F(StoreFileTest, ManyEntriesOfMixedSizesRoundTripInFileOrder) {
     clsMemMan store;
     store.Columns(2);
     for (int i = 0; i < 3000; ++i)
-        ASSERT_TRUE(store.SetVariable("entry " + std::to_string(i),
-                                      {Variant(std::string(static_cast<size_t>(i % 7 == 0 ? 5000 : i % 90), 'a' + i % 26)),
-                                       Variant(i)}));
+        ASSERT_TRUE(store.SetVariable(
+            "entry " + std::to_string(i),
+            {Variant(std::string(static_cast<size_t>(i % 7 == 0 ? 5000 : i % 90), 'a' + i % 26)), Variant(i)}));
     ASSERT_TRUE(store.Cache(path()));
     clsMemMan restored;
     ASSERT_TRUE(restored.Restore(path()));
@@ -313,7 +320,8 @@ TEST(StoreFileStream, AStreamEndingBeforeItsSizeIsDamage) {
     std::istringstream in(bytes);
     int error = 0;
     try {
-        storefile::read(in, bytes.size() + 10, [](int32_t) {}, [](std::vector<Variant>&) {});
+        storefile::read(
+            in, bytes.size() + 10, [](int32_t) {}, [](std::vector<Variant>&) {});
     } catch (const RunTimeError& e) {
         error = e.number();
     }

@@ -2,23 +2,20 @@
 
 #include "platform/RunTimeError.h"
 
+#include "testsupport/RunTimeErrors.h"
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
-#include "testsupport/RunTimeErrors.h"
 
-using core::Variant;
 using core::Currency;
 using core::Date;
 using core::Null;
-using core::ObjectRef;
 using core::Object;
+using core::ObjectRef;
 using core::strOfNumber;
+using core::Variant;
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 TEST(Variant, TextForms) {
     struct Case {
@@ -71,7 +68,8 @@ TEST(Variant, WholeNumbersRoundHalfToEvenAndOverflow) {
 TEST(Variant, ConversionErrors) {
     EXPECT_EQ(testsupport::errorNumberOf([] { Variant("abc").toLong(); }), static_cast<int>(ErrorNumber::TypeMismatch));
     EXPECT_EQ(testsupport::errorNumberOf([] { Variant("").toDouble(); }), static_cast<int>(ErrorNumber::TypeMismatch));
-    EXPECT_EQ(testsupport::errorNumberOf([] { Variant(Null{}).toString(); }), static_cast<int>(ErrorNumber::InvalidUseOfNull));
+    EXPECT_EQ(testsupport::errorNumberOf([] { Variant(Null{}).toString(); }),
+              static_cast<int>(ErrorNumber::InvalidUseOfNull));
     EXPECT_EQ(testsupport::errorNumberOf([] { Variant(ObjectRef(std::make_shared<Object>())).toString(); }),
               static_cast<int>(ErrorNumber::TypeMismatch));
     EXPECT_EQ(testsupport::errorNumberOf([] { Variant(5).text(); }), static_cast<int>(ErrorNumber::TypeMismatch));

@@ -13,8 +13,8 @@ TEST(ColorLookup, NamesAreTheSvgKeywordsWithoutAquaAndMostGreySpellings) {
     EXPECT_EQ(names.front(), "aliceblue");
     EXPECT_EQ(names.back(), "yellowgreen");
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
-    for (const char* left : {"aqua", "darkgrey", "darkslategrey", "dimgrey", "grey", "lightgray", "lightslategrey",
-                             "slategrey"}) {
+    for (const char* left :
+         {"aqua", "darkgrey", "darkslategrey", "dimgrey", "grey", "lightgray", "lightslategrey", "slategrey"}) {
         EXPECT_EQ(std::count(names.begin(), names.end(), left), 0) << left;
         EXPECT_EQ(colors.NameToHEX(left), "") << left;
     }
@@ -50,8 +50,8 @@ TEST(ColorLookup, NumberAndTextConversions) {
     struct Case {
         const char* text;
         int32_t rgb;
-    } cases[] = {{"#ff8000", 33023}, {"FF8000", 33023}, {"#F", 15}, {"", 0},          {"#", 0},
-                 {"#1G2345", 0x452301}, {"zz8000", 0x8000}, {"#FFFFFFFF", 0xFFFFFF}};
+    } cases[] = {{"#ff8000", 33023}, {"FF8000", 33023},     {"#F", 15},         {"", 0},
+                 {"#", 0},           {"#1G2345", 0x452301}, {"zz8000", 0x8000}, {"#FFFFFFFF", 0xFFFFFF}};
     for (const Case& c : cases)
         EXPECT_EQ(colors.HEXtoRGB(c.text), c.rgb) << c.text;
     EXPECT_EQ(colors.RGBred(0x123456), 0x56);

@@ -5,20 +5,19 @@
 #include "platform/RunTimeError.h"
 #include "testsupport/TempDir.h"
 
+#include "testsupport/RunTimeErrors.h"
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <random>
-#include <gtest/gtest.h>
-#include "testsupport/RunTimeErrors.h"
 
-using core::Variant;
 using core::Null;
 using core::ObjectRef;
+using core::Variant;
 
 namespace {
 
 constexpr int SubscriptOutOfRange = static_cast<int>(ErrorNumber::SubscriptOutOfRange);
-
 
 std::vector<std::string> walk(clsMemMan& store) {
     std::vector<std::string> names;
@@ -228,8 +227,8 @@ TEST(KeyedStore, FindVariableTellsWhereTheSearchForAMissingNameEnded) {
     for (const char* name : {"b", "d", "f", "h", "j", "l", "n", "p"})
         setText(store, name, name);
     const std::pair<const char*, int16_t> cases[] = {
-        {"a", 1}, {"c", 1}, {"e", -1}, {"g", 1}, {"i", -1}, {"k", 1}, {"m", -1}, {"o", 1}, {"q", -1},
-        {"B", 0}, {"p", 0},
+        {"a", 1},  {"c", 1}, {"e", -1}, {"g", 1}, {"i", -1}, {"k", 1},
+        {"m", -1}, {"o", 1}, {"q", -1}, {"B", 0}, {"p", 0},
     };
     for (const auto& [name, side] : cases)
         EXPECT_EQ(store.FindVariable(name), side) << name;
@@ -325,18 +324,12 @@ TEST(KeyedStore, IsValidName) {
         bool valid;
         int32_t correctedLength;
     } cases[] = {
-        {"  Abc_1  ", 8, true, 8},
-        {"abcdefghi", 8, false, 8},   // longer than the length
-        {"abcdefghi", 7, true, 64},   // below 8 becomes 64
-        {"abc", 65, true, 64},        // above 64 becomes 64
-        {"1abc", 64, false, 64},      // must start with a letter
-        {"_abc", 64, false, 64},
-        {"", 64, false, 64},
-        {"a b", 64, false, 64},
-        {"a-b", 64, false, 64},
-        {"price£¬€", 64, true, 64},
-        {"naïve", 64, false, 64},
-        {"ÉTÉ", 64, false, 64},
+        {"  Abc_1  ", 8, true, 8},  {"abcdefghi", 8, false, 8}, // longer than the length
+        {"abcdefghi", 7, true, 64},                             // below 8 becomes 64
+        {"abc", 65, true, 64},                                  // above 64 becomes 64
+        {"1abc", 64, false, 64},                                // must start with a letter
+        {"_abc", 64, false, 64},    {"", 64, false, 64},        {"a b", 64, false, 64}, {"a-b", 64, false, 64},
+        {"price£¬€", 64, true, 64}, {"naïve", 64, false, 64},   {"ÉTÉ", 64, false, 64},
     };
     clsMemMan store;
     for (const Case& c : cases) {

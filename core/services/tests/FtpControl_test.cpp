@@ -44,7 +44,8 @@ TEST(FtpControl, GivesNoReplyForAnEndlessLineASilentOrAClosedServer) {
              LoopbackServer::writeBytes(fd, std::string(FtpControl::MaxReplyBytes + 20000, 'x'));
              LoopbackServer::readBytes(fd, SIZE_MAX);
          }},
-        {"reply that never ends", [](int fd) {
+        {"reply that never ends",
+         [](int fd) {
              LoopbackServer::writeBytes(fd, "220-Hello\r\n");
              LoopbackServer::readBytes(fd, SIZE_MAX);
          }},

@@ -113,7 +113,8 @@ TEST_F(PatternTest, DrawPatternGridDrawsNoLinesForSteps0OrBelow) {
         DrawSurface display(5, 5);
         int16_t step = static_cast<int16_t>(colStep);
         DrawPatternGrid(true, nullptr, display, 1, 1, static_cast<int16_t>(cellSize), step, Green);
-        EXPECT_EQ(testsupport::surfaceRows(display, Green), std::vector<std::string>(5, ".....")) << cellSize << " " << colStep;
+        EXPECT_EQ(testsupport::surfaceRows(display, Green), std::vector<std::string>(5, "....."))
+            << cellSize << " " << colStep;
     }
     DrawSurface display(5, 5);
     DrawSurface pattern(1, 1);

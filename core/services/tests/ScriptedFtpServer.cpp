@@ -78,8 +78,8 @@ void ScriptedFtpServer::serve(int fd) {
             });
             dataPort_ = data->port();
             LoopbackServer::writeBytes(fd, "227 Entering Passive Mode (" + script_.passiveAddress + "," +
-                                               std::to_string(dataPort_ / 256) + "," +
-                                               std::to_string(dataPort_ % 256) + ")\r\n");
+                                               std::to_string(dataPort_ / 256) + "," + std::to_string(dataPort_ % 256) +
+                                               ")\r\n");
             continue;
         }
         const std::string reply = scripted == script_.replies.end() ? defaultReply(word) : scripted->second;

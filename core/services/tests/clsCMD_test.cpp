@@ -52,7 +52,9 @@ TEST_F(ClsCMD, RunReadsTheExitCode) {
     struct Case {
         std::string program;
         int32_t exitCode;
-    } cases[] = {{"/bin/true", 0}, {"/bin/false", 1}, {script("seven.sh", "exit 7"), 7},
+    } cases[] = {{"/bin/true", 0},
+                 {"/bin/false", 1},
+                 {script("seven.sh", "exit 7"), 7},
                  {script("killed.sh", "kill -TERM $$"), 128 + 15}};
     clsCMD cmd;
     for (const auto& c : cases) {

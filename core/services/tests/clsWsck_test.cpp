@@ -174,8 +174,14 @@ TEST(clsWsck, RecognisesDottedAddresses) {
     struct Case {
         const char* text;
         bool valid;
-    } cases[] = {{"127.0.0.1", true},        {" 10.1.2.3 ", true}, {"127.1", true},  {"", false},
-                 {"   ", false},             {"1.2.3.256", false}, {"host", false}, {"255.255.255.255", false},
+    } cases[] = {{"127.0.0.1", true},
+                 {" 10.1.2.3 ", true},
+                 {"127.1", true},
+                 {"", false},
+                 {"   ", false},
+                 {"1.2.3.256", false},
+                 {"host", false},
+                 {"255.255.255.255", false},
                  {"192.168.0.1; rm", false}};
     for (const auto& c : cases)
         EXPECT_EQ(client.IsValidIP(c.text), c.valid) << c.text;
@@ -220,10 +226,14 @@ TEST(clsWsck, SocketErrorNumbersComeFromOneTable) {
     struct Case {
         int errnoValue;
         int32_t number;
-    } cases[] = {{EBADF, platform::WSAENOTSOCK},      {ECONNREFUSED, platform::WSAECONNREFUSED},
-                 {EPIPE, platform::WSAECONNRESET},    {ETIMEDOUT, platform::WSAETIMEDOUT},
-                 {EAGAIN, platform::WSAEWOULDBLOCK},  {ENETUNREACH, platform::WSAENETUNREACH},
-                 {EHOSTUNREACH, platform::WSAEHOSTUNREACH}, {ENOENT, ENOENT}};
+    } cases[] = {{EBADF, platform::WSAENOTSOCK},
+                 {ECONNREFUSED, platform::WSAECONNREFUSED},
+                 {EPIPE, platform::WSAECONNRESET},
+                 {ETIMEDOUT, platform::WSAETIMEDOUT},
+                 {EAGAIN, platform::WSAEWOULDBLOCK},
+                 {ENETUNREACH, platform::WSAENETUNREACH},
+                 {EHOSTUNREACH, platform::WSAEHOSTUNREACH},
+                 {ENOENT, ENOENT}};
     for (const auto& c : cases)
         EXPECT_EQ(platform::socketErrorFromErrno(c.errnoValue), c.number) << c.errnoValue;
     EXPECT_EQ(clsWsck::SocketErrorText(platform::WSAEHOSTUNREACH), "Unexpected error");

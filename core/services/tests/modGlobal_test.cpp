@@ -53,9 +53,9 @@ TEST(modGlobal, DelayOutlastsTheRequestAndAlwaysSleepsOnce) {
 }
 
 TEST(modGlobal, SystemTimeCountsMillisecondsSince1601WithFourDecimals) {
-    const auto unixMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+    const auto unixMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     const Currency first = modGlobal::GetSystemTimeMs();
     const double firstMs = static_cast<double>(first.tenThousandths) / 10000.0;
     EXPECT_NEAR(firstMs, static_cast<double>(unixMs) + 11644473600000.0, 1000.0);
@@ -71,8 +71,8 @@ TEST(modGlobal, NumberToLettersCountsInBase26AndFitsTheLength) {
         int16_t length;
         const char* letters;
     } cases[] = {
-        {0, 0, "a"},        {25, 0, "z"},       {26, 0, "ba"},      {27, 0, "bb"},       {0, 3, "aaa"},
-        {27, -1, "bb"},     {17576, 0, "baaa"}, {17576, 3, "baa"},  {17576, 6, "aabaaa"}, {2147483647, 0, "gytisyx"},
+        {0, 0, "a"},    {25, 0, "z"},       {26, 0, "ba"},     {27, 0, "bb"},        {0, 3, "aaa"},
+        {27, -1, "bb"}, {17576, 0, "baaa"}, {17576, 3, "baa"}, {17576, 6, "aabaaa"}, {2147483647, 0, "gytisyx"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(modGlobal::NumberToLetters(c.number, c.length), c.letters) << c.number << " " << c.length;

@@ -71,8 +71,8 @@ protected:
     }
     void TearDown() override { EXPECT_EQ(openDescriptors(), descriptorsBefore_) << "a socket or file was left open"; }
 
-    std::string fetchByFtp(ScriptedFtpServer& server, const std::string& path = "pic.png",
-                           const std::string& user = "", const std::string& password = "") {
+    std::string fetchByFtp(ScriptedFtpServer& server, const std::string& path = "pic.png", const std::string& user = "",
+                           const std::string& password = "") {
         std::string result =
             modImgFetch::FetchByFTP("127.0.0.1", server.port(), path, user, password, limits, imageServer);
         server.finish();
@@ -98,13 +98,13 @@ private:
 
 TEST_F(ImageFetch, FtpFetchesAPngWithLoginInBinaryPassiveMode) {
     const std::string png = pngBytes();
-    ScriptedFtpServer server({.greeting = "220-Welcome\r\n220-to the test\r\n220 Ready\r\n",
-                              .replies = {{"PASS", "230-Greetings\r\n230 Logged in\r\n"},
-                                          {"RETR", announcing(png.size())}},
-                              .transfer = sends(png)});
+    ScriptedFtpServer server(
+        {.greeting = "220-Welcome\r\n220-to the test\r\n220 Ready\r\n",
+         .replies = {{"PASS", "230-Greetings\r\n230 Logged in\r\n"}, {"RETR", announcing(png.size())}},
+         .transfer = sends(png)});
     EXPECT_EQ(fetchByFtp(server, "pic.png", "anonymous", "me@example.org"), png);
-    const std::vector<std::string> expected{"user anonymous", "pass me@example.org", "TYPE I", "PASV", "RETR pic.png",
-                                            "QUIT"};
+    const std::vector<std::string> expected{"user anonymous", "pass me@example.org", "TYPE I",
+                                            "PASV",           "RETR pic.png",        "QUIT"};
     EXPECT_EQ(server.commands(), expected) << "protocol bytes only: no zero byte after a command";
     EXPECT_TRUE(fakeServer->calls.empty()) << "a PNG comes back as fetched";
 }
@@ -113,8 +113,8 @@ TEST_F(ImageFetch, FtpWithoutUserAndPasswordSkipsTheLoginAndTakesRepliesThatCome
     const std::string png = pngBytes();
     // No size announced, and the final reply comes in one piece with the
     // opening one.
-    ScriptedFtpServer server({.replies = {{"RETR", "150 Opening\r\n226 Done\r\n"}}, .transfer = sends(png),
-                              .finalReply = ""});
+    ScriptedFtpServer server(
+        {.replies = {{"RETR", "150 Opening\r\n226 Done\r\n"}}, .transfer = sends(png), .finalReply = ""});
     EXPECT_EQ(fetchByFtp(server), png);
     const std::vector<std::string> expected{"TYPE I", "PASV", "RETR pic.png", "QUIT"};
     EXPECT_EQ(server.commands(), expected);

@@ -19,7 +19,8 @@ TEST(WindowServices, WatermarkKeyByTheLongerSide) {
     const struct {
         int16_t width, height;
         const char* key;
-    } cases[] = {{199, 100, "SmallMark"}, {100, 200, "Mark"}, {499, 499, "Mark"}, {500, 1, "LargeMark"}, {0, 0, "SmallMark"}};
+    } cases[] = {
+        {199, 100, "SmallMark"}, {100, 200, "Mark"}, {499, 499, "Mark"}, {500, 1, "LargeMark"}, {0, 0, "SmallMark"}};
     for (const auto& c : cases)
         EXPECT_EQ(modMain::WatermarkKey(c.width, c.height), c.key) << c.width << "x" << c.height;
 }

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-using core::Variant;
 using core::Null;
+using core::Variant;
 using Calls = std::vector<std::string>;
 
 namespace {
@@ -49,8 +49,7 @@ TEST(BusyGuard, RestoresTheWindowWhenAnErrorLeavesItsScope) {
     EXPECT_EQ(testsupport::errorNumberOf(busyThenFail), 53);
     EXPECT_TRUE(window.enabled);
     EXPECT_EQ(window.mousePointer, 0);
-    EXPECT_EQ(window.calls,
-              (Calls{"SetEnabled false", "SetMousePointer 11", "SetEnabled true", "SetMousePointer 0"}));
+    EXPECT_EQ(window.calls, (Calls{"SetEnabled false", "SetMousePointer 11", "SetEnabled true", "SetMousePointer 0"}));
 }
 
 TEST(BusyGuard, TakesTheRegisteredWindowAndKeepsNoCount) {

@@ -101,7 +101,8 @@ TEST_F(DrawSurfaceTest, PaintPictureStretchesByNearestPixel) {
     image.setPixel(1, 1, qRgb(255, 0, 0));
     DrawSurface surface(5, 5);
     surface.paintPicture(Picture(image), 0, 0, 4, 4, 0, 0, 2, 2);
-    EXPECT_EQ(testsupport::surfaceRows(surface, Red), (std::vector<std::string>{"##...", "##...", "..##.", "..##.", "....."}));
+    EXPECT_EQ(testsupport::surfaceRows(surface, Red),
+              (std::vector<std::string>{"##...", "##...", "..##.", "..##.", "....."}));
 
     DrawSurface shrunk(1, 1);
     shrunk.paintPicture(Picture(image), 0, 0, 1, 1, 0, 0, 2, 2); // samples the centre: (1, 1)

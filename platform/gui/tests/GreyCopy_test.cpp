@@ -7,8 +7,8 @@ using platform::gui::GreyCopy;
 TEST(GreyCopy, EveryPixelTakesItsGreyLevelAndKeepsItsTransparency) {
     QImage image(4, 1, QImage::Format_ARGB32);
     image.setPixel(0, 0, qRgba(255, 255, 255, 255));
-    image.setPixel(1, 0, qRgba(255, 0, 0, 255));   // 76.2 -> 76
-    image.setPixel(2, 0, qRgba(0, 0, 255, 128));   // 29.2 -> 29
+    image.setPixel(1, 0, qRgba(255, 0, 0, 255));     // 76.2 -> 76
+    image.setPixel(2, 0, qRgba(0, 0, 255, 128));     // 29.2 -> 29
     image.setPixel(3, 0, qRgba(236, 233, 216, 255)); // 70.5 + 136.7 + 24.7 -> 232
     const QImage grey = GreyCopy(image);
     ASSERT_EQ(grey.size(), image.size());

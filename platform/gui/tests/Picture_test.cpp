@@ -35,7 +35,8 @@ TEST(Picture, SaveFormIsHeaderThenTheFileItWasLoadedFrom) {
     const std::string saved = picture.save();
     ASSERT_EQ(saved.size(), png.size() + 8);
     EXPECT_EQ(saved.substr(0, 4), std::string("lt\0\0", 4));
-    const uint32_t count = uint8_t(saved[4]) | uint8_t(saved[5]) << 8 | uint8_t(saved[6]) << 16 | uint8_t(saved[7]) << 24;
+    const uint32_t count =
+        uint8_t(saved[4]) | uint8_t(saved[5]) << 8 | uint8_t(saved[6]) << 16 | uint8_t(saved[7]) << 24;
     EXPECT_EQ(count, png.size());
     EXPECT_EQ(saved.substr(8), png);
 

@@ -2,17 +2,16 @@
 
 #include "platform/RunTimeError.h"
 
+#include "testsupport/RunTimeErrors.h"
 #include <QApplication>
 #include <QLabel>
 #include <gtest/gtest.h>
 #include <memory>
-#include "testsupport/RunTimeErrors.h"
 
 using platform::gui::ControlArray;
 using platform::gui::controlArrayIndex;
 
 namespace {
-
 
 class ControlArrayTest : public testing::Test {
 protected:

@@ -38,9 +38,9 @@ TEST(InputCodes, KeysAndButtonsAsThePlatformNumbersThem) {
         int key;
         Qt::KeyboardModifiers modifiers;
         int code;
-    } keys[] = {{Qt::Key_Return, {}, 13}, {Qt::Key_Escape, {}, 27},  {Qt::Key_Left, {}, 37},
-                {Qt::Key_Down, {}, 40},   {Qt::Key_Q, {}, 81},       {Qt::Key_7, {}, 55},
-                {Qt::Key_F1, {}, 112},    {Qt::Key_Delete, {}, 46},  {Qt::Key_7, Qt::KeypadModifier, 103},
+    } keys[] = {{Qt::Key_Return, {}, 13}, {Qt::Key_Escape, {}, 27}, {Qt::Key_Left, {}, 37},
+                {Qt::Key_Down, {}, 40},   {Qt::Key_Q, {}, 81},      {Qt::Key_7, {}, 55},
+                {Qt::Key_F1, {}, 112},    {Qt::Key_Delete, {}, 46}, {Qt::Key_7, Qt::KeypadModifier, 103},
                 {Qt::Key_Comma, {}, 188}, {Qt::Key_unknown, {}, 0}};
     for (const auto& k : keys)
         EXPECT_EQ(keyCodeOf(QKeyEvent(QEvent::KeyPress, k.key, k.modifiers)), k.code) << k.key;

@@ -40,7 +40,9 @@ TEST(EscapedError, EveryExceptionBecomesANumberAndAText) {
         Shown expected;
     } cases[] = {
         {"run-time error", [] { throw RunTimeError(ErrorNumber::InvalidPicture); }, {481, "Invalid picture"}},
-        {"own description", [] { throw RunTimeError(1010, "Control is not suitable"); }, {1010, "Control is not suitable"}},
+        {"own description",
+         [] { throw RunTimeError(1010, "Control is not suitable"); },
+         {1010, "Control is not suitable"}},
         {"out of memory", [] { throw std::bad_alloc(); }, {7, "Out of memory"}},
         {"other std::exception", [] { throw std::out_of_range("index 9 past the end"); }, {51, "index 9 past the end"}},
         {"not an exception class", [] { throw 42; }, {51, "Internal error"}},
@@ -114,8 +116,9 @@ struct GuardedApplicationTest : testing::Test {
     void SetUp() override {
         application = GuardedApplication::instance();
         ASSERT_NE(application, nullptr);
-        previous = application->errorGuard().setPresenter(
-            [this](const EscapedError& error) { shown.push_back({error.number, error.description}); });
+        previous = application->errorGuard().setPresenter([this](const EscapedError& error) {
+            shown.push_back({error.number, error.description});
+        });
     }
     void TearDown() override {
         if (application)
