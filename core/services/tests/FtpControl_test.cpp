@@ -1,6 +1,6 @@
 #include "core/services/FtpControl.h"
 
-#include "LoopbackServer.h"
+#include "testsupport/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

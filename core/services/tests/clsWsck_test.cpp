@@ -1,6 +1,6 @@
 #include "core/services/clsWsck.h"
 
-#include "LoopbackServer.h"
+#include "testsupport/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/services/modImgFetch.h"
 
-#include "LoopbackServer.h"
-#include "ScriptedFtpServer.h"
+#include "testsupport/LoopbackServer.h"
+#include "testsupport/ScriptedFtpServer.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/TempDir.h"

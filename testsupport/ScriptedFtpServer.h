@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoopbackServer.h"
+#include "testsupport/LoopbackServer.h"
 
 #include <functional>
 #include <map>

@@ -1,4 +1,4 @@
-#include "ScriptedFtpServer.h"
+#include "testsupport/ScriptedFtpServer.h"
 
 #include <algorithm>
 #include <cctype>
