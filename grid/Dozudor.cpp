@@ -14,11 +14,11 @@ constexpr char DialogHelpFile[] = "DozudorPickerUser.chm";
 
 Dozudor::Dozudor(QWidget* host, ColorPickerServices services) : host_(host), services_(services) {}
 
-Dozudor::~Dozudor() = default;
+Dozudor::~Dozudor() { delete picker_; }
 
 frmColorPicker& Dozudor::Picker() {
     if (!picker_)
-        picker_ = std::make_unique<frmColorPicker>(services_, host_);
+        picker_ = new frmColorPicker(services_, host_);
     return *picker_;
 }
 

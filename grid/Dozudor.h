@@ -4,8 +4,8 @@
 #include "grid/model/DozudorSettings.h"
 #include "grid/model/PaletteSource.h"
 
+#include <QPointer>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,9 +51,9 @@ public:
     frmColorPicker& Picker();
 
 private:
-    QWidget* host_;
+    QPointer<QWidget> host_;
     ColorPickerServices services_;
-    std::unique_ptr<frmColorPicker> picker_;
+    QPointer<frmColorPicker> picker_; // also a child of the host, which may go first
 };
 
 // The main window's colour-dialog role on the component: offers the colour,

@@ -19,18 +19,21 @@ namespace {
 // be shortened.
 class CaptionValidator : public QValidator {
 public:
-    explicit CaptionValidator(QLineEdit& box) : QValidator(&box), box_(box) {}
+    explicit CaptionValidator(QLineEdit& box) : QValidator(&box) {
+        // The box already holds the new text while it is validated.
+        connect(&box, &QLineEdit::textChanged, this, [this](const QString& text) { acceptedLength_ = text.size(); });
+    }
 
     State validate(QString& input, int&) const override {
         if (input.contains(QLatin1Char(';')) || input.contains(QLatin1Char('=')))
             return Invalid;
-        if (input.size() > PaletteModel::CaptionLength && input.size() > box_.text().size())
+        if (input.size() > PaletteModel::CaptionLength && input.size() > acceptedLength_)
             return Invalid;
         return Acceptable;
     }
 
 private:
-    QLineEdit& box_;
+    qsizetype acceptedLength_ = 0;
 };
 
 void setGround(QWidget& widget, const QColor& color) {

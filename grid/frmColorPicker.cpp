@@ -89,7 +89,12 @@ frmColorPicker::frmColorPicker(ColorPickerServices services, QWidget* parent)
     palette_.SetModified(false);
 }
 
-frmColorPicker::~frmColorPicker() = default;
+frmColorPicker::~frmColorPicker() {
+    // The parts outlive the palette they show (they go with the base
+    // class): nothing they report on their way out may reach it.
+    for (QWidget* part : findChildren<QWidget*>())
+        part->blockSignals(true);
+}
 
 void frmColorPicker::buildColorSelection() {
     frColor = frame(this, "frColor", "Color selection", {60, 30, 7275, 3345});
@@ -534,7 +539,7 @@ bool frmColorPicker::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == lstColorNames->viewport()) {
+    if (lstColorNames && watched == lstColorNames->viewport()) {
         // A right click adds the colour in hand; it does not pick the name
         // under the pointer.
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)

@@ -92,25 +92,25 @@ public:
     bool PaletteViewShown() const { return paletteViewShown_; }
 
     // The dialog's parts, by their names.
-    QGroupBox* frColor;
-    QListWidget* lstColorNames;
-    std::array<QRadioButton*, 4> optSort;
-    Zbslider* sldRed;
-    Zbslider* sldGreen;
-    Zbslider* sldBlue;
-    QLineEdit* txtOLE;
-    QLineEdit* txtRGB6digit;
-    ColorPreview* picSample;
-    QGroupBox* frOptions;
-    std::array<ActionLabel*, 2> lblMore;
-    QGroupBox* frPalette;
-    PaletteRowsView* Picture1;
-    QGroupBox* frPaletteOptions;
-    std::array<ActionLabel*, 5> lblPaletteActions;
-    QWidget* picButtons;
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
-    QPushButton* cmdHelp;
+    QGroupBox* frColor = nullptr;
+    QListWidget* lstColorNames = nullptr;
+    std::array<QRadioButton*, 4> optSort{};
+    Zbslider* sldRed = nullptr;
+    Zbslider* sldGreen = nullptr;
+    Zbslider* sldBlue = nullptr;
+    QLineEdit* txtOLE = nullptr;
+    QLineEdit* txtRGB6digit = nullptr;
+    ColorPreview* picSample = nullptr;
+    QGroupBox* frOptions = nullptr;
+    std::array<ActionLabel*, 2> lblMore{};
+    QGroupBox* frPalette = nullptr;
+    PaletteRowsView* Picture1 = nullptr;
+    QGroupBox* frPaletteOptions = nullptr;
+    std::array<ActionLabel*, 5> lblPaletteActions{};
+    QWidget* picButtons = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdHelp = nullptr;
 
 protected:
     bool event(QEvent* event) override;

@@ -62,11 +62,10 @@ std::string TimeText(const QDateTime& time, const QLocale& locale) {
 
 ReadResult ReadPalette(const std::string& path) {
     clsMemMan store;
-    if (!store.Restore(path)) {
-        if (store.Error() != 0)
-            return failed(store.Error(), store.ErrorText());
-        return {}; // a lone value, no table
-    }
+    // A file that is no store file (damaged or of another kind) holds no
+    // palette entry, like a missing one.
+    if (!store.Restore(path))
+        return {};
     return ReadPaletteStore(store);
 }
 

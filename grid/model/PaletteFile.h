@@ -36,8 +36,8 @@ std::string TimeText(const QDateTime& time, const QLocale& locale);
 struct ReadResult {
     enum class Outcome {
         Read,        // rows holds the palette
-        NotAPalette, // no such file, no store file, or no palette entry
-        Failed,      // a damaged file: error and errorText tell why
+        NotAPalette, // no such file, no (whole) store file, or no palette entry
+        Failed,      // a palette entry that cannot be read: error and errorText tell why
     };
     Outcome outcome = Outcome::NotAPalette;
     std::vector<PaletteRow> rows;

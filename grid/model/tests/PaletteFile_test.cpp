@@ -93,7 +93,7 @@ TEST(PaletteFileTest, AWrittenPaletteHasItsOneEntryAndReadsBack) {
     EXPECT_EQ(read.rows, rows);
 }
 
-TEST(PaletteFileTest, FilesThatHoldNoPaletteAreRefusedAndDamagedOnesFailWithTheirError) {
+TEST(PaletteFileTest, FilesThatHoldNoPaletteAreRefusedAndAnUnreadableEntryFailsWithItsError) {
     testsupport::TempDir dir;
     writePalette(dir.file("empty.Zbpal"), "");
     writeStore(dir.file("mosaic.vjMos"), 3, {Variant("Mosaic"), Variant("1.0"), Variant("")}, "$$Header$$");
@@ -111,7 +111,7 @@ TEST(PaletteFileTest, FilesThatHoldNoPaletteAreRefusedAndDamagedOnesFailWithThei
         {"empty.Zbpal", Outcome::Read, 0},         {"missing.Zbpal", Outcome::NotAPalette, 0},
         {"mosaic.vjMos", Outcome::NotAPalette, 0}, {"lone.Zbpal", Outcome::NotAPalette, 0},
         {"narrow.Zbpal", Outcome::Failed, 9},      {"null.Zbpal", Outcome::Failed, 94},
-        {"cut.Zbpal", Outcome::Failed, 62},
+        {"cut.Zbpal", Outcome::NotAPalette, 0},
     };
     for (const Case& c : cases) {
         const ReadResult read = palettefile::ReadPalette(dir.file(c.file));
