@@ -9,6 +9,7 @@
 #include "grid/model/PaletteStripModel.h"
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -73,11 +74,14 @@ void checkPalette(const std::vector<PaletteRow>& rows) {
     checkStrip(palette);
 
     if (palette.RowCount() > 0) {
+        // A file may give one colour to several rows; only the first goes.
         const int32_t color = palette.Row(1).Color;
+        const auto rowsOfColor = std::count_if(palette.Rows().begin(), palette.Rows().end(),
+                                               [&](const PaletteRow& row) { return row.Color == color; });
         require(!palette.AddColor(color, "x"));
         require(palette.RemoveColor(color));
         require(palette.Modified());
-        require(palette.AddColor(color, palette.RowCount() > 0 ? palette.Row(1).Caption : "x"));
+        require(palette.AddColor(color, palette.RowCount() > 0 ? palette.Row(1).Caption : "x") == (rowsOfColor == 1));
     }
 }
 
