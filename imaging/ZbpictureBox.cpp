@@ -25,8 +25,6 @@ using platform::gui::twipsPerPixelY;
 namespace {
 
 constexpr int32_t White = platform::gui::colorValue(0xFF, 0xFF, 0xFF);
-constexpr int32_t WindowTextColor = static_cast<int32_t>(0x80000008u);
-constexpr int32_t HighlightColor = static_cast<int32_t>(0x8000000Du);
 constexpr double CheckboxWidth = 240;
 constexpr double CheckboxHeight = 225;
 
@@ -45,9 +43,10 @@ void setBackground(QWidget& widget, int32_t color) {
 ZbpictureBox::ZbpictureBox(QWidget* parent, core::ImageServer server)
     : QWidget(parent), picMain_(new imaging::PictureArea(this)), txtCaption_(new imaging::CaptionBox(this)),
       chkSelect_(new imaging::SelectBox(this)), server_(std::move(server)), backColor_(White),
-      foreColor_(WindowTextColor), frameBorderColor_(White) {
+      foreColor_(imaging::WindowTextColor), frameBorderColor_(White) {
     picMain_->setObjectName(QStringLiteral("picMain"));
     picMain_->setFocusPolicy(Qt::StrongFocus);
+    picMain_->setMouseTracking(true); // MouseMove with no button down too
     picMain_->setAcceptDrops(true);
     picMain_->installEventFilter(this);
     picMain_->hide();
@@ -142,7 +141,7 @@ uint8_t ZbpictureBox::RGBblue(int32_t Color) { return colorTable().RGBblue(Color
 
 void ZbpictureBox::setPictureSelected(bool selected) {
     pictureSelected_ = showClicked_ && selected;
-    setFrameBorderColor(pictureSelected_ ? HighlightColor : backColor_);
+    setFrameBorderColor(pictureSelected_ ? imaging::HighlightColor : backColor_);
 }
 
 QFont ZbpictureBox::Font() const { return txtCaption_->font(); }

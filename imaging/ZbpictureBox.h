@@ -7,7 +7,6 @@
 #include "platform/gui/PropertyBag.h"
 
 #include <QFont>
-#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -175,7 +174,8 @@ public:
     // The checkbox state: 0 unchecked, 1 checked, 2 greyed (380 outside).
     int32_t Selected() const { return selected_; }
     void setSelected(int32_t value);
-    // The checkbox's look: 0 flat, 1 3-D.
+    // The checkbox's look: 0 flat, 1 3-D (kept for the host; Qt draws the
+    // style's one look).
     int16_t SelectAppearance() const { return selectAppearance_; }
     void setSelectAppearance(int16_t appearance);
 

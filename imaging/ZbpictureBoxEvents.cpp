@@ -16,10 +16,6 @@
 namespace {
 
 constexpr int16_t DeleteKey = 46;
-constexpr int32_t HighlightColor = static_cast<int32_t>(0x8000000Du);
-constexpr int32_t HighlightTextColor = static_cast<int32_t>(0x8000000Eu);
-constexpr int32_t WindowColor = static_cast<int32_t>(0x80000005u);
-constexpr int32_t WindowTextColor = static_cast<int32_t>(0x80000008u);
 
 float twipsX(qreal pixels) { return static_cast<float>(pixels * platform::gui::twipsPerPixelX()); }
 float twipsY(qreal pixels) { return static_cast<float>(pixels * platform::gui::twipsPerPixelY()); }
@@ -65,7 +61,7 @@ bool ZbpictureBox::pictureAreaMouse(QMouseEvent& event) {
     switch (event.type()) {
     case QEvent::MouseButtonPress:
         if (showClicked_) {
-            setFrameBorderColor(HighlightColor);
+            setFrameBorderColor(imaging::HighlightColor);
             pictureSelected_ = true;
         }
         pressed_ = true;
@@ -196,7 +192,7 @@ void ZbpictureBox::BeginCaptionEdit() {
     switch (captionState_) {
     case CaptionEditState::Idle: {
         if (showClicked_) {
-            setFrameBorderColor(HighlightColor);
+            setFrameBorderColor(imaging::HighlightColor);
             pictureSelected_ = true;
         }
         txtCaption_->setProperty("Tag", QStringLiteral("EDIT"));
@@ -204,8 +200,8 @@ void ZbpictureBox::BeginCaptionEdit() {
         txtCaption_->setText(QString::fromStdString(caption_));
         const TwipsRect box = geometryTwips(*txtCaption_);
         resizeTwips(*txtCaption_, box.width, box.height * 2 + 4.0 * twipsPerPixelY());
-        txtCaption_->setBackColor(HighlightColor);
-        txtCaption_->setTextColor(HighlightTextColor);
+        txtCaption_->setBackColor(imaging::HighlightColor);
+        txtCaption_->setTextColor(imaging::HighlightTextColor);
         captionState_ = CaptionEditState::Marked;
         break;
     }
@@ -213,8 +209,8 @@ void ZbpictureBox::BeginCaptionEdit() {
         txtCaption_->setBordered(true);
         txtCaption_->selectAll();
         txtCaption_->setReadOnly(false);
-        txtCaption_->setBackColor(WindowColor);
-        txtCaption_->setTextColor(WindowTextColor);
+        txtCaption_->setBackColor(imaging::WindowColor);
+        txtCaption_->setTextColor(imaging::WindowTextColor);
         captionState_ = CaptionEditState::Editing;
         break;
     case CaptionEditState::Editing: break;

@@ -86,7 +86,8 @@ void CaptionBox::limitLength() {
 
 void CaptionBox::mouseReleaseEvent(QMouseEvent* event) {
     QTextEdit::mouseReleaseEvent(event);
-    emit clicked();
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
 }
 
 void CaptionBox::keyPressEvent(QKeyEvent* event) {

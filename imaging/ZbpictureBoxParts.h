@@ -9,6 +9,13 @@
 // The child parts of the picture box that need more than Qt's widgets give.
 namespace imaging {
 
+// The system colours the parts take while the picture is clicked and the
+// caption is marked or edited.
+inline constexpr int32_t HighlightColor = static_cast<int32_t>(0x8000000Du);
+inline constexpr int32_t HighlightTextColor = static_cast<int32_t>(0x8000000Eu);
+inline constexpr int32_t WindowColor = static_cast<int32_t>(0x80000005u);
+inline constexpr int32_t WindowTextColor = static_cast<int32_t>(0x80000008u);
+
 // The picture area: shows a drawing surface that keeps what is drawn on it
 // (in twips), sized with the surface. The picture box handles its input.
 class PictureArea : public QWidget {
@@ -32,7 +39,8 @@ private:
 // The caption box: a borderless multi-line text box whose text is centred
 // and at most MaxLength characters long (0: no limit; longer text, typed,
 // pasted or set, is cut to fit). Enter and Escape never reach the text:
-// they are reported instead, as are clicks and the focus coming and going.
+// they are reported instead, as are left clicks and the focus coming and
+// going.
 class CaptionBox : public QTextEdit {
     Q_OBJECT
 
