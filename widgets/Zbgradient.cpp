@@ -3,7 +3,6 @@
 #include "core/services/modImgUtils.h"
 #include "platform/RunTimeError.h"
 #include "widgets/GradientPattern.h"
-#include "widgets/GradientServerObject.h"
 
 #include <QByteArray>
 #include <QScopedValueRollback>
@@ -46,7 +45,7 @@ QVariant pictureValue(const Picture& picture) {
 
 Zbgradient::Zbgradient(QWidget* parent, ServerFactory makeServer)
     : QWidget(parent),
-      makeServer_(makeServer ? std::move(makeServer) : [] { return std::make_shared<GradientServerObject>(); }) {
+      makeServer_(makeServer ? std::move(makeServer) : [] { return std::make_shared<core::KeptLumexaConnection>(); }) {
     startColor_ = colors_.HEXtoRGB("#7777bb");
     endColor_ = colors_.HEXtoRGB("#dadaff");
     resize(SizePixels, SizePixels);

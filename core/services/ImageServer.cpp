@@ -44,6 +44,15 @@ std::string LumexaConnection::call(std::string_view method, std::span<const plat
     return platform::createObject(kProgId, registry_).call(method, arguments);
 }
 
+KeptLumexaConnection::KeptLumexaConnection(platform::Registry registry)
+    : object_(std::make_unique<platform::AutomationObjectRef>(platform::createObject(kProgId, registry))) {}
+
+KeptLumexaConnection::~KeptLumexaConnection() = default;
+
+std::string KeptLumexaConnection::call(std::string_view method, std::span<const platform::AutomationValue> arguments) {
+    return object_->call(method, arguments);
+}
+
 ImageServer::ImageServer(std::shared_ptr<ImageServerConnection> connection) : connection_(std::move(connection)) {}
 
 std::string ImageServer::call(std::string_view method, std::initializer_list<platform::AutomationValue> arguments) {

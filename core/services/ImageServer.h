@@ -3,6 +3,10 @@
 #include "platform/AutomationValue.h"
 #include "platform/Registry.h"
 
+namespace platform {
+class AutomationObjectRef;
+}
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -40,6 +44,20 @@ public:
 
 private:
     platform::Registry registry_;
+};
+
+// One server object, created when the connection is made and called for as
+// long as the connection lives: for long runs of calls (a painter, a
+// document being read, an effect chain), instead of a new object per call.
+class KeptLumexaConnection : public ImageServerConnection {
+public:
+    // Raises RunTimeError 429 when the object cannot be created.
+    explicit KeptLumexaConnection(platform::Registry registry = platform::Registry());
+    ~KeptLumexaConnection() override;
+    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override;
+
+private:
+    std::unique_ptr<platform::AutomationObjectRef> object_;
 };
 
 // Arguments of the calls with many numbers, by name, so that none can be
