@@ -181,26 +181,16 @@ bool PackedCells::sameAs(const QImage& cells) const {
         return false;
     if (cells.isNull())
         return true;
+    // Rows of 32-bit pixels follow each other without padding.
     const QImage rgb = asRgb32(cells);
-    int x = 0;
-    int y = 0;
-    const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(0));
+    const auto* pixel = reinterpret_cast<const QRgb*>(rgb.constBits());
     bool same = true;
     forEachRun([&](QRgb colour, uint32_t length) {
-        while (length > 0) {
-            const int span = static_cast<int>(std::min<uint32_t>(length, static_cast<uint32_t>(width_ - x)));
-            for (int i = 0; i < span; ++i)
-                if ((row[x + i] & ColourBits) != colour) {
-                    same = false;
-                    return false;
-                }
-            x += span;
-            length -= static_cast<uint32_t>(span);
-            if (x == width_ && ++y < height_) {
-                x = 0;
-                row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (const QRgb* end = pixel + length; pixel < end; ++pixel)
+            if ((*pixel & ColourBits) != colour) {
+                same = false;
+                return false;
             }
-        }
         return true;
     });
     return same;
