@@ -2,7 +2,6 @@
 
 #include "core/model/Variant.h"
 #include "core/model/modMainColorText.h"
-#include "core/services/modImgUtils.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
 
