@@ -51,6 +51,9 @@ void GridDesign::StepThruHistory(int32_t Where) {
 
 void GridDesign::markChangePending() {
     changePending_ = true;
+    // Pen strokes come with every pointer move: tell the bar once.
+    if (undoEnabled_)
+        return;
     undoEnabled_ = true;
     writeLeftButtonDisabled(UndoButton, false);
 }
