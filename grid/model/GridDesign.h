@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/PatternText.h"
+#include "grid/model/DesignPicture.h"
 #include "grid/model/GridDesignServices.h"
 #include "grid/model/GridDesignSink.h"
 #include "grid/model/GridHistory.h"
@@ -19,7 +20,7 @@
 // tool-bar tables and settings. The page widget is a thin view over it: it
 // passes pointer, focus and tool-bar input in, shows View() and Overlays(),
 // and turns the sink's calls into signals and repaints.
-class GridDesign {
+class GridDesign : public DesignPicture {
 public:
     // Buttons of the left tool bar, as ToolLeftSelect receives them.
     static constexpr int32_t PenTool = 1;
@@ -69,8 +70,8 @@ public:
     // Takes effect at the next UpdateGrid.
     void SetShowGrid(bool value) { showGrid_ = value; }
     int16_t GridCellSize() const { return cellSize_; }
-    int16_t GridWidth() const { return width_; }
-    int16_t GridHeight() const { return height_; }
+    int16_t GridWidth() const override { return width_; }
+    int16_t GridHeight() const override { return height_; }
     // A blank design from the "New grid" dialog, seeded with the present
     // size and colour; nothing when it is cancelled.
     void CreateNewGrid();
@@ -108,12 +109,12 @@ public:
     // design's own, each with CR LF.
     const std::string& KeptLines() const { return keptLines_; }
     // A new picture of the design, one pixel per cell.
-    platform::gui::Picture Workpicture() const;
+    platform::gui::Picture Workpicture() const override;
     // Takes any picture as the design, resampled smoothly to its size by the
     // image server; no picture changes nothing. When the picture cannot be
     // resampled the design stays, message 10 is shown and the result is
     // false.
-    bool SetWorkpicture(const platform::gui::Picture& picture);
+    bool SetWorkpicture(const platform::gui::Picture& picture) override;
     // A new picture of the view as it shows now, grid lines included and
     // overlays left out.
     platform::gui::Picture Grid() const;
