@@ -104,6 +104,11 @@ frmWondra::frmWondra(Environment environment)
 }
 
 frmWondra::~frmWondra() {
+    // The focus leaves the controls, and the surface may resize, while they
+    // go: no handler of this window may run then.
+    disconnect(qApp, nullptr, this, nullptr);
+    surface_->resized = nullptr;
+    surface_->pointerMoved = nullptr;
     currentPage_ = nullptr;
     // The pages go before the surface that hosts their widgets.
     for (auto& page : pages_)
