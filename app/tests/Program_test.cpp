@@ -65,6 +65,16 @@ std::optional<int> run(const fs::path& program, const std::vector<std::string>& 
     return process->exitCode();
 }
 
+// A program started for a test; it does not outlive the test, however the
+// test ends.
+struct StartedProgram {
+    std::unique_ptr<platform::Process> process;
+    ~StartedProgram() {
+        if (process)
+            process->terminate();
+    }
+};
+
 // Waits until the condition holds or the process ends; whether it holds.
 template <typename Condition>
 bool waitWhileRunning(platform::Process& process, Condition holds) {
@@ -90,8 +100,9 @@ TEST(Program, RunsAsOneCopyPerUserWithTheImageServerOfItsOwnFolder) {
     const ScopedEnvironment platform("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.string());
     const fs::path program = buildBin() / "tesselo";
 
-    auto first = platform::Process::start(program.string(), {});
-    ASSERT_TRUE(first);
+    const StartedProgram started{platform::Process::start(program.string(), {})};
+    ASSERT_TRUE(started.process);
+    platform::Process* first = started.process.get();
     const fs::path socket = platform::singleInstanceFolder() / "instance.socket";
     ASSERT_TRUE(waitWhileRunning(*first, [&] { return fs::exists(socket); })) << "no single-instance socket";
 
@@ -104,7 +115,6 @@ TEST(Program, RunsAsOneCopyPerUserWithTheImageServerOfItsOwnFolder) {
     };
     EXPECT_TRUE(waitWhileRunning(*first, registered));
     EXPECT_FALSE(first->waitFor(0)) << "the first copy ended";
-    first->terminate();
 }
 
 TEST(Program, InstallsWithADesktopEntryAndTheTypesOfItsDocuments) {
