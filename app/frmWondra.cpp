@@ -6,8 +6,11 @@
 #include "app/WondraSettings.h"
 #include "core/model/clsColorLookup.h"
 #include "core/services/modMainSettings.h"
+#include "core/ui/HelpFile.h"
 #include "core/ui/WindowServices.h"
 #include "core/ui/modMainMessages.h"
+#include "grid/Dozudor.h"
+#include "platform/ProgramFolder.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
@@ -19,7 +22,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -98,6 +100,7 @@ frmWondra::frmWondra(Environment environment)
     setFont(tahoma());
     MakeControls();
     MakeMenus();
+    MakeColorDialog();
     MakePages(environment.pages);
     CopySchemeColors();
     ConnectHandlers();
@@ -192,6 +195,14 @@ void frmWondra::MakeViewMenu() {
     }
     mnuViewGridSizeSet[1]->setChecked(true);
     connect(mnuView, &QMenu::aboutToShow, this, &frmWondra::OpenViewMenu);
+}
+
+void frmWondra::MakeColorDialog() {
+    Dozudor1 = std::make_unique<Dozudor>(this, ColorPickerServices{.help = help_.get()});
+    Dozudor1->setColor(0xFFFFFF);
+    Dozudor1->setCaption("Palette Wondra!");
+    Dozudor1->setPaletteExtension("Zbpal");
+    Dozudor1->setCancelError(false);
 }
 
 void frmWondra::MakePages(const PageFactories& factories) {
@@ -289,14 +300,7 @@ modMain::ToolBar& frmWondra::ToolTop() { return *ToolTopBar; }
 modMain::ToolBar& frmWondra::ToolLeft() { return *ToolLeftBar; }
 modMain::ToolBar& frmWondra::ToolRight() { return *ToolRightBar; }
 
-bool frmWondra::ChooseColor(int32_t& color) {
-    const QColor chosen =
-        QColorDialog::getColor(platform::gui::toQColor(color), this, QStringLiteral("Palette Wondra!"));
-    if (!chosen.isValid())
-        return false;
-    color = platform::gui::colorValue(chosen.red(), chosen.green(), chosen.blue());
-    return true;
-}
+bool frmWondra::ChooseColor(int32_t& color) { return ::ChooseColor(*Dozudor1, color); }
 
 // ---- Start-up, settings, closing ----
 
@@ -334,8 +338,9 @@ void frmWondra::StartUp() {
 
     ToolLeftBar->setGoesDown(true);
     ToolRightBar->setGoesDown(true);
-    // (The drop-down menus' items, the default palette and the help file
-    // come with the parts of the program that own them.)
+    // (The drop-down menus' items come with the commands that own them.)
+    Dozudor1->OpenPalette((platform::programFolder() / "Tesselo Default.Zbpal").string());
+    modMain::SetCurrentHelpFile((platform::programFolder() / "vj.chm").string());
     PageSwitch(GridDesignTab);
 
     // The splash stays up at least the minimum, and for one more step at

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/HelpOpener.h"
 #include "app/PageTable.h"
 #include "app/ProgramEnd.h"
 #include "app/SplashTiming.h"
+#include "core/ui/HelpOpener.h"
 #include "core/ui/MainWindowServices.h"
 
 #include <QMainWindow>
@@ -11,6 +11,7 @@
 #include <memory>
 
 class CornerPicture;
+class Dozudor;
 class QAction;
 class QMenu;
 class WondraSurface;
@@ -43,7 +44,7 @@ public:
         PageFactories pages = ProgramPages();
         SplashTiming timing = SystemSplashTiming();
         Terminator terminate;
-        std::shared_ptr<HelpOpener> help = std::make_shared<NoHelp>();
+        std::shared_ptr<modMain::HelpOpener> help = std::make_shared<modMain::NoHelp>();
     };
 
     explicit frmWondra(Environment environment);
@@ -121,6 +122,8 @@ public:
 
     // The help context of the shown page (0 before the first page switch).
     int32_t HelpContextId() const { return helpContextId_; }
+    // The one colour dialog component and current palette, for the pages.
+    Dozudor& ColorDialogComponent() { return *Dozudor1; }
 
     // The window's controls.
     ZbTabStrip* ZbTabStrip1;
@@ -162,6 +165,7 @@ private:
     void MakeControls();
     void MakeMenus();
     void MakeViewMenu();
+    void MakeColorDialog();
     void MakePages(const PageFactories& factories);
     void ConnectHandlers();
 
@@ -189,7 +193,7 @@ private:
 
     SplashTiming timing_;
     Terminator terminate_;
-    std::shared_ptr<HelpOpener> help_;
+    std::shared_ptr<modMain::HelpOpener> help_;
 
     WondraSurface* surface_;
     std::array<std::unique_ptr<modMain::DocumentPage>, modMain::PageCount> pages_;
@@ -204,4 +208,6 @@ private:
     int32_t gridLineColor_ = 0;
     int32_t backColor_ = 0;
     int32_t helpContextId_ = 0;
+    // The one colour dialog and current palette of the run.
+    std::unique_ptr<Dozudor> Dozudor1;
 };

@@ -32,7 +32,8 @@ public:
         platform::gui::setTwipsPerPixel(0);
     }
 
-    struct RecordingHelp : HelpOpener {
+    struct RecordingHelp : modMain::HelpOpener {
+        void ShowHelpTopic(const std::string&, const std::string&, QWidget*) override {}
         void ShowHelpContext(int32_t contextId) override { contexts.push_back(contextId); }
         std::vector<int32_t> contexts;
     };

@@ -22,6 +22,7 @@ struct RecordingHelpOpener : modMain::HelpOpener {
     void ShowHelpTopic(const std::string& helpFile, const std::string& topic, QWidget* owner) override {
         requests.push_back({helpFile, topic, owner});
     }
+    void ShowHelpContext(int32_t) override {}
     std::vector<Request> requests;
 };
 
