@@ -187,8 +187,8 @@ std::string FetchByFTP(const std::string& server, int32_t port, const std::strin
     const std::string opening = control.readReply();
     if (!beginsWith(opening, '1'))
         return fail("The server did not send the file");
-    const auto announced = size ? size : announcedSize(opening);
-    if (announced && *announced > limits.maxImageBytes)
+    const auto expected = size ? size : announcedSize(opening);
+    if (expected && *expected > limits.maxImageBytes)
         return fail("The image is larger than allowed");
 
     std::string image;
@@ -204,14 +204,14 @@ std::string FetchByFTP(const std::string& server, int32_t port, const std::strin
         if (count == 0)
             break;
         image += chunk;
-        if (announced && static_cast<int64_t>(image.size()) > *announced)
-            return fail("The server sent more than it announced");
+        if (expected && static_cast<int64_t>(image.size()) > *expected)
+            return fail("The server sent more than the size it gave");
     }
     data.CloseConnection();
     if (!beginsWith(control.readReply(), '2'))
         return fail("The server did not complete the transfer");
-    if (announced && static_cast<int64_t>(image.size()) < *announced)
-        return fail("The server sent less than it announced");
+    if (expected && static_cast<int64_t>(image.size()) < *expected)
+        return fail("The server sent less than the size it gave");
     if (image.empty())
         return fail("The server sent no image");
     SendFTPCommand("QUIT\r\n", control);
