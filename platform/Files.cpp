@@ -73,8 +73,8 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target, const Wr
     }
     struct stat existing {};
     if (::lstat(target_.c_str(), &existing) == 0) {
-        // The rename would replace a file the user protected: only the
-        // folder's rights count for it.
+        // A rename needs only the folder's rights, so it would replace a
+        // file the user has protected: ask first.
         if (const int refused = mayWrite(target_)) {
             fail(refused);
             return;
