@@ -3,6 +3,10 @@
 #include "app/CornerMasks.h"
 #include "app/CornerPicture.h"
 #include "app/DisplayCheck.h"
+#include "app/DocumentDialogs.h"
+#include "app/FileCommands.h"
+#include "app/PageEvents.h"
+#include "app/ProgramPrinter.h"
 #include "app/WondraSettings.h"
 #include "core/model/clsColorLookup.h"
 #include "core/services/modMainSettings.h"
@@ -95,13 +99,16 @@ void placeAt(QWidget& control, double left, double top) {
 
 frmWondra::frmWondra(Environment environment)
     : timing_(std::move(environment.timing)), terminate_(std::move(environment.terminate)),
-      help_(std::move(environment.help)) {
+      help_(std::move(environment.help)), ilWatermarks(MarkPictures::ProgramMarks()),
+      fileDialog_(environment.fileDialog ? environment.fileDialog : std::make_shared<QtFileDialog>()),
+      printer_(environment.printer ? environment.printer : std::make_shared<QtProgramPrinter>()) {
     setWindowTitle(QStringLiteral("Tesselo!"));
     setFont(tahoma());
     MakeControls();
     MakeMenus();
     MakeColorDialog();
     MakePages(environment.pages);
+    MakeFileCommands();
     CopySchemeColors();
     ConnectHandlers();
 }
@@ -217,6 +224,21 @@ void frmWondra::MakePages(const PageFactories& factories) {
         dropDown->raise();
 }
 
+void frmWondra::MakeFileCommands() {
+    dlgFile_ = std::make_unique<DocumentDialogs>(*fileDialog_, this);
+    fileCommands_ = std::make_unique<FileCommands>(FileCommands::Services{
+        .window = *this,
+        .page = [this](int16_t tab) { return tab >= 0 && tab < PageCount ? &Page(tab) : nullptr; },
+        .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
+        .dialogs = *dlgFile_,
+        .owner = this,
+        .exit = [this] { close(); },
+    });
+    fileMenu = MakeFileMenu(*mnuFile, *fileCommands_);
+    for (auto& page : pages_)
+        ConnectFileEvents(page->PageWidget(), *fileCommands_);
+}
+
 void frmWondra::ConnectHandlers() {
     surface_->resized = [this] {
         AlignBars();
@@ -269,7 +291,7 @@ void frmWondra::ReportPageMissing(int16_t tab, const std::string& document) {
                            "Not available", true, false);
 }
 
-void frmWondra::OpenDesignFromFile(const std::string&) { ReportPageMissing(GridDesignTab, "designs"); }
+void frmWondra::OpenDesignFromFile(const std::string& Design) { fileCommands_->OpenDesignFromFile(Design); }
 
 void frmWondra::OpenMosaicFromFile(const std::string&) { ReportPageMissing(MosaicTab, "mosaics"); }
 
@@ -280,8 +302,6 @@ void frmWondra::SetPortfolio(std::shared_ptr<clsMemMan>) { ReportPageMissing(Por
 void frmWondra::ShowWallpaperDialog(const platform::gui::Picture&, bool) {
     modMain::MessageDialog("Tesselo! cannot set the desktop wallpaper yet.", "Not available", true, false);
 }
-
-platform::gui::Picture frmWondra::MarkStamp(const std::string&) const { return {}; }
 
 void frmWondra::BringToFront() {
     raise();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FileMenu.h"
+#include "app/MarkStamp.h"
 #include "app/PageTable.h"
 #include "app/ProgramEnd.h"
 #include "app/SplashTiming.h"
@@ -11,7 +13,10 @@
 #include <memory>
 
 class CornerPicture;
+class DocumentDialogs;
 class Dozudor;
+class FileCommands;
+class FileDialogSeam;
 class QAction;
 class QMenu;
 class WondraSurface;
@@ -45,6 +50,10 @@ public:
         SplashTiming timing = SystemSplashTiming();
         Terminator terminate;
         std::shared_ptr<modMain::HelpOpener> help = std::make_shared<modMain::NoHelp>();
+        // The file dialog and the program's printer; none given: the
+        // platform's.
+        std::shared_ptr<FileDialogSeam> fileDialog;
+        std::shared_ptr<modMain::ProgramPrinter> printer;
     };
 
     explicit frmWondra(Environment environment);
@@ -59,7 +68,7 @@ public:
     void SetMousePointer(int16_t pointer) override;
 
     // Documents: until the pages that hold them are part of the program, each
-    // says so in the program's message dialog.
+    // but designs says so in the program's message dialog.
     void OpenDesignFromFile(const std::string& Design) override;
     void OpenMosaicFromFile(const std::string& Mosaic) override;
     void OPenPresentationFromFile(const std::string& Presentation) override;
@@ -70,9 +79,10 @@ public:
     bool Show() override;
     void SelectTab(int32_t TabNumber) override;
 
+    modMain::ProgramPrinter& dlgPrinter() override { return *printer_; }
     void ShowWallpaperDialog(const platform::gui::Picture& workpicture, bool smooth) override;
-    // The empty picture: the window keeps no mark pictures yet.
-    platform::gui::Picture MarkStamp(const std::string& key) const override;
+    // The mark picture of ilWatermarks under the key.
+    platform::gui::Picture MarkStamp(const std::string& key) const override { return ilWatermarks.Item(key); }
 
     bool IsMinimized() const override { return isMinimized(); }
     void Restore() override { showNormal(); }
@@ -124,6 +134,9 @@ public:
     int32_t HelpContextId() const { return helpContextId_; }
     // The one colour dialog component and current palette, for the pages.
     Dozudor& ColorDialogComponent() { return *Dozudor1; }
+    // The file-name dialogs and the file commands (with Copy).
+    DocumentDialogs& Dialogs() { return *dlgFile_; }
+    FileCommands& Commands() { return *fileCommands_; }
 
     // The window's controls.
     ZbTabStrip* ZbTabStrip1;
@@ -143,6 +156,7 @@ public:
 
     // The menu bar, in order, and the items this window handles.
     QMenu* mnuFile;
+    FileMenu fileMenu;
     QMenu* mnuEdit;
     QMenu* mnuMosaic;
     QMenu* mnuPortfolio;
@@ -167,6 +181,7 @@ private:
     void MakeViewMenu();
     void MakeColorDialog();
     void MakePages(const PageFactories& factories);
+    void MakeFileCommands();
     void ConnectHandlers();
 
     void StartUp();
@@ -210,4 +225,11 @@ private:
     int32_t helpContextId_ = 0;
     // The one colour dialog and current palette of the run.
     std::unique_ptr<Dozudor> Dozudor1;
+    // The mark pictures, the file dialog, the printer and the commands on
+    // them.
+    MarkPictures ilWatermarks;
+    std::shared_ptr<FileDialogSeam> fileDialog_;
+    std::shared_ptr<modMain::ProgramPrinter> printer_;
+    std::unique_ptr<DocumentDialogs> dlgFile_;
+    std::unique_ptr<FileCommands> fileCommands_;
 };

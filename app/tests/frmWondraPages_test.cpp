@@ -281,12 +281,11 @@ TEST_F(WondraTest, ATabWhosePageIsNotBuiltYetHoldsAnEmptyPage) {
 TEST_F(WondraTest, DocumentsOfPagesNotYetBuiltAreReportedAsNotAvailable) {
     auto window = started();
     ModalDialogDriver driver(ModalDialogDriver::pressOK);
-    window->OpenDesignFromFile("/d/rose.vjDes");
     window->OpenMosaicFromFile("/d/wall.vjMos");
     window->OPenPresentationFromFile("/d/show.vjPres");
     window->SetPortfolio(nullptr);
-    ASSERT_EQ(driver.seen.size(), 4u);
+    ASSERT_EQ(driver.seen.size(), 3u);
     for (const auto& seen : driver.seen)
         EXPECT_EQ(seen.title, "Not available");
-    EXPECT_NE(driver.seen[1].message.find("Mosaic page"), std::string::npos);
+    EXPECT_NE(driver.seen[0].message.find("Mosaic page"), std::string::npos);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 class QWidget;
+class clsMemMan;
 
 // The contract between the main window and its five pages. Every page
 // implements DocumentPage; a page that has more (grid lines, design text, a
@@ -99,6 +100,62 @@ public:
 
 protected:
     ~UnsavedDocumentPage() = default;
+};
+
+// The design page's members that the file commands use (Grid Design).
+class GridDesignPage {
+public:
+    // The design's size in cells.
+    virtual int16_t GridWidth() const = 0;
+    virtual int16_t GridHeight() const = 0;
+    // The design enlarged for printing and export, without grid lines.
+    virtual platform::gui::Picture PrintPicture() = 0;
+    // Asks for the size and colour of a new blank design and makes it;
+    // nothing when the user cancels.
+    virtual void CreateNewGrid() = 0;
+
+protected:
+    ~GridDesignPage() = default;
+};
+
+// A page that turns its design into art work through its effects (Art
+// Work).
+class ArtWorkEffectsPage {
+public:
+    // Makes the art work from the design the page holds, with the effect
+    // settings on show.
+    virtual void ApplyEffects() = 0;
+
+protected:
+    ~ArtWorkEffectsPage() = default;
+};
+
+// A page of items of which one may be selected (Portfolio). Its
+// Workpicture and its design text (DesignTextPage) are the selected item's.
+class PortfolioSelectionPage {
+public:
+    // The selected item's index; -1 when none is selected.
+    virtual int32_t GetSelectedItem() const = 0;
+    // Whether the selected item is art work; false when none is selected.
+    virtual bool AsArtWork() const = 0;
+    // The selected item's caption.
+    virtual std::string ItemName() const = 0;
+
+protected:
+    ~PortfolioSelectionPage() = default;
+};
+
+// A page that shows a portfolio document (Portfolio).
+class PortfolioDocumentPage {
+public:
+    // Replaces the page's items with the portfolio store's, unchanged since
+    // opened.
+    virtual void SetPortfolio(clsMemMan& store) = 0;
+    // The portfolio's path, which the page also shows on the status line.
+    virtual void SetPortfolioName(const std::string& path) = 0;
+
+protected:
+    ~PortfolioDocumentPage() = default;
 };
 
 } // namespace modMain

@@ -4,9 +4,12 @@
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+class QPainter;
+class QWidget;
 class clsMemMan;
 
 // The main window's services, one small interface per concern. Code that
@@ -63,9 +66,47 @@ protected:
     ~MainWindowPages() = default;
 };
 
+// What is known of the program's printer, lengths in twips.
+struct PrinterFacts {
+    // The sheet as it is set up (wider than high in landscape).
+    double PaperWidth = 0;
+    double PaperHeight = 0;
+    // The part of the sheet the printer can print on, centred on it.
+    double PrintableWidth = 0;
+    double PrintableHeight = 0;
+    int16_t Orientation = 1; // 1 portrait, 2 landscape
+    bool Color = true;       // else the printer prints in grey
+    std::string DeviceName;
+    // Twips per device pixel, from the printer's resolution.
+    double TwipsPerPixelX = 15;
+    double TwipsPerPixelY = 15;
+};
+
+// The program's one printer (the main window's printer dialog): chosen and
+// set up for the whole run, shared by every print command.
+class ProgramPrinter {
+public:
+    virtual ~ProgramPrinter() = default;
+
+    virtual PrinterFacts Facts() const = 0;
+    // The printer set-up dialog, modal over owner; true when the user
+    // confirmed a choice, which then stays with this printer for the run
+    // (nothing is written outside the program). Cancelling changes nothing.
+    virtual bool ShowPrinter(const std::string& title, QWidget* owner) = 0;
+    // Prints one sheet, always upright (portrait) whatever the set-up: begins
+    // the document, lets draw paint it (device pixels, the origin at the top
+    // left of the printable area) and ends the document, which sends the
+    // sheet. False, with the reason in error, when the printer fails; the
+    // document is then aborted, so nothing is sent.
+    virtual bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) = 0;
+};
+
 // The dialogs the main window owns.
 class MainWindowDialogs {
 public:
+    // The program's printer and its set-up dialog.
+    virtual ProgramPrinter& dlgPrinter() = 0;
+
     // Shows the wallpaper dialog modally for the picture (resized with
     // smooth filtering when smooth is true), returns when the user closes
     // it, and discards the dialog.

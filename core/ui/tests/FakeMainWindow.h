@@ -2,6 +2,7 @@
 
 #include "core/model/clsMemMan.h"
 #include "core/ui/MainWindowServices.h"
+#include "core/ui/tests/FakePrinter.h"
 #include "core/ui/tests/FakeToolBar.h"
 
 #include <map>
@@ -53,6 +54,7 @@ public:
     void SelectTab(int32_t tab) override { record("SelectTab", tab); }
 
     // Dialogs.
+    modMain::ProgramPrinter& dlgPrinter() override { return printer; }
     void ShowWallpaperDialog(const platform::gui::Picture& picture, bool smooth) override {
         record("ShowWallpaperDialog",
                std::to_string(picture.widthPixels()) + "x" + std::to_string(picture.heightPixels()), smooth);
@@ -103,6 +105,7 @@ public:
     int16_t mousePointer = modMain::DefaultPointer;
     std::shared_ptr<clsMemMan> portfolio;
     std::vector<WallpaperRequest> wallpaperRequests;
+    FakePrinter printer;
     std::map<std::string, platform::gui::Picture> marks;
     bool minimized = false;
     bool showSucceeds = true; // false: the load routine ended the program

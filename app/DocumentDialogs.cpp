@@ -1,0 +1,164 @@
+#include "app/DocumentDialogs.h"
+
+#include "app/FileDialogText.h"
+#include "core/services/DocumentStore.h"
+#include "core/ui/modMainMessages.h"
+
+#include <QFileDialog>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+using Request = DocumentDialogRequest;
+
+namespace {
+
+constexpr char CR = '\r';
+
+const std::string MosaicFilter = "Tesselo mosaic (*.vjMos)|*.vjMos";
+const std::string PresentationFilter = "Tesselo Presentation (*.vjPres)|*.vjPres";
+const std::string DesignFilter = "Tesselo design (*.vjDes)|*.vjDes";
+const std::string PortfolioFilter = "Tesselo portfolio (*.vjPort)|*.vjPort";
+const std::string PictureFilter =
+    "Bitmaps (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|JPEG 2000 (*.jp2)|*.jp2|PCX (*.pcx)|*.pcx|"
+    "PNG (*.png)|*.png|PSD (*.psd)|*.psd|TIFF (*.tif)|*.tif|Metafiles (*.wmf)|*.wmf|"
+    "Pictures|*.bmp;*.gif;*.jpg;*.jp2;*.pcx;*.png;*.psd;*.tif;*.wmf|All files (*.*)|*.*|";
+constexpr int32_t PicturesEntry = 10;
+constexpr int32_t JpegEntry = 3;
+
+Request openRequest(std::string title, std::string extension, const std::string& filter) {
+    return {.save = false,
+            .title = std::move(title),
+            .fileName = "",
+            .defaultExtension = std::move(extension),
+            .filter = filter,
+            .filterIndex = 0,
+            .flags = Request::OpenFlags};
+}
+
+Request saveRequest(std::string title, std::string fileName, std::string extension, const std::string& filter) {
+    return {.save = true,
+            .title = std::move(title),
+            .fileName = std::move(fileName),
+            .defaultExtension = std::move(extension),
+            .filter = filter,
+            .filterIndex = 0,
+            .flags = Request::SaveDocumentFlags};
+}
+
+bool refuse(const Request& request, const std::string& message) {
+    modMain::MessageDialog(message, request.title, true, false);
+    return false;
+}
+
+} // namespace
+
+std::string QtFileDialog::Show(const Request& request, QWidget* owner) {
+    QFileDialog dialog(owner, QString::fromStdString(request.title));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save || !(request.flags & Request::FileMustExist) ? QFileDialog::AnyFile
+                                                                                 : QFileDialog::ExistingFile);
+    const NameFilters filters = NameFiltersOf(request.filter, request.filterIndex);
+    dialog.setNameFilters(filters.filters);
+    dialog.selectNameFilter(filters.selected);
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!request.fileName.empty())
+        dialog.selectFile(QString::fromStdString(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+DocumentDialogs::DocumentDialogs(FileDialogSeam& seam, QWidget* owner, platform::WriteAccessCheck mayWrite)
+    : seam_(seam), owner_(owner), mayWrite_(std::move(mayWrite)) {}
+
+std::string DocumentDialogs::Run(Request request) {
+    for (;;) {
+        std::string path;
+        // A dialog that fails to show is a cancel.
+        try {
+            path = seam_.Show(request, owner_);
+        } catch (const std::exception&) {
+            return {};
+        }
+        if (path.empty())
+            return {};
+        path = WithDefaultExtension(path, request.defaultExtension);
+        if (Accepts(request, path))
+            return path;
+        request.fileName = path;
+    }
+}
+
+bool DocumentDialogs::Accepts(const Request& request, const std::string& path) {
+    std::error_code error;
+    const fs::path chosen(path);
+    if ((request.flags & Request::FileMustExist) && !fs::is_regular_file(chosen, error))
+        return refuse(request, path + CR + "File not found." + CR + "Check the file name and try again.");
+    if ((request.flags & Request::PathMustExist) &&
+        !fs::is_directory(chosen.parent_path().empty() ? fs::path(".") : chosen.parent_path(), error))
+        return refuse(request, path + CR + "Path does not exist." + CR + "Check the path and try again.");
+    if (!request.save || !fs::exists(chosen, error))
+        return true;
+    if ((request.flags & Request::NoReadOnlyReturn) && mayWrite_(chosen) != 0)
+        return refuse(request,
+                      path + CR + "This file is set to read-only." + CR + "Try again with a different file name.");
+    if (request.flags & Request::OverwritePrompt)
+        return modMain::MessageDialog(path + " already exists." + CR + "Do you want to replace it?", request.title,
+                                      false, true);
+    return true;
+}
+
+std::string DocumentDialogs::OpenPicture() {
+    Request request = openRequest("Import picture", "jpg", PictureFilter);
+    request.filterIndex = PicturesEntry;
+    return Run(request);
+}
+
+std::string DocumentDialogs::OpenMosaic() { return Run(openRequest("Open mosaic", "vjMos", MosaicFilter)); }
+
+std::string DocumentDialogs::OpenPresentation() {
+    return Run(openRequest("Open Presentation", "vjPres", PresentationFilter));
+}
+
+std::string DocumentDialogs::OpenDesign() { return Run(openRequest("Open design", "vjDes", DesignFilter)); }
+
+std::string DocumentDialogs::SaveMosaic(const std::string& Path) {
+    return Run(saveRequest("Save mosaic", Path, "vjMos", MosaicFilter));
+}
+
+std::string DocumentDialogs::SavePresentation(const std::string& Path) {
+    return Run(saveRequest("Save Presentation", Path, "vjPres", PresentationFilter));
+}
+
+std::string DocumentDialogs::SaveDesign(const std::string& FileName) {
+    return Run(saveRequest("Save design", FileName, "vjDes", DesignFilter));
+}
+
+std::string DocumentDialogs::SavePicture(const std::string& FileName) {
+    Request request = saveRequest("Export to picture", FileName, "jpg", PictureFilter);
+    request.filterIndex = JpegEntry;
+    request.flags = Request::ExportFlags;
+    return Run(request);
+}
+
+bool DocumentDialogs::GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption,
+                                   bool Prompt) {
+    try {
+        if (Prompt) {
+            const std::string chosen = Run(openRequest(PortfolioCaption, "vjPort", PortfolioFilter));
+            if (chosen.empty())
+                return false;
+            FileName = chosen;
+        }
+        std::string reason;
+        if (!modMain::RestoreDocument(pf, FileName, modMain::PortfolioKind, &reason)) {
+            modMain::ReportError(100, {reason});
+            return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/Files.h"
+
+#include <cstdint>
+#include <string>
+
+class QWidget;
+class clsMemMan;
+
+// What one open or save dialog of the main window shows.
+struct DocumentDialogRequest {
+    // Flags, numbered as the dialogs number them.
+    static constexpr int32_t OverwritePrompt = 0x2;     // ask before replacing a file
+    static constexpr int32_t HideReadOnly = 0x4;        // no read-only choice (Qt offers none)
+    static constexpr int32_t PathMustExist = 0x800;     // the folder must exist
+    static constexpr int32_t FileMustExist = 0x1000;    // only an existing file
+    static constexpr int32_t NoReadOnlyReturn = 0x8000; // refuse a file that cannot be written
+    static constexpr int32_t OpenFlags = FileMustExist | HideReadOnly;
+    static constexpr int32_t SaveDocumentFlags = NoReadOnlyReturn | PathMustExist | OverwritePrompt;
+    static constexpr int32_t ExportFlags = NoReadOnlyReturn | OverwritePrompt;
+
+    bool save = false;
+    std::string title;
+    // The name proposed in the name box.
+    std::string fileName;
+    // Added to a name typed without an extension; no dot.
+    std::string defaultExtension;
+    // "description|patterns|...", see NameFiltersOf.
+    std::string filter;
+    // The filter shown first, from 1; 0 leaves it to the dialog.
+    int32_t filterIndex = 0;
+    int32_t flags = 0;
+};
+
+// Shows the dialog and gives the path the user chose, "" when the user
+// cancelled. Tests script the answers.
+class FileDialogSeam {
+public:
+    virtual ~FileDialogSeam() = default;
+    virtual std::string Show(const DocumentDialogRequest& request, QWidget* owner) = 0;
+};
+
+// The platform's file dialog. The rules of the flags that Qt's dialog does
+// not keep are DocumentDialogs' own, so this dialog never asks before
+// replacing a file itself.
+class QtFileDialog : public FileDialogSeam {
+public:
+    std::string Show(const DocumentDialogRequest& request, QWidget* owner) override;
+};
+
+// The main window's file-name dialogs: each gives the chosen path, or ""
+// when the user cancels (with no message). A chosen name without an
+// extension gets the dialog's default one. The rules of the flags: an open
+// dialog takes only an existing file; a save dialog refuses a file this user
+// cannot write, refuses a folder that does not exist (document saves only)
+// and asks before replacing a file; each refusal says why in the message
+// dialog and shows the file dialog again.
+class DocumentDialogs {
+public:
+    explicit DocumentDialogs(FileDialogSeam& seam, QWidget* owner = nullptr,
+                             platform::WriteAccessCheck mayWrite = platform::writeAccessError);
+
+    std::string OpenPicture();
+    std::string OpenMosaic();
+    std::string OpenPresentation();
+    std::string OpenDesign();
+    // Each proposes the name given (a document's path, an item's caption, or
+    // nothing).
+    std::string SaveMosaic(const std::string& Path);
+    std::string SavePresentation(const std::string& Path);
+    std::string SaveDesign(const std::string& FileName);
+    std::string SavePicture(const std::string& FileName);
+
+    // Fills pf with the portfolio file FileName names, or with Prompt the
+    // one chosen in an open dialog titled PortfolioCaption (FileName then
+    // becomes its path; a cancel returns false, FileName and the message
+    // dialog untouched). A file that is not a portfolio (missing, no store,
+    // empty, without header, a document of another kind) gives message 100
+    // and false.
+    bool GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption, bool Prompt);
+
+    // One dialog with the rules of its flags.
+    std::string Run(DocumentDialogRequest request);
+
+private:
+    // Whether the chosen path can be taken; says why not, or asks about
+    // replacing a file (No refuses it).
+    bool Accepts(const DocumentDialogRequest& request, const std::string& path);
+
+    FileDialogSeam& seam_;
+    QWidget* owner_;
+    platform::WriteAccessCheck mayWrite_;
+};

@@ -1,0 +1,252 @@
+#include "app/FileCommands.h"
+
+#include "app/DesignFiles.h"
+#include "app/DocumentDialogs.h"
+#include "app/MarkStamp.h"
+#include "app/frmPrint.h"
+#include "core/model/DesignContainer.h"
+#include "core/model/PatternText.h"
+#include "core/model/Variant.h"
+#include "core/model/clsMemMan.h"
+#include "core/ui/DocumentPage.h"
+#include "core/ui/MainWindowServices.h"
+#include "core/ui/modMainMessages.h"
+#include "imaging/clsZbimageMark.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <optional>
+
+using modMain::ArtWorkTab;
+using modMain::GridDesignTab;
+using modMain::MosaicTab;
+using modMain::PortfolioTab;
+using modMain::PresentationTab;
+
+namespace {
+
+template <typename Capability>
+Capability* as(modMain::DocumentPage* page) {
+    return dynamic_cast<Capability*>(page);
+}
+
+// Whether the Portfolio page has an item selected.
+bool hasSelection(modMain::DocumentPage* page) {
+    const auto* items = as<modMain::PortfolioSelectionPage>(page);
+    return items && items->GetSelectedItem() != -1;
+}
+
+// The picture that Export and Print take: the Grid Design page's design
+// enlarged, else the page's picture.
+platform::gui::Picture outputPicture(int16_t tab, modMain::DocumentPage* page) {
+    if (!page)
+        return {};
+    if (tab == GridDesignTab)
+        if (auto* grid = as<modMain::GridDesignPage>(page))
+            return grid->PrintPicture();
+    return page->Workpicture();
+}
+
+// The name proposed for a file of the page's design or picture: the
+// selected portfolio item's caption.
+std::string proposedName(int16_t tab, modMain::DocumentPage* page) {
+    if (tab != PortfolioTab)
+        return {};
+    const auto* items = as<modMain::PortfolioSelectionPage>(page);
+    return items ? items->ItemName() : std::string();
+}
+
+// A side of a design in cells, from its "Width" or "Height" line.
+std::optional<int16_t> designSide(const modMain::KeyValueList& values, const char* key) {
+    const std::string* text = values.Item(key);
+    double side = 0;
+    if (!text || !core::parseNumber(*text, side) || !modMain::IsPatternSide(static_cast<int32_t>(side)))
+        return std::nullopt;
+    return static_cast<int16_t>(side);
+}
+
+void putOnClipboard(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    auto* data = new QMimeData;
+    data->setImageData(image);
+    data->setData(QStringLiteral("image/png"), png);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+} // namespace
+
+FileCommands::FileCommands(Services services) : services_(std::move(services)) {
+    if (!services_.showPrint)
+        services_.showPrint = [](frmPrint& form) { form.ShowModal(); };
+}
+
+modMain::DocumentPage* FileCommands::Shown(int16_t& tab) const {
+    tab = services_.shownTab();
+    return services_.page(tab);
+}
+
+FileCommands::MenuEnabling FileCommands::FileMenuEnabling() const {
+    int16_t tab = 0;
+    modMain::DocumentPage* page = Shown(tab);
+    MenuEnabling enabling;
+    if (tab == MosaicTab || tab == PresentationTab)
+        enabling.saveDesign = false;
+    if (tab == PortfolioTab && !hasSelection(page))
+        enabling = {false, false, false};
+    return enabling;
+}
+
+void FileCommands::NewGrid() {
+    services_.window.SelectTab(GridDesignTab);
+    if (auto* grid = as<modMain::GridDesignPage>(services_.page(GridDesignTab)))
+        grid->CreateNewGrid();
+}
+
+void FileCommands::OpenDesign() {
+    const std::string path = services_.dialogs.OpenDesign();
+    if (!path.empty())
+        OpenDesignFromFile(path);
+}
+
+void FileCommands::OpenDesignFromFile(const std::string& Design) {
+    // The whole file first: a file that cannot be had changes no page.
+    const std::optional<std::string> text = ReadDesignFile(Design);
+    if (!text) {
+        modMain::ReportError(30);
+        return;
+    }
+    try {
+        if (services_.shownTab() == ArtWorkTab) {
+            modMain::DocumentPage* art = services_.page(ArtWorkTab);
+            auto* design = as<modMain::DesignTextPage>(art);
+            if (!design) {
+                modMain::ReportError(30);
+                return;
+            }
+            design->SetPattern(*text);
+            if (auto* effects = as<modMain::ArtWorkEffectsPage>(art))
+                effects->ApplyEffects();
+            return;
+        }
+        services_.window.SelectTab(GridDesignTab);
+        // The design page checks the design itself and reports one it refuses.
+        if (auto* design = as<modMain::DesignTextPage>(services_.page(GridDesignTab)))
+            design->SetPattern(*text);
+        else
+            modMain::ReportError(30);
+    } catch (const std::exception&) {
+        modMain::ReportError(30);
+    }
+}
+
+bool FileCommands::SaveDesign() {
+    int16_t tab = 0;
+    modMain::DocumentPage* page = Shown(tab);
+    if (tab == MosaicTab || tab == PresentationTab)
+        return false;
+    const auto* design = as<modMain::DesignTextPage>(page);
+    const std::string text = design ? design->Pattern() : std::string();
+    if (text.empty())
+        return false;
+    const std::string path = services_.dialogs.SaveDesign(proposedName(tab, page));
+    if (path.empty())
+        return false;
+    if (!WriteDesignFile(path, text, nullptr, services_.mayWrite)) {
+        modMain::ReportError(20);
+        return false;
+    }
+    return true;
+}
+
+void FileCommands::ExportPicture() {
+    int16_t tab = 0;
+    modMain::DocumentPage* page = Shown(tab);
+    const platform::gui::Picture picture = outputPicture(tab, page);
+    if (picture.isEmpty())
+        return;
+    const std::string path = services_.dialogs.SavePicture(proposedName(tab, page));
+    if (path.empty())
+        return;
+    try {
+        clsZbimageMark mark(services_.server);
+        mark.setPicture(picture);
+        if (ExportTakesMark(mark.ImageWidth(), mark.ImageHeight()))
+            SetCornerMark(mark, services_.window);
+        mark.Watermark();
+        mark.SaveOutputImage(path);
+    } catch (const std::exception&) {
+        modMain::ReportError(40);
+    }
+}
+
+void FileCommands::Print() {
+    int16_t tab = 0;
+    modMain::DocumentPage* page = Shown(tab);
+    modMain::MainWindowServices& window = services_.window;
+    frmPrint form({window, window, window, window.dlgPrinter(), services_.server}, services_.owner);
+    if (tab == GridDesignTab) {
+        form.AsArtWork = false;
+        if (auto* grid = as<modMain::GridDesignPage>(page)) {
+            form.GridWidth = grid->GridWidth();
+            form.GridHeight = grid->GridHeight();
+        }
+        if (auto* lines = as<modMain::GridLinesPage>(page))
+            form.ShowGrid = lines->ShowGrid();
+    } else if (tab == PortfolioTab) {
+        const auto* items = as<modMain::PortfolioSelectionPage>(page);
+        form.AsArtWork = items && items->AsArtWork();
+        const auto* design = as<modMain::DesignTextPage>(page);
+        if (hasSelection(page) && !form.AsArtWork && design) {
+            const modMain::KeyValueList values = modMain::ParseKeyValues(modMain::UnpackDesign(design->Pattern()));
+            if (const auto width = designSide(values, "Width"))
+                form.GridWidth = *width;
+            if (const auto height = designSide(values, "Height"))
+                form.GridHeight = *height;
+        }
+    } else {
+        form.AsArtWork = true;
+    }
+    form.PrintPicture = outputPicture(tab, page);
+    if (!form.PrintPicture.isEmpty())
+        services_.showPrint(form);
+}
+
+void FileCommands::PrintSetup() { services_.window.dlgPrinter().ShowPrinter("Select printer", services_.owner); }
+
+void FileCommands::Exit() {
+    if (services_.exit)
+        services_.exit();
+}
+
+void FileCommands::CopyToClipboard() {
+    int16_t tab = 0;
+    modMain::DocumentPage* page = Shown(tab);
+    const platform::gui::Picture picture = page ? page->Workpicture() : platform::gui::Picture();
+    if (picture.isEmpty())
+        return;
+    platform::gui::Picture stamped;
+    try {
+        stamped = MarkStamp(picture, services_.window, services_.server);
+    } catch (const std::exception&) {
+        modMain::ReportError(10);
+        return;
+    }
+    putOnClipboard(stamped.image());
+}
+
+void FileCommands::OpenPortfolio() {
+    clsMemMan store;
+    std::string name;
+    if (!services_.dialogs.GetPortfolio(store, name, "Open portfolio", true))
+        return;
+    services_.window.SelectTab(PortfolioTab);
+    if (auto* portfolio = as<modMain::PortfolioDocumentPage>(services_.page(PortfolioTab))) {
+        portfolio->SetPortfolio(store);
+        portfolio->SetPortfolioName(name);
+    }
+}

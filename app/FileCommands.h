@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/services/ImageServer.h"
+#include "platform/Files.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class DocumentDialogs;
+class QWidget;
+class frmPrint;
+
+namespace modMain {
+class DocumentPage;
+class MainWindowServices;
+} // namespace modMain
+
+// The main window's file commands on the page that is shown, and Copy: what
+// they take from each page (design text, picture, proposed name) comes from
+// the page contract and its capabilities, so a page without one offers
+// nothing for that command.
+class FileCommands {
+public:
+    struct Services {
+        modMain::MainWindowServices& window;
+        // The page of a tab (PageTab); nullptr for none.
+        std::function<modMain::DocumentPage*(int16_t tab)> page;
+        // The tab shown (the tab strip's SelectedTab).
+        std::function<int16_t()> shownTab;
+        DocumentDialogs& dialogs;
+        core::ImageServer server = core::ImageServer();
+        // The owner of the dialogs the commands show.
+        QWidget* owner = nullptr;
+        // Closes the main window (its closing asks the pages first).
+        std::function<void()> exit = {};
+        // Shows the filled print dialog (ShowModal in the program).
+        std::function<void(frmPrint&)> showPrint = {};
+        // Asked before a design file is replaced (the platform's rights check
+        // in the program).
+        platform::WriteAccessCheck mayWrite = platform::writeAccessError;
+    };
+
+    explicit FileCommands(Services services);
+
+    // The File menu's items that depend on the shown page, as the menu opens:
+    // no design to save on the Mosaic and Presentation pages, and nothing to
+    // export, save or print on the Portfolio page without a selected item.
+    struct MenuEnabling {
+        bool exportPicture = true;
+        bool saveDesign = true;
+        bool print = true;
+    };
+    MenuEnabling FileMenuEnabling() const;
+
+    // Shows the Grid Design page and asks for a new blank design.
+    void NewGrid();
+    // Asks for a design file and opens it (OpenDesignFromFile).
+    void OpenDesign();
+    // Loads the design file into the Art Work page when it is shown (and
+    // makes its art work), else into the Grid Design page, which is then
+    // shown. A file that is missing, empty, unreadable or too large, or a
+    // design the page cannot take, is message 30, the pages unchanged.
+    void OpenDesignFromFile(const std::string& Design);
+    // Writes the shown page's design text to a file asked for (proposing a
+    // portfolio item's caption), replacing the old file only once the new
+    // one is whole. True when written; a failed write is message 20, the old
+    // file left as it was. No design text, or a cancel, writes nothing.
+    bool SaveDesign();
+    // Writes the shown page's picture (on the Grid Design page its enlarged
+    // design) to a picture file of the type its extension names, marked when
+    // both sides are above 200 pixels. A failure is message 40.
+    void ExportPicture();
+    // Shows the print dialog for the shown page's picture; nothing when there
+    // is none.
+    void Print();
+    // The printer set-up dialog; the choice stays with the program's printer.
+    void PrintSetup();
+    void Exit();
+    // Puts the shown page's picture, marked, on the clipboard (also as PNG).
+    // No picture leaves the clipboard alone; a failed mark is message 10 and
+    // leaves it alone too.
+    void CopyToClipboard();
+    // Asks for a portfolio file and shows it on the Portfolio page; a file
+    // that is no portfolio is message 100, the page unchanged.
+    void OpenPortfolio();
+
+private:
+    modMain::DocumentPage* Shown(int16_t& tab) const;
+
+    Services services_;
+};

@@ -1,0 +1,110 @@
+#include "app/MarkStamp.h"
+
+#include "core/ui/MainWindowRoles.h"
+#include "core/ui/WindowServices.h"
+#include "imaging/clsZbimageMark.h"
+#include "platform/RunTimeError.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <array>
+
+namespace {
+
+// The mark: a rounded plate with a small three-by-three grid of coloured
+// cells and the program's name, drawn at any size.
+QImage drawMark(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QRectF plate(0.5, 0.5, width - 1.0, height - 1.0);
+    QLinearGradient fill(plate.topLeft(), plate.bottomLeft());
+    fill.setColorAt(0, QColor(0xF0, 0xF0, 0xFF));
+    fill.setColorAt(1, QColor(0xB3, 0xB3, 0xC7));
+    QPainterPath rounded;
+    rounded.addRoundedRect(plate, height / 6.0, height / 6.0);
+    painter.fillPath(rounded, fill);
+    painter.setPen(QPen(QColor(0x6E, 0x6E, 0x8A), 1));
+    painter.drawPath(rounded);
+
+    constexpr std::array<QRgb, 9> cells{0xD62828, 0xF77F00, 0xFCBF49, 0x2A9D8F, 0x264653,
+                                        0xE9C46A, 0x457B9D, 0x8338EC, 0x06A77D};
+    const double margin = height * 0.17;
+    const double cell = (height - 2 * margin) / 3;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const QRectF square(margin + static_cast<double>(i % 3) * cell, margin + static_cast<double>(i / 3) * cell,
+                            cell * 0.9, cell * 0.9);
+        painter.fillRect(square, QColor::fromRgb(cells[i]));
+    }
+
+    // The name fills the room right of the cells; the named face is asked
+    // for and fontconfig puts the nearest installed one in its place.
+    const QRectF room(2 * margin + 3 * cell, margin, width - 3 * margin - 3 * cell, height - 2 * margin);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setBold(true);
+    font.setPixelSize(std::max(1, static_cast<int>(room.height() * 0.6)));
+    const QString name = QStringLiteral("Tesselo!");
+    const double wide = QFontMetricsF(font).horizontalAdvance(name);
+    if (wide > room.width())
+        font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * room.width() / wide)));
+    painter.setFont(font);
+    painter.setPen(QColor(0x26, 0x26, 0x4A));
+    painter.drawText(room, Qt::AlignCenter, name);
+    painter.end();
+    return image;
+}
+
+platform::gui::Picture jpegPicture(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 95);
+    return platform::gui::Picture::fromFileBytes(
+        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+} // namespace
+
+void MarkPictures::Add(const std::string& key, platform::gui::Picture picture) { pictures_[key] = std::move(picture); }
+
+platform::gui::Picture MarkPictures::Item(const std::string& key) const {
+    const auto found = pictures_.find(key);
+    return found == pictures_.end() ? platform::gui::Picture() : found->second;
+}
+
+MarkPictures MarkPictures::ProgramMarks() {
+    MarkPictures marks;
+    marks.Add("SmallMark", jpegPicture(drawMark(75, 36)));
+    marks.Add("Mark", jpegPicture(drawMark(150, 72)));
+    marks.Add("LargeMark", jpegPicture(drawMark(250, 120)));
+    return marks;
+}
+
+void SetCornerMark(clsZbimageMark& mark, const modMain::MainWindowMarks& marks) {
+    const int32_t width = mark.ImageWidth();
+    const int32_t height = mark.ImageHeight();
+    mark.setWatermarkPicture(
+        marks.MarkStamp(modMain::WatermarkKey(static_cast<int16_t>(width), static_cast<int16_t>(height))));
+    mark.setWatermarkType(0);
+    mark.setWatermarkXoffset(static_cast<int16_t>(width - mark.WatermarkImageWidth()));
+    mark.setWatermarkYoffset(static_cast<int16_t>(height - mark.WatermarkImageHeight()));
+}
+
+platform::gui::Picture MarkStamp(const platform::gui::Picture& picture, const modMain::MainWindowMarks& marks,
+                                 core::ImageServer server) {
+    clsZbimageMark mark(std::move(server));
+    mark.setPicture(picture);
+    SetCornerMark(mark, marks);
+    mark.Watermark();
+    platform::gui::Picture stamped = mark.OutputPicture();
+    if (stamped.isEmpty())
+        throw RunTimeError(ErrorNumber::InvalidPicture, "The mark could not be stamped on the picture.");
+    return stamped;
+}

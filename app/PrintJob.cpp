@@ -1,0 +1,106 @@
+#include "app/PrintJob.h"
+
+#include "app/MarkStamp.h"
+#include "app/PrintLayout.h"
+#include "core/services/ProgramSite.h"
+#include "core/services/modImgUtils.h"
+#include "imaging/clsZbimageThumb.h"
+#include "platform/RunTimeError.h"
+#include "platform/gui/Screen.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+
+using PrintLayout::HalfOf;
+using PrintLayout::Whole;
+
+namespace {
+
+// Resize methods: exact size plain and smooth, fitted plain and smooth.
+constexpr int32_t ExactPlain = 0;
+constexpr int32_t ExactSmooth = 1;
+constexpr int32_t FitPlain = 10;
+constexpr int32_t FitSmooth = 11;
+
+[[noreturn]] void failOnServer(const std::string& result) {
+    throw RunTimeError(ErrorNumber::InvalidPicture, "Image processing error: " + core::errorDetail(result));
+}
+
+platform::gui::Picture pictureOf(const std::string& imageText) {
+    return modImgUtils::BytesToPicture(modImgUtils::StringToBytes(imageText));
+}
+
+} // namespace
+
+platform::gui::Picture MakeGrayscale(const std::string& ImageText, core::ImageServer server) {
+    const std::string grey = server.imh15(ImageText, "grayscale", 0, 0);
+    if (core::isErrorResult(grey))
+        failOnServer(grey);
+    return pictureOf(grey);
+}
+
+PreparedSheet PrepareSheet(const PrintJobSettings& settings, const modMain::MainWindowMarks& marks,
+                           core::ImageServer server) {
+    const double tx = platform::gui::twipsPerPixelX();
+    const double ty = platform::gui::twipsPerPixelY();
+
+    clsZbimageThumb thumb(server);
+    thumb.setPicture(MarkStamp(settings.picture, marks, server));
+    if (!settings.colorPrinter)
+        thumb.setPicture(MakeGrayscale(thumb.Image(), server));
+
+    if (!settings.advanced)
+        thumb.Resize(Whole(settings.printAreaWidth * settings.printScale / tx),
+                     Whole(settings.printAreaHeight * settings.printScale / ty),
+                     settings.asArtWork ? FitSmooth : FitPlain);
+    else if (settings.asArtWork)
+        thumb.Resize(settings.sliderWidth, settings.sliderHeight, ExactSmooth);
+    else
+        thumb.Resize(settings.sliderWidth, settings.sliderWidth, ExactPlain);
+
+    PreparedSheet sheet;
+    if (!settings.landscape) {
+        sheet.picture = thumb.OutputPicture();
+        sheet.left = HalfOf(settings.printAreaWidth - tx * sheet.picture.widthPixels());
+        sheet.top = HalfOf(settings.printAreaHeight - ty * sheet.picture.heightPixels());
+    } else {
+        // The sheet stays upright: its printable width is the landscape
+        // area's height.
+        const std::string turned = server.imh15(thumb.OutputImage(), "rotate", 90, 0);
+        if (core::isErrorResult(turned))
+            failOnServer(turned);
+        thumb.setImage(turned);
+        sheet.picture = thumb.Picture();
+        sheet.left = HalfOf(settings.printAreaHeight - ty * sheet.picture.widthPixels());
+        sheet.top = HalfOf(settings.printAreaWidth - tx * sheet.picture.heightPixels());
+    }
+    if (sheet.picture.isEmpty())
+        throw RunTimeError(ErrorNumber::InvalidPicture, "The picture could not be made ready for printing.");
+    return sheet;
+}
+
+void PaintSheet(QPainter& painter, const PreparedSheet& sheet, double twipsPerDevicePixelX, double twipsPerDevicePixelY,
+                const std::string& creditLine) {
+    const double tx = platform::gui::twipsPerPixelX();
+    const double ty = platform::gui::twipsPerPixelY();
+    const QRectF place(sheet.left / twipsPerDevicePixelX, sheet.top / twipsPerDevicePixelY,
+                       tx * sheet.picture.widthPixels() / twipsPerDevicePixelX,
+                       ty * sheet.picture.heightPixels() / twipsPerDevicePixelY);
+    painter.drawImage(place, sheet.picture.image());
+
+    const double textHeight = QFontMetricsF(painter.font(), painter.device()).height() * twipsPerDevicePixelY;
+    const double left = 20 * PrintLayout::TwipsPerMillimeter;
+    const double top = textHeight + 5 * PrintLayout::TwipsPerMillimeter;
+    QFont credit(QStringLiteral("Tahoma"));
+    credit.setPointSize(10);
+    painter.setFont(credit);
+    painter.setPen(Qt::black);
+    painter.setBackground(Qt::white);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    const double ascent = QFontMetricsF(credit, painter.device()).ascent();
+    painter.drawText(QPointF(left / twipsPerDevicePixelX, top / twipsPerDevicePixelY + ascent),
+                     QString::fromStdString(creditLine));
+}
+
+std::string CreditLine() { return "Created by Tesselo! - " + modMain::ConfiguredSite().Root(); }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/services/ImageServer.h"
+#include "platform/gui/Picture.h"
+
+#include <cstdint>
+#include <string>
+
+class QPainter;
+
+namespace modMain {
+class MainWindowMarks;
+}
+
+// The print job's picture work and its sheet, apart from the dialog.
+
+// What a print is made from, as the print dialog holds it. Lengths in twips.
+struct PrintJobSettings {
+    platform::gui::Picture picture;
+    bool asArtWork = false;
+    // The Advanced tab: the sliders' exact size in pixels (a design takes
+    // sliderWidth both ways); else the Basic share of the printable area.
+    bool advanced = false;
+    double printScale = 0.75;
+    int32_t sliderWidth = 0;
+    int32_t sliderHeight = 0;
+    // In the set-up's orientation (wider than high in landscape).
+    double printAreaWidth = 0;
+    double printAreaHeight = 0;
+    bool landscape = false;
+    bool colorPrinter = true;
+};
+
+// The picture as it goes on the upright sheet, and where: its top-left
+// corner in twips from the printable area's.
+struct PreparedSheet {
+    platform::gui::Picture picture;
+    double left = 0;
+    double top = 0;
+};
+
+// All the image work of a print, done before the printer is touched: the
+// mark in the picture's corner, grey for a printer without colour, the size
+// (Basic: fitted into the share of the area, smooth for art work; Advanced:
+// exactly the sliders' size), and a quarter turn clockwise for a landscape
+// set-up, the picture then centred on the upright sheet. Raises
+// RunTimeError when any step fails, an image-server failure included.
+PreparedSheet PrepareSheet(const PrintJobSettings& settings, const modMain::MainWindowMarks& marks,
+                           core::ImageServer server);
+
+// Paints the picture at its natural size (a pixel is a screen pixel, in
+// twips through the screen's twips per pixel) where the sheet says, then the
+// credit line near the top-left corner of the printable area: at 20 mm from
+// the left, 5 mm below the height of "Ag" in the painter's font, in Tahoma
+// 10 pt on an opaque background. The printer's twips per device pixel turn
+// twips into the painter's units.
+void PaintSheet(QPainter& painter, const PreparedSheet& sheet, double twipsPerDevicePixelX, double twipsPerDevicePixelY,
+                const std::string& creditLine);
+
+// "Created by Tesselo! - " and the configured web site.
+std::string CreditLine();
+
+// The picture of the image text in grey levels, through the image server.
+// Raises RunTimeError when the server fails or gives no picture.
+platform::gui::Picture MakeGrayscale(const std::string& ImageText, core::ImageServer server);

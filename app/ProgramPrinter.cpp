@@ -1,0 +1,80 @@
+#include "app/ProgramPrinter.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+constexpr double TwipsPerPoint = 20;
+
+} // namespace
+
+QtProgramPrinter::QtProgramPrinter()
+    : QtProgramPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution), RunPrinterSetup) {}
+
+QtProgramPrinter::QtProgramPrinter(std::unique_ptr<QPrinter> printer, SetupDialog setup)
+    : printer_(std::move(printer)), setup_(std::move(setup)) {}
+
+QtProgramPrinter::~QtProgramPrinter() = default;
+
+modMain::PrinterFacts QtProgramPrinter::Facts() const {
+    const QRectF paper = printer_->paperRect(QPrinter::Point);
+    const QRectF page = printer_->pageRect(QPrinter::Point);
+    modMain::PrinterFacts facts;
+    facts.PaperWidth = paper.width() * TwipsPerPoint;
+    facts.PaperHeight = paper.height() * TwipsPerPoint;
+    facts.PrintableWidth = page.width() * TwipsPerPoint;
+    facts.PrintableHeight = page.height() * TwipsPerPoint;
+    facts.Orientation = printer_->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    facts.Color = printer_->colorMode() == QPrinter::Color;
+    const bool toFile = printer_->outputFormat() == QPrinter::PdfFormat;
+    facts.DeviceName = toFile ? "PDF file" : printer_->printerName().toStdString();
+    const int resolution = printer_->resolution() > 0 ? printer_->resolution() : 1440;
+    facts.TwipsPerPixelX = 1440.0 / resolution;
+    facts.TwipsPerPixelY = 1440.0 / resolution;
+    return facts;
+}
+
+bool QtProgramPrinter::ShowPrinter(const std::string& title, QWidget* owner) {
+    return setup_ && setup_(*printer_, title, owner);
+}
+
+bool QtProgramPrinter::PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) {
+    if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty()) {
+        error = "No printer is set up: choose one, or a file to print to, in Print setup.";
+        return false;
+    }
+    const QPageLayout chosen = printer_->pageLayout();
+    printer_->setPageOrientation(QPageLayout::Portrait);
+    const auto putBack = [&] { printer_->setPageLayout(chosen); };
+
+    QPainter painter;
+    if (!painter.begin(printer_.get())) {
+        putBack();
+        error = "The printer could not begin the document.";
+        return false;
+    }
+    try {
+        draw(painter);
+    } catch (const std::exception& failure) {
+        printer_->abort();
+        painter.end();
+        putBack();
+        error = failure.what();
+        return false;
+    }
+    const bool sent = painter.end() && printer_->printerState() != QPrinter::Error;
+    putBack();
+    if (!sent)
+        error = "The printer failed while printing.";
+    return sent;
+}
+
+bool QtProgramPrinter::RunPrinterSetup(QPrinter& printer, const std::string& title, QWidget* owner) {
+    QPrintDialog dialog(&printer, owner);
+    dialog.setWindowTitle(QString::fromStdString(title));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/ui/MainWindowRoles.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QPrinter;
+
+// The program's one printer, a QPrinter kept for the whole run: the set-up
+// dialog changes it and nothing else, so a choice lasts until the program
+// ends and is written nowhere. Sizes come from the printer's paper and
+// page rectangles in points (20 twips each), its resolution gives the twips
+// per device pixel.
+class QtProgramPrinter : public modMain::ProgramPrinter {
+public:
+    // The set-up dialog: true when the user confirmed, the printer then set
+    // up as chosen.
+    using SetupDialog = std::function<bool(QPrinter& printer, const std::string& title, QWidget* owner)>;
+
+    // The system's default printer at high resolution, set up in the
+    // platform's dialog.
+    QtProgramPrinter();
+    QtProgramPrinter(std::unique_ptr<QPrinter> printer, SetupDialog setup);
+    ~QtProgramPrinter() override;
+
+    modMain::PrinterFacts Facts() const override;
+    bool ShowPrinter(const std::string& title, QWidget* owner) override;
+    // The sheet is printed upright: a landscape set-up is put back after the
+    // job.
+    bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) override;
+
+    QPrinter& Printer() { return *printer_; }
+
+    // The platform's print dialog in its set-up form: printer, paper,
+    // orientation, colour and copies, or a file to print to; no page range
+    // or selection.
+    static bool RunPrinterSetup(QPrinter& printer, const std::string& title, QWidget* owner);
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    SetupDialog setup_;
+};

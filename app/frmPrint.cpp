@@ -1,0 +1,443 @@
+#include "app/frmPrint.h"
+
+#include "app/PrintJob.h"
+#include "app/PrintLayout.h"
+#include "core/ui/MainWindowRoles.h"
+#include "core/ui/modMainMessages.h"
+#include "imaging/clsZbimageThumb.h"
+#include "platform/RunTimeError.h"
+#include "platform/gui/ColorValue.h"
+#include "platform/gui/Screen.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "widgets/ShapeControl.h"
+#include "widgets/ZbTabStrip.h"
+#include "widgets/Zbslider.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <algorithm>
+#include <optional>
+
+using platform::gui::geometryTwips;
+using platform::gui::setGeometryTwips;
+using platform::gui::TwipsRect;
+using PrintLayout::Whole;
+
+namespace {
+
+constexpr int32_t SystemColorScrollBars = static_cast<int32_t>(0x80000000u);
+constexpr int32_t SystemColor3DDarkShadow = static_cast<int32_t>(0x80000015u);
+constexpr int32_t TabsBorderColor = 0x009C9B91;
+constexpr int32_t LightYellow = 0x00C0FFFF;
+constexpr int32_t White = 0x00FFFFFF;
+
+// Resize methods: exact size plain and smooth, fitted plain and smooth.
+constexpr int32_t ExactPlain = 0;
+constexpr int32_t ExactSmooth = 1;
+constexpr int32_t FitPlain = 10;
+constexpr int32_t FitSmooth = 11;
+
+constexpr std::array<double, 3> PrintScales{1.0, 0.75, 0.5};
+constexpr std::array<int16_t, 3> DisplayUnits{PrintLayout::Centimeters, PrintLayout::Millimeters, PrintLayout::Inches};
+
+QFont tahoma() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+double tx() { return platform::gui::twipsPerPixelX(); }
+double ty() { return platform::gui::twipsPerPixelY(); }
+
+// The printable area's dotted outline over the preview.
+class DottedBoundary : public QWidget {
+public:
+    explicit DottedBoundary(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(platform::gui::toQColor(SystemColorScrollBars), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+void whiteBackground(QWidget& widget) {
+    QPalette colors = widget.palette();
+    colors.setColor(QPalette::Window, Qt::white);
+    widget.setPalette(colors);
+    widget.setAutoFillBackground(true);
+}
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+// Lowers the slider's value to the limit when above it, then makes the limit
+// its maximum, with steps of a hundredth and a tenth of it.
+void limitSlider(Zbslider& slider, int32_t limit) {
+    const auto top = static_cast<int16_t>(std::clamp<int32_t>(limit, INT16_MIN, INT16_MAX));
+    if (slider.Value() > top)
+        slider.setValue(top);
+    slider.setMax(top);
+    slider.setSmallChange(static_cast<int16_t>(std::max(1, Whole(top * 0.01))));
+    slider.setLargeChange(static_cast<int16_t>(std::max(1, Whole(top * 0.1))));
+}
+
+// The value clamped into the slider's range: lowered to its maximum when
+// above it, raised to its minimum when at or below it.
+int16_t sliderValue(const Zbslider& slider, int32_t value) {
+    if (value > slider.Max())
+        return slider.Max();
+    if (value <= slider.Min())
+        return slider.Min();
+    return static_cast<int16_t>(value);
+}
+
+void reportPrintError(const std::string& reason) { modMain::ReportError(600, {reason}); }
+
+} // namespace
+
+frmPrint::frmPrint(Services services, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      services_(std::move(services)) {
+    setWindowTitle(QStringLiteral("Print Wondra!"));
+    setFont(tahoma());
+    setModal(true);
+    MakeControls();
+    ConnectHandlers();
+}
+
+frmPrint::~frmPrint() { services_.status.SetStatusText(""); }
+
+void frmPrint::MakeControls() {
+    setFixedSize(platform::gui::twipsToPixelsX(16335), platform::gui::twipsToPixelsY(5670));
+
+    frPreview = new QGroupBox(QStringLiteral("Preview"), this);
+    setGeometryTwips(*frPreview, {90, 90, 4725, 5145});
+    shpBack = new ShapeControl(ShapeControl::Kind::Rectangle, frPreview);
+    shpBack->setFillColor(SystemColor3DDarkShadow);
+    shpBack->setNoBorder();
+    picPreview = new QLabel(frPreview);
+    whiteBackground(*picPreview);
+    picPreview->move(platform::gui::twipsToPixelsX(120), platform::gui::twipsToPixelsY(240));
+    shpBoundary = new DottedBoundary(picPreview);
+    lblSize = new QLabel(QStringLiteral("(1x1 units)"), frPreview);
+    lblSize->move(platform::gui::twipsToPixelsX(120), platform::gui::twipsToPixelsY(3690));
+    lblSize->adjustSize();
+
+    ZbTabStrip1 = new ZbTabStrip(this);
+    ZbTabStrip1->setFont(tahoma());
+    setGeometryTwips(*ZbTabStrip1, {4920, 240, 3225, 405});
+
+    picTabs = new QWidget(this);
+    whiteBackground(*picTabs);
+    setGeometryTwips(*picTabs, {4920, 660, 3225, 3135});
+    shpTabsBorder = new ShapeControl(ShapeControl::Kind::Rectangle, picTabs);
+    shpTabsBorder->setFillColor(White);
+    shpTabsBorder->setBorderColor(TabsBorderColor);
+
+    picBasic = new QWidget(this);
+    whiteBackground(*picBasic);
+    setGeometryTwips(*picBasic, {0, 0, 3075, 2625});
+    frSize = new QGroupBox(QStringLiteral("Picture size"), picBasic);
+    setGeometryTwips(*frSize, {120, 60, 2835, 1275});
+    const char* sizes[] = {"Large (100%)", "Medium (75%)", "Small (50%)"};
+    for (size_t i = 0; i < optSize.size(); ++i) {
+        optSize[i] = new QRadioButton(QString::fromLatin1(sizes[i]), frSize);
+        optSize[i]->setToolTip(QStringLiteral("Set the picture size"));
+        setGeometryTwips(*optSize[i], {150, 270 + 300.0 * static_cast<double>(i), 2500, 255});
+    }
+    optSize[1]->setChecked(true);
+    shpBasicText = new ShapeControl(ShapeControl::Kind::RoundedRectangle, picBasic);
+    shpBasicText->setFillColor(LightYellow);
+    shpBasicText->setNoBorder();
+    setGeometryTwips(*shpBasicText, {120, 1440, 2835, 1095});
+    lblBasicText =
+        new QLabel(QStringLiteral("This lets you quickly set the print size according to the size of your paper. The "
+                                  "light-gray dotted box shows you the printable part of the paper."),
+                   picBasic);
+    lblBasicText->setWordWrap(true);
+    setGeometryTwips(*lblBasicText, {210, 1500, 2655, 975});
+
+    picAdvanced = new QWidget(this);
+    whiteBackground(*picAdvanced);
+    setGeometryTwips(*picAdvanced, {0, 0, 3075, 2625});
+    picAdvanced->hide();
+    frAdvancedSize = new QGroupBox(QStringLiteral("Picture size (pixels)"), picAdvanced);
+    setGeometryTwips(*frAdvancedSize, {120, 60, 2835, 1920});
+    sldWidth = new Zbslider(frAdvancedSize);
+    sldHeight = new Zbslider(frAdvancedSize);
+    const char* captions[] = {"Width", "Height"};
+    int row = 0;
+    for (Zbslider* slider : {sldWidth, sldHeight}) {
+        slider->setCaption(captions[row]);
+        setGeometryTwips(*slider, {120, 300 + 840.0 * row, 2595, 720});
+        slider->setMin(30);
+        slider->setMax(1000);
+        slider->setValue(30);
+        slider->setLargeChange(10);
+        slider->setSmallChange(1);
+        ++row;
+    }
+
+    frScaleMode = new QGroupBox(QStringLiteral("Display scale"), this);
+    setGeometryTwips(*frScaleMode, {4920, 4110, 1785, 1125});
+    const char* units[] = {"Centimeters", "Millimeters", "Inches"};
+    for (size_t i = 0; i < optScaleMode.size(); ++i) {
+        optScaleMode[i] = new QRadioButton(QString::fromLatin1(units[i]), frScaleMode);
+        optScaleMode[i]->setProperty("Tag", QString::number(DisplayUnits[i]));
+        setGeometryTwips(*optScaleMode[i], {120, 240 + 270.0 * static_cast<double>(i), 1545, 255});
+    }
+    optScaleMode[0]->setChecked(true);
+
+    cmdSelect = new QPushButton(QStringLiteral("Setup"), this);
+    cmdSelect->setToolTip(QStringLiteral("Set up or change your printer"));
+    setGeometryTwips(*cmdSelect, {6870, 3990, 1245, 375});
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    setGeometryTwips(*cmdPrint, {6870, 4800, 1245, 375});
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    setGeometryTwips(*cmdCancel, {6870, 5220, 1245, 375});
+    for (QPushButton* button : {cmdSelect, cmdPrint, cmdCancel})
+        button->setAutoDefault(false);
+}
+
+void frmPrint::ConnectHandlers() {
+    for (size_t i = 0; i < optSize.size(); ++i)
+        connect(optSize[i], &QRadioButton::clicked, this, [this, i] {
+            PrintScale = PrintScales[i];
+            Guarded([this] { DrawPreview(); });
+        });
+    for (size_t i = 0; i < optScaleMode.size(); ++i)
+        connect(optScaleMode[i], &QRadioButton::clicked, this, [this, i] {
+            DisplayScaleMode = static_cast<int16_t>(optScaleMode[i]->property("Tag").toString().toShort());
+            Guarded([this] { DrawPreview(); });
+        });
+    connect(ZbTabStrip1, &ZbTabStrip::TabSelected, this, [this](int16_t& Index) { TabSelected(Index); });
+    for (Zbslider* slider : {sldWidth, sldHeight})
+        connect(slider, &Zbslider::Change, this, [this] {
+            if (!UpdatingSliders)
+                Guarded([this] { DrawPreview(); });
+        });
+    connect(cmdSelect, &QPushButton::clicked, this, [this] { Guarded([this] { SetupPrinter(); }); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] {
+        PrintNow();
+        accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmPrint::Guarded(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const RunTimeError& error) {
+        reportPrintError(error.description());
+    } catch (const std::exception& error) {
+        reportPrintError(error.what());
+    }
+}
+
+void frmPrint::TabSelected(int16_t Index) {
+    picBasic->setVisible(Index == 0);
+    picAdvanced->setVisible(Index != 0);
+    AdvancedMode = Index;
+    Guarded([this] { DrawPreview(); });
+}
+
+// ---- Loading
+
+void frmPrint::ShowModal() {
+    if (Load())
+        exec();
+}
+
+bool frmPrint::Load() {
+    try {
+        ZbTabStrip1->setTabs(2);
+        ZbTabStrip1->setTabHeight(360);
+        ZbTabStrip1->setTabWidth(1200);
+        ZbTabStrip1->setCaption(0, "Basic");
+        ZbTabStrip1->setCaption(1, "Advanced");
+        ZbTabStrip1->Show();
+
+        const TwipsRect strip = geometryTwips(*ZbTabStrip1);
+        const TwipsRect tabs = geometryTwips(*picTabs);
+        setGeometryTwips(*picTabs, {strip.left, strip.top + strip.height, strip.width, tabs.height});
+        setGeometryTwips(*shpTabsBorder, {0, 0, strip.width, tabs.height});
+        setFixedWidth(platform::gui::twipsToPixelsX(strip.left + strip.width + 10 * tx()));
+        for (QWidget* pane : {picBasic, picAdvanced}) {
+            pane->setParent(picTabs);
+            const TwipsRect at = geometryTwips(*pane);
+            setGeometryTwips(*pane, {(strip.width - at.width) / 2, (tabs.height - at.height) / 2, at.width, at.height});
+            pane->setVisible(pane == picBasic);
+        }
+
+        if (!AsArtWork) {
+            sldWidth->setCaption("Size");
+            sldHeight->hide();
+        }
+        DisplayScaleMode = PrintLayout::Centimeters;
+        ReadSheet();
+        GetPrintAttributes();
+        PrintScale = 0.75;
+        DrawPreview();
+        return true;
+    } catch (const RunTimeError& error) {
+        reportPrintError(error.description());
+    } catch (const std::exception& error) {
+        reportPrintError(error.what());
+    }
+    return false;
+}
+
+void frmPrint::ReadSheet() {
+    const modMain::PrinterFacts facts = services_.printer.Facts();
+    PageWidth = Whole(facts.PaperWidth);
+    PageHeight = Whole(facts.PaperHeight);
+    MarginX = (facts.PaperWidth - facts.PrintableWidth) / 2;
+    MarginY = (facts.PaperHeight - facts.PrintableHeight) / 2;
+}
+
+void frmPrint::GetPrintAttributes() {
+    try {
+        const modMain::PrinterFacts facts = services_.printer.Facts();
+        PrintOrientation = facts.Orientation;
+        PrinterDevice = facts.DeviceName;
+        ColorPrinter = facts.Color;
+        PrintAreaWidth = PageWidth - 2 * MarginX;
+        PrintAreaHeight = PageHeight - 2 * MarginY;
+        // Both callers redraw the preview next, so a lowered value does not
+        // redraw it now.
+        const QScopedValueRollback updating(UpdatingSliders, true);
+        if (AsArtWork) {
+            limitSlider(*sldWidth, Whole(PrintAreaWidth / tx()));
+            limitSlider(*sldHeight, Whole(PrintAreaHeight / ty()));
+        } else {
+            limitSlider(*sldWidth,
+                        Whole(PrintAreaWidth > PrintAreaHeight ? PrintAreaHeight / ty() : PrintAreaWidth / tx()));
+        }
+    } catch (const RunTimeError& error) {
+        throw RunTimeError(600, error.description() + "\r (GetPrintAttributes - " + PrinterDevice + ")");
+    }
+}
+
+// ---- Preview
+
+void frmPrint::DrawPreview() {
+    const double W = PrintAreaWidth;
+    const double H = PrintAreaHeight;
+    const PrintLayout::Size box = PrintLayout::PreviewBox(W, H);
+    picPreview->resize(platform::gui::twipsToPixelsX(box.width), platform::gui::twipsToPixelsY(box.height));
+    const double innerWidth = picPreview->width() * tx();
+    const double innerHeight = picPreview->height() * ty();
+    PreviewScaleX = innerWidth / PageWidth;
+    PreviewScaleY = innerHeight / PageHeight;
+
+    const TwipsRect at = geometryTwips(*picPreview);
+    setGeometryTwips(*shpBack, {at.left + 4 * tx(), at.top + 4 * ty(), at.width, at.height});
+    shpBack->lower();
+    setGeometryTwips(*shpBoundary,
+                     {MarginX * PreviewScaleX, MarginY * PreviewScaleY, W * PreviewScaleX, H * PreviewScaleY});
+    lblSize->move(lblSize->x(), platform::gui::twipsToPixelsY(at.top + 4 * ty() + at.height + 2 * ty()));
+
+    clsZbimageThumb thumb(services_.server);
+    thumb.setPicture(PrintPicture);
+    if (AdvancedMode == 0) {
+        thumb.Resize(Whole(W * PrintScale / tx() * PreviewScaleX), Whole(H * PrintScale / ty() * PreviewScaleY),
+                     AsArtWork ? FitSmooth : FitPlain);
+    } else {
+        const double height = AsArtWork ? sldHeight->Value() : sldWidth->Value();
+        thumb.Resize(Whole(sldWidth->Value() * PreviewScaleX), Whole(height * PreviewScaleY),
+                     AsArtWork ? ExactSmooth : ExactPlain);
+    }
+    const platform::gui::Picture shown = ColorPrinter ? thumb.OutputPicture() : MakeGrayscale(thumb.OutputImage());
+    const double pw = tx() * shown.widthPixels();
+    const double ph = ty() * shown.heightPixels();
+
+    QImage canvas(picPreview->size(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.drawImage(QPointF(Whole((innerWidth - pw) / 2 / tx()), Whole((innerHeight - ph) / 2 / ty())),
+                      shown.image());
+    painter.end();
+    picPreview->setPixmap(QPixmap::fromImage(canvas));
+
+    frPreview->setTitle(text("Preview: " + PrinterDevice + " (" + FormatSize(PageWidth, PageHeight) + ")"));
+    lblSize->setText(
+        text("Print area: " + FormatSize(W, H) + ", picture size: " +
+             FormatSize(static_cast<double>(static_cast<int64_t>(pw / PreviewScaleX)), ph / PreviewScaleY)));
+    lblSize->adjustSize();
+
+    if (AdvancedMode == 0) {
+        // The sliders take the picture's printed size in pixels, which the
+        // Advanced tab then starts from.
+        const QScopedValueRollback updating(UpdatingSliders, true);
+        sldWidth->setValue(sliderValue(*sldWidth, Whole(pw / PreviewScaleX / tx())));
+        sldHeight->setValue(sliderValue(*sldHeight, Whole(ph / PreviewScaleY / ty())));
+    }
+}
+
+std::string frmPrint::FormatSize(double Width, double Height) const {
+    return PrintLayout::FormatSize(Width, Height, DisplayScaleMode);
+}
+
+platform::gui::Picture frmPrint::MakeGrayscale(const std::string& ImageText) {
+    return ::MakeGrayscale(ImageText, services_.server);
+}
+
+// ---- Printer set-up and the job
+
+void frmPrint::SetupPrinter() {
+    if (!services_.printer.ShowPrinter("Select printer", this))
+        return;
+    // A new paper has its own printable area: the margins are read again.
+    ReadSheet();
+    GetPrintAttributes();
+    DrawPreview();
+}
+
+void frmPrint::PrintNow() {
+    std::optional<std::string> failure;
+    {
+        const modMain::BusyGuard busy(services_.busy);
+        setEnabled(false);
+        services_.status.SetStatusText("Preparing to print...");
+        try {
+            PrintJobSettings settings;
+            settings.picture = PrintPicture;
+            settings.asArtWork = AsArtWork;
+            settings.advanced = AdvancedMode != 0;
+            settings.printScale = PrintScale;
+            settings.sliderWidth = sldWidth->Value();
+            settings.sliderHeight = sldHeight->Value();
+            settings.printAreaWidth = PrintAreaWidth;
+            settings.printAreaHeight = PrintAreaHeight;
+            settings.landscape = PrintOrientation != 1;
+            settings.colorPrinter = ColorPrinter;
+            // Every picture step is done before the printer begins, so a
+            // failure in one prints nothing.
+            const PreparedSheet sheet = PrepareSheet(settings, services_.marks, services_.server);
+            services_.status.SetStatusText("Printing...");
+            const modMain::PrinterFacts facts = services_.printer.Facts();
+            const std::string credit = CreditLine();
+            std::string error;
+            if (!services_.printer.PrintSheet(
+                    [&](QPainter& painter) {
+                        PaintSheet(painter, sheet, facts.TwipsPerPixelX, facts.TwipsPerPixelY, credit);
+                    },
+                    error))
+                failure = error;
+        } catch (const RunTimeError& error) {
+            failure = error.description();
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        services_.status.SetStatusText("");
+        setEnabled(true);
+    }
+    if (failure)
+        reportPrintError(*failure);
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "core/services/ImageServer.h"
+#include "platform/gui/Picture.h"
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class ShapeControl;
+class ZbTabStrip;
+class Zbslider;
+
+namespace modMain {
+class MainWindowBusy;
+class MainWindowMarks;
+class MainWindowStatus;
+class ProgramPrinter;
+} // namespace modMain
+
+// The print dialog "Print Wondra!": one picture on one sheet of the
+// program's printer, centred on the printable area, sized as a share of it
+// (tab "Basic") or exactly in pixels (tab "Advanced"), stamped with the mark,
+// grey on a printer without colour, turned a quarter turn for a landscape
+// set-up, with the credit line near the top-left corner. The preview shows
+// the sheet in the printable area's shape, the area dotted, and the picture
+// at its printed size and colours, without the mark.
+//
+// Lengths are twips in the printer's terms: the page is the sheet as set up,
+// its origin the printable area's top-left corner. The caller fills the
+// public fields, then ShowModal; loading reads the printer afresh.
+class frmPrint : public QDialog {
+    Q_OBJECT
+
+public:
+    struct Services {
+        modMain::MainWindowStatus& status;
+        modMain::MainWindowBusy& busy;
+        const modMain::MainWindowMarks& marks;
+        modMain::ProgramPrinter& printer;
+        core::ImageServer server;
+    };
+
+    explicit frmPrint(Services services, QWidget* owner = nullptr);
+    // Unloading clears the status line.
+    ~frmPrint() override;
+
+    // What to print, set before the dialog is shown.
+    platform::gui::Picture PrintPicture;
+    bool AsArtWork = false; // else a grid design: plain scaling, one square size
+    // Kept for the caller; neither the preview nor the job reads them.
+    bool ShowGrid = false;
+    int16_t GridWidth = 0;
+    int16_t GridHeight = 0;
+
+    // Loads the dialog and shows it modally until Print or Cancel. A failure
+    // while loading is message 600, and the dialog is not shown.
+    void ShowModal();
+    // The loading alone: false after message 600.
+    bool Load();
+
+    // Reads the printer's orientation, device and colour, the printable area
+    // and the sliders' limits. A failure is raised as error 600 naming the
+    // printer.
+    void GetPrintAttributes();
+    // Redraws the preview, its caption and the size line; on the Basic tab
+    // the sliders follow the picture's printed size.
+    void DrawPreview();
+    // A size in twips as text in the display unit.
+    std::string FormatSize(double Width, double Height) const;
+    // The print job; a failure is message 600, after which the window and
+    // the dialog are usable again.
+    void PrintNow();
+    // The printer set-up dialog; a confirmed choice reads the sheet, the
+    // margins and the attributes again and redraws the preview.
+    void SetupPrinter();
+    platform::gui::Picture MakeGrayscale(const std::string& ImageText);
+
+    // Dialog state.
+    double PageWidth = 0;
+    double PageHeight = 0;
+    double MarginX = 0;
+    double MarginY = 0;
+    double PrintAreaWidth = 0;
+    double PrintAreaHeight = 0;
+    int16_t PrintOrientation = 1; // 1 portrait, 2 landscape
+    bool ColorPrinter = true;
+    std::string PrinterDevice;
+    double PrintScale = 0.75;
+    int16_t AdvancedMode = 0; // the tab: 0 Basic, 1 Advanced
+    int16_t DisplayScaleMode = 7;
+    double PreviewScaleX = 0;
+    double PreviewScaleY = 0;
+    bool UpdatingSliders = false;
+
+    // Controls.
+    QGroupBox* frPreview;
+    QLabel* picPreview; // the preview's picture box; its pixmap is the drawing
+    QWidget* shpBoundary;
+    ShapeControl* shpBack;
+    QLabel* lblSize;
+    ZbTabStrip* ZbTabStrip1;
+    QWidget* picTabs;
+    ShapeControl* shpTabsBorder;
+    QWidget* picBasic;
+    QGroupBox* frSize;
+    std::array<QRadioButton*, 3> optSize;
+    ShapeControl* shpBasicText;
+    QLabel* lblBasicText;
+    QWidget* picAdvanced;
+    QGroupBox* frAdvancedSize;
+    Zbslider* sldWidth;
+    Zbslider* sldHeight;
+    QGroupBox* frScaleMode;
+    std::array<QRadioButton*, 3> optScaleMode;
+    QPushButton* cmdSelect;
+    QPushButton* cmdPrint;
+    QPushButton* cmdCancel;
+
+private:
+    void MakeControls();
+    void ConnectHandlers();
+    // Reads the sheet and its margins from the printer.
+    void ReadSheet();
+    // Runs a step after loading; a failure is message 600 and the dialog
+    // stays usable.
+    void Guarded(const std::function<void()>& step);
+    void TabSelected(int16_t Index);
+
+    Services services_;
+};

@@ -1,0 +1,275 @@
+#include "FileCommandFakes.h"
+#include "app/DocumentDialogs.h"
+#include "app/FileDialogText.h"
+#include "testsupport/TempDir.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+using Request = DocumentDialogRequest;
+
+namespace {
+
+const QStringList PictureFilters{
+    "Bitmaps (*.bmp)",   "GIF (*.gif)",
+    "JPEG (*.jpg)",      "JPEG 2000 (*.jp2)",
+    "PCX (*.pcx)",       "PNG (*.png)",
+    "PSD (*.psd)",       "TIFF (*.tif)",
+    "Metafiles (*.wmf)", "Pictures (*.bmp *.gif *.jpg *.jp2 *.pcx *.png *.psd *.tif *.wmf)",
+    "All files (*)"};
+
+TEST(FileDialogText, FilterTextsBecomeQtNameFiltersWithTheOneToShowFirst) {
+    const std::string pictures =
+        "Bitmaps (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|JPEG 2000 (*.jp2)|*.jp2|PCX (*.pcx)|*.pcx|"
+        "PNG (*.png)|*.png|PSD (*.psd)|*.psd|TIFF (*.tif)|*.tif|Metafiles (*.wmf)|*.wmf|"
+        "Pictures|*.bmp;*.gif;*.jpg;*.jp2;*.pcx;*.png;*.psd;*.tif;*.wmf|All files (*.*)|*.*|";
+    const struct {
+        std::string filter;
+        int32_t index;
+        QStringList filters;
+        QString selected;
+    } cases[] = {
+        {pictures, 10, PictureFilters, PictureFilters[9]},
+        {pictures, 3, PictureFilters, "JPEG (*.jpg)"},
+        {pictures, 0, PictureFilters, PictureFilters[0]},
+        {pictures, 12, PictureFilters, PictureFilters[0]},
+        {"Tesselo design (*.vjDes)|*.vjDes", 0, {"Tesselo design (*.vjDes)"}, "Tesselo design (*.vjDes)"},
+        {"", 1, {}, ""},
+    };
+    for (const auto& c : cases) {
+        const NameFilters made = NameFiltersOf(c.filter, c.index);
+        EXPECT_EQ(made.filters, c.filters) << c.index;
+        EXPECT_EQ(made.selected, c.selected) << c.index;
+    }
+}
+
+TEST(FileDialogText, ANameWithoutExtensionGetsTheDefaultOne) {
+    const struct {
+        const char* path;
+        const char* extension;
+        const char* expected;
+    } cases[] = {
+        {"/d/rose", "vjDes", "/d/rose.vjDes"},     {"/d/rose.vjDes", "vjDes", "/d/rose.vjDes"},
+        {"/d/rose.png", "jpg", "/d/rose.png"},     {"/d.old/rose", "vjMos", "/d.old/rose.vjMos"},
+        {"/d/.rose", "vjPres", "/d/.rose.vjPres"}, {"/d/rose", "", "/d/rose"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithDefaultExtension(c.path, c.extension), c.expected) << c.path;
+}
+
+class DocumentDialogsTest : public testing::Test {
+protected:
+    ScriptedFileDialog seam;
+    // This user may write every file unless the test says otherwise.
+    int accessError = 0;
+    DocumentDialogs dialogs{seam, nullptr, [this](const std::filesystem::path&) { return accessError; }};
+    testsupport::TempDir dir;
+};
+
+TEST_F(DocumentDialogsTest, EachDialogShowsItsTitleFilterAndFlagsAndAddsItsExtension) {
+    const struct {
+        std::function<std::string()> show;
+        const char* title;
+        const char* proposed;
+        const char* extension;
+        const char* firstFilter;
+        int32_t filterIndex;
+        int32_t flags;
+        bool save;
+    } cases[] = {
+        {[&] { return dialogs.OpenPicture(); }, "Import picture", "", "jpg", "Bitmaps (*.bmp)", 10, 4100, false},
+        {[&] { return dialogs.OpenMosaic(); }, "Open mosaic", "", "vjMos", "Tesselo mosaic (*.vjMos)", 0, 4100, false},
+        {[&] { return dialogs.OpenPresentation(); }, "Open Presentation", "", "vjPres",
+         "Tesselo Presentation (*.vjPres)", 0, 4100, false},
+        {[&] { return dialogs.OpenDesign(); }, "Open design", "", "vjDes", "Tesselo design (*.vjDes)", 0, 4100, false},
+        {[&] { return dialogs.SaveMosaic("wall"); }, "Save mosaic", "wall", "vjMos", "Tesselo mosaic (*.vjMos)", 0,
+         34818, true},
+        {[&] { return dialogs.SavePresentation("show"); }, "Save Presentation", "show", "vjPres",
+         "Tesselo Presentation (*.vjPres)", 0, 34818, true},
+        {[&] { return dialogs.SaveDesign("rose"); }, "Save design", "rose", "vjDes", "Tesselo design (*.vjDes)", 0,
+         34818, true},
+        {[&] { return dialogs.SavePicture("rose"); }, "Export to picture", "rose", "jpg", "Bitmaps (*.bmp)", 3, 32770,
+         true},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        // The open dialogs take an existing file: one is there by that name.
+        const std::string typed = dir.file("typed" + std::to_string(++made));
+        const std::string expected = typed + "." + c.extension;
+        if (!c.save)
+            testsupport::writeFile(expected, "x");
+        seam.answers = {typed};
+        seam.requests.clear();
+        EXPECT_EQ(c.show(), expected) << c.title;
+        ASSERT_EQ(seam.requests.size(), 1u) << c.title;
+        const Request& shown = seam.requests.front();
+        EXPECT_EQ(shown.title, c.title);
+        EXPECT_EQ(shown.save, c.save) << c.title;
+        EXPECT_EQ(shown.fileName, c.proposed) << c.title;
+        EXPECT_EQ(shown.defaultExtension, c.extension) << c.title;
+        EXPECT_EQ(NameFiltersOf(shown.filter, 1).filters.front().toStdString(), c.firstFilter) << c.title;
+        EXPECT_EQ(shown.filterIndex, c.filterIndex) << c.title;
+        EXPECT_EQ(shown.flags, c.flags) << c.title;
+    }
+}
+
+TEST_F(DocumentDialogsTest, CancellingGivesNothingAndSaysNothing) {
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    EXPECT_EQ(dialogs.OpenDesign(), "");
+    EXPECT_EQ(dialogs.SavePicture("rose"), "");
+    clsMemMan store;
+    std::string name = "kept.vjPort";
+    EXPECT_FALSE(dialogs.GetPortfolio(store, name, "Open portfolio", true));
+    EXPECT_EQ(name, "kept.vjPort");
+    EXPECT_EQ(seam.requests.back().title, "Open portfolio");
+    EXPECT_TRUE(driver.seen.empty());
+}
+
+TEST_F(DocumentDialogsTest, RefusedChoicesSayWhyAndAskAgain) {
+    const std::string existing = dir.file("rose.vjDes");
+    testsupport::writeFile(existing, "old");
+    struct Case {
+        const char* name;
+        std::function<std::string()> show;
+        std::deque<std::string> answers;
+        std::function<void(frmDialog&)> answer;
+        std::string expected;
+        size_t dialogsShown;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"open: a missing file",
+         [&] { return dialogs.OpenDesign(); },
+         {dir.file("gone.vjDes"), existing},
+         ModalDialogDriver::pressOK,
+         existing,
+         2,
+         "File not found."},
+        {"save: a missing folder",
+         [&] { return dialogs.SaveDesign(""); },
+         {dir.file("no/rose.vjDes")},
+         ModalDialogDriver::pressOK,
+         "",
+         2,
+         "Path does not exist."},
+        {"save: replace, Yes",
+         [&] { return dialogs.SaveDesign(""); },
+         {existing},
+         ModalDialogDriver::pressOK,
+         existing,
+         1,
+         "already exists."},
+        {"save: replace, No",
+         [&] { return dialogs.SaveDesign(""); },
+         {existing, dir.file("tulip")},
+         ModalDialogDriver::pressCancel,
+         dir.file("tulip.vjDes"),
+         2,
+         "already exists."},
+    };
+    for (const Case& c : cases) {
+        seam.answers = c.answers;
+        seam.requests.clear();
+        ModalDialogDriver driver(c.answer);
+        EXPECT_EQ(c.show(), c.expected) << c.name;
+        EXPECT_EQ(seam.requests.size(), c.dialogsShown) << c.name;
+        ASSERT_EQ(driver.seen.size(), 1u) << c.name;
+        EXPECT_NE(driver.seen.front().message.find(c.said), std::string::npos) << c.name;
+        if (c.dialogsShown > 1) { // shown again with the refused name
+            EXPECT_EQ(seam.requests[1].fileName, WithDefaultExtension(c.answers.front(), "vjDes")) << c.name;
+        }
+    }
+
+    // A file this user cannot write is refused before the question.
+    accessError = EACCES;
+    seam.answers = {existing};
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    EXPECT_EQ(dialogs.SaveDesign(""), "");
+    ASSERT_EQ(driver.seen.size(), 1u);
+    EXPECT_NE(driver.seen.front().message.find("read-only"), std::string::npos);
+}
+
+TEST_F(DocumentDialogsTest, GetPortfolioTakesOnlyAPortfolioAndSaysSoOtherwise) {
+    clsMemMan portfolio;
+    portfolio.Columns(5);
+    portfolio.SetVariable("$$Header$$", {core::Variant("Portfolio"), core::Variant("1.0"), core::Variant(""),
+                                         core::Variant(0), core::Variant(0)});
+    const std::string album = dir.file("album.vjPort");
+    ASSERT_TRUE(portfolio.Cache(album));
+    testsupport::writeFile(dir.path() / "noise.vjPort", "no store");
+
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    clsMemMan store;
+    std::string name = dir.file("none.vjPort");
+    EXPECT_FALSE(dialogs.GetPortfolio(store, name, "", false));
+    name = dir.file("noise.vjPort");
+    EXPECT_FALSE(dialogs.GetPortfolio(store, name, "", false));
+    EXPECT_EQ(messageCodes(driver), (std::vector<int>{100, 100}));
+    EXPECT_TRUE(seam.requests.empty());
+
+    seam.answers = {album};
+    std::string chosen;
+    EXPECT_TRUE(dialogs.GetPortfolio(store, chosen, "Watermark portfolio", true));
+    EXPECT_EQ(chosen, album);
+    EXPECT_EQ(store.VariableCount(), 0);
+    EXPECT_EQ(seam.requests.back().title, "Watermark portfolio");
+    EXPECT_EQ(seam.requests.back().defaultExtension, "vjPort");
+    EXPECT_EQ(driver.seen.size(), 2u);
+}
+
+TEST(QtFileDialog, ShowsTheRequestInThePlatformDialog) {
+    struct Seen {
+        QString title;
+        QStringList filters;
+        QString selectedFilter;
+        QString suffix;
+        QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+        QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+        bool asksBeforeReplacing = true;
+    };
+    const auto seenOf = [](const Request& request) {
+        auto seen = std::make_shared<Seen>();
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [seen, poll] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            *seen = {dialog->windowTitle(),
+                     dialog->nameFilters(),
+                     dialog->selectedNameFilter(),
+                     dialog->defaultSuffix(),
+                     dialog->acceptMode(),
+                     dialog->fileMode(),
+                     !dialog->testOption(QFileDialog::DontConfirmOverwrite)};
+            poll->deleteLater();
+            dialog->reject();
+        });
+        poll->start(5);
+        QtFileDialog platformDialog;
+        EXPECT_EQ(platformDialog.Show(request, nullptr), "");
+        return *seen;
+    };
+
+    ScriptedFileDialog script;
+    DocumentDialogs dialogs(script);
+    dialogs.SavePicture("rose");
+    dialogs.OpenDesign();
+    const Seen exported = seenOf(script.requests[0]);
+    EXPECT_EQ(exported.title, "Export to picture");
+    EXPECT_EQ(exported.filters, PictureFilters);
+    EXPECT_EQ(exported.selectedFilter, "JPEG (*.jpg)");
+    EXPECT_EQ(exported.suffix, "jpg");
+    EXPECT_EQ(exported.mode, QFileDialog::AcceptSave);
+    EXPECT_FALSE(exported.asksBeforeReplacing); // the dialogs' own rule asks
+
+    const Seen opened = seenOf(script.requests[1]);
+    EXPECT_EQ(opened.title, "Open design");
+    EXPECT_EQ(opened.filters, QStringList{"Tesselo design (*.vjDes)"});
+    EXPECT_EQ(opened.mode, QFileDialog::AcceptOpen);
+    EXPECT_EQ(opened.fileMode, QFileDialog::ExistingFile);
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#include "FileCommandFakes.h"
+
+#include "testsupport/ImageBytes.h"
+
+#include <sstream>
+
+std::string ForwardingServer::call(std::string_view method, std::span<const platform::AutomationValue> arguments) {
+    std::ostringstream described;
+    described << method;
+    for (const auto& argument : arguments) {
+        if (const auto* whole = std::get_if<int32_t>(&argument))
+            described << ' ' << *whole;
+        else if (const auto* text = std::get_if<std::string_view>(&argument); text && text->size() < 16)
+            described << ' ' << *text;
+    }
+    calls.push_back(described.str());
+    if (refuse && refuse(calls.back()))
+        return core::errorResult("refused by the test");
+    return to_->call(method, arguments);
+}
+
+std::vector<int> messageCodes(const ModalDialogDriver& driver) {
+    std::vector<int> codes;
+    for (const auto& seen : driver.seen) {
+        const size_t at = seen.message.find("Error (");
+        codes.push_back(at == std::string::npos ? -1 : std::stoi(seen.message.substr(at + 7)));
+    }
+    return codes;
+}
+
+platform::gui::Picture solidPicture(int width, int height, const QColor& colour) {
+    return platform::gui::Picture(testsupport::solidImage(width, height, colour));
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "app/DocumentDialogs.h"
+#include "app/FileCommands.h"
+#include "core/model/clsMemMan.h"
+#include "core/services/ImageServer.h"
+#include "core/ui/DocumentPage.h"
+#include "core/ui/tests/FakeMainWindow.h"
+#include "core/ui/tests/ModalDialogDriver.h"
+
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the file commands' tests stand on: one fake page that has every
+// capability the commands ask for and raises the events they answer, a
+// scripted file dialog, a main window whose SelectTab shows the tab, and an
+// image-server connection that forwards to another while it records.
+
+// Every page of the tests. Whatever the commands ask of it goes into a log
+// shared by the pages, as "<name> <call>" ("Grid SetPattern 12 bytes").
+class CommandPage : public QWidget,
+                    public modMain::DocumentPage,
+                    public modMain::DesignTextPage,
+                    public modMain::GridDesignPage,
+                    public modMain::GridLinesPage,
+                    public modMain::ArtWorkEffectsPage,
+                    public modMain::PortfolioSelectionPage,
+                    public modMain::PortfolioDocumentPage {
+    Q_OBJECT
+
+public:
+    CommandPage(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+
+    QWidget& PageWidget() override { return *this; }
+    void Initialize() override {}
+    bool Terminate() override { return true; }
+    void ToolTopSelect(int32_t) override {}
+    void SetBackColor(int32_t) override {}
+    platform::gui::Picture Workpicture() override { return picture; }
+    bool WorkpictureIsArtWork() const override { return asArtWork; }
+
+    std::string Pattern() const override { return pattern; }
+    void SetPattern(const std::string& text) override {
+        note("SetPattern " + std::to_string(text.size()) + " bytes");
+        pattern = text;
+    }
+
+    int16_t GridWidth() const override { return gridWidth; }
+    int16_t GridHeight() const override { return gridHeight; }
+    platform::gui::Picture PrintPicture() override { return printPicture; }
+    void CreateNewGrid() override { note("CreateNewGrid"); }
+
+    bool ShowGrid() const override { return showGrid; }
+    void SetShowGrid(bool value) override { showGrid = value; }
+    void UpdateGrid() override {}
+
+    void ApplyEffects() override { note("ApplyEffects"); }
+
+    int32_t GetSelectedItem() const override { return selected; }
+    bool AsArtWork() const override { return asArtWork; }
+    std::string ItemName() const override { return itemName; }
+
+    void SetPortfolio(clsMemMan& store) override {
+        note("SetPortfolio " + std::to_string(store.VariableCount() + 1) + " entries");
+    }
+    void SetPortfolioName(const std::string& path) override { note("SetPortfolioName " + path); }
+
+    std::string pattern;
+    platform::gui::Picture picture;
+    platform::gui::Picture printPicture;
+    bool asArtWork = false;
+    int16_t gridWidth = 0;
+    int16_t gridHeight = 0;
+    bool showGrid = false;
+    int32_t selected = -1;
+    std::string itemName;
+
+signals:
+    void OpenDesign();
+    void SaveDesign();
+    void Print();
+    void Copy();
+
+private:
+    void note(const std::string& call) { log_.push_back(name_ + " " + call); }
+
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+// Answers the file dialogs with the paths given, in order; then cancels.
+class ScriptedFileDialog : public FileDialogSeam {
+public:
+    std::string Show(const DocumentDialogRequest& request, QWidget*) override {
+        requests.push_back(request);
+        if (answers.empty())
+            return {};
+        std::string answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<std::string> answers;
+    std::vector<DocumentDialogRequest> requests;
+};
+
+// The main window of the command tests: selecting a tab shows it.
+class TabbedWindow : public FakeMainWindow {
+public:
+    void SelectTab(int32_t tab) override {
+        FakeMainWindow::SelectTab(tab);
+        shown = static_cast<int16_t>(tab);
+    }
+
+    int16_t shown = modMain::GridDesignTab;
+};
+
+// Forwards every call to another connection, keeping the method and the
+// numbers and short texts of each call ("imh15 rotate 90 0"); refuses the
+// calls that refuse says so of, with an ErrorResult.
+class ForwardingServer : public core::ImageServerConnection {
+public:
+    explicit ForwardingServer(std::shared_ptr<core::ImageServerConnection> to) : to_(std::move(to)) {}
+
+    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override;
+
+    std::vector<std::string> calls;
+    std::function<bool(const std::string& call)> refuse;
+
+private:
+    std::shared_ptr<core::ImageServerConnection> to_;
+};
+
+// The codes of the numbered messages the driver saw, in order ("Error (30)"
+// gives 30); -1 for a message that is no numbered one.
+std::vector<int> messageCodes(const ModalDialogDriver& driver);
+
+// A picture of one colour.
+platform::gui::Picture solidPicture(int width, int height, const QColor& colour);

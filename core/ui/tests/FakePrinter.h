@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/ui/MainWindowRoles.h"
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A printer for tests: its facts are whatever the test sets (an A4 sheet
+// with 10 pt margins at 15 twips per device pixel to begin with); the set-up
+// dialog runs setup, which may change the facts; every sheet printed is
+// painted onto a white image of the upright printable area and kept.
+class FakePrinter : public modMain::ProgramPrinter {
+public:
+    FakePrinter() {
+        facts.PaperWidth = 595 * 20;
+        facts.PaperHeight = 842 * 20;
+        facts.PrintableWidth = 575 * 20;
+        facts.PrintableHeight = 822 * 20;
+        facts.DeviceName = "Fake printer";
+    }
+
+    modMain::PrinterFacts Facts() const override { return facts; }
+
+    bool ShowPrinter(const std::string& title, QWidget*) override {
+        setupTitles.push_back(title);
+        return setup ? setup(facts) : false;
+    }
+
+    bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) override {
+        ++jobs;
+        if (!failure.empty()) {
+            error = failure;
+            return false;
+        }
+        const bool landscape = facts.Orientation == 2;
+        const double width = landscape ? facts.PrintableHeight : facts.PrintableWidth;
+        const double height = landscape ? facts.PrintableWidth : facts.PrintableHeight;
+        QImage sheet(static_cast<int>(std::lround(width / facts.TwipsPerPixelX)),
+                     static_cast<int>(std::lround(height / facts.TwipsPerPixelY)), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        draw(painter);
+        painter.end();
+        sheets.push_back(std::move(sheet));
+        return true;
+    }
+
+    modMain::PrinterFacts facts;
+    // Answers the set-up dialog: true confirms (after changing the facts as
+    // the user's choice would); unset cancels.
+    std::function<bool(modMain::PrinterFacts&)> setup;
+    std::vector<std::string> setupTitles;
+    // Not empty: every job fails with this reason and prints nothing.
+    std::string failure;
+    int jobs = 0;
+    std::vector<QImage> sheets;
+};
