@@ -1,8 +1,8 @@
 #include "artwork/model/EffectSettings.h"
 
+#include "core/model/LeadingNumber.h"
 #include "core/model/Variant.h"
 #include "platform/RunTimeError.h"
-#include "widgets/ZbsliderInput.h"
 
 #include <algorithm>
 #include <cctype>
@@ -148,12 +148,12 @@ EffectSettings ReadEffectSettings(const modMain::KeyValueList& values) {
 
     for (const NumberSetting& slider : NumberSettings)
         if (const std::string* text = values.Item(slider.key))
-            if (const std::optional<double> number = zbslider::LeadingNumber(*text))
+            if (const std::optional<double> number = core::LeadingNumber(*text))
                 giveSlider(settings, slider, *number);
 
     if (const std::string* text = values.Item("ColorizeColor")) {
         try {
-            if (const std::optional<double> number = zbslider::LeadingNumber(*text))
+            if (const std::optional<double> number = core::LeadingNumber(*text))
                 settings.ColorizeColor = core::roundToLong(*number);
         } catch (const RunTimeError&) {
         }
