@@ -21,7 +21,11 @@ bool beginsNoCase(std::string_view line, std::string_view prefix) {
            });
 }
 
+// Blanks before the key count for nothing, as for the reader, which trims
+// keys: a size line it read must be written back, or the saved design could
+// not be opened again.
 bool isDesignLine(std::string_view line) {
+    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
     return beginsNoCase(line, "row") || beginsNoCase(line, "width") || beginsNoCase(line, "height");
 }
 

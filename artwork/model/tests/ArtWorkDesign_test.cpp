@@ -64,6 +64,13 @@ TEST_F(ArtWorkDesignTest, TheWriterKeepsDesignLinesAsTheyCameAndDropsTheRest) {
     EXPECT_EQ(design.StoredPattern(), plain);
 }
 
+TEST_F(ArtWorkDesignTest, SizeLinesWithBlanksBeforeTheirKeysAreWrittenBack) {
+    ASSERT_TRUE(design.setPattern(" Width=1\r\n  Height=1\r\n Row1=red\r\n"));
+    const std::string written = design.Pattern(EffectSettings{});
+    EXPECT_EQ(modMain::UnpackDesign(written).substr(0, 33), " Width=1\r\n  Height=1\r\n Row1=red\r\n");
+    EXPECT_TRUE(design.setPattern(written)); // the saved design opens again
+}
+
 TEST_F(ArtWorkDesignTest, WrittenTextLoadsBackTheSameDesignAndSettings) {
     ASSERT_TRUE(design.setPattern(twoByTwo));
     EffectSettings settings;
