@@ -90,6 +90,7 @@ public:
         color = *chosenColor;
         return true;
     }
+    void SetColorDialogCaption(const std::string& caption) override { record("SetColorDialogCaption", caption); }
 
     std::vector<std::string> calls;
 
