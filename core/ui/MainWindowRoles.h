@@ -138,6 +138,8 @@ public:
     // Offers the colour to the user, modally; true and the chosen colour in
     // color when the user confirmed, false and color unchanged when not.
     virtual bool ChooseColor(int32_t& color) = 0;
+    // The dialog's title from now on, for every later choice too.
+    virtual void SetColorDialogCaption(const std::string& Caption) = 0;
 
 protected:
     ~MainWindowColorDialog() = default;

@@ -96,6 +96,7 @@ public:
         color = *chosenColor;
         return true;
     }
+    void SetColorDialogCaption(const std::string& caption) override { record("SetColorDialogCaption", caption); }
 
     // Portfolios: GetPortfolio answers from portfolioFiles by path (asking
     // nothing: with Prompt the path chosen is promptedPortfolio); an unknown
