@@ -1,9 +1,7 @@
 #include "artwork/model/ArtWorkDesign.h"
 
 #include "core/model/DesignContainer.h"
-#include "core/model/Variant.h"
 #include "core/services/PatternPicture.h"
-#include "platform/RunTimeError.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,20 +25,6 @@ bool beginsNoCase(std::string_view line, std::string_view prefix) {
 bool isDesignLine(std::string_view line) {
     line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
     return beginsNoCase(line, "row") || beginsNoCase(line, "width") || beginsNoCase(line, "height");
-}
-
-// A design side: the value as a 16-bit whole number of 1 to 150.
-std::optional<int16_t> designSide(const modMain::KeyValueList& values, const char* key) {
-    const std::string* text = values.Item(key);
-    if (!text)
-        return std::nullopt;
-    try {
-        const int16_t side = core::Variant(*text).toInteger();
-        if (modMain::IsPatternSide(side))
-            return side;
-    } catch (const RunTimeError&) {
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -68,10 +52,10 @@ std::string ArtWorkText(const std::string& designText, const EffectSettings& set
 std::optional<ArtWorkRead> ReadArtWork(const std::string& text) {
     std::string plain = modMain::UnpackDesign(text);
     modMain::KeyValueList values = modMain::ParseKeyValues(plain);
-    const std::optional<int16_t> width = designSide(values, "Width");
+    const std::optional<int16_t> width = modMain::PatternSide(values.Item("Width"));
     if (!width)
         return std::nullopt;
-    const std::optional<int16_t> height = designSide(values, "Height");
+    const std::optional<int16_t> height = modMain::PatternSide(values.Item("Height"));
     if (!height)
         return std::nullopt;
     EffectSettings settings = ReadEffectSettings(values);
