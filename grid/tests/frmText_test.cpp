@@ -108,6 +108,11 @@ TEST_F(frmTextTest, ShowingFitsTheDesignAndPutsThePreviewAtItsCornerInTheStartin
     EXPECT_EQ(form->TextFont().Size, 12);
     EXPECT_EQ(form->Palette1->CellSize, 14);
     EXPECT_EQ(form->focusWidget(), form->txtText);
+    // Taking the focus selects the whole text.
+    form->txtText->deselect();
+    form->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(form->txtText->selectedText(), "Ag");
     // The strip announces its own first colour (black) as it shows; the
     // swatch, the preview and so the stamp keep the starting colour.
     EXPECT_EQ(form->SwatchColor(), Red);
