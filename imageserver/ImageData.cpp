@@ -2,6 +2,7 @@
 
 #include "imageserver/ArgumentChecks.h"
 #include "imageserver/MethodFrame.h"
+#include "imageserver/PngEncoder.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -227,6 +228,8 @@ void forceTrueColor(Magick::Image& image) {
 std::string encodeImageBlob(Magick::Image& image) {
     image.repage();
     image.magick(image.magick());
+    if (std::optional<std::string> png = encodePng(image))
+        return std::move(*png);
     Magick::Blob blob;
     image.write(&blob);
     return std::string(static_cast<const char*>(blob.data()), blob.length());
