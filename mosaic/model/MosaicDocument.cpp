@@ -209,10 +209,10 @@ bool MosaicModel::SaveMosaic(const std::string& Path) {
     return true;
 }
 
-int32_t MosaicModel::tileOrder(const MosaicTile& tile) {
-    if (const std::optional<int32_t> order = mosaic::WholeNumber(tile.values().Values("Order")))
-        return *order;
-    throw RunTimeError(ErrorNumber::TypeMismatch);
+std::optional<int32_t> MosaicModel::tileOrder(const MosaicTile& tile) {
+    if (tile.hasOrder() && !tile.Order())
+        throw RunTimeError(ErrorNumber::TypeMismatch);
+    return tile.Order();
 }
 
 std::optional<std::string> MosaicModel::writeDocument(const std::string& path) {
@@ -230,7 +230,7 @@ std::optional<std::string> MosaicModel::writeDocument(const std::string& path) {
     std::vector<std::pair<int32_t, int16_t>> backToFront;
     for (size_t index = 0; index < tiles_.size(); ++index)
         if (!tiles_[index].ID().empty())
-            backToFront.emplace_back(tileOrder(tiles_[index]), static_cast<int16_t>(index));
+            backToFront.emplace_back(tileOrder(tiles_[index]).value_or(0), static_cast<int16_t>(index));
     std::stable_sort(backToFront.begin(), backToFront.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     int32_t order = StackingBase;

@@ -1,5 +1,6 @@
 #include "mosaic/model/MosaicElements.h"
 
+#include "mosaic/model/MosaicNumbers.h"
 #include "platform/gui/Screen.h"
 
 QSize TilePixelSize(const platform::gui::Picture& picture) {
@@ -9,15 +10,22 @@ QSize TilePixelSize(const platform::gui::Picture& picture) {
 
 void MosaicTile::setAllValues(const std::string& text) {
     values_.setAllValues(text);
-    id_ = values_.Values("ID");
+    keepAtHand();
 }
 
 void MosaicTile::setValues(const std::string& name, const std::string& value) {
     values_.setValues(name, value);
-    id_ = values_.Values("ID");
+    keepAtHand();
 }
 
 void MosaicTile::ResetValues() {
     values_.ResetValues();
-    id_.clear();
+    keepAtHand();
+}
+
+void MosaicTile::keepAtHand() {
+    id_ = values_.Values("ID");
+    const std::string order = values_.Values("Order");
+    hasOrder_ = !order.empty();
+    order_ = mosaic::WholeNumber(order);
 }

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The elements of a mosaic as its page shows them: parent pictures (the
@@ -33,12 +34,16 @@ struct MosaicParent {
 };
 
 // One tile element. Its values are changed only through the members below,
-// which keep the ID (the link to its parent, "" for a free element) at hand
-// for the scans that every operation makes.
+// which keep the ID (the link to its parent, "" for a free element) and the
+// stacking number at hand for the scans that every operation makes.
 class MosaicTile {
 public:
     const MosaicValues& values() const { return values_; }
     const std::string& ID() const { return id_; }
+    // Whether an Order value is stored, and its number when it is a 32-bit
+    // whole number.
+    bool hasOrder() const { return hasOrder_; }
+    const std::optional<int32_t>& Order() const { return order_; }
     void setAllValues(const std::string& text);
     void setValues(const std::string& name, const std::string& value);
     void ResetValues();
@@ -50,8 +55,12 @@ public:
     bool selected = false;
 
 private:
+    void keepAtHand();
+
     MosaicValues values_; // TileValues
     std::string id_;
+    bool hasOrder_ = false;
+    std::optional<int32_t> order_;
 };
 
 // One overlay of "Show children".

@@ -210,8 +210,9 @@ private:
     // Gathers the page into a document and writes it: nothing, or the
     // reason of a failure that stopped it.
     std::optional<std::string> writeDocument(const std::string& path);
-    // The tile's stacking number; TypeMismatch when it has none.
-    static int32_t tileOrder(const MosaicTile& tile);
+    // The tile's stacking number: nothing when it has none, TypeMismatch
+    // when it is no 32-bit number (which no document can bring).
+    static std::optional<int32_t> tileOrder(const MosaicTile& tile);
     void setCanvasSizePixels(int width, int height);
     void canvasChanged();
 

@@ -11,11 +11,34 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 constexpr int SmallestFittedSide = 128;
 constexpr int32_t GridDotColor = 0;
+
+// Paints the picture at its own size with its top-left corner at the place,
+// cut to the drawing; pixels are copied, not blended. The common picture of
+// 32-bit pixels is copied row by row, which costs far less per tile than a
+// painter's draw. The drawing is of 32-bit pixels and not shared.
+void paintAt(uchar* drawingBits, qsizetype drawingStride, const QRect& drawingRect, QPainter& painter, QPoint place,
+             const QImage& picture) {
+    if (picture.format() != QImage::Format_RGB32) {
+        painter.drawImage(place, picture);
+        return;
+    }
+    const QRect area = QRect(place, picture.size()).intersected(drawingRect);
+    if (area.isEmpty())
+        return;
+    const size_t rowBytes = size_t(area.width()) * sizeof(QRgb);
+    const qsizetype pictureStride = picture.bytesPerLine();
+    const uchar* from = picture.constBits() + (area.top() - place.y()) * pictureStride +
+                        (area.left() - place.x()) * qsizetype(sizeof(QRgb));
+    uchar* to = drawingBits + area.top() * drawingStride + area.left() * qsizetype(sizeof(QRgb));
+    for (int row = 0; row < area.height(); ++row, from += pictureStride, to += drawingStride)
+        std::memcpy(to, from, rowBytes);
+}
 
 // Twips to pixels for a size that may be anything a caller hands over.
 int sizePixels(double twips, int twipsPerPixel) {
@@ -93,8 +116,8 @@ void MosaicModel::UpdateGrid() {
 platform::gui::Picture MosaicModel::Workpicture() const {
     std::vector<std::pair<int32_t, int16_t>> backToFront;
     for (size_t index = 0; index < tiles_.size(); ++index)
-        if (!tiles_[index].values().Values("Order").empty())
-            backToFront.emplace_back(tileOrder(tiles_[index]), static_cast<int16_t>(index));
+        if (const std::optional<int32_t> order = tileOrder(tiles_[index]))
+            backToFront.emplace_back(*order, static_cast<int16_t>(index));
     if (backToFront.empty())
         return {};
     std::stable_sort(backToFront.begin(), backToFront.end(),
@@ -106,12 +129,14 @@ platform::gui::Picture MosaicModel::Workpicture() const {
     if (drawing.isNull())
         return {};
     drawing.fill(platform::gui::toQColor(platform::gui::SystemColorWindow));
+    uchar* bits = drawing.bits();
+    const qsizetype stride = drawing.bytesPerLine();
     QPainter painter(&drawing);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const auto& [order, index] : backToFront) {
         const MosaicTile& tile = tiles_[static_cast<size_t>(index)];
         if (!tile.picture.isEmpty())
-            painter.drawImage(tile.place.topLeft(), tile.picture.image());
+            paintAt(bits, stride, drawing.rect(), painter, tile.place.topLeft(), tile.picture.image());
     }
     painter.end();
     return platform::gui::Picture(std::move(drawing));
