@@ -36,7 +36,7 @@ std::string rewritten(std::string_view bytes) {
     size_t columns = 0;
     try {
         if (!storefile::read(
-                bytes, [&](int32_t count) { columns = static_cast<size_t>(count); },
+                bytes, [&](int32_t count, uint32_t) { columns = static_cast<size_t>(count); },
                 [&](std::vector<Variant>& row) { cells.insert(cells.end(), row.begin(), row.end()); }))
             return "";
     } catch (const RunTimeError&) {

@@ -34,13 +34,56 @@ std::optional<unsigned> randomSixteenBits() {
     }
 }
 
+// Follows the path through any chain of symbolic links to the file it names
+// (which need not exist yet), so that writing replaces that file and leaves
+// the links as they are. False with the error number when a link cannot be
+// read or the chain is longer than the system follows.
+bool followLinks(std::filesystem::path& path, int& errorNumber) {
+    constexpr int MaxLinks = 40;
+    for (int link = 0; link < MaxLinks; ++link) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
+        std::error_code ec;
+        const std::filesystem::path named = std::filesystem::read_symlink(path, ec);
+        if (ec) {
+            errorNumber = ec.value();
+            return false;
+        }
+        path = named.is_absolute() ? named : path.parent_path() / named;
+    }
+    errorNumber = ELOOP;
+    return false;
+}
+
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target_(target) {
-    std::filesystem::path folder = target.parent_path();
+int writeAccessError(const std::filesystem::path& path) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
+        return 0;
+    return errno;
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target, const WriteAccessCheck& mayWrite)
+    : target_(target) {
+    int errorNumber = 0;
+    if (!followLinks(target_, errorNumber)) {
+        fail(errorNumber);
+        return;
+    }
+    struct stat existing {};
+    if (::lstat(target_.c_str(), &existing) == 0) {
+        // A rename needs only the folder's rights, so it would replace a
+        // file the user has protected: ask first.
+        if (const int refused = mayWrite(target_)) {
+            fail(refused);
+            return;
+        }
+    }
+    std::filesystem::path folder = target_.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
@@ -101,8 +144,9 @@ bool AtomicFileWriter::commit() {
     return true;
 }
 
-bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes, std::string* error) {
-    AtomicFileWriter file(target);
+bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes, std::string* error,
+                         const WriteAccessCheck& mayWrite) {
+    AtomicFileWriter file(target, mayWrite);
     if (file.write(bytes) && file.commit())
         return true;
     setError(error, file.error());

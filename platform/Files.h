@@ -1,18 +1,32 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
+// 0 when this user may write over the file at the path (with the effective
+// user's rights) or no file is there; else the error number that refuses it,
+// EACCES for a read-only file.
+int writeAccessError(const std::filesystem::path& path);
+
+// How the writers below ask whether an existing target may be written: a
+// function answering as writeAccessError does. Tests hand in their own to
+// act as a user without the superuser's rights.
+using WriteAccessCheck = std::function<int(const std::filesystem::path& existingFile)>;
+
 // Writes the bytes to a new temporary file in the target's folder, flushes it
 // and renames it over the target, so the target is either the old file or
-// the complete new one. An existing target keeps its permission bits.
-// On failure returns false, leaves the target alone and puts the reason into
-// *error when given.
-bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes, std::string* error = nullptr);
+// the complete new one. An existing target keeps its permission bits; one
+// this user may not write is refused before anything is written. A target
+// that is a symbolic link stays one: the file it names (through any chain of
+// links) is written, beside itself. On failure returns false, leaves the
+// target alone and puts the reason into *error when given.
+bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes, std::string* error = nullptr,
+                         const WriteAccessCheck& mayWrite = writeAccessError);
 
 // The same in pieces, for content too large to assemble in memory first:
 // write() appends to a new temporary file in the target's folder, commit()
@@ -21,7 +35,7 @@ bool writeFileAtomically(const std::filesystem::path& target, const std::string&
 // call returns false and error() tells why.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const std::filesystem::path& target);
+    explicit AtomicFileWriter(const std::filesystem::path& target, const WriteAccessCheck& mayWrite = writeAccessError);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;

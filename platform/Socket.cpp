@@ -182,6 +182,18 @@ bool TcpConnection::sendAll(const std::string& bytes, int32_t& error) {
     return true;
 }
 
+bool TcpConnection::shutdownSending(int32_t& error) {
+    if (fd_ < 0) {
+        error = WSAENOTSOCK;
+        return false;
+    }
+    if (::shutdown(fd_, SHUT_WR) != 0) {
+        error = socketErrorFromErrno(errno);
+        return false;
+    }
+    return true;
+}
+
 void TcpConnection::close() {
     if (fd_ < 0)
         return;

@@ -86,6 +86,9 @@ public:
     // Sends every byte; false on the first failure.
     bool sendAll(const std::string& bytes, int32_t& error);
 
+    // Tells the peer that nothing more will be sent; receiving goes on.
+    bool shutdownSending(int32_t& error);
+
     // Shuts the connection down both ways and closes the socket.
     void close();
 

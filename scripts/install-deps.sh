@@ -12,6 +12,9 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core
 )
+# The desktop entry and document types that cmake --install lays down, and
+# the tools that check them.
+packages+=(desktop-file-utils shared-mime-info)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
@@ -36,10 +37,39 @@ int16_t wholeProperty(const QVariant& value) {
     return static_cast<int16_t>(platform::gui::propertyWholeNumber(value, -32768, 32767));
 }
 
+// The captioned frame, drawn as the platform the program comes from draws
+// one: an etched line whose top runs through the middle of the caption.
+// (Qt's styles draw it below the caption, right across the value box.)
+class SliderFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        constexpr int CaptionLeft = 6;
+        constexpr int CaptionPadding = 2;
+        QPainter painter(this);
+        const QFontMetrics metrics(font());
+        const int top = metrics.height() / 2;
+        const int width = this->width() - 2;
+        const int height = this->height() - top - 2;
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawRect(1, top + 1, width, height);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(0, top, width, height);
+        if (title().isEmpty())
+            return;
+        const QRect caption(CaptionLeft, 0, metrics.horizontalAdvance(title()) + 2 * CaptionPadding, metrics.height());
+        painter.fillRect(caption, palette().color(QPalette::Window));
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        painter.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, title());
+    }
+};
+
 } // namespace
 
 Zbslider::Zbslider(QWidget* parent)
-    : QWidget(parent), frHolder_(new QGroupBox(this)), FlatScrollBar1_(new QScrollBar(Qt::Horizontal, frHolder_)),
+    : QWidget(parent), frHolder_(new SliderFrame(this)), FlatScrollBar1_(new QScrollBar(Qt::Horizontal, frHolder_)),
       Text1_(new QLineEdit(frHolder_)), backColor_(platform::gui::SystemColorButtonFace) {
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);

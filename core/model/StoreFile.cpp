@@ -222,7 +222,7 @@ bool isScalarTag(uint16_t tag) {
 }
 
 template <typename Source>
-bool readTable(Source& source, const ColumnsHandler& onColumns, const RowHandler& onRow) {
+bool readTable(Source& source, const TableHandler& onTable, const RowHandler& onRow) {
     Reader<Source> reader(source);
     uint16_t tag = reader.template get<uint16_t>();
     if (tag != TableTag) {
@@ -239,13 +239,13 @@ bool readTable(Source& source, const ColumnsHandler& onColumns, const RowHandler
     int32_t columnsLowerBound = reader.template get<int32_t>();
     uint32_t rows = reader.template get<uint32_t>();
     int32_t rowsLowerBound = reader.template get<int32_t>();
-    if (columnsLowerBound != 0 || rowsLowerBound != 0 || columns == 0 || rows == 0)
+    if (columnsLowerBound != 0 || rowsLowerBound != 0 || columns == 0 || columns > MaxColumns || rows == 0)
         raise(ErrorNumber::InvalidFileFormat);
     // Every cell takes at least its two-byte tag (the product fits 64 bits).
     if (uint64_t{columns} * rows > reader.left() / 2)
         raise(ErrorNumber::InputPastEndOfFile);
 
-    onColumns(static_cast<int32_t>(columns));
+    onTable(static_cast<int32_t>(columns), rows);
     std::vector<Variant> row(columns);
     for (uint32_t r = 0; r < rows; ++r) {
         for (Variant& cell : row)
@@ -285,14 +285,14 @@ std::string write(std::span<const Variant> cells, size_t columns) {
     return bytes;
 }
 
-bool read(std::string_view bytes, const ColumnsHandler& onColumns, const RowHandler& onRow) {
+bool read(std::string_view bytes, const TableHandler& onTable, const RowHandler& onRow) {
     MemorySource source(bytes);
-    return readTable(source, onColumns, onRow);
+    return readTable(source, onTable, onRow);
 }
 
-bool read(std::istream& in, uint64_t size, const ColumnsHandler& onColumns, const RowHandler& onRow) {
+bool read(std::istream& in, uint64_t size, const TableHandler& onTable, const RowHandler& onRow) {
     StreamSource source(in, size);
-    return readTable(source, onColumns, onRow);
+    return readTable(source, onTable, onRow);
 }
 
 } // namespace storefile

@@ -22,6 +22,9 @@
 namespace storefile {
 
 inline constexpr uint16_t TableTag = 0x200C;
+// Most columns a table may have; no store of the program has more than a few
+// dozen, and a count beyond this is taken as damage.
+inline constexpr uint32_t MaxColumns = 32767;
 
 // The size in bytes of the file for a table with these cells. Raises Type
 // mismatch for an object reference, so callers can refuse a store before
@@ -37,21 +40,24 @@ void write(std::span<const core::Variant> cells, size_t columns, const ChunkHand
 // The whole file in memory.
 std::string write(std::span<const core::Variant> cells, size_t columns);
 
-using ColumnsHandler = std::function<void(int32_t columns)>;
+// The table's size, the name column included; rows * columns cells follow,
+// each taking at least two bytes of the file.
+using TableHandler = std::function<void(int32_t columns, uint32_t rows)>;
 using RowHandler = std::function<void(std::vector<core::Variant>& row)>;
 
 // Reads the value at the start of the bytes; bytes after it are ignored.
-// For a table: calls onColumns with its column count, then onRow for each row
-// in file order (the row may be moved from; it is refilled for the next),
-// and returns true. A lone value that is no table gives false.
+// For a table: calls onTable with its size, then onRow for each row in file
+// order (the row may be moved from; it is refilled for the next), and
+// returns true. A lone value that is no table gives false.
 // A damaged table raises RunTimeError: Subscript out of range for fewer than
 // two dimensions, Invalid file format for more, for a lower bound other than
-// 0, an empty dimension or an unknown type tag, Input past end of file when a
-// count needs more bytes than are left. Every count is checked against the
-// bytes left before anything is allocated for it.
-bool read(std::string_view bytes, const ColumnsHandler& onColumns, const RowHandler& onRow);
+// 0, an empty dimension, more than MaxColumns columns or an unknown type tag,
+// Input past end of file when a count needs more bytes than are left. Every
+// count is checked against the bytes left before anything is allocated for
+// it.
+bool read(std::string_view bytes, const TableHandler& onTable, const RowHandler& onRow);
 // The same from a stream that holds `size` bytes from its position on; a
 // stream that ends early raises Input past end of file.
-bool read(std::istream& in, uint64_t size, const ColumnsHandler& onColumns, const RowHandler& onRow);
+bool read(std::istream& in, uint64_t size, const TableHandler& onTable, const RowHandler& onRow);
 
 } // namespace storefile

@@ -290,9 +290,13 @@ bool clsMemMan::Restore(const std::string& strName) {
         std::ifstream in(strName, std::ios::binary); // reading only: read-only documents open too
         if (!in)
             throw fileAccessError(std::strerror(errno));
-        return storefile::read(
-            in, size, [&](int32_t columns) { Columns(columns - 1); },
-            [&](std::vector<Variant>& cells) { storeNamedRow(cells); });
+        const auto makeTable = [&](int32_t columns, uint32_t rows) {
+            Columns(columns - 1);
+            // Room for every row at once: a table grown row by row would
+            // now and then hold its old and its new copy together.
+            cells_.reserve(size_t{rows} * width());
+        };
+        return storefile::read(in, size, makeTable, [&](std::vector<Variant>& cells) { storeNamedRow(cells); });
     });
     if (!ok && error_ != 0)
         Columns(1); // no half-read document

@@ -13,7 +13,10 @@ bool startsWithCode(const std::string& text) {
 
 } // namespace
 
-FtpControl::FtpControl(int32_t waitTimeOutMs) : waitTimeOutMs_(waitTimeOutMs) { socket_.WaitTimeOutMs(waitTimeOutMs); }
+FtpControl::FtpControl(int32_t waitTimeOutMs, Clock::time_point deadline)
+    : waitTimeOutMs_(waitTimeOutMs), deadline_(deadline) {
+    socket_.WaitTimeOutMs(waitTimeOutMs);
+}
 
 bool FtpControl::open(const std::string& host, int32_t port) {
     pending_.clear();
@@ -45,8 +48,7 @@ size_t FtpControl::completeReplyLength() const {
 }
 
 std::string FtpControl::readReply() {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(waitTimeOutMs_);
+    const auto deadline = std::min(Clock::now() + std::chrono::milliseconds(waitTimeOutMs_), deadline_);
     size_t length = completeReplyLength();
     while (length == 0) {
         if (pending_.size() > MaxReplyBytes)

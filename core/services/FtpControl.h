@@ -2,6 +2,7 @@
 
 #include "core/services/clsWsck.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -15,8 +16,10 @@ public:
     // Most bytes one reply may take; a longer one counts as no reply.
     static constexpr size_t MaxReplyBytes = 64 * 1024;
 
-    // Each reply must be complete within waitTimeOutMs.
-    explicit FtpControl(int32_t waitTimeOutMs);
+    using Clock = std::chrono::steady_clock;
+
+    // Each reply must be complete within waitTimeOutMs, and by the deadline.
+    explicit FtpControl(int32_t waitTimeOutMs, Clock::time_point deadline = Clock::time_point::max());
 
     bool open(const std::string& host, int32_t port);
     // The connected peer's dotted address.
@@ -35,5 +38,6 @@ private:
 
     clsWsck socket_;
     int32_t waitTimeOutMs_;
+    Clock::time_point deadline_;
     std::string pending_;
 };

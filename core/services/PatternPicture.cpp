@@ -2,7 +2,6 @@
 
 #include "core/model/Variant.h"
 #include "core/model/modMainColorText.h"
-#include "core/services/modImgUtils.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
 
@@ -114,13 +113,10 @@ void DrawPatternGrid(bool ShowGrid, const DrawSurface* patternPicture, DrawSurfa
                      int16_t /*GridHeight*/, int16_t CellSize, int16_t& ColStep, int32_t gridLineColor) {
     if (ColStep == -1)
         ColStep = CellSize;
-    if (patternPicture) {
-        int32_t width = 0;
-        int32_t height = 0;
-        if (const auto copy = modImgUtils::CapturePicture(*patternPicture, width, height))
-            display.paintPicture(*copy, 0, 0, display.scaleWidth(), display.scaleHeight(), 0, 0,
-                                 patternPicture->scaleWidth(), patternPicture->scaleHeight());
-    }
+    // The pattern's own pixels, shared rather than copied.
+    if (patternPicture)
+        display.paintPicture(platform::gui::Picture(patternPicture->image()), 0, 0, display.scaleWidth(),
+                             display.scaleHeight(), 0, 0, patternPicture->scaleWidth(), patternPicture->scaleHeight());
     if (!ShowGrid || CellSize <= 0 || ColStep <= 0)
         return;
     const double right = display.scaleWidth();

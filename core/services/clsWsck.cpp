@@ -101,6 +101,16 @@ bool clsWsck::SendData(const std::string& data) {
     return true;
 }
 
+bool clsWsck::EndSending() {
+    clearFailure();
+    int32_t error = 0;
+    if (!connection_.shutdownSending(error)) {
+        recordFailure(error, "EndSending");
+        return false;
+    }
+    return true;
+}
+
 bool clsWsck::DataAvailable() {
     clearFailure();
     int32_t error = 0;

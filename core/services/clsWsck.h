@@ -49,6 +49,9 @@ public:
     bool ReceiveData(std::string& data, int32_t& BytesReceived);
     // Sends exactly the bytes of data; true when all were sent.
     bool SendData(const std::string& data);
+    // Tells the peer that the request is complete (nothing more will be
+    // sent); receiving goes on. True when done.
+    bool EndSending();
     // True when data can be read, or the peer has closed, within the wait
     // time-out; false when the time passed (nothing recorded) or on failure.
     bool DataAvailable();

@@ -1,9 +1,11 @@
 #include "core/services/modImgFetch.h"
 
 #include "core/model/clsImageTypes.h"
+#include "core/model/clsMemMan.h"
 #include "core/services/modImgFiles.h"
 #include "core/services/modImgUtils.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <optional>
@@ -17,6 +19,13 @@ namespace {
 
 constexpr int32_t kUnableToConnect = 200;
 constexpr int32_t kUnableToRetrieve = 210;
+
+using Clock = std::chrono::steady_clock;
+
+// Whole milliseconds from now to the deadline; 0 or less once it has passed.
+int64_t millisecondsUntil(Clock::time_point deadline) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+}
 
 std::string failure(int32_t code, const char* reason = "") {
     return core::errorResult(modImgUtils::ImageErrorText(code, reason));
@@ -80,6 +89,15 @@ std::optional<int64_t> announcedSize(const std::string& reply) {
     return std::stoll(match[1].str());
 }
 
+// The size in a positive answer to SIZE, "213 1234"; nothing for a refusal.
+std::optional<int64_t> sizeAnswer(const std::string& reply) {
+    static const std::regex pattern(R"(^213 +(\d{1,18})\s*$)");
+    std::smatch match;
+    if (!std::regex_match(reply, match, pattern))
+        return std::nullopt;
+    return std::stoll(match[1].str());
+}
+
 const char* receiveFailureReason(int32_t socketError) {
     switch (socketError) {
     case platform::WSAENOBUFS: return "The image is larger than allowed";
@@ -88,13 +106,19 @@ const char* receiveFailureReason(int32_t socketError) {
     }
 }
 
-// Files of a type the image server can only read arrive as BMP image text.
+// Files of a type the image server can only read arrive as BMP image text
+// (or the conversion's failure). Other bytes count only when the image
+// server reads them as a picture: a server's error page is none.
 std::string asUsableImage(const std::string& image, const std::string& path, core::ImageServer& imageServer) {
     const std::string extension = modImgUtils::GetImageExtension(path);
     clsImageTypes types;
-    if (!types.ReadOnly(types.NameType(extension)))
-        return image;
-    return LoadFetchedImage(image, extension, imageServer);
+    if (types.ReadOnly(types.NameType(extension)))
+        return LoadFetchedImage(image, extension, imageServer);
+    clsMemMan information;
+    modImgUtils::GetImageInfo(image, information, imageServer);
+    if (information.GetVariableEx("width").empty())
+        return failure(kUnableToRetrieve, "The server did not send a picture");
+    return image;
 }
 
 bool isStatusLine(const std::string& answer) {
@@ -125,12 +149,15 @@ std::string FetchByFTP(const std::string& server, int32_t port, const std::strin
         return failure(kUnableToRetrieve, "Line break in the path");
     const std::string name = remoteFileName(path);
 
-    FtpControl control(limits.waitTimeOutMs);
+    // However busy a server keeps each wait, the fetch ends by this time.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(limits.ftpTimeLimitMs);
+    FtpControl control(limits.waitTimeOutMs, deadline);
     if (!control.open(server, port))
         return failure(kUnableToConnect);
-    const auto fail = [&control](const char* reason) {
+    const auto fail = [&control, deadline](const char* reason) {
         control.close();
-        return failure(kUnableToRetrieve, reason);
+        return failure(kUnableToRetrieve,
+                       millisecondsUntil(deadline) < 1 ? "The fetch took longer than allowed" : reason);
     };
     control.readReply(); // the greeting, whatever it says
 
@@ -139,6 +166,9 @@ std::string FetchByFTP(const std::string& server, int32_t port, const std::strin
     if (!password.empty() && !beginsWith(SendFTPCommand("pass " + password + "\r\n", control), '2'))
         return fail("The server refused the login");
     SendFTPCommand("TYPE I\r\n", control);
+    // Many servers name no size in their opening reply; without one, a
+    // transfer cut short would pass for the whole file.
+    const std::optional<int64_t> size = sizeAnswer(SendFTPCommand("SIZE " + name + "\r\n", control));
     const int32_t dataPort = passivePort(SendFTPCommand("PASV\r\n", control));
     if (dataPort == 0)
         return fail("No usable passive reply");
@@ -157,12 +187,16 @@ std::string FetchByFTP(const std::string& server, int32_t port, const std::strin
     const std::string opening = control.readReply();
     if (!beginsWith(opening, '1'))
         return fail("The server did not send the file");
-    const auto announced = announcedSize(opening);
-    if (announced && *announced > limits.maxImageBytes)
+    const auto expected = size ? size : announcedSize(opening);
+    if (expected && *expected > limits.maxImageBytes)
         return fail("The image is larger than allowed");
 
     std::string image;
     while (true) {
+        const int64_t left = millisecondsUntil(deadline);
+        if (left < 1)
+            return fail("The fetch took longer than allowed");
+        data.WaitTimeOutMs(static_cast<int32_t>(std::min<int64_t>(limits.waitTimeOutMs, left)));
         std::string chunk;
         int32_t count = 0;
         if (!data.ReceiveData(chunk, count))
@@ -170,14 +204,14 @@ std::string FetchByFTP(const std::string& server, int32_t port, const std::strin
         if (count == 0)
             break;
         image += chunk;
-        if (announced && static_cast<int64_t>(image.size()) > *announced)
-            return fail("The server sent more than it announced");
+        if (expected && static_cast<int64_t>(image.size()) > *expected)
+            return fail("The server sent more than the size it gave");
     }
     data.CloseConnection();
     if (!beginsWith(control.readReply(), '2'))
         return fail("The server did not complete the transfer");
-    if (announced && static_cast<int64_t>(image.size()) < *announced)
-        return fail("The server sent less than it announced");
+    if (expected && static_cast<int64_t>(image.size()) < *expected)
+        return fail("The server sent less than the size it gave");
     if (image.empty())
         return fail("The server sent no image");
     SendFTPCommand("QUIT\r\n", control);
@@ -197,16 +231,17 @@ std::string FetchByHTTP(const std::string& server, int32_t port, const std::stri
     client.SetRemotePort(port);
     if (!client.OpenConnection())
         return failure(kUnableToConnect);
-    if (!client.SendData(request))
+    // The request is complete: a server that goes on reading header lines
+    // sees its end.
+    if (!client.SendData(request) || !client.EndSending())
         return failure(kUnableToRetrieve, "The request could not be sent");
 
     // The whole answer must come within one wait time-out, so a server that
     // trickles or never ends cannot hold the program.
-    using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(limits.waitTimeOutMs);
     std::string answer;
     while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const int64_t left = millisecondsUntil(deadline);
         if (left < 1)
             return failure(kUnableToRetrieve, "The server did not answer in time");
         client.WaitTimeOutMs(static_cast<int32_t>(left));

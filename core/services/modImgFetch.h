@@ -10,6 +10,10 @@
 // text. A file of a type the image server can only read (or of an extension
 // the type table does not know) comes back as BMP image text.
 //
+// Bytes that the image server cannot read as a picture (say, a server's
+// error page) are no image: the fetch fails with 210 and the reason "The
+// server did not send a picture".
+//
 // Every failure is an ErrorResult: "|_error_|" and the image object error
 // text of 200 ("Unable to connect to server") when a connection cannot be
 // opened, else of 210 ("Unable to retrieve image using HTTP/FTP") with a short
@@ -22,6 +26,9 @@ struct FetchLimits {
     int32_t waitTimeOutMs = 10000;
     // Most bytes one image may have; a longer transfer fails.
     int64_t maxImageBytes = 64ll * 1024 * 1024;
+    // The whole time an FTP fetch may take, from the greeting to the final
+    // reply, however busy the server keeps each wait.
+    int32_t ftpTimeLimitMs = 120000;
 };
 
 // A passive-mode binary FTP retrieval. The file requested is the path's
@@ -29,13 +36,16 @@ struct FetchLimits {
 // requested whole; an empty user or password skips that login step.
 // The data connection goes to the control connection's peer, whatever
 // address the passive reply names. A transfer counts only when the server's
-// final reply is positive and the bytes match the size the server announced.
+// final reply is positive and the bytes match the size the server gave,
+// in its answer to SIZE or else in its opening reply.
 std::string FetchByFTP(const std::string& server, int32_t port, const std::string& path, const std::string& user,
                        const std::string& password, const FetchLimits& limits = {},
                        core::ImageServer imageServer = core::ImageServer());
 
 // The one-line request "GET <path>" (a "/" put in front when missing), with
-// no version and no header lines: the server's whole answer, up to its
+// no version and no header lines, after which the sending side of the
+// connection is shut, so that a server that reads header lines up to the
+// end of the request answers too. The server's whole answer, up to its
 // close, is the image, and an answer that begins with "HTTP/" (a status
 // line) fails.
 std::string FetchByHTTP(const std::string& server, int32_t port, const std::string& path,

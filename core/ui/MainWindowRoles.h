@@ -51,8 +51,10 @@ class MainWindowPages {
 public:
     // Shows the window without waiting; its load routine (splash, settings,
     // layout, default palette, help file, Grid Design page, display checks)
-    // runs before it returns, after which the five pages exist.
-    virtual void Show() = 0;
+    // runs before it returns, after which the five pages exist. False when
+    // the load routine ended the program instead (a display it cannot use):
+    // the window stays hidden and nothing more is to run.
+    virtual bool Show() = 0;
     // Makes page TabNumber current (PageTab: 0 Grid Design, 1 Art Work,
     // 2 Mosaic, 3 Portfolio, 4 Presentation) and initialises it.
     virtual void SelectTab(int32_t TabNumber) = 0;
@@ -117,6 +119,16 @@ public:
 
 protected:
     ~MainWindowToolBars() = default;
+};
+
+// The program-wide colour of grid lines, set once while the window loads
+// (before any page is first shown); the grid drawings read it.
+class MainWindowGridLines {
+public:
+    virtual int32_t GridLineColor() const = 0;
+
+protected:
+    ~MainWindowGridLines() = default;
 };
 
 // The program's one colour dialog, which keeps the current palette for the

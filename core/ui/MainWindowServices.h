@@ -16,6 +16,7 @@ class MainWindowServices : public MainWindowBusy,
                            public MainWindowActivation,
                            public MainWindowStatus,
                            public MainWindowToolBars,
+                           public MainWindowGridLines,
                            public MainWindowColorDialog {
 public:
     virtual ~MainWindowServices() = default;

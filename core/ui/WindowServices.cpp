@@ -9,17 +9,13 @@
 #include <QImage>
 #include <QObject>
 #include <QPainter>
-#include <QScreen>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
 
 namespace modMain {
 
-int16_t GetColorDepth() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? static_cast<int16_t>(screen->depth()) : 0;
-}
+int16_t GetColorDepth() { return static_cast<int16_t>(platform::gui::screenMetrics().depth); }
 
 bool IsPositionable(const QObject* control) {
     if (!control)

@@ -12,7 +12,8 @@ class QRect;
 // Small services for the windows of the program.
 namespace modMain {
 
-// Bits per pixel of the primary screen (0 without a screen).
+// Bits per pixel of the primary screen (0 without a screen), through the
+// screen seam of platform/gui/Screen.h, so tests choose it.
 int16_t GetColorDepth();
 
 // True when the control has a position and size (a widget), false for

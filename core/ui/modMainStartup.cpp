@@ -72,7 +72,8 @@ bool Main(const std::string& argumentText, const platform::SingleInstance& insta
     }
     const CommandLineDocument document = ParseCommandLine(argumentText);
     MainWindowServices& window = loadMainWindow();
-    window.Show();
+    if (!window.Show())
+        return false;
     openDocument(window, window, document);
     return true;
 }

@@ -44,7 +44,8 @@ using MainWindowLoader = std::function<MainWindowServices&()>;
 // no window and ends, whatever its command line names. Otherwise it loads and
 // shows the main window, opens the document the argument text names by its
 // kind ("vjport", "vjdes", "vjmos", "vjpres"; any other opens nothing) and
-// returns true: the program goes on in the event loop.
+// returns true: the program goes on in the event loop. It also returns false,
+// opening nothing, when loading the main window ended the program.
 //
 // A portfolio file that does not restore is reported with user message 100
 // and leaves the Portfolio page as it was; a path that names no file gives

@@ -18,7 +18,9 @@ constexpr int32_t colorValue(int red, int green, int blue) {
 }
 
 // The colour to paint with; a system colour is looked up in the
-// application's palette. An unknown system colour index gives black.
+// application's palette, except grey text (index 17), a fixed grey that
+// disabled captions stay readable in on every colour scheme's face. An
+// unknown system colour index gives black.
 QColor toQColor(int32_t color);
 
 } // namespace platform::gui

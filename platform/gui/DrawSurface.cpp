@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace platform::gui {
 
@@ -56,6 +58,34 @@ bool enterSurface(double& x1, double& y1, double x2, double y2, int width, int h
 QFontMetricsF metricsOn(const QFont& font, const QImage& image) {
     static const QImage fallback(1, 1, QImage::Format_RGB32);
     return QFontMetricsF(font, image.isNull() ? &fallback : &image);
+}
+
+// What the walk below draws for a line along one axis, filled at once: the
+// pixels from the start up to, not including, the end that lie on the
+// surface.
+void axisLine(QImage& image, int x, int y, int endX, int endY, QRgb rgb) {
+    const auto span = [](int from, int to, int size) {
+        return from <= to ? std::pair(std::max(from, 0), std::min(to, size))
+                          : std::pair(std::max(to + 1, 0), std::min(from + 1, size));
+    };
+    if (y == endY) {
+        if (y < 0 || y >= image.height())
+            return;
+        const auto [first, end] = span(x, endX, image.width());
+        if (first < end)
+            std::fill(reinterpret_cast<QRgb*>(image.scanLine(y)) + first,
+                      reinterpret_cast<QRgb*>(image.scanLine(y)) + end, rgb);
+        return;
+    }
+    if (x < 0 || x >= image.width())
+        return;
+    const auto [first, end] = span(y, endY, image.height());
+    if (first >= end)
+        return;
+    uchar* row = image.scanLine(first);
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    for (int i = first; i < end; ++i, row += bytesPerLine)
+        reinterpret_cast<QRgb*>(row)[x] = rgb;
 }
 
 } // namespace
@@ -151,6 +181,11 @@ void DrawSurface::line(double x1, double y1, double x2, double y2, int32_t color
     int y = toPixel(startY);
     const int endX = toPixelX(x2);
     const int endY = toPixelY(y2);
+    if (x == endX || y == endY) {
+        axisLine(image_, x, y, endX, endY, rgb);
+        notifyChanged();
+        return;
+    }
     const int64_t dx = std::llabs(int64_t(endX) - x);
     const int64_t dy = -std::llabs(int64_t(endY) - y);
     const int stepX = x < endX ? 1 : -1;
@@ -222,18 +257,23 @@ void DrawSurface::paintPicture(const Picture& picture, double x1, double y1, dou
     const int toX = std::min(image_.width(), targetLeft + targetWidth);
     const int fromY = std::max(0, targetTop);
     const int toY = std::min(image_.height(), targetTop + targetHeight);
+    if (fromX >= toX)
+        return;
+    // Every target row takes the same source columns: find them once.
+    std::vector<int> sourceColumns(static_cast<size_t>(toX - fromX));
+    for (int tx = fromX; tx < toX; ++tx) {
+        const int sx = sourceLeft + static_cast<int>(std::floor((tx - targetLeft + 0.5) * sourceWidth / targetWidth));
+        sourceColumns[static_cast<size_t>(tx - fromX)] = sx >= 0 && sx < rgb.width() ? sx : -1;
+    }
     for (int ty = fromY; ty < toY; ++ty) {
         const int sy = sourceTop + static_cast<int>(std::floor((ty - targetTop + 0.5) * sourceHeight / targetHeight));
         if (sy < 0 || sy >= rgb.height())
             continue;
         const auto* sourceRow = reinterpret_cast<const QRgb*>(rgb.constScanLine(sy));
-        auto* targetRow = reinterpret_cast<QRgb*>(image_.scanLine(ty));
-        for (int tx = fromX; tx < toX; ++tx) {
-            const int sx =
-                sourceLeft + static_cast<int>(std::floor((tx - targetLeft + 0.5) * sourceWidth / targetWidth));
-            if (sx >= 0 && sx < rgb.width())
-                targetRow[tx] = sourceRow[sx];
-        }
+        auto* targetRow = reinterpret_cast<QRgb*>(image_.scanLine(ty)) + fromX;
+        for (size_t i = 0; i < sourceColumns.size(); ++i)
+            if (sourceColumns[i] >= 0)
+                targetRow[i] = sourceRow[sourceColumns[i]];
     }
     notifyChanged();
 }

@@ -9,6 +9,7 @@ namespace platform::gui {
 namespace {
 
 int fixedTwips = 0;
+std::optional<ScreenMetrics> fixedMetrics;
 
 int fromDpi(double dpi) {
     if (dpi <= 0)
@@ -26,6 +27,20 @@ int screenTwips(bool horizontal) {
 }
 
 } // namespace
+
+ScreenMetrics screenMetrics() {
+    if (fixedMetrics)
+        return *fixedMetrics;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    return {screen->size().width(), screen->size().height(), screen->depth()};
+}
+
+void setScreenMetrics(std::optional<ScreenMetrics> metrics) { fixedMetrics = metrics; }
+
+double screenWidthTwips() { return static_cast<double>(screenMetrics().widthPixels) * twipsPerPixelX(); }
+double screenHeightTwips() { return static_cast<double>(screenMetrics().heightPixels) * twipsPerPixelY(); }
 
 int twipsPerPixelX() { return screenTwips(true); }
 int twipsPerPixelY() { return screenTwips(false); }

@@ -1,6 +1,25 @@
 #pragma once
 
+#include <optional>
+
 namespace platform::gui {
+
+// The primary screen as the program sees it: its size in pixels and its
+// colour depth in bits per pixel (all 0 without a screen).
+struct ScreenMetrics {
+    int widthPixels = 0;
+    int heightPixels = 0;
+    int depth = 0;
+};
+
+ScreenMetrics screenMetrics();
+// Puts fixed metrics in place of the screen's (tests choose their screen);
+// nullopt goes back to the screen.
+void setScreenMetrics(std::optional<ScreenMetrics> metrics);
+
+// The screen's size in twips, through the twips per pixel of each axis.
+double screenWidthTwips();
+double screenHeightTwips();
 
 // Twips (1/1440 inch) per screen pixel, from the primary screen's logical
 // dpi: 15 at 96 dpi. Control geometry that the program keeps in twips is

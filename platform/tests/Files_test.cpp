@@ -2,14 +2,30 @@
 
 #include "testsupport/TempDir.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using testsupport::readFile;
 using testsupport::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+long filesIn(const fs::path& folder) { return std::distance(fs::directory_iterator(folder), {}); }
+
+mode_t modeOf(const fs::path& file) {
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+} // namespace
 
 TEST(Files, AtomicWriteReplacesWholeFileKeepsModeAndLeavesNoTemporary) {
     TempDir dir;
@@ -45,6 +61,82 @@ TEST(Files, NothingIsCreatedWhereTheFolderIsAPlainFile) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(readFile(notAFolder), "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// The superuser may write any file whatever its mode, so the writers'
+// refusal is shown through the access check they take: it must hold for
+// every user.
+TEST(Files, AnExistingTargetThisUserMayNotWriteIsRefusedBeforeAnythingIsWritten) {
+    TempDir dir;
+    const auto target = dir.path() / "doc.bin";
+    testsupport::writeFile(target, "protected");
+    std::vector<fs::path> asked;
+    const platform::WriteAccessCheck readOnly = [&](const fs::path& file) {
+        asked.push_back(file);
+        return EACCES;
+    };
+    std::string error;
+    EXPECT_FALSE(platform::writeFileAtomically(target, "new", &error, readOnly));
+    EXPECT_EQ(error, std::strerror(EACCES));
+    platform::AtomicFileWriter pieces(target, readOnly);
+    EXPECT_FALSE(pieces.write("new"));
+    EXPECT_FALSE(pieces.commit());
+    EXPECT_EQ(pieces.error(), std::strerror(EACCES));
+    EXPECT_EQ(asked, (std::vector<fs::path>{target, target}));
+    EXPECT_EQ(readFile(target), "protected");
+    EXPECT_EQ(filesIn(dir.path()), 1);
+
+    // A new file is made without asking.
+    EXPECT_TRUE(platform::writeFileAtomically(dir.path() / "new.bin", "x", nullptr, readOnly));
+    EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST(Files, TheAccessCheckRefusesAReadOnlyFileToEveryUserButTheSuperuser) {
+    TempDir dir;
+    const auto file = dir.path() / "doc.bin";
+    EXPECT_EQ(platform::writeAccessError(file), 0) << "no file there yet";
+    testsupport::writeFile(file, "x");
+    EXPECT_EQ(platform::writeAccessError(file), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    EXPECT_EQ(platform::writeAccessError(file), ::geteuid() == 0 ? 0 : EACCES);
+}
+
+TEST(Files, WritingThroughLinksReplacesTheFileTheyNameAndKeepsTheLinks) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "real");
+    const auto file = dir.path() / "real" / "doc.bin";
+    testsupport::writeFile(file, "old");
+    ::chmod(file.c_str(), 0640);
+    const auto link = dir.path() / "doc.bin";
+    const auto linkToLink = dir.path() / "again.bin";
+    fs::create_symlink("real/doc.bin", link);
+    fs::create_symlink(link, linkToLink);
+
+    ASSERT_TRUE(platform::writeFileAtomically(linkToLink, "new"));
+    EXPECT_EQ(readFile(file), "new");
+    EXPECT_EQ(modeOf(file), 0640u);
+    EXPECT_EQ(fs::read_symlink(link), "real/doc.bin");
+    EXPECT_EQ(fs::read_symlink(linkToLink), link);
+    platform::AtomicFileWriter pieces(link);
+    ASSERT_TRUE(pieces.write("in pieces") && pieces.commit());
+    EXPECT_EQ(readFile(file), "in pieces");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(filesIn(dir.path() / "real"), 1) << "no temporary file left beside the file";
+
+    // A link to a file that is not there yet makes it.
+    fs::create_symlink("real/later.bin", dir.path() / "later.bin");
+    ASSERT_TRUE(platform::writeFileAtomically(dir.path() / "later.bin", "made"));
+    EXPECT_EQ(readFile(dir.path() / "real" / "later.bin"), "made");
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "later.bin"));
+
+    // Links that name each other lead nowhere.
+    fs::create_symlink("loop-b", dir.path() / "loop-a");
+    fs::create_symlink("loop-a", dir.path() / "loop-b");
+    std::string error;
+    EXPECT_FALSE(platform::writeFileAtomically(dir.path() / "loop-a", "x", &error));
+    EXPECT_EQ(error, std::strerror(ELOOP));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "loop-a"));
+    EXPECT_EQ(filesIn(dir.path()), 6);
 }
 
 TEST(Files, AtomicWriterInPiecesReplacesOnlyOnCommit) {

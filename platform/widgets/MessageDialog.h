@@ -12,4 +12,10 @@ namespace platform::gui {
 // the message are separated by a lone carriage return.
 bool runMessageDialog(const std::string& message, const std::string& title, bool okOnly, bool yesNo);
 
+// The same dialog asking a question with three answers, "&Yes", "&No" and
+// "&Cancel" from left to right; the Escape key and the close box answer
+// Cancel.
+enum class QuestionAnswer { Yes, No, Cancel };
+QuestionAnswer runQuestionDialog(const std::string& message, const std::string& title);
+
 } // namespace platform::gui

@@ -67,16 +67,33 @@ frmDialog::frmDialog(QWidget* parent)
 
     cmdCancel = button(this, "&Cancel", {3270, 3600, 1245, 375});
     cmdOK = button(this, "&OK", {4620, 3600, 1245, 375});
+    cmdNo = button(this, "&No", {3270, 3600, 1245, 375});
+    cmdNo->hide();
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         OK = true;
         accept();
+    });
+    connect(cmdNo, &QPushButton::clicked, this, [this] {
+        No = true;
+        reject();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmDialog::ShowModal() {
     cmdCancel->setVisible(!OKonly);
+    const bool threeAnswers = YesNoCancel && !OKonly;
+    cmdNo->setVisible(threeAnswers);
+    if (threeAnswers) {
+        // Yes, No, Cancel from left to right, Yes still the default.
+        cmdOK->setText(QStringLiteral("&Yes"));
+        cmdCancel->setText(QStringLiteral("&Cancel"));
+        platform::gui::moveTwips(*cmdOK, 1920, 3600);
+        platform::gui::moveTwips(*cmdNo, 3270, 3600);
+        platform::gui::moveTwips(*cmdCancel, 4620, 3600);
+    }
+    No = false;
     lblDialog->setText(displayText(Message));
     lblTitle->setText(displayText(Title));
     OK = false;
@@ -124,6 +141,18 @@ bool runMessageDialog(const std::string& message, const std::string& title, bool
     }
     dialog->ShowModal();
     return dialog->OK;
+}
+
+QuestionAnswer runQuestionDialog(const std::string& message, const std::string& title) {
+    QApplication::beep();
+    auto dialog = std::make_unique<frmDialog>(QApplication::activeWindow());
+    dialog->Title = title;
+    dialog->Message = message;
+    dialog->YesNoCancel = true;
+    dialog->ShowModal();
+    if (dialog->OK)
+        return QuestionAnswer::Yes;
+    return dialog->No ? QuestionAnswer::No : QuestionAnswer::Cancel;
 }
 
 } // namespace platform::gui

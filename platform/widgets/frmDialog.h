@@ -7,7 +7,8 @@ class QLabel;
 class QPushButton;
 
 // The message dialog form, captioned "Tesselo!" like the main window. Set
-// Title, Message and OKonly, call ShowModal, then read OK.
+// Title, Message and OKonly (or YesNoCancel), call ShowModal, then read OK
+// (and No).
 class frmDialog : public QDialog {
     Q_OBJECT
 
@@ -16,10 +17,13 @@ public:
 
     std::string Title;
     std::string Message;
-    bool OKonly = false; // hides the Cancel button
-    bool OK = false;     // true when the OK button closed the dialog
+    bool OKonly = false;      // hides the Cancel button
+    bool YesNoCancel = false; // three answers: "&Yes", "&No" and "&Cancel"
+    bool OK = false;          // true when the OK ("&Yes") button closed the dialog
+    bool No = false;          // true when the "&No" button of YesNoCancel closed it
 
-    // Its load step (Cancel hidden for OKonly, texts into the labels, OK
+    // Its load step (Cancel hidden for OKonly; for YesNoCancel the three
+    // buttons captioned and side by side; texts into the labels, OK and No
     // false), then shown modally until a button, Escape or the close box
     // hides it.
     void ShowModal();
@@ -28,6 +32,7 @@ public:
     QLabel* lblDialog;
     QPushButton* cmdCancel; // pressed by the Escape key while it shows
     QPushButton* cmdOK;
+    QPushButton* cmdNo; // shown only for YesNoCancel
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,7 @@
 #include "widgets/Zbslider.h"
 
 #include "platform/RunTimeError.h"
+#include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 
 #include <QApplication>
@@ -84,6 +85,26 @@ TEST_F(SliderTest, HeightStaysAt48PixelsAndTheBoxSitsCentredUnderTheCaption) {
 
     slider->setValue(799);
     expectBoxCentredAround("799");
+}
+
+TEST_F(SliderTest, NoFrameLineCrossesTheValueBox) {
+    const QRgb face = qRgb(0xD3, 0xD3, 0xE7);
+    slider->setBackColor(platform::gui::colorValue(0xD3, 0xD3, 0xE7));
+    slider->setCaption("Size");
+    QApplication::processEvents();
+    const QImage shown = slider->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect boxArea = box().geometry();
+    // Through the box beside its digits: the box's own colour all the way.
+    for (int y = boxArea.top(); y <= boxArea.bottom(); ++y)
+        EXPECT_EQ(shown.pixel(boxArea.left() + 1, y), qRgb(0xFF, 0xFF, 0x80)) << "row " << y << " of the box";
+    // Just beside the box on either side, the frame's top line is the
+    // first thing from the top that is not the face: it runs above the box.
+    for (const int x : {boxArea.left() - 2, boxArea.right() + 2}) {
+        int line = 0;
+        while (line < shown.height() && shown.pixel(x, line) == face)
+            ++line;
+        EXPECT_LT(line, boxArea.top()) << "column " << x;
+    }
 }
 
 TEST_F(SliderTest, TypedValuesCommitOnEnterClampedWithTheBoxRefreshed) {

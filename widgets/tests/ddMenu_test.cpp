@@ -6,11 +6,14 @@
 #include "testsupport/ImageBytes.h"
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/RunTimeErrors.h"
+#include "widgets/ColorScheme.h"
 #include "widgets/ddMenuCaptions.h"
 #include "widgets/ddMenuLayout.h"
 
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -180,6 +183,40 @@ TEST_F(DropDownTest, IconsStandOnTheFaceAndDisabledIconsTurnGrey) {
     // Without an icon the box is an empty square of the back colour.
     menu->setItemDisabled(1, true);
     EXPECT_EQ(iconShown(1).pixel(3, 3), 0xFF102030);
+}
+
+// Relative luminance of a colour on a screen (sRGB), 0 for black to 1 for white.
+double luminance(QRgb colour) {
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(DropDownTest, ADisabledCaptionIsReadableOnTheFaceOfEveryColourScheme) {
+    menu->setItems(2);
+    menu->setItemCaption(0, "Medium thumbnails");
+    menu->setItemDisabled(0, true);
+    menu->show();
+    for (size_t scheme = 0; scheme < ColorSchemeTable.size(); ++scheme) {
+        const std::string_view faceName = ColorSchemeTable[scheme][4]; // the panel's face
+        const QColor faceColour = QColor::fromString(faceName);
+        menu->setBackColor(colorValue(faceColour.red(), faceColour.green(), faceColour.blue()));
+        const QImage caption = part(0, "lblItem").grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(caption.pixel(0, 0), faceColour.rgb()) << faceName;
+        // The text's own colour: the rendered pixel that stands out most.
+        double best = 1;
+        for (int y = 0; y < caption.height(); ++y)
+            for (int x = 0; x < caption.width(); ++x)
+                best = std::max(best, contrast(caption.pixel(x, y), faceColour.rgb()));
+        EXPECT_GE(best, 2.5) << ColorSchemeNames[scheme] << " on " << faceName;
+    }
 }
 
 TEST_F(DropDownTest, TheRowUnderThePointerIsHighlightedAndAClickReportsIt) {

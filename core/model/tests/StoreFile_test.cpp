@@ -189,6 +189,32 @@ TEST_F(StoreFileTest, AStoreHoldingAnObjectIsRefusedBeforeTheFileIsTouched) {
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"store.vjPort"});
 }
 
+TEST_F(StoreFileTest, CacheOntoAReadOnlyDocumentFailsAndLeavesItAlone) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write read-only files; Files_test shows the writers' refusal for every "
+                        "user through their access check";
+    testsupport::writeFile(path(), "protected document");
+    ASSERT_EQ(chmod(path().c_str(), 0444), 0);
+    clsMemMan store;
+    ASSERT_TRUE(store.SetVariableEx("a", "1"));
+    EXPECT_FALSE(store.Cache(path()));
+    EXPECT_EQ(store.Error(), static_cast<int>(ErrorNumber::PathFileAccessError));
+    EXPECT_NE(store.ErrorText().find("Permission denied"), std::string::npos) << store.ErrorText();
+    EXPECT_EQ(testsupport::readFile(path()), "protected document");
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"store.vjPort"});
+}
+
+TEST_F(StoreFileTest, CacheThroughALinkWritesTheDocumentItNamesAndKeepsTheLink) {
+    std::filesystem::create_directory(dir.path() / "documents");
+    testsupport::writeFile(dir.path() / "documents" / "real.vjPort", "older document");
+    std::filesystem::create_symlink("documents/real.vjPort", path());
+    clsMemMan store;
+    ASSERT_TRUE(store.SetVariableEx("a", "b"));
+    ASSERT_TRUE(store.Cache(path()));
+    EXPECT_TRUE(std::filesystem::is_symlink(path()));
+    EXPECT_EQ(testsupport::readFile(dir.path() / "documents" / "real.vjPort"), header(2, 1) + text("a") + text("b"));
+}
+
 TEST_F(StoreFileTest, CacheIntoAMissingFolderFails) {
     clsMemMan store;
     EXPECT_FALSE(store.Cache(dir.file("no such folder/store.vjMos")));
@@ -251,6 +277,7 @@ TEST_F(StoreFileTest, DamagedFilesFailCleanlyWithoutAllocatingForTheirCounts) {
         const char* what;
         std::string bytes;
         int error;
+        uint64_t sparseSize = 0; // the file made this long, without data, so that its counts fit
     } cases[] = {
         {"empty file", "", InputPastEndOfFile},
         {"cut in the header", good.substr(0, 15), InputPastEndOfFile},
@@ -264,7 +291,10 @@ TEST_F(StoreFileTest, DamagedFilesFailCleanlyWithoutAllocatingForTheirCounts) {
          InvalidFileFormat},
         {"no columns", header(0, 1), InvalidFileFormat},
         {"no rows", header(2, 0), InvalidFileFormat},
-        {"gigabytes of cells", header(0xFFFFFFFF, 0xFFFFFFFF) + text("a"), InputPastEndOfFile},
+        {"gigabytes of cells", header(32767, 0xFFFFFFFF) + text("a"), InputPastEndOfFile},
+        {"more than 32767 columns", header(32768, 1) + text("a"), InvalidFileFormat},
+        {"2^31 columns that the file is long enough for", header(0x80000000u, 1) + text("a"), InvalidFileFormat,
+         (uint64_t{1} << 32) + 64},
         {"text longer than the file", header(1, 1) + u16(8) + u16(60000) + "abc", InputPastEndOfFile},
         {"long text count beyond the file", header(1, 1) + u16(8) + u16(0xFFFF) + u32(0xFFFFFFF0) + "abc",
          InputPastEndOfFile},
@@ -278,6 +308,8 @@ TEST_F(StoreFileTest, DamagedFilesFailCleanlyWithoutAllocatingForTheirCounts) {
     };
     for (const Case& c : cases) {
         testsupport::writeFile(path(), c.bytes);
+        if (c.sparseSize)
+            std::filesystem::resize_file(path(), c.sparseSize);
         clsMemMan store;
         store.Columns(2);
         ASSERT_TRUE(store.SetVariable("old", {Variant(1), Variant(2)}));
@@ -321,7 +353,7 @@ TEST(StoreFileStream, AStreamEndingBeforeItsSizeIsDamage) {
     int error = 0;
     try {
         storefile::read(
-            in, bytes.size() + 10, [](int32_t) {}, [](std::vector<Variant>&) {});
+            in, bytes.size() + 10, [](int32_t, uint32_t) {}, [](std::vector<Variant>&) {});
     } catch (const RunTimeError& e) {
         error = e.number();
     }

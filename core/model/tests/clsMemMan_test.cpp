@@ -33,7 +33,7 @@ std::vector<std::string> rowsInFile(clsMemMan& store) {
     EXPECT_TRUE(store.Cache(dir.file("rows")));
     std::vector<std::string> names;
     storefile::read(
-        testsupport::readFile(dir.file("rows")), [](int32_t) {},
+        testsupport::readFile(dir.file("rows")), [](int32_t, uint32_t) {},
         [&](std::vector<Variant>& row) { names.push_back(row[0].isEmpty() ? "<free>" : row[0].toString()); });
     return names;
 }

@@ -35,6 +35,24 @@ std::string receiveAll(clsWsck& client, std::vector<int32_t>* sizes = nullptr) {
 
 } // namespace
 
+TEST(clsWsck, EndingTheSendingSideCompletesTheRequestAndReceivingGoesOn) {
+    std::string request;
+    LoopbackServer server([&](int fd) {
+        request = LoopbackServer::readBytes(fd, SIZE_MAX); // up to the end of the request
+        LoopbackServer::writeBytes(fd, "answer");
+    });
+    clsWsck client;
+    connectTo(client, server);
+    ASSERT_TRUE(client.SendData("request"));
+    EXPECT_TRUE(client.EndSending());
+    EXPECT_EQ(receiveAll(client), "answer");
+    EXPECT_EQ(request, "request");
+    EXPECT_FALSE(client.SendData("more"));
+    client.CloseConnection();
+    EXPECT_FALSE(client.EndSending());
+    EXPECT_EQ(client.LastError(), platform::WSAENOTSOCK);
+}
+
 TEST(clsWsck, ExchangesBytesAndSeesThePeerClose) {
     std::string request;
     LoopbackServer server([&](int fd) {

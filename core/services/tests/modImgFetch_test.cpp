@@ -1,9 +1,9 @@
 #include "core/services/modImgFetch.h"
 
-#include "testsupport/LoopbackServer.h"
-#include "testsupport/ScriptedFtpServer.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/LoopbackServer.h"
 #include "testsupport/RecordingImageServer.h"
+#include "testsupport/ScriptedFtpServer.h"
 #include "testsupport/TempDir.h"
 
 #include <QImage>
@@ -11,9 +11,15 @@
 
 #include <chrono>
 #include <climits>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using modImgFetch::FetchLimits;
 using testsupport::LoopbackServer;
@@ -24,6 +30,8 @@ namespace {
 
 const std::string kUnableToRetrieve = "|_error_|Unable to retrieve image using HTTP/FTP";
 const std::string kUnableToConnect = "|_error_|Unable to connect to server";
+const std::string kNoPicture = kUnableToRetrieve + " ( The server did not send a picture)";
+const std::string kTooLong = kUnableToRetrieve + " ( The fetch took longer than allowed)";
 
 bool failedToRetrieve(const std::string& result) { return result.starts_with(kUnableToRetrieve); }
 
@@ -53,6 +61,52 @@ void sendEndlessly(int fd) {
     }
 }
 
+// Python's own web server on 127.0.0.1 and a port of its choosing, serving
+// the folder while the object lives; port 0 when python3 cannot be started.
+class PythonWebServer {
+public:
+    explicit PythonWebServer(const fs::path& folder) {
+        int output[2];
+        if (::pipe2(output, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0); // its request log
+        const std::string directory = folder.string();
+        const char* arguments[] = {"python3", "-u",        "-m",          "http.server",     "0",
+                                   "--bind",  "127.0.0.1", "--directory", directory.c_str(), nullptr};
+        if (posix_spawnp(&pid_, "python3", &actions, nullptr, const_cast<char* const*>(arguments), environ) != 0)
+            pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(output[1]);
+        // "Serving HTTP on 127.0.0.1 port 40123 (http://127.0.0.1:40123/) ..."
+        std::string line;
+        char c = 0;
+        pollfd ready{output[0], POLLIN, 0};
+        while (pid_ && line.find('\n') == std::string::npos && ::poll(&ready, 1, 10000) > 0 &&
+               ::read(output[0], &c, 1) == 1)
+            line += c;
+        ::close(output[0]);
+        if (const size_t at = line.find(" port "); at != std::string::npos)
+            port_ = static_cast<uint16_t>(std::atoi(line.c_str() + at + 6));
+    }
+    ~PythonWebServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    PythonWebServer(const PythonWebServer&) = delete;
+    PythonWebServer& operator=(const PythonWebServer&) = delete;
+
+    uint16_t port() const { return port_; }
+
+private:
+    pid_t pid_ = 0;
+    uint16_t port_ = 0;
+};
+
 size_t openDescriptors() {
     return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
@@ -61,9 +115,12 @@ class ImageFetch : public ::testing::Test {
 protected:
     void SetUp() override {
         descriptorsBefore_ = openDescriptors();
-        // Answers with a fixed text and keeps what the file it was asked to
-        // read held at that moment.
+        // Describes PNG bytes only, as the server describes only what it can
+        // read; answers a file read with a fixed text and keeps what the file
+        // held at that moment.
         fakeServer->respond = [this](const testsupport::RecordingImageServer::Call& call) {
+            if (call.method == "imh10")
+                return std::string(call.text(1).starts_with("\x89PNG") ? "type=PNG|width=3|height=2" : "");
             if (call.method == "imh01")
                 fileRead = testsupport::readFile(call.text(0));
             return std::string("bitmap image text");
@@ -103,10 +160,10 @@ TEST_F(ImageFetch, FtpFetchesAPngWithLoginInBinaryPassiveMode) {
          .replies = {{"PASS", "230-Greetings\r\n230 Logged in\r\n"}, {"RETR", announcing(png.size())}},
          .transfer = sends(png)});
     EXPECT_EQ(fetchByFtp(server, "pic.png", "anonymous", "me@example.org"), png);
-    const std::vector<std::string> expected{"user anonymous", "pass me@example.org", "TYPE I",
+    const std::vector<std::string> expected{"user anonymous", "pass me@example.org", "TYPE I", "SIZE pic.png",
                                             "PASV",           "RETR pic.png",        "QUIT"};
     EXPECT_EQ(server.commands(), expected) << "protocol bytes only: no zero byte after a command";
-    EXPECT_TRUE(fakeServer->calls.empty()) << "a PNG comes back as fetched";
+    EXPECT_EQ(fakeServer->methods(), std::vector<std::string>{"imh10"}) << "a PNG comes back as fetched";
 }
 
 TEST_F(ImageFetch, FtpWithoutUserAndPasswordSkipsTheLoginAndTakesRepliesThatComeTogether) {
@@ -116,29 +173,31 @@ TEST_F(ImageFetch, FtpWithoutUserAndPasswordSkipsTheLoginAndTakesRepliesThatCome
     ScriptedFtpServer server(
         {.replies = {{"RETR", "150 Opening\r\n226 Done\r\n"}}, .transfer = sends(png), .finalReply = ""});
     EXPECT_EQ(fetchByFtp(server), png);
-    const std::vector<std::string> expected{"TYPE I", "PASV", "RETR pic.png", "QUIT"};
+    const std::vector<std::string> expected{"TYPE I", "SIZE pic.png", "PASV", "RETR pic.png", "QUIT"};
     EXPECT_EQ(server.commands(), expected);
 }
 
 TEST_F(ImageFetch, FtpRequestsTheNameAfterABackslashAndAServerPathWhole) {
+    const std::string png = pngBytes();
     struct Case {
         std::string path, requested;
-    } cases[] = {{"C:\\images\\pic.png", "RETR pic.png"},
-                 {"/pub/images/pic.png", "RETR /pub/images/pic.png"},
-                 {" pic.png ", "RETR pic.png"}};
+    } cases[] = {
+        {"C:\\images\\pic.png", "pic.png"}, {"/pub/images/pic.png", "/pub/images/pic.png"}, {" pic.png ", "pic.png"}};
     for (const auto& c : cases) {
-        ScriptedFtpServer server({.transfer = sends("image")});
-        EXPECT_EQ(fetchByFtp(server, c.path), "image") << c.path;
-        ASSERT_EQ(server.commands().size(), 4u) << c.path;
-        EXPECT_EQ(server.commands()[2], c.requested);
+        ScriptedFtpServer server({.transfer = sends(png)});
+        EXPECT_EQ(fetchByFtp(server, c.path), png) << c.path;
+        ASSERT_EQ(server.commands().size(), 5u) << c.path;
+        EXPECT_EQ(server.commands()[1], "SIZE " + c.requested);
+        EXPECT_EQ(server.commands()[3], "RETR " + c.requested);
     }
 }
 
 TEST_F(ImageFetch, FtpDataGoesToTheControlPeerWhateverAddressThePassiveReplyNames) {
     // Nothing listens on 127.0.0.2 (the data listener is on 127.0.0.1 only),
     // so trusting the reply's address would fail to connect.
-    ScriptedFtpServer server({.passiveAddress = "127,0,0,2", .transfer = sends("image")});
-    EXPECT_EQ(fetchByFtp(server), "image");
+    const std::string png = pngBytes();
+    ScriptedFtpServer server({.passiveAddress = "127,0,0,2", .transfer = sends(png)});
+    EXPECT_EQ(fetchByFtp(server), png);
     EXPECT_GT(server.dataPort(), 0);
 }
 
@@ -236,10 +295,56 @@ TEST_F(ImageFetch, FtpFailsOnMoreThanAnnouncedOrAllowed) {
 
 TEST_F(ImageFetch, FtpFetchesExactlyTheCapButNoMore) {
     limits.maxImageBytes = 30000;
-    ScriptedFtpServer atCap({.transfer = sends(std::string(30000, 'x'))});
+    const std::string png = pngBytes();
+    ScriptedFtpServer atCap({.transfer = sends(png + std::string(30000 - png.size(), 'x'))});
     EXPECT_EQ(fetchByFtp(atCap).size(), 30000u);
-    ScriptedFtpServer beyond({.transfer = sends(std::string(30001, 'x'))});
+    ScriptedFtpServer beyond({.transfer = sends(png + std::string(30001 - png.size(), 'x'))});
     EXPECT_TRUE(failedToRetrieve(fetchByFtp(beyond)));
+}
+
+// Many servers name no size in their opening reply: the answer to SIZE then
+// tells whether the transfer was whole.
+TEST_F(ImageFetch, FtpHoldsTheTransferToTheSizeTheServerGivesForTheFile) {
+    const std::string png = pngBytes();
+    const std::string sized = "213 " + std::to_string(png.size()) + "\r\n";
+    struct Case {
+        const char* name;
+        std::string sizeReply, sent;
+        bool fetched;
+    } cases[] = {
+        {"whole file", sized, png, true},
+        {"cut short", sized, png.substr(0, png.size() - 5), false},
+        {"more than the size", sized, png + "tail", false},
+        {"size refused", "550 Could not get file size\r\n", png, true},
+        {"size not understood", "500 Unknown command\r\n", png.substr(0, png.size() - 5), true},
+    };
+    for (const auto& c : cases) {
+        ScriptedFtpServer server({.replies = {{"SIZE", c.sizeReply}}, .transfer = sends(c.sent)});
+        const std::string result = fetchByFtp(server, "/pub/pic.png");
+        if (c.fetched)
+            EXPECT_EQ(result, c.sent) << c.name;
+        else
+            EXPECT_TRUE(failedToRetrieve(result)) << c.name << ": " << result.substr(0, 80);
+        ASSERT_GE(server.commands().size(), 2u) << c.name;
+        EXPECT_EQ(server.commands()[0], "TYPE I") << c.name;
+        EXPECT_EQ(server.commands()[1], "SIZE /pub/pic.png") << c.name;
+    }
+}
+
+TEST_F(ImageFetch, FtpEndsAFetchThatOutlastsItsTimeLimitHoweverBusyEachWait) {
+    limits.waitTimeOutMs = 2000;
+    limits.ftpTimeLimitMs = 400;
+    // Each byte comes well within the wait; the whole picture would take
+    // seconds.
+    const std::string png = pngBytes();
+    ScriptedFtpServer server({.transfer = [&png](int fd) {
+        for (char byte : png) {
+            if (::send(fd, &byte, 1, MSG_NOSIGNAL) != 1)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+    }});
+    EXPECT_EQ(fetchByFtp(server), kTooLong);
 }
 
 TEST_F(ImageFetch, FtpRefusesLineBreaksBeforeConnecting) {
@@ -302,7 +407,43 @@ TEST_F(ImageFetch, HttpFetchesAPngWithOneRequestLine) {
         EXPECT_EQ(fetchByHttp(answersWith(png, received), c.path), png) << c.path;
         EXPECT_EQ(received, c.request) << "protocol bytes only: no zero byte, no header lines";
     }
-    EXPECT_TRUE(fakeServer->calls.empty());
+    EXPECT_EQ(fakeServer->methods(), (std::vector<std::string>{"imh10", "imh10"}));
+}
+
+// As a server that reads header lines after the request line does.
+TEST_F(ImageFetch, HttpRequestIsCompleteForAServerThatAnswersOnlyAtItsEnd) {
+    const std::string png = pngBytes();
+    std::string received;
+    const std::string result = fetchByHttp([&](int fd) {
+        received = LoopbackServer::readBytes(fd, SIZE_MAX); // up to the end of the request
+        LoopbackServer::writeBytes(fd, png);
+    });
+    EXPECT_EQ(result, png);
+    EXPECT_EQ(received, "GET /pic.png\r\n");
+}
+
+// Python's web server reads header lines after a one-line request too, and
+// answers it with the file's bytes alone, or with an error page alone.
+TEST_F(ImageFetch, HttpFetchesFromPythonsWebServer) {
+    testsupport::TempDir folder;
+    const std::string png = pngBytes();
+    testsupport::writeFile(folder.path() / "pic.png", png);
+    const PythonWebServer web(folder.path());
+    if (web.port() == 0)
+        GTEST_SKIP() << "python3 is not installed, so its web server cannot be tried";
+    limits.waitTimeOutMs = 5000;
+    EXPECT_EQ(modImgFetch::FetchByHTTP("127.0.0.1", web.port(), "/pic.png", limits, imageServer), png);
+    EXPECT_EQ(modImgFetch::FetchByHTTP("127.0.0.1", web.port(), "missing.png", limits, imageServer), kNoPicture);
+}
+
+TEST_F(ImageFetch, AnAnswerThatIsNoPictureFailsBothFetches) {
+    const std::string errorPage = "<html><head><title>404 Not Found</title></head><body>Not Found</body></html>\n";
+    std::string received;
+    EXPECT_EQ(fetchByHttp(answersWith(errorPage, received)), kNoPicture);
+    ScriptedFtpServer server({.transfer = sends(errorPage)});
+    EXPECT_EQ(fetchByFtp(server), kNoPicture);
+    EXPECT_EQ(fakeServer->methods(), (std::vector<std::string>{"imh10", "imh10"}));
+    EXPECT_EQ(fakeServer->imageOf(1), errorPage);
 }
 
 TEST_F(ImageFetch, HttpFailsOnAStatusLineEarlyCloseOrReset) {

@@ -1,6 +1,5 @@
 #include "core/services/modImgFiles.h"
 
-#include "core/services/clsCMD.h"
 #include "core/services/modGlobal.h"
 #include "platform/ProgramFolder.h"
 #include "testsupport/BuiltImageServer.h"
@@ -8,9 +7,12 @@
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/TempDir.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -144,6 +146,45 @@ TEST_F(Converter, AConverterStillRunningAtTheTimeOutIsEndedAndItsPartialFileRemo
     EXPECT_EQ(result, "|_error_|ConvertImage - (-1) Process timed out and was terminated");
 }
 
+// A DICOM file of the few elements a reader needs for an 8-bit grey picture:
+// the 128-byte preamble and "DICM", the file meta group (explicit little
+// endian) naming the transfer syntax, the picture's form, and its pixels.
+// The pixels are one JPEG frame, the form ImageMagick 6.9.11 reads (it
+// reads no uncompressed DICOM pixels).
+std::string dicomFile(const QImage& grey) {
+    const auto u16 = [](uint32_t v) { return std::string{char(v & 0xFF), char(v >> 8 & 0xFF)}; };
+    const auto u32 = [&](uint32_t v) { return u16(v & 0xFFFF) + u16(v >> 16); };
+    // A short-form element, its value padded to an even length.
+    const auto element = [&](uint16_t group, uint16_t number, const char* vr, std::string value) {
+        if (value.size() % 2)
+            value += std::string(vr) == "UI" ? '\0' : ' ';
+        return u16(group) + u16(number) + vr + u16(static_cast<uint32_t>(value.size())) + value;
+    };
+    const auto item = [&](std::string value) {
+        if (value.size() % 2)
+            value += '\0';
+        return u16(0xFFFE) + u16(0xE000) + u32(static_cast<uint32_t>(value.size())) + value;
+    };
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QImageWriter writer(&buffer, "JPG");
+    writer.setQuality(100);
+    EXPECT_TRUE(writer.write(grey.convertToFormat(QImage::Format_Grayscale8)));
+
+    const std::string jpegBaseline = element(0x0002, 0x0010, "UI", "1.2.840.10008.1.2.4.50");
+    const std::string meta =
+        element(0x0002, 0x0000, "UL", u32(static_cast<uint32_t>(jpegBaseline.size()))) + jpegBaseline;
+    const std::string form = element(0x0028, 0x0002, "US", u16(1)) + element(0x0028, 0x0004, "CS", "MONOCHROME2") +
+                             element(0x0028, 0x0010, "US", u16(static_cast<uint32_t>(grey.height()))) +
+                             element(0x0028, 0x0011, "US", u16(static_cast<uint32_t>(grey.width()))) +
+                             element(0x0028, 0x0100, "US", u16(8)) + element(0x0028, 0x0101, "US", u16(8)) +
+                             element(0x0028, 0x0102, "US", u16(7)) + element(0x0028, 0x0103, "US", u16(0));
+    // Encapsulated: an empty offset table, the frame, the end of the items.
+    const std::string pixels = u16(0x7FE0) + u16(0x0010) + "OB" + u16(0) + u32(0xFFFFFFFF) + item("") +
+                               item(jpeg.toStdString()) + u16(0xFFFE) + u16(0xE0DD) + u32(0);
+    return std::string(128, '\0') + "DICM" + meta + form + pixels;
+}
+
 // ImageMagick's own converter, linked into the build's program folder.
 struct RealConverter : testing::Test {
     testsupport::TempDir dir;
@@ -165,17 +206,23 @@ TEST_F(RealConverter, ConvertsAPictureIntoAPrivateFolder) {
     EXPECT_FALSE(fs::exists(fs::path(converted).parent_path()));
 }
 
-TEST_F(RealConverter, LoadsADicomFileWhenTheConverterCanMakeOne) {
+TEST_F(RealConverter, LoadsADicomFileAsABitmapOfItsPixels) {
+    QImage grey(6, 4, QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            grey.setPixel(x, y, qRgb(x * 40 + y * 10, x * 40 + y * 10, x * 40 + y * 10));
     const std::string dcm = dir.file("scan.dcm");
-    clsCMD make;
-    make.CMDline(converter.string());
-    make.Arguments({"PNG:" + png, "DCM:" + dcm});
-    make.Run();
-    if (!fs::exists(dcm) || fs::file_size(dcm) == 0)
-        GTEST_SKIP() << "the converter cannot write DICOM files";
+    testsupport::writeFile(dcm, dicomFile(grey));
+
     std::string format;
     const std::string image = modImgFetch::LoadImageFile(dcm, format, core::ImageServer(readingServer()));
-    EXPECT_EQ(decodedSize(image), QSize(6, 4));
+    ASSERT_FALSE(isErrorResult(image)) << image;
+    EXPECT_TRUE(image.starts_with("BM"));
+    const QImage loaded = testsupport::decodedImage(image);
+    ASSERT_EQ(loaded.size(), grey.size());
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            EXPECT_LE(std::abs(qGray(loaded.pixel(x, y)) - qGray(grey.pixel(x, y))), 3) << x << "," << y;
 }
 
 TEST(RealImageServer, LoadsAndSavesFilesByTheirExtension) {

@@ -46,7 +46,10 @@ public:
     }
 
     // Pages.
-    void Show() override { record("Show"); }
+    bool Show() override {
+        record("Show");
+        return showSucceeds;
+    }
     void SelectTab(int32_t tab) override { record("SelectTab", tab); }
 
     // Dialogs.
@@ -82,6 +85,9 @@ public:
     modMain::ToolBar& ToolLeft() override { return toolLeft; }
     modMain::ToolBar& ToolRight() override { return toolRight; }
 
+    // Grid lines.
+    int32_t GridLineColor() const override { return gridLineColor; }
+
     // Colour dialog: answers with chosenColor, or cancels when it has none.
     bool ChooseColor(int32_t& color) override {
         record("ChooseColor", color);
@@ -99,6 +105,8 @@ public:
     std::vector<WallpaperRequest> wallpaperRequests;
     std::map<std::string, platform::gui::Picture> marks;
     bool minimized = false;
+    bool showSucceeds = true; // false: the load routine ended the program
+    int32_t gridLineColor = 0xAAAAAA;
     std::string statusText;
     std::vector<std::string> statusTexts;
     FakeToolBar toolTop;

@@ -21,6 +21,7 @@ public:
         std::string okCaption;
         std::string cancelCaption;
         bool cancelVisible;
+        bool noVisible; // the third answer of a question
     };
 
     explicit ModalDialogDriver(std::function<void(frmDialog&)> answer) : answer_(std::move(answer)) {
@@ -29,6 +30,8 @@ public:
     }
 
     static void pressOK(frmDialog& dialog) { dialog.cmdOK->click(); }
+    static void pressNo(frmDialog& dialog) { dialog.cmdNo->click(); }
+    static void pressCancel(frmDialog& dialog) { dialog.cmdCancel->click(); }
 
     std::vector<Seen> seen;
 
@@ -41,7 +44,8 @@ private:
         dialog->setProperty("answered", true);
         seen.push_back({dialog->windowTitle().toStdString(), dialog->lblTitle->text().toStdString(),
                         dialog->lblDialog->text().toStdString(), dialog->cmdOK->text().toStdString(),
-                        dialog->cmdCancel->text().toStdString(), dialog->cmdCancel->isVisible()});
+                        dialog->cmdCancel->text().toStdString(), dialog->cmdCancel->isVisible(),
+                        dialog->cmdNo->isVisible()});
         answer_(*dialog);
     }
 

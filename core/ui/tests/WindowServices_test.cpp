@@ -44,7 +44,12 @@ TEST(WindowServices, ClipboardHasPictureOnlyForImages) {
     clipboard->clear();
 }
 
-TEST(WindowServices, ColorDepthOfTheScreen) { EXPECT_GE(modMain::GetColorDepth(), 16); }
+TEST(WindowServices, ColorDepthOfTheScreenThroughItsSeam) {
+    EXPECT_GE(modMain::GetColorDepth(), 16);
+    platform::gui::setScreenMetrics(platform::gui::ScreenMetrics{1024, 768, 8});
+    EXPECT_EQ(modMain::GetColorDepth(), 8);
+    platform::gui::setScreenMetrics(std::nullopt);
+}
 
 TEST(WindowServices, SetWallpaperShowsTheDialogOnlyForAPicture) {
     FakeMainWindow window;

@@ -123,6 +123,15 @@ TEST_F(Startup, ASecondStartAsksTheFirstCopyForwardAndMakesNoWindow) {
     EXPECT_TRUE(instance.takeActivationRequests());
 }
 
+TEST_F(Startup, AWindowThatEndsTheProgramWhileLoadingOpensNothing) {
+    const auto failingLoader = [this]() -> modMain::MainWindowServices& {
+        window.emplace().showSucceeds = false;
+        return *window;
+    };
+    EXPECT_FALSE(modMain::Main("/d/rose.vjDes", instance, failingLoader));
+    EXPECT_EQ(window->calls, Calls{"Show"});
+}
+
 TEST_F(Startup, AnUnguardedCopyRunsAlone) {
     SingleInstance unguarded(dir.file("no/such/parent"));
     ASSERT_EQ(unguarded.role(), SingleInstance::Role::Unguarded);

@@ -14,3 +14,15 @@ TEST(Screen, FixedTwipsConvertBothWaysRoundingHalfToEven) {
     setTwipsPerPixel(0);
     EXPECT_GT(twipsPerPixelX(), 0);
 }
+
+TEST(Screen, FixedMetricsStandInForTheScreenUntilReleased) {
+    setTwipsPerPixel(15);
+    setScreenMetrics(ScreenMetrics{1024, 768, 8});
+    EXPECT_EQ(screenMetrics().depth, 8);
+    EXPECT_EQ(screenWidthTwips(), 15360);
+    EXPECT_EQ(screenHeightTwips(), 11520);
+    setScreenMetrics(std::nullopt);
+    setTwipsPerPixel(0);
+    EXPECT_GT(screenMetrics().widthPixels, 0); // the offscreen screen
+    EXPECT_GE(screenMetrics().depth, 16);
+}

@@ -1,0 +1,609 @@
+#include "app/frmWondra.h"
+
+#include "app/CornerMasks.h"
+#include "app/CornerPicture.h"
+#include "app/DisplayCheck.h"
+#include "app/WondraSettings.h"
+#include "core/model/clsColorLookup.h"
+#include "core/services/modMainSettings.h"
+#include "core/ui/HelpFile.h"
+#include "core/ui/WindowServices.h"
+#include "core/ui/modMainMessages.h"
+#include "grid/Dozudor.h"
+#include "platform/ProgramFolder.h"
+#include "platform/gui/ColorValue.h"
+#include "platform/gui/Screen.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "widgets/ZbTabStrip.h"
+#include "widgets/ZbstatusBar.h"
+#include "widgets/ZbtoolBar.h"
+#include "widgets/ddMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+
+using modMain::ArtWorkTab;
+using modMain::GridDesignTab;
+using modMain::MosaicTab;
+using modMain::PageCount;
+using modMain::PortfolioTab;
+using modMain::PresentationTab;
+using platform::gui::geometryTwips;
+using platform::gui::TwipsRect;
+
+// The window's client area, the surface under the bars and pages: it hands
+// its resizes and the pointer's moves over its own surface to the window.
+class WondraSurface : public QWidget {
+public:
+    explicit WondraSurface(QWidget* parent) : QWidget(parent) {
+        setAutoFillBackground(true);
+        setMouseTracking(true);
+    }
+
+    std::function<void()> resized;
+    std::function<void()> pointerMoved;
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (resized)
+            resized();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        // Only over the window's own surface, not over a control on it.
+        if (pointerMoved && !childAt(event->position().toPoint()))
+            pointerMoved();
+    }
+};
+
+namespace {
+
+// The order in which the colour scheme and the layout visit the pages:
+// Grid1, efx1, Presentation1, Mosaic1, Portfolio1.
+constexpr std::array<int16_t, PageCount> PageOrder{GridDesignTab, ArtWorkTab, PresentationTab, MosaicTab, PortfolioTab};
+// Closing asks the pages in tab order.
+constexpr std::array<int16_t, PageCount> ClosingOrder{GridDesignTab, ArtWorkTab, MosaicTab, PortfolioTab,
+                                                      PresentationTab};
+
+constexpr const char* ViewColorSchemes[] = {"Blue steel", "Rosy", "Minty green"};
+constexpr const char* ViewGridSizes[] = {"Small", "Medium", "Large", "Very large"};
+
+QFont tahoma() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+// A step of the layout that cannot take a negative size is skipped: the
+// control keeps its place.
+void place(QWidget& control, const TwipsRect& rect) {
+    if (rect.width < 0 || rect.height < 0)
+        return;
+    platform::gui::setGeometryTwips(control, rect);
+}
+
+void placeAt(QWidget& control, double left, double top) {
+    const TwipsRect now = geometryTwips(control);
+    place(control, {left, top, now.width, now.height});
+}
+
+} // namespace
+
+frmWondra::frmWondra(Environment environment)
+    : timing_(std::move(environment.timing)), terminate_(std::move(environment.terminate)),
+      help_(std::move(environment.help)) {
+    setWindowTitle(QStringLiteral("Tesselo!"));
+    setFont(tahoma());
+    MakeControls();
+    MakeMenus();
+    MakeColorDialog();
+    MakePages(environment.pages);
+    CopySchemeColors();
+    ConnectHandlers();
+}
+
+frmWondra::~frmWondra() {
+    // The focus leaves the controls, and the surface may resize, while they
+    // go: no handler of this window may run then.
+    disconnect(qApp, nullptr, this, nullptr);
+    surface_->resized = nullptr;
+    surface_->pointerMoved = nullptr;
+    currentPage_ = nullptr;
+    // The pages go before the surface that hosts their widgets.
+    for (auto& page : pages_)
+        page.reset();
+}
+
+void frmWondra::MakeControls() {
+    surface_ = new WondraSurface(this);
+    setCentralWidget(surface_);
+
+    ZbTabStrip1 = new ZbTabStrip(surface_);
+    ZbTabStrip1->setFont(tahoma());
+
+    ToolTopBar = new ZbtoolBar(surface_);
+    ToolTopBar->setFromDirection(1);
+    ToolLeftBar = new ZbtoolBar(surface_);
+    ToolLeftBar->setGoesDown(true);
+    ToolLeftBar->setFromDirection(4);
+    ToolRightBar = new ZbtoolBar(surface_);
+    ToolRightBar->setGoesDown(true);
+    ToolRightBar->setFromDirection(5);
+    for (ZbtoolBar* bar : {ToolTopBar, ToolLeftBar, ToolRightBar})
+        bar->setColorScheme(0);
+
+    ZbstatusBar1 = new ZbstatusBar(surface_);
+    ZbstatusBar1->setColorScheme(0);
+    ZbstatusBar1->setFromDirection(5);
+
+    picTopLeft = new CornerPicture(surface_);
+    picTopRight = new CornerPicture(surface_);
+    picBottomRight = new CornerPicture(surface_);
+    picBottomLeft = new CornerPicture(surface_);
+
+    ddMenuMove = new ddMenu(surface_);
+    ddMenuWondra = new ddMenu(surface_);
+    ddMenuGridSize = new ddMenu(surface_);
+    ddMenuShowGrid = new ddMenu(surface_);
+    ddMenuThumbSize = new ddMenu(surface_);
+    for (ddMenu* dropDown : DropDowns())
+        dropDown->hide();
+}
+
+void frmWondra::MakeMenus() {
+    QMenuBar* bar = menuBar();
+    mnuFile = bar->addMenu(QStringLiteral("File"));
+    mnuEdit = bar->addMenu(QStringLiteral("Edit"));
+    mnuMosaic = bar->addMenu(QStringLiteral("Mosaic"));
+    mnuPortfolio = bar->addMenu(QStringLiteral("Portfolio"));
+    mnuPresentation = bar->addMenu(QStringLiteral("Presentation"));
+    mnuTools = bar->addMenu(QStringLiteral("Tools"));
+    mnuView = bar->addMenu(QStringLiteral("View"));
+    mnuHelp = bar->addMenu(QStringLiteral("Help"));
+    for (QMenu* menu : {mnuFile, mnuEdit, mnuMosaic, mnuPortfolio, mnuPresentation, mnuTools, mnuView, mnuHelp})
+        connect(menu, &QMenu::aboutToShow, this, &frmWondra::HideDDmenus);
+
+    mnuPortfolioDelete = mnuPortfolio->addAction(QStringLiteral("Delete portfolio item"));
+    mnuPortfolioDelete->setEnabled(false);
+    MakeViewMenu();
+}
+
+void frmWondra::MakeViewMenu() {
+    mnuViewColor = mnuView->addMenu(QStringLiteral("Color scheme"));
+    for (size_t i = 0; i < mnuViewColorSet.size(); ++i) {
+        QAction* item = mnuViewColor->addAction(QString::fromLatin1(ViewColorSchemes[i]));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, i] { ApplyColorScheme(static_cast<int32_t>(i)); });
+        mnuViewColorSet[i] = item;
+    }
+    mnuView->addSeparator();
+    mnuViewShowGrid = mnuView->addAction(QStringLiteral("Show grid"));
+    mnuViewShowGrid->setCheckable(true);
+    mnuViewShowGrid->setChecked(true);
+    // The item inverts its own check before this runs.
+    connect(mnuViewShowGrid, &QAction::triggered, this, &frmWondra::ShowGridToggled);
+    mnuViewGridSize = mnuView->addMenu(QStringLiteral("GridSize"));
+    for (size_t i = 0; i < mnuViewGridSizeSet.size(); ++i) {
+        QAction* item = mnuViewGridSize->addAction(QString::fromLatin1(ViewGridSizes[i]));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, i] { ViewGridSize(static_cast<int16_t>(i)); });
+        mnuViewGridSizeSet[i] = item;
+    }
+    mnuViewGridSizeSet[1]->setChecked(true);
+    connect(mnuView, &QMenu::aboutToShow, this, &frmWondra::OpenViewMenu);
+}
+
+void frmWondra::MakeColorDialog() {
+    Dozudor1 = std::make_unique<Dozudor>(this, ColorPickerServices{.help = help_.get()});
+    Dozudor1->setColor(0xFFFFFF);
+    Dozudor1->setCaption("Palette Wondra!");
+    Dozudor1->setPaletteExtension("Zbpal");
+    Dozudor1->setCancelError(false);
+}
+
+void frmWondra::MakePages(const PageFactories& factories) {
+    for (size_t tab = 0; tab < pages_.size(); ++tab) {
+        pages_[tab] = factories[tab](*this);
+        QWidget& page = pages_[tab]->PageWidget();
+        page.setParent(surface_); // hidden until its tab is chosen
+        page.hide();
+    }
+    // The drop-downs open over the pages.
+    for (ddMenu* dropDown : DropDowns())
+        dropDown->raise();
+}
+
+void frmWondra::ConnectHandlers() {
+    surface_->resized = [this] {
+        AlignBars();
+        LayoutPages();
+    };
+    surface_->pointerMoved = [this] { HideDDmenus(); };
+
+    connect(ZbTabStrip1, &ZbTabStrip::TabSelected, this, [this](int16_t& Index) { PageSwitch(Index); });
+    connect(ToolTopBar, &ZbtoolBar::ButtonClick, this, [this](int16_t& Index) { ToolTopClick(Index); });
+    connect(ToolLeftBar, &ZbtoolBar::ButtonClick, this, [this](int16_t& Index) { ToolLeftClick(Index); });
+    // Entering the button that opened a drop-down leaves it open.
+    connect(ToolTopBar, &ZbtoolBar::ButtonHover, this, [this](int16_t& Index) {
+        if (Index != ToolTopBar->CurrentButton())
+            HideDDmenus();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (ClosesDropDowns(now))
+            HideDDmenus();
+    });
+
+    auto* help = new QAction(this);
+    help->setShortcut(Qt::Key_F1);
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, [this] {
+        if (enabled_)
+            help_->ShowHelpContext(helpContextId_);
+    });
+    addAction(help);
+}
+
+// ---- Busy state, documents, activation, status line, bars, colours ----
+
+void frmWondra::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    surface_->setEnabled(enabled);
+    menuBar()->setEnabled(enabled);
+}
+
+void frmWondra::SetMousePointer(int16_t pointer) {
+    mousePointer_ = pointer;
+    if (pointer == modMain::HourglassPointer)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void frmWondra::ReportPageMissing(int16_t tab, const std::string& document) {
+    modMain::MessageDialog("Tesselo! cannot open " + document + " yet: the " +
+                               PageTabs[static_cast<size_t>(tab)].caption + " page is not part of this version.",
+                           "Not available", true, false);
+}
+
+void frmWondra::OpenDesignFromFile(const std::string&) { ReportPageMissing(GridDesignTab, "designs"); }
+
+void frmWondra::OpenMosaicFromFile(const std::string&) { ReportPageMissing(MosaicTab, "mosaics"); }
+
+void frmWondra::OPenPresentationFromFile(const std::string&) { ReportPageMissing(PresentationTab, "presentations"); }
+
+void frmWondra::SetPortfolio(std::shared_ptr<clsMemMan>) { ReportPageMissing(PortfolioTab, "portfolios"); }
+
+void frmWondra::ShowWallpaperDialog(const platform::gui::Picture&, bool) {
+    modMain::MessageDialog("Tesselo! cannot set the desktop wallpaper yet.", "Not available", true, false);
+}
+
+platform::gui::Picture frmWondra::MarkStamp(const std::string&) const { return {}; }
+
+void frmWondra::BringToFront() {
+    raise();
+    activateWindow();
+}
+
+std::string frmWondra::StatusText() const { return ZbstatusBar1->StatusText(); }
+
+void frmWondra::SetStatusText(const std::string& text) {
+    ZbstatusBar1->setStatusText(text);
+    // On the screen at once, even while the caller keeps the thread busy.
+    ZbstatusBar1->repaint();
+}
+
+modMain::ToolBar& frmWondra::ToolTop() { return *ToolTopBar; }
+modMain::ToolBar& frmWondra::ToolLeft() { return *ToolLeftBar; }
+modMain::ToolBar& frmWondra::ToolRight() { return *ToolRightBar; }
+
+bool frmWondra::ChooseColor(int32_t& color) { return ::ChooseColor(*Dozudor1, color); }
+
+// ---- Start-up, settings, closing ----
+
+bool frmWondra::Show() {
+    if (!loaded_) {
+        loaded_ = true;
+        StartUp();
+    }
+    if (ended_)
+        return false;
+    show();
+    return true;
+}
+
+void frmWondra::StartUp() {
+    // Busy from the first step to the last, however start-up is left.
+    const modMain::BusyGuard busy(*this);
+    const double started = timing_.nowMs();
+    // (No splash window yet.)
+    gridLineColor_ = modMain::SharedColorLookup().HEXtoRGB("#aaaaaa");
+    LoadSettings();
+
+    const double screenWidth = platform::gui::screenWidthTwips();
+    const double screenHeight = platform::gui::screenHeightTwips();
+    platform::gui::setGeometryTwips(*this,
+                                    {0.05 * screenWidth, 0.05 * screenHeight, 0.9 * screenWidth, 0.9 * screenHeight});
+
+    ZbTabStrip1->setTabs(PageCount);
+    ZbTabStrip1->setTabHeight(360);
+    ZbTabStrip1->setTabWidth(1200);
+    for (int16_t tab = 0; tab < PageCount; ++tab)
+        ZbTabStrip1->setCaption(tab, PageTabs[static_cast<size_t>(tab)].caption);
+    ZbTabStrip1->setBackColor(ToolTopBar->ButtonBackColor());
+    ZbTabStrip1->Show();
+
+    ToolLeftBar->setGoesDown(true);
+    ToolRightBar->setGoesDown(true);
+    // (The drop-down menus' items come with the commands that own them.)
+    Dozudor1->OpenPalette((platform::programFolder() / "Tesselo Default.Zbpal").string());
+    modMain::SetCurrentHelpFile((platform::programFolder() / "vj.chm").string());
+    PageSwitch(GridDesignTab);
+
+    // The splash stays up at least the minimum, and for one more step at
+    // least.
+    do
+        timing_.delay(timing_.stepMs);
+    while (!(timing_.nowMs() - started > timing_.minimumMs));
+
+    if (const auto problem = ColorDepthProblem(modMain::GetColorDepth())) {
+        modMain::MessageDialog(problem->message, problem->title, true, false);
+        End(1);
+        return;
+    }
+    const auto width = static_cast<float>(screenWidth / platform::gui::twipsPerPixelX());
+    const auto height = static_cast<float>(screenHeight / platform::gui::twipsPerPixelY());
+    if (const auto warning = ScreenSizeWarning(width, height))
+        modMain::MessageDialog(warning->message, warning->title, true, false);
+}
+
+void frmWondra::End(int exitCode) {
+    ended_ = true;
+    terminate_(exitCode);
+}
+
+void frmWondra::LoadSettings() {
+    using modMain::ReadSetting;
+    // Each setting on its own: one that cannot be read skips only its step.
+    if (const auto scheme = ColorSchemeSetting(ReadSetting(GlobalSection, "ColorScheme", "0")))
+        ApplyColorScheme(*scheme);
+    if (const auto show = ShowGridSetting(ReadSetting(GlobalSection, "ShowGrid", "True")))
+        mnuViewShowGrid->setChecked(*show);
+    const int16_t gridSize = GridSizeSetting(ReadSetting(GlobalSection, "GridSize", "3"));
+    ViewGridSize(gridSize);
+    if (auto* mosaic = PageAs<modMain::GridSizePage>(MosaicTab))
+        mosaic->SetGridSize(GridSizePixels(gridSize));
+    ApplyShowGrid(mnuViewShowGrid->isChecked());
+}
+
+void frmWondra::SaveSettings() {
+    using modMain::WriteSetting;
+    int gridSize = 0;
+    while (gridSize < static_cast<int>(mnuViewGridSizeSet.size()) &&
+           !mnuViewGridSizeSet[static_cast<size_t>(gridSize)]->isChecked())
+        ++gridSize;
+    WriteSetting(GlobalSection, "ColorScheme", std::to_string(colorSchemeIndex_));
+    WriteSetting(GlobalSection, "ShowGrid", mnuViewShowGrid->isChecked() ? "True" : "False");
+    WriteSetting(GlobalSection, "GridSize", std::to_string(gridSize));
+}
+
+void frmWondra::closeEvent(QCloseEvent* event) {
+    // A busy window takes no input, its close box included.
+    if (!enabled_ || ended_) {
+        event->ignore();
+        return;
+    }
+    // A page with unsaved work asks the user in its Terminate; the first page
+    // that says no keeps the program running, and the later ones are not
+    // asked.
+    for (int16_t tab : ClosingOrder)
+        if (!Page(tab).Terminate()) {
+            event->ignore();
+            return;
+        }
+    SetStatusText("Tesselo! is stopping...");
+    SaveSettings();
+    currentPage_ = nullptr;
+    event->accept();
+    End(0);
+}
+
+void frmWondra::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Restored from a minimised state: lay out again.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        LayoutPages();
+}
+
+// ---- Page switching, tool bars, drop-downs ----
+
+void frmWondra::SelectTab(int32_t TabNumber) {
+    const bool fits = TabNumber >= INT16_MIN && TabNumber <= INT16_MAX;
+    ZbTabStrip1->setSelectedTab(fits ? static_cast<int16_t>(TabNumber) : int16_t{-1});
+}
+
+void frmWondra::PageSwitch(int16_t Index) {
+    const bool known = Index >= 0 && Index < PageCount;
+    // No page to show again before the first switch.
+    if (!known && !currentPage_)
+        return;
+    HideDDmenus();
+    SetStatusText("");
+    if (currentPage_)
+        currentPage_->PageWidget().setVisible(false);
+    if (known) {
+        const PageTabFacts& facts = PageTabs[static_cast<size_t>(Index)];
+        currentPage_ = &Page(Index);
+        mnuPortfolioDelete->setEnabled(Index == PortfolioTab);
+        // Read before the page initialises itself.
+        if (!facts.mirrorsShowGrid)
+            mnuViewShowGrid->setChecked(false);
+        else if (const auto* lines = PageAs<modMain::GridLinesPage>(Index))
+            mnuViewShowGrid->setChecked(lines->ShowGrid());
+        helpContextId_ = facts.helpContextId;
+    }
+    currentPage_->PageWidget().setVisible(true);
+    currentPage_->Initialize();
+    LayoutPages();
+}
+
+void frmWondra::ToolTopClick(int16_t Index) {
+    const int16_t tab = ZbTabStrip1->SelectedTab();
+    if (tab >= 0 && tab < PageCount)
+        Page(tab).ToolTopSelect(Index);
+}
+
+void frmWondra::ToolLeftClick(int16_t Index) {
+    const int16_t tab = ZbTabStrip1->SelectedTab();
+    if (tab >= 0 && tab < PageCount && PageTabs[static_cast<size_t>(tab)].takesLeftClicks)
+        Page(tab).ToolLeftSelect(Index);
+}
+
+void frmWondra::HideDDmenus() {
+    for (ddMenu* dropDown : DropDowns())
+        if (!dropDown->isHidden())
+            dropDown->hide();
+}
+
+std::array<ddMenu*, 5> frmWondra::DropDowns() const {
+    return {ddMenuMove, ddMenuWondra, ddMenuGridSize, ddMenuShowGrid, ddMenuThumbSize};
+}
+
+bool frmWondra::ClosesDropDowns(const QWidget* focused) const {
+    if (!focused)
+        return false;
+    const QWidget* controls[] = {ToolTopBar,
+                                 ToolLeftBar,
+                                 ToolRightBar,
+                                 ZbstatusBar1,
+                                 &Page(GridDesignTab).PageWidget(),
+                                 &Page(ArtWorkTab).PageWidget(),
+                                 &Page(MosaicTab).PageWidget(),
+                                 &Page(PortfolioTab).PageWidget()};
+    for (const QWidget* control : controls)
+        if (focused == control || control->isAncestorOf(focused))
+            return true;
+    return false;
+}
+
+// ---- Layout ----
+
+void frmWondra::AlignBars() {
+    // A hidden window (while it loads) has not placed its client area yet.
+    if (!isVisible() && layout())
+        layout()->setGeometry(rect());
+    const int width = surface_->width();
+    ZbTabStrip1->setGeometry(0, 0, width, ZbTabStrip1->height());
+    ToolTopBar->setGeometry(0, ZbTabStrip1->height(), width, ToolTopBar->height());
+    ZbstatusBar1->setGeometry(0, surface_->height() - ZbstatusBar1->height(), width, ZbstatusBar1->height());
+}
+
+void frmWondra::LayoutPages() {
+    if (isMinimized() || layingOut_)
+        return;
+    const QScopedValueRollback layingOut(layingOut_, true);
+    AlignBars();
+    const auto at = [](const QWidget* control) { return geometryTwips(*control); };
+    const double innerWidth = platform::gui::pixelsToTwipsX(surface_->width());
+    const double innerHeight = platform::gui::pixelsToTwipsY(surface_->height());
+
+    place(*ToolLeftBar, {0, at(ToolTopBar).height + at(ZbTabStrip1).height, at(ToolLeftBar).width,
+                         innerHeight - at(ZbTabStrip1).height - at(ToolTopBar).height - at(ZbstatusBar1).height});
+    place(*ToolRightBar,
+          {innerWidth - at(ToolRightBar).width, at(ToolLeftBar).top, at(ToolRightBar).width, at(ToolLeftBar).height});
+    placeAt(*picTopLeft, at(ToolLeftBar).width, at(ToolLeftBar).top);
+    placeAt(*picTopRight, at(ToolRightBar).left - at(picTopRight).width, at(picTopLeft).top);
+    placeAt(*picBottomRight, at(picTopRight).left, innerHeight - at(picBottomRight).height - at(ZbstatusBar1).height);
+    placeAt(*picBottomLeft, at(picTopLeft).left, at(picBottomRight).top);
+
+    const double marginX = platform::gui::pixelsToTwipsX(6);
+    const double marginY = platform::gui::pixelsToTwipsY(6);
+    for (int16_t tab : PageOrder) {
+        QWidget& page = Page(tab).PageWidget();
+        if (page.isHidden())
+            continue;
+        place(page, {at(picTopLeft).left + marginX, at(picTopLeft).top + marginY,
+                     at(ToolRightBar).left - at(ToolLeftBar).left - at(ToolLeftBar).width - 2 * marginX,
+                     at(ToolLeftBar).height - 2 * marginY});
+    }
+}
+
+// ---- Colour schemes and the View menu ----
+
+void frmWondra::ApplyColorScheme(int32_t Scheme) {
+    const std::string kept = StatusText();
+    SetStatusText("Setting color scheme...");
+    colorSchemeIndex_ = Scheme;
+    for (ZbtoolBar* bar : {ToolTopBar, ToolLeftBar, ToolRightBar})
+        bar->setColorScheme(Scheme);
+    ZbstatusBar1->setColorScheme(Scheme);
+    CopySchemeColors();
+    for (size_t i = 0; i < mnuViewColorSet.size(); ++i)
+        mnuViewColorSet[i]->setChecked(static_cast<int32_t>(i) == Scheme);
+    SetStatusText(kept);
+}
+
+void frmWondra::CopySchemeColors() {
+    // Every colour from the top bar's scheme.
+    const int32_t windowColor = ToolTopBar->WindowBackColor();
+    const int32_t barColor = ToolTopBar->BackFillColor();
+    const int32_t buttonColor = ToolTopBar->ButtonBackColor();
+    const int32_t borderColor = ToolTopBar->ButtonBorderColor();
+
+    backColor_ = windowColor;
+    QPalette colors = surface_->palette();
+    colors.setColor(QPalette::Window, platform::gui::toQColor(windowColor));
+    surface_->setPalette(colors);
+
+    const std::array<CornerPicture*, 4> corners{picTopLeft, picTopRight, picBottomRight, picBottomLeft};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        corners[i]->setPicture(CornerMask(static_cast<int>(i) + 1));
+        SetPanelCornerColor(*corners[i], barColor, windowColor);
+    }
+    ZbTabStrip1->setBackColor(buttonColor);
+    for (int16_t tab : PageOrder)
+        Page(tab).SetBackColor(windowColor);
+    for (ddMenu* dropDown : DropDowns()) {
+        dropDown->setBackColor(barColor);
+        dropDown->setActiveColor(buttonColor);
+        dropDown->setShadowColor(borderColor);
+    }
+}
+
+void frmWondra::SetPanelCornerColor(CornerPicture& pic, int32_t CornerColor, int32_t BackColor) {
+    QImage picture = pic.Picture();
+    RecolorCorner(picture, CornerColor, BackColor);
+    pic.setPicture(picture);
+}
+
+void frmWondra::OpenViewMenu() { mnuViewGridSize->setEnabled(ZbTabStrip1->SelectedTab() == MosaicTab); }
+
+void frmWondra::ApplyShowGrid(bool Show) {
+    for (int16_t tab : {GridDesignTab, MosaicTab})
+        if (auto* lines = PageAs<modMain::GridLinesPage>(tab))
+            lines->SetShowGrid(Show);
+}
+
+void frmWondra::ViewShowGrid() { mnuViewShowGrid->trigger(); }
+
+void frmWondra::ShowGridToggled() {
+    ApplyShowGrid(mnuViewShowGrid->isChecked());
+    const int16_t tab = ZbTabStrip1->SelectedTab();
+    if (tab == GridDesignTab || tab == MosaicTab)
+        if (auto* lines = PageAs<modMain::GridLinesPage>(tab))
+            lines->UpdateGrid();
+}
+
+void frmWondra::ViewGridSize(int16_t index) {
+    if (index < 0 || index >= static_cast<int16_t>(mnuViewGridSizeSet.size()))
+        return;
+    for (size_t i = 0; i < mnuViewGridSizeSet.size(); ++i)
+        mnuViewGridSizeSet[i]->setChecked(static_cast<int16_t>(i) == index);
+    if (auto* mosaic = PageAs<modMain::GridSizePage>(MosaicTab))
+        mosaic->SetGridSize(GridSizePixels(index));
+    if (auto* lines = PageAs<modMain::GridLinesPage>(MosaicTab))
+        lines->UpdateGrid();
+}

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "app/PageTable.h"
+#include "app/ProgramEnd.h"
+#include "app/SplashTiming.h"
+#include "core/ui/HelpOpener.h"
+#include "core/ui/MainWindowServices.h"
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+class CornerPicture;
+class Dozudor;
+class QAction;
+class QMenu;
+class WondraSurface;
+class ZbTabStrip;
+class ZbstatusBar;
+class ZbtoolBar;
+class ddMenu;
+
+// The program's main window "Tesselo!": the page tab strip over the three
+// tool bars that the shown page programs for itself, the five pages between
+// the bars with rounded corners, the status line, the drop-down menus and the
+// menu bar. It serves the pages and the core through MainWindowServices and
+// reaches the pages only through the page contract.
+//
+// Loading (Show) runs the start-up: busy state, settings, size, tab strip,
+// the Grid Design page, the splash wait and the display checks. Closing asks
+// every page whether the program may end, writes the settings and ends the
+// program through the terminator.
+//
+// Geometry is the platform's: twips through platform/gui/Screen.h. The
+// bars, corners and pages are placed by LayoutPages at every resize and page
+// switch, not by Qt layouts.
+class frmWondra : public QMainWindow, public modMain::MainWindowServices {
+    Q_OBJECT
+
+public:
+    // What the window is made with: the program's own parts by default;
+    // tests put fakes in their place. A terminator must be given.
+    struct Environment {
+        PageFactories pages = ProgramPages();
+        SplashTiming timing = SystemSplashTiming();
+        Terminator terminate;
+        std::shared_ptr<modMain::HelpOpener> help = std::make_shared<modMain::NoHelp>();
+    };
+
+    explicit frmWondra(Environment environment);
+    ~frmWondra() override;
+
+    // Busy state: disables the window's menus and client area (pages, bars,
+    // drop-downs), not the window itself, so that a dialog of the window
+    // made before the busy state began still takes input while it lasts.
+    bool Enabled() const override { return enabled_; }
+    void SetEnabled(bool enabled) override;
+    int16_t MousePointer() const override { return mousePointer_; }
+    void SetMousePointer(int16_t pointer) override;
+
+    // Documents: until the pages that hold them are part of the program, each
+    // says so in the program's message dialog.
+    void OpenDesignFromFile(const std::string& Design) override;
+    void OpenMosaicFromFile(const std::string& Mosaic) override;
+    void OPenPresentationFromFile(const std::string& Presentation) override;
+    void SetPortfolio(std::shared_ptr<clsMemMan> portfolio) override;
+
+    // Loads the window the first time (start-up), then shows it; false, and
+    // the window stays hidden, when the start-up ended the program.
+    bool Show() override;
+    void SelectTab(int32_t TabNumber) override;
+
+    void ShowWallpaperDialog(const platform::gui::Picture& workpicture, bool smooth) override;
+    // The empty picture: the window keeps no mark pictures yet.
+    platform::gui::Picture MarkStamp(const std::string& key) const override;
+
+    bool IsMinimized() const override { return isMinimized(); }
+    void Restore() override { showNormal(); }
+    void BringToFront() override;
+
+    // Setting it repaints the status line before it returns.
+    std::string StatusText() const override;
+    void SetStatusText(const std::string& text) override;
+
+    modMain::ToolBar& ToolTop() override;
+    modMain::ToolBar& ToolLeft() override;
+    modMain::ToolBar& ToolRight() override;
+
+    // "#aaaaaa" once the start-up has set it, 0 before.
+    int32_t GridLineColor() const override { return gridLineColor_; }
+
+    // A colour chooser of the platform for now.
+    bool ChooseColor(int32_t& color) override;
+
+    // The page of a tab (PageTab 0 to 4): Grid1, efx1, Mosaic1, Portfolio1,
+    // Presentation1.
+    modMain::DocumentPage& Page(int16_t tab) const { return *pages_.at(static_cast<size_t>(tab)); }
+    // The shown page; nullptr before the first page switch and after closing.
+    modMain::DocumentPage* CurrentPage() const { return currentPage_; }
+
+    // Hides every drop-down menu that is visible.
+    void HideDDmenus();
+
+    // Colour schemes (0 to 2; any other number is kept, but the bars keep
+    // their colours and no scheme is checked).
+    void ApplyColorScheme(int32_t Scheme);
+    int32_t ColorSchemeIndex() const { return colorSchemeIndex_; }
+    // Recolours a corner picture: its black pixels CornerColor, the rest
+    // BackColor.
+    void SetPanelCornerColor(CornerPicture& pic, int32_t CornerColor, int32_t BackColor);
+    // The window's back colour: the margin round the page.
+    int32_t BackColor() const { return backColor_; }
+
+    // Grid lines on the Grid Design and Mosaic pages, without redrawing.
+    void ApplyShowGrid(bool Show);
+    // The View menu's "Show grid": inverts its check, applies it and redraws
+    // the shown page's grid.
+    void ViewShowGrid();
+    // The View menu's grid size (index 0 to 3): checks that item and gives
+    // the mosaic grid cells of 2 to the power (index + 3) pixels.
+    void ViewGridSize(int16_t index);
+
+    // The help context of the shown page (0 before the first page switch).
+    int32_t HelpContextId() const { return helpContextId_; }
+    // The one colour dialog component and current palette, for the pages.
+    Dozudor& ColorDialogComponent() { return *Dozudor1; }
+
+    // The window's controls.
+    ZbTabStrip* ZbTabStrip1;
+    ZbtoolBar* ToolTopBar;
+    ZbtoolBar* ToolLeftBar;
+    ZbtoolBar* ToolRightBar;
+    ZbstatusBar* ZbstatusBar1;
+    CornerPicture* picTopLeft;
+    CornerPicture* picTopRight;
+    CornerPicture* picBottomRight;
+    CornerPicture* picBottomLeft;
+    ddMenu* ddMenuMove;
+    ddMenu* ddMenuWondra;
+    ddMenu* ddMenuGridSize;
+    ddMenu* ddMenuShowGrid;
+    ddMenu* ddMenuThumbSize;
+
+    // The menu bar, in order, and the items this window handles.
+    QMenu* mnuFile;
+    QMenu* mnuEdit;
+    QMenu* mnuMosaic;
+    QMenu* mnuPortfolio;
+    QMenu* mnuPresentation;
+    QMenu* mnuTools;
+    QMenu* mnuView;
+    QMenu* mnuHelp;
+    QAction* mnuPortfolioDelete; // "Delete portfolio item", enabled on the Portfolio page only
+    QMenu* mnuViewColor;
+    std::array<QAction*, 3> mnuViewColorSet;
+    QAction* mnuViewShowGrid;
+    QMenu* mnuViewGridSize;
+    std::array<QAction*, 4> mnuViewGridSizeSet;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void MakeControls();
+    void MakeMenus();
+    void MakeViewMenu();
+    void MakeColorDialog();
+    void MakePages(const PageFactories& factories);
+    void ConnectHandlers();
+
+    void StartUp();
+    void LoadSettings();
+    void SaveSettings();
+    void End(int exitCode);
+
+    void PageSwitch(int16_t Index);
+    void ToolTopClick(int16_t Index);
+    void ToolLeftClick(int16_t Index);
+    bool ClosesDropDowns(const QWidget* focused) const;
+    void OpenViewMenu();
+    void ShowGridToggled();
+
+    void AlignBars();
+    void LayoutPages();
+    void CopySchemeColors();
+    std::array<ddMenu*, 5> DropDowns() const;
+    template <typename Capability>
+    Capability* PageAs(int16_t tab) const {
+        return dynamic_cast<Capability*>(pages_[static_cast<size_t>(tab)].get());
+    }
+    void ReportPageMissing(int16_t tab, const std::string& document);
+
+    SplashTiming timing_;
+    Terminator terminate_;
+    std::shared_ptr<modMain::HelpOpener> help_;
+
+    WondraSurface* surface_;
+    std::array<std::unique_ptr<modMain::DocumentPage>, modMain::PageCount> pages_;
+    modMain::DocumentPage* currentPage_ = nullptr;
+
+    bool loaded_ = false;
+    bool ended_ = false;
+    bool layingOut_ = false;
+    bool enabled_ = true;
+    int16_t mousePointer_ = modMain::DefaultPointer;
+    int32_t colorSchemeIndex_ = 0;
+    int32_t gridLineColor_ = 0;
+    int32_t backColor_ = 0;
+    int32_t helpContextId_ = 0;
+    // The one colour dialog and current palette of the run.
+    std::unique_ptr<Dozudor> Dozudor1;
+};

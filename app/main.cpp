@@ -1,0 +1,52 @@
+// The program: one main window with its five pages, run as a single copy
+// per user.
+#include "app/ImageServerRegistration.h"
+#include "app/ProgramEnd.h"
+#include "app/ProgramIcon.h"
+#include "app/frmWondra.h"
+#include "core/ui/SingleInstanceListener.h"
+#include "core/ui/modMainStartup.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SingleInstance.h"
+#include "platform/widgets/GuardedApplication.h"
+
+#include <iostream>
+#include <memory>
+
+int main(int argc, char** argv) {
+    platform::widgets::GuardedApplication application(argc, argv);
+    QGuiApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("tesselo")); // its desktop entry
+    platform::SingleInstance instance(platform::singleInstanceFolder());
+    modMain::SingleInstanceListener listener(instance);
+    ProgramEnd programEnd;
+    std::unique_ptr<frmWondra> window;
+
+    const modMain::MainWindowLoader loadMainWindow = [&]() -> modMain::MainWindowServices& {
+        // This copy runs: from now on the image server it loads is the one
+        // beside it.
+        platform::Registry registry;
+        std::string problem;
+        if (!RegisterOwnImageServer(registry, platform::programFolder(), &problem))
+            std::cerr << "tesselo: " << problem << "\n";
+        frmWondra::Environment environment;
+        environment.terminate = programEnd.terminator();
+        window = std::make_unique<frmWondra>(std::move(environment));
+        modMain::SetMainWindow(window.get());
+        return *window;
+    };
+
+    // Start-up runs before the event loop: an error escaping it is shown,
+    // and the program ends.
+    bool running = false;
+    const std::string argumentText = modMain::CommandLineText(argc, const_cast<const char* const*>(argv));
+    const bool started =
+        application.errorGuard().run([&] { running = modMain::Main(argumentText, instance, loadMainWindow); });
+    int exitCode = programEnd.exitCode();
+    if (!started)
+        exitCode = 1;
+    else if (running)
+        exitCode = application.exec();
+    modMain::SetMainWindow(nullptr);
+    return exitCode;
+}

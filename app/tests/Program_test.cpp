@@ -1,0 +1,177 @@
+#include "app/ImageServerRegistration.h"
+#include "imageserver/LumexaIdentifiers.h"
+#include "platform/AutomationRegistration.h"
+#include "platform/Process.h"
+#include "platform/SingleInstance.h"
+#include "testsupport/TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+// The bounds below only stop a test that went wrong; nothing passes or
+// fails by how fast it ran.
+constexpr int64_t ProgramEndsWithinMs = 60000;
+
+fs::path buildBin() {
+    const char* bin = std::getenv("TESSELO_BUILD_BIN");
+    return bin ? fs::path(bin) : fs::path();
+}
+
+// Sets an environment variable for the programs this test starts, and puts
+// back what it was.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Runs a program to its end; its exit code, or nothing when it could not be
+// started or did not end.
+std::optional<int> run(const fs::path& program, const std::vector<std::string>& arguments) {
+    std::string error;
+    auto process = platform::Process::start(program.string(), arguments, &error);
+    if (!process) {
+        ADD_FAILURE() << "cannot start " << program << ": " << error;
+        return std::nullopt;
+    }
+    if (!process->waitFor(ProgramEndsWithinMs)) {
+        process->terminate();
+        ADD_FAILURE() << program << " did not end";
+        return std::nullopt;
+    }
+    return process->exitCode();
+}
+
+// A program started for a test; it does not outlive the test, however the
+// test ends.
+struct StartedProgram {
+    std::unique_ptr<platform::Process> process;
+    ~StartedProgram() {
+        if (process)
+            process->terminate();
+    }
+};
+
+// Waits until the condition holds or the process ends; whether it holds.
+template <typename Condition>
+bool waitWhileRunning(platform::Process& process, Condition holds) {
+    for (int64_t waited = 0; waited < ProgramEndsWithinMs; waited += 50) {
+        if (holds())
+            return true;
+        if (process.waitFor(50))
+            return holds();
+    }
+    return holds();
+}
+
+} // namespace
+
+TEST(Program, RunsAsOneCopyPerUserWithTheImageServerOfItsOwnFolder) {
+    ASSERT_FALSE(buildBin().empty()) << "run the tests with ctest";
+    testsupport::TempDir dir;
+    // A screen of 1024 x 768 pixels, where the program starts without a
+    // question; the folders of this test process are private already.
+    const fs::path screen = dir.path() / "screen.json";
+    writeFile(screen, R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1024, "height": 768,)"
+                      R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    const ScopedEnvironment platform("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.string());
+    const fs::path program = buildBin() / "tesselo";
+
+    const StartedProgram started{platform::Process::start(program.string(), {})};
+    ASSERT_TRUE(started.process);
+    platform::Process* first = started.process.get();
+    const fs::path socket = platform::singleInstanceFolder() / "instance.socket";
+    ASSERT_TRUE(waitWhileRunning(*first, [&] { return fs::exists(socket); })) << "no single-instance socket";
+
+    EXPECT_EQ(run(program, {"/nowhere/rose.vjDes"}), 0);
+
+    const fs::path ownServer = fs::canonical(buildBin() / ImageServerLibrary);
+    const auto registered = [&] {
+        const auto found = platform::findInProcServer(platform::Registry(), lumexa::kProgId);
+        return found && fs::path(found->library) == ownServer;
+    };
+    EXPECT_TRUE(waitWhileRunning(*first, registered));
+    EXPECT_FALSE(first->waitFor(0)) << "the first copy ended";
+}
+
+TEST(Program, InstallsWithADesktopEntryAndTheTypesOfItsDocuments) {
+    ASSERT_FALSE(buildBin().empty()) << "run the tests with ctest";
+    ASSERT_NE(std::string(TESSELO_DESKTOP_FILE_VALIDATE).find('/'), std::string::npos)
+        << "desktop-file-validate is missing: scripts/install-deps.sh installs it";
+    ASSERT_NE(std::string(TESSELO_UPDATE_MIME_DATABASE).find('/'), std::string::npos)
+        << "update-mime-database is missing: scripts/install-deps.sh installs it";
+    testsupport::TempDir dir;
+    const fs::path prefix = dir.path() / "prefix";
+    ASSERT_EQ(run(TESSELO_CMAKE_COMMAND, {"--install", buildBin().parent_path().string(), "--prefix", prefix.string()}),
+              0);
+
+    const fs::path folder = prefix / "lib/tesselo";
+    for (const char* file : {"tesselo", "liblumexa.so", "lumexa-register"})
+        EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
+    // The converter for DICOM pictures, where the build found one.
+    EXPECT_EQ(fs::is_symlink(folder / "convert.exe"), fs::is_symlink(buildBin() / "convert.exe"));
+    ASSERT_TRUE(fs::is_symlink(prefix / "bin/tesselo"));
+    EXPECT_TRUE(fs::equivalent(prefix / "bin/tesselo", folder / "tesselo"));
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/scalable/apps/tesselo.svg"));
+
+    const fs::path entry = prefix / "share/applications/tesselo.desktop";
+    EXPECT_EQ(run(TESSELO_DESKTOP_FILE_VALIDATE, {entry.string()}), 0);
+    const std::string desktop = readFile(entry);
+    EXPECT_NE(desktop.find("\nExec=tesselo %f\n"), std::string::npos);
+    EXPECT_NE(desktop.find("\nMimeType=application/x-tesselo-design;application/x-tesselo-mosaic;"
+                           "application/x-tesselo-portfolio;application/x-tesselo-presentation;\n"),
+              std::string::npos);
+
+    ASSERT_EQ(run(TESSELO_UPDATE_MIME_DATABASE, {(prefix / "share/mime").string()}), 0);
+    const fs::path documents = dir.path() / "documents";
+    fs::create_directories(documents);
+    const std::map<std::string, std::string> expected{
+        {"rose.vjDes", "application/x-tesselo-design"},
+        {"wall.VJMOS", "application/x-tesselo-mosaic"},
+        {"set.vjPort", "application/x-tesselo-portfolio"},
+        {"show.vjPres", "application/x-tesselo-presentation"},
+        {"Tesselo Default.Zbpal", "application/x-tesselo-palette"},
+        {"design-without-extension", "application/x-tesselo-design"},
+    };
+    std::vector<std::string> arguments{(dir.path() / "types.txt").string()};
+    for (const auto& [name, type] : expected) {
+        writeFile(documents / name, name == "design-without-extension" ? "VJdes1.000000012x\x9c" : "");
+        arguments.push_back((documents / name).string());
+    }
+    {
+        // Only the installed database: none of the system's, none of the user's.
+        const ScopedEnvironment dataDirs("XDG_DATA_DIRS", (prefix / "share").string());
+        const ScopedEnvironment dataHome("XDG_DATA_HOME", (dir.path() / "no-user-data").string());
+        ASSERT_EQ(run(buildBin() / "mime-type-of", arguments), 0);
+    }
+    std::map<std::string, std::string> found;
+    std::istringstream lines(readFile(dir.path() / "types.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        const auto tab = line.find('\t');
+        found[fs::path(line.substr(0, tab)).filename().string()] = line.substr(tab + 1);
+    }
+    EXPECT_EQ(found, expected);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "FakePages.h"
+#include "app/frmWondra.h"
+#include "core/services/modMainSettings.h"
+#include "platform/Registry.h"
+#include "platform/gui/Screen.h"
+#include "testsupport/BuiltImageServer.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The main window made with fake pages (Grid and Mosaic with grid lines, the
+// Portfolio page with a document), a fake clock for the splash, a recording
+// terminator and help opener, on a fake 1024 x 768 screen of 32 bits at 15
+// twips per pixel. Its tool bars and drop-downs are the real widgets,
+// painting through the image server as built.
+class WondraTest : public testing::Test {
+public:
+    static void SetUpTestSuite() { testsupport::registerBuiltImageServer(); }
+
+    void SetUp() override {
+        platform::gui::setTwipsPerPixel(15);
+        platform::gui::setScreenMetrics(platform::gui::ScreenMetrics{1024, 768, 32});
+        platform::Registry().deleteKeyTree(platform::HKEY_CURRENT_USER, modMain::SettingsKey("Global"));
+    }
+
+    void TearDown() override {
+        platform::gui::setScreenMetrics(std::nullopt);
+        platform::gui::setTwipsPerPixel(0);
+    }
+
+    struct RecordingHelp : modMain::HelpOpener {
+        void ShowHelpTopic(const std::string&, const std::string&, QWidget*) override {}
+        void ShowHelpContext(int32_t contextId) override { contexts.push_back(contextId); }
+        std::vector<int32_t> contexts;
+    };
+
+    frmWondra::Environment environment() {
+        frmWondra::Environment made;
+        made.pages = {page<FakeGridPage>(0, "Grid"), page<FakePage>(1, "Art"), page<FakeGridPage>(2, "Mosaic"),
+                      page<FakeDocumentPage>(3, "Portfolio"), page<FakePage>(4, "Presentation")};
+        made.timing = {[this] { return clock; },
+                       [this](int16_t ms) {
+                           waits.push_back(ms);
+                           clock += ms;
+                       }};
+        made.terminate = [this](int exitCode) { terminations.push_back(exitCode); };
+        made.help = help;
+        return made;
+    }
+
+    // Made, not loaded.
+    std::unique_ptr<frmWondra> make() {
+        log.clear();
+        return std::make_unique<frmWondra>(environment());
+    }
+
+    // Loaded (start-up) and shown.
+    std::unique_ptr<frmWondra> started() {
+        auto window = make();
+        EXPECT_TRUE(window->Show());
+        return window;
+    }
+
+    FakeGridPage& grid() { return static_cast<FakeGridPage&>(*pages[0]); }
+    FakePage& art() { return *pages[1]; }
+    FakeGridPage& mosaic() { return static_cast<FakeGridPage&>(*pages[2]); }
+    FakeDocumentPage& portfolio() { return static_cast<FakeDocumentPage&>(*pages[3]); }
+    FakePage& presentation() { return *pages[4]; }
+
+    // The log since the last call.
+    std::vector<std::string> takeLog() { return std::exchange(log, {}); }
+
+    std::vector<std::string> log;
+    std::array<FakePage*, modMain::PageCount> pages{};
+    double clock = 0;
+    std::vector<int16_t> waits;
+    std::vector<int> terminations;
+    std::shared_ptr<RecordingHelp> help = std::make_shared<RecordingHelp>();
+
+private:
+    template <typename Page>
+    PageFactory page(size_t tab, const char* name) {
+        return [this, tab, name](frmWondra& window) {
+            auto made = std::make_unique<Page>(name, log, window);
+            pages[tab] = made.get();
+            return made;
+        };
+    }
+};

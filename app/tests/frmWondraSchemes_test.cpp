@@ -1,0 +1,201 @@
+#include "WondraFixture.h"
+#include "app/CornerMasks.h"
+#include "app/CornerPicture.h"
+#include "core/model/clsColorLookup.h"
+#include "core/ui/tests/ModalDialogDriver.h"
+#include "platform/gui/ColorValue.h"
+#include "widgets/ZbTabStrip.h"
+#include "widgets/ZbstatusBar.h"
+#include "widgets/ZbtoolBar.h"
+#include "widgets/ddMenu.h"
+
+#include <QMenu>
+
+using Log = std::vector<std::string>;
+
+namespace {
+
+int32_t hex(const char* text) { return modMain::SharedColorLookup().HEXtoRGB(text); }
+
+int32_t pixel(const CornerPicture& corner, int x, int y) {
+    const QColor color = corner.Picture().pixelColor(x, y);
+    return platform::gui::colorValue(color.red(), color.green(), color.blue());
+}
+
+} // namespace
+
+TEST_F(WondraTest, ASchemeRecoloursEveryPartOfTheWindowAndKeepsTheStatusLine) {
+    auto window = started();
+    window->SetStatusText("Mosaic: rose.vjMos");
+    window->mnuViewColorSet[1]->trigger(); // "Rosy"
+
+    const int32_t windowColor = hex("#E7D3D3");
+    const int32_t buttonColor = hex("#DCD2D2");
+    const int32_t barColor = hex("#C7B3B3");
+    const int32_t borderColor = hex("#ADA4A4");
+    EXPECT_EQ(window->ColorSchemeIndex(), 1);
+    for (ZbtoolBar* bar : {window->ToolTopBar, window->ToolLeftBar, window->ToolRightBar})
+        EXPECT_EQ(bar->ColorScheme(), 1);
+    EXPECT_EQ(window->ZbstatusBar1->ColorScheme(), 1);
+    EXPECT_EQ(window->BackColor(), windowColor);
+    EXPECT_EQ(window->centralWidget()->palette().color(QPalette::Window), platform::gui::toQColor(windowColor));
+    for (FakePage* page : pages) {
+        EXPECT_EQ(page->backColor, windowColor); // hidden pages too
+        EXPECT_EQ(page->statusAtBackColor, "Setting color scheme...");
+    }
+    EXPECT_EQ(window->ZbTabStrip1->BackColor(), buttonColor);
+    // Black of the mask takes the bars' colour; white and the grey rim the
+    // window's.
+    EXPECT_EQ(pixel(*window->picTopLeft, 0, 0), barColor);
+    EXPECT_EQ(pixel(*window->picTopLeft, 13, 0), windowColor); // rim
+    EXPECT_EQ(pixel(*window->picTopLeft, 15, 15), windowColor);
+    EXPECT_EQ(pixel(*window->picTopRight, 15, 0), barColor);
+    EXPECT_EQ(pixel(*window->picBottomRight, 15, 15), barColor);
+    EXPECT_EQ(pixel(*window->picBottomLeft, 0, 15), barColor);
+    EXPECT_EQ(pixel(*window->picBottomLeft, 15, 0), windowColor);
+    for (ddMenu* dropDown : {window->ddMenuMove, window->ddMenuWondra, window->ddMenuGridSize, window->ddMenuShowGrid,
+                             window->ddMenuThumbSize}) {
+        EXPECT_EQ(dropDown->BackColor(), barColor);
+        EXPECT_EQ(dropDown->ActiveColor(), buttonColor);
+        EXPECT_EQ(dropDown->ShadowColor(), borderColor);
+    }
+    EXPECT_FALSE(window->mnuViewColorSet[0]->isChecked());
+    EXPECT_TRUE(window->mnuViewColorSet[1]->isChecked());
+    EXPECT_FALSE(window->mnuViewColorSet[2]->isChecked());
+    EXPECT_EQ(window->StatusText(), "Mosaic: rose.vjMos");
+}
+
+TEST_F(WondraTest, AnUnknownSchemeKeepsTheColoursAndChecksNoScheme) {
+    auto window = started();
+    window->ApplyColorScheme(2);
+    const int32_t windowColor = window->BackColor();
+    window->ApplyColorScheme(5);
+    EXPECT_EQ(window->ColorSchemeIndex(), 5);
+    EXPECT_EQ(window->ToolTopBar->ColorScheme(), 5);
+    EXPECT_EQ(window->BackColor(), windowColor);
+    EXPECT_EQ(grid().backColor, windowColor);
+    for (QAction* item : window->mnuViewColorSet)
+        EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(WondraTest, GridSizeIsOfferedOnlyOnTheMosaicPage) {
+    auto window = started();
+    for (int16_t tab = 0; tab < 5; ++tab) {
+        window->SelectTab(tab);
+        window->ddMenuGridSize->show();
+        emit window->mnuView->aboutToShow();
+        EXPECT_EQ(window->mnuViewGridSize->isEnabled(), tab == 2) << tab;
+        EXPECT_TRUE(window->ddMenuGridSize->isHidden());
+    }
+}
+
+TEST_F(WondraTest, ShowGridSetsBothPagesAndRedrawsOnlyTheShownOnesGrid) {
+    auto window = started();
+    const struct {
+        int16_t tab;
+        Log expected; // after the check went from on to off
+    } cases[] = {
+        {1, {"Grid SetShowGrid false", "Mosaic SetShowGrid false"}},
+        {0, {"Grid SetShowGrid false", "Mosaic SetShowGrid false", "Grid UpdateGrid"}},
+        {2, {"Grid SetShowGrid false", "Mosaic SetShowGrid false", "Mosaic UpdateGrid"}},
+    };
+    for (const auto& c : cases) {
+        window->SelectTab(c.tab);
+        window->mnuViewShowGrid->setChecked(true);
+        takeLog();
+        window->ViewShowGrid();
+        EXPECT_FALSE(window->mnuViewShowGrid->isChecked());
+        EXPECT_EQ(takeLog(), c.expected) << c.tab;
+    }
+}
+
+TEST_F(WondraTest, AGridSizeGivesTheMosaicItsCellsAndRedrawsItsGridOnce) {
+    auto window = started();
+    takeLog();
+    window->mnuViewGridSizeSet[0]->trigger(); // "Small"
+    EXPECT_EQ(takeLog(), (Log{"Mosaic SetGridSize 8", "Mosaic UpdateGrid"}));
+    EXPECT_EQ(mosaic().gridSize, 8);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(window->mnuViewGridSizeSet[i]->isChecked(), i == 0);
+    window->ViewGridSize(2);
+    EXPECT_EQ(mosaic().gridSize, 32);
+}
+
+TEST_F(WondraTest, ClosingAsksThePagesInOrderAndStopsAtTheFirstThatSaysNo) {
+    auto window = started();
+    mosaic().terminates = false;
+    takeLog();
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(takeLog(), (Log{"Grid Terminate", "Art Terminate", "Mosaic Terminate"}));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(terminations.empty());
+    EXPECT_EQ(modMain::ReadSetting("Global", "ColorScheme", "unset"), "unset");
+
+    mosaic().terminates = true;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(takeLog(), (Log{"Grid Terminate", "Art Terminate", "Mosaic Terminate", "Portfolio Terminate",
+                              "Presentation Terminate"}));
+    EXPECT_EQ(window->StatusText(), "Tesselo! is stopping...");
+    EXPECT_EQ(modMain::ReadSetting("Global", "ColorScheme", "unset"), "0");
+    EXPECT_EQ(modMain::ReadSetting("Global", "ShowGrid", "unset"), "True");
+    EXPECT_EQ(modMain::ReadSetting("Global", "GridSize", "unset"), "3");
+    EXPECT_EQ(terminations, std::vector<int>{0});
+    EXPECT_EQ(window->CurrentPage(), nullptr);
+}
+
+TEST_F(WondraTest, UnsavedWorkIsOfferedForSavingBeforeTheProgramCloses) {
+    const struct {
+        void (*answer)(frmDialog&);
+        bool saveSucceeds;
+        bool closes;
+        Log portfolioCalls;
+    } cases[] = {
+        {ModalDialogDriver::pressOK, true, true, {"Portfolio Terminate", "Portfolio Save"}},
+        {ModalDialogDriver::pressOK, false, false, {"Portfolio Terminate", "Portfolio Save"}}, // save failed
+        {ModalDialogDriver::pressNo, true, true, {"Portfolio Terminate"}},
+        {ModalDialogDriver::pressCancel, true, false, {"Portfolio Terminate"}},
+    };
+    for (const auto& c : cases) {
+        terminations.clear();
+        auto window = started();
+        portfolio().dirty = true;
+        portfolio().saveSucceeds = c.saveSucceeds;
+        takeLog();
+        ModalDialogDriver driver(c.answer);
+        EXPECT_EQ(window->close(), c.closes);
+        ASSERT_EQ(driver.seen.size(), 1u);
+        EXPECT_EQ(driver.seen[0].title, "Unsaved portfolio");
+        Log portfolioCalls;
+        for (const auto& call : takeLog())
+            if (call.rfind("Portfolio", 0) == 0)
+                portfolioCalls.push_back(call);
+        EXPECT_EQ(portfolioCalls, c.portfolioCalls);
+        EXPECT_EQ(terminations, c.closes ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_EQ(window->isVisible(), !c.closes);
+    }
+}
+
+TEST(CornerMasks, TheTopLeftMaskFollowsItsRowsAndTheOthersAreItsMirrors) {
+    const QImage topLeft = CornerMask(1);
+    ASSERT_EQ(topLeft.size(), QSize(16, 16));
+    const int black[] = {13, 11, 9, 7, 6, 5, 4, 3, 3, 2, 1, 1, 0, 0, 0, 0};
+    for (int y = 0; y < 16; ++y) {
+        int x = 0;
+        while (x < 16 && topLeft.pixel(x, y) == qRgb(0, 0, 0))
+            ++x;
+        EXPECT_EQ(x, black[y]) << "row " << y;
+        int grey = 0;
+        while (x < 16 && topLeft.pixel(x, y) != qRgb(255, 255, 255) && topLeft.pixel(x, y) != qRgb(0, 0, 0)) {
+            ++grey;
+            ++x;
+        }
+        EXPECT_GE(grey, 1) << "row " << y;
+        EXPECT_LE(grey, 3) << "row " << y;
+        for (; x < 16; ++x)
+            EXPECT_EQ(topLeft.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+    }
+    EXPECT_EQ(CornerMask(2), topLeft.mirrored(true, false));
+    EXPECT_EQ(CornerMask(3), topLeft.mirrored(true, true));
+    EXPECT_EQ(CornerMask(4), topLeft.mirrored(false, true));
+    EXPECT_TRUE(CornerMask(5).isNull());
+}

@@ -1,0 +1,273 @@
+// The page's life: set-up, loading a design, the view, the tool bars, the
+// settings and the page colour.
+#include "grid/model/GridDesign.h"
+
+#include "core/model/Variant.h"
+#include "core/model/modMainColorText.h"
+#include "core/services/PatternPicture.h"
+#include "core/services/modMainSettings.h"
+#include "platform/RunTimeError.h"
+#include "platform/gui/ColorValue.h"
+
+#include <span>
+
+using modMain::ToolBar;
+
+namespace {
+
+// One button of a tool bar: its picture's number in the bar's picture list,
+// or 0 for a separator.
+struct ButtonSpec {
+    int16_t picture;
+    const char* toolTip;
+};
+
+constexpr ButtonSpec TopBar[] = {
+    {1, "Open design..."}, {2, "Save design..."}, {3, "Print"},   {0, ""},
+    {4, "Send to"},        {5, "New design"},     {6, "Palette"}, {0, ""},
+    {7, "Copy"},           {8, "Paste"},          {0, ""},        {9, "Wondras!"},
+};
+
+constexpr ButtonSpec LeftBar[] = {
+    {0, ""},         {1, "Pen"},   {2, "Line"},     {3, "Box"},
+    {4, "Round"},    {0, ""},      {5, "Text"},     {6, "Dings"},
+    {7, "Symmetry"}, {8, "Roll"},  {9, "Gradient"}, {0, ""},
+    {10, "Undo"},    {11, "Redo"}, {0, ""},         {12, "Show/Hide grid"},
+};
+
+constexpr int16_t DefaultSide = 8;
+// Text and symbol stamps need room: the dialogs are offered from 8 x 8 on.
+constexpr int16_t StampSide = 8;
+constexpr const char* FirstDesignColor = "lightsteelblue";
+constexpr const char* GridSection = "Grid";
+
+template <typename PictureOf>
+void programBar(ToolBar& bar, std::span<const ButtonSpec> buttons, PictureOf pictureOf) {
+    bar.setBarVisible(false);
+    bar.setButtons(static_cast<int16_t>(buttons.size()));
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const auto index = static_cast<int16_t>(i);
+        if (buttons[i].picture == 0) {
+            bar.setButtonSeparator(index, true);
+            continue;
+        }
+        bar.setButtonPicture(index, pictureOf(buttons[i].picture));
+        bar.setButtonToolTipText(index, buttons[i].toolTip);
+    }
+    bar.setBarVisible(true);
+}
+
+// A stored side, or 8 for one that is no number or lies outside 1 to 150.
+int16_t storedSide(const std::string& key) {
+    try {
+        const int16_t side =
+            core::Variant(modMain::ReadSetting(GridSection, key, std::to_string(DefaultSide))).toInteger();
+        return modMain::IsPatternSide(side) ? side : DefaultSide;
+    } catch (const RunTimeError&) {
+        return DefaultSide;
+    }
+}
+
+// Keeps the program busy for a scope, however it is left.
+class BusyScope {
+public:
+    explicit BusyScope(GridBusy& busy) : busy_(busy) { busy_.BeginBusy(); }
+    ~BusyScope() { busy_.EndBusy(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    GridBusy& busy_;
+};
+
+} // namespace
+
+GridDesign::GridDesign(GridDesignServices services, GridDesignSink& sink)
+    : services_(std::move(services)), sink_(sink), backColor_(platform::gui::SystemColorButtonFace),
+      pageBackColor_(backColor_), currentColor_(platform::gui::colorValue(255, 255, 255)) {}
+
+void GridDesign::Initialize() {
+    pageVisible_ = true;
+    programToolBars();
+    if (!setUpDone_) {
+        firstTimeSetup();
+        setUpDone_ = true;
+    }
+    restoreHistoryButtons();
+}
+
+bool GridDesign::Terminate() {
+    modMain::WriteSetting(GridSection, "GridWidth", std::to_string(width_));
+    modMain::WriteSetting(GridSection, "GridHeight", std::to_string(height_));
+    return true;
+}
+
+void GridDesign::programToolBars() {
+    programBar(services_.toolBars.ToolTop(), TopBar,
+               [&](int16_t number) { return services_.toolPictures.TopBarPicture(number); });
+    programBar(services_.toolBars.ToolLeft(), LeftBar,
+               [&](int16_t number) { return services_.toolPictures.LeftBarPicture(number); });
+    services_.toolBars.ToolRight().setButtons(0);
+    // The bar was rebuilt: the stamp tools' state must be set again, not only
+    // when a design loads.
+    applyTextAndDingsRule();
+}
+
+void GridDesign::firstTimeSetup() {
+    readGridSettings();
+    showGrid_ = true;
+    loadDesign(modMain::ParseKeyValues(modMain::BlankPattern(width_, height_, FirstDesignColor)), width_, height_);
+    setPointer(GridPointer::Pen);
+    stampFont_ = {"Tahoma", 8, false, false};
+    symbolFont_ = {"Wingdings", 0, false, false};
+    sink_.ConfigurePalette(PaletteCellSize, true);
+    sink_.ShowPalette();
+    HideHighlight();
+    dragStart_ = dragEnd_ = -1;
+    currentTool_ = PenTool;
+    sink_.ToolIconChanged();
+}
+
+void GridDesign::readGridSettings() {
+    width_ = storedSide("GridWidth");
+    height_ = storedSide("GridHeight");
+}
+
+void GridDesign::loadDesign(const modMain::KeyValueList& values, int16_t width, int16_t height) {
+    services_.status.SetStatusText("Creating a new pattern...");
+    {
+        BusyScope busy(services_.busy);
+        width_ = width;
+        height_ = height;
+        cellSize_ = modMain::FitPatternPreview(width_, height_, view_, ViewBudgetTwips);
+        // Rows that are missing or short leave white cells, never cells of
+        // the design before.
+        design_.resizePixels(width_, height_);
+        design_.cls();
+        modMain::PatternValuesToPicture(values, width_, height_, design_);
+        redrawView();
+        applyTextAndDingsRule();
+        chooseTool(PenTool);
+        resetHistory();
+        AddToHistory();
+        keptLines_.clear();
+        sink_.DesignFrameChanged();
+        services_.status.SetStatusText("");
+    }
+}
+
+void GridDesign::redrawView() {
+    int16_t columnStep = -1;
+    modMain::DrawPatternGrid(showGrid_, &design_, view_, width_, height_, cellSize_, columnStep,
+                             services_.gridLineColor);
+    sink_.ViewChanged(QRect(0, 0, view_.widthPixels(), view_.heightPixels()));
+}
+
+void GridDesign::UpdateGrid() { redrawView(); }
+
+void GridDesign::CreateNewGrid() {
+    int16_t width = 0;
+    int16_t height = 0;
+    int32_t color = 0;
+    CreateNewGrid(width, height, color);
+}
+
+void GridDesign::CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, int32_t& NewGridColor) {
+    snapshotUnlessReplaying();
+    if (NewGridWidth == 0) {
+        int16_t width = width_;
+        int16_t height = height_;
+        int32_t color = currentColor_;
+        if (services_.newGridDialog.Ask(width, height, color)) {
+            NewGridColor = color;
+            NewGridWidth = width;
+            NewGridHeight = height;
+        }
+    }
+    if (!modMain::IsPatternSide(NewGridWidth) || !modMain::IsPatternSide(NewGridHeight))
+        return;
+    loadDesign(
+        modMain::ParseKeyValues(modMain::BlankPattern(NewGridWidth, NewGridHeight, modMain::ColorToText(NewGridColor))),
+        NewGridWidth, NewGridHeight);
+}
+
+void GridDesign::applyTextAndDingsRule() {
+    const bool tooSmall = width_ < StampSide || height_ < StampSide;
+    writeLeftButtonDisabled(TextTool, tooSmall);
+    writeLeftButtonDisabled(DingsTool, tooSmall);
+}
+
+void GridDesign::writeLeftButtonDisabled(int32_t index, bool disabled) {
+    if (!pageVisible_)
+        return;
+    // A missing or changed tool bar never stops the page.
+    try {
+        services_.toolBars.ToolLeft().setButtonDisabled(static_cast<int16_t>(index), disabled);
+    } catch (const RunTimeError&) {
+    }
+}
+
+std::string GridDesign::FrameCaption() const {
+    return "Your design (" + std::to_string(width_) + "x" + std::to_string(height_) + ")";
+}
+
+DesignFrameLayout GridDesign::FrameLayout() const {
+    constexpr int Inset = 15;
+    constexpr int ShadowOffset = 8;
+    constexpr int ShadowShrink = 4;
+    constexpr int Margin = 10;
+    DesignFrameLayout layout;
+    layout.view = QRect(Inset, Inset, view_.widthPixels(), view_.heightPixels());
+    layout.shadow = QRect(layout.view.left() + ShadowOffset, layout.view.top() + ShadowOffset,
+                          layout.view.width() - ShadowShrink, layout.view.height() - ShadowShrink);
+    layout.frame = QSize(layout.shadow.left() + layout.shadow.width() + Margin,
+                         layout.shadow.top() + layout.shadow.height() + Margin);
+    return layout;
+}
+
+void GridDesign::SetBackColor(int32_t color) {
+    backColor_ = color;
+    pageBackColor_ = color;
+    sink_.BackColorChanged();
+    if (currentTool_ > 0)
+        sink_.ToolIconChanged();
+}
+
+platform::gui::Picture GridDesign::ToolIcon() const {
+    if (currentTool_ <= 0)
+        return {};
+    platform::gui::Picture icon = services_.toolPictures.LeftBarPicture(currentTool_);
+    if (icon.isEmpty())
+        return icon;
+    QImage& image = icon.mutableImage();
+    image = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb back = platform::gui::toQColor(pageBackColor_).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] == white)
+                row[x] = back;
+    }
+    return icon;
+}
+
+void GridDesign::ToolTopSelect(int32_t Tool) {
+    AddToHistory();
+    switch (Tool) {
+    case 0: sink_.OpenDesign(); break;
+    case 1: sink_.SaveDesign(); break;
+    case 2: sink_.Print(); break;
+    case 4: sink_.SendTo(); break;
+    case 5: CreateNewGrid(); break;
+    case 6: {
+        int32_t color = currentColor_;
+        sink_.ShowColorPalette(color);
+        break;
+    }
+    case 8: sink_.Copy(); break;
+    case 9: sink_.Paste(); break;
+    case 11: sink_.Wondras(); break;
+    default: break;
+    }
+}
