@@ -2,8 +2,7 @@
 // refusal, never in a crash, a hang or an unbounded allocation; what is read
 // must compose into one picture, fit its canvas to its tiles and gather into
 // a document again. The image server is an in-process stand-in on Qt.
-#include "core/ui/MainWindowRoles.h"
-#include "fuzz/QtImageServer.h"
+#include "fuzz/MosaicStandIns.h"
 #include "mosaic/model/MosaicModel.h"
 #include "platform/Files.h"
 #include "platform/gui/Screen.h"
@@ -16,17 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A window that is never busy and shows no status.
-class NoWindow : public modMain::MainWindowBusy, public modMain::MainWindowStatus {
-public:
-    bool Enabled() const override { return true; }
-    void SetEnabled(bool) override {}
-    int16_t MousePointer() const override { return 0; }
-    void SetMousePointer(int16_t) override {}
-    std::string StatusText() const override { return {}; }
-    void SetStatusText(const std::string&) override {}
-};
 
 void startQt() {
     static int argc = 1;
@@ -58,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     startQt();
     if (::ftruncate(inputFd(), 0) != 0 || ::pwrite(inputFd(), data, size, 0) != static_cast<ssize_t>(size))
         std::abort();
-    static NoWindow window;
+    static fuzzing::NoWindow window;
     const core::ImageServer server(std::make_shared<fuzzing::QtImageServer>());
     int reported = 0;
     MosaicModel model(MosaicServices{.busy = window,

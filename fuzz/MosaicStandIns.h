@@ -1,13 +1,11 @@
 #pragma once
 
-// An in-process stand-in for the image server, for the fuzz targets and
-// their seed generators: it reads image text with Qt (pictures of up to 16
-// MiB of pixels) and answers the calls a mosaic makes: "imh07" (any format
-// comes back as BMP), "imh08" (fit into, or resize to, width x height) and
-// "imh15" ("rotate", "flip", "flop"). Text that is no picture, and any other
-// call, get an ErrorResult, as from the server.
+// What the mosaic model needs around it in the fuzz target and its seed
+// generator: a main window that is never busy and shows no status, and an
+// image server in the same process.
 
 #include "core/services/ImageServer.h"
+#include "core/ui/MainWindowRoles.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -18,6 +16,21 @@
 
 namespace fuzzing {
 
+class NoWindow : public modMain::MainWindowBusy, public modMain::MainWindowStatus {
+public:
+    bool Enabled() const override { return true; }
+    void SetEnabled(bool) override {}
+    int16_t MousePointer() const override { return 0; }
+    void SetMousePointer(int16_t) override {}
+    std::string StatusText() const override { return {}; }
+    void SetStatusText(const std::string&) override {}
+};
+
+// Reads image text with Qt (pictures of up to 16 MiB of pixels) and answers
+// the calls a mosaic makes: "imh07" (any format comes back as BMP), "imh08"
+// (fit into, or resize to, width x height) and "imh15" ("rotate", "flip",
+// "flop"). Text that is no picture, and any other call, get an ErrorResult,
+// as from the server.
 class QtImageServer : public core::ImageServerConnection {
 public:
     std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
