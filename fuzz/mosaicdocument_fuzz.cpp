@@ -23,6 +23,9 @@ void startQt() {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QGuiApplication app(argc, argv);
     platform::gui::setTwipsPerPixel(15);
+    // Qt's image readers warn about every damaged picture; the run needs
+    // none of it.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
 
 // The input goes to a file that has no name left (unlinked at once, so no

@@ -21,7 +21,8 @@ class ZbscrollPanel;
 // (Tile1) and the overlays of "Show children" (Highlight1). It makes them as
 // children of the page it is given, follows every change the model reports
 // and keeps the canvas's stacking in the model's order of operations. The
-// page lays out the two panels and handles the widgets' input.
+// page lays out the two panels and handles the widgets' input. The model
+// must outlive the view.
 class MosaicView : public QObject, public MosaicModelSink {
     Q_OBJECT
 

@@ -53,9 +53,10 @@ public:
 
     // Adds a parent, unless the same picture already is one (its JPEG through
     // the mark object equals that of a parent: then nothing changes). Image
-    // and Values come from a document: the picture is Image's, the ID and
-    // AsArtWork from Values; the ID must be a whole number not in use, else
-    // RunTimeError and nothing is added.
+    // and Values come from a document: the picture is Image's and the ID
+    // that of Values, which must be a whole number not in use, else
+    // RunTimeError and nothing is added. Otherwise the parent gets the next
+    // six-digit ID.
     void AddItem(const platform::gui::Picture& pic, bool AsArtWork, const std::string& Image = {},
                  const std::string& Values = {});
     void DeleteParent(const std::string& ID);
