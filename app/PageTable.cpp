@@ -1,11 +1,13 @@
 #include "app/PageTable.h"
 
 #include "app/EmptyPage.h"
+#include "app/frmWondra.h"
+#include "artwork/Efx.h"
 
 PageFactories ProgramPages() {
     return {
         EmptyPage::Make, // Grid Design
-        EmptyPage::Make, // Art Work
+        [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> { return MakeArtWorkPage(window); },
         EmptyPage::Make, // Mosaic
         EmptyPage::Make, // Portfolio
         EmptyPage::Make, // Presentation

@@ -1,6 +1,9 @@
 #include "testsupport/ImageBytes.h"
 
+#include "core/services/ImageServer.h"
+
 #include <QBuffer>
+#include <QImageReader>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -25,6 +28,17 @@ std::string imageBytes(const char* format, int width, int height, const QColor& 
 
 QImage decodedImage(std::string_view bytes) {
     return QImage::fromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+std::string imageInfoText(std::string_view bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QImageReader reader(&buffer);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return core::errorResult("no decode delegate for this image format");
+    return "type=" + reader.format().toUpper().toStdString() + "|width=" + std::to_string(image.width()) +
+           "|height=" + std::to_string(image.height());
 }
 
 } // namespace testsupport

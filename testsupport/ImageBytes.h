@@ -18,4 +18,9 @@ std::string imageBytes(const char* format, int width, int height, const QColor& 
 // The picture that file bytes hold; a null image when they hold none.
 QImage decodedImage(std::string_view bytes);
 
+// What the image server's description (imh10) answers for file bytes, as
+// far as Qt can tell: "type=PNG|width=W|height=H" for a picture Qt reads,
+// else an ErrorResult.
+std::string imageInfoText(std::string_view bytes);
+
 } // namespace testsupport

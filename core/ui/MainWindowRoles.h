@@ -138,9 +138,33 @@ public:
     // Offers the colour to the user, modally; true and the chosen colour in
     // color when the user confirmed, false and color unchanged when not.
     virtual bool ChooseColor(int32_t& color) = 0;
+    // The dialog's title from now on, for every later choice too.
+    virtual void SetColorDialogCaption(const std::string& Caption) = 0;
 
 protected:
     ~MainWindowColorDialog() = default;
+};
+
+// Portfolios as other parts of the program read them: portfolio files
+// through the window's open dialog and checks, and the Portfolio page's
+// content.
+class MainWindowPortfolios {
+public:
+    // Fills pf with the portfolio of a file and answers true. With Prompt the
+    // user chooses the file in an open dialog titled PortfolioCaption and
+    // FileName receives the path; without it FileName names the file. False
+    // after the message "That is not a valid portfolio." for a file that is
+    // no portfolio, silently when the user cancels.
+    virtual bool GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption,
+                              bool Prompt) = 0;
+    // The number of items on the Portfolio page (0 while it has none).
+    virtual int32_t PortfolioItems() = 0;
+    // The Portfolio page's items gathered into a keyed store, as a portfolio
+    // file holds them; nullptr when they cannot be gathered.
+    virtual std::shared_ptr<clsMemMan> PagePortfolio() = 0;
+
+protected:
+    ~MainWindowPortfolios() = default;
 };
 
 } // namespace modMain

@@ -21,7 +21,7 @@ std::string fakeServerAnswer(const testsupport::RecordingImageServer::Call& call
         return testsupport::imageBytes("BMP", image.scaled(call.whole(4), call.whole(0)));
     }
     if (call.method == "imh10")
-        return {};
+        return testsupport::imageInfoText(call.text(1));
     ADD_FAILURE() << "unexpected server call " << call.method;
     return core::errorResult("unexpected call");
 }

@@ -14,7 +14,7 @@ namespace pictureboxtest {
 // The fake image server's answers, made with Qt: imh07 re-encodes image
 // text in the format asked for (an ErrorResult for text that is no
 // picture), imh08 scales it to the size asked for (BMP), imh10 describes
-// nothing. Any other call fails the running test.
+// what Qt reads. Any other call fails the running test.
 std::string fakeServerAnswer(const testsupport::RecordingImageServer::Call& call);
 
 // A picture of width x height pixels, left half one colour and right half

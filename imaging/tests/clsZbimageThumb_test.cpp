@@ -321,6 +321,7 @@ TEST_F(ThumbObject, SavingReportsTheReasonOfAFailedWrite) {
 
 TEST_F(ThumbObject, APictureFetchedFromAWebServerIsStoredAsBitmap) {
     fake->script["imh07"] = "fetched as bitmap";
+    fake->script["imh10"] = testsupport::imageInfoText(picture);
     {
         testsupport::LoopbackServer web([&](int fd) {
             testsupport::readLine(fd);
