@@ -302,6 +302,10 @@ modMain::ToolBar& frmWondra::ToolRight() { return *ToolRightBar; }
 
 bool frmWondra::ChooseColor(int32_t& color) { return ::ChooseColor(*Dozudor1, color); }
 
+int32_t frmWondra::ProgramGridLineColor() { return modMain::SharedColorLookup().HEXtoRGB("#aaaaaa"); }
+
+void frmWondra::SetColorDialogCaption(const std::string& Caption) { Dozudor1->setCaption(Caption); }
+
 // ---- Start-up, settings, closing ----
 
 bool frmWondra::Show() {
@@ -320,7 +324,7 @@ void frmWondra::StartUp() {
     const modMain::BusyGuard busy(*this);
     const double started = timing_.nowMs();
     // (No splash window yet.)
-    gridLineColor_ = modMain::SharedColorLookup().HEXtoRGB("#aaaaaa");
+    gridLineColor_ = ProgramGridLineColor();
     LoadSettings();
 
     const double screenWidth = platform::gui::screenWidthTwips();

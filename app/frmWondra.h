@@ -88,9 +88,13 @@ public:
 
     // "#aaaaaa" once the start-up has set it, 0 before.
     int32_t GridLineColor() const override { return gridLineColor_; }
+    // The program-wide colour of grid lines, "#aaaaaa", which start-up sets;
+    // pages made before start-up take it from here.
+    static int32_t ProgramGridLineColor();
 
     // A colour chooser of the platform for now.
     bool ChooseColor(int32_t& color) override;
+    void SetColorDialogCaption(const std::string& Caption) override;
 
     // The page of a tab (PageTab 0 to 4): Grid1, efx1, Mosaic1, Portfolio1,
     // Presentation1.
