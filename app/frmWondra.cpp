@@ -3,6 +3,7 @@
 #include "app/CornerMasks.h"
 #include "app/CornerPicture.h"
 #include "app/DisplayCheck.h"
+#include "app/HelpMenu.h"
 #include "app/WondraSettings.h"
 #include "core/model/clsColorLookup.h"
 #include "core/services/modMainSettings.h"
@@ -25,6 +26,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 using modMain::ArtWorkTab;
@@ -95,7 +97,8 @@ void placeAt(QWidget& control, double left, double top) {
 
 frmWondra::frmWondra(Environment environment)
     : timing_(std::move(environment.timing)), terminate_(std::move(environment.terminate)),
-      help_(std::move(environment.help)) {
+      help_(std::move(environment.help)), urls_(std::move(environment.urls)),
+      splashFade_(std::move(environment.splashFade)) {
     setWindowTitle(QStringLiteral("Tesselo!"));
     setFont(tahoma());
     MakeControls();
@@ -170,6 +173,8 @@ void frmWondra::MakeMenus() {
     mnuPortfolioDelete = mnuPortfolio->addAction(QStringLiteral("Delete portfolio item"));
     mnuPortfolioDelete->setEnabled(false);
     MakeViewMenu();
+    helpMenu =
+        new HelpMenu(*mnuHelp, *this, {*help_, *urls_, [this] { return ToolTopBar->ColorScheme(); }, splashFade_});
 }
 
 void frmWondra::MakeViewMenu() {
@@ -323,7 +328,8 @@ void frmWondra::StartUp() {
     // Busy from the first step to the last, however start-up is left.
     const modMain::BusyGuard busy(*this);
     const double started = timing_.nowMs();
-    // (No splash window yet.)
+    QPointer<frmSplash> splash = new frmSplash(splashFade_, this);
+    splash->Show();
     gridLineColor_ = ProgramGridLineColor();
     LoadSettings();
 
@@ -352,6 +358,8 @@ void frmWondra::StartUp() {
     do
         timing_.delay(timing_.stepMs);
     while (!(timing_.nowMs() - started > timing_.minimumMs));
+    if (splash)
+        splash->FadeOutAndUnload();
 
     if (const auto problem = ColorDepthProblem(modMain::GetColorDepth())) {
         modMain::MessageDialog(problem->message, problem->title, true, false);

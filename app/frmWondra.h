@@ -3,8 +3,10 @@
 #include "app/PageTable.h"
 #include "app/ProgramEnd.h"
 #include "app/SplashTiming.h"
+#include "app/frmSplash.h"
 #include "core/ui/HelpOpener.h"
 #include "core/ui/MainWindowServices.h"
+#include "platform/gui/UrlOpener.h"
 
 #include <QMainWindow>
 #include <array>
@@ -12,6 +14,7 @@
 
 class CornerPicture;
 class Dozudor;
+class HelpMenu;
 class QAction;
 class QMenu;
 class WondraSurface;
@@ -45,6 +48,8 @@ public:
         SplashTiming timing = SystemSplashTiming();
         Terminator terminate;
         std::shared_ptr<modMain::HelpOpener> help = std::make_shared<modMain::NoHelp>();
+        std::shared_ptr<platform::gui::UrlOpener> urls = std::make_shared<platform::gui::DesktopUrlOpener>();
+        SplashFade splashFade;
     };
 
     explicit frmWondra(Environment environment);
@@ -154,6 +159,7 @@ public:
     QMenu* mnuTools;
     QMenu* mnuView;
     QMenu* mnuHelp;
+    HelpMenu* helpMenu;          // its items
     QAction* mnuPortfolioDelete; // "Delete portfolio item", enabled on the Portfolio page only
     QMenu* mnuViewColor;
     std::array<QAction*, 3> mnuViewColorSet;
@@ -198,6 +204,8 @@ private:
     SplashTiming timing_;
     Terminator terminate_;
     std::shared_ptr<modMain::HelpOpener> help_;
+    std::shared_ptr<platform::gui::UrlOpener> urls_;
+    SplashFade splashFade_;
 
     WondraSurface* surface_;
     std::array<std::unique_ptr<modMain::DocumentPage>, modMain::PageCount> pages_;
