@@ -4,6 +4,7 @@
 #include "app/DocumentDialogs.h"
 #include "app/MarkStamp.h"
 #include "app/frmPrint.h"
+#include "artwork/ArtWorkPageMembers.h"
 #include "core/model/DesignContainer.h"
 #include "core/model/PatternText.h"
 #include "core/model/Variant.h"
@@ -11,6 +12,7 @@
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/modMainMessages.h"
+#include "grid/GridPageMembers.h"
 #include "imaging/clsZbimageMark.h"
 
 #include <QBuffer>
@@ -44,7 +46,7 @@ platform::gui::Picture outputPicture(int16_t tab, modMain::DocumentPage* page) {
     if (!page)
         return {};
     if (tab == GridDesignTab)
-        if (auto* grid = as<modMain::GridDesignPage>(page))
+        if (auto* grid = as<GridPageMembers>(page))
             return grid->PrintPicture();
     return page->Workpicture();
 }
@@ -103,7 +105,7 @@ FileCommands::MenuEnabling FileCommands::FileMenuEnabling() const {
 
 void FileCommands::NewGrid() {
     services_.window.SelectTab(GridDesignTab);
-    if (auto* grid = as<modMain::GridDesignPage>(services_.page(GridDesignTab)))
+    if (auto* grid = as<GridPageMembers>(services_.page(GridDesignTab)))
         grid->CreateNewGrid();
 }
 
@@ -129,7 +131,7 @@ void FileCommands::OpenDesignFromFile(const std::string& Design) {
                 return;
             }
             design->SetPattern(*text);
-            if (auto* effects = as<modMain::ArtWorkEffectsPage>(art))
+            if (auto* effects = as<ArtWorkPageMembers>(art))
                 effects->ApplyEffects();
             return;
         }
@@ -191,7 +193,7 @@ void FileCommands::Print() {
     frmPrint form({window, window, window, window.dlgPrinter(), services_.server}, services_.owner);
     if (tab == GridDesignTab) {
         form.AsArtWork = false;
-        if (auto* grid = as<modMain::GridDesignPage>(page)) {
+        if (auto* grid = as<GridPageMembers>(page)) {
             form.GridWidth = grid->GridWidth();
             form.GridHeight = grid->GridHeight();
         }

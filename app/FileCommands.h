@@ -18,8 +18,8 @@ class MainWindowServices;
 
 // The main window's file commands on the page that is shown, and Copy: what
 // they take from each page (design text, picture, proposed name) comes from
-// the page contract and its capabilities, so a page without one offers
-// nothing for that command.
+// the page contract, its capabilities and the design and art-work pages'
+// own members, so a page without one offers nothing for that command.
 class FileCommands {
 public:
     struct Services {

@@ -1,11 +1,26 @@
 #include "app/PageTable.h"
 
 #include "app/EmptyPage.h"
+#include "app/frmWondra.h"
+#include "artwork/Efx.h"
+#include "grid/ProgramGridPage.h"
 
 PageFactories ProgramPages() {
     return {
-        EmptyPage::Make, // Grid Design
-        EmptyPage::Make, // Art Work
+        [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> {
+            std::unique_ptr<Grid> page =
+                MakeProgramGridPage(window, window.ColorDialogComponent(), frmWondra::ProgramGridLineColor());
+            Grid* grid = page.get();
+            QObject::connect(grid, &Grid::StatusUpdate, &window,
+                             [&window](std::string& text) { window.SetStatusText(text); });
+            QObject::connect(grid, &Grid::ShowColorPalette, &window, [&window, grid](int32_t& color) {
+                if (window.ChooseColor(color))
+                    grid->SetColor(color);
+            });
+            QObject::connect(grid, &Grid::ShowGridEvent, &window, [&window] { window.ViewShowGrid(); });
+            return page;
+        },
+        [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> { return MakeArtWorkPage(window); },
         EmptyPage::Make, // Mosaic
         EmptyPage::Make, // Portfolio
         EmptyPage::Make, // Presentation

@@ -5,6 +5,7 @@
 #include "app/DisplayCheck.h"
 #include "app/DocumentDialogs.h"
 #include "app/FileCommands.h"
+#include "app/HelpMenu.h"
 #include "app/PageEvents.h"
 #include "app/ProgramPrinter.h"
 #include "app/WondraSettings.h"
@@ -29,6 +30,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 using modMain::ArtWorkTab;
@@ -99,7 +101,8 @@ void placeAt(QWidget& control, double left, double top) {
 
 frmWondra::frmWondra(Environment environment)
     : timing_(std::move(environment.timing)), terminate_(std::move(environment.terminate)),
-      help_(std::move(environment.help)), ilWatermarks(MarkPictures::ProgramMarks()),
+      help_(std::move(environment.help)), urls_(std::move(environment.urls)),
+      splashFade_(std::move(environment.splashFade)), ilWatermarks(MarkPictures::ProgramMarks()),
       fileDialog_(environment.fileDialog ? environment.fileDialog : std::make_shared<QtFileDialog>()),
       printer_(environment.printer ? environment.printer : std::make_shared<QtProgramPrinter>()) {
     setWindowTitle(QStringLiteral("Tesselo!"));
@@ -177,6 +180,8 @@ void frmWondra::MakeMenus() {
     mnuPortfolioDelete = mnuPortfolio->addAction(QStringLiteral("Delete portfolio item"));
     mnuPortfolioDelete->setEnabled(false);
     MakeViewMenu();
+    helpMenu =
+        new HelpMenu(*mnuHelp, *this, {*help_, *urls_, [this] { return ToolTopBar->ColorScheme(); }, splashFade_});
 }
 
 void frmWondra::MakeViewMenu() {
@@ -322,6 +327,10 @@ modMain::ToolBar& frmWondra::ToolRight() { return *ToolRightBar; }
 
 bool frmWondra::ChooseColor(int32_t& color) { return ::ChooseColor(*Dozudor1, color); }
 
+int32_t frmWondra::ProgramGridLineColor() { return modMain::SharedColorLookup().HEXtoRGB("#aaaaaa"); }
+
+void frmWondra::SetColorDialogCaption(const std::string& Caption) { Dozudor1->setCaption(Caption); }
+
 // ---- Start-up, settings, closing ----
 
 bool frmWondra::Show() {
@@ -339,8 +348,9 @@ void frmWondra::StartUp() {
     // Busy from the first step to the last, however start-up is left.
     const modMain::BusyGuard busy(*this);
     const double started = timing_.nowMs();
-    // (No splash window yet.)
-    gridLineColor_ = modMain::SharedColorLookup().HEXtoRGB("#aaaaaa");
+    QPointer<frmSplash> splash = new frmSplash(splashFade_, this);
+    splash->Show();
+    gridLineColor_ = ProgramGridLineColor();
     LoadSettings();
 
     const double screenWidth = platform::gui::screenWidthTwips();
@@ -368,6 +378,8 @@ void frmWondra::StartUp() {
     do
         timing_.delay(timing_.stepMs);
     while (!(timing_.nowMs() - started > timing_.minimumMs));
+    if (splash)
+        splash->FadeOutAndUnload();
 
     if (const auto problem = ColorDepthProblem(modMain::GetColorDepth())) {
         modMain::MessageDialog(problem->message, problem->title, true, false);

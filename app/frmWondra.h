@@ -5,8 +5,10 @@
 #include "app/PageTable.h"
 #include "app/ProgramEnd.h"
 #include "app/SplashTiming.h"
+#include "app/frmSplash.h"
 #include "core/ui/HelpOpener.h"
 #include "core/ui/MainWindowServices.h"
+#include "platform/gui/UrlOpener.h"
 
 #include <QMainWindow>
 #include <array>
@@ -17,6 +19,7 @@ class DocumentDialogs;
 class Dozudor;
 class FileCommands;
 class FileDialogSeam;
+class HelpMenu;
 class QAction;
 class QMenu;
 class WondraSurface;
@@ -54,6 +57,8 @@ public:
         // platform's.
         std::shared_ptr<FileDialogSeam> fileDialog;
         std::shared_ptr<modMain::ProgramPrinter> printer;
+        std::shared_ptr<platform::gui::UrlOpener> urls = std::make_shared<platform::gui::DesktopUrlOpener>();
+        SplashFade splashFade;
     };
 
     explicit frmWondra(Environment environment);
@@ -98,9 +103,13 @@ public:
 
     // "#aaaaaa" once the start-up has set it, 0 before.
     int32_t GridLineColor() const override { return gridLineColor_; }
+    // The program-wide colour of grid lines, "#aaaaaa", which start-up sets;
+    // pages made before start-up take it from here.
+    static int32_t ProgramGridLineColor();
 
     // A colour chooser of the platform for now.
     bool ChooseColor(int32_t& color) override;
+    void SetColorDialogCaption(const std::string& Caption) override;
 
     // The page of a tab (PageTab 0 to 4): Grid1, efx1, Mosaic1, Portfolio1,
     // Presentation1.
@@ -164,6 +173,7 @@ public:
     QMenu* mnuTools;
     QMenu* mnuView;
     QMenu* mnuHelp;
+    HelpMenu* helpMenu;          // its items
     QAction* mnuPortfolioDelete; // "Delete portfolio item", enabled on the Portfolio page only
     QMenu* mnuViewColor;
     std::array<QAction*, 3> mnuViewColorSet;
@@ -209,6 +219,8 @@ private:
     SplashTiming timing_;
     Terminator terminate_;
     std::shared_ptr<modMain::HelpOpener> help_;
+    std::shared_ptr<platform::gui::UrlOpener> urls_;
+    SplashFade splashFade_;
 
     WondraSurface* surface_;
     std::array<std::unique_ptr<modMain::DocumentPage>, modMain::PageCount> pages_;

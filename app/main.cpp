@@ -1,5 +1,6 @@
 // The program: one main window with its five pages, run as a single copy
 // per user.
+#include "app/HelpViewer.h"
 #include "app/ImageServerRegistration.h"
 #include "app/ProgramEnd.h"
 #include "app/ProgramIcon.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
             std::cerr << "tesselo: " << problem << "\n";
         frmWondra::Environment environment;
         environment.terminate = programEnd.terminator();
+        environment.help = std::make_shared<HelpViewer>();
         window = std::make_unique<frmWondra>(std::move(environment));
         modMain::SetMainWindow(window.get());
         return *window;

@@ -4,11 +4,15 @@
 // - imh08 mode 10 (plain scaling): the design magnified to 1200x1200, as
 //   the program passes it (the BMP file a picture object saves; goal: at
 //   least 2 times faster) and as a PNG for comparison.
+// - imh10 of a 1000x1000 picture of 16-bit samples, every pixel a different
+//   colour, against one decoding of the same bytes by ImageMagick in this
+//   process (goal: at most 3 times as long).
 // Also prints the time per call of the effects the art-work chain uses
 // (imh15 on a 600x600 picture).
 #include "core/services/ImageServer.h"
 #include "platform/AutomationClient.h"
 
+#include <Magick++.h>
 #include <QBuffer>
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -146,6 +150,48 @@ void MagnifyProgram(benchmark::State& state, const std::string& (*design)(), con
 BENCHMARK_CAPTURE(MagnifyProgram, BMP, &designBmp, "bmp")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK_CAPTURE(MagnifyProgram, PNG, &designPng, "png")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
+// 1000x1000, red the column and green the row on the 16-bit scale: a million
+// colours in 17 KB of PNG.
+const std::string& sixteenBitPng() {
+    static const std::string bytes = [] {
+        constexpr size_t side = 1000;
+        std::vector<uint16_t> samples(side * side * 3);
+        for (size_t y = 0; y < side; ++y)
+            for (size_t x = 0; x < side; ++x) {
+                samples[(y * side + x) * 3] = static_cast<uint16_t>(x);
+                samples[(y * side + x) * 3 + 1] = static_cast<uint16_t>(y);
+            }
+        Magick::Image image(side, side, "RGB", Magick::ShortPixel, samples.data());
+        image.depth(16);
+        image.magick("PNG");
+        Magick::Blob blob;
+        image.write(&blob);
+        return std::string(static_cast<const char*>(blob.data()), blob.length());
+    }();
+    return bytes;
+}
+
+void ColourCount(benchmark::State& state) {
+    const std::string& png = sixteenBitPng();
+    for (auto _ : state) {
+        std::string info = server().imh10(png);
+        if (info.find("|colors=1000000|") == std::string::npos)
+            state.SkipWithError(("imh10 did not count a million colours: " + info).c_str());
+        benchmark::DoNotOptimize(info);
+    }
+}
+BENCHMARK(ColourCount)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+void Decode(benchmark::State& state) {
+    const Magick::Blob blob(sixteenBitPng().data(), sixteenBitPng().size());
+    for (auto _ : state) {
+        Magick::Image image;
+        image.read(blob);
+        benchmark::DoNotOptimize(image.columns());
+    }
+}
+BENCHMARK(Decode)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
 // The art-work chain's effects with the amounts its sliders give.
 void Effect(benchmark::State& state, const char* operation, int32_t amount) {
     const std::string& bmp = artWorkBmp();
@@ -183,6 +229,12 @@ public:
                 seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
         }
     }
+    void printMultiple(const char* measured, const char* baseline, const char* what, double goal) const {
+        auto time = seconds.find(measured), base = seconds.find(baseline);
+        if (time != seconds.end() && base != seconds.end() && base->second > 0)
+            std::printf("%s: %.1fx the time of decoding it (goal: at most %.0fx)\n", what, time->second / base->second,
+                        goal);
+    }
     void printRatio(const char* inProcess, const char* program, const char* what, double goal) const {
         auto fast = seconds.find(inProcess), slow = seconds.find(program);
         if (fast != seconds.end() && slow != seconds.end() && fast->second > 0)
@@ -200,6 +252,7 @@ int main(int argc, char** argv) {
     reporter.printRatio("ConvertInProcess", "ConvertProgram", "imh07 150x150 PNG to BMP", 8);
     reporter.printRatio("MagnifyInProcess/BMP", "MagnifyProgram/BMP", "imh08 mode 10, 150x150 BMP to 1200x1200", 2);
     reporter.printRatio("MagnifyInProcess/PNG", "MagnifyProgram/PNG", "imh08 mode 10, 150x150 PNG to 1200x1200", 2);
+    reporter.printMultiple("ColourCount", "Decode", "imh10 of a 1000x1000 16-bit PNG", 3);
     std::printf("imh15 on a 600x600 BMP, time per call:");
     for (const auto& [name, time] : reporter.seconds)
         if (name.rfind("Effect/", 0) == 0)

@@ -10,6 +10,9 @@ install(TARGETS lumexa LIBRARY DESTINATION ${TESSELO_PROGRAM_FOLDER})
 install(FILES "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/Tesselo Default.Zbpal"
         DESTINATION ${TESSELO_PROGRAM_FOLDER} OPTIONAL)
 
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/app/resources/help/ DESTINATION ${TESSELO_PROGRAM_FOLDER}/help
+        FILES_MATCHING PATTERN "*.htm")
+
 # Links made at install time, inside DESTDIR when one is given.
 install(CODE "
   set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")

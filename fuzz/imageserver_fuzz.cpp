@@ -2,10 +2,12 @@
 // imh10 (information) and imh07 (conversion), called by name on the library
 // built beside this program. The input's length picks the method and target
 // format, so seed files (sample pictures) are used as they are. Every input
-// of up to 1 MiB must be decoded or refused within 2 s and 512 MiB in the
-// plain build; under the sanitizers allow for their own cost:
+// of up to 1 MiB must be decoded or refused within 2 s and 1 GiB in the
+// plain build (a picture at the pixel limit holds 256 MiB, and a conversion
+// holds it encoded and decoded again); under the sanitizers allow for their
+// own cost:
 //   ASAN_OPTIONS=quarantine_size_mb=32 fuzz_imageserver -timeout=10
-//       -malloc_limit_mb=512 -rss_limit_mb=640 -max_len=1048576 <corpus>
+//       -malloc_limit_mb=1024 -rss_limit_mb=1280 -max_len=1048576 <corpus>
 #include "platform/AutomationClient.h"
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 #include "imageserver/MethodFrame.h"
 #include "imageserver/Methods.h"
 #include "imageserver/Resampling.h"
+#include "imageserver/Shading.h"
 
 #include <cmath>
 #include <mutex>
@@ -50,7 +51,7 @@ void applyEffect(Magick::Image& image, std::string_view operation, int32_t amoun
     else if (operation == "sun")
         image.solarize(amount1 * kQuantumScale);
     else if (operation == "shade")
-        image.shade(amount1, amount2, true);
+        shade(image, amount1, amount2, Shading::Colour);
     else if (operation == "emboss")
         image.emboss(radius(kMaxRadius, "Emboss radius"), 0.5);
     else if (operation == "grayscale")

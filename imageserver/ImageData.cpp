@@ -1,6 +1,8 @@
 #include "imageserver/ImageData.h"
 
+#include "imageserver/ArgumentChecks.h"
 #include "imageserver/MethodFrame.h"
+#include "imageserver/PngEncoder.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -39,6 +41,63 @@ std::string detectFormat(const void* blob, size_t length, const std::string& pat
 // SVG is drawn by ImageMagick's own renderer: the SVG coder would first
 // start an external converter program.
 std::string readerFormatFor(const std::string& detected) { return detected == "SVG" ? "MSVG" : ""; }
+
+// The renderer draws any file an SVG names. An SVG that arrives as image
+// data (from a document, a clipboard, a download) could so copy any picture
+// the user can read into a picture the user then shares; only pictures
+// inside the document ("data:" addresses) and references within it ("#")
+// are drawn. Every attribute named href counts, whatever its prefix, and
+// so does any value that does not plainly begin with either form.
+void refuseOutsideReferences(std::string_view svg) {
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::string text(svg.size(), '\0');
+    std::transform(svg.begin(), svg.end(), text.begin(), lower);
+    for (size_t at = text.find("href"); at != std::string::npos; at = text.find("href", at + 4)) {
+        size_t p = at + 4;
+        while (p < text.size() && isSpace(text[p]))
+            ++p;
+        if (p == text.size() || text[p] != '=')
+            continue; // not an attribute
+        ++p;
+        while (p < text.size() && isSpace(text[p]))
+            ++p;
+        std::string_view value;
+        if (p < text.size() && (text[p] == '"' || text[p] == '\'')) {
+            size_t end = text.find(text[p], p + 1);
+            value = std::string_view(text).substr(p + 1, end == std::string::npos ? std::string::npos : end - p - 1);
+        }
+        if (!value.starts_with('#') && !value.starts_with("data:"))
+            throw Refusal{"An SVG given as image data may not name other files (" +
+                          std::string(svg.substr(at, std::min<size_t>(p - at + value.size() + 1, 200))) + ")"};
+    }
+}
+
+// Refuses, before any pixel is decoded, a picture with a frame larger than
+// the server takes, as far as its reader can tell without decoding (where
+// it cannot, the resource limits bound the work). The reader is asked for
+// every frame (asked for the first alone, this ImageMagick's PNM reader
+// leaks), and all of them count when all are to be decoded.
+void refuseOversizedFrames(const std::string& spec, std::string_view blob, bool firstFrameOnly) {
+    MagickCore::ImageInfo* info = MagickCore::CloneImageInfo(nullptr);
+    spec.copy(info->filename, MaxTextExtent - 1);
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::Image* frames = blob.data() ? MagickCore::PingBlob(info, blob.data(), blob.size(), exception)
+                                            : MagickCore::PingImage(info, exception);
+    size_t columns = 0, rows = 0;
+    for (const MagickCore::Image* frame = frames; frame; frame = firstFrameOnly ? nullptr : frame->next)
+        if (frame->columns * frame->rows > columns * rows) {
+            columns = frame->columns;
+            rows = frame->rows;
+        }
+    if (frames)
+        MagickCore::DestroyImageList(frames);
+    MagickCore::DestroyExceptionInfo(exception);
+    MagickCore::DestroyImageInfo(info);
+    // Errors are the decoder's to report.
+    if (columns > 0 && rows > 0)
+        requirePictureSize(static_cast<int64_t>(columns), static_cast<int64_t>(rows), "Picture");
+}
 
 // Called from the handler of a decoding warning.
 void handleWarning(const Magick::Warning& warning, Warnings warnings) {
@@ -92,12 +151,19 @@ Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings wa
     if (length < 0 || static_cast<uint64_t>(length) > data.size())
         throw Refusal{"Image length " + std::to_string(length) + " does not fit the " + std::to_string(data.size()) +
                       " bytes of image data"};
-    Magick::Blob blob(data.data(), static_cast<size_t>(length));
+    const std::string_view bytes = data.substr(0, static_cast<size_t>(length));
+    std::string format(formatHint);
+    if (format.empty() && length > 0) {
+        std::string detected = detectFormat(bytes.data(), bytes.size(), {});
+        if (detected == "SVG")
+            refuseOutsideReferences(bytes);
+        format = readerFormatFor(detected);
+    }
+    if (length > 0)
+        refuseOversizedFrames(format.empty() ? std::string() : format + ":", bytes, true);
+    Magick::Blob blob(bytes.data(), bytes.size());
     Magick::Image image;
     image.subRange(1);
-    std::string format(formatHint);
-    if (format.empty() && length > 0)
-        format = readerFormatFor(detectFormat(data.data(), static_cast<size_t>(length), {}));
     if (!format.empty())
         image.magick(format);
     try {
@@ -112,9 +178,11 @@ Magick::Image readImageFile(std::string_view path, Warnings warnings) {
     refusePathSyntax(path);
     std::string file(path);
     std::string reader = readerFormatFor(detectFormat(nullptr, 0, file));
+    const std::string spec = reader.empty() ? file : reader + ":" + file;
+    refuseOversizedFrames(spec, {}, false);
     std::vector<Magick::Image> frames;
     try {
-        Magick::readImages(&frames, reader.empty() ? file : reader + ":" + file);
+        Magick::readImages(&frames, spec);
     } catch (const Magick::Warning& warning) {
         handleWarning(warning, warnings);
     }
@@ -160,6 +228,8 @@ void forceTrueColor(Magick::Image& image) {
 std::string encodeImageBlob(Magick::Image& image) {
     image.repage();
     image.magick(image.magick());
+    if (std::optional<std::string> png = encodePng(image))
+        return std::move(*png);
     Magick::Blob blob;
     image.write(&blob);
     return std::string(static_cast<const char*>(blob.data()), blob.length());

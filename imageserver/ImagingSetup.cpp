@@ -1,8 +1,11 @@
 #include "imageserver/ImagingSetup.h"
 
+#include "platform/Files.h"
+
 #include <Magick++.h>
 #include <iostream>
 #include <mutex>
+#include <string>
 
 namespace lumexa {
 
@@ -24,23 +27,79 @@ constexpr const char* kPolicy = R"(<policymap>
   <policy domain="path" rights="none" pattern="@*"/>
   <policy domain="path" rights="none" pattern="|*"/>
   <policy domain="system" name="max-memory-request" value="256MiB"/>
-</policymap>)";
+)";
+
+std::string xmlAttributeText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Pictures that do not fit in memory spill into files; the user's pixels
+// stay in a folder only the user can enter, and go with it.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::error_code error;
+        std::filesystem::path parent = std::filesystem::temp_directory_path(error);
+        if (error)
+            parent = "/tmp";
+        std::string why;
+        if (auto folder = platform::createPrivateFolder(parent, "lumexa-", &why))
+            path_ = *folder;
+        else
+            std::cerr << "Lumexa: no private temporary folder in " << parent << " (" << why << ")\n";
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+TemporaryFolder& temporaryFolder() {
+    static TemporaryFolder folder;
+    return folder;
+}
+
+// The policy, with ImageMagick's temporary files in the private folder
+// (without one, they go to the user's temporary folder).
+std::string policy() {
+    std::string text = kPolicy;
+    const std::filesystem::path& folder = temporaryFolder().path();
+    if (!folder.empty())
+        text += "  <policy domain=\"resource\" name=\"temporary-path\" value=\"" + xmlAttributeText(folder.string()) +
+                "\"/>\n";
+    return text + "</policymap>";
+}
 
 void setUp() {
     Magick::InitializeMagick(nullptr);
     MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
-    if (MagickCore::SetMagickSecurityPolicy(kPolicy, exception) == MagickCore::MagickFalse)
+    if (MagickCore::SetMagickSecurityPolicy(policy().c_str(), exception) == MagickCore::MagickFalse)
         std::cerr << "Lumexa: the ImageMagick security policy could not be set\n";
     MagickCore::DestroyExceptionInfo(exception);
     Magick::ResourceLimits::width(kMaxWidth);
     Magick::ResourceLimits::height(kMaxHeight);
-    Magick::ResourceLimits::area(kMaxArea);
+    // A picture of more pixels than this never goes on the heap.
+    Magick::ResourceLimits::area(kMaxPixels);
     Magick::ResourceLimits::memory(kMaxMemory);
     Magick::ResourceLimits::map(kMaxMap);
-    // Disk holds MPC's pixel files; a picture too large for memory and map
-    // is refused rather than spilled there. The time limit stays unset:
-    // exceeding it ends the whole process.
     Magick::ResourceLimits::disk(kMaxDisk);
+    // The time limit stays unset: exceeding it ends the whole process.
     Magick::ResourceLimits::listLength(kMaxFrames);
 }
 

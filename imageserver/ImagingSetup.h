@@ -3,21 +3,29 @@
 // Process-wide settings of ImageMagick, made once when the library loads.
 namespace lumexa {
 
-// Pixel-cache limits that bound what one hostile picture can cost:
+// Where the pixels of the pictures a call holds at once may live: up to
+// 256 MiB on the heap, then in files of the server's private temporary
+// folder, up to 1 GiB (the most Debian's ImageMagick policy allows), read
+// and written there rather than mapped into memory, so that they add
+// nothing to the program's memory. A method that holds a 6000x4000 camera
+// photo (192 MB) four or five times over fits.
+inline constexpr unsigned long long kMaxMemory = 256ull << 20;
+inline constexpr unsigned long long kMaxMap = 0;
+inline constexpr unsigned long long kMaxDisk = 1ull << 30;
+inline constexpr unsigned long long kMaxFrames = 1000; // images in one list
+// What one picture may be, whether decoded or made by the server (resized,
+// bordered, framed, put on a canvas): at most what the heap holds, at this
+// ImageMagick's 8 bytes a pixel (four 16-bit samples), so that the largest
+// picture decodes in memory in about a second; larger ones are refused
+// before any pixel is decoded.
 inline constexpr unsigned long long kMaxWidth = 16000;
 inline constexpr unsigned long long kMaxHeight = 16000;
-inline constexpr unsigned long long kMaxArea = 128000000;      // pixels
-inline constexpr unsigned long long kMaxMemory = 256ull << 20; // heap pixel caches, bytes
-inline constexpr unsigned long long kMaxMap = 256ull << 20;    // mapped pixel caches, bytes
-inline constexpr unsigned long long kMaxDisk = 64ull << 20;    // pixel caches on disk (MPC files), bytes
-inline constexpr unsigned long long kMaxFrames = 1000;         // images in one list
-// The largest picture the server makes itself (resized, bordered, framed,
-// put on a canvas): what the heap cache holds at 8 bytes a pixel (four
-// 16-bit samples).
 inline constexpr unsigned long long kMaxPixels = kMaxMemory / 8;
 
-// Starts ImageMagick, sets the limits and the security policy. Safe to call
-// more than once; the first call does the work.
+// Starts ImageMagick, sets the limits and the security policy, and gives it
+// a temporary folder of its own that only the user can enter, removed with
+// its contents when the library is unloaded. Safe to call more than once;
+// the first call does the work.
 void setUpImaging();
 
 } // namespace lumexa

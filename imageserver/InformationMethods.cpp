@@ -1,4 +1,5 @@
 // Describing pictures: ImageInfoText and the verbose report.
+#include "imageserver/ColorCensus.h"
 #include "imageserver/Enumerations.h"
 #include "imageserver/ImageData.h"
 #include "imageserver/MethodFrame.h"
@@ -45,11 +46,20 @@ void appendAttributes(std::string& text, const Magick::Image& image, std::string
     pair(text, "size", static_cast<int32_t>(image.fileSize()));
 }
 
+// The image type found from the pixels (the type stored with the picture is
+// only what its file or the last operation said).
+MagickCore::ImageType measuredType(const Magick::Image& image) {
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::ImageType type = MagickCore::IdentifyImageType(image.constImage(), exception);
+    MagickCore::DestroyExceptionInfo(exception);
+    return type;
+}
+
 // Pairs 7 to 16, measured from the pixels.
 void appendDetails(std::string& text, const Magick::Image& image) {
     pair(text, "depth", static_cast<long long>(image.modulusDepth()));
-    pair(text, "colors", static_cast<int32_t>(image.totalColors()));
-    pair(text, "imageType", imageTypeNumber(image.determineType()));
+    pair(text, "colors", static_cast<int32_t>(countDistinctColors(image)));
+    pair(text, "imageType", imageTypeNumber(measuredType(image)));
     pair(text, "colorSpace", colorSpaceNumber(image.colorSpace()));
     pair(text, "matte", image.matte() ? 1 : 0);
     pair(text, "interlace", interlaceNumber(image.interlaceType()));

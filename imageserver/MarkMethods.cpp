@@ -3,6 +3,7 @@
 #include "imageserver/ImageData.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/Methods.h"
+#include "imageserver/Shading.h"
 
 #include <optional>
 #include <vector>
@@ -42,7 +43,7 @@ void stamp(Magick::Image& cover, Magick::Image& mark, int32_t markType, int32_t 
         operation = MagickCore::ThresholdCompositeOp;
         break;
     case 5: // Stamp
-        mark.shade(30, 30, false);
+        shade(mark, 30, 30, Shading::Grey);
         operation = MagickCore::OverCompositeOp;
         break;
     default: return;

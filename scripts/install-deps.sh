@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
+  fonts-urw-base35
 )
 # The desktop entry and document types that cmake --install lays down, and
 # the tools that check them.

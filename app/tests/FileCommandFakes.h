@@ -2,11 +2,13 @@
 
 #include "app/DocumentDialogs.h"
 #include "app/FileCommands.h"
+#include "artwork/ArtWorkPageMembers.h"
 #include "core/model/clsMemMan.h"
 #include "core/services/ImageServer.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "core/ui/tests/ModalDialogDriver.h"
+#include "grid/GridPageMembers.h"
 
 #include <QWidget>
 #include <deque>
@@ -25,9 +27,9 @@
 class CommandPage : public QWidget,
                     public modMain::DocumentPage,
                     public modMain::DesignTextPage,
-                    public modMain::GridDesignPage,
                     public modMain::GridLinesPage,
-                    public modMain::ArtWorkEffectsPage,
+                    public GridPageMembers,
+                    public ArtWorkPageMembers,
                     public modMain::PortfolioSelectionPage,
                     public modMain::PortfolioDocumentPage {
     Q_OBJECT
@@ -51,14 +53,25 @@ public:
 
     int16_t GridWidth() const override { return gridWidth; }
     int16_t GridHeight() const override { return gridHeight; }
-    platform::gui::Picture PrintPicture() override { return printPicture; }
+    int16_t GridCellSize() const override { return 1; }
     void CreateNewGrid() override { note("CreateNewGrid"); }
+    void CreateNewGrid(int16_t&, int16_t&, int32_t&) override { note("CreateNewGrid sized"); }
+    bool CanUndo() const override { return false; }
+    bool CanRedo() const override { return false; }
+    void StepThruHistory(int32_t) override {}
+    void AddToHistory() override {}
+    int32_t CurrentColor() const override { return 0; }
+    void SetColor(int32_t) override {}
+    bool SetWorkpicture(const platform::gui::Picture&) override { return false; }
+    platform::gui::Picture PrintPicture() override { return printPicture; }
+    platform::gui::Picture GridPicture() const override { return printPicture; }
 
     bool ShowGrid() const override { return showGrid; }
     void SetShowGrid(bool value) override { showGrid = value; }
     void UpdateGrid() override {}
 
     void ApplyEffects() override { note("ApplyEffects"); }
+    void Commit() override {}
 
     int32_t GetSelectedItem() const override { return selected; }
     bool AsArtWork() const override { return asArtWork; }

@@ -3,6 +3,7 @@
 #include "platform/AutomationRegistration.h"
 #include "platform/Process.h"
 #include "platform/SingleInstance.h"
+#include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TempDir.h"
 
 #include <cstdlib>
@@ -29,25 +30,6 @@ fs::path buildBin() {
 
 // Sets an environment variable for the programs this test starts, and puts
 // back what it was.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 // Runs a program to its end; its exit code, or nothing when it could not be
 // started or did not end.
 std::optional<int> run(const fs::path& program, const std::vector<std::string>& arguments) {
@@ -97,7 +79,7 @@ TEST(Program, RunsAsOneCopyPerUserWithTheImageServerOfItsOwnFolder) {
     const fs::path screen = dir.path() / "screen.json";
     writeFile(screen, R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1024, "height": 768,)"
                       R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    const ScopedEnvironment platform("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.string());
+    const testsupport::ScopedEnvironmentVariable platform("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.string());
     const fs::path program = buildBin() / "tesselo";
 
     const StartedProgram started{platform::Process::start(program.string(), {})};
@@ -163,8 +145,8 @@ TEST(Program, InstallsWithADesktopEntryAndTheTypesOfItsDocuments) {
     }
     {
         // Only the installed database: none of the system's, none of the user's.
-        const ScopedEnvironment dataDirs("XDG_DATA_DIRS", (prefix / "share").string());
-        const ScopedEnvironment dataHome("XDG_DATA_HOME", (dir.path() / "no-user-data").string());
+        const testsupport::ScopedEnvironmentVariable dataDirs("XDG_DATA_DIRS", (prefix / "share").string());
+        const testsupport::ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", (dir.path() / "no-user-data").string());
         ASSERT_EQ(run(buildBin() / "mime-type-of", arguments), 0);
     }
     std::map<std::string, std::string> found;

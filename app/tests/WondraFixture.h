@@ -13,10 +13,11 @@
 #include <vector>
 
 // The main window made with fake pages (Grid and Mosaic with grid lines, the
-// Portfolio page with a document), a fake clock for the splash, a recording
-// terminator and help opener, on a fake 1024 x 768 screen of 32 bits at 15
-// twips per pixel. Its tool bars and drop-downs are the real widgets,
-// painting through the image server as built.
+// Portfolio page with a document), a fake clock for the splash, which fades
+// in no time, a recording terminator, help opener and URL opener, on a fake
+// 1024 x 768 screen of 32 bits at 15 twips per pixel. Its tool bars and
+// drop-downs are the real widgets, painting through the image server as
+// built.
 class WondraTest : public testing::Test {
 public:
     static void SetUpTestSuite() { testsupport::registerBuiltImageServer(); }
@@ -38,6 +39,14 @@ public:
         std::vector<int32_t> contexts;
     };
 
+    struct RecordingUrls : platform::gui::UrlOpener {
+        bool OpenUrl(const std::string& address) override {
+            opened.push_back(address);
+            return true;
+        }
+        std::vector<std::string> opened;
+    };
+
     frmWondra::Environment environment() {
         frmWondra::Environment made;
         made.pages = {page<FakeGridPage>(0, "Grid"), page<FakePage>(1, "Art"), page<FakeGridPage>(2, "Mosaic"),
@@ -49,6 +58,8 @@ public:
                        }};
         made.terminate = [this](int exitCode) { terminations.push_back(exitCode); };
         made.help = help;
+        made.urls = urls;
+        made.splashFade.timeMs = 0;
         return made;
     }
 
@@ -80,6 +91,7 @@ public:
     std::vector<int16_t> waits;
     std::vector<int> terminations;
     std::shared_ptr<RecordingHelp> help = std::make_shared<RecordingHelp>();
+    std::shared_ptr<RecordingUrls> urls = std::make_shared<RecordingUrls>();
 
 private:
     template <typename Page>

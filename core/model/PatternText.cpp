@@ -1,5 +1,8 @@
 #include "core/model/PatternText.h"
 
+#include "core/model/Variant.h"
+#include "platform/RunTimeError.h"
+
 #include <string_view>
 
 namespace modMain {
@@ -65,6 +68,18 @@ std::string BlankPattern(int16_t Width, int16_t Height, const std::string& color
         }
     }
     return text;
+}
+
+std::optional<int16_t> PatternSide(const std::string* text) {
+    if (!text)
+        return std::nullopt;
+    try {
+        const int16_t side = core::Variant(*text).toInteger();
+        if (IsPatternSide(side))
+            return side;
+    } catch (const RunTimeError&) {
+    }
+    return std::nullopt;
 }
 
 } // namespace modMain

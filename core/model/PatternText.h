@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -41,5 +42,10 @@ KeyValueList ParseKeyValues(const std::string& text);
 
 // A design of one colour text in every cell.
 std::string BlankPattern(int16_t Width, int16_t Height, const std::string& colorText);
+
+// The design side a value of pattern text gives ("width", "height"): the
+// text as a 16-bit whole number of 1 to MaxPatternSide, rounded as the run
+// time converts; nothing for no text, no number or any other size.
+std::optional<int16_t> PatternSide(const std::string* text);
 
 } // namespace modMain

@@ -2,7 +2,6 @@
 
 #include "core/model/Variant.h"
 #include "core/model/modMainColorText.h"
-#include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 
 using core::numberToText;
 using core::roundToInteger;
-using core::Variant;
 
 using platform::gui::DrawSurface;
 
@@ -26,16 +24,6 @@ void appendHexColor(std::string& out, int32_t color) {
         const int channel = (color >> shift) & 0xFF;
         out += Digits[channel >> 4];
         out += Digits[channel & 0xF];
-    }
-}
-
-std::optional<int16_t> wholeNumber(const std::string* text) {
-    if (!text)
-        return std::nullopt;
-    try {
-        return Variant(*text).toInteger();
-    } catch (const RunTimeError&) {
-        return std::nullopt;
     }
 }
 
@@ -82,9 +70,9 @@ std::string PictureToPattern(const DrawSurface& picture, int16_t Columns, int16_
 
 void PatternToPicture(const std::string& patternText, DrawSurface& picture) {
     const KeyValueList values = ParseKeyValues(patternText);
-    const std::optional<int16_t> width = wholeNumber(values.Item("width"));
-    const std::optional<int16_t> height = wholeNumber(values.Item("height"));
-    if (!width || !height || !IsPatternSide(*width) || !IsPatternSide(*height))
+    const std::optional<int16_t> width = PatternSide(values.Item("width"));
+    const std::optional<int16_t> height = PatternSide(values.Item("height"));
+    if (!width || !height)
         return;
     sizeToCells(picture, *width, *height);
     picture.cls();

@@ -102,34 +102,6 @@ protected:
     ~UnsavedDocumentPage() = default;
 };
 
-// The design page's members that the file commands use (Grid Design).
-class GridDesignPage {
-public:
-    // The design's size in cells.
-    virtual int16_t GridWidth() const = 0;
-    virtual int16_t GridHeight() const = 0;
-    // The design enlarged for printing and export, without grid lines.
-    virtual platform::gui::Picture PrintPicture() = 0;
-    // Asks for the size and colour of a new blank design and makes it;
-    // nothing when the user cancels.
-    virtual void CreateNewGrid() = 0;
-
-protected:
-    ~GridDesignPage() = default;
-};
-
-// A page that turns its design into art work through its effects (Art
-// Work).
-class ArtWorkEffectsPage {
-public:
-    // Makes the art work from the design the page holds, with the effect
-    // settings on show.
-    virtual void ApplyEffects() = 0;
-
-protected:
-    ~ArtWorkEffectsPage() = default;
-};
-
 // A page of items of which one may be selected (Portfolio). Its
 // Workpicture and its design text (DesignTextPage) are the selected item's.
 class PortfolioSelectionPage {

@@ -101,12 +101,19 @@ public:
     virtual bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) = 0;
 };
 
+// The program's printer as the main window keeps it, with its set-up
+// dialog.
+class MainWindowPrinter {
+public:
+    virtual ProgramPrinter& dlgPrinter() = 0;
+
+protected:
+    ~MainWindowPrinter() = default;
+};
+
 // The dialogs the main window owns.
 class MainWindowDialogs {
 public:
-    // The program's printer and its set-up dialog.
-    virtual ProgramPrinter& dlgPrinter() = 0;
-
     // Shows the wallpaper dialog modally for the picture (resized with
     // smooth filtering when smooth is true), returns when the user closes
     // it, and discards the dialog.
@@ -179,9 +186,33 @@ public:
     // Offers the colour to the user, modally; true and the chosen colour in
     // color when the user confirmed, false and color unchanged when not.
     virtual bool ChooseColor(int32_t& color) = 0;
+    // The dialog's title from now on, for every later choice too.
+    virtual void SetColorDialogCaption(const std::string& Caption) = 0;
 
 protected:
     ~MainWindowColorDialog() = default;
+};
+
+// Portfolios as other parts of the program read them: portfolio files
+// through the window's open dialog and checks, and the Portfolio page's
+// content.
+class MainWindowPortfolios {
+public:
+    // Fills pf with the portfolio of a file and answers true. With Prompt the
+    // user chooses the file in an open dialog titled PortfolioCaption and
+    // FileName receives the path; without it FileName names the file. False
+    // after the message "That is not a valid portfolio." for a file that is
+    // no portfolio, silently when the user cancels.
+    virtual bool GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption,
+                              bool Prompt) = 0;
+    // The number of items on the Portfolio page (0 while it has none).
+    virtual int32_t PortfolioItems() = 0;
+    // The Portfolio page's items gathered into a keyed store, as a portfolio
+    // file holds them; nullptr when they cannot be gathered.
+    virtual std::shared_ptr<clsMemMan> PagePortfolio() = 0;
+
+protected:
+    ~MainWindowPortfolios() = default;
 };
 
 } // namespace modMain

@@ -49,6 +49,10 @@ public:
 
     GridDesign(GridDesignServices services, GridDesignSink& sink);
 
+    // The drawing dialogs open on the design, so a page that owns both makes
+    // them after the model and hands them over here; nullptr: none.
+    void SetDrawingDialogs(GridDrawingDialogs* dialogs) { services_.drawingDialogs = dialogs; }
+
     // ---- The page contract with the main window
     // The page is being shown: programs the three tool bars (the first time
     // also sets the page up with a blank design of the stored size).

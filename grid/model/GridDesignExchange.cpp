@@ -2,7 +2,6 @@
 #include "grid/model/GridDesign.h"
 
 #include "core/model/DesignContainer.h"
-#include "core/model/Variant.h"
 #include "core/services/PatternPicture.h"
 #include "core/services/modImgUtils.h"
 #include "platform/RunTimeError.h"
@@ -17,18 +16,6 @@ namespace {
 constexpr int16_t UnableToOpenPattern = 30;
 constexpr int16_t UnableToUsePicture = 10;
 constexpr std::string_view LineEnd = "\r\n";
-
-std::optional<int16_t> designSide(const std::string* text) {
-    if (!text)
-        return std::nullopt;
-    try {
-        const int16_t side = core::Variant(*text).toInteger();
-        if (modMain::IsPatternSide(side))
-            return side;
-    } catch (const RunTimeError&) {
-    }
-    return std::nullopt;
-}
 
 bool beginsWith(std::string_view line, std::string_view key) {
     return line.size() >= key.size() && std::equal(key.begin(), key.end(), line.begin(), [](char k, char c) {
@@ -68,8 +55,8 @@ std::string GridDesign::Pattern() const {
 bool GridDesign::SetPattern(const std::string& NewPattern) {
     const std::string text = modMain::UnpackDesign(NewPattern);
     const modMain::KeyValueList values = modMain::ParseKeyValues(text);
-    const std::optional<int16_t> width = designSide(values.Item("width"));
-    const std::optional<int16_t> height = designSide(values.Item("height"));
+    const std::optional<int16_t> width = modMain::PatternSide(values.Item("width"));
+    const std::optional<int16_t> height = modMain::PatternSide(values.Item("height"));
     if (!width || !height) {
         services_.messages.ReportError(UnableToOpenPattern);
         return false;

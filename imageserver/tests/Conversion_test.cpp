@@ -143,7 +143,8 @@ TEST(LumexaConversion, ConvertWithCompressionAppliesItToTheNewFormatOnly) {
 // The interface's numbers for colour space, image type, compression,
 // interlace and class, through imh13 and back through imh10.
 TEST(LumexaConversion, AttributeNumbersMapBothWays) {
-    const std::string colour = encode(varied(6, 6), "PNG");
+    // More colours than a palette holds: true colour by its pixels.
+    const std::string colour = encode(varied(17, 16), "PNG");
     struct Case {
         const char* format;
         int32_t colorSpace, imageType, depth, compression;

@@ -1,6 +1,8 @@
 // Effects and adjustments: imh15, imh16, imh19.
 #include "imageserver/tests/LumexaFixture.h"
 
+#include "testsupport/TempDir.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -141,6 +143,36 @@ TEST(LumexaEffect, FilteredEffectsChangeThePictureAndKeepItsSize) {
     EXPECT_EQ(Magick::ResourceLimits::thread(), threads);
     // Any non-zero contrast switch sharpens, -1 included.
     EXPECT_TRUE(samePixels(effect(image, "contrast", -1), effect(image, "contrast", 1)));
+}
+
+// The effect "shade" lights in colour and the watermark style "Stamp" in
+// grey: they match the converter's "+shade" and "-shade" respectively.
+TEST(LumexaEffect, ShadeLightsInColourAndTheStampInGrey) {
+    if (convertProgram().empty())
+        GTEST_SKIP() << "convert-im6.q16 is not installed: there is nothing to compare the shading with";
+    Magick::Image eightBit = varied(24, 16);
+    eightBit.depth(8);
+    const std::string picture = encode(eightBit, "PNG");
+    testsupport::TempDir dir;
+    const std::string input = dir.file("in.png");
+    testsupport::writeFile(input, picture);
+    auto shadedByConvert = [&](const char* flag, const char* light) {
+        const std::string output = dir.file(std::string(flag[0] == '+' ? "colour" : "grey") + light + ".png");
+        EXPECT_TRUE(runConvert({input, flag, light, output})) << flag << light;
+        return rgbSamples(testsupport::readFile(output));
+    };
+
+    const std::vector<uint16_t> shade = rgbSamples(effect(picture, "shade", 30, 45));
+    EXPECT_EQ(shade, shadedByConvert("+shade", "30x45"));
+    EXPECT_NE(shade, shadedByConvert("-shade", "30x45"));
+
+    // An opaque mark the size of the cover covers it with its stamp.
+    const std::string cover = png(24, 16, "white");
+    const std::string stamped = call("imh04", {sv(cover), sv(picture), std::string_view(), std::string_view(),
+                                               length(cover), length(picture), 0, 0, 5, 0, 0, 0});
+    ASSERT_FALSE(isErrorResult(stamped)) << stamped;
+    EXPECT_EQ(rgbSamples(stamped), shadedByConvert("-shade", "30x30"));
+    EXPECT_NE(rgbSamples(stamped), shadedByConvert("+shade", "30x30"));
 }
 
 TEST(LumexaEffect, RadiiAndDistancesOutsideTheirRangesAreRefused) {

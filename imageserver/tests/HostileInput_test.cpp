@@ -15,23 +15,9 @@ namespace {
 
 std::string_view sv(const std::string& text) { return text; }
 
-void putBig32(std::string& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += static_cast<char>((value >> shift) & 0xFF);
-}
-
 void putLittle(std::string& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-std::string pngChunk(const std::string& type, const std::string& data) {
-    std::string chunk;
-    putBig32(chunk, static_cast<uint32_t>(data.size()));
-    chunk += type + data;
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), static_cast<uInt>(chunk.size() - 4));
-    putBig32(chunk, static_cast<uint32_t>(crc));
-    return chunk;
 }
 
 // A PNG that declares width x height RGB pixels; its compressed data holds
@@ -47,6 +33,34 @@ std::string pixelFloodPng(uint32_t width, uint32_t height) {
     compress(reinterpret_cast<Bytef*>(compressed.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
              static_cast<uLong>(rows.size()));
     compressed.resize(size);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", compressed) +
+           pngChunk("IEND", "");
+}
+
+// A whole PNG of width x height pixels, all zero: a few hundred kilobytes
+// that decode into as many pixels as the limits allow.
+std::string wholePng(uint32_t width, uint32_t height, int bitDepth, int colourType) {
+    const int channels = colourType == 6 ? 4 : colourType == 2 ? 3 : 1;
+    std::string header;
+    putBig32(header, width);
+    putBig32(header, height);
+    header += std::string{static_cast<char>(bitDepth), static_cast<char>(colourType), 0, 0, 0};
+    const std::string row(1 + static_cast<size_t>(width) * channels * bitDepth / 8, '\0');
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    std::string compressed;
+    char buffer[65536];
+    for (uint32_t y = 0; y <= height; ++y) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        stream.avail_in = y < height ? static_cast<uInt>(row.size()) : 0;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof buffer;
+            deflate(&stream, y < height ? Z_NO_FLUSH : Z_FINISH);
+            compressed.append(buffer, sizeof buffer - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
     return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", compressed) +
            pngChunk("IEND", "");
 }
@@ -102,7 +116,12 @@ std::vector<HostileBytes> hostileBytes(const std::string& marker) {
     const std::string valid = encode(varied(40, 30), "PNG");
     std::vector<HostileBytes> cases = {
         {"pixel flood PNG 15000x15000", pixelFloodPng(15000, 15000), 0, true},
-        {"pixel flood PNG 11000x11000 (under the area, over the memory)", pixelFloodPng(11000, 11000), 0, true},
+        {"pixel flood PNG 11000x11000 (under the width and height)", pixelFloodPng(11000, 11000), 0, true},
+        // One pixel more than a picture may have (256 MiB of 8-byte pixels).
+        {"PNG declaring 5793x5793", pixelFloodPng(5793, 5793), 0, true},
+        {"TIFF declaring 5793x5793", hugeTiff(5793, 5793), 0, true},
+        {"whole 16-bit RGBA PNG of 5792x5792, at the limit", wholePng(5792, 5792, 16, 6), 0, false},
+        {"whole PNG of 6000x4000, a camera's size", wholePng(6000, 4000, 8, 2), 0, false},
         {"PNG wider than 16000", pixelFloodPng(16001, 1), 0, true},
         {"TIFF declaring 16000x16000", hugeTiff(16000, 16000), 0, true},
         {"TIFF declaring 1000000x1000000", hugeTiff(1000000, 1000000), 0, true},
@@ -166,6 +185,71 @@ TEST(LumexaHostileInput, SvgIsDrawnWithoutAnyOutsideProgram) {
     ASSERT_FALSE(isErrorResult(converted)) << converted;
     EXPECT_EQ(decode(converted).columns(), 12u);
     EXPECT_EQ(pixelAt(converted, 6, 4), (Rgb8{255, 0, 0}));
+}
+
+namespace {
+
+std::string base64(const std::string& bytes) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t group = static_cast<uint8_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size())
+            group |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size())
+            group |= static_cast<uint8_t>(bytes[i + 2]);
+        for (size_t k = 0; k < 4; ++k)
+            out += i + k <= bytes.size() ? digits[(group >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+// A blue 20x20 drawing with `image` over its top-left quarter.
+std::string drawingWith(const std::string& image) {
+    return "<?xml version=\"1.0\"?><svg width=\"20\" height=\"20\" xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\"><rect width=\"20\" height=\"20\" fill=\"blue\"/>" +
+           image + "</svg>";
+}
+
+} // namespace
+
+// An SVG given as image data could copy any picture the user can read into
+// a picture the user then shares: it draws no other file. An SVG file the
+// user chose still draws the files it names.
+TEST(LumexaHostileInput, SvgDataDrawsNoOtherFileButAnSvgFileMay) {
+    testsupport::TempDir dir;
+    const std::string secret = dir.file("secret.png");
+    testsupport::writeFile(secret, png(10, 10, "red"));
+    const std::string named[] = {
+        "<image width=\"10\" height=\"10\" xlink:href=\"" + secret + "\"/>",
+        "<image width='10' height='10' href='" + secret + "'/>",
+        "<image width=\"10\" height=\"10\" xlink:href = \"file://" + secret + "\"/>",
+        "<image width=\"10\" height=\"10\" xlink:href=\"&#47;" + secret.substr(1) + "\"/>",
+        "<image width=\"10\" height=\"10\" xmlns:a=\"http://www.w3.org/1999/xlink\" a:href=\"" + secret + "\"/>",
+        "<image width=\"10\" height=\"10\" xlink:href=\" " + secret + "\"/>",
+    };
+    const Rgb8 red{255, 0, 0};
+    for (const auto& image : named) {
+        const std::string svg = drawingWith(image);
+        const std::string drawn = call("imh07", {100, length(svg), std::string_view("PNG"), sv(svg)});
+        EXPECT_TRUE(isErrorResult(drawn) || pixelAt(drawn, 2, 2) != red) << image;
+    }
+
+    // Pictures inside the drawing are drawn.
+    const std::string inside =
+        drawingWith("<image width=\"10\" height=\"10\" xlink:href=\"data:image/png;base64," +
+                    base64(png(10, 10, "lime")) + "\"/><rect x=\"10\" width=\"5\" height=\"5\" fill=\"url(#none)\"/>");
+    const std::string drawn = call("imh07", {100, length(inside), std::string_view("PNG"), sv(inside)});
+    ASSERT_FALSE(isErrorResult(drawn)) << drawn;
+    EXPECT_EQ(pixelAt(drawn, 2, 2), (Rgb8{0, 255, 0}));
+    EXPECT_EQ(pixelAt(drawn, 15, 15), (Rgb8{0, 0, 255}));
+
+    const std::string file = dir.file("drawing.svg");
+    testsupport::writeFile(file, drawingWith(named[0]));
+    const std::string fromFile = call("imh01", {sv(file), std::string_view("PNG")});
+    ASSERT_FALSE(isErrorResult(fromFile)) << fromFile;
+    EXPECT_EQ(pixelAt(fromFile, 2, 2), red);
+    EXPECT_EQ(pixelAt(fromFile, 15, 15), (Rgb8{0, 0, 255}));
 }
 
 TEST(LumexaHostileInput, FileNamesWithImageMagickSyntaxAreRefused) {

@@ -3,7 +3,9 @@
 
 #include "testsupport/TempDir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace lumexatest;
 
@@ -22,7 +24,102 @@ const std::vector<std::string> kFullKeys = {"type",  "width",     "height", "for
                                             "size",  "depth",     "colors", "imageType",  "colorSpace",
                                             "matte", "interlace", "class",  "compression"};
 
+// The interface's number of an image type named by ImageMagick's "%[type]".
+int32_t imageTypeNumber(const std::string& name) {
+    static const std::map<std::string, int32_t> numbers = {
+        {"Bilevel", 1},
+        {"Grayscale", 2},
+        {"GrayscaleAlpha", 3},
+        {"GrayscaleMatte", 3},
+        {"Palette", 4},
+        {"PaletteAlpha", 5},
+        {"PaletteMatte", 5},
+        {"PaletteBilevelAlpha", 5},
+        {"TrueColor", 6},
+        {"TrueColorAlpha", 7},
+        {"TrueColorMatte", 7},
+        {"ColorSeparation", 8},
+        {"Optimize", 10},
+        {"ColorSeparationAlpha", 9},
+        {"ColorSeparationMatte", 9},
+        {"PaletteBilevelMatte", 5},
+    };
+    auto found = numbers.find(name);
+    return found == numbers.end() ? -1 : found->second;
+}
+
+// Each pixel a colour of its own, from 8-bit samples.
+Magick::Image eightBitColours(size_t width, size_t height) {
+    std::vector<uint16_t> rgb;
+    for (size_t i = 0; i < width * height; ++i)
+        for (size_t channel : {i % 7, i / 7 % 11, i / 77})
+            rgb.push_back(static_cast<uint16_t>(channel * 23 * 257));
+    return fromSamples(width, height, rgb);
+}
+
 } // namespace
+
+// The colours are those ImageMagick counts and the type the one it finds
+// from the pixels (not the one stored with the picture), as its converter
+// reports them with "%k" and "%[type]".
+TEST(LumexaInformation, ColoursAndTypeAreImageMagicksMeasuresOfThePixels) {
+    if (convertProgram().empty())
+        GTEST_SKIP() << "convert-im6.q16 is not installed: ImageMagick's own measures cannot be read";
+    Magick::Image twoColours = solid(8, 4, "black");
+    twoColours.draw(Magick::DrawableRectangle(0, 0, 3, 3));
+    Magick::Image alpha = eightBitColours(6, 5);
+    alpha.matte(true);
+    alpha.modifyImage();
+    alpha.pixelColor(0, 0, Magick::Color(65535, 0, 0, 65535)); // two fully transparent pixels, told
+    alpha.pixelColor(1, 0, Magick::Color(0, 0, 65535, 65535)); // apart by their colour
+    alpha.pixelColor(2, 0, Magick::Color(0, 0, 65535, 30000));
+    Magick::Image greys16 = varied(30, 20);
+    greys16.type(MagickCore::GrayscaleType);
+    Magick::Image alpha16 = varied(30, 20);
+    alpha16.matte(true);
+    alpha16.opacity(20000);
+    Magick::Image cmyk = eightBitColours(9, 8);
+    cmyk.colorSpace(MagickCore::CMYKColorspace);
+    Magick::Image cmykAlpha = cmyk;
+    cmykAlpha.matte(true);
+    cmykAlpha.opacity(1000);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* extension;
+    };
+    const Case cases[] = {
+        {"two colours, stored as grey", encode(twoColours, "PNG24"), "png"},
+        {"150 colours, stored as true colour", encode(eightBitColours(15, 10), "PNG24"), "png"},
+        {"8-bit palette", encode(eightBitColours(15, 10), "GIF"), "gif"},
+        {"16-bit true colour", encode(varied(30, 20), "PNG"), "png"},
+        {"16-bit grey", encode(greys16, "PNG"), "png"},
+        {"8-bit with transparency", encode(alpha, "PNG"), "png"},
+        {"16-bit with transparency", encode(alpha16, "PNG"), "png"},
+        {"CMYK", encode(cmyk, "TIFF"), "tif"},
+        {"CMYK with transparency", encode(cmykAlpha, "TIFF"), "tif"},
+        {"JPEG photo", encode(varied(40, 30), "JPEG"), "jpg"},
+    };
+    testsupport::TempDir dir;
+    for (const auto& c : cases) {
+        const std::string picture = dir.file("picture." + std::string(c.extension)), report = dir.file("report.txt");
+        testsupport::writeFile(picture, c.bytes);
+        ASSERT_TRUE(runConvert({picture, "-format", "%k %[type]", "info:" + report})) << c.name;
+        std::ifstream measures(report);
+        size_t colours = 0;
+        std::string type;
+        measures >> colours >> type;
+        const std::string info = call("imh10", {length(c.bytes), sv(c.bytes)});
+        EXPECT_EQ(infoValue(info, "colors"), std::to_string(colours)) << c.name << ": " << info;
+        EXPECT_EQ(infoValue(info, "imageType"), std::to_string(imageTypeNumber(type))) << c.name << " (" << type << ")";
+    }
+    // The same measures from a file, with all the pairs.
+    const std::string path = dir.file("file.png");
+    testsupport::writeFile(path, cases[1].bytes);
+    const std::string info = call("imh12", {1, sv(path)});
+    EXPECT_EQ(infoValue(info, "colors"), "150") << info;
+    EXPECT_EQ(infoValue(info, "imageType"), "4") << info;
+}
 
 TEST(LumexaInformation, BytesGiveFourteenPairsWithAnEmptyFileName) {
     const std::string image = png(7, 5);

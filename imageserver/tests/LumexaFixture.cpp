@@ -1,6 +1,7 @@
 #include "imageserver/tests/LumexaFixture.h"
 
 #include "platform/AutomationAbi.h"
+#include "platform/Process.h"
 #include "testsupport/TempDir.h"
 
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
+#include <zlib.h>
 
 namespace lumexatest {
 
@@ -132,6 +135,44 @@ std::pair<size_t, size_t> sizeOf(const std::string& bytes) {
 }
 
 int32_t length(const std::string& bytes) { return static_cast<int32_t>(bytes.size()); }
+
+std::vector<uint16_t> rgbSamples(const std::string& bytes) {
+    Magick::Image image = decode(bytes);
+    std::vector<uint16_t> samples(image.columns() * image.rows() * 3);
+    image.write(0, 0, image.columns(), image.rows(), "RGB", MagickCore::ShortPixel, samples.data());
+    return samples;
+}
+
+Magick::Image fromSamples(size_t width, size_t height, const std::vector<uint16_t>& rgb) {
+    Magick::InitializeMagick(nullptr);
+    Magick::Image image(width, height, "RGB", MagickCore::ShortPixel, rgb.data());
+    image.depth(16);
+    return image;
+}
+
+void putBig32(std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+std::string pngChunk(const std::string& type, const std::string& data) {
+    std::string chunk;
+    putBig32(chunk, static_cast<uint32_t>(data.size()));
+    chunk += type + data;
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), static_cast<uInt>(chunk.size() - 4));
+    putBig32(chunk, static_cast<uint32_t>(crc));
+    return chunk;
+}
+
+const std::string& convertProgram() {
+    static const std::string program = access("/usr/bin/convert-im6.q16", X_OK) == 0 ? "/usr/bin/convert-im6.q16" : "";
+    return program;
+}
+
+bool runConvert(const std::vector<std::string>& arguments) {
+    auto process = platform::Process::start(convertProgram(), arguments);
+    return process && process->waitFor(120000) && process->exitCode() == 0;
+}
 
 std::vector<std::pair<std::string, std::string>> infoPairs(const std::string& text) {
     std::vector<std::pair<std::string, std::string>> pairs;

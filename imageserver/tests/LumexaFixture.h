@@ -50,6 +50,23 @@ std::ostream& operator<<(std::ostream& out, const Rgb8& colour);
 std::pair<size_t, size_t> sizeOf(const std::string& bytes);
 int32_t length(const std::string& bytes);
 
+// Every pixel's red, green and blue at 16 bits, row by row.
+std::vector<uint16_t> rgbSamples(const std::string& bytes);
+// A picture made from 16-bit red, green and blue samples (row by row).
+Magick::Image fromSamples(size_t width, size_t height, const std::vector<uint16_t>& rgb);
+
+// PNG made by hand: a chunk with its length and check sum, and a number as
+// PNG writes it.
+void putBig32(std::string& out, uint32_t value);
+std::string pngChunk(const std::string& type, const std::string& data);
+
+// ImageMagick's own converter program, found by its versioned name: the
+// reference for what the library does. "" when it is not installed (tests
+// then skip and say so).
+const std::string& convertProgram();
+// Runs it with the arguments; true when it ended with exit code 0.
+bool runConvert(const std::vector<std::string>& arguments);
+
 // "key=value|..." as pairs in order.
 std::vector<std::pair<std::string, std::string>> infoPairs(const std::string& text);
 std::string infoValue(const std::string& text, const std::string& key);

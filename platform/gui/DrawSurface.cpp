@@ -290,7 +290,11 @@ void DrawSurface::print(const std::string& text) {
     const QString line = QString::fromStdString(text);
     {
         QPainter painter(&image_);
-        painter.setFont(font_);
+        QFont font = font_;
+        if (!smoothText_)
+            font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
+        painter.setRenderHint(QPainter::TextAntialiasing, smoothText_);
+        painter.setFont(font);
         painter.setPen(toQColor(foreColor_));
         const QFontMetricsF metrics = metricsOn(font_, image_);
         painter.drawText(QPointF(scaleXToPixels(currentX), scaleYToPixels(currentY) + metrics.ascent()), line);

@@ -52,6 +52,11 @@ public:
     void setForeColor(int32_t color) { foreColor_ = color; }
     const QFont& font() const { return font_; }
     void setFont(const QFont& font) { font_ = font; }
+    // Whether print smooths the edges of the letters (the default), blending
+    // them into what lies below; without smoothing every pixel a letter
+    // covers takes exactly the fore colour.
+    bool smoothText() const { return smoothText_; }
+    void setSmoothText(bool smooth) { smoothText_ = smooth; }
 
     // Where the next text goes.
     double currentX = 0;
@@ -102,6 +107,7 @@ private:
     int32_t backColor_ = 0xFFFFFF;
     int32_t foreColor_ = 0;
     QFont font_;
+    bool smoothText_ = true;
     std::function<void()> changed_;
 };
 

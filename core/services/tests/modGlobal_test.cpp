@@ -1,6 +1,7 @@
 #include "core/services/modGlobal.h"
 
 #include "platform/RunTimeError.h"
+#include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,25 +23,6 @@ double elapsedMsOf(void (*wait)()) {
 }
 
 // Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 } // namespace
 
 TEST(modGlobal, IsTheModernLine) { EXPECT_TRUE(modGlobal::IsNT()); }
@@ -109,9 +91,9 @@ TEST(modGlobal, PathPartsSearchFromTheEndAndTrim) {
 }
 
 TEST(modGlobal, TemporaryFolderPrefersTempThenTmpThenTmpdirAndEndsInASlash) {
-    ScopedEnv temp("TEMP", "/from/temp");
-    ScopedEnv tmp("TMP", "/from/tmp/");
-    ScopedEnv tmpdir("TMPDIR", "/from/tmpdir");
+    testsupport::ScopedEnvironmentVariable temp("TEMP", "/from/temp");
+    testsupport::ScopedEnvironmentVariable tmp("TMP", "/from/tmp/");
+    testsupport::ScopedEnvironmentVariable tmpdir("TMPDIR", "/from/tmpdir");
     EXPECT_EQ(modGlobal::TemporaryFolder(), "/from/temp/");
     setenv("TEMP", "", 1);
     EXPECT_EQ(modGlobal::TemporaryFolder(), "/from/tmp/");
@@ -123,7 +105,7 @@ TEST(modGlobal, TemporaryFolderPrefersTempThenTmpThenTmpdirAndEndsInASlash) {
 
 TEST(modGlobal, NewTempFileNameCreatesADistinctEmptyFileInTheTemporaryFolder) {
     testsupport::TempDir dir;
-    ScopedEnv temp("TEMP", dir.path().string());
+    testsupport::ScopedEnvironmentVariable temp("TEMP", dir.path().string());
     const std::string first = modGlobal::NewTempFileName();
     const std::string second = modGlobal::NewTempFileName();
     EXPECT_NE(first, second);
@@ -137,7 +119,7 @@ TEST(modGlobal, NewTempFileNameCreatesADistinctEmptyFileInTheTemporaryFolder) {
 
 TEST(modGlobal, NewTempFileNameRaisesWhenTheFolderTakesNoFile) {
     testsupport::TempDir dir;
-    ScopedEnv temp("TEMP", (dir.path() / "missing").string());
+    testsupport::ScopedEnvironmentVariable temp("TEMP", (dir.path() / "missing").string());
     try {
         modGlobal::NewTempFileName();
         FAIL() << "no error raised";

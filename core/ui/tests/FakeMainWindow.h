@@ -15,7 +15,7 @@
 // into calls as its name and arguments ("SetEnabled false", "SelectTab 3"),
 // in order; the queries answer from the public state below. It registers
 // itself for its lifetime.
-class FakeMainWindow : public modMain::MainWindowServices {
+class FakeMainWindow : public modMain::MainWindowServices, public modMain::MainWindowPortfolios {
 public:
     struct WallpaperRequest {
         platform::gui::Picture picture;
@@ -98,6 +98,26 @@ public:
         color = *chosenColor;
         return true;
     }
+    void SetColorDialogCaption(const std::string& caption) override { record("SetColorDialogCaption", caption); }
+
+    // Portfolios: GetPortfolio answers from portfolioFiles by path (asking
+    // nothing: with Prompt the path chosen is promptedPortfolio); an unknown
+    // path fails as the window's check would.
+    bool GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& caption, bool Prompt) override {
+        record("GetPortfolio", caption, Prompt);
+        if (Prompt) {
+            if (promptedPortfolio.empty())
+                return false;
+            FileName = promptedPortfolio;
+        }
+        const auto found = portfolioFiles.find(FileName);
+        if (found == portfolioFiles.end())
+            return false;
+        pf = *found->second;
+        return true;
+    }
+    int32_t PortfolioItems() override { return pagePortfolio ? pagePortfolioItems : 0; }
+    std::shared_ptr<clsMemMan> PagePortfolio() override { return pagePortfolio; }
 
     std::vector<std::string> calls;
 
@@ -116,6 +136,10 @@ public:
     FakeToolBar toolLeft;
     FakeToolBar toolRight;
     std::optional<int32_t> chosenColor;
+    std::map<std::string, std::shared_ptr<clsMemMan>> portfolioFiles;
+    std::string promptedPortfolio;
+    std::shared_ptr<clsMemMan> pagePortfolio;
+    int32_t pagePortfolioItems = 0;
 
 private:
     static std::string text(const std::string& value) { return value; }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the System information window and the online requests tell about the
+// program and the computer.
+struct SystemFacts {
+    std::string version;  // the program's, "1.0.0"
+    std::string os;       // modMain::GetOSVersionText
+    std::string speed;    // modSystemInfo::GetProcessorSpeed
+    int16_t processors{}; // modSystemInfo::GetProcessorCount
+    std::string memory;   // modSystemInfo::GetMemorySize
+    std::string display;  // modSystemInfo::GetDisplayInfo, empty without one
+};
+
+// Read from the program and the system now.
+SystemFacts CurrentSystemFacts();
+
+// The System information page: a small HTML table of the program's version
+// and the five texts, each value escaped for HTML.
+std::string SystemInfoPage(const SystemFacts& facts);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/OnlinePages.h"
+
+#include <QDialog>
+#include <cstdint>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QTextBrowser;
+class ZbstatusBar;
+class ZbtoolBar;
+
+namespace platform::gui {
+class UrlOpener;
+}
+
+// "Tesselo! online...": the page of one action (OnlinePage) in its
+// colour scheme, and the page's form as native buttons "Cancel", a
+// disabled "<<< Back" and "Next >>>". A button makes the address the page's
+// form would go to and reads it as a reply (online::OnlineReply): Cancel
+// closes the dialog; Finish, or Connect on the web-site and FAQ actions,
+// closes it with OK true; any other address (the web application's) opens
+// in the default browser and the dialog closes, OK staying false.
+//
+// Set Action and ColorScheme, run it modally (exec), then read OK.
+class frmOnline : public QDialog {
+    Q_OBJECT
+
+public:
+    // The default browser's addresses go to urls, which must outlive the
+    // dialog.
+    explicit frmOnline(platform::gui::UrlOpener& urls, QWidget* parent = nullptr);
+
+    int32_t Action = 0;
+    int32_t ColorScheme = 0;
+    bool OK = false;
+
+    ZbtoolBar* ZbtoolBar1;
+    ZbtoolBar* ZbtoolBar2;
+    ZbtoolBar* ZbtoolBar3;
+    ZbstatusBar* ZbstatusBar1;
+    QLabel* Image1;
+    QLabel* lblAction;
+    QTextBrowser* www;
+    QPushButton* cmdCancel;
+    QPushButton* cmdBack;
+    QPushButton* cmdNext;
+
+protected:
+    // The page is built when the dialog is first shown, before it is drawn.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Load();
+    void ShowAction();
+    void ShowPage(const std::string& body);
+    // The browser's answer to the form sent with the button.
+    void Submit(const std::string& button, const std::string& value);
+
+    platform::gui::UrlOpener& urls_;
+    online::PageForm form_;
+    bool loaded_ = false;
+};

@@ -1,0 +1,252 @@
+#include "ModalAnswer.h"
+#include "SystemTree.h"
+#include "WondraFixture.h"
+#include "app/HelpMenu.h"
+#include "app/HelpViewer.h"
+#include "app/frmOnline.h"
+#include "app/frmSysInfo.h"
+#include "platform/Process.h"
+#include "platform/ProgramFolder.h"
+#include "testsupport/TempDir.h"
+#include "widgets/ZbtoolBar.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrlQuery>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using testsupport::writeFile;
+
+namespace {
+
+// The names of the address's query, in order.
+std::vector<std::string> queryNames(const std::string& address) {
+    std::vector<std::string> names;
+    const QUrlQuery query(QUrl(QString::fromStdString(address)).query(QUrl::FullyEncoded));
+    for (const auto& [name, value] : query.queryItems(QUrl::FullyEncoded))
+        names.push_back(name.toStdString());
+    return names;
+}
+
+void setSite(const char* key, const char* value) { modMain::WriteSetting("Global", key, value); }
+
+void writePage(const fs::path& page, const std::string& text) {
+    fs::create_directories(page.parent_path());
+    writeFile(page, "<html><body>" + text + "</body></html>");
+}
+
+std::string shownText(const HelpViewer& viewer) { return viewer.Window()->browser->toPlainText().toStdString(); }
+
+// Makes the current folder another for the object's life.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
+    ~CurrentFolder() { fs::current_path(before_); }
+
+private:
+    fs::path before_;
+};
+
+} // namespace
+
+TEST_F(WondraTest, TheHelpMenuInTheOrderOfItsItemsWithNewsHidden) {
+    auto window = started();
+    std::vector<std::string> items;
+    for (QAction* item : window->mnuHelp->actions())
+        items.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"Contents", "-", "Tesselo! online", "System information", "-",
+                                               "About Tesselo!"}));
+    items.clear();
+    for (QAction* item : window->helpMenu->mnuHelpOnline->actions())
+        if (item->isVisible())
+            items.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"Go to the Tesselo! site", "Check for updates...", "-",
+                                               "Check the online FAQ database...", "Post a support message..."}));
+    EXPECT_FALSE(window->helpMenu->mnuHelpNews->isVisible());
+    EXPECT_FALSE(window->helpMenu->mnuHelpNews->isEnabled());
+}
+
+TEST_F(WondraTest, TheSiteAndFaqOpenOverHttpsOnceTheDialogConfirms) {
+    setSite("SiteHost", "help.example");
+    auto window = started();
+    const struct {
+        QAction* item;
+        const char* title;
+        const char* address;
+    } cases[] = {
+        {window->helpMenu->mnuHelpOnlineWWW, "Go to the Tesselo! website...", "https://help.example"},
+        {window->helpMenu->mnuHelpFAQ, "Go to the online FAQ database...",
+         "https://help.example/Zb/Zbportal.dll/Support/Page=FAQs"},
+    };
+    for (const auto& c : cases) {
+        urls->opened.clear();
+        {
+            ModalAnswer<frmOnline> cancel([](frmOnline& dialog) { dialog.cmdCancel->click(); });
+            c.item->trigger();
+            EXPECT_EQ(cancel.answered, 1);
+        }
+        EXPECT_TRUE(urls->opened.empty()) << c.title;
+        {
+            ModalAnswer<frmOnline> next([&](frmOnline& dialog) {
+                EXPECT_EQ(dialog.lblAction->text().toStdString(), c.title);
+                EXPECT_FALSE(dialog.cmdBack->isEnabled());
+                dialog.cmdNext->click();
+                EXPECT_TRUE(dialog.OK);
+            });
+            c.item->trigger();
+            EXPECT_EQ(next.answered, 1);
+        }
+        EXPECT_EQ(urls->opened, std::vector<std::string>{c.address});
+    }
+}
+
+TEST_F(WondraTest, ServerPagesHandTheirRequestToTheBrowserAndTheCommandOpensNothingMore) {
+    setSite("SiteHost", "help.example");
+    setSite("SiteScheme", "http"); // the request goes over HTTPS all the same
+    auto window = started();
+    window->ApplyColorScheme(2);
+    HelpMenu& help = *window->helpMenu;
+    // (The News item cannot be chosen: its command runs here directly.)
+    const struct {
+        std::function<void()> command;
+        const char* action;
+    } cases[] = {
+        {[&] { help.mnuHelpCheckForUpdates->trigger(); }, "VersionCheck"},
+        {[&] { help.mnuHelpSupport->trigger(); }, "Support"},
+        {[&] { help.Online(HelpMenu::NewsAction); }, "NewsCheck"},
+    };
+    for (const auto& c : cases) {
+        urls->opened.clear();
+        {
+            ModalAnswer<frmOnline> cancel([](frmOnline& dialog) { dialog.cmdCancel->click(); });
+            c.command();
+        }
+        EXPECT_TRUE(urls->opened.empty()) << c.action;
+        {
+            ModalAnswer<frmOnline> next([](frmOnline& dialog) {
+                EXPECT_EQ(dialog.ZbtoolBar1->ColorScheme(), 2);
+                EXPECT_EQ(dialog.ZbtoolBar3->ColorScheme(), 2);
+                dialog.cmdNext->click();
+                EXPECT_FALSE(dialog.OK);
+            });
+            c.command();
+        }
+        ASSERT_EQ(urls->opened.size(), 1u) << c.action;
+        const std::string& address = urls->opened.front();
+        EXPECT_EQ(address.rfind(std::string("https://help.example/reg/Zbportal.dll/") + c.action + "?", 0), 0u)
+            << address;
+        EXPECT_EQ(queryNames(address),
+                  (std::vector<std::string>{"Connect", "ProductID", "Background", "Foreground", "Version", "OS",
+                                            "CPUspeed", "CPUs", "Memory", "Video", "Connect"}));
+        // Scheme 2's colours.
+        EXPECT_NE(address.find("&Background=%23F0FFF0&Foreground=%23D2DCD2&Version=1.0.0&"), std::string::npos);
+    }
+}
+
+TEST_F(WondraTest, TheOnlineDialogShowsThePageAndItsCloseBoxOpensNothing) {
+    setSite("SiteName", "Ze <Site>");
+    auto window = started();
+    ModalAnswer<frmOnline> look([](frmOnline& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tesselo! online..."));
+        EXPECT_EQ(dialog.lblAction->text(), QStringLiteral("Post a support message..."));
+        const QString page = dialog.www->toPlainText();
+        EXPECT_TRUE(page.contains(QStringLiteral("Go to Tesselo! online...")));
+        EXPECT_TRUE(page.contains(QStringLiteral("This will connect to the Ze <Site> website to Post a support")))
+            << page.toStdString();
+        dialog.reject(); // the close box
+        EXPECT_FALSE(dialog.OK);
+    });
+    window->helpMenu->mnuHelpSupport->trigger();
+    EXPECT_EQ(look.answered, 1);
+    EXPECT_TRUE(urls->opened.empty());
+}
+
+TEST_F(WondraTest, AnActionOutsideTheTableShowsNoPage) {
+    frmOnline dialog(*urls);
+    dialog.Action = 2;
+    dialog.show();
+    EXPECT_EQ(dialog.lblAction->text(), QStringLiteral("Action..."));
+    EXPECT_TRUE(dialog.www->toPlainText().isEmpty());
+    EXPECT_TRUE(dialog.cmdNext->isHidden());
+    EXPECT_TRUE(dialog.cmdCancel->isHidden());
+}
+
+TEST_F(WondraTest, SystemInformationOpensModallyAndClosesWithOK) {
+    auto window = started();
+    ModalAnswer<frmSysInfo> ok([](frmSysInfo& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("System information"));
+        EXPECT_TRUE(dialog.WebBrowser1->toPlainText().contains(QStringLiteral("Processors")));
+        dialog.cmdOK->click();
+    });
+    window->helpMenu->mnuHelpSysInfo->trigger();
+    EXPECT_EQ(ok.answered, 1);
+}
+
+TEST(HelpViewer, ContentsOpensTheProgramFoldersPageWhateverTheCurrentFolder) {
+    testsupport::TempDir program, elsewhere;
+    writePage(program.path() / "help" / "Contents.htm", "The program's contents");
+    writePage(program.path() / "help" / "Mosaic.htm", "Mosaic help");
+    writePage(elsewhere.path() / "help" / "Contents.htm", "Some other contents");
+    platform::setProgramFolder(program.path());
+    const CurrentFolder current(elsewhere.path());
+
+    HelpViewer viewer;
+    WondraTest::RecordingUrls urls;
+    QWidget window;
+    QMenu menu;
+    HelpMenu help(menu, window, {viewer, urls, {}, {0, nullptr}});
+    help.mnuHelpContents->trigger();
+    ASSERT_TRUE(viewer.Window());
+    EXPECT_TRUE(viewer.Window()->isVisible());
+    EXPECT_EQ(viewer.Window()->browser->source().toLocalFile().toStdString(),
+              (program.path() / "help" / "Contents.htm").string());
+    EXPECT_EQ(shownText(viewer), "The program's contents");
+
+    // F1 on the Mosaic page.
+    viewer.ShowHelpContext(1026);
+    EXPECT_EQ(shownText(viewer), "Mosaic help");
+    // A page that is not there says so.
+    viewer.ShowHelpContext(1038);
+    EXPECT_NE(shownText(viewer).find("Presentation.htm is not installed"), std::string::npos);
+    platform::setProgramFolder({});
+}
+
+TEST(HelpViewer, ADialogsTopicShowsOverTheDialog) {
+    testsupport::TempDir program;
+    writePage(program.path() / "help" / "ColorPicker.htm", "Palette help");
+    HelpViewer viewer;
+    QDialog dialog;
+    viewer.ShowHelpTopic((program.path() / "DozudorPickerUser.chm").string(), "ColorPicker.htm", &dialog);
+    ASSERT_TRUE(viewer.Window());
+    EXPECT_EQ(viewer.Window()->parentWidget(), &dialog);
+    EXPECT_TRUE(viewer.Window()->isWindow());
+    EXPECT_EQ(shownText(viewer), "Palette help");
+    // The program's own help stands alone again.
+    viewer.ShowHelpContext(0);
+    EXPECT_EQ(viewer.Window()->parentWidget(), nullptr);
+}
+
+TEST(HelpViewer, EveryTopicIsBuiltAndInstalledIntoTheProgramFolder) {
+    const char* bin = std::getenv("TESSELO_BUILD_BIN");
+    ASSERT_TRUE(bin) << "run the tests with ctest";
+    std::vector<std::string> topics{helppages::ContentsTopic, "ColorPicker.htm"};
+    for (const int32_t context : {1020, 1001, 1026, 1036, 1038})
+        topics.push_back(helppages::ContextTopic(context));
+    for (const std::string& topic : topics)
+        EXPECT_TRUE(fs::is_regular_file(fs::path(bin) / "help" / topic)) << topic;
+
+    testsupport::TempDir prefix;
+    std::string error;
+    auto install = platform::Process::start(
+        TESSELO_CMAKE_COMMAND, {"--install", fs::path(bin).parent_path().string(), "--prefix", prefix.path().string()},
+        &error);
+    ASSERT_TRUE(install) << error;
+    ASSERT_TRUE(install->waitFor(60000));
+    ASSERT_EQ(install->exitCode(), 0);
+    for (const std::string& topic : topics)
+        EXPECT_TRUE(fs::is_regular_file(prefix.path() / "lib/tesselo/help" / topic)) << topic;
+}

@@ -1,0 +1,183 @@
+#include "artwork/Efx.h"
+
+#include "artwork/EfxPictureBox.h"
+#include "artwork/EfxToolPictures.h"
+#include "core/services/modImgUtils.h"
+#include "core/ui/WindowServices.h"
+#include "layout/ZbscrollPanel.h"
+#include "platform/RunTimeError.h"
+#include "platform/gui/ColorValue.h"
+#include "platform/gui/Screen.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "widgets/ShapeControl.h"
+#include "widgets/Zbslider.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+
+using artwork::EffectSettings;
+
+namespace {
+
+// The user messages the page reports.
+constexpr int16_t UnableToOpenPattern = 30;
+
+// Makes the widget paint its background in the colour (a button's face is
+// its Button colour, which the page's children do not take from it).
+void paintBackground(QWidget& widget, int32_t color, QPalette::ColorRole role = QPalette::Window) {
+    QPalette palette = widget.palette();
+    palette.setColor(role, platform::gui::toQColor(color));
+    widget.setPalette(palette);
+}
+
+} // namespace
+
+void efx::Initialize() {
+    modMain::ToolBar& top = roles_.toolBars.ToolTop();
+    top.setBarVisible(false);
+    top.setButtons(9);
+    // Buttons and the numbers of their pictures; 4 and 7 are separators.
+    const std::pair<int16_t, int> pictures[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {5, 5}, {6, 6}, {8, 7}};
+    for (const auto& [button, picture] : pictures)
+        top.setButtonPicture(button, EfxToolPicture(picture));
+    top.setButtonSeparator(4, true);
+    top.setButtonSeparator(7, true);
+    const std::pair<int16_t, const char*> toolTips[] = {{0, "Open design"}, {1, "Save design"}, {2, "Print"},
+                                                        {3, "Send to"},     {5, "Copy"},        {6, "Paste"},
+                                                        {8, "Wondras!"}};
+    for (const auto& [button, text] : toolTips)
+        top.setButtonToolTipText(button, text);
+    top.setBarVisible(true);
+    // Neither bar shows a button on this page.
+    roles_.toolBars.ToolLeft().setButtons(1);
+    roles_.toolBars.ToolRight().setButtons(0);
+}
+
+void efx::ToolTopSelect(int32_t Index) {
+    switch (Index) {
+    case 0: emit OpenDesign(); break;
+    case 1: emit SaveDesign(); break;
+    case 2: emit Print(); break;
+    case 3: emit SendTo(); break;
+    case 5: emit Copy(); break;
+    case 6: emit Paste(); break;
+    case 8: emit Wondras(); break;
+    default: break;
+    }
+}
+
+void efx::SetBackColor(int32_t color) {
+    paintBackground(*this, color);
+    ZbscrollPanel1->setBackColor(color);
+    for (QWidget* widget : std::initializer_list<QWidget*>{frEfx, frSwirlDirection, frColorize, frBalance,
+                                                           frProportions, picSwirlOptHolder, picOptPropHolder})
+        paintBackground(*widget, color);
+    for (const auto& [member, slider] : sliders_)
+        slider->setBackColor(color);
+    for (int i = optSwirl.LBound(); i <= optSwirl.UBound(); ++i)
+        paintBackground(optSwirl(i), color);
+    for (int i = optProportions.LBound(); i <= optProportions.UBound(); ++i)
+        paintBackground(optProportions(i), color);
+    for (const auto& [member, box] : checkBoxes_)
+        paintBackground(*box, color);
+}
+
+platform::gui::Picture efx::Workpicture() {
+    int32_t width = 0;
+    int32_t height = 0;
+    return modImgUtils::CapturePicture(picPicture->Image(), width, height).value_or(platform::gui::Picture());
+}
+
+std::string efx::Pattern() const { return design_.Pattern(settingsOnShow()); }
+
+void efx::SetPattern(const std::string& text) {
+    const std::optional<EffectSettings> settings = design_.setPattern(text);
+    if (!settings) {
+        services_.reportError(UnableToOpenPattern);
+        return;
+    }
+    showSettings(*settings);
+    picPicture->hide();
+    shpBack->hide();
+    cmdApplyEffects->setEnabled(true);
+}
+
+int16_t efx::PicWidth() const {
+    return static_cast<int16_t>(platform::gui::twipsToPixelsX(platform::gui::geometryTwips(*picPicture).width));
+}
+
+int16_t efx::PicHeight() const {
+    return static_cast<int16_t>(platform::gui::twipsToPixelsY(platform::gui::geometryTwips(*picPicture).height));
+}
+
+void efx::ResetEffects() {
+    for (QCheckBox* box : {chkFlip, chkFlop, chkImplode, chkNegative, chkSketch})
+        box->setChecked(false);
+    optSwirl(artwork::SwirlAntiClockwise).setChecked(true);
+    for (Zbslider* slider : {sld3dcolorize, sldSwirl, sldBorder, sldRotate})
+        slider->setValue(0);
+}
+
+EffectSettings efx::settingsOnShow() const {
+    EffectSettings settings;
+    for (const auto& [member, box] : checkBoxes_)
+        settings.*member = box->isChecked();
+    for (const auto& [member, slider] : sliders_)
+        settings.*member = slider->Value();
+    settings.SwirlOption =
+        optSwirl(artwork::SwirlClockwise).isChecked() ? artwork::SwirlClockwise : artwork::SwirlAntiClockwise;
+    settings.ColorizeColor = colorizeColor_;
+    return settings;
+}
+
+void efx::showSettings(const EffectSettings& settings) {
+    for (const auto& [member, box] : checkBoxes_)
+        box->setChecked(settings.*member);
+    for (const auto& [member, slider] : sliders_)
+        slider->setValue(settings.*member);
+    optSwirl(settings.SwirlOption).setChecked(true);
+    setColorizeColor(settings.ColorizeColor);
+}
+
+void efx::setColorizeColor(int32_t color) {
+    colorizeColor_ = color;
+    paintBackground(*cmdColorize, color, QPalette::Button);
+}
+
+int16_t efx::selectedProportions() const {
+    for (int i = optProportions.LBound(); i <= optProportions.UBound(); ++i)
+        if (optProportions(i).isChecked())
+            return static_cast<int16_t>(i);
+    return artwork::ProportionsSquare;
+}
+
+void efx::pictureMouseUp(int16_t Button, int16_t Shift, float X, float Y) {
+    constexpr int16_t RightButton = 2;
+    if (Button != RightButton || Shift != 0)
+        return;
+    mnuPopupPaste_->setEnabled(modMain::ClipboardHasPicture());
+    mnuPopup->popup(
+        picPicture->mapToGlobal(QPoint(platform::gui::twipsToPixelsX(X), platform::gui::twipsToPixelsY(Y))));
+}
+
+void efx::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (resizing_)
+        return;
+    QScopedValueRollback guard(resizing_, true);
+    try {
+        ZbscrollPanel1->setGeometry(rect());
+        ZbscrollPanel1->Reset();
+    } catch (const RunTimeError&) {
+        // Laying out the panel again is all this does; a failure leaves it as it was.
+    }
+}
+
+std::unique_ptr<efx> MakeArtWorkPage(modMain::MainWindowServices& window, QWidget* parent) {
+    return std::make_unique<efx>(EfxRoles{window, window, window, window}, EfxServices{}, parent);
+}

@@ -1,0 +1,146 @@
+// The Art Work page's effect chain run and its commit to a design.
+#include "artwork/Efx.h"
+#include "artwork/EfxPictureBox.h"
+#include "artwork/frmExfCommit.h"
+#include "core/services/PatternPicture.h"
+#include "core/services/modImgUtils.h"
+#include "imaging/clsZbimageThumb.h"
+#include "platform/RunTimeError.h"
+#include "platform/gui/Screen.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "widgets/ShapeControl.h"
+
+#include <cmath>
+#include <optional>
+
+using platform::gui::geometryTwips;
+
+namespace {
+
+constexpr int16_t UnableToUsePicture = 10;
+// Exactly the given size, with smooth filtering.
+constexpr int32_t SmoothExactResize = 1;
+// The shadow stands this many pixels right of and below the picture, and
+// is this much smaller, so it shows beyond the right and bottom edges.
+constexpr int ShadowOffset = 8;
+constexpr int ShadowShrink = 4;
+
+int32_t wholePixels(float pixels) { return static_cast<int32_t>(std::nearbyint(pixels)); }
+
+} // namespace
+
+void efx::ApplyEffects() {
+    const Shown before{picPicture->geometry(), !picPicture->isHidden(), shpBack->geometry(), !shpBack->isHidden()};
+    bool made = false;
+    {
+        modMain::BusyGuard busy(roles_.busy);
+        shpBack->hide();
+        SetProportions();
+        PlaceShadow();
+        made = CreateArtWork();
+    }
+    if (made)
+        return;
+    roles_.status.SetStatusText("");
+    picPicture->setGeometry(before.picture);
+    picPicture->setVisible(before.pictureVisible);
+    shpBack->setGeometry(before.shadow);
+    shpBack->setVisible(before.shadowVisible);
+    services_.reportError(UnableToUsePicture);
+}
+
+void efx::SetProportions() {
+    const artwork::SizeTwips size = artwork::ArtWorkSize(selectedProportions(), services_.screenSize(),
+                                                         design_.DesignWidth(), design_.DesignHeight());
+    platform::gui::resizeTwips(*picPicture, geometryTwips(*picPicture).width, size.height);
+    platform::gui::resizeTwips(*picPicture, size.width, geometryTwips(*picPicture).height);
+}
+
+void efx::PlaceShadow() {
+    const platform::gui::TwipsRect picture = geometryTwips(*picPicture);
+    const int x = platform::gui::twipsPerPixelX();
+    const int y = platform::gui::twipsPerPixelY();
+    platform::gui::setGeometryTwips(*shpBack, {picture.left + ShadowOffset * x, picture.top + ShadowOffset * y,
+                                               picture.width - ShadowShrink * x, picture.height - ShadowShrink * y});
+    shpBack->lower();
+}
+
+void efx::ShowProgress() {
+    ++step_;
+    roles_.status.SetStatusText(artwork::ProgressText(step_));
+}
+
+// Any failure of a step, of the image objects or of making the server
+// object ends the run with false, the picture on show untouched.
+bool efx::CreateArtWork() {
+    try {
+        std::optional<std::string> artWork;
+        clsZbimageThumb thumb(services_.imageServer);
+        {
+            core::ImageServer chain(services_.chainServer());
+            const artwork::WorkingSize working = artwork::WorkingSizeOf(PicWidth(), PicHeight());
+            int32_t width = 0;
+            int32_t height = 0;
+            const std::optional<platform::gui::Picture> design =
+                modImgUtils::CapturePicture(design_.picDraw(), width, height);
+            if (!design)
+                return false;
+            thumb.setPicture(*design);
+            thumb.Resize(wholePixels(working.width), wholePixels(working.height), SmoothExactResize);
+            const std::string start = thumb.OutputImage();
+            step_ = 0;
+            ShowProgress();
+            artWork = artwork::RunEffects(chain, artwork::PlanEffects(settingsOnShow(), working), start,
+                                          [this] { ShowProgress(); });
+            if (!artWork)
+                return false;
+        }
+        thumb.setImage(*artWork);
+        thumb.Resize(PicWidth(), PicHeight(), SmoothExactResize);
+        const platform::gui::Picture shown = thumb.OutputPicture();
+        if (shown.isEmpty())
+            return false;
+        picPicture->setPicture(shown);
+    } catch (const RunTimeError&) {
+        return false;
+    }
+    picPicture->show();
+    shpBack->show();
+    roles_.status.SetStatusText("");
+    picPicture->repaint();
+    return true;
+}
+
+void efx::Commit() {
+    std::optional<std::pair<int16_t, int16_t>> grid;
+    {
+        frmExfCommit dialog(this);
+        dialog.exec();
+        if (dialog.OK)
+            grid = {dialog.GridWidth, dialog.GridHeight};
+    }
+    if (grid && !commitArtWork(grid->first, grid->second))
+        services_.reportError(UnableToUsePicture);
+}
+
+// The art work resampled to one pixel per cell becomes the design; false,
+// with nothing changed, when there is no art work or the resampling fails.
+bool efx::commitArtWork(int16_t gridWidth, int16_t gridHeight) {
+    std::string design;
+    try {
+        clsZbimageThumb thumb(services_.imageServer);
+        thumb.setPicture(picPicture->Picture());
+        thumb.Resize(gridWidth, gridHeight, SmoothExactResize);
+        const platform::gui::Picture cells = thumb.OutputPicture();
+        if (cells.isEmpty())
+            return false;
+        platform::gui::DrawSurface picDraw(cells.widthPixels(), cells.heightPixels());
+        picDraw.paintPicture(cells, 0, 0);
+        design = modMain::PictureToPattern(picDraw, gridWidth, gridHeight);
+    } catch (const RunTimeError&) {
+        return false;
+    }
+    SetPattern(design);
+    ApplyEffects();
+    return true;
+}

@@ -1,0 +1,274 @@
+// The Art Work page's controls: captions, places (twips), tool tips, ranges
+// and steps.
+#include "artwork/Efx.h"
+#include "artwork/EfxPictureBox.h"
+#include "layout/ZbscrollPanel.h"
+#include "platform/gui/ColorValue.h"
+#include "platform/gui/Screen.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "widgets/ShapeControl.h"
+#include "widgets/Zbslider.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+using artwork::EffectSettings;
+using platform::gui::setGeometryTwips;
+
+namespace {
+
+constexpr double CheckBoxHeight = 195;
+constexpr double CheckBoxWidth = 1335;
+constexpr double SliderHeight = 720;
+constexpr double EffectSliderWidth = 1395;
+constexpr double FrameSliderWidth = 1245;
+constexpr double OptionHeight = 225;
+// The system's button shadow colour.
+constexpr int32_t ButtonShadow = static_cast<int32_t>(0x80000010u);
+
+struct CheckBoxPlace {
+    QCheckBox* efx::*control;
+    bool EffectSettings::*member;
+    const char* name;
+    double left;
+    double top;
+    const char* caption;
+    const char* toolTip;
+};
+
+// In the effects frame.
+const CheckBoxPlace EffectCheckBoxes[] = {
+    {&efx::chkEqualize, &EffectSettings::Equalize, "chkEqualize", 180, 210, "Boost",
+     "Boost the colors in your art work"},
+    {&efx::chkExplode, &EffectSettings::Explode, "chkExplode", 180, 450, "Explode", "Explode the art work"},
+    {&efx::chkFlip, &EffectSettings::Flip, "chkFlip", 180, 690, "Flip vertical", "Miirror vertically"},
+    {&efx::chkFlop, &EffectSettings::Flop, "chkFlop", 180, 930, "Flip horizontal", "Mirror horizontaly"},
+    {&efx::chkGrayscale, &EffectSettings::Grayscale, "chkGrayscale", 180, 1170, "Grayscale",
+     "Turn your art work to shades of gray"},
+    {&efx::chkImplode, &EffectSettings::Implode, "chkImplode", 1680, 210, "Implode", "Implode your art work"},
+    {&efx::chkNegative, &EffectSettings::Negative, "chkNegative", 1680, 450, "Negative",
+     "Reverse the colors in your art work"},
+    {&efx::chkSketch, &EffectSettings::Sketch, "chkSketch", 1680, 690, "Sketch", "Turns your art work in to a sketch"},
+    {&efx::chkMedian, &EffectSettings::Median, "chkMedian", 1680, 930, "Smooth", "Smoots out your art work"},
+    {&efx::chkNormalize, &EffectSettings::Normalize, "chkNormalize", 1680, 1170, "Spread",
+     "Spread the colors in your art work"},
+};
+
+struct SliderPlace {
+    Zbslider* efx::*control;
+    int16_t EffectSettings::*member;
+    QGroupBox* efx::*frame;
+    const char* name;
+    double left;
+    double top;
+    double width;
+    const char* caption;
+    const char* toolTip;
+    int16_t smallChange;
+    int16_t largeChange;
+};
+
+const SliderPlace Sliders[] = {
+    {&efx::sldSolarize, &EffectSettings::Solarize, &efx::frEfx, "sldSolarize", 120, 1380, EffectSliderWidth, "Solarize",
+     "Solarize is a photographic effect", 1, 5},
+    {&efx::sldSmudge, &EffectSettings::Smudge, &efx::frEfx, "sldSmudge", 1620, 1380, EffectSliderWidth, "Smudge",
+     "Smudges your art like crayons or oil paint", 1, 2},
+    {&efx::sld3dcolorize, &EffectSettings::ThreeDColorize, &efx::frEfx, "sld3dcolorize", 90, 2130, EffectSliderWidth,
+     "3D colorize", "Can't describe this in words - try it", 1, 1},
+    {&efx::sldSplatter, &EffectSettings::Splatter, &efx::frEfx, "sldSplatter", 1620, 2130, EffectSliderWidth,
+     "Splatter", "Sort of like a spray paint effect", 1, 2},
+    {&efx::sldBorder, &EffectSettings::Border, &efx::frEfx, "sldBorder", 90, 5760, EffectSliderWidth, "Border",
+     "Puts a raised border in your art work", 1, 5},
+    {&efx::sldRotate, &EffectSettings::Rotate, &efx::frEfx, "sldRotate", 1620, 5760, EffectSliderWidth, "Rotate°",
+     "Rotates your art work", 15, 45},
+    {&efx::sldSwirl, &EffectSettings::Swirl, &efx::frEfx, "sldSwirl", 1650, 6510, EffectSliderWidth, "Swirl°",
+     "Swirl your image", 15, 45},
+    {&efx::sldColorizeRed, &EffectSettings::ColorizeRed, &efx::frColorize, "sldColorizeRed", 90, 540, FrameSliderWidth,
+     "Red %", "How much the filter affects red", 1, 5},
+    {&efx::sldColorizeGreen, &EffectSettings::ColorizeGreen, &efx::frColorize, "sldColorizeGreen", 90, 1290,
+     FrameSliderWidth, "Green %", "How much the filter affects green", 1, 5},
+    {&efx::sldColorizeBlue, &EffectSettings::ColorizeBlue, &efx::frColorize, "sldColorizeBlue", 90, 2010,
+     FrameSliderWidth, "Blue %", "How much the filter affects blue", 1, 5},
+    {&efx::sldHue, &EffectSettings::Hue, &efx::frBalance, "sldHue", 90, 540, FrameSliderWidth, "Color",
+     "Morph the hue color", 1, 5},
+    {&efx::sldSaturation, &EffectSettings::Saturation, &efx::frBalance, "sldSaturation", 90, 1290, FrameSliderWidth,
+     "Color depth", "Morph the color depth", 1, 5},
+    {&efx::sldBrightness, &EffectSettings::Brightness, &efx::frBalance, "sldBrightness", 90, 2010, FrameSliderWidth,
+     "Brightness", "Morph the brightness", 1, 5},
+};
+
+QGroupBox* frame(QWidget* parent, const char* name, const char* caption, const platform::gui::TwipsRect& place) {
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(name);
+    box->setAutoFillBackground(true);
+    setGeometryTwips(*box, place);
+    return box;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption, const char* toolTip, double left,
+                    double top) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setToolTip(toolTip);
+    box->setAutoFillBackground(true);
+    setGeometryTwips(*box, {left, top, CheckBoxWidth, CheckBoxHeight});
+    return box;
+}
+
+QWidget* holder(QWidget* parent, const char* name, const platform::gui::TwipsRect& place) {
+    auto* box = new QWidget(parent);
+    box->setObjectName(name);
+    box->setAutoFillBackground(true);
+    setGeometryTwips(*box, place);
+    return box;
+}
+
+QRadioButton* option(QWidget* holder, const char* caption, const char* toolTip, double top, double width) {
+    auto* button = new QRadioButton(caption, holder);
+    if (toolTip)
+        button->setToolTip(toolTip);
+    button->setAutoFillBackground(true);
+    setGeometryTwips(*button, {0, top, width, OptionHeight});
+    return button;
+}
+
+QRadioButton* copyOption(QWidget* container, const QRadioButton& lowest) {
+    auto* button = new QRadioButton(lowest.text(), container);
+    button->setToolTip(lowest.toolTip());
+    button->setAutoFillBackground(true);
+    return button;
+}
+
+} // namespace
+
+efx::efx(const EfxRoles& roles, EfxServices services, QWidget* parent)
+    : QWidget(parent), roles_(roles), services_(std::move(services)), optSwirl("optSwirl", copyOption),
+      optProportions("optProportions", copyOption) {
+    makeControls();
+    showSettings(EffectSettings{});
+}
+
+efx::~efx() = default;
+
+void efx::makeControls() {
+    setObjectName("efx");
+    QFont tahoma("Tahoma");
+    tahoma.setPointSizeF(8.25);
+    setFont(tahoma);
+    setAutoFillBackground(true);
+    resize(platform::gui::twipsToPixelsX(15720), platform::gui::twipsToPixelsY(10965));
+
+    ZbscrollPanel1 = new ZbscrollPanel(this);
+    ZbscrollPanel1->setObjectName("ZbscrollPanel1");
+    ZbscrollPanel1->setAppearance(0);
+    ZbscrollPanel1->setBorderStyle(0);
+    setGeometryTwips(*ZbscrollPanel1, {0, 0, 13425, 10335});
+
+    frEfx = frame(ZbscrollPanel1, "frEfx", " Effects", {0, 0, 3135, 8325});
+
+    picPicture = new EfxPictureBox(ZbscrollPanel1);
+    picPicture->setObjectName("picPicture");
+    setGeometryTwips(*picPicture, {3270, 120, 7500, 7500});
+    picPicture->hide();
+    connect(picPicture, &EfxPictureBox::MouseUp, this, &efx::pictureMouseUp);
+
+    shpBack = new ShapeControl(ShapeControl::Kind::Rectangle, ZbscrollPanel1);
+    shpBack->setObjectName("shpBack");
+    shpBack->setFillColor(ButtonShadow);
+    shpBack->setNoBorder();
+    setGeometryTwips(*shpBack, {10200, 1860, 1485, 1905});
+    shpBack->hide();
+    shpBack->lower();
+
+    makeEffectControls();
+    makeFrames();
+    makePopupMenu();
+}
+
+void efx::makeEffectControls() {
+    for (const CheckBoxPlace& place : EffectCheckBoxes) {
+        this->*place.control = checkBox(frEfx, place.name, place.caption, place.toolTip, place.left, place.top);
+        checkBoxes_.emplace_back(place.member, this->*place.control);
+    }
+    // The frames of the colouring and the morphing hold sliders too.
+    frColorize = frame(this, "frColorize", "Colorize", {90, 2880, 1425, 2835});
+    frColorize->setToolTip("Apply a this color filter");
+    frBalance = frame(this, "frBalance", "Color morphing", {1620, 2880, 1425, 2835});
+    for (const SliderPlace& place : Sliders) {
+        auto* slider = new Zbslider(this->*place.frame);
+        slider->setObjectName(place.name);
+        slider->setCaption(place.caption);
+        slider->setToolTip(place.toolTip);
+        slider->setMin(0);
+        slider->setMax(artwork::SliderMax(place.member));
+        slider->setSmallChange(place.smallChange);
+        slider->setLargeChange(place.largeChange);
+        setGeometryTwips(*slider, {place.left, place.top, place.width, SliderHeight});
+        this->*place.control = slider;
+        sliders_.emplace_back(place.member, slider);
+    }
+
+    lblCaptionColor = new QLabel("Color", frColorize);
+    lblCaptionColor->setObjectName("lblCaptionColor");
+    lblCaptionColor->setAttribute(Qt::WA_TranslucentBackground);
+    platform::gui::moveTwips(*lblCaptionColor, 90, 240);
+    cmdColorize = new QPushButton(frColorize);
+    cmdColorize->setObjectName("cmdColorize");
+    setGeometryTwips(*cmdColorize, {510, 270, 825, 195});
+    connect(cmdColorize, &QPushButton::clicked, this, [this] {
+        int32_t color = colorizeColor_;
+        if (roles_.colorDialog.ChooseColor(color))
+            setColorizeColor(color);
+    });
+
+    chkBalance = checkBox(frBalance, "chkBalance", "Morph", "Turns color morphing on and off", 150, 300);
+    checkBoxes_.emplace_back(&EffectSettings::Balance, chkBalance);
+}
+
+void efx::makeFrames() {
+    frSwirlDirection = frame(this, "frSwirlDirection", "Swirl direction", {90, 6510, 1395, 705});
+    picSwirlOptHolder = holder(frSwirlDirection, "picSwirlOptHolder", {60, 210, 1275, 465});
+    optSwirl.Place(0, option(picSwirlOptHolder, "Anti-clockwise", nullptr, 0, 1275));
+    optSwirl.Place(1, option(picSwirlOptHolder, "Clockwise", nullptr, 240, 1275));
+
+    frProportions = frame(this, "frProportions", "Proportions", {90, 7230, 1365, 1005});
+    picOptPropHolder = holder(frProportions, "picOptPropHolder", {60, 240, 795, 705});
+    optProportions.Place(0, option(picOptPropHolder, "Square", "make the art work square", 0, 795));
+    optProportions.Place(
+        1, option(picOptPropHolder, "Screen", "make the art work the same shape as your screen", 240, 795));
+    optProportions.Place(
+        2, option(picOptPropHolder, "Pattern", "make your art work the same shape as it's pattern", 480, 795));
+    optProportions(artwork::ProportionsSquare).setChecked(true);
+
+    cmdApplyEffects = new QPushButton("Apply", this);
+    cmdApplyEffects->setObjectName("cmdApplyEffects");
+    setGeometryTwips(*cmdApplyEffects, {1770, 7830, 1245, 375});
+    cmdApplyEffects->setEnabled(false);
+    connect(cmdApplyEffects, &QPushButton::clicked, this, [this] { ApplyEffects(); });
+}
+
+void efx::makePopupMenu() {
+    mnuPopup = new QMenu(this);
+    mnuPopup->setObjectName("mnuPopup");
+    auto item = [](QMenu* menu, const char* name, const char* caption, auto raise, efx* page) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        QObject::connect(action, &QAction::triggered, page, raise);
+        return action;
+    };
+    item(mnuPopup, "mnuPopupCopy", "Copy", &efx::Copy, this);
+    mnuPopupPaste_ = item(mnuPopup, "mnuPopupPaste", "Paste", &efx::Paste, this);
+    item(mnuPopup, "mnuPopupPrint", "Print", &efx::Print, this);
+    mnuPopup->addSeparator();
+    QMenu* sendTo = mnuPopup->addMenu("Send to");
+    sendTo->setObjectName("mnuPopupSend");
+    item(sendTo, "mnuPopupSendToGrid", "Send to Grid Design...", &efx::SendToGrid, this);
+    item(sendTo, "mnuPopupAddToMosaic", "Send to Mosaic", &efx::AddToMosaic, this);
+    item(sendTo, "mnuPopupAdd", "Send to Portfolio", &efx::AddToPortfolio, this);
+    item(sendTo, "mnuPopupSendToPresentation", "Send to Presentation", &efx::SendToPresentation, this);
+}

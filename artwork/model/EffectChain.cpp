@@ -1,0 +1,138 @@
+#include "artwork/model/EffectChain.h"
+
+#include "core/model/clsColorLookup.h"
+
+#include <cmath>
+
+namespace artwork {
+
+namespace {
+
+// The edge the crop takes off every side of the working image, in pixels.
+constexpr int32_t CropEdge = 4;
+
+// The rotated picture's canvas grows to the rotated bounds; the resize
+// brings it back.
+std::vector<ChainCall> rotateAndResizeBack(int16_t degrees, WorkingSize working) {
+    return {EffectCall{"rotate", degrees}, ResizeCall{working.width, working.height}};
+}
+
+// Swirl, implode, explode and emboss smear the edges; the crop takes them
+// off. (Cropping a square of the height, as a square picture would allow,
+// would cut off the right part of a picture wider than high.)
+std::vector<ChainCall> cropEdges(WorkingSize working) {
+    const auto width = static_cast<int32_t>(std::nearbyint(working.width)) - 2 * CropEdge;
+    const auto height = static_cast<int32_t>(std::nearbyint(working.height)) - 2 * CropEdge;
+    if (width <= 0 || height <= 0)
+        return {};
+    const std::string edge = std::to_string(CropEdge);
+    return {
+        AdjustCall{"crop", std::to_string(width) + "x" + std::to_string(height) + "+" + edge + "+" + edge, 0, 0, 0}};
+}
+
+} // namespace
+
+SizeTwips ArtWorkSize(int16_t proportions, SizeTwips screen, int16_t designWidth, int16_t designHeight) {
+    double ratio = 1;
+    if (proportions == ProportionsScreen && screen.height > 0)
+        ratio = screen.width / screen.height;
+    else if (proportions == ProportionsPattern && designHeight > 0)
+        ratio = static_cast<double>(static_cast<float>(designWidth) / static_cast<float>(designHeight));
+    if (ratio > 1)
+        return {ArtWorkSideTwips, std::nearbyint(ArtWorkSideTwips / ratio)};
+    return {std::nearbyint(ratio * ArtWorkSideTwips), ArtWorkSideTwips};
+}
+
+WorkingSize WorkingSizeOf(int widthPixels, int heightPixels) {
+    return {static_cast<float>(widthPixels * 0.667), static_cast<float>(heightPixels * 0.667)};
+}
+
+ChainPlan PlanEffects(const EffectSettings& s, WorkingSize working) {
+    ChainPlan plan;
+    bool smearedEdges = false;
+    if (s.Flip)
+        plan[0] = {EffectCall{"flip", 0}};
+    if (s.Flop)
+        plan[1] = {EffectCall{"flop", 0}};
+    if (s.Swirl != 0) {
+        plan[2] = {EffectCall{"swirl", s.SwirlOption == SwirlAntiClockwise ? s.Swirl : -s.Swirl}};
+        smearedEdges = true;
+    }
+    if (s.Implode) {
+        plan[3] = {EffectCall{"implode", 1}};
+        smearedEdges = true;
+    }
+    if (s.Explode) {
+        plan[4] = {EffectCall{"implode", -2}};
+        smearedEdges = true;
+    }
+    if (s.Negative)
+        plan[5] = {EffectCall{"negate", 0}};
+    if (s.Border != 0)
+        plan[6] = {AdjustCall{"raise", "", double(s.Border), double(s.Border), 1}};
+    if (s.ThreeDColorize != 0) {
+        plan[7] = {EffectCall{"emboss", s.ThreeDColorize}};
+        smearedEdges = true;
+    }
+    if (s.Sketch)
+        plan[8] = {EffectCall{"coal", 1}};
+    if (s.Smudge > 0)
+        plan[9] = {EffectCall{"oil", s.Smudge}};
+    if (s.Solarize > 0)
+        plan[10] = {EffectCall{"sun", (100 - s.Solarize) * 2}};
+    if (s.Rotate != 0)
+        plan[11] = rotateAndResizeBack(s.Rotate, working);
+    if (s.Equalize)
+        plan[12] = {EffectCall{"equalize", 0}};
+    if (s.Median)
+        plan[13] = {EffectCall{"median", 4}};
+    if (s.Normalize)
+        plan[14] = {EffectCall{"normalize", 0}};
+    if (s.Splatter > 0)
+        plan[15] = {EffectCall{"spread", s.Splatter}};
+    if (s.Grayscale)
+        plan[16] = {EffectCall{"grayscale", 0}};
+    if (s.ColorizeRed > 0 || s.ColorizeGreen > 0 || s.ColorizeBlue > 0)
+        plan[17] = {AdjustCall{"Colorize", modMain::SharedColorLookup().RGBtoHEX(s.ColorizeColor),
+                               double(s.ColorizeRed), double(s.ColorizeGreen), double(s.ColorizeBlue)}};
+    if (s.Balance)
+        plan[18] = {AdjustCall{"modulate", "", double(s.Brightness), double(s.Saturation), double(s.Hue)}};
+    if (smearedEdges)
+        plan[19] = cropEdges(working);
+    return plan;
+}
+
+std::string ProgressText(int16_t step) {
+    // The share of ProgressSteps as a whole percentage, halves rounding up.
+    const int percent = (step * 200 + ProgressSteps) / (2 * ProgressSteps);
+    return "Creating art work (" + std::to_string(percent) + "%)...";
+}
+
+std::optional<std::string> RunEffects(core::ImageServer& server, const ChainPlan& plan, std::string image,
+                                      const std::function<void()>& progress) {
+    struct Caller {
+        core::ImageServer& server;
+        const std::string& image;
+        std::string operator()(const EffectCall& c) const { return server.imh15(image, c.operation, c.amount, 0); }
+        std::string operator()(const AdjustCall& c) const {
+            return server.imh19(image, c.operation, c.argText, c.value1, c.value2, c.value3);
+        }
+        std::string operator()(const ResizeCall& c) const {
+            return server.imh08(image, {.width = static_cast<int32_t>(std::nearbyint(c.width)),
+                                        .height = static_cast<int32_t>(std::nearbyint(c.height)),
+                                        .mode = 1});
+        }
+    };
+    for (const std::vector<ChainCall>& step : plan) {
+        for (const ChainCall& call : step) {
+            std::string result = std::visit(Caller{server, image}, call);
+            if (core::isErrorResult(result))
+                return std::nullopt;
+            image = std::move(result);
+        }
+        progress();
+    }
+    return image;
+}
+
+} // namespace artwork

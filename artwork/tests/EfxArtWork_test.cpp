@@ -1,0 +1,179 @@
+// The Art Work page making its art work: sizes, progress, the busy state,
+// the calls on its servers, failures, and runs on the image server as built.
+#include "artwork/EfxPictureBox.h"
+#include "artwork/tests/EfxFixture.h"
+#include "core/model/PatternText.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "widgets/ShapeControl.h"
+#include "widgets/Zbslider.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <gmock/gmock.h>
+
+using efxtest::EfxTest;
+using testing::ElementsAre;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+std::pair<double, double> sizeTwips(const QWidget& widget) {
+    const auto rect = platform::gui::geometryTwips(widget);
+    return {rect.width, rect.height};
+}
+
+bool near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+           std::abs(a.blue() - b.blue()) < 40;
+}
+
+} // namespace
+
+TEST_F(EfxTest, ARunWithoutEffectsShowsTheEnlargedDesignWithTwentyOneProgressTexts) {
+    makePage();
+    page->SetPattern(modMain::BlankPattern(8, 8, "#00FF00"));
+    window.calls.clear();
+    page->ApplyEffects();
+
+    EXPECT_EQ(window.calls,
+              (Strings{"SetEnabled false", "SetMousePointer 11", "SetEnabled true", "SetMousePointer 0"}));
+    ASSERT_EQ(window.statusTexts.size(), 22u);
+    EXPECT_EQ(window.statusTexts[0], "Creating art work (5%)...");
+    EXPECT_EQ(window.statusTexts[20], "Creating art work (100%)...");
+    EXPECT_EQ(window.statusTexts[21], "");
+    EXPECT_EQ(chainObjects, 1);
+    EXPECT_TRUE(chain->calls.empty());
+    // The design enlarged to two thirds of the picture, then to the picture itself.
+    EXPECT_THAT(imageObjects->described(),
+                ElementsAre("imh08(320, len, @in, 1, 320)", "imh07(85, len, BMP, @1)", "imh08(480, len, @2, 1, 480)"));
+    EXPECT_EQ(shownArtWork().size(), QSize(480, 480));
+    EXPECT_FALSE(page->picPicture->isHidden());
+    EXPECT_FALSE(page->shpBack->isHidden());
+    // The shadow shows 4 pixels beyond the right and bottom edges.
+    EXPECT_EQ(page->shpBack->geometry(), page->picPicture->geometry().adjusted(8, 8, 4, 4));
+}
+
+TEST_F(EfxTest, TheChosenProportionsSizeTheArtWork) {
+    makePage();
+    screen = {1280 * 15, 1024 * 15};
+    page->SetPattern(modMain::BlankPattern(20, 10, "#FF0000"));
+    const std::pair<int, std::pair<double, double>> cases[] = {
+        {artwork::ProportionsSquare, {7200, 7200}},
+        {artwork::ProportionsPattern, {7200, 3600}},
+        {artwork::ProportionsScreen, {7200, 5760}},
+    };
+    for (const auto& [proportions, size] : cases) {
+        page->optProportions(proportions).setChecked(true);
+        page->ApplyEffects();
+        EXPECT_EQ(sizeTwips(*page->picPicture), size) << proportions;
+        EXPECT_EQ(page->PicWidth(), size.first / 15);
+        EXPECT_EQ(page->PicHeight(), size.second / 15);
+        EXPECT_EQ(shownArtWork().size(), QSize(page->PicWidth(), page->PicHeight()));
+    }
+    EXPECT_EQ(imageObjects->described()[0], "imh08(320, len, @in, 1, 320)");
+    EXPECT_EQ(imageObjects->described()[3], "imh08(160, len, @in, 1, 320)") << "Pattern works at 320.16 x 160.08";
+    EXPECT_EQ(chainObjects, 3);
+}
+
+TEST_F(EfxTest, TheEffectsOnShowGoToTheChainsOneServerObject) {
+    makePage();
+    page->SetPattern(modMain::BlankPattern(20, 10, "#FF0000"));
+    page->optProportions(artwork::ProportionsPattern).setChecked(true);
+    page->sldSwirl->setValue(90);
+    page->optSwirl(artwork::SwirlClockwise).setChecked(true);
+    page->chkGrayscale->setChecked(true);
+    page->ApplyEffects();
+    EXPECT_THAT(chain->described(), ElementsAre("imh15(len, @in, swirl, -90, 0)", "imh15(len, @1, grayscale, 0, 0)",
+                                                "imh19(len, @2, crop, 312x152+4+4, 0, 0, 0)"));
+    // The chain starts from the enlarged design and its result is what the last resize gets.
+    EXPECT_EQ(chain->imageOf(1), imageObjects->answers[1]);
+    EXPECT_EQ(imageObjects->imageOf(3), chain->answers.back());
+}
+
+TEST_F(EfxTest, AFailedRunLeavesTheWindowUsableAndTheArtWorkAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+    };
+    const Case cases[] = {
+        {"no server object", [this] { chainObjectFails = true; }},
+        {"the first step", [this] { chain->failingCall = 1; }},
+        {"the crop", [this] { chain->failingCall = 3; }},
+        {"the enlarging", [this] { imageObjects->failingCall = 1; }},
+        {"the last resize", [this] { imageObjects->failingCall = 3; }},
+        {"no picture back", [this] { imageObjects->script["imh08"] = "not a picture"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makePage();
+        page->SetPattern(modMain::BlankPattern(20, 10, "#FF0000"));
+        page->ApplyEffects();
+        const QImage before = shownArtWork();
+        const QRect picture = page->picPicture->geometry();
+        const QRect shadow = page->shpBack->geometry();
+
+        page->optProportions(artwork::ProportionsPattern).setChecked(true);
+        page->sldSwirl->setValue(30);
+        page->chkNegative->setChecked(true);
+        chain->reset();
+        imageObjects->reset();
+        reported.clear();
+        c.breakIt();
+        page->ApplyEffects();
+
+        EXPECT_TRUE(window.enabled);
+        EXPECT_EQ(window.mousePointer, modMain::DefaultPointer);
+        EXPECT_EQ(window.statusText, "");
+        EXPECT_THAT(reported, ElementsAre(10));
+        EXPECT_EQ(page->picPicture->geometry(), picture);
+        EXPECT_EQ(page->shpBack->geometry(), shadow);
+        EXPECT_FALSE(page->picPicture->isHidden());
+        EXPECT_FALSE(page->shpBack->isHidden());
+        EXPECT_EQ(shownArtWork(), before);
+        chainObjectFails = false;
+    }
+}
+
+TEST_F(EfxTest, AFailedRunAfterAFreshLoadKeepsTheArtWorkHidden) {
+    makePage();
+    page->SetPattern(modMain::BlankPattern(4, 4, "#FF0000"));
+    page->ApplyEffects();
+    page->SetPattern(modMain::BlankPattern(4, 4, "#0000FF"));
+    chain->failingCall = 1;
+    page->chkFlip->setChecked(true);
+    page->ApplyEffects();
+    EXPECT_THAT(reported, ElementsAre(10));
+    EXPECT_TRUE(page->picPicture->isHidden());
+    EXPECT_TRUE(page->shpBack->isHidden());
+    EXPECT_TRUE(window.enabled);
+}
+
+TEST_F(EfxTest, OnTheBuiltServerAWideArtWorkKeepsItsRightPartAfterTheCrop) {
+    makePageOnBuiltServer();
+    page->SetPattern(efxtest::redBlueDesign(20, 10));
+    page->optProportions(artwork::ProportionsPattern).setChecked(true);
+    page->sldSwirl->setValue(15);
+    page->ApplyEffects();
+    ASSERT_TRUE(reported.empty());
+
+    const QImage shown = shownArtWork();
+    ASSERT_EQ(shown.size(), QSize(480, 240));
+    EXPECT_TRUE(near(shown.pixelColor(460, 120), Qt::blue)) << shown.pixelColor(460, 120).name().toStdString();
+    EXPECT_TRUE(near(shown.pixelColor(20, 120), Qt::red)) << shown.pixelColor(20, 120).name().toStdString();
+}
+
+TEST_F(EfxTest, OnTheBuiltServerEveryEffectTogetherMakesAnArtWork) {
+    makePageOnBuiltServer();
+    page->SetPattern(efxtest::redBlueDesign(8, 8));
+    for (QCheckBox* box : page->findChildren<QCheckBox*>())
+        box->setChecked(true);
+    for (Zbslider* slider : page->findChildren<Zbslider*>())
+        slider->setValue(std::min<int16_t>(slider->Max(), 5));
+    page->optSwirl(artwork::SwirlClockwise).setChecked(true);
+    page->ApplyEffects();
+
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(window.statusTexts.size(), 22u);
+    EXPECT_EQ(shownArtWork().size(), QSize(480, 480));
+    EXPECT_TRUE(window.enabled);
+}

@@ -1,0 +1,137 @@
+// Committing the art work to a new design: the dialog and the page's commit.
+#include "artwork/EfxPictureBox.h"
+#include "artwork/frmExfCommit.h"
+#include "artwork/tests/EfxFixture.h"
+#include "core/model/DesignContainer.h"
+#include "core/model/PatternText.h"
+#include "widgets/Zbslider.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gmock/gmock.h>
+
+using efxtest::EfxTest;
+using efxtest::withCommitDialog;
+using testing::ElementsAre;
+
+namespace {
+
+void pressOK(frmExfCommit& dialog) { dialog.cmdOK->click(); }
+
+// The commit dialog's answers that are no confirmation.
+const std::pair<const char*, std::function<void(frmExfCommit&)>> NotConfirmed[] = {
+    {"Cancel", [](frmExfCommit& dialog) { dialog.cmdCancel->click(); }},
+    {"Esc", [](frmExfCommit& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+    {"close box", [](frmExfCommit& dialog) { dialog.close(); }},
+};
+
+} // namespace
+
+TEST(CommitDialog, StartsAt150CellsASideAndGivesTheSizeOnlyWhenConfirmed) {
+    {
+        frmExfCommit dialog;
+        EXPECT_EQ(dialog.windowTitle(), "Commit art work");
+        for (Zbslider* slider : {dialog.sldWidth, dialog.sldHeight}) {
+            EXPECT_EQ(slider->Min(), 1);
+            EXPECT_EQ(slider->Max(), 150);
+            EXPECT_EQ(slider->Value(), 150);
+        }
+        EXPECT_FALSE(dialog.OK);
+        dialog.sldWidth->setValue(20);
+        dialog.sldHeight->setValue(1);
+        withCommitDialog(pressOK, [&] { dialog.exec(); });
+        EXPECT_TRUE(dialog.OK);
+        EXPECT_EQ(dialog.GridWidth, 20);
+        EXPECT_EQ(dialog.GridHeight, 1);
+    }
+    for (const auto& [what, answer] : NotConfirmed) {
+        frmExfCommit dialog;
+        withCommitDialog(answer, [&] { dialog.exec(); });
+        EXPECT_FALSE(dialog.OK) << what;
+        EXPECT_FALSE(dialog.isVisible()) << what;
+    }
+}
+
+TEST_F(EfxTest, ConfirmingUntouchedCommitsTheArtWorkAt150CellsASide) {
+    makePage();
+    page->SetPattern(modMain::BlankPattern(8, 8, "#FF0000"));
+    page->ApplyEffects();
+    withCommitDialog(pressOK, [&] { page->Commit(); });
+    EXPECT_EQ(page->Design().DesignWidth(), 150);
+    EXPECT_EQ(page->Design().DesignHeight(), 150);
+    // The art work on show (the last resize's answer) resampled.
+    EXPECT_EQ(imageObjects->described()[3], "imh08(150, len, @3, 1, 150)");
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(EfxTest, OnTheBuiltServerAOneCellCommitHasTheArtWorksMeanColourAndNoEffects) {
+    makePageOnBuiltServer();
+    page->SetPattern(efxtest::redBlueDesign(8, 8));
+    page->sldRotate->setValue(90);
+    page->chkFlip->setChecked(true);
+    page->sldHue->setValue(30);
+    page->optSwirl(artwork::SwirlClockwise).setChecked(true);
+    page->ApplyEffects();
+    window.statusTexts.clear();
+
+    withCommitDialog(
+        [](frmExfCommit& dialog) {
+            dialog.sldWidth->setValue(1);
+            dialog.sldHeight->setValue(1);
+            dialog.cmdOK->click();
+        },
+        [&] { page->Commit(); });
+
+    ASSERT_TRUE(reported.empty());
+    EXPECT_EQ(page->Design().DesignWidth(), 1);
+    const QColor cell = page->Design().picDraw().image().pixelColor(0, 0);
+    EXPECT_NEAR(cell.red(), 128, 16);
+    EXPECT_NEAR(cell.green(), 0, 16);
+    EXPECT_NEAR(cell.blue(), 128, 16);
+    // Every effect back at its default, and the new design made into art work.
+    EXPECT_EQ(page->sldRotate->Value(), 0);
+    EXPECT_FALSE(page->chkFlip->isChecked());
+    EXPECT_EQ(page->sldHue->Value(), 100);
+    EXPECT_TRUE(page->optSwirl(artwork::SwirlAntiClockwise).isChecked());
+    EXPECT_EQ(window.statusTexts.size(), 22u);
+    EXPECT_EQ(shownArtWork().size(), QSize(480, 480));
+}
+
+TEST_F(EfxTest, CancelEscAndTheCloseBoxChangeNothing) {
+    makePage();
+    page->SetPattern(modMain::BlankPattern(8, 8, "#FF0000"));
+    page->sldSwirl->setValue(45);
+    page->ApplyEffects();
+    const std::string text = page->Pattern();
+    const QImage shown = shownArtWork();
+    imageObjects->reset();
+    for (const auto& [what, answer] : NotConfirmed) {
+        withCommitDialog(answer, [&] { page->Commit(); });
+        EXPECT_EQ(page->Pattern(), text) << what;
+        EXPECT_EQ(shownArtWork(), shown) << what;
+    }
+    EXPECT_TRUE(imageObjects->calls.empty());
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(EfxTest, AFailedCommitKeepsTheDesignAndItsSettings) {
+    makePage();
+    page->SetPattern(modMain::BlankPattern(8, 8, "#FF0000"));
+    page->sldSwirl->setValue(45);
+    const std::string text = page->Pattern();
+    // No art work made yet.
+    withCommitDialog(pressOK, [&] { page->Commit(); });
+    EXPECT_THAT(reported, ElementsAre(10));
+    EXPECT_EQ(page->Pattern(), text);
+
+    page->ApplyEffects();
+    reported.clear();
+    imageObjects->failingCall = imageObjects->calls.size() + 1;
+    withCommitDialog(pressOK, [&] { page->Commit(); });
+    EXPECT_THAT(reported, ElementsAre(10));
+    EXPECT_EQ(page->Pattern(), text);
+    EXPECT_EQ(page->sldSwirl->Value(), 45);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog is gone";
+}

@@ -1,0 +1,213 @@
+// The art-work effect chain with every effect on, as the Art Work page runs
+// it (each step sends the image text to the image server object kept for the
+// run and takes its answer), against the same operations on one Magick++
+// image kept in memory, on a 150x150 design enlarged to the working size of
+// a square art work (320x320). Prints the ratio; goal: at most 2x, so that
+// passing the image text between steps stays a small share of the run.
+#include "artwork/model/EffectChain.h"
+#include "core/services/PatternPicture.h"
+#include "imageserver/LumexaIdentifiers.h"
+#include "platform/AutomationClient.h"
+#include "platform/gui/Screen.h"
+
+#include <Magick++.h>
+#include <QColor>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+namespace {
+
+constexpr int kRepetitions = 5;
+const artwork::WorkingSize kWorking = artwork::WorkingSizeOf(480, 480);
+
+// One server object for the whole run, loaded from the build's folder.
+class KeptServerObject : public core::ImageServerConnection {
+public:
+    KeptServerObject()
+        : object_(platform::createObjectFromLibrary(
+              (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "liblumexa.so").string(),
+              lumexa::kClassId)) {}
+    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
+        return object_.call(method, arguments);
+    }
+
+private:
+    platform::AutomationObjectRef object_;
+};
+
+core::ImageServer& server() {
+    static core::ImageServer client(std::make_shared<KeptServerObject>());
+    return client;
+}
+
+artwork::EffectSettings everyEffect() {
+    artwork::EffectSettings s;
+    s.Flip = s.Flop = s.Implode = s.Explode = s.Negative = s.Sketch = true;
+    s.Equalize = s.Median = s.Normalize = s.Grayscale = s.Balance = true;
+    s.Swirl = 360;
+    s.Border = 10;
+    s.ThreeDColorize = 2;
+    s.Smudge = 3;
+    s.Solarize = 50;
+    s.Rotate = 30;
+    s.Splatter = 3;
+    s.ColorizeRed = 20;
+    s.ColorizeGreen = 30;
+    s.ColorizeBlue = 40;
+    s.Hue = 80;
+    s.Saturation = 90;
+    s.Brightness = 95;
+    return s;
+}
+
+// What the chain starts from: a 150x150 design of a few colours, drawn as
+// the page draws it, enlarged smoothly to the working size, as BMP.
+const std::string& startImage() {
+    static const std::string bmp = [] {
+        platform::gui::setTwipsPerPixel(15);
+        std::string text = "Width=150\r\nHeight=150";
+        for (int y = 0; y < 150; ++y) {
+            text += "\r\nRow" + std::to_string(y + 1) + "=";
+            for (int x = 0; x < 150; ++x)
+                text += (x ? "," : "") +
+                        QColor::fromHsv(((x / 10) * 37 + (y / 10) * 53) % 360, 200, 220).name().toStdString();
+        }
+        platform::gui::DrawSurface design;
+        modMain::PatternToPicture(text, design);
+        const std::string enlarged = server().imh08(platform::gui::Picture(design.image()).fileBytes(),
+                                                    {.width = 320, .height = 320, .mode = 1});
+        return server().imh07(85, "BMP", enlarged);
+    }();
+    return bmp;
+}
+
+void trueColor(Magick::Image& image) {
+    image.classType(MagickCore::DirectClass);
+    image.type(MagickCore::TrueColorType);
+    if (image.colorSpace() != MagickCore::sRGBColorspace)
+        image.colorSpace(MagickCore::sRGBColorspace);
+}
+
+// The server's work for each call, on an image in memory.
+struct InMemory {
+    Magick::Image& image;
+
+    void operator()(const artwork::EffectCall& c) const {
+        const std::string& op = c.operation;
+        if (op == "flip")
+            image.flip();
+        else if (op == "flop")
+            image.flop();
+        else if (op == "swirl")
+            image.swirl(c.amount);
+        else if (op == "implode")
+            image.implode(c.amount);
+        else if (op == "negate")
+            image.negate(false);
+        else if (op == "emboss")
+            image.emboss(c.amount, 0.5);
+        else if (op == "coal")
+            image.charcoal(1.0, 0.5);
+        else if (op == "oil")
+            image.oilPaint(c.amount);
+        else if (op == "sun")
+            image.solarize(c.amount * 257.0);
+        else if (op == "rotate")
+            image.rotate(c.amount);
+        else if (op == "equalize")
+            image.equalize();
+        else if (op == "median")
+            medianOnOneThread(c.amount);
+        else if (op == "normalize")
+            image.normalize();
+        else if (op == "spread")
+            image.spread(static_cast<size_t>(c.amount));
+        else if (op == "grayscale")
+            image.type(MagickCore::GrayscaleType);
+    }
+    void operator()(const artwork::AdjustCall& c) const {
+        if (c.operation == "raise")
+            image.raise(Magick::Geometry(static_cast<size_t>(c.value1), static_cast<size_t>(c.value2)), true);
+        else if (c.operation == "Colorize")
+            image.colorize(static_cast<unsigned>(c.value1), static_cast<unsigned>(c.value2),
+                           static_cast<unsigned>(c.value3), Magick::Color(c.argText));
+        else if (c.operation == "modulate")
+            image.modulate(c.value1, c.value2, c.value3);
+        else if (c.operation == "crop")
+            image.crop(Magick::Geometry(c.argText));
+    }
+    void operator()(const artwork::ResizeCall& c) const {
+        char geometry[40];
+        std::snprintf(geometry, sizeof geometry, "!%.0fx!%.0f", c.width, c.height);
+        image.transform(Magick::Geometry(geometry));
+    }
+    // As the server runs it: its list per thread costs more than the filter.
+    void medianOnOneThread(int32_t radius) const {
+        const MagickCore::MagickSizeType threads = Magick::ResourceLimits::thread();
+        Magick::ResourceLimits::thread(1);
+        image.medianFilter(radius);
+        Magick::ResourceLimits::thread(threads);
+    }
+};
+
+void ChainThroughServer(benchmark::State& state) {
+    const artwork::ChainPlan plan = artwork::PlanEffects(everyEffect(), kWorking);
+    const std::string& start = startImage();
+    for (auto _ : state) {
+        std::optional<std::string> artWork = artwork::RunEffects(server(), plan, start, [] {});
+        if (!artWork)
+            state.SkipWithError("a step failed");
+        benchmark::DoNotOptimize(artWork);
+    }
+}
+BENCHMARK(ChainThroughServer)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+void ChainInMemory(benchmark::State& state) {
+    const artwork::ChainPlan plan = artwork::PlanEffects(everyEffect(), kWorking);
+    const std::string& start = startImage();
+    Magick::Image decoded(Magick::Blob(start.data(), start.size()));
+    for (auto _ : state) {
+        Magick::Image image = decoded;
+        for (const auto& step : plan)
+            for (const artwork::ChainCall& call : step) {
+                // The server's own work around every operation.
+                trueColor(image);
+                std::visit(InMemory{image}, call);
+                trueColor(image);
+                image.repage();
+            }
+        benchmark::DoNotOptimize(image.columns());
+    }
+}
+BENCHMARK(ChainInMemory)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+// Prints as usual and keeps the median time of each benchmark.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Magick::InitializeMagick(*argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto server = reporter.seconds.find("ChainThroughServer");
+    const auto memory = reporter.seconds.find("ChainInMemory");
+    if (server != reporter.seconds.end() && memory != reporter.seconds.end() && memory->second > 0)
+        std::printf("Effect chain, every effect, 320x320: %.2fx the time of the same operations in memory "
+                    "(goal: at most 2x)\n",
+                    server->second / memory->second);
+    benchmark::Shutdown();
+    return 0;
+}

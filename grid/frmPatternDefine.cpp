@@ -1,0 +1,180 @@
+#include "grid/frmPatternDefine.h"
+
+#include "core/services/PatternPicture.h"
+#include "core/services/modGlobal.h"
+#include "core/ui/MainWindowRoles.h"
+#include "grid/Palette.h"
+#include "imaging/ZbpictureBoxParts.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "widgets/Zbslider.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QShowEvent>
+#include <QTimer>
+
+using platform::gui::setGeometryTwips;
+
+namespace {
+
+constexpr int64_t TicksPerMs = 10000; // a Currency counts ten-thousandths
+
+Zbslider* sizeSlider(QWidget* parent, const char* name, const char* caption, const char* toolTip, double top) {
+    auto* slider = new Zbslider(parent);
+    slider->setObjectName(QString::fromLatin1(name));
+    slider->setCaption(caption);
+    slider->setToolTip(QString::fromLatin1(toolTip));
+    slider->setMin(1);
+    slider->setSmallChange(1);
+    slider->setLargeChange(4);
+    setGeometryTwips(*slider, {6210, top, 2775, 720});
+    return slider;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, platform::gui::TwipsRect place) {
+    auto* result = new QPushButton(QString::fromLatin1(caption), parent);
+    result->setObjectName(QString::fromLatin1(name));
+    setGeometryTwips(*result, place);
+    return result;
+}
+
+} // namespace
+
+frmPatternDefine::frmPatternDefine(Services services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      services_(std::move(services)) {
+    if (!services_.clock)
+        services_.clock = modGlobal::GetSystemTimeMs;
+    ShowModal = [this] { exec(); };
+    setObjectName(QStringLiteral("frmPatternDefine"));
+    setWindowTitle(QStringLiteral("New grid"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    platform::gui::resizeTwips(*this, 9195, 6435);
+    setFixedSize(size());
+
+    frTile = new QGroupBox(QStringLiteral("Your design"), this);
+    frTile->setObjectName(QStringLiteral("frTile"));
+    setGeometryTwips(*frTile, {60, 0, 9105, 6375});
+
+    picTile = new imaging::PictureArea(frTile);
+    picTile->setObjectName(QStringLiteral("picTile"));
+    picTile->surface().setScaleMode(platform::gui::ScaleMode::Pixels);
+    platform::gui::moveTwips(*picTile, 120, 210);
+    picTile->setSizeTwips(PreviewTwips, PreviewTwips);
+
+    sldWidth = sizeSlider(frTile, "sldWidth", "Width", "Set the width of the design", 120);
+    sldHeight = sizeSlider(frTile, "sldHeight", "Height", "Set the height of the design", 840);
+    connect(sldWidth, &Zbslider::Change, this, &frmPatternDefine::sliderChanged);
+    connect(sldHeight, &Zbslider::Change, this, &frmPatternDefine::sliderChanged);
+
+    Palette1 = new Palette(services_.palette, frTile);
+    Palette1->setObjectName(QStringLiteral("Palette1"));
+    setGeometryTwips(*Palette1, {6180, 1680, 2805, 1575});
+    connect(Palette1, &Palette::NewCurrentColor, this, &frmPatternDefine::paletteColor);
+    connect(Palette1, &Palette::StatusChange, this,
+            [this](const std::string& status) { services_.status.SetStatusText(status); });
+
+    // Running from the start: the preview is drawn once more soon after
+    // the dialog opens.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(TimerIntervalMs);
+    connect(Timer1, &QTimer::timeout, this, &frmPatternDefine::timerTick);
+    Timer1->start();
+
+    cmdOK = button(this, "cmdOK", "&OK", {7770, 5460, 1245, 375});
+    cmdCancel = button(this, "cmdCancel", "&Cancel", {7800, 5880, 1215, 375});
+    connect(cmdOK, &QPushButton::clicked, this, &frmPatternDefine::confirm);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool frmPatternDefine::Ask(int16_t& Width, int16_t& Height, int32_t& Color) {
+    GridWidth = Width;
+    GridHeight = Height;
+    CurrentColor = Color;
+    OK = false;
+    Timer1->start();
+    ShowModal();
+    if (!OK)
+        return false;
+    Width = GridWidth;
+    Height = GridHeight;
+    Color = CurrentColor;
+    return true;
+}
+
+const platform::gui::DrawSurface& frmPatternDefine::Preview() const { return picTile->surface(); }
+
+void frmPatternDefine::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        activate();
+}
+
+void frmPatternDefine::activate() {
+    OK = false;
+    {
+        // Slider changes and the strip's announcement of its colour while
+        // it is shown are the set-up's own.
+        const QScopedValueRollback<bool> initialising(initialising_, true);
+        picTile->surface().setBackColor(CurrentColor);
+        if (GridWidth <= 0 || GridWidth > MaxSide)
+            GridWidth = StartSide;
+        if (GridHeight <= 0 || GridHeight > MaxSide)
+            GridHeight = StartSide;
+        cellSize_ = modMain::FitPatternPreview(GridWidth, GridHeight, picTile->surface(), PreviewTwips);
+        sldHeight->setMax(MaxSide);
+        sldHeight->setValue(GridHeight);
+        sldWidth->setMax(MaxSide);
+        sldWidth->setValue(GridWidth);
+        sldWidth->setFocus();
+        Palette1->CellSize = PaletteCellSize;
+        Palette1->Show();
+        Palette1->CurrentColor = CurrentColor;
+    }
+    RedrawPreview();
+}
+
+void frmPatternDefine::RedrawPreview() {
+    const int16_t width = sldWidth->Value();
+    const int16_t height = sldHeight->Value();
+    platform::gui::DrawSurface& preview = picTile->surface();
+    cellSize_ = modMain::FitPatternPreview(width, height, preview, PreviewTwips);
+    picTile->resize(preview.widthPixels(), preview.heightPixels());
+    picDraw_.setBackColor(CurrentColor);
+    int16_t columnStep = -1;
+    modMain::DrawPatternGrid(true, &picDraw_, preview, width, height, cellSize_, columnStep, services_.gridLineColor);
+}
+
+void frmPatternDefine::sliderChanged() {
+    if (initialising_)
+        return;
+    lastSliderChange_ = services_.clock();
+    Timer1->start();
+}
+
+void frmPatternDefine::timerTick() {
+    if (services_.clock().tenThousandths - lastSliderChange_.tenThousandths <= RedrawDelayMs * TicksPerMs)
+        return;
+    Timer1->stop();
+    RedrawPreview();
+}
+
+void frmPatternDefine::paletteColor(int32_t color) {
+    if (initialising_)
+        return;
+    Timer1->stop();
+    CurrentColor = color;
+    RedrawPreview();
+}
+
+void frmPatternDefine::confirm() {
+    OK = true;
+    GridWidth = sldWidth->Value();
+    GridHeight = sldHeight->Value();
+    accept();
+}

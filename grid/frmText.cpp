@@ -1,0 +1,112 @@
+#include "grid/frmText.h"
+
+#include "grid/FontCatalogue.h"
+#include "platform/widgets/TwipsGeometry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+constexpr double ColumnWidth = 3495;
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption, const char* tip, double left) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setToolTip(QString::fromUtf8(tip));
+    platform::gui::setGeometryTwips(*box, {left, 1500, 1200, 255});
+    return box;
+}
+
+} // namespace
+
+frmText::frmText(PaletteSource& palette, modMain::MainWindowStatus& status, const FontCatalogue& fonts,
+                 DesignPicture& design, QWidget* parent)
+    : TextDisplayHost({palette, status, fonts, design}, ColumnWidth, parent) {
+    setObjectName(QStringLiteral("frmText"));
+    setWindowTitle(QStringLiteral("Text Wondra!"));
+
+    frText = new QGroupBox(QStringLiteral("Text"), this);
+    frText->setObjectName(QStringLiteral("frText"));
+    platform::gui::setGeometryTwips(*frText, {columnLeft(), 60, ColumnWidth, 735});
+    txtText = new QLineEdit(frText);
+    txtText->setObjectName(QStringLiteral("txtText"));
+    QFont textFont(QStringLiteral("Tahoma"));
+    textFont.setPointSizeF(9.75);
+    txtText->setFont(textFont);
+    txtText->setToolTip(QStringLiteral("Type your text here"));
+    platform::gui::setGeometryTwips(*txtText, {120, 270, ColumnWidth - 240, 345});
+    txtText->installEventFilter(this);
+    connect(txtText, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
+
+    cmbFont->setToolTip(QStringLiteral("Choose you font"));
+    chkBold = checkBox(frFont, "chkBold", "Bold", "Turn bold on and off", 120);
+    chkItalic = checkBox(frFont, "chkItalic", "Italic", "Turn italic on and off", 1440);
+    connect(chkBold, &QCheckBox::toggled, this, [this](bool on) {
+        GridFont font = TextFont();
+        font.Bold = on;
+        setTextFont(font);
+        UpdatePreview();
+    });
+    connect(chkItalic, &QCheckBox::toggled, this, [this](bool on) {
+        GridFont font = TextFont();
+        font.Italic = on;
+        setTextFont(font);
+        UpdatePreview();
+    });
+    placeColumn(885, 1920);
+}
+
+std::string frmText::Text() const { return txtText->text().toStdString(); }
+
+void frmText::setText(const std::string& text) { txtText->setText(QString::fromStdString(text)); }
+
+void frmText::Activate() {
+    TextDisplayHost::Activate();
+    txtText->setFocus();
+}
+
+void frmText::FillFontList() {
+    ShowFontSize();
+    chkBold->setChecked(TextFont().Bold);
+    chkItalic->setChecked(TextFont().Italic);
+    FillFontNames(false);
+}
+
+void frmText::FontChosen(const std::string& name) {
+    setTextFont({name, TextFont().Size, chkBold->isChecked(), chkItalic->isChecked()});
+    UpdatePreview();
+}
+
+std::string frmText::PreviewText() const { return Text(); }
+
+bool frmText::eventFilter(QObject* watched, QEvent* event) {
+    // The whole text is selected whenever the box gets the focus; after a
+    // click, once the click has placed the cursor.
+    if (watched == txtText && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, txtText, &QLineEdit::selectAll);
+    return TextDisplayHost::eventFilter(watched, event);
+}
+
+TextStampForm::TextStampForm(PaletteSource& palette, modMain::MainWindowStatus& status, QWidget* parent,
+                             const FontCatalogue& fonts)
+    : palette_(palette), status_(status), parent_(parent), fonts_(fonts) {}
+
+bool TextStampForm::Run(GridTextStamp& stamp, DesignPicture& design) {
+    frmText form(palette_, status_, fonts_, design, parent_);
+    form.Color = stamp.Color;
+    form.GridWidth = stamp.GridWidth;
+    form.GridHeight = stamp.GridHeight;
+    form.setText(stamp.Text);
+    form.setTextFont(stamp.TextFont);
+    form.exec();
+    if (!form.OK)
+        return false;
+    stamp.Text = form.Text();
+    stamp.TextFont = form.TextFont();
+    return true;
+}

@@ -1,0 +1,227 @@
+#include "grid/frmDings.h"
+
+#include "core/ui/tests/FakeMainWindow.h"
+#include "grid/TextDisplay.h"
+#include "grid/tests/StampDialogTestSupport.h"
+#include "imaging/ZbpictureBoxParts.h"
+#include "layout/ZbscrollPanel.h"
+#include "platform/gui/Screen.h"
+#include "widgets/Zbslider.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int32_t White = 0xFFFFFF;
+constexpr int32_t Red = 0x0000FF;
+const std::string D050000L = "D050000L";
+const std::string StandardSymbols = "Standard Symbols PS";
+
+class frmDingsTest : public testing::Test {
+protected:
+    void SetUp() override { platform::gui::setTwipsPerPixel(15); }
+    void TearDown() override {
+        form.reset();
+        platform::gui::setTwipsPerPixel(0);
+    }
+
+    void open(int16_t width, int16_t height, const std::string& fontName,
+              const FontCatalogue& fonts = InstalledFontCatalogue()) {
+        design = std::make_unique<FakeDesignPicture>(width, height, White);
+        form = std::make_unique<frmDings>(palette, window, fonts, *design);
+        form->Color = Red;
+        form->GridWidth = width;
+        form->GridHeight = height;
+        GridFont font = form->TextFont();
+        font.Name = fontName;
+        form->setTextFont(font);
+        form->show();
+    }
+
+    void chooseFont(const std::string& name) {
+        const int index = form->cmbFont->findText(QString::fromStdString(name));
+        ASSERT_GE(index, 0) << name;
+        form->cmbFont->setCurrentIndex(index);
+    }
+
+    // A click a few pixels inside the cell of a row and column of the sheet.
+    void clickSheet(double row, int column) {
+        const GlyphSheet& sheet = form->Sheet();
+        const QPoint at(static_cast<int>(column * sheet.ColumnWidth / 15) + 3,
+                        static_cast<int>(row * sheet.RowHeight / 15) + 3);
+        QTest::mouseClick(form->picFont, Qt::LeftButton, {}, at);
+    }
+
+    FakePaletteSource palette = defaultPaletteSource();
+    FakeMainWindow window;
+    std::unique_ptr<FakeDesignPicture> design;
+    std::unique_ptr<frmDings> form;
+};
+
+TEST_F(frmDingsTest, OnlySymbolFontsAreListedAndTheSheetStaysEmptyWhileTheStartingFontIsMissing) {
+    open(10, 10, "Wingdings");
+    EXPECT_EQ(form->windowTitle(), "Ding Wondra!");
+    ASSERT_EQ(form->cmbFont->count(), 2);
+    EXPECT_EQ(form->cmbFont->itemText(0).toStdString(), D050000L);
+    EXPECT_EQ(form->cmbFont->itemText(1).toStdString(), StandardSymbols);
+    EXPECT_EQ(form->cmbFont->currentIndex(), -1);
+    EXPECT_EQ(form->TextFont().Name, "Wingdings");
+    EXPECT_EQ(form->TextFont().Size, 8);
+    EXPECT_EQ(form->sldSize->Value(), 8);
+    EXPECT_EQ(form->Sheet().RowHeight, 0);
+    EXPECT_EQ(firstPixelNot(form->picFont->surface().image(), qRgb(255, 255, 255)), QPoint(-1, -1));
+    // A click on the empty sheet chooses nothing.
+    QTest::mouseClick(form->picFont, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(form->SelectedCode(), std::nullopt);
+    EXPECT_EQ(form->TextDisplay1->Text(), "");
+}
+
+TEST_F(frmDingsTest, ChoosingAFontDrawsItsGlyphsOnASheetOfFiftySixAndAHalfRowsScrolledToTheTop) {
+    open(10, 10, D050000L);
+    EXPECT_EQ(form->cmbFont->currentText().toStdString(), D050000L);
+    QFont sheetFont(QString::fromStdString(D050000L));
+    sheetFont.setPointSizeF(27.75);
+    const double rowHeight = QFontMetricsF(sheetFont, &form->picFont->surface().image()).height() * 15;
+    const GlyphSheet& sheet = form->Sheet();
+    EXPECT_DOUBLE_EQ(sheet.RowHeight, rowHeight);
+    EXPECT_DOUBLE_EQ(sheet.ColumnWidth, 4065.0 / 4);
+    EXPECT_EQ(form->picFont->height(), static_cast<int>(std::nearbyint(56.5 * rowHeight / 15)));
+    EXPECT_EQ(form->picFont->width(), 271);
+    // Ink in the first cell ("!") and none in the half row.
+    const QImage drawn = form->picFont->surface().image();
+    const int rowPixels = static_cast<int>(rowHeight / 15);
+    EXPECT_NE(firstPixelNot(drawn.copy(0, 0, 67, rowPixels), qRgb(255, 255, 255)), QPoint(-1, -1));
+    EXPECT_EQ(
+        firstPixelNot(drawn.copy(0, 56 * rowPixels + 2, 271, drawn.height() - 56 * rowPixels - 2), qRgb(255, 255, 255)),
+        QPoint(-1, -1));
+
+    auto* bar = form->ZbscrollPanel1->findChild<QScrollBar*>(QStringLiteral("Zb_VScroll1"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+    EXPECT_LT(form->picFont->y(), 0);
+    chooseFont(StandardSymbols);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(form->picFont->y(), 0);
+}
+
+TEST_F(frmDingsTest, AClickOnTheSheetChoosesTheGlyphUnderIt) {
+    open(10, 10, D050000L);
+    const struct {
+        double row;
+        int column;
+        std::optional<int> code;
+    } clicks[] = {
+        {0, 0, 33},   // the top-left corner
+        {55, 2, 255}, // the third glyph of the last row
+        {55, 3, 255}, // beside it: nothing, the choice stays
+        {56, 0, 255}, // the half row: nothing
+        {1, 3, 40},
+    };
+    for (const auto& click : clicks) {
+        clickSheet(click.row, click.column);
+        EXPECT_EQ(form->SelectedCode(), click.code) << click.row << ", " << click.column;
+    }
+    EXPECT_EQ(form->TextDisplay1->Text(), "(");
+    EXPECT_EQ(form->TextDisplay1->font().family().toStdString(), D050000L);
+    EXPECT_EQ(form->TextDisplay1->font().pointSizeF(), 8 * 40);
+}
+
+TEST_F(frmDingsTest, AFontChangeKeepsTheCodeTheSizeAndThePlace) {
+    open(16, 16, D050000L);
+    clickSheet(8, 0); // code 65
+    form->sldSize->setValue(12);
+    EXPECT_EQ(form->TextDisplay1->font().pointSizeF(), 300); // 25 preview pixels a cell
+    QTest::keyClick(form->TextDisplay1, Qt::Key_Right, Qt::ShiftModifier);
+    chooseFont(StandardSymbols);
+    EXPECT_EQ(form->SelectedCode(), 65);
+    EXPECT_EQ(form->TextFont(), (GridFont{StandardSymbols, 12, false, false}));
+    EXPECT_EQ(form->TextDisplay1->Text(), "A");
+    EXPECT_EQ(form->TextDisplay1->font().family().toStdString(), StandardSymbols);
+    EXPECT_EQ(form->TextDisplay1->font().pointSizeF(), 300);
+    EXPECT_EQ(form->TextDisplay1->pos(), QPoint(5, 0));
+}
+
+TEST_F(frmDingsTest, OKStampsTheChosenGlyphInExactlyTheColourAndWithoutOneWritesTheDesignBack) {
+    open(20, 20, D050000L);
+    form->cmdOK->click();
+    EXPECT_TRUE(form->OK);
+    ASSERT_EQ(design->writes.size(), 1u);
+    EXPECT_EQ(design->writes[0].image().convertToFormat(QImage::Format_RGB32), design->picture.image());
+
+    open(20, 20, D050000L);
+    clickSheet(0, 1); // code 34
+    form->sldSize->setValue(12);
+    form->cmdOK->click();
+    ASSERT_EQ(design->writes.size(), 1u);
+    const std::vector<QRgb> changed =
+        changedPixels(design->picture.image(), design->writes[0].image().convertToFormat(QImage::Format_RGB32));
+    EXPECT_GT(changed.size(), 4u);
+    for (QRgb pixel : changed)
+        ASSERT_EQ(pixel, qRgb(255, 0, 0));
+}
+
+TEST_F(frmDingsTest, TheSizeStartsAtEightPointsWithinTheDesignsMaximum) {
+    const struct {
+        int16_t side;
+        int16_t maximum;
+        int16_t size;
+    } cases[] = {{10, 15, 8}, {16, 24, 8}, {5, 8, 8}, {3, 6, 6}, {1, 6, 6}};
+    for (const auto& c : cases) {
+        open(c.side, c.side, D050000L);
+        EXPECT_EQ(form->sldSize->Max(), c.maximum) << c.side;
+        EXPECT_EQ(form->TextFont().Size, c.size) << c.side;
+        EXPECT_EQ(form->TextDisplay1->font().pointSizeF(), c.size * form->PreviewCellSize()) << c.side;
+    }
+}
+
+TEST_F(frmDingsTest, AFontThatKeepsItsGlyphsAboveF000ShowsThoseCharacters) {
+    FakeFontCatalogue fonts;
+    fonts.families = {"DejaVu Sans", "Shifted Symbols"};
+    fonts.symbolFonts = {"Shifted Symbols"};
+    fonts.glyphs["Shifted Symbols"] = [](int code) {
+        const char32_t shifted = 0xF000 + static_cast<char32_t>(code);
+        return QString::fromUcs4(&shifted, 1).toStdString();
+    };
+    open(10, 10, "Shifted Symbols", fonts);
+    ASSERT_EQ(form->cmbFont->count(), 1);
+    EXPECT_EQ(form->cmbFont->currentIndex(), 0);
+    clickSheet(0, 0);
+    EXPECT_EQ(form->TextDisplay1->Text(), "\uF021");
+}
+
+TEST_F(frmDingsTest, TheLauncherGetsTheFontNameBackOnlyWhenConfirmed) {
+    FakeDesignPicture target(10, 10, White);
+    SymbolStampForm dialog(palette, window);
+    GridSymbolStamp stamp{Red, 10, 10, D050000L};
+    const auto answer = [](bool confirm) {
+        QTimer::singleShot(0, [confirm] {
+            auto* shown = qobject_cast<frmDings*>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->TextFont().Name, D050000L);
+            shown->cmbFont->setCurrentIndex(shown->cmbFont->findText(QString::fromStdString(StandardSymbols)));
+            (confirm ? shown->cmdOK : shown->cmdCancel)->click();
+        });
+    };
+    answer(false);
+    EXPECT_FALSE(dialog.Run(stamp, target));
+    EXPECT_EQ(stamp.FontName, D050000L);
+    EXPECT_TRUE(target.writes.empty());
+
+    answer(true);
+    EXPECT_TRUE(dialog.Run(stamp, target));
+    EXPECT_EQ(stamp.FontName, StandardSymbols);
+    EXPECT_EQ(target.writes.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+// The "New grid" dialog: sizes, preview, the slider debounce on a clock the
+// test sets and a timer it ticks by hand, the palette strip, and the answers.
+#include "grid/frmPatternDefine.h"
+
+#include "core/model/modMainColorText.h"
+#include "core/ui/tests/FakeMainWindow.h"
+#include "grid/Palette.h"
+#include "grid/tests/PaletteTestSupport.h"
+#include "imaging/ZbpictureBoxParts.h"
+#include "platform/gui/Screen.h"
+#include "widgets/Zbslider.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int32_t GridLine = 0xAAAAAA;
+constexpr int32_t White = 0xFFFFFF;
+
+class NewGridDialogTest : public testing::Test {
+protected:
+    NewGridDialogTest() {
+        platform::gui::setTwipsPerPixel(15);
+        source.palette = {{0x0000FF, "red"}, {0x00FF00, "lime"}, {0xFF0000, "blue"}};
+        dialog = std::make_unique<frmPatternDefine>(
+            frmPatternDefine::Services{source, window, GridLine, [this] { return now; }});
+    }
+    ~NewGridDialogTest() override {
+        dialog.reset();
+        platform::gui::setTwipsPerPixel(0);
+    }
+
+    void opened(int16_t width, int16_t height, int32_t color = White) {
+        dialog->GridWidth = width;
+        dialog->GridHeight = height;
+        dialog->CurrentColor = color;
+        dialog->show();
+    }
+    void at(int64_t ms) { now.tenThousandths = ms * 10000; }
+    // One tick of the timer, when it runs.
+    void tick() {
+        if (!dialog->Timer1->isActive())
+            return;
+        QTimerEvent event(dialog->Timer1->timerId());
+        QApplication::sendEvent(dialog->Timer1, &event);
+    }
+    QSize preview() const { return dialog->Preview().image().size(); }
+    // The colour of the palette strip's cell and a press on it.
+    int32_t paletteColor(int index) const { return dialog->Palette1->Cells().ColorOf(index); }
+    void pressPalette(int index) {
+        const int cell = frmPatternDefine::PaletteCellSize;
+        QTest::mousePress(dialog->Palette1->picPal, Qt::LeftButton, {}, QPoint(index * cell + cell / 2, cell / 2));
+    }
+
+    FakePaletteSource source;
+    FakeMainWindow window;
+    core::Currency now;
+    std::unique_ptr<frmPatternDefine> dialog;
+};
+
+TEST_F(NewGridDialogTest, OpeningFitsThePreviewAndStartsTheSliders) {
+    const struct {
+        int16_t width, height;
+        int16_t cell;
+        QSize preview;
+        int16_t sliderWidth, sliderHeight;
+    } cases[] = {
+        {8, 8, 50, {401, 401}, 8, 8},     {150, 150, 2, {301, 301}, 150, 150}, {32, 32, 12, {385, 385}, 32, 32},
+        {0, 200, 12, {385, 385}, 32, 32}, {12, 5, 33, {397, 166}, 12, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        opened(c.width, c.height, 0x123456);
+        EXPECT_FALSE(dialog->OK);
+        EXPECT_EQ(dialog->PreviewCellSize(), c.cell);
+        EXPECT_EQ(preview(), c.preview);
+        EXPECT_EQ(dialog->picTile->size(), c.preview);
+        EXPECT_EQ(dialog->sldWidth->Value(), c.sliderWidth);
+        EXPECT_EQ(dialog->sldHeight->Value(), c.sliderHeight);
+        EXPECT_EQ(dialog->sldWidth->Max(), 150);
+        EXPECT_EQ(dialog->sldHeight->Max(), 150);
+        // The colour inside the cells, the grid lines round them.
+        const platform::gui::DrawSurface& picture = dialog->Preview();
+        const int middle = c.cell / 2;
+        EXPECT_EQ(picture.point(middle, middle), 0x123456);
+        EXPECT_EQ(picture.point(0, middle), GridLine);
+        EXPECT_EQ(picture.point(c.cell, middle), GridLine);
+        EXPECT_EQ(picture.point(preview().width() - 1, preview().height() - 1), GridLine);
+        // The strip's own colour, announced while it was shown, is not taken.
+        EXPECT_EQ(dialog->CurrentColor, 0x123456);
+        EXPECT_EQ(dialog->Palette1->CellSize, 14);
+        dialog->hide();
+    }
+}
+
+TEST_F(NewGridDialogTest, SliderMovesRedrawOnce250msAfterTheLast) {
+    at(1000);
+    opened(32, 32);
+    // The timer runs from the opening (the sliders' layout counts as a
+    // change): one more redraw, then it stops.
+    EXPECT_TRUE(dialog->Timer1->isActive());
+    at(1300);
+    tick();
+    EXPECT_FALSE(dialog->Timer1->isActive());
+
+    at(2000);
+    dialog->sldWidth->setValue(8);
+    at(2100);
+    dialog->sldWidth->setValue(150);
+    EXPECT_TRUE(dialog->Timer1->isActive());
+    const std::pair<int64_t, QSize> ticks[] = {{2300, {385, 385}}, {2350, {385, 385}}, {2351, {301, 65}}};
+    for (const auto& [ms, size] : ticks) {
+        SCOPED_TRACE(ms);
+        at(ms);
+        tick();
+        EXPECT_EQ(preview(), size);
+    }
+    EXPECT_FALSE(dialog->Timer1->isActive());
+    EXPECT_EQ(dialog->PreviewCellSize(), 2);
+}
+
+TEST_F(NewGridDialogTest, APaletteColourRedrawsAtOnceAndCancelsThePendingRedraw) {
+    at(1000);
+    opened(32, 32);
+    at(5000);
+    dialog->sldHeight->setValue(8);
+    const int32_t chosen = paletteColor(1);
+    ASSERT_NE(chosen, White);
+    pressPalette(1);
+    EXPECT_FALSE(dialog->Timer1->isActive());
+    EXPECT_EQ(dialog->CurrentColor, chosen);
+    // Redrawn with the sliders' sizes as they are.
+    EXPECT_EQ(preview(), QSize(385, 97));
+    EXPECT_EQ(dialog->Preview().point(6, 6), chosen);
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(21, 7), dialog->Palette1->picPal->mapToGlobal(QPointF(21, 7)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(dialog->Palette1->picPal, &move);
+    EXPECT_EQ(window.statusText, "Color: " + modMain::ColorToText(chosen));
+}
+
+TEST_F(NewGridDialogTest, AskGivesTheChoiceOnOKAndNothingOtherwise) {
+    int16_t width = 12;
+    int16_t height = 7;
+    int32_t color = 0x123456;
+    dialog->ShowModal = [&] {
+        dialog->show();
+        dialog->cmdOK->click();
+    };
+    EXPECT_TRUE(dialog->Ask(width, height, color));
+    EXPECT_EQ(width, 12);
+    EXPECT_EQ(height, 7);
+    EXPECT_EQ(color, 0x123456);
+    EXPECT_FALSE(dialog->isVisible());
+
+    dialog->ShowModal = [&] {
+        dialog->show();
+        dialog->sldWidth->setValue(40);
+        pressPalette(2);
+        dialog->cmdOK->click();
+    };
+    EXPECT_TRUE(dialog->Ask(width, height, color));
+    EXPECT_EQ(width, 40);
+    EXPECT_EQ(height, 7);
+    EXPECT_EQ(color, paletteColor(2));
+
+    const std::pair<const char*, std::function<void()>> refusals[] = {
+        {"Cancel", [&] { dialog->cmdCancel->click(); }},
+        {"Escape", [&] { QTest::keyClick(dialog.get(), Qt::Key_Escape); }},
+        {"close box", [&] { dialog->close(); }},
+    };
+    for (const auto& [name, refuse] : refusals) {
+        SCOPED_TRACE(name);
+        int16_t keptWidth = 3;
+        int16_t keptHeight = 4;
+        int32_t keptColor = 5;
+        dialog->ShowModal = [&] {
+            dialog->show();
+            dialog->sldWidth->setValue(90);
+            refuse();
+        };
+        EXPECT_FALSE(dialog->Ask(keptWidth, keptHeight, keptColor));
+        EXPECT_FALSE(dialog->OK);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(keptWidth, 3);
+        EXPECT_EQ(keptHeight, 4);
+        EXPECT_EQ(keptColor, 5);
+    }
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "mosaic/MosaicView.h"
+
+#include "imaging/ZbpictureBox.h"
+#include "layout/ZbscrollPanel.h"
+#include "mosaic/MosaicCanvas.h"
+#include "mosaic/model/MosaicModel.h"
+#include "widgets/ShapeControl.h"
+
+namespace {
+
+constexpr int32_t SystemColorButtonShadow = static_cast<int32_t>(0x80000010u);
+constexpr int ParentGapPixels = 5;
+
+// A parent picture box as the page sets up its first one: caption shown,
+// the current parent marked when clicked, the Delete key reported; flat,
+// without border or click border, quality 75, disabled until it holds a
+// parent. Later boxes copy the first one's settings.
+ZbpictureBox* newParentBox(QWidget* container, const core::ImageServer& server, const ZbpictureBox* settings) {
+    auto* box = new ZbpictureBox(container, server);
+    box->setShowCaption(settings ? settings->ShowCaption() : true);
+    box->setShowClicked(settings ? settings->ShowClicked() : true);
+    box->setDeleteable(settings ? settings->Deleteable() : true);
+    box->setClickBorder(settings ? settings->ClickBorder() : 0);
+    box->setQuality(settings ? settings->Quality() : 75);
+    box->setAppearance(settings ? settings->Appearance() : 0);
+    box->setBorderStyle(settings ? settings->BorderStyle() : 0);
+    if (settings) {
+        box->setBackColor(settings->BackColor());
+        box->setMaxWidth(settings->MaxWidth());
+        box->setMaxHeight(settings->MaxHeight());
+    }
+    box->setEnabled(false);
+    box->hide();
+    return box;
+}
+
+bool samePicture(const platform::gui::Picture& a, const platform::gui::Picture& b) {
+    return a.image().cacheKey() == b.image().cacheKey();
+}
+
+} // namespace
+
+MosaicView::MosaicView(QWidget& page, MosaicModel& model, core::ImageServer server)
+    : page_(page), model_(model), server_(std::move(server)), scrollPanel1_(new ZbscrollPanel(&page)),
+      scrollPanel2_(new ZbscrollPanel(&page)), shpBack_(new ShapeControl(ShapeControl::Kind::Rectangle, scrollPanel1_)),
+      picMain_(new MosaicCanvas(model.Canvas(), scrollPanel1_)),
+      picTile_("picTile", [this](QWidget* container,
+                                 const ZbpictureBox& lowest) { return newParentBox(container, server_, &lowest); }),
+      tile1_("Tile1", [](QWidget* container, const Tile&) { return new Tile(container); }),
+      highlight1_("Highlight1", [](QWidget* container, const Highlight&) { return new Highlight(container); }) {
+    scrollPanel1_->setObjectName("ZbscrollPanel1");
+    scrollPanel2_->setObjectName("ZbscrollPanel2");
+    for (ZbscrollPanel* panel : {scrollPanel1_, scrollPanel2_})
+        panel->ReadProperties({});
+
+    shpBack_->setObjectName("shpBack");
+    shpBack_->setFillColor(SystemColorButtonShadow);
+    shpBack_->setNoBorder();
+    shpBack_->hide();
+
+    picTile_.Place(0, newParentBox(scrollPanel2_, server_, nullptr));
+    tile1_.Place(0, new Tile(picMain_)).hide();
+    highlight1_.Place(0, new Highlight(picMain_)).hide();
+
+    canvasPlace_ = model_.CanvasPlace();
+    picMain_->move(canvasPlace_);
+    model_.Canvas().setChangeListener([this] { picMain_->update(); });
+    model_.setSink(this);
+
+    ParentsChanged();
+    for (size_t index = 0; index < model_.TileSlots().size(); ++index)
+        TileChanged(static_cast<int16_t>(index));
+    for (const int16_t index : model_.TileStack())
+        TileStacked(index, true);
+    HighlightsChanged();
+    CanvasChanged();
+}
+
+MosaicView::~MosaicView() {
+    model_.setSink(nullptr);
+    model_.Canvas().setChangeListener({});
+}
+
+// Parents
+
+ZbpictureBox& MosaicView::parentBox(int slot) {
+    if (ZbpictureBox* box = picTile_.at(slot))
+        return *box;
+    return picTile_.Load(slot);
+}
+
+void MosaicView::ParentsChanged() {
+    const std::vector<MosaicParent>& parents = model_.ParentSlots();
+    for (int slot = picTile_.UBound(); slot >= static_cast<int>(parents.size()); --slot)
+        picTile_.Unload(slot);
+    for (size_t slot = 0; slot < parents.size(); ++slot) {
+        const MosaicParent& parent = parents[slot];
+        ZbpictureBox& box = parentBox(static_cast<int>(slot));
+        if (!samePicture(box.Picture(), parent.picture))
+            box.setPicture(parent.picture);
+        if (box.Caption() != parent.caption)
+            box.setCaption(parent.caption);
+        if (const std::string values = parent.values.AllValues(); box.AllValues() != values)
+            box.setAllValues(values);
+        if (box.PictureSelected() != parent.selected)
+            box.setPictureSelected(parent.selected);
+        box.setEnabled(parent.enabled);
+        box.setVisible(parent.visible);
+    }
+    LayoutParents();
+}
+
+void MosaicView::LayoutParents() {
+    const ZbpictureBox& first = picTile_(0);
+    // The box's own state: a busy window disables every box with it.
+    if (!first.isEnabledTo(first.parentWidget()))
+        return;
+    const int left = first.x();
+    int top = ParentGapPixels;
+    for (const int slot : picTile_.Indexes()) {
+        ZbpictureBox& box = picTile_(slot);
+        box.move(left, top);
+        top = box.y() + box.height() + ParentGapPixels;
+    }
+}
+
+void MosaicView::ParentPanelReset() { scrollPanel2_->Reset(); }
+
+void MosaicView::ParentPanelRefresh() { scrollPanel2_->Refresh(); }
+
+// Tiles and overlays
+
+Tile& MosaicView::tileWidget(int16_t index) {
+    while (!tile1_.IsLoaded(index))
+        tile1_.Load(tile1_.UBound() + 1);
+    return tile1_(index);
+}
+
+void MosaicView::TileChanged(int16_t Index) {
+    const MosaicTile& tile = model_.TileSlots().at(static_cast<size_t>(Index));
+    Tile& widget = tileWidget(Index);
+    if (const std::string values = tile.values().AllValues(); widget.AllValues() != values)
+        widget.setAllValues(values);
+    if (!samePicture(widget.Picture(), tile.picture))
+        widget.setPicture(tile.picture);
+    widget.setGeometry(tile.place);
+    if (widget.Enabled() != tile.enabled)
+        widget.setEnabled(tile.enabled);
+    if (widget.Selected() != tile.selected)
+        widget.setSelected(tile.selected);
+    widget.setVisible(tile.visible);
+}
+
+void MosaicView::TileStacked(int16_t Index, bool toFront) {
+    Tile& widget = tileWidget(Index);
+    if (toFront)
+        widget.raise();
+    else
+        widget.lower();
+}
+
+void MosaicView::HighlightsChanged() {
+    const std::vector<MosaicHighlight>& highlights = model_.HighlightSlots();
+    for (int member = highlight1_.UBound(); member >= static_cast<int>(highlights.size()); --member)
+        highlight1_.Unload(member);
+    for (size_t member = 0; member < highlights.size(); ++member) {
+        const int index = static_cast<int>(member);
+        Highlight& widget = highlight1_.IsLoaded(index) ? highlight1_(index) : highlight1_.Load(index);
+        widget.setGeometry(highlights[member].place);
+        widget.setVisible(highlights[member].visible);
+        if (highlights[member].visible)
+            widget.raise();
+    }
+}
+
+// The canvas
+
+void MosaicView::CanvasChanged() {
+    // The canvas moves only when the page places it anew: the scroll panel
+    // keeps it where scrolling has put it.
+    if (model_.CanvasPlace() != canvasPlace_) {
+        canvasPlace_ = model_.CanvasPlace();
+        picMain_->move(canvasPlace_);
+    }
+    picMain_->resize(model_.Canvas().widthPixels(), model_.Canvas().heightPixels());
+    picMain_->setVisible(model_.CanvasVisible());
+    // The shadow keeps its offset from the canvas where the canvas stands now.
+    const QRect shadow = model_.Shadow();
+    shpBack_->setGeometry(QRect(picMain_->pos() + (shadow.topLeft() - model_.CanvasPlace()), shadow.size()));
+    shpBack_->setVisible(model_.ShadowVisible());
+    shpBack_->lower();
+}
+
+void MosaicView::CanvasPanelReset() { scrollPanel1_->Reset(); }
+
+void MosaicView::Repaint() { page_.repaint(); }

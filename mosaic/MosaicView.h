@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/services/ImageServer.h"
+#include "mosaic/Highlight.h"
+#include "mosaic/Tile.h"
+#include "mosaic/model/MosaicModelSink.h"
+#include "platform/widgets/ControlArray.h"
+
+#include <QObject>
+#include <QPoint>
+
+class MosaicCanvas;
+class MosaicModel;
+class ShapeControl;
+class ZbpictureBox;
+class ZbscrollPanel;
+
+// The mosaic page's widgets, showing a MosaicModel: the parent pictures
+// (picTile, picture boxes stacked in ZbscrollPanel2), the canvas (picMain in
+// ZbscrollPanel1) with its shadow (shpBack), and on the canvas the tiles
+// (Tile1) and the overlays of "Show children" (Highlight1). It makes them as
+// children of the page it is given, follows every change the model reports
+// and keeps the canvas's stacking in the model's order of operations. The
+// page lays out the two panels and handles the widgets' input. The model
+// must outlive the view.
+class MosaicView : public QObject, public MosaicModelSink {
+    Q_OBJECT
+
+public:
+    MosaicView(QWidget& page, MosaicModel& model, core::ImageServer server = core::ImageServer());
+    ~MosaicView() override;
+
+    ZbscrollPanel& ZbscrollPanel1() const { return *scrollPanel1_; }
+    ZbscrollPanel& ZbscrollPanel2() const { return *scrollPanel2_; }
+    MosaicCanvas& picMain() const { return *picMain_; }
+    ShapeControl& shpBack() const { return *shpBack_; }
+    platform::gui::ControlArray<ZbpictureBox>& picTile() { return picTile_; }
+    platform::gui::ControlArray<Tile>& Tile1() { return tile1_; }
+    platform::gui::ControlArray<Highlight>& Highlight1() { return highlight1_; }
+
+    // Stacks the parent pictures: every one at the left of the first, the
+    // first 5 pixels from the top and each next 5 pixels below the one
+    // before. Nothing while the first slot is disabled.
+    void LayoutParents();
+
+    void ParentsChanged() override;
+    void TileChanged(int16_t Index) override;
+    void TileStacked(int16_t Index, bool toFront) override;
+    void HighlightsChanged() override;
+    void CanvasChanged() override;
+    void SizeSliderDisabled() override { emit sizeSliderDisabled(); }
+    void ParentPanelReset() override;
+    void ParentPanelRefresh() override;
+    void CanvasPanelReset() override;
+    void Repaint() override;
+
+signals:
+    // "Show children" wants the page's tile size slider disabled.
+    void sizeSliderDisabled();
+
+private:
+    ZbpictureBox& parentBox(int slot);
+    Tile& tileWidget(int16_t index);
+
+    QWidget& page_;
+    MosaicModel& model_;
+    core::ImageServer server_;
+    ZbscrollPanel* scrollPanel1_;
+    ZbscrollPanel* scrollPanel2_;
+    ShapeControl* shpBack_;
+    MosaicCanvas* picMain_;
+    platform::gui::ControlArray<ZbpictureBox> picTile_;
+    platform::gui::ControlArray<Tile> tile1_;
+    platform::gui::ControlArray<Highlight> highlight1_;
+    QPoint canvasPlace_; // where the canvas was last placed, before any scrolling
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "mosaic/model/MosaicValues.h"
+#include "platform/gui/Picture.h"
+
+#include <QRect>
+#include <QSize>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The elements of a mosaic as its page shows them: parent pictures (the
+// picTile boxes), tiles on the canvas (Tile1) and the overlays that mark a
+// parent's tiles (Highlight1). Places are in whole pixels, as the controls
+// keep them; their twips are the pixels times the screen's twips per pixel.
+
+// HIMETRIC to twips as a tile sizes itself to its picture.
+inline constexpr double TileHimetricToTwips = 0.567;
+
+// A tile's size in twips for a picture extent in HIMETRIC.
+inline double TileExtentTwips(int32_t himetric) { return himetric * TileHimetricToTwips; }
+
+// The size in pixels that a tile takes for its picture.
+QSize TilePixelSize(const platform::gui::Picture& picture);
+
+// One slot of the parent list.
+struct MosaicParent {
+    platform::gui::Picture picture;
+    MosaicValues values; // ParentValues: "ID", "AsArtWork"
+    std::string caption;
+    bool selected = false; // PictureSelected: the current parent
+    bool enabled = false;  // a slot in use
+    bool visible = false;
+};
+
+// One tile element. Its values are changed only through the members below,
+// which keep the ID (the link to its parent, "" for a free element) and the
+// stacking number at hand for the scans that every operation makes.
+class MosaicTile {
+public:
+    const MosaicValues& values() const { return values_; }
+    const std::string& ID() const { return id_; }
+    // Whether an Order value is stored, and its number when it is a 32-bit
+    // whole number.
+    bool hasOrder() const { return hasOrder_; }
+    const std::optional<int32_t>& Order() const { return order_; }
+    void setAllValues(const std::string& text);
+    void setValues(const std::string& name, const std::string& value);
+    void ResetValues();
+
+    platform::gui::Picture picture;
+    QRect place; // on the canvas
+    bool enabled = false;
+    bool visible = false;
+    bool selected = false;
+
+private:
+    void keepAtHand();
+
+    MosaicValues values_; // TileValues
+    std::string id_;
+    bool hasOrder_ = false;
+    std::optional<int32_t> order_;
+};
+
+// One overlay of "Show children".
+struct MosaicHighlight {
+    QRect place;
+    bool visible = false;
+};

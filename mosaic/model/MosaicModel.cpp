@@ -1,0 +1,312 @@
+// The mosaic's parents, the queries over parents and tiles, and the routines
+// that keep what the page shows of them: captions, selection, overlays and
+// the canvas's shadow.
+#include "mosaic/model/MosaicModel.h"
+
+#include "core/model/ControlError.h"
+#include "core/services/modImgFiles.h"
+#include "imaging/clsZbimageMark.h"
+#include "mosaic/model/MosaicNumbers.h"
+#include "platform/RunTimeError.h"
+#include "platform/gui/ColorValue.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr double CanvasStartTwips = 8250;
+constexpr int ShadowOffsetPixels = 8;
+constexpr int ShadowInsetPixels = 4;
+
+[[noreturn]] void raiseNoSuchElement(int index) {
+    throw RunTimeError(340, "Control array element '" + std::to_string(index) + "' doesn't exist");
+}
+
+std::string childrenCaption(int16_t children) {
+    if (children == 0)
+        return "No children";
+    if (children == 1)
+        return "1 child";
+    return std::to_string(children) + " children";
+}
+
+} // namespace
+
+MosaicModel::MosaicModel(MosaicServices services)
+    : services_(std::move(services)), parents_(1), tiles_(1), highlights_(1), stack_{0} {
+    canvas_.setScaleMode(platform::gui::ScaleMode::Twips);
+    canvas_.setBackColor(platform::gui::SystemColorWindow);
+    canvas_.setSizeTwips(CanvasStartTwips, CanvasStartTwips);
+}
+
+// Parents
+
+MosaicParent& MosaicModel::parentAt(int16_t slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= parents_.size())
+        raiseNoSuchElement(slot);
+    return parents_[static_cast<size_t>(slot)];
+}
+
+const MosaicParent& MosaicModel::parentAt(int16_t slot) const { return const_cast<MosaicModel*>(this)->parentAt(slot); }
+
+std::string MosaicModel::parentImage(const MosaicParent& parent) const {
+    // As the picture box hands out its picture: BMP at its quality of 75,
+    // any failure an invalid picture.
+    if (parent.picture.isEmpty())
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    std::string image = modImgUtils::ConvertImageData(parent.picture.fileBytes(), 75, "BMP", 0, services_.imageServer);
+    if (core::isErrorResult(image))
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    return image;
+}
+
+platform::gui::Picture MosaicModel::pictureOfImage(const std::string& imageText) const {
+    if (imageText.empty())
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    core::ImageServer server = services_.imageServer;
+    const std::string bitmap = server.imh07(100, "BMP", imageText);
+    if (core::isErrorResult(bitmap))
+        modMain::RaiseControlError(100, core::errorDetail(bitmap));
+    return platform::gui::Picture::fromFileBytes(bitmap);
+}
+
+bool MosaicModel::isDuplicate(const platform::gui::Picture& pic, const std::string& image) const {
+    // Pictures are compared as the mark object hands them out (JPEG), so a
+    // document's BMP image text never equals a parent.
+    clsZbimageMark mark(services_.imageServer);
+    std::string comparison = image;
+    if (comparison.empty()) {
+        mark.setPicture(pic);
+        comparison = mark.Image();
+    }
+    if (Parents() == -1)
+        return false;
+    for (const MosaicParent& parent : parents_) {
+        mark.setPicture(parent.picture);
+        if (mark.Image() == comparison)
+            return true;
+    }
+    return false;
+}
+
+void MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, const std::string& Image,
+                          const std::string& Values) {
+    if (isDuplicate(pic, Image))
+        return;
+    // The parent is made whole before it takes a slot, so a failure adds
+    // nothing.
+    MosaicParent parent;
+    int32_t nextCounter = mosaic::Advanced(parentCounter_, 1);
+    if (!Image.empty()) {
+        parent.picture = pictureOfImage(Image);
+        parent.values.setAllValues(Values);
+        const std::string id = parent.values.Values("ID");
+        const std::optional<int32_t> number = mosaic::WholeNumber(id);
+        if (!number)
+            throw RunTimeError(ErrorNumber::TypeMismatch, "Parent ID is no number: " + id);
+        if (FindParent(id) != -1)
+            throw RunTimeError(ErrorNumber::InvalidPropertyValue, "Parent ID in use: " + id);
+        // A later new parent never repeats an ID in use.
+        nextCounter = std::max(nextCounter, mosaic::Advanced(*number, 1));
+    } else {
+        parent.picture = pic;
+        parent.values.setValues("ID", mosaic::SixDigits(parentCounter_));
+    }
+    parent.values.setValues("AsArtWork", AsArtWork ? "True" : "False");
+    parent.enabled = true;
+    parent.visible = true;
+    if (Parents() == -1) {
+        parents_.front() = std::move(parent);
+    } else {
+        if (parents_.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
+            throw RunTimeError(ErrorNumber::Overflow);
+        parents_.push_back(std::move(parent));
+    }
+    parentCounter_ = nextCounter;
+
+    UpdateParentCaptions();
+    HideHighlights();
+    canvasVisible_ = true;
+    PlaceShadow();
+    if (sink_)
+        sink_->ParentPanelReset();
+    dirty_ = true;
+}
+
+void MosaicModel::DeleteParent(const std::string& ID) {
+    if (ID.empty())
+        return;
+    if (const int16_t slot = FindParent(ID); slot != -1)
+        DeleteParentAt(slot);
+}
+
+void MosaicModel::DeleteParentAt(int16_t Slot) {
+    parentAt(Slot);
+    HideHighlights();
+    const std::string id = parents_[static_cast<size_t>(Slot)].values.Values("ID");
+    DeleteChildren(id);
+    if (parents_.size() == 1) {
+        // The only slot stays, empty. Its selection goes with its picture,
+        // so no parent is current any more.
+        MosaicParent& only = parents_.front();
+        only.picture = {};
+        only.enabled = false;
+        only.visible = false;
+        only.selected = false;
+        only.values.ResetValues();
+        UpdateParentCaptions();
+        if (sink_)
+            sink_->ParentPanelReset();
+    } else {
+        // The later parents move up one slot; each slot keeps its selection.
+        for (size_t j = static_cast<size_t>(Slot); j + 1 < parents_.size(); ++j) {
+            MosaicParent& to = parents_[j];
+            const MosaicParent& from = parents_[j + 1];
+            to.picture = from.picture;
+            to.values.setValues("AsArtWork", from.values.Values("AsArtWork"));
+            to.values.setValues("ID", from.values.Values("ID"));
+        }
+        parents_.pop_back();
+        UpdateParentCaptions();
+        if (sink_)
+            sink_->ParentPanelRefresh();
+    }
+    if (!id.empty())
+        dirty_ = true;
+}
+
+void MosaicModel::parentsChanged() {
+    if (sink_)
+        sink_->ParentsChanged();
+}
+
+// Queries
+
+int16_t MosaicModel::Parents() const {
+    if (parents_.front().values.Values("ID").empty())
+        return -1;
+    return static_cast<int16_t>(parents_.size() - 1);
+}
+
+int16_t MosaicModel::CurrentParent() const {
+    for (size_t slot = 0; slot < parents_.size(); ++slot)
+        if (parents_[slot].selected)
+            return static_cast<int16_t>(slot);
+    return -1;
+}
+
+std::string MosaicModel::CurrentID() const {
+    const int16_t slot = CurrentParent();
+    return slot == -1 ? std::string() : parents_[static_cast<size_t>(slot)].values.Values("ID");
+}
+
+int16_t MosaicModel::CurrentChildren() const { return CurrentParent() == -1 ? 0 : CountChildren(CurrentID()); }
+
+int16_t MosaicModel::Children() const {
+    int32_t children = 0;
+    for (const MosaicParent& parent : parents_)
+        if (const std::string id = parent.values.Values("ID"); !id.empty())
+            children += CountChildren(id);
+    return static_cast<int16_t>(children);
+}
+
+int16_t MosaicModel::CurrentTile() const {
+    for (size_t index = 0; index < tiles_.size(); ++index)
+        if (tiles_[index].selected)
+            return static_cast<int16_t>(index);
+    return -1;
+}
+
+int16_t MosaicModel::FindParent(const std::string& ID) const {
+    for (size_t slot = 0; slot < parents_.size(); ++slot)
+        if (parents_[slot].values.Values("ID") == ID)
+            return static_cast<int16_t>(slot);
+    return -1;
+}
+
+int16_t MosaicModel::CountChildren(const std::string& ID) const {
+    return static_cast<int16_t>(
+        std::count_if(tiles_.begin(), tiles_.end(), [&](const MosaicTile& tile) { return tile.ID() == ID; }));
+}
+
+// What the page shows
+
+void MosaicModel::UpdateParentCaptions() {
+    for (MosaicParent& parent : parents_)
+        if (parent.enabled)
+            parent.caption = childrenCaption(CountChildren(parent.values.Values("ID")));
+    parentsChanged();
+}
+
+void MosaicModel::DeselectParents() {
+    for (MosaicParent& parent : parents_)
+        parent.selected = false;
+    parentsChanged();
+}
+
+void MosaicModel::setParentSelected(int16_t Slot, bool selected) {
+    parentAt(Slot).selected = selected;
+    parentsChanged();
+}
+
+void MosaicModel::DeselectTiles() {
+    for (size_t index = 0; index < tiles_.size(); ++index)
+        if (tiles_[index].selected) {
+            tiles_[index].selected = false;
+            tileChanged(static_cast<int16_t>(index));
+        }
+}
+
+void MosaicModel::setTileSelected(int16_t Index, bool selected) {
+    tileAt(Index).selected = selected;
+    tileChanged(Index);
+}
+
+void MosaicModel::setTileValue(int16_t Index, const std::string& Name, const std::string& value) {
+    tileAt(Index).setValues(Name, value);
+    tileChanged(Index);
+}
+
+void MosaicModel::HideHighlights() {
+    if (highlights_.size() == 1 && !highlights_.front().visible)
+        return;
+    highlights_.resize(1);
+    highlights_.front().visible = false;
+    if (sink_)
+        sink_->HighlightsChanged();
+}
+
+void MosaicModel::ShowChildren(const std::string& ID) {
+    if (sink_)
+        sink_->SizeSliderDisabled();
+    DeselectTiles();
+    // The first overlay reuses the hidden member 0; overlays already shown
+    // stay, so a second call adds a second set.
+    for (const MosaicTile& tile : tiles_) {
+        if (tile.ID() != ID)
+            continue;
+        if (highlights_.front().visible)
+            highlights_.emplace_back();
+        highlights_.back() = {tile.place, true};
+    }
+    if (sink_)
+        sink_->HighlightsChanged();
+}
+
+void MosaicModel::setCanvasPlace(QPoint place) {
+    canvasPlace_ = place;
+    canvasChanged();
+}
+
+void MosaicModel::PlaceShadow() {
+    shadow_ = QRect(canvasPlace_.x() + ShadowOffsetPixels, canvasPlace_.y() + ShadowOffsetPixels,
+                    std::max(0, canvas_.widthPixels() - ShadowInsetPixels),
+                    std::max(0, canvas_.heightPixels() - ShadowInsetPixels));
+    canvasChanged();
+}
+
+void MosaicModel::canvasChanged() {
+    if (sink_)
+        sink_->CanvasChanged();
+}

@@ -1,0 +1,241 @@
+#pragma once
+
+#include "mosaic/model/MosaicElements.h"
+#include "mosaic/model/MosaicModelSink.h"
+#include "mosaic/model/MosaicServices.h"
+#include "platform/gui/DrawSurface.h"
+#include "platform/gui/Picture.h"
+
+#include <QPoint>
+#include <QRect>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The mosaic: parent pictures, tiles cut from them and placed on a canvas,
+// and the mosaic document they are saved in. The page's widgets show this
+// model (MosaicModelSink); nothing here makes a widget.
+//
+// Parents fill the slots 0 to n-1 of the parent list; with none, slot 0 is
+// empty, disabled and hidden. Tile elements are reused lowest index first
+// once freed (an element is free when its ID value is empty) and never
+// removed. Indexes are 16-bit, as the page's control arrays number them; an
+// index naming no element raises 340.
+//
+// Every change that a save would write sets Dirty. Renderings that fail
+// (the server refuses, or its result is no picture) leave the tile's picture
+// as it was; the commands that render report them once with user message 10.
+class MosaicModel {
+public:
+    // Stacking numbers start here: the first tile brought to the front gets
+    // one more, the first sent to the back one less.
+    static constexpr int32_t StackingBase = 50000000;
+
+    explicit MosaicModel(MosaicServices services);
+    MosaicModel(const MosaicModel&) = delete;
+    MosaicModel& operator=(const MosaicModel&) = delete;
+
+    // The widgets told of every change; nullptr for none.
+    void setSink(MosaicModelSink* sink) { sink_ = sink; }
+
+    // Unsaved changes.
+    bool Dirty() const { return dirty_; }
+    void setDirty(bool value) { dirty_ = value; }
+    // The dot grid and its step in pixels (also the offset of a clone).
+    bool ShowGrid() const { return showGrid_; }
+    void setShowGrid(bool value) { showGrid_ = value; }
+    int16_t GridSize() const { return gridSize_; }
+    void setGridSize(int16_t pixels) { gridSize_ = pixels; }
+
+    // Parents and tiles
+
+    // Adds a parent, unless the same picture already is one (its JPEG through
+    // the mark object equals that of a parent: then nothing changes). Image
+    // and Values come from a document: the picture is Image's and the ID
+    // that of Values, which must be a whole number not in use, else
+    // RunTimeError and nothing is added. Otherwise the parent gets the next
+    // six-digit ID.
+    void AddItem(const platform::gui::Picture& pic, bool AsArtWork, const std::string& Image = {},
+                 const std::string& Values = {});
+    void DeleteParent(const std::string& ID);
+    // A new tile of parent ID (or the tile that Values describe) on top of
+    // the canvas: its element index, or -1 when it cannot be rendered (its
+    // element stays free; message 10).
+    int16_t AddTile(const std::string& ID, const std::string& Values = {}, bool Visible = true);
+    void DeleteTile(int16_t Index);
+    void DeleteCurrentTile();
+    void DeleteChildren(const std::string& ID);
+    // A copy of the current tile, GridSize pixels right of and below it, on top.
+    void CloneTile();
+    void ResetChildren(const std::string& ID);
+    void ShowChildren(const std::string& ID);
+    void ChildrenToFront(const std::string& ID);
+    void ChildrenToBack(const std::string& ID);
+    void TileToFront(int16_t Tile);
+    void TileToBack(int16_t Tile);
+    void RotateCurrentTileClockWise();
+    void RotateCurrentTileAntiClockWise();
+    void FlipCurrentTile();
+    void FlopCurrentTile();
+
+    // -1 without parents, else the last parent slot.
+    int16_t Parents() const;
+    // The first selected parent slot, -1 when none.
+    int16_t CurrentParent() const;
+    std::string CurrentID() const;
+    int16_t CurrentChildren() const;
+    // Tiles of the parents that have an ID.
+    int16_t Children() const;
+    // The first selected tile element, -1 when none.
+    int16_t CurrentTile() const;
+
+    // The page's routines
+
+    // Renders the tile afresh from its parent's whole picture (nothing for
+    // -1): resize into the square of its Size, then turn, mirror top to
+    // bottom, mirror left to right; places it at its Top and Left values.
+    // False, the tile unchanged, when a value cannot be used, the parent is
+    // missing, a server call fails or its result is no picture.
+    bool RenderTile(int16_t Index);
+    // "rotate" adds Delta degrees (a sum of exactly 360 becomes 0), "flip"
+    // and "flop" invert; names without regard to case; nothing for -1.
+    void ChangeTileValue(int16_t Index, const std::string& Name, int32_t Delta);
+    void ResetTileValues(int16_t Index);
+    int16_t FindParent(const std::string& ID) const;
+    void DeleteParentAt(int16_t Slot);
+    void DeselectParents();
+    void DeselectTiles();
+    void HideHighlights();
+    void UpdateParentCaptions();
+    int16_t CountChildren(const std::string& ID) const;
+    void PlaceShadow();
+    void setParentSelected(int16_t Slot, bool selected);
+    void setTileSelected(int16_t Index, bool selected);
+    // Stores one value of the tile as the page's input changes it (a
+    // position after a drag, a size from the slider); the caller renders
+    // the tile again and marks the change.
+    void setTileValue(int16_t Index, const std::string& Name, const std::string& value);
+
+    // The document and the canvas
+
+    // Reads a mosaic file into the page, the main window busy throughout.
+    // A file that is missing, damaged, empty or of another kind is refused
+    // with message 200 and changes nothing. Otherwise the page is emptied
+    // and loaded; a failing entry stops the reading with message 200,
+    // keeping what was loaded under the name "Untitled". True when the
+    // whole file was read.
+    bool OpenMosaic(const std::string& Path);
+    // Writes the page as a mosaic file (atomically) and names the page after
+    // it. Without parents nothing is written (message 210); a failure while
+    // gathering or writing gives message 220 with the reason and keeps name
+    // and Dirty. True when the file was written.
+    bool SaveMosaic(const std::string& Path);
+    // Empties the page and starts the counters again; the canvas stays.
+    void NewMosaic();
+    const std::string& MosaicName() const { return mosaicName_; }
+    // Also shows "Mosaic: " and the file name (or "(untitled)") on the
+    // status line.
+    void setMosaicName(const std::string& name);
+    // The canvas size in twips (at least 0, at most MaxCanvasSide pixels a
+    // side and MaxCanvasArea pixels in all).
+    void MosaicSize(float MosaicWidth, float MosaicHeight);
+    // Sizes the canvas to the tiles (at least 128 pixels a side) and moves
+    // them to its top-left corner; nothing without tiles.
+    void FitToChildren();
+    // Clears the canvas drawing and draws the dot grid when ShowGrid is on
+    // and GridSize at least 1.
+    void UpdateGrid();
+    // The tiles painted back to front (by Order) at their places on the
+    // canvas's size; the empty picture when there is no tile.
+    platform::gui::Picture Workpicture() const;
+    void ShowLoadedTiles();
+
+    // What the widgets show
+
+    // The largest canvas: what the image server takes as one picture.
+    static constexpr int MaxCanvasSide = 16000;
+    static constexpr int64_t MaxCanvasArea = int64_t(1) << 25;
+
+    const std::vector<MosaicParent>& ParentSlots() const { return parents_; }
+    const std::vector<MosaicTile>& TileSlots() const { return tiles_; }
+    const std::vector<MosaicHighlight>& HighlightSlots() const { return highlights_; }
+    // Tile elements from the bottom of the canvas to its top.
+    const std::vector<int16_t>& TileStack() const { return stack_; }
+    // The canvas's kept drawing (the dot grid), its size the mosaic's size;
+    // coordinates in twips.
+    platform::gui::DrawSurface& Canvas() { return canvas_; }
+    const platform::gui::DrawSurface& Canvas() const { return canvas_; }
+    bool CanvasVisible() const { return canvasVisible_; }
+    // The canvas's top-left corner in its scroll panel, which the page lays out.
+    QPoint CanvasPlace() const { return canvasPlace_; }
+    void setCanvasPlace(QPoint place);
+    // The shadow shape behind the canvas.
+    QRect Shadow() const { return shadow_; }
+    bool ShadowVisible() const { return canvasVisible_; }
+
+private:
+    // Parents
+    MosaicParent& parentAt(int16_t slot);
+    const MosaicParent& parentAt(int16_t slot) const;
+    // The parent's picture as BMP image text, as its picture box gives it.
+    std::string parentImage(const MosaicParent& parent) const;
+    platform::gui::Picture pictureOfImage(const std::string& imageText) const;
+    bool isDuplicate(const platform::gui::Picture& pic, const std::string& image) const;
+    void parentsChanged();
+
+    // Tiles
+    MosaicTile& tileAt(int16_t index);
+    const MosaicTile& tileAt(int16_t index) const;
+    // AddTile without its message: the element, or -1 (freed) when it could
+    // not be rendered.
+    int16_t placeTile(const std::string& ID, const std::string& Values, bool Visible);
+    int16_t freeTileElement();
+    void freeTile(int16_t index);
+    void raiseTile(int16_t index);
+    void lowerTile(int16_t index);
+    void stackTile(int16_t index, bool toFront);
+    // Changes the tile's values and renders it; when the rendering fails the
+    // values go back to what they were (the picture never changed).
+    bool changeAndRender(int16_t index, const std::function<void()>& change);
+    // Turns or mirrors the current tile and renders it, reporting a failure.
+    void changeCurrentTile(const std::string& name, int32_t delta);
+    void tileChanged(int16_t index);
+    // Message 10 when a command's rendering failed.
+    void reportRenderFailure(bool failed);
+
+    // Document and canvas
+    // The reading after the page was emptied; a failing entry raises.
+    void readEntries(clsMemMan& store, const std::vector<core::Variant>& header);
+    // Gathers the page into a document and writes it: nothing, or the
+    // reason of a failure that stopped it.
+    std::optional<std::string> writeDocument(const std::string& path);
+    // The tile's stacking number: nothing when it has none, TypeMismatch
+    // when it is no 32-bit number (which no document can bring).
+    static std::optional<int32_t> tileOrder(const MosaicTile& tile);
+    void setCanvasSizePixels(int width, int height);
+    void canvasChanged();
+
+    MosaicServices services_;
+    MosaicModelSink* sink_ = nullptr;
+
+    std::vector<MosaicParent> parents_;
+    std::vector<MosaicTile> tiles_;
+    std::vector<MosaicHighlight> highlights_;
+    std::vector<int16_t> stack_;
+
+    int32_t parentCounter_ = 0;
+    int32_t tileCounter_ = 0;
+    int32_t frontCounter_ = StackingBase;
+    int32_t backCounter_ = StackingBase;
+    bool dirty_ = false;
+    bool showGrid_ = false;
+    int16_t gridSize_ = 0;
+    std::string mosaicName_;
+
+    platform::gui::DrawSurface canvas_;
+    QPoint canvasPlace_;
+    bool canvasVisible_ = false;
+    QRect shadow_;
+};

@@ -1,0 +1,316 @@
+// The mosaic's tiles: adding, rendering, turning and mirroring, stacking,
+// cloning, resetting and deleting.
+#include "mosaic/model/MosaicModel.h"
+
+#include "mosaic/model/MosaicNumbers.h"
+#include "platform/RunTimeError.h"
+#include "platform/gui/Screen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+namespace {
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+const char* truthText(bool value) { return value ? "True" : "False"; }
+
+} // namespace
+
+MosaicTile& MosaicModel::tileAt(int16_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= tiles_.size())
+        throw RunTimeError(340, "Control array element '" + std::to_string(index) + "' doesn't exist");
+    return tiles_[static_cast<size_t>(index)];
+}
+
+const MosaicTile& MosaicModel::tileAt(int16_t index) const { return const_cast<MosaicModel*>(this)->tileAt(index); }
+
+void MosaicModel::tileChanged(int16_t index) {
+    if (sink_)
+        sink_->TileChanged(index);
+}
+
+void MosaicModel::reportRenderFailure(bool failed) {
+    if (failed)
+        services_.reportError(10, {});
+}
+
+// Adding and deleting
+
+int16_t MosaicModel::freeTileElement() {
+    for (size_t index = 0; index < tiles_.size(); ++index)
+        if (tiles_[index].ID().empty())
+            return static_cast<int16_t>(index);
+    if (tiles_.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
+        throw RunTimeError(ErrorNumber::Overflow);
+    const auto index = static_cast<int16_t>(tiles_.size());
+    tiles_.emplace_back();
+    stack_.push_back(index); // a loaded element starts on top
+    return index;
+}
+
+int16_t MosaicModel::AddTile(const std::string& ID, const std::string& Values, bool Visible) {
+    const int16_t index = placeTile(ID, Values, Visible);
+    reportRenderFailure(index == -1);
+    return index;
+}
+
+int16_t MosaicModel::placeTile(const std::string& ID, const std::string& Values, bool Visible) {
+    const int16_t index = freeTileElement();
+    MosaicTile& tile = tiles_[static_cast<size_t>(index)];
+    if (!Values.empty()) {
+        // A described tile (a clone, or one read from a document) brings all
+        // its values; the counters stay.
+        tile.setAllValues(Values);
+    } else {
+        tileCounter_ = mosaic::Advanced(tileCounter_, 1);
+        frontCounter_ = mosaic::Advanced(frontCounter_, 1);
+        tile.setValues("ID", ID);
+        tile.setValues("UID", mosaic::SixDigits(tileCounter_));
+        tile.setValues("Order", std::to_string(frontCounter_));
+        tile.setValues("Top", "0");
+        tile.setValues("Left", "0");
+        ResetTileValues(index);
+    }
+    tile.enabled = true;
+    raiseTile(index);
+    tile.picture = {};
+    const bool rendered = RenderTile(index);
+    if (rendered) {
+        tile.visible = Visible;
+        tileChanged(index);
+        dirty_ = true;
+    } else {
+        // A tile that cannot be shown is not kept: its element is free again.
+        freeTile(index);
+    }
+    HideHighlights();
+    UpdateParentCaptions();
+    return rendered ? index : -1;
+}
+
+void MosaicModel::freeTile(int16_t index) {
+    MosaicTile& tile = tiles_[static_cast<size_t>(index)];
+    tile.enabled = false;
+    tile.selected = false;
+    tile.visible = false;
+    tile.picture = {};
+    tile.ResetValues();
+    tileChanged(index);
+}
+
+void MosaicModel::DeleteTile(int16_t Index) {
+    const bool wasTile = !tileAt(Index).ID().empty();
+    freeTile(Index);
+    UpdateParentCaptions();
+    if (wasTile)
+        dirty_ = true;
+}
+
+void MosaicModel::DeleteCurrentTile() {
+    if (const int16_t index = CurrentTile(); index != -1)
+        DeleteTile(index);
+}
+
+void MosaicModel::DeleteChildren(const std::string& ID) {
+    if (ID.empty())
+        return;
+    for (size_t index = 0; index < tiles_.size(); ++index)
+        if (tiles_[index].ID() == ID)
+            DeleteTile(static_cast<int16_t>(index));
+}
+
+// Rendering
+
+bool MosaicModel::RenderTile(int16_t Index) {
+    if (Index == -1)
+        return true;
+    MosaicTile& tile = tileAt(Index);
+    try {
+        const MosaicValues& values = tile.values();
+        const int16_t slot = tile.ID().empty() ? -1 : FindParent(tile.ID());
+        const std::optional<int32_t> top = mosaic::WholeNumber(values.Values("Top"));
+        const std::optional<int32_t> left = mosaic::WholeNumber(values.Values("Left"));
+        if (slot == -1 || !top || !left)
+            return false;
+        const MosaicParent& parent = parents_[static_cast<size_t>(slot)];
+        const int32_t rotate = core::Variant(values.Values("Rotate")).toLong();
+        const bool flip = core::Variant(values.Values("Flip")).toBoolean();
+        const bool flop = core::Variant(values.Values("Flop")).toBoolean();
+        const int32_t side = mosaic::TileSide(values.Values("Size"));
+        const int32_t mode = core::Variant(parent.values.Values("AsArtWork")).toBoolean() ? 11 : 10;
+
+        // Always made anew from the parent's whole picture: fit into the
+        // square, turn, mirror top to bottom, mirror left to right.
+        core::ImageServer server = services_.imageServer;
+        std::string image = server.imh08(parentImage(parent), {.width = side, .height = side, .mode = mode});
+        if (core::isErrorResult(image))
+            return false;
+        if (rotate != 0 && core::isErrorResult(image = server.imh15(image, "rotate", rotate, 0)))
+            return false;
+        if (flip && core::isErrorResult(image = server.imh15(image, "flip", 0, 0)))
+            return false;
+        if (flop && core::isErrorResult(image = server.imh15(image, "flop", 0, 0)))
+            return false;
+        platform::gui::Picture picture = platform::gui::Picture::fromFileBytes(image);
+
+        tile.picture = std::move(picture);
+        tile.place = QRect(QPoint(platform::gui::twipsToPixelsX(*left), platform::gui::twipsToPixelsY(*top)),
+                           TilePixelSize(tile.picture));
+        tileChanged(Index);
+        return true;
+    } catch (const RunTimeError&) {
+        return false;
+    }
+}
+
+void MosaicModel::ResetTileValues(int16_t Index) {
+    MosaicTile& tile = tileAt(Index);
+    tile.setValues("Size", "100");
+    tile.setValues("Rotate", "0");
+    tile.setValues("Flip", "False");
+    tile.setValues("Flop", "False");
+    tileChanged(Index);
+}
+
+void MosaicModel::ChangeTileValue(int16_t Index, const std::string& Name, int32_t Delta) {
+    if (Index == -1)
+        return;
+    MosaicTile& tile = tileAt(Index);
+    const std::string name = lowerCase(Name);
+    if (name == "rotate") {
+        // Clockwise turns wrap at 360; anticlockwise ones are not wrapped.
+        const int32_t angle = mosaic::Advanced(core::Variant(tile.values().Values("Rotate")).toLong(), Delta);
+        tile.setValues("Rotate", std::to_string(angle == 360 ? 0 : angle));
+    } else if (name == "flip" || name == "flop") {
+        tile.setValues(Name, truthText(!core::Variant(tile.values().Values(Name)).toBoolean()));
+    } else {
+        return;
+    }
+    tileChanged(Index);
+    dirty_ = true;
+}
+
+bool MosaicModel::changeAndRender(int16_t index, const std::function<void()>& change) {
+    // A tile that cannot be rendered keeps its values with its picture.
+    const std::string before = tileAt(index).values().AllValues();
+    change();
+    if (RenderTile(index))
+        return true;
+    tiles_[static_cast<size_t>(index)].setAllValues(before);
+    tileChanged(index);
+    return false;
+}
+
+void MosaicModel::changeCurrentTile(const std::string& name, int32_t delta) {
+    const int16_t index = CurrentTile();
+    if (index == -1)
+        return;
+    reportRenderFailure(!changeAndRender(index, [&] { ChangeTileValue(index, name, delta); }));
+}
+
+void MosaicModel::RotateCurrentTileClockWise() { changeCurrentTile("rotate", 90); }
+
+void MosaicModel::RotateCurrentTileAntiClockWise() { changeCurrentTile("rotate", -90); }
+
+void MosaicModel::FlipCurrentTile() { changeCurrentTile("flip", 0); }
+
+void MosaicModel::FlopCurrentTile() { changeCurrentTile("flop", 0); }
+
+void MosaicModel::ResetChildren(const std::string& ID) {
+    HideHighlights();
+    bool failed = false;
+    for (size_t index = 0; index < tiles_.size(); ++index) {
+        if (tiles_[index].ID() != ID)
+            continue;
+        const auto tile = static_cast<int16_t>(index);
+        failed |= !changeAndRender(tile, [&] { ResetTileValues(tile); });
+        dirty_ = true;
+    }
+    ShowChildren(ID);
+    reportRenderFailure(failed);
+}
+
+void MosaicModel::CloneTile() {
+    const int16_t source = CurrentTile();
+    if (source == -1)
+        return;
+    const MosaicTile& original = tiles_[static_cast<size_t>(source)];
+    const int16_t copy = placeTile(original.ID(), original.values().AllValues(), true);
+    if (copy == -1) {
+        reportRenderFailure(true);
+        return;
+    }
+    // The copy lies on top, so it takes the next front number, and GridSize
+    // pixels right of and below its source.
+    const bool rendered = changeAndRender(copy, [&] {
+        MosaicTile& tile = tiles_[static_cast<size_t>(copy)];
+        frontCounter_ = mosaic::Advanced(frontCounter_, 1);
+        tile.setValues("Order", std::to_string(frontCounter_));
+        const int64_t top = mosaic::WholeNumber(tile.values().Values("Top")).value_or(0);
+        const int64_t left = mosaic::WholeNumber(tile.values().Values("Left")).value_or(0);
+        tile.setValues("Top", std::to_string(top + int64_t(gridSize_) * platform::gui::twipsPerPixelY()));
+        tile.setValues("Left", std::to_string(left + int64_t(gridSize_) * platform::gui::twipsPerPixelX()));
+    });
+    DeselectTiles();
+    reportRenderFailure(!rendered);
+}
+
+// Stacking
+
+void MosaicModel::raiseTile(int16_t index) { stackTile(index, true); }
+
+void MosaicModel::lowerTile(int16_t index) { stackTile(index, false); }
+
+void MosaicModel::stackTile(int16_t index, bool toFront) {
+    // The tile moved is most often near the top already: look from there.
+    const auto found = std::find(stack_.rbegin(), stack_.rend(), index);
+    stack_.erase(std::next(found).base());
+    if (toFront)
+        stack_.push_back(index);
+    else
+        stack_.insert(stack_.begin(), index);
+    if (sink_)
+        sink_->TileStacked(index, toFront);
+}
+
+void MosaicModel::TileToFront(int16_t Tile) {
+    if (Tile == -1)
+        return;
+    tileAt(Tile);
+    raiseTile(Tile);
+    frontCounter_ = mosaic::Advanced(frontCounter_, 1);
+    tiles_[static_cast<size_t>(Tile)].setValues("Order", std::to_string(frontCounter_));
+    tileChanged(Tile);
+    dirty_ = true;
+}
+
+void MosaicModel::TileToBack(int16_t Tile) {
+    if (Tile == -1)
+        return;
+    tileAt(Tile);
+    lowerTile(Tile);
+    backCounter_ = mosaic::Advanced(backCounter_, -1);
+    tiles_[static_cast<size_t>(Tile)].setValues("Order", std::to_string(backCounter_));
+    tileChanged(Tile);
+    dirty_ = true;
+}
+
+void MosaicModel::ChildrenToFront(const std::string& ID) {
+    for (size_t index = 0; index < tiles_.size(); ++index)
+        if (tiles_[index].ID() == ID)
+            TileToFront(static_cast<int16_t>(index));
+    ShowChildren(ID);
+}
+
+void MosaicModel::ChildrenToBack(const std::string& ID) {
+    for (size_t index = 0; index < tiles_.size(); ++index)
+        if (tiles_[index].ID() == ID)
+            TileToBack(static_cast<int16_t>(index));
+    ShowChildren(ID);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/model/Variant.h"
+#include "core/services/ImageServer.h"
+#include "core/ui/MainWindowRoles.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class clsMemMan;
+
+// What the mosaic model needs from the program around it: the main window's
+// busy state and status line (roles of core/ui, which the model includes but
+// whose window it never sees), the user messages, the image server, and the
+// writing of a document file. Tests hand in recorders and stand-ins.
+struct MosaicServices {
+    // Writes the store as a file: nothing on success, else the reason.
+    using StoreWriter = std::function<std::optional<std::string>(clsMemMan& store, const std::string& path)>;
+    using ErrorReporter = std::function<void(int16_t Code, const std::vector<core::Variant>& Details)>;
+
+    // The keyed store's own file writing (atomic: a temporary file renamed
+    // over the target).
+    static std::optional<std::string> CacheStore(clsMemMan& store, const std::string& path);
+    // One server object kept for all the calls of one reading.
+    static core::ImageServer KeptServer();
+
+    modMain::MainWindowBusy& busy;
+    modMain::MainWindowStatus& status;
+    // Shows numbered user message Code (modMain::ReportError in the program).
+    ErrorReporter reportError;
+    // Every tile rendering, parent picture conversion and duplicate test
+    // calls the server through this, one server object per call.
+    core::ImageServer imageServer = core::ImageServer();
+    // Made once for each reading of a document; converts its parent pictures.
+    std::function<core::ImageServer()> readingServer = KeptServer;
+    StoreWriter writeStore = CacheStore;
+};

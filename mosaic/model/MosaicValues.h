@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/model/clsMemMan.h"
+
+#include <string>
+
+// The named text values of one mosaic picture, a parent's or a tile's: a
+// one-column keyed store whose names match without regard to case and keep
+// the spelling they were first given. Its text form is the ValuesText
+// (imaging/ValuesText.h): "name=value" pairs joined by ";" in ascending order
+// of the lower-cased names.
+class MosaicValues {
+public:
+    // "" when there are no values.
+    std::string AllValues() const;
+    // Empties the store, then stores the pairs of the text (blank text: none).
+    // A piece without "=" raises SubscriptOutOfRange (9) and keeps the old
+    // values.
+    void setAllValues(const std::string& text);
+    // "" for a name that is not stored.
+    std::string Values(const std::string& name) const;
+    void setValues(const std::string& name, const std::string& value);
+    void ResetValues();
+    bool isEmpty() const { return store_.VariableCount() < 0; }
+
+private:
+    // The store's lookups keep scratch state; reading values changes nothing.
+    mutable clsMemMan store_;
+};
+
+// The values that decide how a tile is rendered from its parent, as
+// "Rotate=<Rotate>;Size=<Size>;Flip=<Flip>;Flop=<Flop>" (an absent value is
+// the empty text).
+std::string TileImageValues(const MosaicValues& values);

@@ -1,0 +1,394 @@
+#include "mosaic/model/tests/MosaicFixture.h"
+
+#include "core/model/clsMemMan.h"
+#include "testsupport/ImageBytes.h"
+
+#include <QFile>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+using core::Variant;
+using mosaictest::MosaicTest;
+using mosaictest::solidPicture;
+
+namespace {
+
+using Type = Variant::Type;
+
+std::vector<Variant> entryOf(clsMemMan& store, const std::string& name) {
+    std::vector<Variant> values(static_cast<size_t>(store.Columns()));
+    EXPECT_TRUE(store.GetVariable(name, values)) << name;
+    return values;
+}
+
+std::vector<Type> typesOf(const std::vector<Variant>& values) {
+    std::vector<Type> types;
+    for (const Variant& value : values)
+        types.push_back(value.type());
+    return types;
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+class MosaicDocumentTest : public MosaicTest {
+protected:
+    // Two parents (the second art work) and three tiles, the last sent to
+    // the back; the canvas 200 by 150 pixels.
+    void buildMosaic() {
+        const std::string design = addParent(Qt::red, 64, 32);
+        const std::string artWork = addParent(Qt::blue, 40, 40, true);
+        addTile(design, "Top=150;Left=300;Rotate=90");
+        addTile(artWork, "Size=50;Flip=True");
+        addTile(design, "Top=600;Flop=True");
+        model->TileToBack(2);
+        model->MosaicSize(3000, 2250);
+    }
+
+    // Rewrites a saved document through the keyed store.
+    void editDocument(const std::string& file, const std::function<void(clsMemMan&)>& edit) {
+        clsMemMan store;
+        ASSERT_TRUE(store.Restore(file));
+        edit(store);
+        ASSERT_TRUE(store.Cache(file));
+    }
+
+    // A tile entry's values with one value replaced.
+    static void setTileValue(clsMemMan& store, const std::string& name, const std::string& value,
+                             const std::string& entryName = "c50000001") {
+        std::vector<Variant> entry = entryOf(store, entryName);
+        MosaicValues values;
+        values.setAllValues(entry[1].toString());
+        values.setValues(name, value);
+        entry[1] = Variant(values.AllValues());
+        store.SetVariable(entryName, entry);
+    }
+
+    std::string saved() {
+        const std::string file = path("saved.vjMos");
+        EXPECT_TRUE(model->SaveMosaic(file));
+        return file;
+    }
+};
+
+TEST_F(MosaicDocumentTest, SavingWritesTheHeaderTheParentsAndTheTilesBackToFront) {
+    buildMosaic();
+    const std::string backUID = value(2, "UID");
+    const std::string file = saved();
+
+    clsMemMan store;
+    ASSERT_TRUE(store.Restore(file));
+    ASSERT_EQ(store.Columns(), 6);
+    std::vector<std::string> names;
+    for (int32_t position = 0; position <= store.VariableCount(); ++position)
+        names.push_back(store.GetVariableByIndex(position));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"$$Header$$", "000000", "000001", "c50000001", "c50000002", "c50000003"}));
+
+    const std::vector<Variant> header = entryOf(store, "$$Header$$");
+    EXPECT_EQ(typesOf(header),
+              (std::vector<Type>{Type::String, Type::String, Type::Date, Type::Single, Type::Single, Type::Long}));
+    EXPECT_EQ(header[0].text(), "Mosaic");
+    EXPECT_EQ(header[1].text(), "1.0");
+    EXPECT_EQ(header[3].toSingle(), 3000.0f);
+    EXPECT_EQ(header[4].toSingle(), 2250.0f);
+    EXPECT_EQ(header[5].toLong(), 50000003);
+
+    const std::vector<Variant> parent = entryOf(store, "000001");
+    EXPECT_EQ(typesOf(parent), (std::vector<Type>{Type::Integer, Type::String, Type::String, Type::String,
+                                                  Type::Integer, Type::Integer}));
+    EXPECT_EQ(parent[0].toInteger(), 0);
+    EXPECT_EQ(parent[1].text().substr(0, 2), "BM");
+    EXPECT_EQ(testsupport::decodedImage(parent[1].text()).size(), QSize(40, 40));
+    EXPECT_EQ(parent[2].text(), "AsArtWork=True;ID=000001");
+    EXPECT_EQ(parent[3].text(), "True");
+
+    // The tile sent to the back comes first, renumbered on the page too.
+    const std::vector<Variant> back = entryOf(store, "c50000001");
+    EXPECT_EQ(typesOf(back), (std::vector<Type>{Type::Integer, Type::String, Type::String, Type::String, Type::Integer,
+                                                Type::Integer}));
+    EXPECT_EQ(back[0].toInteger(), 1);
+    EXPECT_EQ(back[1].text(), tile(2).values().AllValues());
+    EXPECT_EQ(back[2].text(), "000000");
+    EXPECT_EQ(back[3].text(), backUID);
+    EXPECT_EQ(value(2, "Order"), "50000001");
+    EXPECT_EQ(value(0, "Order"), "50000002");
+    EXPECT_EQ(value(1, "Order"), "50000003");
+    EXPECT_EQ(entryOf(store, "c50000003")[1].text(), tile(1).values().AllValues());
+
+    EXPECT_FALSE(model->Dirty());
+    EXPECT_EQ(model->MosaicName(), file);
+    EXPECT_EQ(window.statusText, "Mosaic: saved.vjMos");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MosaicDocumentTest, SavedMosaicsReadBackTheSame) {
+    buildMosaic();
+    const std::string file = saved();
+    std::vector<std::string> parents;
+    for (const MosaicParent& parent : model->ParentSlots())
+        parents.push_back(parent.values.AllValues());
+    std::vector<std::pair<std::string, QRect>> tiles;
+    for (const MosaicTile& tile : model->TileSlots())
+        tiles.emplace_back(tile.values().AllValues(), tile.place);
+    model->setTileSelected(0, true);
+
+    model->NewMosaic();
+    model->MosaicSize(1500, 1500);
+    window.calls.clear();
+    ASSERT_TRUE(model->OpenMosaic(file));
+
+    std::vector<std::string> readParents;
+    for (const MosaicParent& parent : model->ParentSlots())
+        readParents.push_back(parent.values.AllValues());
+    EXPECT_EQ(readParents, parents);
+    EXPECT_EQ(model->ParentSlots()[0].picture.image().size(), QSize(64, 32));
+    // Tiles are read back to front into the lowest free elements.
+    ASSERT_EQ(model->TileSlots().size(), 3u);
+    EXPECT_EQ(model->TileSlots()[0].values().AllValues(), tiles[2].first);
+    EXPECT_EQ(model->TileSlots()[0].place, tiles[2].second);
+    EXPECT_EQ(model->TileSlots()[1].values().AllValues(), tiles[0].first);
+    EXPECT_EQ(model->TileSlots()[2].values().AllValues(), tiles[1].first);
+    EXPECT_EQ(model->TileStack(), (std::vector<int16_t>{0, 1, 2}));
+    for (const MosaicTile& tile : model->TileSlots())
+        EXPECT_TRUE(tile.visible && tile.enabled && !tile.picture.isEmpty());
+    EXPECT_EQ(model->Canvas().widthPixels(), 200);
+    EXPECT_EQ(model->Canvas().heightPixels(), 150);
+    EXPECT_FALSE(model->Dirty());
+    EXPECT_EQ(model->MosaicName(), file);
+    EXPECT_EQ(window.statusText, "Mosaic: saved.vjMos");
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"SetEnabled false", "SetMousePointer 11", "SetEnabled true",
+                                                      "SetMousePointer 0"}));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MosaicDocumentTest, ReadingUsesOneServerObjectForTheParents) {
+    buildMosaic();
+    const std::string file = saved();
+    server->reset();
+    ASSERT_TRUE(model->OpenMosaic(file));
+    EXPECT_EQ(readingServersMade, 1);
+    EXPECT_EQ(readingServer->methods(), (std::vector<std::string>{"imh07", "imh07"}));
+    EXPECT_EQ(readingServer->calls[0].text(2), "BMP");
+    EXPECT_EQ(server->callsTo("imh08"), 3); // every tile renders as at any other time
+}
+
+TEST_F(MosaicDocumentTest, ANewParentAfterReadingTakesTheNextUnusedID) {
+    for (const QColor colour : {Qt::red, Qt::green, Qt::blue, Qt::yellow})
+        addParent(colour);
+    model->DeleteParent("000000");
+    model->DeleteParent("000002");
+    ASSERT_EQ(model->ParentSlots()[1].values.Values("ID"), "000003");
+    const std::string file = saved();
+    model->NewMosaic();
+    ASSERT_TRUE(model->OpenMosaic(file));
+    EXPECT_EQ(addParent(Qt::cyan), "000004");
+}
+
+TEST_F(MosaicDocumentTest, TilesShowInStepsOfThreeEntriesWhileReading) {
+    const std::string a = addParent(Qt::red);
+    const std::string b = addParent(Qt::blue);
+    for (const std::string& id : {a, b, b, a})
+        model->AddTile(id);
+    const std::string file = saved();
+    model->NewMosaic();
+    sink->visibleTilesAtRepaint.clear();
+
+    ASSERT_TRUE(model->OpenMosaic(file));
+
+    // A repaint after each parent, after the third and sixth entries, and
+    // at the end.
+    EXPECT_EQ(sink->visibleTilesAtRepaint, (std::vector<int>{0, 0, 1, 4, 4}));
+}
+
+TEST_F(MosaicDocumentTest, FilesThatAreNoMosaicAreRefusedAndChangeNothing) {
+    buildMosaic();
+    const std::string good = saved();
+    const std::string kept = path("kept.vjMos");
+    ASSERT_TRUE(model->SaveMosaic(kept));
+    model->setDirty(true);
+
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file)> make;
+    };
+    const auto copyEdited = [&](const std::function<void(clsMemMan&)>& edit) {
+        return [&, edit](const std::string& file) {
+            std::filesystem::copy_file(good, file, std::filesystem::copy_options::overwrite_existing);
+            editDocument(file, edit);
+        };
+    };
+    const auto header = [](clsMemMan& store, size_t value, Variant replacement) {
+        std::vector<Variant> entry = entryOf(store, "$$Header$$");
+        entry[value] = std::move(replacement);
+        store.SetVariable("$$Header$$", entry);
+    };
+    const Case cases[] = {
+        {"missing", [](const std::string& file) { std::filesystem::remove(file); }},
+        {"damaged", [](const std::string& file) { std::ofstream(file, std::ios::binary) << "not a store"; }},
+        {"empty", [](const std::string& file) { ASSERT_TRUE(clsMemMan().Cache(file)); }},
+        {"a portfolio", copyEdited([&](clsMemMan& s) { header(s, 0, Variant("Portfolio")); })},
+        {"kind in other case", copyEdited([&](clsMemMan& s) { header(s, 0, Variant("mosaic")); })},
+        {"no header", copyEdited([](clsMemMan& s) { s.DeleteVariable("$$Header$$"); })},
+        {"canvas too wide", copyEdited([&](clsMemMan& s) { header(s, 3, Variant(1e9f)); })},
+        {"canvas no number", copyEdited([&](clsMemMan& s) { header(s, 4, Variant("tall")); })},
+        {"stacking out of range", copyEdited([&](clsMemMan& s) { header(s, 5, Variant(1e12)); })},
+        {"too few columns",
+         [](const std::string& file) {
+             clsMemMan store;
+             store.Columns(3);
+             store.SetVariable("$$Header$$", {Variant("Mosaic"), Variant("1.0"), Variant()});
+             ASSERT_TRUE(store.Cache(file));
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string file = path("refused.vjMos");
+        c.make(file);
+        errors.clear();
+        window.calls.clear();
+        EXPECT_FALSE(model->OpenMosaic(file)) << c.name;
+        EXPECT_EQ(errors, std::vector<int16_t>{200}) << c.name;
+        EXPECT_EQ(model->MosaicName(), kept) << c.name;
+        EXPECT_EQ(model->Parents(), 1) << c.name;
+        EXPECT_EQ(model->Children(), 3) << c.name;
+        EXPECT_TRUE(model->Dirty()) << c.name;
+        EXPECT_TRUE(window.enabled) << c.name;
+        EXPECT_EQ(window.calls.back(), "SetMousePointer 0") << c.name;
+    }
+}
+
+TEST_F(MosaicDocumentTest, AFailingEntryEndsTheReadingWithAMessageAndNoName) {
+    buildMosaic();
+    const std::string file = saved();
+    struct Case {
+        const char* name;
+        std::function<void(clsMemMan&)> edit;
+        int parentsLoaded;
+        int tilesLoaded;
+    };
+    const Case cases[] = {
+        {"a parent that is no picture",
+         [](clsMemMan& s) {
+             std::vector<Variant> entry = entryOf(s, "000001");
+             entry[1] = Variant("garbage");
+             s.SetVariable("000001", entry);
+         },
+         1, 0},
+        {"a parent ID that is no number",
+         [](clsMemMan& s) {
+             std::vector<Variant> entry = entryOf(s, "000001");
+             entry[2] = Variant("AsArtWork=True;ID=abc");
+             s.SetVariable("000001", entry);
+         },
+         1, 0},
+        {"a parent ID in use",
+         [](clsMemMan& s) {
+             std::vector<Variant> entry = entryOf(s, "000001");
+             entry[2] = Variant("AsArtWork=True;ID=000000");
+             s.SetVariable("000001", entry);
+         },
+         1, 0},
+        {"a tile of a missing parent", [](clsMemMan& s) { setTileValue(s, "ID", "000007", "c50000002"); }, 2, 1},
+        {"a top that is no number", [](clsMemMan& s) { setTileValue(s, "Top", "high"); }, 2, 0},
+        {"a left beyond 32 bits", [](clsMemMan& s) { setTileValue(s, "Left", "3000000000"); }, 2, 0},
+        {"an order that is no number", [](clsMemMan& s) { setTileValue(s, "Order", "first"); }, 2, 0},
+        {"a kind that is no number",
+         [](clsMemMan& s) {
+             std::vector<Variant> entry = entryOf(s, "c50000002");
+             entry[0] = Variant("tile");
+             s.SetVariable("c50000002", entry);
+         },
+         2, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string broken = path("broken.vjMos");
+        std::filesystem::copy_file(file, broken, std::filesystem::copy_options::overwrite_existing);
+        editDocument(broken, c.edit);
+        model->setMosaicName(file);
+        errors.clear();
+
+        EXPECT_FALSE(model->OpenMosaic(broken)) << c.name;
+
+        EXPECT_EQ(errors, std::vector<int16_t>{200}) << c.name;
+        EXPECT_EQ(model->MosaicName(), "Untitled") << c.name;
+        EXPECT_EQ(model->Parents() + 1, c.parentsLoaded) << c.name;
+        EXPECT_EQ(model->Children(), c.tilesLoaded) << c.name;
+        for (const MosaicTile& tile : model->TileSlots())
+            EXPECT_EQ(tile.visible, !tile.ID().empty()) << c.name;
+        EXPECT_TRUE(window.enabled) << c.name;
+    }
+}
+
+TEST_F(MosaicDocumentTest, TileSizesFromAFileRenderWithinTheSliderRange) {
+    buildMosaic();
+    const std::string file = saved();
+    for (const auto& [size, side] : {std::pair{"abc", 128}, {"5", 13}, {"50000", 1024}}) {
+        editDocument(file, [size = size](clsMemMan& s) { setTileValue(s, "Size", size); });
+        ASSERT_TRUE(model->OpenMosaic(file)) << size;
+        EXPECT_EQ(value(0, "Size"), size);                        // kept as it stands
+        EXPECT_EQ(tile(0).picture.image().width(), side) << size; // a landscape parent
+    }
+}
+
+TEST_F(MosaicDocumentTest, AMosaicWithoutParentsIsNotWritten) {
+    const std::string file = path("empty.vjMos");
+    model->setMosaicName("Untitled");
+    EXPECT_FALSE(model->SaveMosaic(file));
+    EXPECT_EQ(errors, std::vector<int16_t>{210});
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(model->MosaicName(), "Untitled");
+}
+
+TEST_F(MosaicDocumentTest, AFailedSaveKeepsTheNameTheChangesAndTheOldFile) {
+    buildMosaic();
+    const std::string file = saved();
+    const std::string before = fileBytes(file);
+    model->setMosaicName("Untitled");
+    model->AddTile("000000");
+    ASSERT_TRUE(model->Dirty());
+
+    writeStore = [](clsMemMan&, const std::string&) { return std::optional<std::string>("No space left on device"); };
+    EXPECT_FALSE(model->SaveMosaic(file));
+    EXPECT_EQ(errors, std::vector<int16_t>{220});
+    EXPECT_EQ(reasons.back(), "No space left on device");
+
+    writeStore = MosaicServices::CacheStore;
+    server->respond = [](const auto& call) {
+        return call.method == "imh07" ? core::errorResult("no") : mosaictest::qtServerAnswer(call);
+    };
+    EXPECT_FALSE(model->SaveMosaic(file)); // the parents' pictures cannot be gathered
+    EXPECT_EQ(errors, (std::vector<int16_t>{220, 220}));
+    EXPECT_EQ(reasons.back(), "Invalid picture");
+
+    EXPECT_EQ(model->MosaicName(), "Untitled");
+    EXPECT_TRUE(model->Dirty());
+    EXPECT_EQ(fileBytes(file), before);
+}
+
+TEST_F(MosaicDocumentTest, ANewMosaicEmptiesThePage) {
+    buildMosaic();
+    addParent(Qt::green);
+    model->NewMosaic();
+    EXPECT_EQ(model->Parents(), -1);
+    EXPECT_EQ(model->Children(), 0);
+    EXPECT_FALSE(model->Dirty());
+    EXPECT_EQ(model->MosaicName(), "Untitled");
+    EXPECT_EQ(window.statusText, "Mosaic: Untitled");
+    EXPECT_EQ(addParent(Qt::red), "000000");
+    EXPECT_EQ(value(model->AddTile("000000"), "Order"), "50000001");
+}
+
+TEST_F(MosaicDocumentTest, TheStatusLineNamesTheDocument) {
+    model->setMosaicName("");
+    EXPECT_EQ(window.statusText, "Mosaic: (untitled)");
+    model->setMosaicName("/home/user/pictures/garden.vjMos");
+    EXPECT_EQ(window.statusText, "Mosaic: garden.vjMos");
+    EXPECT_EQ(model->MosaicName(), "/home/user/pictures/garden.vjMos");
+}
+
+} // namespace

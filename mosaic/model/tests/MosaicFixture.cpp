@@ -1,0 +1,113 @@
+#include "mosaic/model/tests/MosaicFixture.h"
+
+#include "testsupport/ImageBytes.h"
+
+#include "platform/gui/Screen.h"
+
+#include <QDir>
+#include <QTransform>
+
+namespace mosaictest {
+
+namespace {
+
+std::string encoded(const char* format, const QImage& image) { return testsupport::imageBytes(format, image); }
+
+} // namespace
+
+std::string qtServerAnswer(const testsupport::RecordingImageServer::Call& call) {
+    const auto picture = [&](size_t index) { return testsupport::decodedImage(call.text(index)); };
+    const std::string bad = core::errorResult("Bad image or unsupported image format");
+    if (call.method == "imh07") {
+        const QImage image = picture(3);
+        const std::string format = call.text(2) == "JPG" ? "JPEG" : call.text(2);
+        return image.isNull() ? bad : encoded(format.c_str(), image);
+    }
+    if (call.method == "imh08") {
+        const QImage image = picture(2);
+        const QSize box(call.whole(4), call.whole(0));
+        const auto fit = call.whole(3) >= 10 ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio;
+        return image.isNull() ? bad : encoded("BMP", image.scaled(box, fit));
+    }
+    if (call.method == "imh15") {
+        const QImage image = picture(1);
+        if (image.isNull())
+            return bad;
+        const std::string& operation = call.text(2);
+        if (operation == "rotate") // any whole turns, exactly
+            return encoded("BMP", image.transformed(QTransform().rotate((call.whole(3) % 360 + 360) % 360)));
+        if (operation == "flip")
+            return encoded("BMP", image.mirrored(false, true));
+        if (operation == "flop")
+            return encoded("BMP", image.mirrored(true, false));
+    }
+    ADD_FAILURE() << "unexpected server call " << call.method;
+    return core::errorResult("unexpected call");
+}
+
+platform::gui::Picture solidPicture(int width, int height, const QColor& colour) {
+    return platform::gui::Picture(testsupport::solidImage(width, height, colour));
+}
+
+void RecordingSink::Repaint() {
+    calls.push_back("Repaint");
+    int visible = 0;
+    for (const MosaicTile& tile : model_.TileSlots())
+        visible += tile.visible ? 1 : 0;
+    visibleTilesAtRepaint.push_back(visible);
+}
+
+void MosaicTest::SetUp() {
+    platform::gui::setTwipsPerPixel(15);
+    server = std::make_shared<testsupport::RecordingImageServer>();
+    server->respond = qtServerAnswer;
+    readingServer = std::make_shared<testsupport::RecordingImageServer>();
+    readingServer->respond = qtServerAnswer;
+    model = std::make_unique<MosaicModel>(services());
+    sink = std::make_unique<RecordingSink>(*model);
+    model->setSink(sink.get());
+}
+
+void MosaicTest::TearDown() {
+    model.reset();
+    platform::gui::setTwipsPerPixel(0);
+}
+
+MosaicServices MosaicTest::services() {
+    return {.busy = window,
+            .status = window,
+            .reportError =
+                [this](int16_t code, const std::vector<core::Variant>& details) {
+                    errors.push_back(code);
+                    reasons.push_back(details.empty() ? std::string() : details.front().toString());
+                },
+            .imageServer = core::ImageServer(server),
+            .readingServer =
+                [this] {
+                    ++readingServersMade;
+                    return core::ImageServer(readingServer);
+                },
+            .writeStore = [this](clsMemMan& store, const std::string& target) { return writeStore(store, target); }};
+}
+
+std::string MosaicTest::addParent(const QColor& colour, int width, int height, bool artWork) {
+    model->AddItem(solidPicture(width, height, colour), artWork);
+    return model->ParentSlots().at(static_cast<size_t>(model->Parents())).values.Values("ID");
+}
+
+int16_t MosaicTest::addTile(const std::string& id, const std::string& changes) {
+    const int16_t index = model->AddTile(id);
+    if (index == -1 || changes.empty())
+        return index;
+    MosaicValues wanted;
+    wanted.setAllValues(changes);
+    for (const char* name : {"Size", "Top", "Left", "Rotate", "Flip", "Flop", "Order"})
+        if (const std::string given = wanted.Values(name); !given.empty())
+            model->setTileValue(index, name, given);
+    EXPECT_TRUE(model->RenderTile(index));
+    return index;
+}
+
+std::string MosaicTest::path(const std::string& name) const { return QDir::tempPath().toStdString() + "/" + name; }
+
+} // namespace mosaictest

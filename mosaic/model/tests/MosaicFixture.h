@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/ui/tests/FakeMainWindow.h"
+#include "mosaic/model/MosaicModel.h"
+#include "testsupport/RecordingImageServer.h"
+
+#include <QColor>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mosaictest {
+
+// The image server's answers made with Qt: imh07 encodes the picture in the
+// format named, imh08 fits it into width x height (modes 10 and above) or
+// resizes it to exactly that, imh15 turns ("rotate"), mirrors top to bottom
+// ("flip") or left to right ("flop"). Image text that is no picture gets an
+// ErrorResult; any other call fails the running test.
+std::string qtServerAnswer(const testsupport::RecordingImageServer::Call& call);
+
+platform::gui::Picture solidPicture(int width, int height, const QColor& colour);
+
+// Records what the model tells its widgets.
+class RecordingSink : public MosaicModelSink {
+public:
+    explicit RecordingSink(const MosaicModel& model) : model_(model) {}
+
+    void ParentsChanged() override { calls.push_back("ParentsChanged"); }
+    void TileChanged(int16_t index) override { calls.push_back("TileChanged " + std::to_string(index)); }
+    void TileStacked(int16_t index, bool toFront) override {
+        calls.push_back((toFront ? "TileToFront " : "TileToBack ") + std::to_string(index));
+    }
+    void HighlightsChanged() override { calls.push_back("HighlightsChanged"); }
+    void CanvasChanged() override { calls.push_back("CanvasChanged"); }
+    void SizeSliderDisabled() override { calls.push_back("SizeSliderDisabled"); }
+    void ParentPanelReset() override { calls.push_back("ParentPanelReset"); }
+    void ParentPanelRefresh() override { calls.push_back("ParentPanelRefresh"); }
+    void CanvasPanelReset() override { calls.push_back("CanvasPanelReset"); }
+    // Each repaint records how many tiles were visible then.
+    void Repaint() override;
+
+    std::vector<std::string> calls;
+    std::vector<int> visibleTilesAtRepaint;
+
+private:
+    const MosaicModel& model_;
+};
+
+// A model on a fake main window, a recording server answering with Qt and a
+// second one for the readings of documents; 15 twips per pixel. Messages to
+// the user are kept in errors (codes) and reasons (their first detail).
+class MosaicTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    MosaicServices services();
+    // A parent of one colour; its ID.
+    std::string addParent(const QColor& colour, int width = 64, int height = 64, bool artWork = false);
+    // A tile of the parent whose values are then changed as given
+    // ("Size=50;Top=300") and rendered again; its element.
+    int16_t addTile(const std::string& id, const std::string& changes = {});
+    const MosaicTile& tile(int16_t index) const { return model->TileSlots().at(static_cast<size_t>(index)); }
+    std::string value(int16_t index, const std::string& name) const { return tile(index).values().Values(name); }
+    // A path in the test's own temporary folder.
+    std::string path(const std::string& name) const;
+
+    FakeMainWindow window;
+    std::shared_ptr<testsupport::RecordingImageServer> server;
+    std::shared_ptr<testsupport::RecordingImageServer> readingServer;
+    int readingServersMade = 0;
+    MosaicServices::StoreWriter writeStore = MosaicServices::CacheStore;
+    std::vector<int16_t> errors;
+    std::vector<std::string> reasons;
+    std::unique_ptr<MosaicModel> model;
+    std::unique_ptr<RecordingSink> sink;
+};
+
+} // namespace mosaictest

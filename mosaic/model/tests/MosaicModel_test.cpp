@@ -1,0 +1,409 @@
+#include "mosaic/model/tests/MosaicFixture.h"
+
+#include "platform/gui/Screen.h"
+
+#include <QImage>
+#include <algorithm>
+#include <functional>
+
+using mosaictest::MosaicTest;
+using mosaictest::solidPicture;
+
+namespace {
+
+// The tile's picture as the server gave it: its pixel size.
+QSize pictureSize(const MosaicTile& tile) { return tile.picture.image().size(); }
+
+TEST_F(MosaicTest, FirstNumbersOfANewMosaic) {
+    model->NewMosaic();
+    const std::string id = addParent(Qt::red);
+    EXPECT_EQ(id, "000000");
+    const int16_t first = model->AddTile(id);
+    EXPECT_EQ(tile(first).values().AllValues(),
+              "Flip=False;Flop=False;ID=000000;Left=0;Order=50000001;Rotate=0;Size=100;Top=0;UID=000001");
+    const int16_t second = model->AddTile(id);
+    EXPECT_EQ(value(second, "UID"), "000002");
+    EXPECT_EQ(value(second, "Order"), "50000002");
+    model->TileToBack(second);
+    EXPECT_EQ(value(second, "Order"), "49999999");
+    EXPECT_EQ(model->TileStack().front(), second);
+    EXPECT_EQ(addParent(Qt::blue), "000001");
+}
+
+TEST_F(MosaicTest, TilesRenderIntoTheSquareOfTheirSize) {
+    struct Case {
+        const char* size;
+        int side;
+    };
+    const Case cases[] = {{"100", 128}, {"10", 13}, {"33", 42}, {"800", 1024}};
+    const std::string id = addParent(Qt::red, 30, 30);
+    for (const Case& c : cases) {
+        const int16_t index = addTile(id, std::string("Size=") + c.size);
+        EXPECT_EQ(pictureSize(tile(index)), QSize(c.side, c.side)) << c.size;
+        EXPECT_EQ(tile(index).place.size(), QSize(c.side, c.side)) << c.size;
+    }
+    // A landscape parent fills the width of the square.
+    const std::string wide = addParent(Qt::blue, 200, 100);
+    EXPECT_EQ(pictureSize(tile(model->AddTile(wide))), QSize(128, 64));
+}
+
+TEST_F(MosaicTest, ArtWorkRendersSmoothlyAndDesignsPlainly) {
+    const std::string design = addParent(Qt::red);
+    const std::string artWork = addParent(Qt::blue, 64, 64, true);
+    server->reset();
+    model->AddTile(design);
+    model->AddTile(artWork);
+    std::vector<int32_t> modes;
+    for (const auto& call : server->calls)
+        if (call.method == "imh08")
+            modes.push_back(call.whole(3));
+    EXPECT_EQ(modes, (std::vector<int32_t>{10, 11}));
+}
+
+TEST_F(MosaicTest, RenderingResizesThenTurnsThenFlipsThenFlops) {
+    const std::string id = addParent(Qt::red, 200, 100);
+    const int16_t index = model->AddTile(id);
+    for (const auto& [name, given] : {std::pair{"Rotate", "90"}, {"Flip", "True"}, {"Flop", "True"}})
+        model->setTileValue(index, name, given);
+    server->reset();
+    ASSERT_TRUE(model->RenderTile(index));
+    EXPECT_EQ(server->described(), (std::vector<std::string>{
+                                       "imh07(75, len, BMP, @in)",
+                                       "imh08(128, len, @1, 10, 128)",
+                                       "imh15(len, @2, rotate, 90, 0)",
+                                       "imh15(len, @3, flip, 0, 0)",
+                                       "imh15(len, @4, flop, 0, 0)",
+                                   }));
+    EXPECT_EQ(pictureSize(tile(index)), QSize(64, 128));
+}
+
+TEST_F(MosaicTest, TurnSequences) {
+    const std::string id = addParent(Qt::red, 200, 100);
+    const int16_t index = model->AddTile(id);
+    model->setTileSelected(index, true);
+    std::vector<std::string> clockwise;
+    for (int turn = 0; turn < 4; ++turn) {
+        model->RotateCurrentTileClockWise();
+        clockwise.push_back(value(index, "Rotate"));
+    }
+    EXPECT_EQ(clockwise, (std::vector<std::string>{"90", "180", "270", "0"}));
+
+    std::vector<std::string> anticlockwise;
+    std::vector<QSize> sizes;
+    for (int turn = 0; turn < 5; ++turn) {
+        model->RotateCurrentTileAntiClockWise();
+        anticlockwise.push_back(value(index, "Rotate"));
+        sizes.push_back(pictureSize(tile(index)));
+    }
+    EXPECT_EQ(anticlockwise, (std::vector<std::string>{"-90", "-180", "-270", "-360", "-450"}));
+    EXPECT_EQ(sizes[3], QSize(128, 64)); // -360 shows it unturned
+    EXPECT_EQ(sizes[4], QSize(64, 128)); // -450 like 270
+
+    model->setTileValue(index, "Rotate", "-90");
+    model->RotateCurrentTileClockWise();
+    EXPECT_EQ(value(index, "Rotate"), "0");
+
+    model->FlipCurrentTile();
+    model->FlopCurrentTile();
+    model->FlopCurrentTile();
+    EXPECT_EQ(tile(index).values().AllValues().find("Flip=True;Flop=False"), 0u);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MosaicTest, TheSamePictureIsAddedOnce) {
+    addParent(Qt::red);
+    model->setDirty(false);
+    model->AddItem(solidPicture(64, 64, Qt::red), false);
+    EXPECT_EQ(model->Parents(), 0);
+    EXPECT_FALSE(model->Dirty());
+    addParent(Qt::red, 64, 32); // another picture
+    EXPECT_EQ(model->Parents(), 1);
+    EXPECT_TRUE(model->Dirty());
+}
+
+TEST_F(MosaicTest, ACloneLiesAGridStepAwayOnTopOfEveryTile) {
+    model->setGridSize(16);
+    const std::string id = addParent(Qt::red);
+    const int16_t source = addTile(id, "Top=300;Left=150;Rotate=90");
+    const int16_t other = model->AddTile(id);
+    model->setTileSelected(source, true);
+    model->setDirty(false);
+
+    model->CloneTile();
+
+    const int16_t copy = 2;
+    EXPECT_EQ(value(copy, "Top"), "540");
+    EXPECT_EQ(value(copy, "Left"), "390");
+    EXPECT_EQ(value(copy, "Rotate"), "90");
+    EXPECT_EQ(value(copy, "UID"), value(source, "UID"));
+    EXPECT_EQ(tile(copy).place.topLeft(), tile(source).place.topLeft() + QPoint(16, 16));
+    EXPECT_EQ(model->TileStack().back(), copy);
+    EXPECT_GT(std::stoi(value(copy, "Order")), std::stoi(value(other, "Order")));
+    EXPECT_EQ(model->CurrentTile(), -1);
+    EXPECT_TRUE(model->Dirty());
+}
+
+TEST_F(MosaicTest, DeletedTilesFreeTheirElementForTheNextTile) {
+    const std::string id = addParent(Qt::red);
+    for (int i = 0; i < 3; ++i)
+        model->AddTile(id);
+    model->DeleteTile(1);
+    EXPECT_EQ(tile(1).values().AllValues(), "");
+    EXPECT_FALSE(tile(1).visible);
+    EXPECT_TRUE(tile(1).picture.isEmpty());
+    EXPECT_EQ(model->AddTile(id), 1);
+    EXPECT_EQ(model->TileSlots().size(), 3u);
+}
+
+TEST_F(MosaicTest, ChildrenToBackLowersThemInIndexOrder) {
+    const std::string a = addParent(Qt::red);
+    const std::string b = addParent(Qt::blue);
+    for (const std::string& id : {a, a, b, a, a, b})
+        model->AddTile(id);
+    model->ChildrenToBack(b);
+    EXPECT_EQ(model->TileStack()[0], 5);
+    EXPECT_EQ(model->TileStack()[1], 2);
+    EXPECT_LT(std::stoi(value(5, "Order")), std::stoi(value(2, "Order")));
+    EXPECT_LT(std::stoi(value(2, "Order")), std::stoi(value(0, "Order")));
+    // The parent's tiles are shown.
+    EXPECT_EQ(model->HighlightSlots().size(), 2u);
+
+    model->ChildrenToFront(a);
+    EXPECT_EQ(model->TileStack().back(), 4);
+}
+
+TEST_F(MosaicTest, QueriesWithoutParents) {
+    EXPECT_EQ(model->Parents(), -1);
+    EXPECT_EQ(model->CurrentParent(), -1);
+    EXPECT_EQ(model->CurrentID(), "");
+    EXPECT_EQ(model->CurrentChildren(), 0);
+    EXPECT_EQ(model->Children(), 0);
+    EXPECT_EQ(model->CurrentTile(), -1);
+}
+
+TEST_F(MosaicTest, QueriesFollowTheSelection) {
+    const std::string a = addParent(Qt::red);
+    const std::string b = addParent(Qt::blue);
+    model->AddTile(a);
+    model->AddTile(b);
+    model->AddTile(b);
+    model->setParentSelected(1, true);
+    model->setTileSelected(2, true);
+    EXPECT_EQ(model->Parents(), 1);
+    EXPECT_EQ(model->CurrentParent(), 1);
+    EXPECT_EQ(model->CurrentID(), b);
+    EXPECT_EQ(model->CurrentChildren(), 2);
+    EXPECT_EQ(model->Children(), 3);
+    EXPECT_EQ(model->CurrentTile(), 2);
+    model->DeselectParents();
+    model->DeselectTiles();
+    EXPECT_EQ(model->CurrentParent(), -1);
+    EXPECT_EQ(model->CurrentTile(), -1);
+}
+
+TEST_F(MosaicTest, CaptionsCountTheChildren) {
+    const std::string id = addParent(Qt::red);
+    EXPECT_EQ(model->ParentSlots()[0].caption, "No children");
+    model->AddTile(id);
+    EXPECT_EQ(model->ParentSlots()[0].caption, "1 child");
+    for (int i = 0; i < 11; ++i)
+        model->AddTile(id);
+    EXPECT_EQ(model->ParentSlots()[0].caption, "12 children");
+}
+
+TEST_F(MosaicTest, DeletingTheMiddleParentMovesTheLastUp) {
+    const std::string a = addParent(Qt::red);
+    const std::string b = addParent(Qt::green);
+    const std::string c = addParent(Qt::blue, 64, 64, true);
+    model->AddTile(b);
+    model->AddTile(c);
+    model->setParentSelected(2, true);
+    sink->calls.clear();
+
+    model->DeleteParent(b);
+
+    const auto& parents = model->ParentSlots();
+    ASSERT_EQ(parents.size(), 2u);
+    EXPECT_EQ(parents[0].values.Values("ID"), a);
+    EXPECT_EQ(parents[1].values.AllValues(), "AsArtWork=True;ID=" + c);
+    EXPECT_EQ(parents[1].picture.image().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(parents[1].caption, "1 child");
+    EXPECT_EQ(model->Children(), 1);
+    EXPECT_EQ(model->CurrentParent(), -1); // the selection stayed with the slot that went
+    EXPECT_NE(std::find(sink->calls.begin(), sink->calls.end(), "ParentPanelRefresh"), sink->calls.end());
+}
+
+TEST_F(MosaicTest, DeletingTheOnlyParentEmptiesItsSlotAndMarksTheChange) {
+    const std::string id = addParent(Qt::red);
+    model->AddTile(id);
+    model->setParentSelected(0, true);
+    model->setDirty(false);
+    sink->calls.clear();
+
+    model->DeleteParent(id);
+
+    const MosaicParent& slot = model->ParentSlots().at(0);
+    EXPECT_EQ(model->ParentSlots().size(), 1u);
+    EXPECT_FALSE(slot.visible);
+    EXPECT_FALSE(slot.enabled);
+    EXPECT_TRUE(slot.picture.isEmpty());
+    EXPECT_TRUE(slot.values.isEmpty());
+    EXPECT_EQ(model->Parents(), -1);
+    EXPECT_EQ(model->CurrentParent(), -1);
+    EXPECT_EQ(model->Children(), 0);
+    EXPECT_TRUE(model->Dirty());
+    EXPECT_NE(std::find(sink->calls.begin(), sink->calls.end(), "ParentPanelReset"), sink->calls.end());
+}
+
+TEST_F(MosaicTest, ShowChildrenLaysOneOverlayOverEachTile) {
+    const std::string a = addParent(Qt::red);
+    const std::string b = addParent(Qt::blue);
+    addTile(a, "Top=150;Left=300");
+    model->AddTile(b);
+    addTile(a, "Top=600");
+    addTile(a, "Size=50");
+    model->setTileSelected(0, true);
+
+    model->ShowChildren(a);
+
+    const auto& overlays = model->HighlightSlots();
+    ASSERT_EQ(overlays.size(), 3u);
+    const int16_t tiles[] = {0, 2, 3};
+    for (size_t member = 0; member < 3; ++member) {
+        EXPECT_TRUE(overlays[member].visible);
+        EXPECT_EQ(overlays[member].place, tile(tiles[member]).place);
+    }
+    EXPECT_EQ(model->CurrentTile(), -1);
+    EXPECT_EQ(sink->calls.at(sink->calls.size() - 3), "SizeSliderDisabled");
+
+    model->HideHighlights();
+    ASSERT_EQ(model->HighlightSlots().size(), 1u);
+    EXPECT_FALSE(model->HighlightSlots()[0].visible);
+}
+
+TEST_F(MosaicTest, EveryChangeASaveWouldWriteMarksTheMosaicDirty) {
+    struct Case {
+        const char* change;
+        std::function<void(MosaicModel&)> apply;
+    };
+    const Case cases[] = {
+        {"add a tile", [](MosaicModel& m) { m.AddTile("000000"); }},
+        {"clone", [](MosaicModel& m) { m.CloneTile(); }},
+        {"delete a tile", [](MosaicModel& m) { m.DeleteTile(0); }},
+        {"delete the current tile", [](MosaicModel& m) { m.DeleteCurrentTile(); }},
+        {"delete children", [](MosaicModel& m) { m.DeleteChildren("000000"); }},
+        {"reset children", [](MosaicModel& m) { m.ResetChildren("000000"); }},
+        {"rotate", [](MosaicModel& m) { m.RotateCurrentTileClockWise(); }},
+        {"rotate back", [](MosaicModel& m) { m.RotateCurrentTileAntiClockWise(); }},
+        {"flip", [](MosaicModel& m) { m.FlipCurrentTile(); }},
+        {"flop", [](MosaicModel& m) { m.FlopCurrentTile(); }},
+        {"tile to front", [](MosaicModel& m) { m.TileToFront(0); }},
+        {"tile to back", [](MosaicModel& m) { m.TileToBack(1); }},
+        {"children to front", [](MosaicModel& m) { m.ChildrenToFront("000000"); }},
+        {"children to back", [](MosaicModel& m) { m.ChildrenToBack("000000"); }},
+        {"delete a parent", [](MosaicModel& m) { m.DeleteParent("000001"); }},
+        {"delete the last parents",
+         [](MosaicModel& m) {
+             m.DeleteParent("000001");
+             m.setDirty(false);
+             m.DeleteParent("000000");
+         }},
+        {"fit to children", [](MosaicModel& m) { m.FitToChildren(); }},
+        {"size", [](MosaicModel& m) { m.MosaicSize(3000, 3000); }},
+    };
+    for (const Case& c : cases) {
+        model->NewMosaic();
+        addParent(Qt::red);
+        addParent(Qt::blue);
+        model->AddTile("000000");
+        model->AddTile("000000");
+        model->setTileSelected(0, true);
+        model->setDirty(false);
+        c.apply(*model);
+        EXPECT_TRUE(model->Dirty()) << c.change;
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MosaicTest, AFailedRenderingKeepsTheTileAsItWasAndIsReportedOnce) {
+    const std::string id = addParent(Qt::red, 200, 100);
+    const int16_t index = model->AddTile(id);
+    model->setTileSelected(index, true);
+    const qint64 picture = tile(index).picture.image().cacheKey();
+    const std::string values = tile(index).values().AllValues();
+
+    struct Case {
+        const char* failure;
+        std::function<std::string(const testsupport::RecordingImageServer::Call&)> respond;
+    };
+    const Case cases[] = {
+        {"the parent's picture",
+         [](const auto& call) {
+             return call.method == "imh07" ? core::errorResult("no") : mosaictest::qtServerAnswer(call);
+         }},
+        {"the resize",
+         [](const auto& call) {
+             return call.method == "imh08" ? core::errorResult("no") : mosaictest::qtServerAnswer(call);
+         }},
+        {"the turn",
+         [](const auto& call) {
+             return call.method == "imh15" ? core::errorResult("no") : mosaictest::qtServerAnswer(call);
+         }},
+        {"no picture",
+         [](const auto& call) {
+             return call.method == "imh15" ? std::string("not a picture") : mosaictest::qtServerAnswer(call);
+         }},
+    };
+    for (const Case& c : cases) {
+        server->respond = c.respond;
+        errors.clear();
+        model->RotateCurrentTileClockWise();
+        EXPECT_EQ(errors, std::vector<int16_t>{10}) << c.failure;
+        EXPECT_EQ(tile(index).picture.image().cacheKey(), picture) << c.failure;
+        EXPECT_EQ(tile(index).values().AllValues(), values) << c.failure;
+    }
+}
+
+TEST_F(MosaicTest, CommandsThatRenderManyTilesReportAFailureOnce) {
+    const std::string id = addParent(Qt::red);
+    for (int i = 0; i < 3; ++i)
+        model->AddTile(id);
+    server->respond = [](const auto& call) {
+        return call.method == "imh08" ? core::errorResult("no") : mosaictest::qtServerAnswer(call);
+    };
+    model->ResetChildren(id);
+    EXPECT_EQ(errors, std::vector<int16_t>{10});
+}
+
+TEST_F(MosaicTest, ATileThatCannotBeRenderedIsNotAdded) {
+    const std::string id = addParent(Qt::red);
+    model->AddTile(id);
+    model->setTileSelected(0, true);
+    model->setDirty(false);
+    server->failingCall = server->calls.size() + 2; // the resize of the next tile
+    EXPECT_EQ(model->AddTile(id), -1);
+    EXPECT_EQ(errors, std::vector<int16_t>{10});
+    EXPECT_EQ(model->Children(), 1);
+    EXPECT_FALSE(model->Dirty());
+    EXPECT_EQ(model->ParentSlots()[0].caption, "1 child");
+
+    server->failingCall = server->calls.size() + 2;
+    model->CloneTile();
+    EXPECT_EQ(errors, (std::vector<int16_t>{10, 10}));
+    EXPECT_EQ(model->Children(), 1);
+}
+
+TEST_F(MosaicTest, AnUnknownParentOrAValueThatIsNoNumberFailsTheRendering) {
+    const std::string id = addParent(Qt::red);
+    const int16_t index = model->AddTile(id);
+    for (const auto& [name, bad] :
+         {std::pair{"ID", "999999"}, {"Top", "x"}, {"Left", "1e12"}, {"Rotate", "x"}, {"Flip", "maybe"}}) {
+        const std::string good = value(index, name);
+        model->setTileValue(index, name, bad);
+        EXPECT_FALSE(model->RenderTile(index)) << name;
+        model->setTileValue(index, name, good);
+        EXPECT_TRUE(model->RenderTile(index)) << name;
+    }
+}
+
+} // namespace

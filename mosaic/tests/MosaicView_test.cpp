@@ -1,0 +1,192 @@
+#include "mosaic/MosaicView.h"
+
+#include "imaging/ZbpictureBox.h"
+#include "layout/ZbscrollPanel.h"
+#include "mosaic/MosaicCanvas.h"
+#include "mosaic/model/tests/MosaicFixture.h"
+#include "platform/gui/ColorValue.h"
+#include "widgets/ShapeControl.h"
+
+#include <QImage>
+#include <memory>
+
+namespace {
+
+// The model of the fixture shown by a view on a shown page: the parents'
+// panel on the left, the canvas's panel on the right.
+class MosaicViewTest : public mosaictest::MosaicTest {
+protected:
+    void SetUp() override {
+        MosaicTest::SetUp();
+        page = std::make_unique<QWidget>();
+        page->resize(900, 700);
+        view = std::make_unique<MosaicView>(*page, *model, core::ImageServer(server));
+        view->ZbscrollPanel2().setGeometry(0, 0, 200, 700);
+        view->ZbscrollPanel1().setGeometry(210, 0, 690, 700);
+        page->show();
+    }
+    void TearDown() override {
+        view.reset();
+        page.reset();
+        MosaicTest::TearDown();
+    }
+
+    // The tile elements on the canvas from the bottom up (overlays left out).
+    std::vector<int16_t> tileStacking() const {
+        std::vector<int16_t> order;
+        for (QObject* child : view->picMain().children())
+            if (auto* tile = qobject_cast<Tile*>(child))
+                order.push_back(static_cast<int16_t>(*platform::gui::controlArrayIndex(*tile)));
+        return order;
+    }
+    int stackingPlace(const QWidget& widget) const {
+        return static_cast<int>(widget.parentWidget()->children().indexOf(const_cast<QWidget*>(&widget)));
+    }
+
+    std::unique_ptr<QWidget> page;
+    std::unique_ptr<MosaicView> view;
+};
+
+TEST_F(MosaicViewTest, ParentsShowStackedWithTheirCaptions) {
+    addParent(Qt::red, 64, 64);
+    addParent(Qt::green, 64, 20);
+    addParent(Qt::blue, 30, 60);
+    model->AddTile("000001");
+
+    auto& boxes = view->picTile();
+    ASSERT_EQ(boxes.Count(), 3);
+    EXPECT_EQ(boxes(0).y(), 5);
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_TRUE(boxes(slot).isVisible());
+        EXPECT_TRUE(boxes(slot).isEnabled());
+        EXPECT_EQ(boxes(slot).x(), boxes(0).x());
+        EXPECT_EQ(boxes(slot).AllValues(), model->ParentSlots()[static_cast<size_t>(slot)].values.AllValues());
+        if (slot > 0) {
+            EXPECT_EQ(boxes(slot).y(), boxes(slot - 1).y() + boxes(slot - 1).height() + 5);
+        }
+    }
+    EXPECT_EQ(boxes(1).Caption(), "1 child");
+    EXPECT_EQ(boxes(2).Caption(), "No children");
+    EXPECT_TRUE(view->ZbscrollPanel2().isAncestorOf(&boxes(2)));
+
+    model->DeleteParent("000001");
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes(1).Picture().image().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(boxes(1).Values("ID"), "000002");
+
+    model->NewMosaic();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_FALSE(boxes(0).isVisible());
+    EXPECT_FALSE(boxes(0).isEnabled());
+    EXPECT_TRUE(boxes(0).Picture().isEmpty());
+}
+
+TEST_F(MosaicViewTest, TilesFollowTheModelOnTheCanvas) {
+    const std::string id = addParent(Qt::red);
+    addTile(id, "Top=150;Left=300");
+    addTile(id, "Size=50");
+    addTile(id, "Top=600;Left=600;Rotate=90");
+
+    auto& tiles = view->Tile1();
+    ASSERT_EQ(tiles.Count(), 3);
+    for (int16_t index = 0; index < 3; ++index) {
+        const Tile& widget = tiles(index);
+        EXPECT_EQ(widget.geometry(), tile(index).place);
+        EXPECT_TRUE(widget.isVisible());
+        EXPECT_EQ(widget.AllValues(), tile(index).values().AllValues());
+        EXPECT_EQ(widget.Picture().image().cacheKey(), tile(index).picture.image().cacheKey());
+        EXPECT_EQ(widget.parentWidget(), &view->picMain());
+    }
+    EXPECT_EQ(tileStacking(), model->TileStack());
+
+    model->TileToBack(2);
+    model->TileToFront(0);
+    EXPECT_EQ(tileStacking(), (std::vector<int16_t>{2, 1, 0}));
+    EXPECT_EQ(model->TileStack(), tileStacking());
+
+    model->setTileSelected(1, true);
+    EXPECT_TRUE(tiles(1).Selected());
+    EXPECT_TRUE(tiles(1).findChild<QWidget*>("shpTop")->isVisibleTo(&tiles(1)));
+
+    model->DeleteTile(1);
+    EXPECT_FALSE(tiles(1).isVisible());
+    EXPECT_FALSE(tiles(1).Enabled());
+    EXPECT_FALSE(tiles(1).Selected());
+    EXPECT_EQ(tiles(1).AllValues(), "");
+}
+
+TEST_F(MosaicViewTest, OverlaysLieOverTheParentsTilesUntilHidden) {
+    const std::string a = addParent(Qt::red);
+    const std::string b = addParent(Qt::blue);
+    addTile(a, "Top=150;Left=150");
+    addTile(b, "Top=3000");
+    addTile(a, "Top=900;Left=2400");
+    addTile(a, "Size=40");
+
+    model->ShowChildren(a);
+
+    auto& overlays = view->Highlight1();
+    ASSERT_EQ(overlays.Count(), 3);
+    const int16_t tiles[] = {0, 2, 3};
+    for (int member = 0; member < 3; ++member) {
+        const Highlight& overlay = overlays(member);
+        const Tile& covered = view->Tile1()(tiles[member]);
+        EXPECT_TRUE(overlay.isVisible());
+        EXPECT_EQ(overlay.geometry(), covered.geometry());
+        EXPECT_GT(stackingPlace(overlay), stackingPlace(covered));
+        // A press there still reaches the tile.
+        EXPECT_EQ(view->picMain().childAt(covered.geometry().center()), &covered);
+    }
+
+    model->HideHighlights();
+    ASSERT_EQ(overlays.Count(), 1);
+    EXPECT_FALSE(overlays(0).isVisible());
+}
+
+TEST_F(MosaicViewTest, TheCanvasShowsItsDrawingWithItsShadowBehindIt) {
+    model->setCanvasPlace({12, 12});
+    model->MosaicSize(2400, 2400);
+    EXPECT_FALSE(view->picMain().isVisible());
+    addParent(Qt::red);
+    model->setGridSize(16);
+    model->setShowGrid(true);
+    model->UpdateGrid();
+
+    MosaicCanvas& canvas = view->picMain();
+    EXPECT_TRUE(canvas.isVisible());
+    EXPECT_EQ(canvas.geometry(), QRect(12, 12, 160, 160));
+    const QImage shown = canvas.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(16, 32), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(8, 8), platform::gui::toQColor(platform::gui::SystemColorWindow));
+
+    const ShapeControl& shadow = view->shpBack();
+    EXPECT_TRUE(shadow.isVisible());
+    EXPECT_EQ(shadow.geometry(), QRect(20, 20, 156, 156));
+    EXPECT_LT(stackingPlace(shadow), stackingPlace(canvas));
+    EXPECT_EQ(shadow.FillColor(), static_cast<int32_t>(0x80000010u));
+}
+
+TEST_F(MosaicViewTest, AReadDocumentShowsEveryParentAndTile) {
+    const std::string a = addParent(Qt::red);
+    const std::string b = addParent(Qt::blue, 30, 60, true);
+    for (const std::string& id : {a, b, b, a, a})
+        model->AddTile(id);
+    const std::string file = path("shown.vjMos");
+    ASSERT_TRUE(model->SaveMosaic(file));
+    model->NewMosaic();
+    addParent(Qt::green);
+    addParent(Qt::yellow);
+    addParent(Qt::cyan);
+
+    ASSERT_TRUE(model->OpenMosaic(file));
+
+    EXPECT_EQ(view->picTile().Count(), 2);
+    EXPECT_EQ(view->picTile()(1).Caption(), "2 children");
+    int shown = 0;
+    for (const int index : view->Tile1().Indexes())
+        shown += view->Tile1()(index).isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 5);
+    EXPECT_EQ(tileStacking(), model->TileStack());
+}
+
+} // namespace
