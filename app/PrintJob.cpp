@@ -40,6 +40,14 @@ platform::gui::Picture MakeGrayscale(const std::string& ImageText, core::ImageSe
     return pictureOf(grey);
 }
 
+QImage ResizedForPreview(const QImage& picture, int32_t Width, int32_t Height, int32_t Method) {
+    if (picture.isNull() || Width < 1 || Height < 1)
+        throw RunTimeError(ErrorNumber::InvalidPropertyValue, "The picture cannot be shown at that size.");
+    const Qt::AspectRatioMode aspect = Method >= 10 ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio;
+    const Qt::TransformationMode filter = Method % 10 == 1 ? Qt::SmoothTransformation : Qt::FastTransformation;
+    return picture.scaled(Width, Height, aspect, filter);
+}
+
 PreparedSheet PrepareSheet(const PrintJobSettings& settings, const modMain::MainWindowMarks& marks,
                            core::ImageServer server) {
     const double tx = platform::gui::twipsPerPixelX();

@@ -3,6 +3,7 @@
 #include "core/services/ImageServer.h"
 #include "platform/gui/Picture.h"
 
+#include <QImage>
 #include <cstdint>
 #include <string>
 
@@ -59,6 +60,12 @@ void PaintSheet(QPainter& painter, const PreparedSheet& sheet, double twipsPerDe
 
 // "Created by Tesselo! - " and the configured web site.
 std::string CreditLine();
+
+// The picture resized on this side of the image server, by the server's
+// resize methods (below 10 exactly Width x Height, from 10 on fitted inside
+// keeping its proportions; an odd method smooth, an even one plain): fast
+// enough for a preview that is redrawn at every step of a slider.
+QImage ResizedForPreview(const QImage& picture, int32_t Width, int32_t Height, int32_t Method);
 
 // The picture of the image text in grey levels, through the image server.
 // Raises RunTimeError when the server fails or gives no picture.

@@ -4,7 +4,6 @@
 #include "app/PrintLayout.h"
 #include "core/ui/MainWindowRoles.h"
 #include "core/ui/modMainMessages.h"
-#include "imaging/clsZbimageThumb.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
@@ -343,17 +342,19 @@ void frmPrint::DrawPreview() {
                      {MarginX * PreviewScaleX, MarginY * PreviewScaleY, W * PreviewScaleX, H * PreviewScaleY});
     lblSize->move(lblSize->x(), platform::gui::twipsToPixelsY(at.top + 4 * ty() + at.height + 2 * ty()));
 
-    clsZbimageThumb thumb(services_.server);
-    thumb.setPicture(PrintPicture);
+    // The preview is resized here, not by the image server, so that it keeps
+    // up with a dragged slider.
+    QImage resized;
     if (AdvancedMode == 0) {
-        thumb.Resize(Whole(W * PrintScale / tx() * PreviewScaleX), Whole(H * PrintScale / ty() * PreviewScaleY),
-                     AsArtWork ? FitSmooth : FitPlain);
+        resized = ResizedForPreview(PrintPicture.image(), Whole(W * PrintScale / tx() * PreviewScaleX),
+                                    Whole(H * PrintScale / ty() * PreviewScaleY), AsArtWork ? FitSmooth : FitPlain);
     } else {
         const double height = AsArtWork ? sldHeight->Value() : sldWidth->Value();
-        thumb.Resize(Whole(sldWidth->Value() * PreviewScaleX), Whole(height * PreviewScaleY),
-                     AsArtWork ? ExactSmooth : ExactPlain);
+        resized = ResizedForPreview(PrintPicture.image(), Whole(sldWidth->Value() * PreviewScaleX),
+                                    Whole(height * PreviewScaleY), AsArtWork ? ExactSmooth : ExactPlain);
     }
-    const platform::gui::Picture shown = ColorPrinter ? thumb.OutputPicture() : MakeGrayscale(thumb.OutputImage());
+    const platform::gui::Picture shown =
+        ColorPrinter ? platform::gui::Picture(resized) : MakeGrayscale(platform::gui::Picture(resized).fileBytes());
     const double pw = tx() * shown.widthPixels();
     const double ph = ty() * shown.heightPixels();
 

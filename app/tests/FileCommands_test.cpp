@@ -1,0 +1,360 @@
+#include "FileCommandFakes.h"
+#include "app/DesignFiles.h"
+#include "app/frmPrint.h"
+#include "core/model/DesignContainer.h"
+#include "core/model/clsMemMan.h"
+#include "platform/gui/Screen.h"
+#include "testsupport/BuiltImageServer.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/TempDir.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using Log = std::vector<std::string>;
+using modMain::ArtWorkTab;
+using modMain::GridDesignTab;
+using modMain::MosaicTab;
+using modMain::PortfolioTab;
+using modMain::PresentationTab;
+
+namespace {
+
+// The flat colours of the three marks.
+const QColor SmallMarkColour(200, 0, 0);
+const QColor MarkColour(0, 160, 0);
+const QColor LargeMarkColour(0, 0, 220);
+
+// What the print command filled the print dialog with.
+struct PrintFields {
+    bool asArtWork;
+    int16_t gridWidth;
+    int16_t gridHeight;
+    bool showGrid;
+    int pictureWidth;
+};
+
+class FileCommandsTest : public testing::Test {
+public:
+    static void SetUpTestSuite() { testsupport::registerBuiltImageServer(); }
+
+    void SetUp() override {
+        platform::gui::setTwipsPerPixel(15);
+        window.marks = {{"SmallMark", solidPicture(75, 36, SmallMarkColour)},
+                        {"Mark", solidPicture(150, 72, MarkColour)},
+                        {"LargeMark", solidPicture(250, 120, LargeMarkColour)}};
+    }
+    void TearDown() override { platform::gui::setTwipsPerPixel(0); }
+
+protected:
+    CommandPage& page(int16_t tab) { return *pages[static_cast<size_t>(tab)]; }
+    void show(int16_t tab) { window.shown = tab; }
+    // The log since the last call, and the window's calls.
+    Log takeLog() { return std::exchange(log, {}); }
+
+    Log log;
+    std::array<std::unique_ptr<CommandPage>, modMain::PageCount> pages{
+        std::make_unique<CommandPage>("Grid", log), std::make_unique<CommandPage>("Art", log),
+        std::make_unique<CommandPage>("Mosaic", log), std::make_unique<CommandPage>("Portfolio", log),
+        std::make_unique<CommandPage>("Presentation", log)};
+    TabbedWindow window;
+    ScriptedFileDialog fileDialog;
+    DocumentDialogs dialogs{fileDialog};
+    std::shared_ptr<ForwardingServer> server =
+        std::make_shared<ForwardingServer>(std::make_shared<core::LumexaConnection>());
+    int writeError = 0;
+    std::vector<PrintFields> printed;
+    int exits = 0;
+    FileCommands commands{{
+        .window = window,
+        .page = [this](int16_t tab) -> modMain::DocumentPage* { return pages.at(static_cast<size_t>(tab)).get(); },
+        .shownTab = [this] { return window.shown; },
+        .dialogs = dialogs,
+        .server = core::ImageServer(server),
+        .owner = nullptr,
+        .exit = [this] { ++exits; },
+        .showPrint =
+            [this](frmPrint& form) {
+                printed.push_back(
+                    {form.AsArtWork, form.GridWidth, form.GridHeight, form.ShowGrid, form.PrintPicture.widthPixels()});
+            },
+        .mayWrite = [this](const fs::path&) { return writeError; },
+    }};
+    testsupport::TempDir dir;
+};
+
+TEST_F(FileCommandsTest, ADesignFileKeepsEveryByteAndAShortDesignReplacesALongerOneWhole) {
+    const std::string bytes("VJdes1.0\0\x80\x81\xfe\xff plain\r\n", 22);
+    page(GridDesignTab).pattern = bytes;
+    fileDialog.answers = {dir.file("rose")};
+    EXPECT_TRUE(commands.SaveDesign());
+    const std::string path = dir.file("rose.vjDes");
+    EXPECT_EQ(testsupport::readFile(path), bytes);
+
+    page(GridDesignTab).pattern.clear();
+    show(MosaicTab);
+    commands.OpenDesignFromFile(path);
+    EXPECT_EQ(window.shown, GridDesignTab);
+    EXPECT_EQ(page(GridDesignTab).pattern, bytes);
+    EXPECT_EQ(takeLog(), Log{"Grid SetPattern 22 bytes"});
+
+    // The second save replaces the file after the question.
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    page(GridDesignTab).pattern = "short";
+    fileDialog.answers = {path};
+    EXPECT_TRUE(commands.SaveDesign());
+    EXPECT_EQ(testsupport::readFile(path), "short");
+    ASSERT_EQ(driver.seen.size(), 1u);
+    EXPECT_NE(driver.seen.front().message.find("already exists"), std::string::npos);
+}
+
+TEST_F(FileCommandsTest, AFileThatIsNoDesignIsMessage30AndChangesNoPage) {
+    testsupport::writeFile(dir.path() / "empty.vjDes", "");
+    {
+        std::ofstream large(dir.path() / "large.vjDes", std::ios::binary);
+        large.seekp(static_cast<std::streamoff>(MaxDesignFileBytes));
+        large.put('x');
+    }
+    fs::create_directory(dir.path() / "folder.vjDes");
+    const std::string missing = dir.file("missing.vjDes");
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    for (const int16_t tab : {MosaicTab, ArtWorkTab}) {
+        show(tab);
+        for (const char* name : {"missing.vjDes", "empty.vjDes", "large.vjDes", "folder.vjDes"})
+            commands.OpenDesignFromFile(dir.file(name));
+    }
+    EXPECT_EQ(messageCodes(driver), std::vector<int>(8, 30));
+    EXPECT_TRUE(takeLog().empty());
+    EXPECT_TRUE(window.calls.empty()); // no page was selected
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST_F(FileCommandsTest, AFailedWriteIsMessage20AndLeavesTheOldFileWhole) {
+    const std::string path = dir.file("rose.vjDes");
+    testsupport::writeFile(path, "the old design");
+    page(GridDesignTab).pattern = "a new design";
+    writeError = EIO; // the file system refuses the new file
+    fileDialog.answers = {path};
+    ModalDialogDriver driver(ModalDialogDriver::pressOK); // yes, replace it
+    EXPECT_FALSE(commands.SaveDesign());
+    EXPECT_EQ(messageCodes(driver), (std::vector<int>{-1, 20}));
+    EXPECT_EQ(testsupport::readFile(path), "the old design");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1); // no leftovers
+}
+
+TEST_F(FileCommandsTest, OpeningOnTheArtWorkPageMakesItsArtWorkAndLeavesTheGrid) {
+    const std::string path = dir.file("art.vjDes");
+    testsupport::writeFile(path, "art work text");
+    page(GridDesignTab).pattern = "the grid's design";
+    show(ArtWorkTab);
+    fileDialog.answers = {path};
+    commands.OpenDesign();
+    EXPECT_EQ(fileDialog.requests.back().title, "Open design");
+    EXPECT_EQ(takeLog(), (Log{"Art SetPattern 13 bytes", "Art ApplyEffects"}));
+    EXPECT_EQ(window.shown, ArtWorkTab);
+    EXPECT_TRUE(window.calls.empty());
+    EXPECT_EQ(page(GridDesignTab).pattern, "the grid's design");
+}
+
+TEST_F(FileCommandsTest, SaveDesignTakesThePagesDesignAndProposesAnItemsCaption) {
+    page(ArtWorkTab).pattern = "art";
+    page(PortfolioTab).pattern = "item design";
+    page(PortfolioTab).itemName = "Tulip";
+    page(PortfolioTab).selected = 2;
+    page(MosaicTab).pattern = page(PresentationTab).pattern = "never saved";
+    for (const int16_t tab : {GridDesignTab, ArtWorkTab, MosaicTab, PortfolioTab, PresentationTab}) {
+        show(tab);
+        EXPECT_FALSE(commands.SaveDesign()) << tab; // cancelled, or nothing to save
+    }
+    ASSERT_EQ(fileDialog.requests.size(), 2u); // the grid has no design yet
+    EXPECT_EQ(fileDialog.requests[0].fileName, "");
+    EXPECT_EQ(fileDialog.requests[1].fileName, "Tulip");
+}
+
+TEST_F(FileCommandsTest, TheFileMenuOffersWhatTheShownPageHas) {
+    const struct {
+        int16_t tab;
+        int32_t selected;
+        bool exportPicture, saveDesign, print;
+    } cases[] = {
+        {GridDesignTab, -1, true, true, true}, {ArtWorkTab, -1, true, true, true},
+        {MosaicTab, -1, true, false, true},    {PortfolioTab, -1, false, false, false},
+        {PortfolioTab, 0, true, true, true},   {PresentationTab, -1, true, false, true},
+    };
+    for (const auto& c : cases) {
+        show(c.tab);
+        page(PortfolioTab).selected = c.selected;
+        const FileCommands::MenuEnabling enabling = commands.FileMenuEnabling();
+        EXPECT_EQ(enabling.exportPicture, c.exportPicture) << c.tab << " " << c.selected;
+        EXPECT_EQ(enabling.saveDesign, c.saveDesign) << c.tab << " " << c.selected;
+        EXPECT_EQ(enabling.print, c.print) << c.tab << " " << c.selected;
+    }
+}
+
+TEST_F(FileCommandsTest, PrintFillsTheDialogFromTheShownPage) {
+    CommandPage& grid = page(GridDesignTab);
+    grid.printPicture = solidPicture(300, 300, Qt::white);
+    grid.picture = solidPicture(30, 20, Qt::white);
+    grid.gridWidth = 30;
+    grid.gridHeight = 20;
+    grid.showGrid = true;
+    page(ArtWorkTab).picture = solidPicture(64, 48, Qt::white);
+    CommandPage& portfolio = page(PortfolioTab);
+
+    show(GridDesignTab);
+    commands.Print();
+    show(ArtWorkTab);
+    commands.Print();
+    show(PortfolioTab);
+    commands.Print(); // no selected item: no dialog
+    portfolio.selected = 0;
+    portfolio.picture = solidPicture(40, 40, Qt::white);
+    portfolio.pattern = modMain::PackDesign("Width=12\r\nHeight=7\r\nRow1=#FFFFFF");
+    commands.Print(); // a design item: its own size
+    portfolio.asArtWork = true;
+    commands.Print(); // an art-work item: no grid size
+    show(PresentationTab);
+    commands.Print(); // no picture: no dialog
+
+    ASSERT_EQ(printed.size(), 4u);
+    const auto fields = [](const PrintFields& f) {
+        return std::to_string(f.asArtWork) + " " + std::to_string(f.gridWidth) + "x" + std::to_string(f.gridHeight) +
+               " " + std::to_string(f.showGrid) + " " + std::to_string(f.pictureWidth);
+    };
+    EXPECT_EQ(fields(printed[0]), "0 30x20 1 300"); // the enlarged design
+    EXPECT_EQ(fields(printed[1]), "1 0x0 0 64");
+    EXPECT_EQ(fields(printed[2]), "0 12x7 0 40");
+    EXPECT_EQ(fields(printed[3]), "1 0x0 0 40");
+}
+
+TEST_F(FileCommandsTest, ExportMarksOnlyPicturesAboveTwoHundredBothWaysAndWritesTheExtensionsType) {
+    const struct {
+        int width, height;
+        const char* file;
+        QColor mark;
+        QPoint at; // the mark's top-left corner
+        const char* signature;
+    } cases[] = {
+        {200, 400, "tall.png", QColor(), {}, "\x89PNG"},
+        {201, 201, "square.png", MarkColour, {51, 129}, "\x89PNG"},
+        {600, 300, "wide.bmp", LargeMarkColour, {350, 180}, "BM"},
+    };
+    show(PresentationTab);
+    for (const auto& c : cases) {
+        page(PresentationTab).picture = solidPicture(c.width, c.height, Qt::white);
+        fileDialog.answers = {dir.file(c.file)};
+        commands.ExportPicture();
+        const std::string bytes = testsupport::readFile(dir.file(c.file));
+        EXPECT_EQ(bytes.rfind(c.signature, 0), 0u) << c.file;
+        const QImage written = testsupport::decodedImage(bytes);
+        ASSERT_EQ(written.size(), QSize(c.width, c.height)) << c.file;
+        const QColor corner = written.pixelColor(c.width - 1, c.height - 1);
+        if (!c.mark.isValid()) {
+            EXPECT_EQ(corner, QColor(Qt::white)) << c.file;
+            continue;
+        }
+        EXPECT_EQ(corner, c.mark) << c.file;
+        EXPECT_EQ(written.pixelColor(c.at), c.mark) << c.file;
+        EXPECT_EQ(written.pixelColor(c.at - QPoint(1, 1)), QColor(Qt::white)) << c.file;
+    }
+    EXPECT_EQ(fileDialog.requests.front().title, "Export to picture");
+}
+
+TEST_F(FileCommandsTest, ExportOnTheGridDesignPageWritesTheEnlargedDesign) {
+    page(GridDesignTab).picture = solidPicture(10, 10, Qt::white);
+    page(GridDesignTab).printPicture = solidPicture(300, 300, Qt::white);
+    fileDialog.answers = {dir.file("grid.png")};
+    commands.ExportPicture();
+    const QImage written = testsupport::decodedImage(testsupport::readFile(dir.file("grid.png")));
+    EXPECT_EQ(written.size(), QSize(300, 300));
+    EXPECT_EQ(written.pixelColor(299, 299), MarkColour);
+}
+
+TEST_F(FileCommandsTest, CopyPutsTheMarkedPictureOnTheClipboardAlsoAsPng) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    page(GridDesignTab).picture = solidPicture(20, 20, Qt::white);
+    show(GridDesignTab);
+    commands.CopyToClipboard();
+    const QImage design = clipboard->image();
+    ASSERT_EQ(design.size(), QSize(20, 20));
+    // Only the mark's lower-right 20 x 20 pixels fall on the design.
+    EXPECT_EQ(design.pixelColor(0, 0), SmallMarkColour);
+    EXPECT_EQ(design.pixelColor(19, 19), SmallMarkColour);
+
+    page(PresentationTab).picture = solidPicture(640, 480, Qt::white);
+    show(PresentationTab);
+    commands.CopyToClipboard();
+    const QImage picture = clipboard->image();
+    ASSERT_EQ(picture.size(), QSize(640, 480));
+    EXPECT_EQ(picture.pixelColor(390, 360), LargeMarkColour);
+    EXPECT_EQ(picture.pixelColor(389, 359), QColor(Qt::white));
+    const QMimeData* data = clipboard->mimeData();
+    ASSERT_TRUE(data->hasFormat("image/png"));
+    EXPECT_EQ(testsupport::decodedImage(data->data("image/png").toStdString()).size(), QSize(640, 480));
+}
+
+TEST_F(FileCommandsTest, CopyWithoutAPictureOrWithAFailedMarkLeavesTheClipboardAlone) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("kept");
+    show(PortfolioTab); // no selected item: no picture
+    commands.CopyToClipboard();
+    EXPECT_EQ(clipboard->text(), "kept");
+
+    page(PresentationTab).picture = solidPicture(64, 48, Qt::white);
+    show(PresentationTab);
+    server->refuse = [](const std::string& call) { return call.rfind("imh04", 0) == 0; };
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    commands.CopyToClipboard();
+    EXPECT_EQ(messageCodes(driver), std::vector<int>{10});
+    EXPECT_EQ(clipboard->text(), "kept");
+    EXPECT_FALSE(clipboard->mimeData()->hasImage());
+}
+
+TEST_F(FileCommandsTest, OpenPortfolioShowsOnlyAPortfolioOnItsPage) {
+    clsMemMan store;
+    store.Columns(5);
+    const auto header = [&](const char* kind) {
+        store.SetVariable("$$Header$$", {core::Variant(kind), core::Variant("1.0"), core::Variant(""), core::Variant(0),
+                                         core::Variant(0)});
+    };
+    header("Portfolio");
+    store.SetVariable("Rose", {core::Variant("img"), core::Variant(""), core::Variant("Rose"), core::Variant(false),
+                               core::Variant(0)});
+    ASSERT_TRUE(store.Cache(dir.file("album.vjPort")));
+    header("Mosaic");
+    ASSERT_TRUE(store.Cache(dir.file("wall.vjMos")));
+
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    fileDialog.answers = {dir.file("wall.vjMos")};
+    commands.OpenPortfolio();
+    EXPECT_EQ(messageCodes(driver), std::vector<int>{100});
+    EXPECT_TRUE(window.calls.empty());
+    EXPECT_TRUE(takeLog().empty());
+
+    fileDialog.answers = {dir.file("album.vjPort")};
+    commands.OpenPortfolio();
+    EXPECT_EQ(fileDialog.requests.back().title, "Open portfolio");
+    EXPECT_EQ(window.calls, Log{"SelectTab 3"});
+    EXPECT_EQ(takeLog(),
+              (Log{"Portfolio SetPortfolio 2 entries", "Portfolio SetPortfolioName " + dir.file("album.vjPort")}));
+}
+
+TEST_F(FileCommandsTest, NewGridPrintSetupAndExitGoWhereTheyBelong) {
+    show(PresentationTab);
+    commands.NewGrid();
+    EXPECT_EQ(window.shown, GridDesignTab);
+    EXPECT_EQ(takeLog(), Log{"Grid CreateNewGrid"});
+    commands.PrintSetup();
+    EXPECT_EQ(window.printer.setupTitles, Log{"Select printer"});
+    commands.Exit();
+    EXPECT_EQ(exits, 1);
+}
+
+} // namespace

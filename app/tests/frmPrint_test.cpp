@@ -1,0 +1,366 @@
+#include "FileCommandFakes.h"
+#include "app/PrintLayout.h"
+#include "app/frmPrint.h"
+#include "platform/gui/Screen.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "testsupport/BuiltImageServer.h"
+#include "widgets/ZbTabStrip.h"
+#include "widgets/Zbslider.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using platform::gui::geometryTwips;
+
+namespace {
+
+const QColor MarkColour(0, 0, 220);
+
+// A4 in twips, exactly.
+constexpr double A4Width = 210 * PrintLayout::TwipsPerMillimeter;
+constexpr double A4Height = 297 * PrintLayout::TwipsPerMillimeter;
+
+TEST(PrintLayout, SizesShowInTheDisplayUnitWithTheLocalesDecimalSeparator) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        int16_t unit;
+        QLocale locale;
+        double width, height;
+        const char* expected;
+    } cases[] = {
+        {PrintLayout::Millimeters, english, A4Width, A4Height, "210x297"},
+        {PrintLayout::Centimeters, english, A4Width, A4Height, "21.0x29.7"},
+        {PrintLayout::Inches, english, A4Width, A4Height, "8.27x11.69"},
+        {PrintLayout::Centimeters, german, A4Width, A4Height, "21,0x29,7"},
+        {PrintLayout::Inches, german, A4Width, A4Height, "8,27x11,69"},
+        // No thousands separators: A0 paper.
+        {PrintLayout::Millimeters, english, 841 * PrintLayout::TwipsPerMillimeter,
+         1189 * PrintLayout::TwipsPerMillimeter, "841x1189"},
+        {PrintLayout::Inches, german, 1440 * 1200.0, 1440, "1200,00x1,00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PrintLayout::FormatSize(c.width, c.height, c.unit, c.locale), c.expected) << c.expected;
+}
+
+TEST(PrintLayout, ThePreviewBoxHasTheAreasShapeAndFourThousandFiveHundredOnItsLongerSide) {
+    EXPECT_EQ(PrintLayout::PreviewBox(1000, 2000).height, 4500);
+    EXPECT_EQ(PrintLayout::PreviewBox(1000, 2000).width, 2250);
+    EXPECT_EQ(PrintLayout::PreviewBox(2000, 1000).width, 4500);
+    EXPECT_EQ(PrintLayout::PreviewBox(2000, 1000).height, 2250);
+    EXPECT_EQ(PrintLayout::PreviewBox(700, 700).height, 4500);
+}
+
+// The print dialog on a fake printer (A4, 10 pt margins, 15 twips a device
+// pixel, so a sheet's pixel is a screen pixel) and the image server as built,
+// its calls recorded.
+class PrintDialogTest : public testing::Test {
+public:
+    static void SetUpTestSuite() { testsupport::registerBuiltImageServer(); }
+
+    void SetUp() override {
+        platform::gui::setTwipsPerPixel(15);
+        window.marks = {{"SmallMark", solidPicture(75, 36, MarkColour)},
+                        {"Mark", solidPicture(150, 72, MarkColour)},
+                        {"LargeMark", solidPicture(250, 120, MarkColour)}};
+    }
+    void TearDown() override { platform::gui::setTwipsPerPixel(0); }
+
+protected:
+    std::unique_ptr<frmPrint> made(const platform::gui::Picture& picture, bool asArtWork) {
+        auto form = std::make_unique<frmPrint>(
+            frmPrint::Services{window, window, window, window.printer, core::ImageServer(server)});
+        form->PrintPicture = picture;
+        form->AsArtWork = asArtWork;
+        return form;
+    }
+    std::unique_ptr<frmPrint> loaded(const platform::gui::Picture& picture, bool asArtWork) {
+        auto form = made(picture, asArtWork);
+        EXPECT_TRUE(form->Load());
+        return form;
+    }
+    void landscape() {
+        auto& facts = window.printer.facts;
+        std::swap(facts.PaperWidth, facts.PaperHeight);
+        std::swap(facts.PrintableWidth, facts.PrintableHeight);
+        facts.Orientation = 2;
+    }
+    // The resizes asked of the server since the last call, as
+    // "width x height mode m".
+    std::vector<std::string> takeResizes() {
+        std::vector<std::string> resizes;
+        for (const std::string& call : server->calls) {
+            std::istringstream words(call);
+            std::string method;
+            int height = 0, length = 0, mode = 0, width = 0;
+            if (words >> method >> height >> length >> mode >> width && method == "imh08")
+                resizes.push_back(std::to_string(width) + "x" + std::to_string(height) + " mode " +
+                                  std::to_string(mode));
+        }
+        server->calls.clear();
+        return resizes;
+    }
+    static QImage previewOf(const frmPrint& form) { return form.picPreview->pixmap().toImage(); }
+    // Where the picture is on a white ground.
+    static QRect pictureIn(const QImage& image) {
+        QRect found;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != QColor(Qt::white))
+                    found |= QRect(x, y, 1, 1);
+        return found;
+    }
+
+    TabbedWindow window;
+    std::shared_ptr<ForwardingServer> server =
+        std::make_shared<ForwardingServer>(std::make_shared<core::LumexaConnection>());
+};
+
+TEST_F(PrintDialogTest, LoadingShowsAPortraitSheetFourThousandFiveHundredHighInCentimetres) {
+    auto form = loaded(solidPicture(64, 48, Qt::white), true);
+    EXPECT_EQ(form->windowTitle(), "Print Wondra!");
+    EXPECT_EQ(geometryTwips(*form->picPreview).height, 4500);
+    EXPECT_NEAR(geometryTwips(*form->picPreview).width, 4500 / (16440.0 / 11500), 15);
+    EXPECT_EQ(form->frPreview->title(), "Preview: Fake printer (21.0x29.7)");
+    EXPECT_EQ(form->lblSize->text().left(31), "Print area: 20.3x29.0, picture ");
+    EXPECT_EQ(form->PrintScale, 0.75);
+    EXPECT_TRUE(form->optSize[1]->isChecked());
+    EXPECT_EQ(form->DisplayScaleMode, 7);
+    EXPECT_EQ(form->MarginX, 200);
+    EXPECT_EQ(form->PrintAreaWidth, 11500);
+    // Narrowed to the tab strip and ten pixels more.
+    EXPECT_EQ(geometryTwips(*form).width, 4920 + 3225 + 150);
+    // The printable area, dotted, in the preview's scale.
+    EXPECT_NEAR(geometryTwips(*form->shpBoundary).left, 200 * form->PreviewScaleX, 15);
+
+    form->optScaleMode[1]->click();
+    EXPECT_EQ(form->frPreview->title(), "Preview: Fake printer (210x297)");
+
+    landscape();
+    auto wide = loaded(solidPicture(64, 48, Qt::white), true);
+    EXPECT_EQ(geometryTwips(*wide->picPreview).width, 4500);
+    EXPECT_EQ(wide->PrintOrientation, 2);
+}
+
+TEST_F(PrintDialogTest, BasicFitsAShareOfTheAreaAndAdvancedTakesTheSlidersExactly) {
+    const QColor blue(30, 60, 200);
+    auto art = loaded(solidPicture(640, 480, blue), true);
+    // Basic 75 %: fitted into the preview's share of the area (152 x 220).
+    EXPECT_EQ(pictureIn(previewOf(*art)).size(), QSize(152, 114));
+    art->optSize[0]->click();
+    EXPECT_EQ(pictureIn(previewOf(*art)).size(), QSize(203, 152));
+    art->PrintNow();
+    EXPECT_EQ(takeResizes(), std::vector<std::string>{"767x1096 mode 11"}); // fitted smoothly
+    art->ZbTabStrip1->setSelectedTab(1);
+    EXPECT_TRUE(art->picAdvanced->isVisibleTo(art.get()));
+    EXPECT_FALSE(art->picBasic->isVisibleTo(art.get()));
+    art->sldWidth->setValue(200);
+    art->sldHeight->setValue(100);
+    // Exactly the sliders' size, in the preview's scale.
+    EXPECT_EQ(pictureIn(previewOf(*art)).size(), QSize(53, 27));
+    art->PrintNow();
+    EXPECT_EQ(takeResizes(), std::vector<std::string>{"200x100 mode 1"});
+
+    auto design = loaded(solidPicture(30, 20, blue), false);
+    EXPECT_EQ(design->sldWidth->Caption(), "Size");
+    EXPECT_TRUE(design->sldHeight->isHidden());
+    EXPECT_EQ(pictureIn(previewOf(*design)).size(), QSize(152, 101));
+    design->PrintNow();
+    EXPECT_EQ(takeResizes(), std::vector<std::string>{"575x822 mode 10"}); // fitted plainly
+    design->ZbTabStrip1->setSelectedTab(1);
+    design->sldWidth->setValue(300);
+    EXPECT_EQ(pictureIn(previewOf(*design)).size(), QSize(79, 80));
+    design->PrintNow();
+    // The print is an exact square of Size pixels, whatever the design's shape.
+    EXPECT_EQ(takeResizes(), std::vector<std::string>{"300x300 mode 0"});
+    ASSERT_EQ(window.printer.sheets.size(), 4u);
+    const QImage& sheet = window.printer.sheets.back();
+    EXPECT_EQ(pictureIn(sheet.copy(0, 200, sheet.width(), sheet.height() - 200)).size(), QSize(300, 300));
+}
+
+TEST_F(PrintDialogTest, TheSlidersFollowThePreviewOnlyOnTheBasicTab) {
+    auto form = loaded(solidPicture(640, 480, Qt::white), true);
+    // The limits: the printable area in pixels.
+    EXPECT_EQ(form->sldWidth->Max(), 767);
+    EXPECT_EQ(form->sldHeight->Max(), 1096);
+    // At 75 % the picture prints 575 x 431 pixels, which the sliders hold.
+    EXPECT_NEAR(form->sldWidth->Value(), 575, 4);
+    EXPECT_NEAR(form->sldHeight->Value(), 431, 4);
+
+    form->ZbTabStrip1->setSelectedTab(1);
+    form->sldWidth->setValue(100);
+    EXPECT_EQ(form->sldWidth->Value(), 100); // left alone
+    form->ZbTabStrip1->setSelectedTab(0);
+    EXPECT_NEAR(form->sldWidth->Value(), 575, 4); // set again from the preview
+}
+
+TEST_F(PrintDialogTest, TheMarkGoesOnThePrintNotOnThePreview) {
+    auto form = loaded(solidPicture(640, 480, Qt::white), true);
+    const QImage preview = previewOf(*form);
+    // The preview's picture: white, unmarked, centred on the white box; the
+    // whole preview then holds no mark colour.
+    for (int y = 0; y < preview.height(); y += 3)
+        for (int x = 0; x < preview.width(); x += 3)
+            ASSERT_NE(preview.pixelColor(x, y), MarkColour) << x << "," << y;
+
+    form->PrintNow();
+    ASSERT_EQ(window.printer.sheets.size(), 1u);
+    const QImage& sheet = window.printer.sheets.front();
+    // 575 x 431 pixels centred on the 767 x 1096 area: its bottom-right corner
+    // is marked.
+    const QPoint corner((767 * 15 - 575 * 15) / 2 / 15 + 570, (1096 * 15 - 431 * 15) / 2 / 15 + 426);
+    EXPECT_EQ(sheet.pixelColor(corner), MarkColour);
+    EXPECT_EQ(sheet.pixelColor(corner - QPoint(300, 200)), QColor(Qt::white));
+    EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Preparing to print...", "Printing...", ""}));
+    EXPECT_TRUE(window.enabled);
+}
+
+TEST_F(PrintDialogTest, OnlyAPrinterWithoutColourGetsGreyInThePreviewAndOnThePrint) {
+    for (const bool colour : {true, false}) {
+        window.printer.facts.Color = colour;
+        window.printer.sheets.clear();
+        // Large enough that its middle is clear of the mark.
+        auto form = loaded(solidPicture(640, 480, QColor(255, 0, 0)), true);
+        const QImage preview = previewOf(*form);
+        const QColor shown = preview.pixelColor(preview.width() / 2, preview.height() / 2);
+        form->PrintNow();
+        ASSERT_EQ(window.printer.sheets.size(), 1u);
+        const QImage& sheet = window.printer.sheets.front();
+        const QColor printed = sheet.pixelColor(sheet.width() / 2, sheet.height() / 2);
+        for (const QColor& seen : {shown, printed}) {
+            if (colour) {
+                EXPECT_EQ(seen, QColor(255, 0, 0));
+            } else {
+                EXPECT_EQ(seen.red(), seen.green());
+                EXPECT_EQ(seen.green(), seen.blue());
+                EXPECT_GT(seen.red(), 0); // red's grey level, neither black nor white
+                EXPECT_LT(seen.red(), 128);
+            }
+        }
+    }
+}
+
+TEST_F(PrintDialogTest, ALandscapeSheetGetsThePictureTurnedClockwiseAndCentred) {
+    landscape();
+    // Red on the left, blue on the right: turned clockwise, red is on top
+    // (and the mark, bottom right before, bottom left).
+    QImage halves(400, 200, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 200; x < 400; ++x)
+            halves.setPixelColor(x, y, Qt::blue);
+    auto form = loaded(platform::gui::Picture(halves), true);
+    form->ZbTabStrip1->setSelectedTab(1);
+    form->sldWidth->setValue(400);
+    form->sldHeight->setValue(200);
+    form->PrintNow();
+    ASSERT_EQ(window.printer.sheets.size(), 1u);
+    const QImage& sheet = window.printer.sheets.front();
+    EXPECT_EQ(sheet.size(), QSize(767, 1096)); // upright
+    // 200 x 400 turned pixels centred on the upright area.
+    const int left = (11500 - 15 * 200) / 2 / 15;
+    const int top = (16440 - 15 * 400) / 2 / 15;
+    EXPECT_EQ(sheet.pixelColor(left + 150, top + 50), QColor(Qt::red));
+    EXPECT_EQ(sheet.pixelColor(left + 150, top + 350), QColor(Qt::blue));
+    EXPECT_NE(sheet.pixelColor(left + 30, top + 350), QColor(Qt::blue));
+    EXPECT_EQ(sheet.pixelColor(left - 3, top + 50), QColor(Qt::white));
+    EXPECT_EQ(sheet.pixelColor(left + 203, top + 50), QColor(Qt::white));
+    EXPECT_EQ(sheet.pixelColor(left + 150, top - 3), QColor(Qt::white));
+}
+
+TEST_F(PrintDialogTest, TheCreditLineIsPrintedOverThePictureOnAnOpaqueBackground) {
+    auto form = loaded(solidPicture(767, 1096, Qt::black), true);
+    form->optSize[0]->click();
+    form->PrintNow();
+    ASSERT_EQ(window.printer.sheets.size(), 1u);
+    const QImage& sheet = window.printer.sheets.front();
+    // From 20 mm on, just below the top: the text's white background.
+    const int left = static_cast<int>(20 * PrintLayout::TwipsPerMillimeter / 15);
+    int white = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = left; x < left + 200; ++x)
+            white += sheet.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_GT(white, 200);
+    EXPECT_EQ(sheet.pixelColor(left - 5, 40), QColor(Qt::black)); // left of the line: the picture
+    EXPECT_EQ(sheet.pixelColor(400, 600), QColor(Qt::black));
+}
+
+TEST_F(PrintDialogTest, AFailedJobIsReportedOnceAndPrintsNothing) {
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        int jobs; // whether the printer was asked at all
+    } cases[] = {
+        {"the printer fails", [&] { window.printer.failure = "out of paper"; }, 1},
+        {"the turn fails",
+         [&] {
+             landscape();
+             server->refuse = [](const std::string& call) { return call.find("rotate") != std::string::npos; };
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        c.arrange();
+        auto form = loaded(solidPicture(64, 48, Qt::white), true);
+        window.printer.jobs = 0;
+        ModalDialogDriver driver(ModalDialogDriver::pressOK);
+        form->PrintNow();
+        EXPECT_EQ(messageCodes(driver), std::vector<int>{600}) << c.name;
+        EXPECT_EQ(window.printer.jobs, c.jobs) << c.name;
+        EXPECT_TRUE(window.printer.sheets.empty()) << c.name;
+        EXPECT_TRUE(window.enabled) << c.name;
+        EXPECT_TRUE(form->isEnabled()) << c.name;
+        EXPECT_EQ(window.statusText, "") << c.name;
+    }
+}
+
+TEST_F(PrintDialogTest, APreviewFailureAfterLoadingIsReportedAndTheDialogStaysUsable) {
+    // A printer without colour: the preview is greyed by the image server.
+    window.printer.facts.Color = false;
+    const auto greyFails = [](const std::string& call) { return call.find("grayscale") != std::string::npos; };
+    auto form = loaded(solidPicture(64, 48, Qt::white), true);
+    server->refuse = greyFails;
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    form->optSize[2]->click();
+    form->ZbTabStrip1->setSelectedTab(1);
+    EXPECT_EQ(messageCodes(driver), (std::vector<int>{600, 600}));
+    EXPECT_EQ(form->PrintScale, 0.5);
+    EXPECT_EQ(form->AdvancedMode, 1);
+    server->refuse = nullptr;
+    form->ZbTabStrip1->setSelectedTab(0);
+    EXPECT_EQ(driver.seen.size(), 2u);
+
+    // Loading that fails hides the dialog: nothing is shown after message 600.
+    auto failing = made(solidPicture(64, 48, Qt::white), true);
+    server->refuse = greyFails;
+    failing->ShowModal();
+    EXPECT_EQ(messageCodes(driver), (std::vector<int>{600, 600, 600}));
+}
+
+TEST_F(PrintDialogTest, ANewPaperInTheSetUpGivesItsOwnPrintableArea) {
+    auto form = loaded(solidPicture(64, 48, Qt::white), true);
+    // A5 with 20 pt margins.
+    window.printer.setup = [](modMain::PrinterFacts& facts) {
+        facts.PaperWidth = 420 * 20;
+        facts.PaperHeight = 595 * 20;
+        facts.PrintableWidth = 380 * 20;
+        facts.PrintableHeight = 555 * 20;
+        return true;
+    };
+    form->cmdSelect->click();
+    EXPECT_EQ(window.printer.setupTitles, std::vector<std::string>{"Select printer"});
+    EXPECT_EQ(form->MarginX, 400);
+    EXPECT_EQ(form->PrintAreaWidth, 380 * 20);
+    EXPECT_EQ(form->PrintAreaHeight, 555 * 20);
+    EXPECT_EQ(form->sldWidth->Max(), 507); // 380 pt in pixels
+
+    window.printer.setup = nullptr; // cancelled: nothing changes
+    form->SetupPrinter();
+    EXPECT_EQ(form->PrintAreaWidth, 380 * 20);
+}
+
+} // namespace

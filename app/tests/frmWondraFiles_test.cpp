@@ -1,0 +1,253 @@
+#include "FileCommandFakes.h"
+#include "WondraFixture.h"
+#include "app/ProgramPrinter.h"
+#include "app/frmPrint.h"
+#include "core/ui/WindowServices.h"
+#include "grid/GridPageMembers.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/TempDir.h"
+#include "widgets/ZbTabStrip.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using Log = std::vector<std::string>;
+
+namespace {
+
+// The main window with the command tests' pages, a scripted file dialog and a
+// fake printer.
+class WondraFilesTest : public WondraTest {
+protected:
+    std::unique_ptr<frmWondra> startedWithCommandPages() {
+        frmWondra::Environment made = environment();
+        const char* names[] = {"Grid", "Art", "Mosaic", "Portfolio", "Presentation"};
+        for (size_t tab = 0; tab < made.pages.size(); ++tab)
+            made.pages[tab] = [this, tab, name = names[tab]](frmWondra&) {
+                auto page = std::make_unique<CommandPage>(name, commandLog);
+                commandPages[tab] = page.get();
+                return page;
+            };
+        made.fileDialog = fileDialog;
+        made.printer = printer;
+        auto window = std::make_unique<frmWondra>(std::move(made));
+        EXPECT_TRUE(window->Show());
+        return window;
+    }
+    CommandPage& commandPage(int16_t tab) { return *commandPages[static_cast<size_t>(tab)]; }
+
+    Log commandLog;
+    std::array<CommandPage*, modMain::PageCount> commandPages{};
+    std::shared_ptr<ScriptedFileDialog> fileDialog = std::make_shared<ScriptedFileDialog>();
+    std::shared_ptr<FakePrinter> printer = std::make_shared<FakePrinter>();
+    testsupport::TempDir dir;
+};
+
+// The menu's entries in order: captions with their shortcuts, "-" for a
+// separator, submenus indented.
+void listMenu(const QMenu& menu, const std::string& indent, Log& entries) {
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) {
+            entries.push_back(indent + "-");
+            continue;
+        }
+        std::string entry = indent + action->text().toStdString();
+        if (!action->shortcut().isEmpty())
+            entry += " " + action->shortcut().toString().toStdString();
+        entries.push_back(entry);
+        if (action->menu())
+            listMenu(*action->menu(), indent + "  ", entries);
+    }
+}
+
+TEST_F(WondraFilesTest, TheFileMenuHasItsItemsInOrderWithTheirShortcuts) {
+    auto window = startedWithCommandPages();
+    Log entries;
+    listMenu(*window->mnuFile, "", entries);
+    EXPECT_EQ(entries, (Log{"New",
+                            "  Grid… Ctrl+N",
+                            "  Mosaic...",
+                            "  Portfolio",
+                            "-",
+                            "Open",
+                            "  Design...",
+                            "  Mosaic...",
+                            "  Portfolio... Ctrl+O",
+                            "  Presentation...",
+                            "Save",
+                            "  Design…",
+                            "  Mosaic...",
+                            "  Portfolio... Ctrl+S",
+                            "  Presentation...",
+                            "-",
+                            "Import…",
+                            "Export…",
+                            "-",
+                            "Print… Ctrl+P",
+                            "Print setup...",
+                            "-",
+                            "Exit"}));
+}
+
+TEST_F(WondraFilesTest, OpeningTheFileMenuEnablesWhatTheShownPageOffers) {
+    auto window = startedWithCommandPages();
+    const FileMenu& menu = window->fileMenu;
+    const auto opened = [&](int16_t tab) {
+        window->SelectTab(tab);
+        emit window->mnuFile->aboutToShow();
+        return std::to_string(menu.mnuFileSavePicture->isEnabled()) +
+               std::to_string(menu.mnuFileSaveDesign->isEnabled()) + std::to_string(menu.mnuFilePrint->isEnabled());
+    };
+    EXPECT_EQ(opened(modMain::PortfolioTab), "000");
+    EXPECT_EQ(opened(modMain::MosaicTab), "101");
+    commandPage(modMain::PortfolioTab).selected = 1;
+    EXPECT_EQ(opened(modMain::PortfolioTab), "111");
+    EXPECT_TRUE(menu.mnuFileOpenDesign->isEnabled());
+    EXPECT_TRUE(menu.mnuFilePrintSetup->isEnabled());
+}
+
+TEST_F(WondraFilesTest, ADesignSavesAndOpensAgainByMenuPageEventAndCommandLine) {
+    auto window = startedWithCommandPages();
+    CommandPage& grid = commandPage(modMain::GridDesignTab);
+    grid.pattern = "VJdes1.0 a design";
+    grid.printPicture = solidPicture(300, 300, Qt::white);
+
+    // The design page's "Save design..." button writes the design, not a
+    // picture.
+    fileDialog->answers = {dir.file("event")};
+    emit grid.SaveDesign();
+    EXPECT_EQ(fileDialog->requests.back().title, "Save design");
+    EXPECT_EQ(testsupport::readFile(dir.file("event.vjDes")), "VJdes1.0 a design");
+
+    fileDialog->answers = {dir.file("menu")};
+    window->fileMenu.mnuFileSaveDesign->trigger();
+    EXPECT_EQ(testsupport::readFile(dir.file("menu.vjDes")), "VJdes1.0 a design");
+
+    grid.pattern.clear();
+    fileDialog->answers = {dir.file("menu.vjDes")};
+    window->fileMenu.mnuFileOpenDesign->trigger();
+    EXPECT_EQ(grid.pattern, "VJdes1.0 a design");
+    grid.pattern.clear();
+    fileDialog->answers = {dir.file("event.vjDes")};
+    emit grid.OpenDesign();
+    EXPECT_EQ(grid.pattern, "VJdes1.0 a design");
+
+    // From the command line, with another page shown.
+    grid.pattern.clear();
+    window->SelectTab(modMain::PresentationTab);
+    window->OpenDesignFromFile(dir.file("event.vjDes"));
+    EXPECT_EQ(window->ZbTabStrip1->SelectedTab(), modMain::GridDesignTab);
+    EXPECT_EQ(grid.pattern, "VJdes1.0 a design");
+
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    window->OpenDesignFromFile(dir.file("nowhere.vjDes"));
+    EXPECT_EQ(messageCodes(driver), std::vector<int>{30});
+    EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere.vjDes")));
+}
+
+TEST_F(WondraFilesTest, PageEventsCopyAndPrintTheShownPagesPicture) {
+    auto window = startedWithCommandPages();
+    CommandPage& art = commandPage(modMain::ArtWorkTab);
+    art.picture = solidPicture(320, 240, Qt::white);
+    window->SelectTab(modMain::ArtWorkTab);
+
+    emit art.Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(320, 240));
+
+    // The print dialog comes up over the window; its Print button prints.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* form = qobject_cast<frmPrint*>(QApplication::activeModalWidget()))
+            form->cmdPrint->click();
+    });
+    poll.start(5);
+    emit art.Print();
+    poll.stop();
+    ASSERT_EQ(printer->sheets.size(), 1u);
+    EXPECT_TRUE(window->Enabled());
+    EXPECT_EQ(window->StatusText(), "");
+}
+
+TEST_F(WondraFilesTest, TheMarksAreThreeJpegPicturesOfTheirSizes) {
+    auto window = make();
+    const struct {
+        const char* key;
+        int width, height;
+    } cases[] = {{"SmallMark", 75, 36}, {"Mark", 150, 72}, {"LargeMark", 250, 120}};
+    for (const auto& c : cases) {
+        const platform::gui::Picture mark = window->MarkStamp(c.key);
+        EXPECT_EQ(mark.widthPixels(), c.width) << c.key;
+        EXPECT_EQ(mark.heightPixels(), c.height) << c.key;
+        EXPECT_EQ(mark.fileBytes().rfind("\xFF\xD8\xFF", 0), 0u) << c.key;
+    }
+    EXPECT_TRUE(window->MarkStamp("Stamp").isEmpty());
+}
+
+TEST_F(WondraFilesTest, ExitClosesTheWindowAfterAskingThePages) {
+    auto window = startedWithCommandPages();
+    window->fileMenu.mnuFileExit->trigger();
+    EXPECT_EQ(terminations, std::vector<int>{0});
+}
+
+TEST_F(WondraFilesTest, TheDesignPageSavesOpensExportsCopiesAndPrintsItsDesign) {
+    frmWondra::Environment program = environment();
+    program.pages = ProgramPages();
+    program.fileDialog = fileDialog;
+    auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    pdf->setOutputFormat(QPrinter::PdfFormat);
+    pdf->setOutputFileName(QString::fromStdString(dir.file("design.pdf")));
+    program.printer = std::make_shared<QtProgramPrinter>(std::move(pdf), nullptr);
+    frmWondra window(std::move(program));
+    ASSERT_TRUE(window.Show());
+    auto& grid = dynamic_cast<modMain::DesignTextPage&>(window.Page(modMain::GridDesignTab));
+    const std::string design = grid.Pattern();
+    ASSERT_EQ(design.rfind("VJdes1.0", 0), 0u);
+
+    // The page's own "Save design..." button, then the menu.
+    fileDialog->answers = {dir.file("button")};
+    window.Page(modMain::GridDesignTab).ToolTopSelect(1);
+    EXPECT_EQ(testsupport::readFile(dir.file("button.vjDes")), design);
+    fileDialog->answers = {dir.file("menu.vjDes")};
+    window.fileMenu.mnuFileSaveDesign->trigger();
+    EXPECT_EQ(testsupport::readFile(dir.file("menu.vjDes")), design);
+    window.OpenDesignFromFile(dir.file("button.vjDes"));
+    EXPECT_EQ(grid.Pattern(), design);
+
+    // Exported at the enlarged size, with the program's own mark.
+    fileDialog->answers = {dir.file("design.png")};
+    window.fileMenu.mnuFileSavePicture->trigger();
+    const QImage exported = testsupport::decodedImage(testsupport::readFile(dir.file("design.png")));
+    ASSERT_GT(exported.width(), 200);
+    const platform::gui::Picture mark = window.MarkStamp(
+        modMain::WatermarkKey(static_cast<int16_t>(exported.width()), static_cast<int16_t>(exported.height())));
+    const QPoint firstCell(exported.width() - mark.widthPixels() + mark.heightPixels() / 4,
+                           exported.height() - mark.heightPixels() + mark.heightPixels() / 4);
+    const QImage enlarged = dynamic_cast<GridPageMembers&>(window.Page(modMain::GridDesignTab)).PrintPicture().image();
+    ASSERT_EQ(exported.size(), enlarged.size());
+    EXPECT_NE(exported.pixelColor(firstCell), enlarged.pixelColor(firstCell)); // the mark's first cell
+    EXPECT_EQ(exported.pixelColor(10, 10), enlarged.pixelColor(10, 10));       // away from it, the design
+
+    window.Commands().CopyToClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(),
+              window.Page(modMain::GridDesignTab).Workpicture().image().size());
+
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* form = qobject_cast<frmPrint*>(QApplication::activeModalWidget()))
+            form->cmdPrint->click();
+    });
+    poll.start(5);
+    window.fileMenu.mnuFilePrint->trigger();
+    poll.stop();
+    EXPECT_NE(testsupport::readFile(dir.file("design.pdf")).find("/MediaBox"), std::string::npos);
+    EXPECT_TRUE(window.close());
+}
+
+} // namespace
