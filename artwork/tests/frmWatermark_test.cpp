@@ -369,3 +369,17 @@ TEST_F(PresentationTest, WatermarkCancelKeepsTheSourceButRemembersAChosenFile) {
     EXPECT_EQ(source.size(), QSize(30, 20)) << "the source as it was";
     EXPECT_EQ(source.pixelColor(0, 0), QColor(Qt::red));
 }
+
+TEST_F(PresentationTest, AWatermarkWhoseSourceCannotBeFittedIsReported) {
+    makePage();
+    page->Initialize();
+    page->Watermark();
+    EXPECT_EQ(dialogsShown, 0) << "no source: nothing happens";
+    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
+    server->failingCall = server->calls.size() + 1;
+    page->Watermark();
+    EXPECT_EQ(dialogsShown, 0);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].code, 10);
+    EXPECT_EQ(window.statusText, "");
+}
