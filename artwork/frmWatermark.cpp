@@ -41,7 +41,6 @@ frmWatermark::frmWatermark(modMain::MainWindowStatus& status, modMain::MainWindo
       picImage("picImage", [this](QWidget* container, const ZbpictureBox&) { return makeEntry(container); }),
       status_(status), portfolios_(portfolios), services_(std::move(services)) {
     makeControls();
-    makeMenu();
 }
 
 frmWatermark::~frmWatermark() = default;

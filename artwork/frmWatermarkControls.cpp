@@ -72,6 +72,7 @@ void frmWatermark::makeControls() {
 
     menuBar = new QMenuBar(this);
     menuBar->setObjectName("menuBar");
+    makeMenu(); // first, so the bar knows its height
     const double menuHeight = platform::gui::pixelsToTwipsY(menuBar->sizeHint().height());
     setFixedSize(platform::gui::twipsToPixelsX(FormWidth), platform::gui::twipsToPixelsY(FormHeight + menuHeight));
     menuBar->setGeometry(0, 0, width(), menuBar->sizeHint().height());
