@@ -80,6 +80,10 @@ Mosaic::Mosaic(modMain::MainWindowToolBars& toolBars, MosaicServices services, C
 }
 
 Mosaic::~Mosaic() {
+    // The controls outlive the page's own part: the slider still reports a
+    // value committed as the focus leaves it while they go.
+    disconnect(sldSize, nullptr, this, nullptr);
+    disconnect(timSizer, nullptr, this, nullptr);
     // The view goes first: it leaves the model, and its widgets the page.
     view_.reset();
 }
