@@ -4,6 +4,7 @@
 #include "app/frmWondra.h"
 #include "artwork/Efx.h"
 #include "grid/ProgramGridPage.h"
+#include "mosaic/Mosaic.h"
 
 PageFactories ProgramPages() {
     return {
@@ -21,7 +22,7 @@ PageFactories ProgramPages() {
             return page;
         },
         [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> { return MakeArtWorkPage(window); },
-        EmptyPage::Make, // Mosaic
+        [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> { return MakeMosaicPage(window); },
         EmptyPage::Make, // Portfolio
         EmptyPage::Make, // Presentation
     };

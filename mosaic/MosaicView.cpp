@@ -6,6 +6,10 @@
 #include "mosaic/model/MosaicModel.h"
 #include "widgets/ShapeControl.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <optional>
+
 namespace {
 
 constexpr int32_t SystemColorButtonShadow = static_cast<int32_t>(0x80000010u);
@@ -40,13 +44,16 @@ bool samePicture(const platform::gui::Picture& a, const platform::gui::Picture& 
 
 } // namespace
 
-MosaicView::MosaicView(QWidget& page, MosaicModel& model, core::ImageServer server)
+MosaicView::MosaicView(QWidget& page, MosaicModel& model, core::ImageServer server, QWidget* parentsHolder)
     : page_(page), model_(model), server_(std::move(server)), scrollPanel1_(new ZbscrollPanel(&page)),
-      scrollPanel2_(new ZbscrollPanel(&page)), shpBack_(new ShapeControl(ShapeControl::Kind::Rectangle, scrollPanel1_)),
+      scrollPanel2_(new ZbscrollPanel(parentsHolder ? parentsHolder : &page)),
+      shpBack_(new ShapeControl(ShapeControl::Kind::Rectangle, scrollPanel1_)),
       picMain_(new MosaicCanvas(model.Canvas(), scrollPanel1_)),
-      picTile_("picTile", [this](QWidget* container,
-                                 const ZbpictureBox& lowest) { return newParentBox(container, server_, &lowest); }),
-      tile1_("Tile1", [](QWidget* container, const Tile&) { return new Tile(container); }),
+      picTile_("picTile",
+               [this](QWidget* container, const ZbpictureBox& lowest) {
+                   return connectParent(newParentBox(container, server_, &lowest));
+               }),
+      tile1_("Tile1", [this](QWidget* container, const Tile&) { return connectTile(new Tile(container)); }),
       highlight1_("Highlight1", [](QWidget* container, const Highlight&) { return new Highlight(container); }) {
     scrollPanel1_->setObjectName("ZbscrollPanel1");
     scrollPanel2_->setObjectName("ZbscrollPanel2");
@@ -58,9 +65,12 @@ MosaicView::MosaicView(QWidget& page, MosaicModel& model, core::ImageServer serv
     shpBack_->setNoBorder();
     shpBack_->hide();
 
-    picTile_.Place(0, newParentBox(scrollPanel2_, server_, nullptr));
-    tile1_.Place(0, new Tile(picMain_)).hide();
+    picTile_.Place(0, connectParent(newParentBox(scrollPanel2_, server_, nullptr)));
+    tile1_.Place(0, connectTile(new Tile(picMain_))).hide();
     highlight1_.Place(0, new Highlight(picMain_)).hide();
+
+    connect(picMain_, &MosaicCanvas::MouseUp, this,
+            [this](int16_t& Button, int16_t& Shift, float& X, float& Y) { emit canvasMouseUp(Button, Shift, X, Y); });
 
     canvasPlace_ = model_.CanvasPlace();
     picMain_->move(canvasPlace_);
@@ -128,6 +138,75 @@ void MosaicView::ParentPanelReset() { scrollPanel2_->Reset(); }
 
 void MosaicView::ParentPanelRefresh() { scrollPanel2_->Refresh(); }
 
+// The members' input
+
+ZbpictureBox* MosaicView::connectParent(ZbpictureBox* box) {
+    // The slot of a box that is still one of the parents.
+    const auto slotOf = [this, box]() -> std::optional<int16_t> {
+        const std::optional<int> index = platform::gui::controlArrayIndex(*box);
+        if (!index || picTile_.at(*index) != box)
+            return std::nullopt;
+        return static_cast<int16_t>(*index);
+    };
+    connect(box, &ZbpictureBox::Click, this, [this, slotOf] {
+        if (const auto slot = slotOf())
+            emit parentClick(*slot);
+    });
+    connect(box, &ZbpictureBox::DblClick, this, [this, slotOf] {
+        if (const auto slot = slotOf())
+            emit parentDblClick(*slot);
+    });
+    connect(box, &ZbpictureBox::MouseDown, this, [this, slotOf](int16_t& Button, int16_t& Shift, float& X, float& Y) {
+        if (const auto slot = slotOf())
+            emit parentMouseDown(*slot, Button, Shift, X, Y);
+    });
+    connect(box, &ZbpictureBox::MouseUp, this, [this, slotOf](int16_t& Button, int16_t& Shift, float& X, float& Y) {
+        if (const auto slot = slotOf())
+            emit parentMouseUp(*slot, Button, Shift, X, Y);
+    });
+    connect(box, &ZbpictureBox::Delete, this, [this, slotOf](int16_t Shift) {
+        if (const auto slot = slotOf())
+            emit parentDelete(*slot, Shift);
+    });
+    // Connected after the box's own handling of the focus, which clears its
+    // clicked mark, so that the page's answer comes after it. The connection
+    // goes with the box; the view may go first.
+    connect(qApp, &QApplication::focusChanged, box, [view = QPointer(this), box, slotOf](QWidget* old, QWidget* now) {
+        const auto holds = [box](const QWidget* widget) {
+            return widget && (widget == box || box->isAncestorOf(widget));
+        };
+        if (!view || !holds(old) || holds(now))
+            return;
+        if (const auto slot = slotOf())
+            emit view->parentLostFocus(*slot);
+    });
+    return box;
+}
+
+Tile* MosaicView::connectTile(Tile* tile) {
+    // Tiles are never unloaded: the index is the member's for its life.
+    const auto indexOf = [tile] { return static_cast<int16_t>(platform::gui::controlArrayIndex(*tile).value_or(-1)); };
+    connect(tile, &Tile::Click, this, [this, indexOf] { emit tileClick(indexOf()); });
+    connect(tile, &Tile::KeyDown, this,
+            [this, indexOf](int16_t& KeyCode, int16_t& Shift) { emit tileKeyDown(indexOf(), KeyCode, Shift); });
+    connect(tile, &Tile::MouseDown, this, [this, indexOf](int16_t& Button, int16_t& Shift, float& X, float& Y) {
+        emit tileMouseDown(indexOf(), Button, Shift, X, Y);
+    });
+    connect(tile, &Tile::MouseMove, this, [this, indexOf](int16_t& Button, int16_t& Shift, float& X, float& Y) {
+        emit tileMouseMove(indexOf(), Button, Shift, X, Y);
+    });
+    connect(tile, &Tile::MouseUp, this, [this, indexOf](int16_t& Button, int16_t& Shift, float& X, float& Y) {
+        emit tileMouseUp(indexOf(), Button, Shift, X, Y);
+    });
+    // After the tile has hidden its frame. The connection goes with the
+    // tile; the view may go first.
+    connect(qApp, &QApplication::focusChanged, tile, [view = QPointer(this), tile, indexOf](QWidget* old, QWidget*) {
+        if (view && old == tile)
+            emit view->tileLostFocus(indexOf());
+    });
+    return tile;
+}
+
 // Tiles and overlays
 
 Tile& MosaicView::tileWidget(int16_t index) {
@@ -146,8 +225,9 @@ void MosaicView::TileChanged(int16_t Index) {
     widget.setGeometry(tile.place);
     if (widget.Enabled() != tile.enabled)
         widget.setEnabled(tile.enabled);
-    if (widget.Selected() != tile.selected)
-        widget.setSelected(tile.selected);
+    // Also when the flag is unchanged: a tile that lost the focus hid its
+    // frame, and the page selecting it again shows the frame.
+    widget.setSelected(tile.selected);
     widget.setVisible(tile.visible);
 }
 

@@ -19,15 +19,18 @@ class ZbscrollPanel;
 // (picTile, picture boxes stacked in ZbscrollPanel2), the canvas (picMain in
 // ZbscrollPanel1) with its shadow (shpBack), and on the canvas the tiles
 // (Tile1) and the overlays of "Show children" (Highlight1). It makes them as
-// children of the page it is given, follows every change the model reports
-// and keeps the canvas's stacking in the model's order of operations. The
-// page lays out the two panels and handles the widgets' input. The model
-// must outlive the view.
+// children of the page it is given (the parents' panel in the holder given
+// for it, else in the page), follows every change the model reports and
+// keeps the canvas's stacking in the model's order of operations. The page
+// lays out the two panels and handles the widgets' input, which the view
+// hands on as the events of its control arrays, each with the index of its
+// member. The model must outlive the view.
 class MosaicView : public QObject, public MosaicModelSink {
     Q_OBJECT
 
 public:
-    MosaicView(QWidget& page, MosaicModel& model, core::ImageServer server = core::ImageServer());
+    MosaicView(QWidget& page, MosaicModel& model, core::ImageServer server = core::ImageServer(),
+               QWidget* parentsHolder = nullptr);
     ~MosaicView() override;
 
     ZbscrollPanel& ZbscrollPanel1() const { return *scrollPanel1_; }
@@ -58,9 +61,31 @@ signals:
     // "Show children" wants the page's tile size slider disabled.
     void sizeSliderDisabled();
 
+    // The parent pictures' input; positions in twips within the picture.
+    // LostFocus comes after the box has dealt with the loss itself.
+    void parentClick(int16_t Index);
+    void parentDblClick(int16_t Index);
+    void parentMouseDown(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
+    void parentMouseUp(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
+    void parentDelete(int16_t Index, int16_t Shift);
+    void parentLostFocus(int16_t Index);
+    // The tiles' input; positions in twips within the tile. LostFocus comes
+    // after the tile has hidden its frame.
+    void tileClick(int16_t Index);
+    void tileKeyDown(int16_t Index, int16_t KeyCode, int16_t Shift);
+    void tileMouseDown(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
+    void tileMouseMove(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
+    void tileMouseUp(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
+    void tileLostFocus(int16_t Index);
+    // A mouse release on the bare canvas; the position in twips.
+    void canvasMouseUp(int16_t Button, int16_t Shift, float X, float Y);
+
 private:
     ZbpictureBox& parentBox(int slot);
     Tile& tileWidget(int16_t index);
+    // Hands the member's input on with its index (while it is a member).
+    ZbpictureBox* connectParent(ZbpictureBox* box);
+    Tile* connectTile(Tile* tile);
 
     QWidget& page_;
     MosaicModel& model_;

@@ -268,6 +268,11 @@ void MosaicModel::setTileValue(int16_t Index, const std::string& Name, const std
     tileChanged(Index);
 }
 
+void MosaicModel::setTilePlace(int16_t Index, QPoint topLeft) {
+    tileAt(Index).place.moveTopLeft(topLeft);
+    tileChanged(Index);
+}
+
 void MosaicModel::HideHighlights() {
     if (highlights_.size() == 1 && !highlights_.front().visible)
         return;

@@ -117,6 +117,9 @@ public:
     // position after a drag, a size from the slider); the caller renders
     // the tile again and marks the change.
     void setTileValue(int16_t Index, const std::string& Name, const std::string& value);
+    // Moves the tile's top-left corner on the canvas (pixels) as a drag or a
+    // key moves it; its Top and Left values stay until the caller stores them.
+    void setTilePlace(int16_t Index, QPoint topLeft);
 
     // The document and the canvas
 

@@ -1,0 +1,339 @@
+#include "artwork/Presentation.h"
+
+#include "artwork/EfxPictureBox.h"
+#include "artwork/EfxToolPictures.h"
+#include "artwork/PresentationColorButton.h"
+#include "artwork/frmWatermark.h"
+#include "artwork/model/PresentationFonts.h"
+#include "artwork/model/WatermarkMarks.h"
+#include "core/model/clsColorLookup.h"
+#include "core/services/modGlobal.h"
+#include "core/services/modImgUtils.h"
+#include "core/services/modMainSettings.h"
+#include "core/ui/SaveQuestion.h"
+#include "core/ui/WindowServices.h"
+#include "imaging/clsZbimageThumb.h"
+#include "layout/ZbscrollPanel.h"
+#include "platform/RunTimeError.h"
+#include "platform/gui/ColorValue.h"
+#include "platform/gui/Screen.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "widgets/ShapeControl.h"
+#include "widgets/Zbslider.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+namespace {
+
+constexpr int16_t UnableToUsePicture = 10;
+constexpr const char* SettingsSection = "Presentation";
+// Fit inside the box: plain scaling for designs, smooth for art work.
+constexpr int32_t FitPlain = 10;
+constexpr int32_t FitSmooth = 11;
+// The shadow stands this many pixels right of and below the picture, and
+// is this much smaller, so it shows beyond the right and bottom edges.
+constexpr int ShadowOffset = 8;
+constexpr int ShadowShrink = 4;
+constexpr int32_t White = platform::gui::colorValue(255, 255, 255);
+
+const char* const ShadowDirections[] = {"North west", "North", "North east", "East",
+                                        "South east", "South", "South west", "West"};
+constexpr int SouthEast = 4;
+
+void paintBackground(QWidget& widget, int32_t color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, platform::gui::toQColor(color));
+    widget.setPalette(palette);
+}
+
+// The left bar's "Watermark" picture: a picture with a faint mark across it.
+platform::gui::Picture watermarkToolPicture() {
+    QImage image(24, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(40, 40, 90), 1));
+    painter.setBrush(QColor(170, 200, 235));
+    painter.drawRect(2, 3, 19, 17);
+    painter.setBrush(QColor(70, 140, 80));
+    painter.drawPolygon(QPolygon({QPoint(3, 19), QPoint(9, 11), QPoint(13, 16), QPoint(16, 13), QPoint(20, 19)}));
+    painter.setPen(QPen(QColor(255, 255, 255, 200), 2));
+    painter.drawLine(5, 17, 18, 6);
+    painter.end();
+    return platform::gui::Picture(std::move(image));
+}
+
+} // namespace
+
+void Presentation::Initialize() {
+    modMain::ToolBar& top = roles_.toolBars.ToolTop();
+    top.setBarVisible(false);
+    top.setButtons(9);
+    // Buttons and the numbers of their pictures; 4 and 7 are separators.
+    const std::pair<int16_t, int> pictures[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {5, 5}, {6, 6}, {8, 7}};
+    for (const auto& [button, picture] : pictures)
+        top.setButtonPicture(button, EfxToolPicture(picture));
+    top.setButtonSeparator(4, true);
+    top.setButtonSeparator(7, true);
+    const std::pair<int16_t, const char*> toolTips[] = {{0, "Open picture"}, {1, "Save artwork"}, {2, "Print"},
+                                                        {3, "Send to"},      {5, "Copy"},         {6, "Paste"},
+                                                        {8, "Wondras!"}};
+    for (const auto& [button, text] : toolTips)
+        top.setButtonToolTipText(button, text);
+    top.setBarVisible(true);
+
+    modMain::ToolBar& left = roles_.toolBars.ToolLeft();
+    left.setBarVisible(false);
+    left.setButtons(2);
+    left.setButtonSeparator(0, true);
+    left.setButtonPicture(1, watermarkToolPicture());
+    left.setButtonToolTipText(1, "Watermark");
+    left.setBarVisible(true);
+
+    modMain::ToolBar& right = roles_.toolBars.ToolRight();
+    right.setBarVisible(false);
+    right.setButtons(0);
+    right.setBarVisible(true);
+
+    setPresentationName(presentationName_);
+    if (initialised_)
+        return;
+    if (!settingsRead_)
+        LoadWatermarkSettings();
+    clsColorLookup& colors = modMain::SharedColorLookup();
+    cmdBorderColor->setColor(colors.NameToRGB("LightGrey"));
+    cmdFrameColor->setColor(colors.NameToRGB("LightSteelBlue"));
+    cmdCaptionColor->setColor(0);
+    cmdShadowColor->setColor(colors.NameToRGB("DimGray"));
+    cmdCanvasColor->setColor(White);
+    fillLists();
+    initialised_ = true;
+}
+
+void Presentation::fillLists() {
+    const std::vector<std::string> fonts = artwork::SortedFonts(services_.fontFamilies());
+    for (const std::string& family : fonts)
+        cmbFont->addItem(QString::fromStdString(family));
+    cmbFont->setCurrentIndex(cmbFont->findText(QString::fromStdString(artwork::PreferredFont(fonts)),
+                                               Qt::MatchExactly | Qt::MatchCaseSensitive));
+    for (const char* direction : ShadowDirections)
+        cmbShadowDirection->addItem(direction);
+    cmbShadowDirection->setCurrentIndex(SouthEast);
+}
+
+bool Presentation::Terminate() {
+    SaveWatermarkSettings();
+    return modMain::MayCloseDocument(*this, [this] { emit Save(); });
+}
+
+void Presentation::ToolTopSelect(int32_t Index) {
+    switch (Index) {
+    case 0: emit Open(); break;
+    case 1: emit Save(); break;
+    case 2: emit Print(); break;
+    case 3: emit SendTo(); break;
+    case 5: emit Copy(); break;
+    case 6: emit Paste(); break;
+    case 8: emit Wondras(); break;
+    default: break;
+    }
+}
+
+void Presentation::ToolLeftSelect(int32_t Index) {
+    if (Index == 1)
+        Watermark();
+}
+
+void Presentation::SetBackColor(int32_t color) {
+    paintBackground(*this, color);
+    ZbscrollPanel1->setBackColor(color);
+    for (QWidget* widget : std::initializer_list<QWidget*>{frSettings, frCaption, frFont, frShadow, frCanvas,
+                                                           frBackground, frFrame, chkBold, chkItalic, chkShadow})
+        paintBackground(*widget, color);
+    for (Zbslider* slider : {sldFontSize, sldShadowOffset, sldWidth, sldHeight, sldBorder, sldFrame})
+        slider->setBackColor(color);
+}
+
+platform::gui::Picture Presentation::Workpicture() {
+    if (picPicture->Picture().isEmpty())
+        return {};
+    int32_t width = 0;
+    int32_t height = 0;
+    return modImgUtils::CapturePicture(picPicture->Image(), width, height).value_or(platform::gui::Picture());
+}
+
+void Presentation::setPresentationName(const std::string& path) {
+    presentationName_ = path;
+    roles_.status.SetStatusText("Presentation: " +
+                                (path.empty() ? std::string("(untitled)") : modGlobal::GetFileName(path)));
+}
+
+void Presentation::setWorkpicture(const platform::gui::Picture& picture) {
+    source_ = picture;
+    if (picture.isEmpty())
+        return;
+    cmdApplyEffects->setEnabled(true);
+    hasContents_ = true;
+    picPicture->show();
+    shpBack->show();
+    PlaceShadow();
+}
+
+void Presentation::Apply() {
+    if (!render())
+        reportUnusablePicture();
+}
+
+void Presentation::reportUnusablePicture() {
+    roles_.status.SetStatusText("");
+    services_.reportError(UnableToUsePicture, {});
+}
+
+bool Presentation::render() {
+    dirty_ = true;
+    roles_.status.SetStatusText("Applying effects...");
+    platform::gui::Picture framed;
+    try {
+        if (!framing_)
+            framing_ = std::make_unique<clsZbimageThumb>(services_.imageServer);
+        clsZbimageThumb& thumb = *framing_;
+        if (source_.isEmpty()) {
+            // The display's surface at its size, blank; the picture on show
+            // stays until the framing has succeeded.
+            platform::gui::DrawSurface blank(picPicture->width(), picPicture->height());
+            blank.setBackColor(picPicture->BackColor());
+            int32_t width = 0;
+            int32_t height = 0;
+            const std::optional<platform::gui::Picture> picture = modImgUtils::CapturePicture(blank, width, height);
+            if (!picture)
+                return false;
+            thumb.setPicture(*picture);
+        } else {
+            thumb.setPicture(source_);
+        }
+        if (!asArtWork_) {
+            thumb.Resize(sldWidth->Value(), sldHeight->Value(), FitPlain);
+            thumb.setPicture(thumb.OutputPicture());
+        }
+        thumb.setMaxWidth(sldWidth->Value());
+        thumb.setMaxHeight(sldHeight->Value());
+        thumb.setCaption(txtCaption->text().toStdString());
+        thumb.CaptionShadow = chkShadow->checkState() != Qt::Unchecked;
+        thumb.setCaptionShadowColor(cmdShadowColor->Color());
+        thumb.setCaptionShadowOffset(static_cast<uint8_t>(sldShadowOffset->Value()));
+        thumb.setCaptionShadowDirection(cmbShadowDirection->currentIndex());
+        thumb.Canvas = true;
+        thumb.setCanvasColor(cmdCanvasColor->Color());
+        thumb.setBorderSize(sldBorder->Value());
+        thumb.setBorderColor(cmdBorderColor->Color());
+        thumb.setFrameSize(sldFrame->Value());
+        thumb.setFrameColor(cmdFrameColor->Color());
+        thumb.setFontColor(cmdCaptionColor->Color());
+        QFont& font = *thumb.Font();
+        font.setFamily(cmbFont->currentText());
+        font.setBold(chkBold->checkState() != Qt::Unchecked);
+        font.setItalic(chkItalic->checkState() != Qt::Unchecked);
+        font.setPointSize(sldFontSize->Value());
+        thumb.Thumbnail();
+        framed = thumb.OutputPicture();
+    } catch (const RunTimeError&) {
+        return false;
+    }
+    if (framed.isEmpty())
+        return false;
+    picPicture->setPicture(framed);
+    PlaceShadow();
+    ZbscrollPanel1->Reset();
+    roles_.status.SetStatusText("");
+    return true;
+}
+
+void Presentation::PlaceShadow() {
+    const platform::gui::TwipsRect picture = platform::gui::geometryTwips(*picPicture);
+    const int x = platform::gui::twipsPerPixelX();
+    const int y = platform::gui::twipsPerPixelY();
+    platform::gui::setGeometryTwips(*shpBack, {picture.left + ShadowOffset * x, picture.top + ShadowOffset * y,
+                                               picture.width - ShadowShrink * x, picture.height - ShadowShrink * y});
+    shpBack->lower();
+}
+
+void Presentation::Watermark() {
+    if (source_.isEmpty())
+        return;
+    platform::gui::Picture fitted;
+    try {
+        clsZbimageThumb thumb(services_.imageServer);
+        thumb.setPicture(source_);
+        thumb.Resize(sldWidth->Value(), sldHeight->Value(), asArtWork_ ? FitSmooth : FitPlain);
+        fitted = thumb.OutputPicture();
+    } catch (const RunTimeError&) {
+        reportUnusablePicture();
+        return;
+    }
+    bool stamped = false;
+    {
+        frmWatermark dialog(roles_.status, roles_.portfolios, {services_.imageServer, services_.reportError}, this);
+        dialog.UseCurrentPortfolio = useCurrentPortfolio_;
+        dialog.Workpicture = fitted;
+        dialog.PortfolioName = watermarkPortfolio_;
+        dialog.Load();
+        services_.showWatermarkDialog(dialog);
+        watermarkPortfolio_ = dialog.PortfolioName;
+        if (dialog.OK) {
+            useCurrentPortfolio_ = dialog.UseCurrentPortfolio;
+            setWorkpicture(dialog.Workpicture);
+            stamped = true;
+        }
+    }
+    if (stamped)
+        Apply();
+}
+
+void Presentation::pictureMouseUp(int16_t Button, int16_t Shift, float X, float Y) {
+    constexpr int16_t RightButton = 2;
+    if (Button != RightButton || Shift != 0)
+        return;
+    mnuPopupPaste->setEnabled(modMain::ClipboardHasPicture());
+    mnuPopup->popup(
+        picPicture->mapToGlobal(QPoint(platform::gui::twipsToPixelsX(X), platform::gui::twipsToPixelsY(Y))));
+}
+
+int16_t Presentation::PicWidth() const { return sldWidth->Value(); }
+void Presentation::setPicWidth(int16_t value) { sldWidth->setValue(value); }
+int16_t Presentation::PicHeight() const { return sldHeight->Value(); }
+void Presentation::setPicHeight(int16_t value) { sldHeight->setValue(value); }
+
+void Presentation::LoadWatermarkSettings() {
+    settingsRead_ = true;
+    watermarkPortfolio_ = modMain::ReadSetting(SettingsSection, "WatermarkPortfolio", "");
+    useCurrentPortfolio_ = artwork::ReadsTrue(modMain::ReadSetting(SettingsSection, "UseCurrentPortfolio", "False"));
+}
+
+void Presentation::SaveWatermarkSettings() {
+    // A page never shown has not read them yet: keep what is stored.
+    if (!settingsRead_)
+        LoadWatermarkSettings();
+    modMain::WriteSetting(SettingsSection, "WatermarkPortfolio", watermarkPortfolio_);
+    modMain::WriteSetting(SettingsSection, "UseCurrentPortfolio", useCurrentPortfolio_ ? "True" : "False");
+}
+
+void Presentation::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (resizing_)
+        return;
+    QScopedValueRollback guard(resizing_, true);
+    try {
+        const int left = frSettings->width() + 5;
+        ZbscrollPanel1->setGeometry(left, 0, std::max(0, width() - left), height());
+        ZbscrollPanel1->Reset();
+        PlaceShadow();
+    } catch (const RunTimeError&) {
+        // Laying the display out again is all this does; a failure leaves it as it was.
+    }
+}

@@ -1,0 +1,222 @@
+#pragma once
+
+#include "artwork/PresentationPageMembers.h"
+#include "artwork/model/PresentationDocument.h"
+#include "core/model/Variant.h"
+#include "core/services/ImageServer.h"
+#include "core/ui/DocumentPage.h"
+#include "core/ui/MainWindowServices.h"
+#include "core/ui/modMainMessages.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class clsMemMan;
+class clsZbimageThumb;
+class EfxPictureBox;
+class frmWatermark;
+class PresentationColorButton;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class ShapeControl;
+class Zbslider;
+class ZbscrollPanel;
+
+// The main window's roles that the Presentation page uses; the portfolios
+// serve its watermark dialog.
+struct PresentationRoles {
+    modMain::MainWindowBusy& busy;
+    modMain::MainWindowStatus& status;
+    modMain::MainWindowToolBars& toolBars;
+    modMain::MainWindowColorDialog& colorDialog;
+    modMain::MainWindowPortfolios& portfolios;
+};
+
+// What the page is given besides the roles; the defaults are the program's
+// own, tests put their fakes in.
+struct PresentationServices {
+    // The server of the image objects and picture boxes.
+    core::ImageServer imageServer = core::ImageServer();
+    // Shows the numbered user message with its details.
+    std::function<void(int16_t Code, const std::vector<core::Variant>& Details)> reportError =
+        [](int16_t Code, const std::vector<core::Variant>& Details) { modMain::ReportError(Code, Details); };
+    // The screen's font families, in any order.
+    std::function<std::vector<std::string>()> fontFamilies = ScreenFontFamilies;
+    // Writes the document's store to the path (its Cache); false, with the
+    // store's ErrorText, when it could not.
+    std::function<bool(clsMemMan& store, const std::string& path)> writeStore = WriteStore;
+    // The date and time a document is saved at.
+    std::function<core::Date()> now = CurrentDate;
+    // Shows the watermark dialog, filled and loaded, modally.
+    std::function<void(frmWatermark&)> showWatermarkDialog = ShowModally;
+
+    static std::vector<std::string> ScreenFontFamilies();
+    static bool WriteStore(clsMemMan& store, const std::string& path);
+    static core::Date CurrentDate();
+    static void ShowModally(frmWatermark& dialog);
+};
+
+// The Presentation page (page 4 of the main window): it frames one picture,
+// the source, with a caption, a border, a frame and a canvas, shows the
+// result with a shadow behind it, keeps it in a presentation file and
+// stamps watermarks on it. It tells the window about the user's commands by
+// its events, which carry no arguments.
+class Presentation : public QWidget,
+                     public modMain::DocumentPage,
+                     public modMain::UnsavedDocumentPage,
+                     public PresentationPageMembers {
+    Q_OBJECT
+
+public:
+    Presentation(const PresentationRoles& roles, PresentationServices services = {}, QWidget* parent = nullptr);
+    ~Presentation() override;
+
+    // The page contract.
+    QWidget& PageWidget() override { return *this; }
+    // Programs the top bar with its nine buttons, the left bar with
+    // "Watermark" and empties the right bar; the first call also reads the
+    // watermark settings and fills the colours and lists.
+    void Initialize() override;
+    // Writes the watermark settings (read first when the page never was
+    // shown), then asks to save unsaved changes: Save raises Save and closes
+    // only when that save succeeded, Don't save closes, Cancel stays.
+    bool Terminate() override;
+    void ToolTopSelect(int32_t Index) override;
+    // 1 runs Watermark; other buttons do nothing.
+    void ToolLeftSelect(int32_t Index) override;
+    // The colour for the page, its panel, the settings column, the frames,
+    // the sliders and the check boxes.
+    void SetBackColor(int32_t color) override;
+    // A copy of the rendered presentation; the empty picture while the
+    // display holds none.
+    platform::gui::Picture Workpicture() override;
+    bool WorkpictureIsArtWork() const override { return true; }
+
+    // The document.
+    bool Dirty() const override { return dirty_; }
+    // The three answers to "save the changes?"; DontSave without asking
+    // when there are none.
+    modMain::SaveAnswer PromptToSave() override;
+    bool SavePresentation(const std::string& Path) override;
+    bool OpenPresentation(const std::string& Path) override;
+    std::string PresentationName() const override { return presentationName_; }
+    void setPresentationName(const std::string& path) override;
+
+    bool AsArtWork() const { return asArtWork_; }
+    void setAsArtWork(bool value) override { asArtWork_ = value; }
+    // The empty picture removes the source and changes nothing else.
+    void setWorkpicture(const platform::gui::Picture& picture) override;
+    void Apply() override;
+    void Watermark() override;
+
+    // Set once a source picture was given; never cleared.
+    bool HasContents() const { return hasContents_; }
+    // The box's size in pixels (the width and height sliders).
+    int16_t PicWidth() const;
+    void setPicWidth(int16_t value);
+    int16_t PicHeight() const;
+    void setPicHeight(int16_t value);
+
+    // The watermark dialog's last portfolio file and "Use current portfolio"
+    // choice (the settings "WatermarkPortfolio" and "UseCurrentPortfolio").
+    const std::string& WatermarkPortfolio() const { return watermarkPortfolio_; }
+    bool UseCurrentPortfolio() const { return useCurrentPortfolio_; }
+
+signals:
+    void Open();
+    void Save();
+    void Print();
+    void Copy();
+    void Paste();
+    // Declared for the window's routing; the page never raises it.
+    void Wallpaper();
+    void Wondras();
+    void SendToGrid();
+    void SendTo();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void makeControls();
+    void makeCaptionAndFont(QWidget* column);
+    void makeShadowAndCanvas(QWidget* column);
+    void makeBorderAndFrame(QWidget* column);
+    void makeDisplay();
+    void makePopupMenu();
+    void fillLists();
+
+    // Frames the source with the settings on show; false, with the picture
+    // on show kept, when the framing fails.
+    bool render();
+    void PlaceShadow();
+    void pictureMouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    artwork::PresentationValues valuesOnShow() const;
+    void showValues(const artwork::PresentationRead& read);
+    void LoadWatermarkSettings();
+    void SaveWatermarkSettings();
+    void reportUnusablePicture();
+
+    PresentationRoles roles_;
+    PresentationServices services_;
+    platform::gui::Picture source_;
+    std::unique_ptr<clsZbimageThumb> framing_;
+    std::string presentationName_;
+    std::string watermarkPortfolio_;
+    bool useCurrentPortfolio_ = false;
+    bool asArtWork_ = false;
+    bool dirty_ = false;
+    bool hasContents_ = false;
+    bool initialised_ = false;
+    bool settingsRead_ = false;
+    bool resizing_ = false; // keeps the resize handler from re-entering itself
+
+public:
+    // The page's controls, under their own names.
+    QGroupBox* frSettings;
+    QGroupBox* frCaption;
+    QGroupBox* frFont;
+    QGroupBox* frShadow;
+    QGroupBox* frCanvas;
+    QGroupBox* frBackground;
+    QGroupBox* frFrame;
+    QLineEdit* txtCaption;
+    QComboBox* cmbFont;
+    QCheckBox* chkBold;
+    QCheckBox* chkItalic;
+    QCheckBox* chkShadow;
+    PresentationColorButton* cmdCaptionColor;
+    Zbslider* sldFontSize;
+    Zbslider* sldShadowOffset;
+    PresentationColorButton* cmdShadowColor;
+    QComboBox* cmbShadowDirection;
+    PresentationColorButton* cmdCanvasColor;
+    Zbslider* sldWidth;
+    Zbslider* sldHeight;
+    PresentationColorButton* cmdBorderColor;
+    Zbslider* sldBorder;
+    PresentationColorButton* cmdFrameColor;
+    Zbslider* sldFrame;
+    QPushButton* cmdApplyEffects;
+    ZbscrollPanel* ZbscrollPanel1;
+    EfxPictureBox* picPicture;
+    ShapeControl* shpBack;
+    QMenu* mnuPopup;
+    QAction* mnuPopupPaste;
+};
+
+// The Presentation page for the main window, on its roles and the
+// portfolios its watermark dialog reads, with the program's own services.
+std::unique_ptr<Presentation> MakePresentationPage(modMain::MainWindowServices& window,
+                                                   modMain::MainWindowPortfolios& portfolios,
+                                                   QWidget* parent = nullptr);

@@ -1,0 +1,240 @@
+#include "artwork/frmWatermark.h"
+
+#include "artwork/EfxPictureBox.h"
+#include "artwork/WatermarkMarkBox.h"
+#include "artwork/model/WatermarkMarks.h"
+#include "core/model/clsMemMan.h"
+#include "core/services/modImgUtils.h"
+#include "imaging/ZbpictureBox.h"
+#include "imaging/clsZbimageMark.h"
+#include "imaging/clsZbimageThumb.h"
+#include "layout/ZbscrollPanel.h"
+#include "platform/RunTimeError.h"
+#include "platform/gui/Screen.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "widgets/ShapeControl.h"
+#include "widgets/Zbslider.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+constexpr int16_t UnableToUsePicture = 10;
+constexpr int32_t FitPlain = 10;
+constexpr int32_t FitSmooth = 11;
+constexpr int ShadowOffset = 8;
+constexpr int ShadowShrink = 4;
+// Pixels between the list's entries, and from the list's left edge.
+constexpr int EntryGap = 5;
+constexpr int EntryLeft = 4;
+// The mark box's size while no mark is placed.
+constexpr double IdleMarkTwips = 1200;
+
+} // namespace
+
+frmWatermark::frmWatermark(modMain::MainWindowStatus& status, modMain::MainWindowPortfolios& portfolios,
+                           WatermarkServices services, QWidget* parent)
+    : QDialog(parent),
+      picImage("picImage", [this](QWidget* container, const ZbpictureBox&) { return makeEntry(container); }),
+      status_(status), portfolios_(portfolios), services_(std::move(services)) {
+    makeControls();
+}
+
+frmWatermark::~frmWatermark() = default;
+
+void frmWatermark::status(const std::string& text) { status_.SetStatusText(text); }
+
+void frmWatermark::reportUnusablePicture() {
+    status("");
+    services_.reportError(UnableToUsePicture, {});
+}
+
+void frmWatermark::Load() {
+    OK = false;
+    status("Preparing preview picture...");
+    picPreview->setPicture(Workpicture);
+    PlaceShadow();
+    ZbscrollPanel1->Reset();
+    cmbEffect->setCurrentIndex(0);
+    status("Preparing watermarks...");
+    mnuFileUseCurrent->setChecked(false);
+    if (!PortfolioName.empty() && (portfolios_.PortfolioItems() == 0 || !UseCurrentPortfolio)) {
+        clsMemMan portfolio;
+        std::string path = PortfolioName;
+        if (portfolios_.GetPortfolio(portfolio, path, "Open watermark portfolio", false))
+            LoadWatermarks(portfolio);
+        else
+            PortfolioName.clear();
+    }
+    if ((PortfolioName.empty() || UseCurrentPortfolio) && portfolios_.PortfolioItems() > 0) {
+        loadPagePortfolio();
+        mnuFileUseCurrent->setChecked(true);
+    }
+    UseCurrentPortfolio = mnuFileUseCurrent->isChecked();
+    sldSize->setMax(artwork::SizeSliderMax(picPreview->width(), picPreview->height()));
+    status("");
+}
+
+void frmWatermark::loadPagePortfolio() {
+    if (const std::shared_ptr<clsMemMan> portfolio = portfolios_.PagePortfolio())
+        LoadWatermarks(*portfolio);
+}
+
+void frmWatermark::LoadWatermarks(clsMemMan& portfolio) {
+    status("Preparing watermarks...");
+    for (int index : picImage.Indexes())
+        if (index != 0)
+            picImage.Unload(index);
+    picked_ = -1; // the entries change under it
+    const std::vector<artwork::WatermarkItem> items = artwork::WatermarkItems(portfolio);
+    const size_t n = items.size();
+    int top = EntryGap;
+    bool failed = false;
+    for (size_t k = 1; k <= n; ++k) {
+        status("Preparing watermarks (" + std::to_string(k) + " of " + std::to_string(n) + ")...");
+        const int index = static_cast<int>(k - 1);
+        ZbpictureBox& entry = index == 0 ? picImage(0) : picImage.Load(index);
+        const artwork::WatermarkItem& item = items[k - 1];
+        try {
+            entry.setImage(item.image);
+        } catch (const RunTimeError&) {
+            // An item that gives no picture is left out of the list.
+            failed = true;
+            entry.hide();
+            entry.setEnabled(false);
+            continue;
+        }
+        entry.setCaption(item.caption);
+        entry.setValues("AsArtWork", item.asArtWork);
+        entry.move(EntryLeft, top);
+        entry.setEnabled(true);
+        entry.show();
+        top = entry.y() + entry.height() + EntryGap;
+    }
+    ZbscrollPanel2->Reset();
+    if (failed)
+        reportUnusablePicture();
+    else
+        status("");
+}
+
+void frmWatermark::PickMark(int Index) {
+    try {
+        ZbpictureBox& entry = picImage(Index);
+        picMark->setPicture(modImgUtils::BytesToPicture(modImgUtils::StringToBytes(entry.Image())));
+        picked_ = Index;
+        picMark->move(0, 0);
+        SizeMark();
+    } catch (const RunTimeError&) {
+        reportUnusablePicture();
+        return;
+    }
+    picMark->show();
+    picMark->setFocus();
+    for (QWidget* control : std::initializer_list<QWidget*>{sldSize, sldTransparency, cmbEffect, cmdApply})
+        control->setEnabled(true);
+}
+
+// The mark always comes from its entry's whole picture, not from its last size.
+void frmWatermark::SizeMark() {
+    if (picked_ < 0)
+        return;
+    ZbpictureBox& entry = picImage(picked_);
+    const int32_t square = artwork::MarkSquare(sldSize->Value());
+    clsZbimageThumb thumb(services_.imageServer);
+    thumb.setImage(entry.Image());
+    thumb.Resize(square, square, artwork::ReadsTrue(entry.Values("AsArtWork")) ? FitSmooth : FitPlain);
+    const platform::gui::Picture mark = thumb.OutputPicture();
+    if (mark.isEmpty())
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    picMark->setPicture(mark);
+}
+
+void frmWatermark::ApplyMark() {
+    status("Watermarking...");
+    const platform::gui::Picture before = picPreview->Picture();
+    platform::gui::Picture stamped;
+    try {
+        clsZbimageMark mark(services_.imageServer);
+        mark.setPicture(before);
+        mark.setWatermarkPicture(picMark->Picture());
+        mark.setWatermarkType(cmbEffect->currentIndex());
+        mark.setWatermarkXoffset(static_cast<int16_t>(picMark->x()));
+        mark.setWatermarkYoffset(static_cast<int16_t>(picMark->y()));
+        mark.setWatermarkTransparency(static_cast<uint8_t>(sldTransparency->Value()));
+        mark.Watermark();
+        stamped = mark.OutputPicture();
+    } catch (const RunTimeError&) {
+        reportUnusablePicture();
+        return;
+    }
+    if (stamped.isEmpty()) {
+        reportUnusablePicture();
+        return;
+    }
+    // The picture itself is the undo copy: a copy of a picture is cheap and
+    // loses nothing, so Undo gives back exactly what was there.
+    undoPicture_ = before;
+    picPreview->setPicture(stamped);
+    picMark->hide();
+    platform::gui::resizeTwips(*picMark, IdleMarkTwips, IdleMarkTwips);
+    for (QWidget* control : std::initializer_list<QWidget*>{sldSize, sldTransparency, cmbEffect, cmdApply})
+        control->setEnabled(false);
+    cmdUndo->setEnabled(true);
+    status("");
+}
+
+void frmWatermark::UndoMark() {
+    if (!undoPicture_.isEmpty())
+        picPreview->setPicture(undoPicture_);
+    cmdUndo->setEnabled(false);
+}
+
+void frmWatermark::AcceptPicture() {
+    int32_t width = 0;
+    int32_t height = 0;
+    Workpicture = modImgUtils::CapturePicture(picPreview->Image(), width, height).value_or(platform::gui::Picture());
+    OK = true;
+    accept();
+}
+
+void frmWatermark::OpenWatermarkPortfolio() {
+    clsMemMan portfolio;
+    std::string path;
+    if (!portfolios_.GetPortfolio(portfolio, path, "Open portfolio", true))
+        return;
+    PortfolioName = path;
+    LoadWatermarks(portfolio);
+    mnuFileUseCurrent->setChecked(false);
+    UseCurrentPortfolio = false;
+}
+
+// Runs after the menu item has inverted its check mark.
+void frmWatermark::ToggleUseCurrentPortfolio() {
+    if (mnuFileUseCurrent->isChecked()) {
+        if (portfolios_.PortfolioItems() == 0)
+            mnuFileUseCurrent->setChecked(false);
+        else
+            loadPagePortfolio();
+    } else {
+        clsMemMan portfolio;
+        std::string path = PortfolioName;
+        if (portfolios_.GetPortfolio(portfolio, path, "Open portfolio", false))
+            LoadWatermarks(portfolio);
+        else
+            mnuFileUseCurrent->setChecked(true);
+    }
+    UseCurrentPortfolio = mnuFileUseCurrent->isChecked();
+}
+
+void frmWatermark::PlaceShadow() {
+    const platform::gui::TwipsRect preview = platform::gui::geometryTwips(*picPreview);
+    const int x = platform::gui::twipsPerPixelX();
+    const int y = platform::gui::twipsPerPixelY();
+    platform::gui::setGeometryTwips(*shpBack, {preview.left + ShadowOffset * x, preview.top + ShadowOffset * y,
+                                               preview.width - ShadowShrink * x, preview.height - ShadowShrink * y});
+    shpBack->lower();
+}

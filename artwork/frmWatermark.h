@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/model/Variant.h"
+#include "core/services/ImageServer.h"
+#include "core/ui/MainWindowRoles.h"
+#include "platform/gui/Picture.h"
+#include "platform/widgets/ControlArray.h"
+
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class clsMemMan;
+class EfxPictureBox;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class ShapeControl;
+class WatermarkMarkBox;
+class ZbpictureBox;
+class Zbslider;
+class ZbscrollPanel;
+
+// What the watermark dialog is given besides the window's roles.
+struct WatermarkServices {
+    // The server of the image objects and the list's picture boxes.
+    core::ImageServer imageServer;
+    // Shows the numbered user message with its details.
+    std::function<void(int16_t Code, const std::vector<core::Variant>& Details)> reportError;
+};
+
+// "Watermark Wondra!": stamps marks, the pictures of a portfolio (a file,
+// or the Portfolio page's items), on a picture. The user picks a mark,
+// sizes it, places it on the preview, chooses its style and transparency
+// and applies it; the last Apply can be undone, and OK hands the stamped
+// picture back. The caller fills the inputs, calls Load, shows the dialog
+// modally and reads the outputs. A failing image step is reported (message
+// 10) and leaves the picture on show; the dialog stays usable.
+class frmWatermark : public QDialog {
+    Q_OBJECT
+
+public:
+    frmWatermark(modMain::MainWindowStatus& status, modMain::MainWindowPortfolios& portfolios,
+                 WatermarkServices services, QWidget* parent = nullptr);
+    ~frmWatermark() override;
+
+    // True when the dialog ended with OK.
+    bool OK = false;
+    // In: the picture to stamp. Out, after OK: the stamped preview.
+    platform::gui::Picture Workpicture;
+    // In: the last watermark portfolio file. Out: the file last opened or
+    // read; "" when the remembered file could not be read at load.
+    std::string PortfolioName;
+    // In: the last choice of "Use current portfolio". Out: its check mark.
+    bool UseCurrentPortfolio = false;
+
+    // Shows Workpicture on the preview and fills the list from the
+    // remembered portfolio file or the Portfolio page.
+    void Load();
+
+    // The commands, as the buttons, the list and the menu run them.
+    void PickMark(int Index);
+    void ApplyMark();
+    void UndoMark();
+    void AcceptPicture();
+    void OpenWatermarkPortfolio();
+    void ToggleUseCurrentPortfolio();
+
+    // The controls, under their own names.
+    Zbslider* sldSize;
+    QLabel* lblEffect;
+    QComboBox* cmbEffect;
+    Zbslider* sldTransparency;
+    QPushButton* cmdUndo;
+    QPushButton* cmdApply;
+    QGroupBox* frImages;
+    ZbscrollPanel* ZbscrollPanel2;
+    platform::gui::ControlArray<ZbpictureBox> picImage;
+    ZbscrollPanel* ZbscrollPanel1;
+    EfxPictureBox* picPreview;
+    WatermarkMarkBox* picMark;
+    ShapeControl* shpBack;
+    QPushButton* cmdCancel;
+    QPushButton* cmdOK;
+    QMenuBar* menuBar;
+    QMenu* mnuFile;
+    QAction* mnuFileOpen;
+    QAction* mnuFileUseCurrent;
+    QAction* mnuFileExit;
+
+private:
+    void makeControls();
+    void makeMenu();
+    ZbpictureBox* makeEntry(QWidget* container);
+    void LoadWatermarks(clsMemMan& portfolio);
+    void loadPagePortfolio();
+    void SizeMark();
+    void PlaceShadow();
+    void status(const std::string& text);
+    void reportUnusablePicture();
+
+    modMain::MainWindowStatus& status_;
+    modMain::MainWindowPortfolios& portfolios_;
+    WatermarkServices services_;
+    int picked_ = -1;
+    // The preview's picture before the last Apply; empty until the first.
+    platform::gui::Picture undoPicture_;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "artwork/Presentation.h"
+#include "core/ui/tests/FakeMainWindow.h"
+#include "testsupport/RecordingImageServer.h"
+
+#include <QImage>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace presentationtest {
+
+// The fake server's answers, enough for the image objects and picture
+// boxes: imh08 a picture of the size asked for in one colour (teal), imh03
+// a canvas of the box (and the caption room) in the canvas colour, imh04
+// the cover with its top-left pixel turned the colour of the style, the
+// conversions their image as it came, imh10 Qt's description.
+std::string fakeAnswer(const testsupport::RecordingImageServer::Call& call);
+
+// A portfolio store of items with the names given, each a small picture.
+std::shared_ptr<clsMemMan> portfolioOf(const std::vector<std::string>& names);
+
+// The page on a fake main window, 15 twips per pixel, with the fonts given
+// and every user message kept in `reported`; made on a recording server
+// (makePage) or on the image server as built (makePageOnBuiltServer).
+class PresentationTest : public testing::Test {
+protected:
+    PresentationTest();
+    ~PresentationTest() override;
+
+    void makePage();
+    void makePageOnBuiltServer();
+
+    FakeMainWindow window;
+    std::shared_ptr<testsupport::RecordingImageServer> server;
+    std::vector<std::string> fonts{"Liberation Sans", "DejaVu Sans", "Arial"};
+    struct Report {
+        int16_t code;
+        std::string detail;
+    };
+    std::vector<Report> reported;
+    bool writeFails = false;
+    // What the watermark dialog does while shown; by default it cancels.
+    std::function<void(frmWatermark&)> inDialog;
+    int dialogsShown = 0;
+    std::unique_ptr<Presentation> page;
+
+private:
+    PresentationServices services();
+};
+
+} // namespace presentationtest

@@ -1,0 +1,385 @@
+// The watermark dialog: where its marks come from, sizing, placing and
+// applying them, Undo, OK and Cancel, and the page's Watermark command.
+#include "artwork/EfxPictureBox.h"
+#include "artwork/WatermarkMarkBox.h"
+#include "artwork/frmWatermark.h"
+#include "artwork/tests/PresentationFixture.h"
+#include "imaging/ZbpictureBox.h"
+#include "platform/gui/Screen.h"
+#include "testsupport/BuiltImageServer.h"
+#include "testsupport/ImageBytes.h"
+#include "widgets/Zbslider.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+using presentationtest::fakeAnswer;
+using presentationtest::portfolioOf;
+using presentationtest::PresentationTest;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+constexpr const char* MarksFile = "/marks/stamps.vjPort";
+
+// The dialog on the fake window, 15 twips per pixel, on a recording server
+// or the image server as built, with every user message kept.
+class WatermarkTest : public testing::Test {
+protected:
+    WatermarkTest() { platform::gui::setTwipsPerPixel(15); }
+    ~WatermarkTest() override {
+        dialog.reset();
+        platform::gui::setTwipsPerPixel(0);
+    }
+
+    void makeDialog(core::ImageServer imageServer) {
+        dialog = std::make_unique<frmWatermark>(
+            window, window,
+            WatermarkServices{std::move(imageServer),
+                              [this](int16_t code, const std::vector<core::Variant>&) { reported.push_back(code); }});
+    }
+    void makeDialog() {
+        server = std::make_shared<testsupport::RecordingImageServer>();
+        server->respond = fakeAnswer;
+        makeDialog(core::ImageServer(server));
+    }
+    // Loads the dialog on a picture of the size given, with the inputs given.
+    void load(int width, int height, const std::string& portfolioName = "", bool useCurrent = false) {
+        dialog->Workpicture = platform::gui::Picture(testsupport::solidImage(width, height, QColor(250, 240, 200)));
+        dialog->PortfolioName = portfolioName;
+        dialog->UseCurrentPortfolio = useCurrent;
+        dialog->Load();
+    }
+    std::vector<std::string> listed() const {
+        std::vector<std::string> captions;
+        for (int index : dialog->picImage.Indexes())
+            if (!dialog->picImage(index).isHidden())
+                captions.push_back(dialog->picImage(index).Caption());
+        return captions;
+    }
+    void drag(QWidget* mark, QPoint from, QPoint to, Qt::KeyboardModifiers held = Qt::NoModifier) {
+        QMouseEvent press(QEvent::MouseButtonPress, from, mark->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                          held);
+        QApplication::sendEvent(mark, &press);
+        QMouseEvent move(QEvent::MouseMove, to, mark->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, held);
+        QApplication::sendEvent(mark, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, mark->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, held);
+        QApplication::sendEvent(mark, &release);
+    }
+
+    FakeMainWindow window;
+    std::shared_ptr<testsupport::RecordingImageServer> server;
+    std::vector<int16_t> reported;
+    std::unique_ptr<frmWatermark> dialog;
+};
+
+} // namespace
+
+TEST_F(WatermarkTest, MarksAreListedInNameOrderWithoutTheHeader) {
+    makeDialog();
+    window.pagePortfolio = portfolioOf({"zebra", "Apple", "mango"});
+    window.pagePortfolioItems = 3;
+    load(400, 300);
+
+    EXPECT_EQ(listed(), (Strings{"Apple", "mango", "zebra"}));
+    EXPECT_EQ(dialog->picImage(0).y(), 5);
+    EXPECT_EQ(dialog->picImage(1).y(), 5 + dialog->picImage(0).height() + 5);
+    EXPECT_EQ(dialog->picImage(1).x(), 4);
+    EXPECT_EQ(dialog->picImage(2).Values("AsArtWork"), "True");
+    EXPECT_EQ(window.statusTexts,
+              (Strings{"Preparing preview picture...", "Preparing watermarks...", "Preparing watermarks...",
+                       "Preparing watermarks (1 of 3)...", "Preparing watermarks (2 of 3)...",
+                       "Preparing watermarks (3 of 3)...", "", ""}));
+    EXPECT_EQ(dialog->sldSize->Max(), 625) << "longer side 400";
+    EXPECT_TRUE(dialog->mnuFileUseCurrent->isChecked());
+
+    // A portfolio without items leaves only the first entry, as it was.
+    clsMemMan empty = *portfolioOf({});
+    window.portfolioFiles[MarksFile] = std::make_shared<clsMemMan>(empty);
+    window.promptedPortfolio = MarksFile;
+    dialog->OpenWatermarkPortfolio();
+    EXPECT_EQ(dialog->picImage.Indexes(), std::vector<int>{0});
+    EXPECT_EQ(listed(), Strings{"Apple"});
+}
+
+TEST_F(WatermarkTest, TheLoadTakesTheRememberedFileOrThePortfolioPage) {
+    const struct {
+        const char* name;
+        std::string remembered;
+        int pageItems;
+        bool useCurrent;
+        Strings list;
+        bool checked;
+        std::string portfolioName;
+    } cases[] = {
+        {"file", MarksFile, 0, false, {"from file"}, false, MarksFile},
+        {"file, page empty", MarksFile, 0, true, {"from file"}, false, MarksFile},
+        {"file chosen over the page", MarksFile, 1, false, {"from file"}, false, MarksFile},
+        {"page chosen over the file", MarksFile, 1, true, {"from page"}, true, MarksFile},
+        {"missing file", "/gone.vjPort", 0, false, {}, false, ""},
+        {"missing file, page", "/gone.vjPort", 1, false, {"from page"}, true, ""},
+        {"no file, page", "", 1, false, {"from page"}, true, ""},
+        {"nothing", "", 0, true, {}, false, ""},
+    };
+    for (const auto& c : cases) {
+        makeDialog();
+        window.portfolioFiles = {{MarksFile, portfolioOf({"from file"})}};
+        window.pagePortfolio = portfolioOf({"from page"});
+        window.pagePortfolioItems = c.pageItems;
+        window.calls.clear();
+        load(100, 100, c.remembered, c.useCurrent);
+        EXPECT_EQ(listed(), c.list) << c.name;
+        EXPECT_EQ(dialog->mnuFileUseCurrent->isChecked(), c.checked) << c.name;
+        EXPECT_EQ(dialog->UseCurrentPortfolio, c.checked) << c.name;
+        EXPECT_EQ(dialog->PortfolioName, c.portfolioName) << c.name;
+        if (!c.remembered.empty() && !(c.pageItems > 0 && c.useCurrent)) {
+            EXPECT_EQ(window.calls, Strings{"GetPortfolio Open watermark portfolio false"}) << c.name;
+        }
+    }
+}
+
+TEST_F(WatermarkTest, TheFileMenuSwitchesBetweenTheTwoSources) {
+    makeDialog();
+    window.portfolioFiles = {{MarksFile, portfolioOf({"from file"})}, {"/b.vjPort", portfolioOf({"chosen"})}};
+    window.pagePortfolio = portfolioOf({"from page"});
+    window.pagePortfolioItems = 1;
+    load(100, 100, MarksFile, false);
+
+    emit dialog->mnuFile->aboutToShow();
+    EXPECT_TRUE(dialog->mnuFileUseCurrent->isEnabled());
+    dialog->mnuFileUseCurrent->trigger();
+    EXPECT_EQ(listed(), Strings{"from page"});
+    EXPECT_TRUE(dialog->UseCurrentPortfolio);
+    dialog->mnuFileUseCurrent->trigger();
+    EXPECT_EQ(listed(), Strings{"from file"});
+    EXPECT_FALSE(dialog->UseCurrentPortfolio);
+
+    window.promptedPortfolio = "/b.vjPort";
+    dialog->mnuFileOpen->trigger();
+    EXPECT_EQ(listed(), Strings{"chosen"});
+    EXPECT_EQ(dialog->PortfolioName, "/b.vjPort");
+    EXPECT_EQ(window.calls.back(), "GetPortfolio Open portfolio true");
+
+    window.promptedPortfolio = ""; // cancelled
+    dialog->mnuFileOpen->trigger();
+    EXPECT_EQ(dialog->PortfolioName, "/b.vjPort");
+
+    window.pagePortfolioItems = 0;
+    emit dialog->mnuFile->aboutToShow();
+    EXPECT_FALSE(dialog->mnuFileUseCurrent->isEnabled());
+    dialog->mnuFileUseCurrent->trigger();
+    EXPECT_FALSE(dialog->mnuFileUseCurrent->isChecked()) << "an empty page";
+}
+
+TEST_F(WatermarkTest, TheMarkIsFittedIntoItsSquareFromTheWholePicture) {
+    makeDialog();
+    window.pagePortfolio = portfolioOf({"mark"});
+    window.pagePortfolioItems = 1;
+    load(400, 300);
+    EXPECT_FALSE(dialog->cmbEffect->isEnabled());
+    EXPECT_FALSE(dialog->cmdApply->isEnabled());
+    dialog->PickMark(0);
+    EXPECT_FALSE(dialog->picMark->isHidden());
+    EXPECT_TRUE(dialog->cmbEffect->isEnabled());
+    EXPECT_TRUE(dialog->cmdApply->isEnabled());
+    const std::pair<int16_t, int> squares[] = {{25, 20}, {100, 80}, {400, 320}};
+    for (const auto& [percent, pixels] : squares) {
+        server->reset();
+        dialog->sldSize->setValue(percent);
+        EXPECT_EQ(dialog->picMark->size(), QSize(pixels, pixels)) << percent;
+        ASSERT_FALSE(server->calls.empty());
+        const auto& resize = server->calls.back();
+        EXPECT_EQ(resize.method, "imh08");
+        EXPECT_EQ(testsupport::decodedImage(resize.text(2)).size(), QSize(40, 20)) << "the entry's whole picture";
+        EXPECT_EQ(resize.whole(3), 11) << "art work is resized smoothly";
+    }
+}
+
+TEST_F(WatermarkTest, DraggingAndArrowKeysPlaceTheMarkAnywhere) {
+    makeDialog();
+    window.pagePortfolio = portfolioOf({"mark"});
+    window.pagePortfolioItems = 1;
+    load(200, 200);
+    dialog->show();
+    dialog->PickMark(0);
+    WatermarkMarkBox* mark = dialog->picMark;
+    mark->move(50, 50);
+
+    drag(mark, QPoint(10, 10), QPoint(40, 25));
+    EXPECT_EQ(mark->pos(), QPoint(80, 65)) << "the grabbed point stays under the pointer";
+    for (Qt::KeyboardModifier held : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        drag(mark, QPoint(10, 10), QPoint(30, 30), held);
+        EXPECT_EQ(mark->pos(), QPoint(80, 65)) << held;
+    }
+    drag(mark, QPoint(10, 10), QPoint(-100, -90));
+    EXPECT_EQ(mark->pos(), QPoint(-30, -35)) << "nothing keeps it on the picture";
+
+    QTest::keyClick(mark, Qt::Key_Left);
+    QTest::keyClick(mark, Qt::Key_Up);
+    EXPECT_EQ(mark->pos(), QPoint(-31, -36));
+    QTest::keyClick(mark, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(mark, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(mark, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(mark->pos(), QPoint(-26, -26));
+}
+
+TEST_F(WatermarkTest, ApplyStampsWithTheOffsetsStyleAndTransparency) {
+    makeDialog();
+    window.pagePortfolio = portfolioOf({"mark"});
+    window.pagePortfolioItems = 1;
+    load(200, 150);
+    dialog->PickMark(0);
+    dialog->picMark->move(-3, 12);
+    dialog->cmbEffect->setCurrentIndex(4);
+    dialog->sldTransparency->setValue(30);
+    server->reset();
+    window.statusTexts.clear();
+    dialog->cmdApply->click();
+
+    ASSERT_EQ(server->callsTo("imh04"), 1);
+    const auto& stamp = *std::find_if(server->calls.begin(), server->calls.end(),
+                                      [](const auto& call) { return call.method == "imh04"; });
+    EXPECT_EQ(testsupport::decodedImage(stamp.text(0)).size(), QSize(200, 150));
+    EXPECT_EQ(testsupport::decodedImage(stamp.text(1)).size(), dialog->picMark->Picture().image().size());
+    EXPECT_EQ(stamp.whole(8), 4);
+    EXPECT_EQ(stamp.whole(9), -3);
+    EXPECT_EQ(stamp.whole(10), 12);
+    EXPECT_EQ(stamp.whole(11), 30);
+    EXPECT_EQ(window.statusTexts, (Strings{"Watermarking...", ""}));
+    EXPECT_TRUE(dialog->picMark->isHidden());
+    EXPECT_EQ(dialog->picMark->size(), QSize(80, 80));
+    EXPECT_FALSE(dialog->cmdApply->isEnabled());
+    EXPECT_FALSE(dialog->sldSize->isEnabled());
+    EXPECT_FALSE(dialog->cmbEffect->isEnabled());
+    EXPECT_TRUE(dialog->cmdUndo->isEnabled());
+    EXPECT_EQ(dialog->cmbEffect->currentIndex(), 4) << "kept for the next mark";
+}
+
+TEST_F(WatermarkTest, AFailingStepIsReportedAndTheDialogGoesOn) {
+    makeDialog();
+    window.pagePortfolio = portfolioOf({"mark"});
+    window.pagePortfolioItems = 1;
+    load(200, 150);
+    dialog->PickMark(0);
+    const QImage before = dialog->picPreview->Picture().image();
+    server->failingCall = server->calls.size() + 1;
+    dialog->cmdApply->click();
+    EXPECT_EQ(reported, std::vector<int16_t>{10});
+    EXPECT_EQ(dialog->picPreview->Picture().image(), before);
+    EXPECT_EQ(window.statusText, "");
+    EXPECT_TRUE(dialog->cmdApply->isEnabled());
+    dialog->cmdApply->click();
+    EXPECT_NE(dialog->picPreview->Picture().image(), before) << "it still stamps";
+}
+
+TEST_F(WatermarkTest, UndoGivesBackExactlyThePictureBeforeTheLastApply) {
+    ASSERT_TRUE(testsupport::registerBuiltImageServer());
+    makeDialog(core::ImageServer());
+    window.pagePortfolio = portfolioOf({"first", "second"});
+    window.pagePortfolioItems = 2;
+    load(120, 90);
+    const QImage original = dialog->picPreview->Picture().image();
+
+    dialog->PickMark(0);
+    dialog->picMark->move(10, 10);
+    dialog->ApplyMark();
+    const QImage afterFirst = dialog->picPreview->Picture().image();
+    ASSERT_NE(afterFirst, original);
+    dialog->PickMark(1);
+    dialog->picMark->move(50, 40);
+    dialog->cmbEffect->setCurrentIndex(1);
+    dialog->ApplyMark();
+    ASSERT_NE(dialog->picPreview->Picture().image(), afterFirst);
+    EXPECT_TRUE(reported.empty());
+
+    dialog->cmdUndo->click();
+    EXPECT_EQ(dialog->picPreview->Picture().image(), afterFirst) << "pixel for pixel";
+    EXPECT_FALSE(dialog->cmdUndo->isEnabled());
+
+    dialog->cmdOK->click();
+    EXPECT_TRUE(dialog->OK);
+    EXPECT_EQ(dialog->Workpicture.image().convertToFormat(QImage::Format_RGB32),
+              afterFirst.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(WatermarkTest, CancelAndExitEndWithoutOK) {
+    makeDialog();
+    load(50, 50);
+    dialog->show();
+    dialog->cmdCancel->click();
+    EXPECT_FALSE(dialog->OK);
+    EXPECT_FALSE(dialog->isVisible());
+    dialog->show();
+    dialog->mnuFileExit->trigger();
+    EXPECT_FALSE(dialog->OK);
+    EXPECT_EQ(dialog->windowTitle(), "Watermark Wondra!");
+    EXPECT_EQ(dialog->mnuFileOpen->shortcut(), QKeySequence("Ctrl+O"));
+}
+
+TEST_F(PresentationTest, WatermarkOKMakesTheStampedPictureTheSource) {
+    makePage();
+    page->Initialize();
+    window.pagePortfolio = portfolioOf({"mark"});
+    window.pagePortfolioItems = 1;
+    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
+    page->sldWidth->setValue(160);
+    page->sldHeight->setValue(120);
+    QSize given;
+    inDialog = [&](frmWatermark& dialog) {
+        given = dialog.Workpicture.image().size();
+        dialog.PickMark(0);
+        dialog.ApplyMark();
+        dialog.mnuFileUseCurrent->setChecked(true);
+        dialog.UseCurrentPortfolio = true;
+        dialog.AcceptPicture();
+    };
+    server->reset();
+    page->ToolLeftSelect(1);
+    EXPECT_EQ(given, QSize(160, 120)) << "the source fitted to the box";
+    EXPECT_EQ(server->described()[0], "imh08(120, len, @in, 10, 160)");
+    EXPECT_TRUE(page->UseCurrentPortfolio());
+    // The stamped picture is the new source and was framed.
+    const auto& frame = server->calls.back();
+    ASSERT_EQ(frame.method, "imh03");
+    EXPECT_TRUE(page->Dirty());
+}
+
+TEST_F(PresentationTest, WatermarkCancelKeepsTheSourceButRemembersAChosenFile) {
+    makePage();
+    page->Initialize();
+    window.portfolioFiles = {{"/chosen.vjPort", portfolioOf({"mark"})}};
+    window.promptedPortfolio = "/chosen.vjPort";
+    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
+    inDialog = [](frmWatermark& dialog) {
+        dialog.OpenWatermarkPortfolio();
+        dialog.reject();
+    };
+    page->Watermark();
+    EXPECT_EQ(page->WatermarkPortfolio(), "/chosen.vjPort");
+    EXPECT_FALSE(page->UseCurrentPortfolio());
+    EXPECT_FALSE(page->Dirty()) << "nothing was rendered";
+    server->reset();
+    page->Apply();
+    const QImage source = testsupport::decodedImage(server->calls[0].text(2));
+    EXPECT_EQ(source.size(), QSize(30, 20)) << "the source as it was";
+    EXPECT_EQ(source.pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST_F(PresentationTest, AWatermarkWhoseSourceCannotBeFittedIsReported) {
+    makePage();
+    page->Initialize();
+    page->Watermark();
+    EXPECT_EQ(dialogsShown, 0) << "no source: nothing happens";
+    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
+    server->failingCall = server->calls.size() + 1;
+    page->Watermark();
+    EXPECT_EQ(dialogsShown, 0);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].code, 10);
+    EXPECT_EQ(window.statusText, "");
+}

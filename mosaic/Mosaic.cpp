@@ -1,0 +1,369 @@
+// The Mosaic page: its controls and layout, the page contract, the tool bars
+// and the members the window's commands use.
+#include "mosaic/Mosaic.h"
+
+#include "core/services/modGlobal.h"
+#include "core/ui/MainWindowServices.h"
+#include "core/ui/SaveQuestion.h"
+#include "core/ui/modMainMessages.h"
+#include "imaging/ZbpictureBox.h"
+#include "layout/ZbscrollPanel.h"
+#include "mosaic/MosaicToolPictures.h"
+#include "mosaic/MosaicView.h"
+#include "platform/RunTimeError.h"
+#include "platform/gui/ColorValue.h"
+#include "platform/gui/Screen.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "widgets/Zbslider.h"
+
+#include <QGroupBox>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <utility>
+
+using platform::gui::TwipsRect;
+
+namespace {
+
+// The controls' places in twips.
+constexpr TwipsRect SliderPlace{30, 90, 1905, 720};
+constexpr TwipsRect FramePlace{30, 900, 1905, 4000};
+constexpr double ParentsPanelInset = 30;
+constexpr double ParentsPanelTop = 210;
+constexpr double CanvasInset = 120;
+// Pixels between the frame and the canvas's panel and below the frame, and
+// the frame's caption above the parents' panel.
+constexpr int GapPixels = 10;
+constexpr int FrameCaptionPixels = 30;
+
+constexpr int16_t SmallestTileSize = 10;
+constexpr int16_t LargestTileSize = 800;
+
+void paintBackground(QWidget& widget, int32_t color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, platform::gui::toQColor(color));
+    widget.setPalette(palette);
+}
+
+// A size the platform refuses: the layout step that would set it is skipped.
+double checkedSize(double twips) {
+    if (twips < 0)
+        throw RunTimeError(ErrorNumber::InvalidPropertyValue);
+    return twips;
+}
+
+// Runs one layout step; a step that fails is skipped.
+template <typename Step>
+void layoutStep(Step&& step) {
+    try {
+        step();
+    } catch (const RunTimeError&) {
+    }
+}
+
+} // namespace
+
+Mosaic::Mosaic(modMain::MainWindowToolBars& toolBars, MosaicServices services, Clock clock, QWidget* parent)
+    : QWidget(parent), toolBars_(toolBars), reportError_(services.reportError),
+      clock_(clock ? std::move(clock) : Clock(modGlobal::GetSystemTimeMs)), model_(services),
+      backColor_(platform::gui::SystemColorButtonFace) {
+    ShowPopup = [](QMenu& menu, QPoint globalPosition) { menu.popup(globalPosition); };
+    makeControls();
+    view_ = std::make_unique<MosaicView>(*this, model_, services.imageServer, frTiles);
+    platform::gui::setGeometryTwips(ZbscrollPanel2(),
+                                    {ParentsPanelInset, ParentsPanelTop, FramePlace.width - 2 * ParentsPanelInset,
+                                     FramePlace.height - ParentsPanelTop});
+    model_.setCanvasPlace({platform::gui::twipsToPixelsX(CanvasInset), platform::gui::twipsToPixelsY(CanvasInset)});
+    connectInput();
+    SetBackColor(backColor_);
+}
+
+Mosaic::~Mosaic() {
+    // The controls outlive the page's own part: the slider still reports a
+    // value committed as the focus leaves it while they go.
+    disconnect(sldSize, nullptr, this, nullptr);
+    disconnect(timSizer, nullptr, this, nullptr);
+    // The view goes first: it leaves the model, and its widgets the page.
+    view_.reset();
+}
+
+void Mosaic::makeControls() {
+    setObjectName("Mosaic");
+    QFont tahoma("Tahoma");
+    tahoma.setPointSizeF(8.25);
+    setFont(tahoma);
+    setAutoFillBackground(true);
+
+    sldSize = new Zbslider(this);
+    sldSize->setObjectName("sldSize");
+    sldSize->setCaption("Size %");
+    sldSize->setToolTip("Adjust the size of the tile");
+    sldSize->setMin(SmallestTileSize);
+    sldSize->setMax(LargestTileSize);
+    sldSize->setValue(100);
+    sldSize->setLargeChange(5);
+    sldSize->setSmallChange(1);
+    platform::gui::setGeometryTwips(*sldSize, SliderPlace);
+
+    timSizer = new QTimer(this);
+    timSizer->setObjectName("timSizer");
+    timSizer->setInterval(SizerIntervalMs);
+
+    frTiles = new QGroupBox("Parent tiles", this);
+    frTiles->setObjectName("frTiles");
+    frTiles->setAutoFillBackground(true);
+    platform::gui::setGeometryTwips(*frTiles, FramePlace);
+
+    const MosaicPopupChosen chosen = [this](MosaicPopupCommand command) { runPopupCommand(command); };
+    mnuPopParent = MakeParentPopup(this, chosen);
+    mnuPopupChildren = MakeChildrenPopup(this, chosen);
+    mnuPopupPicture = MakePicturePopup(this, chosen);
+}
+
+ZbscrollPanel& Mosaic::ZbscrollPanel1() const { return view_->ZbscrollPanel1(); }
+
+ZbscrollPanel& Mosaic::ZbscrollPanel2() const { return view_->ZbscrollPanel2(); }
+
+// ---- The page contract
+
+void Mosaic::Initialize() {
+    struct Button {
+        int16_t index;
+        platform::gui::Picture picture;
+        const char* toolTip;
+    };
+    const auto program = [](modMain::ToolBar& bar, int16_t count, std::initializer_list<int16_t> separators,
+                            std::initializer_list<Button> buttons) {
+        bar.setBarVisible(false);
+        bar.setButtons(count);
+        for (const Button& button : buttons) {
+            bar.setButtonPicture(button.index, button.picture);
+            bar.setButtonToolTipText(button.index, button.toolTip);
+        }
+        for (const int16_t separator : separators)
+            bar.setButtonSeparator(separator, true);
+        bar.setBarVisible(true);
+    };
+    using mosaic::LeftToolPicture;
+    using mosaic::TopToolPicture;
+    program(toolBars_.ToolTop(), 9, {4, 7},
+            {{0, TopToolPicture(1), "Open mosaic"},
+             {1, TopToolPicture(2), "Save mosaic"},
+             {2, TopToolPicture(3), "Print"},
+             {3, TopToolPicture(4), "Send to"},
+             {5, TopToolPicture(5), "Copy"},
+             {6, TopToolPicture(6), "Paste"},
+             {8, TopToolPicture(7), "Wondras!"}});
+    program(toolBars_.ToolLeft(), 12, {0, 8},
+            {{1, LeftToolPicture(1), "Rotate clockwise"},
+             {2, LeftToolPicture(2), "Rotate anti-clockwise"},
+             {3, LeftToolPicture(3), "Flip vertical"},
+             {4, LeftToolPicture(4), "Flip horizontal"},
+             {5, LeftToolPicture(5), "Bring to front"},
+             {6, LeftToolPicture(6), "Send to back"},
+             {7, LeftToolPicture(7), "Clone"},
+             {9, LeftToolPicture(8), "Resize mosaic..."},
+             {10, LeftToolPicture(9), "Fit to children"},
+             {11, LeftToolPicture(10), "Grid settings"}});
+    program(toolBars_.ToolRight(), 0, {}, {});
+
+    // The status line names the document again.
+    model_.setMosaicName(model_.MosaicName());
+    if (!activated_) {
+        model_.NewMosaic();
+        model_.UpdateGrid();
+        activated_ = true;
+    }
+}
+
+bool Mosaic::Terminate() {
+    return modMain::MayCloseDocument(*this, [this] { emit Save(); });
+}
+
+void Mosaic::ToolTopSelect(int32_t Index) {
+    switch (Index) {
+    case 0: emit Open(); break;
+    case 1: emit Save(); break;
+    case 2: emit Print(); break;
+    case 3: emit SendTo(); break;
+    case 5: emit Copy(); break;
+    case 6: emit Paste(); break;
+    case 8: emit Wondras(); break;
+    default: break;
+    }
+}
+
+void Mosaic::ToolLeftSelect(int32_t Index) {
+    const int16_t current = model_.CurrentTile();
+    switch (Index) {
+    case 1: model_.RotateCurrentTileClockWise(); break;
+    case 2: model_.RotateCurrentTileAntiClockWise(); break;
+    case 3: model_.FlipCurrentTile(); break;
+    case 4: model_.FlopCurrentTile(); break;
+    case 5:
+        if (current != -1)
+            model_.TileToFront(current);
+        break;
+    case 6:
+        if (current != -1)
+            model_.TileToBack(current);
+        break;
+    case 7:
+        if (current != -1)
+            model_.CloneTile();
+        break;
+    case 9: emit ResizeMosaic(); break;
+    case 10: emit FitMosaic(); break;
+    case 11: emit GridSizeEvent(); break;
+    default: break;
+    }
+}
+
+void Mosaic::SetBackColor(int32_t color) {
+    backColor_ = color;
+    paintBackground(*this, color);
+    paintBackground(*frTiles, color);
+    ZbscrollPanel1().setBackColor(color);
+    ZbscrollPanel2().setBackColor(color);
+    sldSize->setBackColor(color);
+    for (const int slot : view_->picTile().Indexes())
+        view_->picTile()(slot).setBackColor(color);
+}
+
+platform::gui::Picture Mosaic::Workpicture() { return model_.Workpicture(); }
+
+// ---- Grid lines and step
+
+bool Mosaic::ShowGrid() const { return model_.ShowGrid(); }
+
+void Mosaic::SetShowGrid(bool value) { model_.setShowGrid(value); }
+
+void Mosaic::UpdateGrid() { model_.UpdateGrid(); }
+
+int32_t Mosaic::GridSize() const { return model_.GridSize(); }
+
+void Mosaic::SetGridSize(int32_t pixels) { model_.setGridSize(static_cast<int16_t>(pixels)); }
+
+// ---- Unsaved changes
+
+bool Mosaic::Dirty() const { return model_.Dirty(); }
+
+modMain::SaveAnswer Mosaic::PromptToSave() {
+    if (!model_.Dirty())
+        return modMain::SaveAnswer::DontSave;
+    return modMain::AskToSave("Save the changes to this mosaic?", "Unsaved mosaic");
+}
+
+// ---- The commands' members
+
+bool Mosaic::OpenMosaic(const std::string& Path) { return model_.OpenMosaic(Path); }
+
+bool Mosaic::SaveMosaic(const std::string& Path) { return model_.SaveMosaic(Path); }
+
+void Mosaic::NewMosaic() { model_.NewMosaic(); }
+
+std::string Mosaic::MosaicName() const { return model_.MosaicName(); }
+
+void Mosaic::SetMosaicName(const std::string& Path) { model_.setMosaicName(Path); }
+
+float Mosaic::MosaicWidth() const { return static_cast<float>(model_.Canvas().widthTwips()); }
+
+float Mosaic::MosaicHeight() const { return static_cast<float>(model_.Canvas().heightTwips()); }
+
+void Mosaic::MosaicSize(float MosaicWidth, float MosaicHeight) { model_.MosaicSize(MosaicWidth, MosaicHeight); }
+
+void Mosaic::FitToChildren() { model_.FitToChildren(); }
+
+void Mosaic::AddItem(const platform::gui::Picture& pic, bool AsArtWork) { model_.AddItem(pic, AsArtWork); }
+
+int16_t Mosaic::Parents() const { return model_.Parents(); }
+
+int16_t Mosaic::Children() const { return model_.Children(); }
+
+int16_t Mosaic::CurrentParent() const { return model_.CurrentParent(); }
+
+std::string Mosaic::CurrentID() const { return model_.CurrentID(); }
+
+int16_t Mosaic::CurrentChildren() const { return model_.CurrentChildren(); }
+
+int16_t Mosaic::CurrentTile() const { return model_.CurrentTile(); }
+
+int16_t Mosaic::AddTile(const std::string& ID) { return model_.AddTile(ID); }
+
+void Mosaic::ShowChildren(const std::string& ID) { model_.ShowChildren(ID); }
+
+void Mosaic::ResetChildren(const std::string& ID) { model_.ResetChildren(ID); }
+
+void Mosaic::ChildrenToFront(const std::string& ID) { model_.ChildrenToFront(ID); }
+
+void Mosaic::ChildrenToBack(const std::string& ID) { model_.ChildrenToBack(ID); }
+
+void Mosaic::DeleteChildren(const std::string& ID) { model_.DeleteChildren(ID); }
+
+void Mosaic::DeleteParent(const std::string& ID) { model_.DeleteParent(ID); }
+
+void Mosaic::TileToFront(int16_t Tile) { model_.TileToFront(Tile); }
+
+void Mosaic::TileToBack(int16_t Tile) { model_.TileToBack(Tile); }
+
+void Mosaic::RotateCurrentTileClockWise() { model_.RotateCurrentTileClockWise(); }
+
+void Mosaic::RotateCurrentTileAntiClockWise() { model_.RotateCurrentTileAntiClockWise(); }
+
+void Mosaic::FlipCurrentTile() { model_.FlipCurrentTile(); }
+
+void Mosaic::FlopCurrentTile() { model_.FlopCurrentTile(); }
+
+void Mosaic::CloneTile() { model_.CloneTile(); }
+
+void Mosaic::DeleteCurrentTile() { model_.DeleteCurrentTile(); }
+
+// ---- Layout
+
+void Mosaic::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutPage();
+}
+
+void Mosaic::layoutPage() {
+    if (layingOut_)
+        return;
+    const QScopedValueRollback guard(layingOut_, true);
+    using platform::gui::geometryTwips;
+    using platform::gui::setGeometryTwips;
+    const double innerWidth = platform::gui::pixelsToTwipsX(width());
+    const double innerHeight = platform::gui::pixelsToTwipsY(height());
+    // Pixel amounts without a direction go by the horizontal factor.
+    const double gap = platform::gui::pixelsToTwipsX(GapPixels);
+    layoutStep([&] {
+        const double frameWidth = geometryTwips(*frTiles).width;
+        setGeometryTwips(ZbscrollPanel1(),
+                         {frameWidth + gap, 0, checkedSize(innerWidth - frameWidth - gap), innerHeight});
+        ZbscrollPanel1().Reset();
+    });
+    layoutStep([&] {
+        TwipsRect frame = geometryTwips(*frTiles);
+        frame.height = checkedSize(innerHeight - frame.top - gap);
+        setGeometryTwips(*frTiles, frame);
+    });
+    layoutStep([&] {
+        TwipsRect panel = geometryTwips(ZbscrollPanel2());
+        panel.height = checkedSize(geometryTwips(*frTiles).height - platform::gui::pixelsToTwipsX(FrameCaptionPixels));
+        setGeometryTwips(ZbscrollPanel2(), panel);
+    });
+    layoutStep([&] { model_.PlaceShadow(); });
+}
+
+// ---- The factory
+
+std::unique_ptr<Mosaic> MakeMosaicPage(modMain::MainWindowServices& window, QWidget* parent) {
+    return std::make_unique<Mosaic>(window,
+                                    MosaicServices{.busy = window,
+                                                   .status = window,
+                                                   .reportError =
+                                                       [](int16_t Code, const std::vector<core::Variant>& Details) {
+                                                           modMain::ReportError(Code, Details);
+                                                       }},
+                                    Mosaic::Clock(), parent);
+}

@@ -1,0 +1,105 @@
+#include "mosaic/frmMosaicSize.h"
+
+#include "core/ui/DocumentPage.h"
+#include "core/ui/MainWindowRoles.h"
+#include "mosaic/MosaicPageMembers.h"
+#include "platform/gui/Screen.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "widgets/Zbslider.h"
+
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+
+using platform::gui::setGeometryTwips;
+
+namespace {
+
+constexpr int16_t StartSide = 400;
+
+Zbslider* sideSlider(QWidget* parent, const char* name, const char* caption, const char* toolTip, double top) {
+    auto* slider = new Zbslider(parent);
+    slider->setObjectName(name);
+    slider->setCaption(caption);
+    slider->setToolTip(toolTip);
+    slider->setMin(frmMosaicSize::SmallestSide);
+    slider->setMax(frmMosaicSize::LargestSide);
+    slider->setValue(StartSide);
+    slider->setLargeChange(4);
+    slider->setSmallChange(1);
+    setGeometryTwips(*slider, {60, top, 2700, 720});
+    return slider;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, double left) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    setGeometryTwips(*button, {left, 1620, 1245, 375});
+    return button;
+}
+
+int16_t sideOnSlider(int16_t pixels) {
+    return std::clamp(pixels, frmMosaicSize::SmallestSide, frmMosaicSize::LargestSide);
+}
+
+// Twips to whole pixels, held to the 16 bits of the dialog's sides.
+int16_t sidePixels(double twips, int twipsPerPixel) {
+    const double pixels = std::nearbyint(twips / twipsPerPixel);
+    return static_cast<int16_t>(std::clamp(pixels, double(INT16_MIN), double(INT16_MAX)));
+}
+
+} // namespace
+
+frmMosaicSize::frmMosaicSize(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName("frmMosaicSize");
+    setWindowTitle("Mosaic Size");
+    setModal(true);
+    QFont tahoma("Tahoma");
+    tahoma.setPointSizeF(8.25);
+    setFont(tahoma);
+
+    sldWidth = sideSlider(this, "sldWidth", "Width", "Set the mosaic width", 60);
+    sldHeight = sideSlider(this, "sldHeight", "Height", "Set the mosaic height", 840);
+    cmdOK = button(this, "cmdOK", "&OK", 60);
+    cmdCancel = button(this, "cmdCancel", "&Cancel", 1515);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        OK = true;
+        accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // A fixed dialog border; the size is the inside of the window.
+    setFixedSize(platform::gui::twipsToPixelsX(2820), platform::gui::twipsToPixelsY(2055));
+}
+
+int16_t frmMosaicSize::MosaicWidth() const { return sldWidth->Value(); }
+
+void frmMosaicSize::setMosaicWidth(int16_t pixels) { sldWidth->setValue(sideOnSlider(pixels)); }
+
+int16_t frmMosaicSize::MosaicHeight() const { return sldHeight->Value(); }
+
+void frmMosaicSize::setMosaicHeight(int16_t pixels) { sldHeight->setValue(sideOnSlider(pixels)); }
+
+bool AskMosaicSize(modMain::MainWindowPages& window, MosaicPageMembers& mosaic, QWidget* parent) {
+    const int tppX = platform::gui::twipsPerPixelX();
+    const int tppY = platform::gui::twipsPerPixelY();
+    int16_t width = 0;
+    int16_t height = 0;
+    {
+        frmMosaicSize dialog(parent);
+        dialog.setMosaicWidth(sidePixels(mosaic.MosaicWidth(), tppX));
+        dialog.setMosaicHeight(sidePixels(mosaic.MosaicHeight(), tppY));
+        dialog.exec();
+        if (!dialog.OK)
+            return false;
+        width = dialog.MosaicWidth();
+        height = dialog.MosaicHeight();
+    }
+    window.SelectTab(modMain::MosaicTab);
+    mosaic.MosaicSize(static_cast<float>(width) * static_cast<float>(tppX),
+                      static_cast<float>(height) * static_cast<float>(tppY));
+    mosaic.UpdateGrid();
+    return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+
+class QPushButton;
+class Zbslider;
+
+namespace modMain {
+class MainWindowPages;
+}
+class MosaicPageMembers;
+
+// "Mosaic Size": the width and height of the mosaic canvas in pixels, 128 to
+// 1024 each (400 at first). Made for one use and shown modally; OK is true
+// only when "&OK" closed it. "&Cancel", the Escape key and the close box
+// leave it false. The sliders are read when the dialog has closed.
+class frmMosaicSize : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int16_t SmallestSide = 128;
+    static constexpr int16_t LargestSide = 1024;
+
+    explicit frmMosaicSize(QWidget* parent = nullptr);
+
+    // The sliders' values. A value outside 128 to 1024 shows as the nearer
+    // end (a canvas read from a file or fitted to its tiles can be larger).
+    int16_t MosaicWidth() const;
+    void setMosaicWidth(int16_t pixels);
+    int16_t MosaicHeight() const;
+    void setMosaicHeight(int16_t pixels);
+
+    bool OK = false;
+
+    Zbslider* sldWidth;
+    Zbslider* sldHeight;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+};
+
+// The window's resize-mosaic command: asks for the size with the dialog,
+// preset to the canvas's size, and when confirmed selects the Mosaic page,
+// gives the canvas the size chosen (in twips) and draws its grid again.
+// True when a size was applied; false, with nothing changed, when not.
+bool AskMosaicSize(modMain::MainWindowPages& window, MosaicPageMembers& mosaic, QWidget* parent = nullptr);

@@ -1,0 +1,460 @@
+// The Mosaic page's answers to the mouse, the keys, the popup menus and the
+// size slider, and its layout.
+#include "imaging/ZbpictureBox.h"
+#include "layout/ZbscrollPanel.h"
+#include "mosaic/MosaicCanvas.h"
+#include "mosaic/MosaicView.h"
+#include "mosaic/tests/MosaicPageFixture.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "widgets/ShapeControl.h"
+#include "widgets/Zbslider.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QTest>
+#include <QTimer>
+#include <gmock/gmock.h>
+
+using mosaictest::MosaicPageTest;
+using testing::ElementsAre;
+
+namespace {
+
+constexpr QPoint Grip(4, 4);
+
+// A drag of the tile by the offset in pixels, the button held throughout,
+// then the release.
+void drag(QWidget& tile, QPoint by, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
+    QTest::mousePress(&tile, button, keys, Grip);
+    QTest::mouseEvent(QTest::MouseMove, &tile, Qt::NoButton, keys, Grip + by);
+    QTest::mouseRelease(&tile, button, keys, Grip);
+}
+
+QWidget& pictureArea(ZbpictureBox& box) { return *box.findChild<QWidget*>("picMain"); }
+
+class MosaicInputTest : public MosaicPageTest {
+protected:
+    void SetUp() override { shown(); }
+
+    // One tick of the size slider's timer, as the timer gives it.
+    void tickSizer() {
+        if (page->timSizer->isActive())
+            QMetaObject::invokeMethod(page->timSizer, "timeout");
+    }
+    QAction& action(QMenu& menu, const char* name) {
+        auto* found = menu.findChild<QAction*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    QPoint placeOf(int16_t index) { return model().TileSlots().at(static_cast<size_t>(index)).place.topLeft(); }
+};
+
+// ---- Dragging
+
+TEST_F(MosaicInputTest, ALeftButtonDragMovesTheTileAndStoresItsPlace) {
+    const std::string id = addParent(Qt::red);
+    const int16_t tile = addTile(id, "Top=150;Left=300");
+    model().setDirty(false);
+
+    drag(tileWidget(tile), {33, 20});
+
+    EXPECT_EQ(placeOf(tile), QPoint(20 + 33, 10 + 20));
+    EXPECT_EQ(tileWidget(tile).pos(), QPoint(53, 30));
+    EXPECT_EQ(value(tile, "Left"), "795");
+    EXPECT_EQ(value(tile, "Top"), "450");
+    EXPECT_TRUE(page->Dirty());
+    EXPECT_EQ(page->CurrentTile(), tile);
+    EXPECT_EQ(page->CurrentParent(), 0);
+    EXPECT_TRUE(popups.empty());
+}
+
+TEST_F(MosaicInputTest, TheRightButtonOrAModifierDoesNotDrag) {
+    const std::string id = addParent(Qt::red);
+    const int16_t tile = addTile(id);
+    const struct {
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers keys;
+        std::vector<std::string> popups;
+    } cases[] = {
+        {Qt::RightButton, {}, {"mnuPopupChildren"}},
+        {Qt::LeftButton, Qt::ShiftModifier, {}},
+        {Qt::LeftButton, Qt::ControlModifier, {}},
+        {Qt::RightButton, Qt::ShiftModifier, {}},
+    };
+    for (const auto& c : cases) {
+        popups.clear();
+        model().setDirty(false);
+        drag(tileWidget(tile), {33, 20}, c.button, c.keys);
+        EXPECT_EQ(placeOf(tile), QPoint(0, 0));
+        EXPECT_EQ(value(tile, "Left"), "0");
+        EXPECT_EQ(value(tile, "Top"), "0");
+        EXPECT_FALSE(page->Dirty());
+        EXPECT_EQ(popups, c.popups);
+    }
+}
+
+TEST_F(MosaicInputTest, AReleaseWithTheGridShownSnapsTheTile) {
+    page->SetShowGrid(true);
+    page->SetGridSize(16);
+    const std::string id = addParent(Qt::red);
+    const int16_t tile = addTile(id);
+
+    drag(tileWidget(tile), {33, 20}); // to 495, 300 twips: the grid step is 240
+
+    EXPECT_EQ(placeOf(tile), QPoint(32, 16));
+    EXPECT_EQ(value(tile, "Left"), "480");
+    EXPECT_EQ(value(tile, "Top"), "240");
+}
+
+TEST_F(MosaicInputTest, APressChangesTheMosaicOnlyWhenItBringsATileForward) {
+    const std::string id = addParent(Qt::red);
+    const int16_t under = addTile(id);
+    const int16_t top = addTile(id, "Left=1200");
+    model().setDirty(false);
+
+    // A press and release without a move: the tile on top stays as it is.
+    QTest::mouseClick(&tileWidget(top), Qt::LeftButton, {}, Grip);
+    EXPECT_FALSE(page->Dirty());
+    EXPECT_EQ(value(top, "Order"), "50000003");
+    EXPECT_EQ(value(top, "Left"), "1200");
+
+    QTest::mouseClick(&tileWidget(under), Qt::LeftButton, {}, Grip);
+    EXPECT_TRUE(page->Dirty());
+    EXPECT_EQ(value(under, "Order"), "50000004");
+    EXPECT_EQ(model().TileStack().back(), under);
+}
+
+TEST_F(MosaicInputTest, APressSelectsTheTileAndItsParentAndHidesTheOverlays) {
+    const std::string a = addParent(Qt::red);
+    const std::string b = addParent(Qt::blue);
+    addTile(a);
+    const int16_t tile = addTile(b);
+    model().setParentSelected(0, true);
+    model().ShowChildren(a);
+    model().setTileSelected(0, true);
+    ASSERT_TRUE(model().HighlightSlots()[0].visible);
+
+    QTest::mousePress(&tileWidget(tile), Qt::LeftButton, {}, Grip);
+
+    EXPECT_EQ(page->CurrentTile(), tile);
+    EXPECT_FALSE(model().TileSlots()[0].selected);
+    EXPECT_EQ(page->CurrentParent(), 1);
+    EXPECT_FALSE(model().ParentSlots()[0].selected);
+    EXPECT_FALSE(model().HighlightSlots()[0].visible);
+    EXPECT_TRUE(page->sldSize->isEnabled());
+    QTest::mouseRelease(&tileWidget(tile), Qt::LeftButton, {}, Grip);
+}
+
+// ---- Keys
+
+TEST_F(MosaicInputTest, KeysMoveTheTileStoreItsPlaceAndATurnKeepsIt) {
+    const std::string id = addParent(Qt::red, 64, 32);
+    const int16_t tile = addTile(id, "Left=300;Top=300");
+    model().setDirty(false);
+    Tile& widget = tileWidget(tile);
+
+    QTest::keyClick(&widget, Qt::Key_Right);
+    QTest::keyClick(&widget, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&widget, Qt::Key_A);
+    EXPECT_EQ(value(tile, "Left"), "315");
+    EXPECT_EQ(value(tile, "Top"), "375");
+    EXPECT_TRUE(page->Dirty());
+
+    model().setTileSelected(tile, true);
+    page->ToolLeftSelect(1); // rotate clockwise
+    EXPECT_EQ(value(tile, "Rotate"), "90");
+    EXPECT_EQ(placeOf(tile), QPoint(21, 25));
+
+    // With the grid shown any key snaps the tile.
+    page->SetShowGrid(true);
+    page->SetGridSize(16);
+    QTest::keyClick(&widget, Qt::Key_A);
+    EXPECT_EQ(value(tile, "Left"), "240");
+    EXPECT_EQ(value(tile, "Top"), "240");
+    QTest::keyClick(&widget, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(value(tile, "Top"), "0");
+
+    // A key that moves nothing changes nothing.
+    model().setDirty(false);
+    QTest::keyClick(&widget, Qt::Key_A);
+    EXPECT_FALSE(page->Dirty());
+
+    QTest::keyClick(&widget, Qt::Key_Delete);
+    EXPECT_EQ(page->Children(), 0);
+    EXPECT_TRUE(page->Dirty());
+}
+
+// ---- Focus
+
+TEST_F(MosaicInputTest, ATileOrParentThatLosesTheFocusStaysCurrent) {
+    const std::string id = addParent(Qt::red);
+    const int16_t tile = addTile(id);
+    QTest::mouseClick(&tileWidget(tile), Qt::LeftButton, {}, Grip);
+    ASSERT_TRUE(tileWidget(tile).hasFocus());
+
+    page->sldSize->findChild<QLineEdit*>("Text1")->setFocus();
+
+    EXPECT_EQ(page->CurrentTile(), tile);
+    EXPECT_TRUE(tileWidget(tile).findChild<QWidget*>("shpTop")->isVisibleTo(&tileWidget(tile)));
+
+    ZbpictureBox& parent = view().picTile()(0);
+    QTest::mouseClick(&pictureArea(parent), Qt::LeftButton, {}, Grip);
+    ASSERT_EQ(page->CurrentParent(), 0);
+    page->sldSize->findChild<QLineEdit*>("Text1")->setFocus();
+    EXPECT_EQ(page->CurrentParent(), 0);
+    EXPECT_TRUE(parent.PictureSelected());
+}
+
+TEST_F(MosaicInputTest, DeletingTheFocusedTileOrParentLeavesNothingCurrent) {
+    const std::string id = addParent(Qt::red);
+    const int16_t tile = addTile(id);
+    QTest::mouseClick(&tileWidget(tile), Qt::LeftButton, {}, Grip);
+    QTest::keyClick(&tileWidget(tile), Qt::Key_Delete);
+    EXPECT_EQ(page->CurrentTile(), -1);
+
+    QTest::mouseClick(&pictureArea(view().picTile()(0)), Qt::LeftButton, {}, Grip);
+    QTest::keyClick(&pictureArea(view().picTile()(0)), Qt::Key_Delete);
+    EXPECT_EQ(page->Parents(), -1);
+    EXPECT_EQ(page->CurrentParent(), -1);
+}
+
+// ---- Parents
+
+TEST_F(MosaicInputTest, AParentIsMadeCurrentByAClickAndADoubleClickAddsATile) {
+    addParent(Qt::red);
+    addParent(Qt::blue);
+    model().ShowChildren("000000");
+
+    QTest::mouseClick(&pictureArea(view().picTile()(1)), Qt::LeftButton, {}, Grip);
+    EXPECT_EQ(page->CurrentParent(), 1);
+    EXPECT_FALSE(model().ParentSlots()[0].selected);
+
+    QTest::mouseDClick(&pictureArea(view().picTile()(1)), Qt::LeftButton, {}, Grip);
+    EXPECT_EQ(page->Children(), 1);
+    EXPECT_EQ(model().TileSlots()[0].ID(), "000001");
+}
+
+// ---- Popup menus
+
+TEST_F(MosaicInputTest, TheParentMenuOffersTheChildrenItemsOnlyForAParentWithTiles) {
+    const std::string id = addParent(Qt::red);
+    QWidget& area = pictureArea(view().picTile()(0));
+    const char* childrenItems[] = {"mnuPPshow", "mnuPPreset", "mnuPPfront", "mnuPPback", "mnuPPdeleteChildren"};
+    const char* alwaysItems[] = {"mnuPPnew", "mnuPPdelete", "mnuPPsendToGrid", "mnuPPsendToPresentation"};
+
+    QTest::mouseClick(&area, Qt::RightButton, {}, Grip);
+    EXPECT_THAT(popups, ElementsAre("mnuPopParent"));
+    EXPECT_EQ(page->CurrentParent(), 0);
+    for (const char* name : childrenItems)
+        EXPECT_FALSE(action(*page->mnuPopParent, name).isEnabled()) << name;
+    for (const char* name : alwaysItems)
+        EXPECT_TRUE(action(*page->mnuPopParent, name).isEnabled()) << name;
+
+    addTile(id);
+    QTest::mouseClick(&area, Qt::RightButton, {}, Grip);
+    for (const char* name : childrenItems)
+        EXPECT_TRUE(action(*page->mnuPopParent, name).isEnabled()) << name;
+
+    // A modifier or the left button shows no menu.
+    popups.clear();
+    QTest::mouseClick(&area, Qt::RightButton, Qt::ShiftModifier, Grip);
+    QTest::mouseClick(&area, Qt::LeftButton, {}, Grip);
+    EXPECT_TRUE(popups.empty());
+}
+
+TEST_F(MosaicInputTest, TheTileAndCanvasMenusShowOnARightClickWithEveryItemEnabled) {
+    const std::string id = addParent(Qt::red);
+    const int16_t tile = addTile(id);
+
+    QTest::mouseClick(&tileWidget(tile), Qt::RightButton, {}, Grip);
+    QTest::mouseClick(&view().picMain(), Qt::RightButton, {}, QPoint(300, 300));
+    QTest::mouseClick(&view().picMain(), Qt::RightButton, Qt::ControlModifier, QPoint(300, 300));
+    EXPECT_THAT(popups, ElementsAre("mnuPopupChildren", "mnuPopupPicture"));
+    for (QMenu* menu : {page->mnuPopupChildren, page->mnuPopupPicture})
+        for (QAction* item : menu->findChildren<QAction*>())
+            EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+}
+
+TEST_F(MosaicInputTest, MenuItemsActOnTheCurrentParentOrTileAndSendToRaisesTheEvents) {
+    recordEvents();
+    const std::string id = addParent(Qt::red);
+    addParent(Qt::blue);
+    QTest::mouseClick(&pictureArea(view().picTile()(0)), Qt::RightButton, {}, Grip);
+
+    action(*page->mnuPopParent, "mnuPPnew").trigger();
+    action(*page->mnuPopParent, "mnuPPnew").trigger();
+    EXPECT_EQ(page->CurrentChildren(), 2);
+    // Shown again, the menu offers the parent's tiles.
+    QTest::mouseClick(&pictureArea(view().picTile()(0)), Qt::RightButton, {}, Grip);
+    action(*page->mnuPopParent, "mnuPPshow").trigger();
+    EXPECT_EQ(model().HighlightSlots().size(), 2u);
+
+    QTest::mouseClick(&tileWidget(0), Qt::RightButton, {}, Grip);
+    action(*page->mnuPopupChildren, "mnuChRotateClockwise").trigger();
+    action(*page->mnuPopupChildren, "mnuChHorizontal").trigger();
+    EXPECT_EQ(value(0, "Rotate"), "90");
+    EXPECT_EQ(value(0, "Flop"), "True");
+    action(*page->mnuPopupChildren, "mnuChBack").trigger();
+    EXPECT_EQ(model().TileStack().front(), 0);
+    action(*page->mnuPopupChildren, "mnuChDelete").trigger();
+    EXPECT_EQ(page->Children(), 1);
+
+    action(*page->mnuPopParent, "mnuPPdelete").trigger();
+    EXPECT_EQ(page->Parents(), 0);
+    EXPECT_EQ(page->Children(), 0);
+
+    for (QMenu* menu : {page->mnuPopParent, page->mnuPopupChildren, page->mnuPopupPicture})
+        for (QAction* item : menu->findChildren<QAction*>())
+            if (item->objectName().contains("SendTo") || item->objectName().contains("sendTo"))
+                item->trigger();
+    EXPECT_THAT(raised, ElementsAre("SendToGrid", "SendToPresentation", "SendToGrid", "SendToPresentation",
+                                    "SendToGrid", "SendToPresentation"));
+}
+
+// ---- The size slider
+
+TEST_F(MosaicInputTest, APressShowsTheTilesSizeWithoutRenderingIt) {
+    const std::string id = addParent(Qt::red);
+    const struct {
+        const char* size;
+        int16_t shown;
+    } cases[] = {{"50", 50}, {"900", 800}, {"-40", 40}, {"", 10}};
+    for (const auto& c : cases) {
+        const int16_t tile = addTile(id);
+        model().setTileValue(tile, "Size", c.size);
+        server->reset();
+
+        QTest::mouseClick(&tileWidget(tile), Qt::LeftButton, {}, Grip);
+        advanceClock(1000);
+        tickSizer();
+
+        EXPECT_EQ(page->sldSize->Value(), c.shown) << c.size;
+        EXPECT_FALSE(page->timSizer->isActive());
+        EXPECT_EQ(server->callsTo("imh08"), 0);
+        // The value stays until the slider is moved.
+        EXPECT_EQ(value(tile, "Size"), c.size);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MosaicInputTest, ABurstOfSliderChangesRendersTheTileOnceAfterItRests) {
+    const std::string id = addParent(Qt::red);
+    const int16_t tile = addTile(id);
+    QTest::mouseClick(&tileWidget(tile), Qt::LeftButton, {}, Grip);
+    model().setDirty(false);
+    server->reset();
+
+    for (int16_t size = 110; size <= 150; size += 10) {
+        page->sldSize->setValue(size);
+        EXPECT_TRUE(page->timSizer->isActive());
+        advanceClock(100);
+        tickSizer();
+    }
+    advanceClock(150); // 250 ms of rest: not yet
+    tickSizer();
+    EXPECT_EQ(server->callsTo("imh08"), 0);
+    EXPECT_EQ(value(tile, "Size"), "100");
+
+    advanceClock(1);
+    tickSizer();
+    EXPECT_FALSE(page->timSizer->isActive());
+    EXPECT_EQ(server->callsTo("imh08"), 1);
+    EXPECT_EQ(value(tile, "Size"), "150");
+    EXPECT_EQ(tileWidget(tile).width(), 192);
+    EXPECT_TRUE(page->Dirty());
+    EXPECT_EQ(page->timSizer->interval(), 10);
+}
+
+TEST_F(MosaicInputTest, TheSizeIsAppliedOnlyToASelectedTileWhoseSizeDiffers) {
+    const std::string id = addParent(Qt::red);
+    const int16_t tile = addTile(id);
+    model().setDirty(false);
+    server->reset();
+
+    page->sldSize->setValue(200);
+    page->ApplyTileSize(); // no tile selected
+    model().setTileSelected(tile, true);
+    page->sldSize->setValue(100);
+    page->ApplyTileSize(); // its size already
+    model().setTileValue(tile, "Size", "");
+    page->sldSize->setValue(200);
+    page->ApplyTileSize(); // no Size value
+    EXPECT_EQ(server->callsTo("imh08"), 0);
+    EXPECT_FALSE(page->Dirty());
+
+    // A rendering that fails keeps the tile and says so.
+    model().setTileValue(tile, "Size", "100");
+    server->failingCall = server->calls.size() + 2; // the resize, after the parent's picture
+    page->ApplyTileSize();
+    EXPECT_EQ(value(tile, "Size"), "100");
+    EXPECT_THAT(errors, ElementsAre(10));
+    EXPECT_FALSE(page->Dirty());
+}
+
+TEST_F(MosaicInputTest, ShowChildrenDisablesTheSlider) {
+    const std::string id = addParent(Qt::red);
+    addTile(id);
+    page->ShowChildren(id);
+    EXPECT_FALSE(page->sldSize->isEnabled());
+    QTest::mouseClick(&tileWidget(0), Qt::LeftButton, {}, Grip);
+    EXPECT_TRUE(page->sldSize->isEnabled());
+}
+
+// ---- Layout
+
+TEST_F(MosaicInputTest, TheLayoutFollowsThePagesSizeSkippingWhatCannotBeSet) {
+    EXPECT_EQ(page->sldSize->geometry(), QRect(2, 6, 127, 48));
+    EXPECT_EQ(page->sldSize->Caption(), "Size %");
+    EXPECT_EQ(page->frTiles->title(), "Parent tiles");
+    EXPECT_TRUE(page->frTiles->isAncestorOf(&page->ZbscrollPanel2()));
+    model().MosaicSize(3000, 1500);
+    const struct {
+        QSize page;
+        QRect canvasPanel;
+        int frameHeight;
+        int parentsPanelHeight;
+    } cases[] = {
+        {{900, 700}, {137, 0, 763, 700}, 630, 600},
+        {{600, 400}, {137, 0, 463, 400}, 330, 300},
+        // Too small: the steps that would need a negative size keep the
+        // sizes before; the others go on.
+        {{100, 50}, {137, 0, 463, 400}, 330, 300},
+    };
+    for (const auto& c : cases) {
+        page->resize(c.page);
+        EXPECT_EQ(page->ZbscrollPanel1().geometry(), c.canvasPanel) << c.page.width();
+        EXPECT_EQ(page->frTiles->geometry(), QRect(2, 60, 127, c.frameHeight)) << c.page.width();
+        EXPECT_EQ(page->ZbscrollPanel2().geometry(), QRect(2, 14, 123, c.parentsPanelHeight)) << c.page.width();
+    }
+    // The shadow lies behind the canvas.
+    EXPECT_EQ(model().Shadow(), QRect(16, 16, 196, 96));
+}
+
+TEST_F(MosaicInputTest, TheLayoutIgnoresItselfWhileItRuns) {
+    // Resizing the page while its canvas panel is laid out asks for a layout
+    // within the layout.
+    struct Resizer : QObject {
+        Mosaic* page;
+        bool done = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Resize && !done) {
+                done = true;
+                page->resize(600, 400);
+            }
+            return false;
+        }
+    } resizer;
+    resizer.page = page.get();
+    page->ZbscrollPanel1().installEventFilter(&resizer);
+
+    page->resize(800, 600);
+
+    EXPECT_TRUE(resizer.done);
+    // The canvas panel keeps what the outer layout gave it.
+    EXPECT_EQ(page->ZbscrollPanel1().geometry(), QRect(137, 0, 663, 600));
+    page->ZbscrollPanel1().removeEventFilter(&resizer);
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/ui/tests/FakeMainWindow.h"
+#include "mosaic/Mosaic.h"
+#include "mosaic/Tile.h"
+#include "testsupport/RecordingImageServer.h"
+
+#include <QColor>
+#include <QMenu>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mosaictest {
+
+// The Mosaic page on a fake main window, shown and active at 900 x 700
+// pixels, with a recording image server that answers with Qt, a clock the
+// test moves by hand and a popup that is recorded instead of shown; 15 twips
+// per pixel. Messages to the user are kept in errors.
+class MosaicPageTest : public testing::Test {
+protected:
+    MosaicPageTest();
+    ~MosaicPageTest() override;
+
+    // The page as the window shows it: made visible, then initialised.
+    void shown();
+    MosaicModel& model() { return page->Model(); }
+    MosaicView& view() { return page->View(); }
+    // A parent of one colour; its ID.
+    std::string addParent(const QColor& colour, int width = 64, int height = 64);
+    // A tile of the parent with its values then changed as given
+    // ("Size=50;Top=300") and rendered again; its element.
+    int16_t addTile(const std::string& id, const std::string& changes = {});
+    Tile& tileWidget(int16_t index);
+    std::string value(int16_t index, const std::string& name);
+    void advanceClock(int milliseconds) { now.tenThousandths += int64_t(milliseconds) * 10000; }
+    // Every signal of the page appends its name to raised.
+    void recordEvents();
+
+    FakeMainWindow window;
+    std::shared_ptr<testsupport::RecordingImageServer> server;
+    std::vector<int16_t> errors;
+    core::Currency now{};
+    std::unique_ptr<Mosaic> page;
+    // The menus the page asked to show, by name.
+    std::vector<std::string> popups;
+    std::vector<std::string> raised;
+};
+
+} // namespace mosaictest

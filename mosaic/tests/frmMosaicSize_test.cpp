@@ -1,0 +1,151 @@
+// The "Mosaic Size" dialog and the window's resize-mosaic command on it.
+#include "mosaic/frmMosaicSize.h"
+#include "mosaic/tests/MosaicPageFixture.h"
+#include "widgets/Zbslider.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gmock/gmock.h>
+
+using mosaictest::MosaicPageTest;
+using testing::Contains;
+
+namespace {
+
+using Answer = std::function<void(frmMosaicSize&)>;
+
+const std::pair<const char*, Answer> NotConfirmed[] = {
+    {"Cancel", [](frmMosaicSize& dialog) { dialog.cmdCancel->click(); }},
+    {"Esc", [](frmMosaicSize& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+    {"close box", [](frmMosaicSize& dialog) { dialog.close(); }},
+};
+
+void pressOK(frmMosaicSize& dialog) { dialog.cmdOK->click(); }
+
+// Runs the action and answers the dialog when it shows; the sides it
+// showed when it opened.
+QSize withSizeDialog(const Answer& answer, const std::function<void()>& action) {
+    QSize shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<frmMosaicSize*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        shown = {dialog->MosaicWidth(), dialog->MosaicHeight()};
+        answer(*dialog);
+    });
+    poll.start(1);
+    action();
+    EXPECT_FALSE(poll.isActive()) << "the size dialog never showed";
+    return shown;
+}
+
+} // namespace
+
+TEST(MosaicSizeDialog, OffersSidesOf128To1024PixelsAndHoldsValuesToThem) {
+    frmMosaicSize dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Mosaic Size");
+    EXPECT_FALSE(dialog.OK);
+    EXPECT_EQ(dialog.cmdOK->text(), "&OK");
+    EXPECT_EQ(dialog.cmdCancel->text(), "&Cancel");
+    for (Zbslider* slider : {dialog.sldWidth, dialog.sldHeight}) {
+        EXPECT_EQ(slider->Min(), 128);
+        EXPECT_EQ(slider->Max(), 1024);
+        EXPECT_EQ(slider->Value(), 400);
+        EXPECT_EQ(slider->LargeChange(), 4);
+        EXPECT_EQ(slider->SmallChange(), 1);
+    }
+    EXPECT_EQ(dialog.sldWidth->Caption(), "Width");
+    EXPECT_EQ(dialog.sldHeight->Caption(), "Height");
+    const struct {
+        int16_t given;
+        int16_t shown;
+    } cases[] = {{100, 128}, {128, 128}, {512, 512}, {1024, 1024}, {1500, 1024}, {-5, 128}};
+    for (const auto& c : cases) {
+        dialog.setMosaicWidth(c.given);
+        dialog.setMosaicHeight(c.given);
+        EXPECT_EQ(dialog.MosaicWidth(), c.shown) << c.given;
+        EXPECT_EQ(dialog.MosaicHeight(), c.shown) << c.given;
+    }
+}
+
+class ResizeMosaicTest : public MosaicPageTest {
+protected:
+    void SetUp() override {
+        shown();
+        page->SetShowGrid(true);
+        page->SetGridSize(16);
+    }
+    void canvasPixels(int width, int height) {
+        page->MosaicSize(static_cast<float>(width * 15), static_cast<float>(height * 15));
+        window.calls.clear();
+    }
+    QSize canvas() { return {model().Canvas().widthPixels(), model().Canvas().heightPixels()}; }
+    bool gridShown() { return model().Canvas().image().pixelColor(16, 16) == QColor(Qt::black); }
+};
+
+TEST_F(ResizeMosaicTest, CancelEscapeAndTheCloseBoxChangeNothing) {
+    canvasPixels(400, 300);
+    for (const auto& [what, answer] : NotConfirmed) {
+        model().setDirty(false);
+        bool applied = true;
+        withSizeDialog(
+            [&answer](frmMosaicSize& dialog) {
+                dialog.setMosaicWidth(512);
+                answer(dialog);
+            },
+            [&] { applied = AskMosaicSize(window, *page); });
+        EXPECT_FALSE(applied) << what;
+        EXPECT_EQ(canvas(), QSize(400, 300)) << what;
+        EXPECT_TRUE(window.calls.empty()) << what;
+        EXPECT_FALSE(page->Dirty()) << what;
+    }
+}
+
+TEST_F(ResizeMosaicTest, OKSetsTheSizeInTwipsOnTheMosaicPageAndRedrawsTheGrid) {
+    canvasPixels(400, 300);
+    bool applied = false;
+    const QSize opened = withSizeDialog(
+        [](frmMosaicSize& dialog) {
+            dialog.setMosaicWidth(512);
+            dialog.setMosaicHeight(256);
+            pressOK(dialog);
+        },
+        [&] { applied = AskMosaicSize(window, *page); });
+    EXPECT_EQ(opened, QSize(400, 300));
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(window.calls, std::vector<std::string>{"SelectTab 2"});
+    EXPECT_EQ(page->MosaicWidth(), 7680);
+    EXPECT_EQ(page->MosaicHeight(), 3840);
+    EXPECT_TRUE(gridShown());
+}
+
+TEST_F(ResizeMosaicTest, OKWithTheSizeUnchangedStillSetsItAndRedrawsTheGrid) {
+    canvasPixels(400, 300);
+    model().Canvas().cls();
+    model().setDirty(false);
+    ASSERT_FALSE(gridShown());
+    bool applied = false;
+    withSizeDialog(pressOK, [&] { applied = AskMosaicSize(window, *page); });
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(canvas(), QSize(400, 300));
+    EXPECT_TRUE(gridShown());
+    EXPECT_THAT(window.calls, Contains("SelectTab 2"));
+}
+
+TEST_F(ResizeMosaicTest, ACanvasOutsideTheSlidersRangeOpensAtItsNearerEnd) {
+    const struct {
+        QSize canvas;
+        QSize opened;
+    } cases[] = {{{100, 300}, {128, 300}}, {{1500, 2000}, {1024, 1024}}, {{400, 300}, {400, 300}}};
+    for (const auto& c : cases) {
+        canvasPixels(c.canvas.width(), c.canvas.height());
+        const QSize opened = withSizeDialog(NotConfirmed[0].second, [&] { AskMosaicSize(window, *page); });
+        EXPECT_EQ(opened, c.opened) << c.canvas.width();
+        EXPECT_EQ(canvas(), c.canvas);
+    }
+}
