@@ -3,6 +3,7 @@
 #include "app/EmptyPage.h"
 #include "app/frmWondra.h"
 #include "artwork/Efx.h"
+#include "artwork/Presentation.h"
 #include "grid/ProgramGridPage.h"
 #include "mosaic/Mosaic.h"
 
@@ -24,6 +25,8 @@ PageFactories ProgramPages() {
         [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> { return MakeArtWorkPage(window); },
         [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> { return MakeMosaicPage(window); },
         EmptyPage::Make, // Portfolio
-        EmptyPage::Make, // Presentation
+        [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> {
+            return MakePresentationPage(window, window);
+        },
     };
 }

@@ -329,6 +329,20 @@ bool frmWondra::ChooseColor(int32_t& color) { return ::ChooseColor(*Dozudor1, co
 
 int32_t frmWondra::ProgramGridLineColor() { return modMain::SharedColorLookup().HEXtoRGB("#aaaaaa"); }
 
+bool frmWondra::GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption, bool Prompt) {
+    return Dialogs().GetPortfolio(pf, FileName, PortfolioCaption, Prompt);
+}
+
+int32_t frmWondra::PortfolioItems() {
+    auto* portfolio = dynamic_cast<modMain::PortfolioDocumentPage*>(&Page(PortfolioTab));
+    return portfolio ? portfolio->Items() : 0;
+}
+
+std::shared_ptr<clsMemMan> frmWondra::PagePortfolio() {
+    auto* portfolio = dynamic_cast<modMain::PortfolioDocumentPage*>(&Page(PortfolioTab));
+    return portfolio ? portfolio->GatherPortfolio() : nullptr;
+}
+
 void frmWondra::SetColorDialogCaption(const std::string& Caption) { Dozudor1->setCaption(Caption); }
 
 // ---- Start-up, settings, closing ----

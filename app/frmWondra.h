@@ -86,6 +86,12 @@ public:
 
     modMain::ProgramPrinter& dlgPrinter() override { return *printer_; }
     void ShowWallpaperDialog(const platform::gui::Picture& workpicture, bool smooth) override;
+
+    // Portfolio files through the window's open dialog and checks; the
+    // Portfolio page's items (none while its tab holds no portfolio page).
+    bool GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption, bool Prompt) override;
+    int32_t PortfolioItems() override;
+    std::shared_ptr<clsMemMan> PagePortfolio() override;
     // The mark picture of ilWatermarks under the key.
     platform::gui::Picture MarkStamp(const std::string& key) const override { return ilWatermarks.Item(key); }
 

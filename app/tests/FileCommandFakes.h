@@ -81,6 +81,8 @@ public:
         note("SetPortfolio " + std::to_string(store.VariableCount() + 1) + " entries");
     }
     void SetPortfolioName(const std::string& path) override { note("SetPortfolioName " + path); }
+    int32_t Items() const override { return 0; }
+    std::shared_ptr<clsMemMan> GatherPortfolio() override { return nullptr; }
 
     std::string pattern;
     platform::gui::Picture picture;

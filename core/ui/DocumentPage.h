@@ -3,6 +3,7 @@
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -125,6 +126,11 @@ public:
     virtual void SetPortfolio(clsMemMan& store) = 0;
     // The portfolio's path, which the page also shows on the status line.
     virtual void SetPortfolioName(const std::string& path) = 0;
+    // The number of items on the page.
+    virtual int32_t Items() const = 0;
+    // The page's items gathered into a keyed store as a portfolio file holds
+    // them; nullptr, the user told why, when they cannot be gathered.
+    virtual std::shared_ptr<clsMemMan> GatherPortfolio() = 0;
 
 protected:
     ~PortfolioDocumentPage() = default;

@@ -15,7 +15,7 @@
 // into calls as its name and arguments ("SetEnabled false", "SelectTab 3"),
 // in order; the queries answer from the public state below. It registers
 // itself for its lifetime.
-class FakeMainWindow : public modMain::MainWindowServices, public modMain::MainWindowPortfolios {
+class FakeMainWindow : public modMain::MainWindowServices {
 public:
     struct WallpaperRequest {
         platform::gui::Picture picture;
