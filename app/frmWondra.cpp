@@ -4,17 +4,22 @@
 #include "app/CornerPicture.h"
 #include "app/DisplayCheck.h"
 #include "app/DocumentDialogs.h"
+#include "app/DropDownMenus.h"
 #include "app/FileCommands.h"
 #include "app/HelpMenu.h"
+#include "app/MosaicCommands.h"
 #include "app/PageEvents.h"
+#include "app/PresentationCommands.h"
 #include "app/ProgramPrinter.h"
 #include "app/WondraSettings.h"
+#include "artwork/PresentationPageMembers.h"
 #include "core/model/clsColorLookup.h"
 #include "core/services/modMainSettings.h"
 #include "core/ui/HelpFile.h"
 #include "core/ui/WindowServices.h"
 #include "core/ui/modMainMessages.h"
 #include "grid/Dozudor.h"
+#include "mosaic/MosaicPageMembers.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
@@ -112,6 +117,8 @@ frmWondra::frmWondra(Environment environment)
     MakeColorDialog();
     MakePages(environment.pages);
     MakeFileCommands();
+    MakeDocumentCommands();
+    MakeDropDownMenus();
     CopySchemeColors();
     ConnectHandlers();
 }
@@ -244,6 +251,48 @@ void frmWondra::MakeFileCommands() {
         ConnectFileEvents(page->PageWidget(), *fileCommands_);
 }
 
+void frmWondra::MakeDocumentCommands() {
+    const auto page = [this](int16_t tab) { return tab >= 0 && tab < PageCount ? &Page(tab) : nullptr; };
+    const auto shownTab = [this] { return ZbTabStrip1->SelectedTab(); };
+    mosaicCommands_ = std::make_unique<MosaicCommands>(
+        MosaicCommands::Services{.window = *this, .page = page, .dialogs = *dlgFile_, .owner = this});
+    presentationCommands_ = std::make_unique<PresentationCommands>(
+        PresentationCommands::Services{.window = *this, .page = page, .dialogs = *dlgFile_});
+    mosaicMenu = MakeMosaicMenu(*mnuMosaic, *mosaicCommands_, shownTab);
+    mnuPresentationWatermark = MakePresentationMenu(*mnuPresentation, *presentationCommands_, shownTab);
+    ConnectMosaicAndPresentationItems(fileMenu, *mosaicCommands_, *presentationCommands_);
+    ConnectSaveMenuEnabling(fileMenu, {.mosaic = [this] { return mosaicCommands_->HasParents(); },
+                                       .portfolio = [this] { return PortfolioItems() > 0; },
+                                       .presentation = [this] { return presentationCommands_->HasPicture(); }});
+}
+
+void frmWondra::MakeDropDownMenus() {
+    const auto checkedIn = [](const auto& items) {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i]->isChecked())
+                return static_cast<int16_t>(i);
+        return int16_t{-1};
+    };
+    dropDownMenus_ = std::make_unique<DropDownMenus>(
+        DropDownMenus::Menus{*ddMenuMove, *ddMenuWondra, *ddMenuGridSize, *ddMenuShowGrid, *ddMenuThumbSize},
+        DropDownMenus::Bar{*ToolTopBar, *ToolTopBar}, DropDownMenus::Bar{*ToolLeftBar, *ToolLeftBar},
+        DropDownMenus::States{
+            .sendToTargets = [] { return std::array<bool, 5>{}; },
+            .mosaicShowsGrid =
+                [this] {
+                    const auto* lines = PageAs<modMain::GridLinesPage>(MosaicTab);
+                    return lines && lines->ShowGrid();
+                },
+            .showGridChecked = [this] { return mnuViewShowGrid->isChecked(); },
+            .gridSizeChecked = [this, checkedIn] { return checkedIn(mnuViewGridSizeSet); },
+            .thumbSizeChecked = [] { return int16_t{-1}; },
+        },
+        DropDownMenus::Commands{
+            .showGrid = [this] { ViewShowGrid(); },
+            .gridSize = [this](int16_t index) { ViewGridSize(index); },
+        });
+}
+
 void frmWondra::ConnectHandlers() {
     surface_->resized = [this] {
         AlignBars();
@@ -298,9 +347,23 @@ void frmWondra::ReportPageMissing(int16_t tab, const std::string& document) {
 
 void frmWondra::OpenDesignFromFile(const std::string& Design) { fileCommands_->OpenDesignFromFile(Design); }
 
-void frmWondra::OpenMosaicFromFile(const std::string&) { ReportPageMissing(MosaicTab, "mosaics"); }
+void frmWondra::OpenMosaicFromFile(const std::string& Mosaic) {
+    if (PageAs<MosaicPageMembers>(MosaicTab))
+        mosaicCommands_->OpenMosaicFromFile(Mosaic);
+    else
+        ReportPageMissing(MosaicTab, "mosaics");
+}
 
-void frmWondra::OPenPresentationFromFile(const std::string&) { ReportPageMissing(PresentationTab, "presentations"); }
+void frmWondra::OPenPresentationFromFile(const std::string& Presentation) {
+    if (PageAs<PresentationPageMembers>(PresentationTab))
+        presentationCommands_->OPenPresentationFromFile(Presentation);
+    else
+        ReportPageMissing(PresentationTab, "presentations");
+}
+
+bool frmWondra::MosaicSave() { return mosaicCommands_->MosaicSave(); }
+
+bool frmWondra::PresentationSave() { return presentationCommands_->PresentationSave(); }
 
 void frmWondra::SetPortfolio(std::shared_ptr<clsMemMan>) { ReportPageMissing(PortfolioTab, "portfolios"); }
 
@@ -382,7 +445,7 @@ void frmWondra::StartUp() {
 
     ToolLeftBar->setGoesDown(true);
     ToolRightBar->setGoesDown(true);
-    // (The drop-down menus' items come with the commands that own them.)
+    dropDownMenus_->Fill();
     Dozudor1->OpenPalette((platform::programFolder() / "Tesselo Default.Zbpal").string());
     modMain::SetCurrentHelpFile((platform::programFolder() / "vj.chm").string());
     PageSwitch(GridDesignTab);
@@ -513,6 +576,16 @@ void frmWondra::HideDDmenus() {
         if (!dropDown->isHidden())
             dropDown->hide();
 }
+
+void frmWondra::ShowSendToMenu() { dropDownMenus_->ShowSendToMenu(); }
+
+void frmWondra::ShowWondraMenu() { dropDownMenus_->ShowWondraMenu(); }
+
+void frmWondra::ShowGridSizeMenu() { dropDownMenus_->ShowGridSizeMenu(); }
+
+void frmWondra::ShowShowGridMenu() { dropDownMenus_->ShowShowGridMenu(); }
+
+void frmWondra::ShowThumbSizeMenu() { dropDownMenus_->ShowThumbSizeMenu(); }
 
 std::array<ddMenu*, 5> frmWondra::DropDowns() const {
     return {ddMenuMove, ddMenuWondra, ddMenuGridSize, ddMenuShowGrid, ddMenuThumbSize};

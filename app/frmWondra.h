@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DocumentMenus.h"
 #include "app/FileMenu.h"
 #include "app/MarkStamp.h"
 #include "app/PageTable.h"
@@ -17,9 +18,12 @@
 class CornerPicture;
 class DocumentDialogs;
 class Dozudor;
+class DropDownMenus;
 class FileCommands;
 class FileDialogSeam;
 class HelpMenu;
+class MosaicCommands;
+class PresentationCommands;
 class QAction;
 class QMenu;
 class WondraSurface;
@@ -77,6 +81,10 @@ public:
     void OpenDesignFromFile(const std::string& Design) override;
     void OpenMosaicFromFile(const std::string& Mosaic) override;
     void OPenPresentationFromFile(const std::string& Presentation) override;
+    // Save the mosaic or the presentation under a name asked for: true only
+    // when the file was written.
+    bool MosaicSave();
+    bool PresentationSave();
     void SetPortfolio(std::shared_ptr<clsMemMan> portfolio) override;
 
     // Loads the window the first time (start-up), then shows it; false, and
@@ -125,6 +133,15 @@ public:
 
     // Hides every drop-down menu that is visible.
     void HideDDmenus();
+    // Open a drop-down menu against the tool-bar button released last, its
+    // items greyed where they do not apply: send to, e-mail and wallpaper
+    // (under a top-bar button), mosaic grid size, show grid and thumbnail
+    // size (right of a left-bar button).
+    void ShowSendToMenu();
+    void ShowWondraMenu();
+    void ShowGridSizeMenu();
+    void ShowShowGridMenu();
+    void ShowThumbSizeMenu();
 
     // Colour schemes (0 to 2; any other number is kept, but the bars keep
     // their colours and no scheme is checked).
@@ -152,6 +169,9 @@ public:
     // The file-name dialogs and the file commands (with Copy).
     DocumentDialogs& Dialogs() { return *dlgFile_; }
     FileCommands& Commands() { return *fileCommands_; }
+    // The commands of the mosaic and of the presentation.
+    MosaicCommands& Mosaics() { return *mosaicCommands_; }
+    PresentationCommands& Presentations() { return *presentationCommands_; }
 
     // The window's controls.
     ZbTabStrip* ZbTabStrip1;
@@ -174,8 +194,10 @@ public:
     FileMenu fileMenu;
     QMenu* mnuEdit;
     QMenu* mnuMosaic;
+    MosaicMenu mosaicMenu; // its items
     QMenu* mnuPortfolio;
     QMenu* mnuPresentation;
+    QAction* mnuPresentationWatermark;
     QMenu* mnuTools;
     QMenu* mnuView;
     QMenu* mnuHelp;
@@ -198,6 +220,8 @@ private:
     void MakeColorDialog();
     void MakePages(const PageFactories& factories);
     void MakeFileCommands();
+    void MakeDocumentCommands();
+    void MakeDropDownMenus();
     void ConnectHandlers();
 
     void StartUp();
@@ -250,4 +274,7 @@ private:
     std::shared_ptr<modMain::ProgramPrinter> printer_;
     std::unique_ptr<DocumentDialogs> dlgFile_;
     std::unique_ptr<FileCommands> fileCommands_;
+    std::unique_ptr<MosaicCommands> mosaicCommands_;
+    std::unique_ptr<PresentationCommands> presentationCommands_;
+    std::unique_ptr<DropDownMenus> dropDownMenus_;
 };

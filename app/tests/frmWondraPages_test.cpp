@@ -217,7 +217,8 @@ TEST_F(WondraTest, DropDownsCloseWhenThePointerOrFocusGoesElsewhere) {
     closes("another button of the top bar", [&] { emit window->ToolTopBar->ButtonHover(other); });
     closes("a menu opening", [&] { emit window->mnuEdit->aboutToShow(); });
     closes("the pointer over the window's surface", [&] {
-        const QPoint margin = window->picTopLeft->geometry().bottomLeft() + QPoint(2, 4);
+        // Low in the margin left of the page, clear of the drop-down.
+        const QPoint margin = window->picBottomLeft->geometry().topLeft() + QPoint(2, -4);
         QTest::mouseMove(window->centralWidget(), margin);
     });
 

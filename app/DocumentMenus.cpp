@@ -1,0 +1,104 @@
+#include "app/DocumentMenus.h"
+
+#include "app/FileMenu.h"
+#include "app/MosaicCommands.h"
+#include "app/PresentationCommands.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+using Parent = MosaicCommands::ParentCommand;
+using Tile = MosaicCommands::TileCommand;
+
+QAction* item(QMenu& menu, const char* caption, std::function<void()> command) {
+    QAction* action = menu.addAction(QString::fromUtf8(caption));
+    QObject::connect(action, &QAction::triggered, &menu, std::move(command));
+    return action;
+}
+
+} // namespace
+
+MosaicMenu MakeMosaicMenu(QMenu& mnuMosaic, MosaicCommands& commands, std::function<int16_t()> shownTab) {
+    MosaicCommands* run = &commands;
+    const auto parent = [run](Parent command) { return [run, command] { run->RunParentCommand(command); }; };
+    const auto tile = [run](Tile command) { return [run, command] { run->RunTileCommand(command); }; };
+
+    MosaicMenu made;
+    QMenu& parents = *(made.mnuMosaicParentS = mnuMosaic.addMenu(QStringLiteral("Parents")));
+    made.mnuMosaicParentNew = item(parents, "New child", parent(Parent::NewChild));
+    parents.addSeparator();
+    made.mnuMosaicParentShow = item(parents, "Show children", parent(Parent::ShowChildren));
+    made.mnuMosaicParentReset = item(parents, "Reset children", parent(Parent::ResetChildren));
+    made.mnuMosaicParentFront = item(parents, "Bring children to front", parent(Parent::ChildrenToFront));
+    made.mnuMosaicParentBack = item(parents, "Put children to back", parent(Parent::ChildrenToBack));
+    parents.addSeparator();
+    made.mnuMosaicParentDeleteChildren = item(parents, "DeleteChildren", parent(Parent::DeleteChildren));
+    made.mnuMosaicParentDelete = item(parents, "Delete", parent(Parent::Delete));
+
+    QMenu& tiles = *(made.mnuMosaicTile = mnuMosaic.addMenu(QStringLiteral("Children")));
+    made.mnuMosaicTileFront = item(tiles, "Bring to front", tile(Tile::ToFront));
+    made.mnuMosaicTileBack = item(tiles, "Put to back", tile(Tile::ToBack));
+    tiles.addSeparator();
+    made.mnuMosaicTileRotateClockwise = item(tiles, "Rotate clockwise", tile(Tile::RotateClockwise));
+    made.mnuMosaicTileRotateAntiClockwise = item(tiles, "Rotate anti-clockwise", tile(Tile::RotateAntiClockwise));
+    made.mnuMosiacTileFlip = item(tiles, "Flip vertical", tile(Tile::Flip));
+    made.mnuMosiacTileFlop = item(tiles, "Flip horizontal", tile(Tile::Flop));
+    tiles.addSeparator();
+    made.mnuMosiacTileClone = item(tiles, "Clone", tile(Tile::Clone));
+    tiles.addSeparator();
+    made.mnuMosaicTileDelete = item(tiles, "Delete", tile(Tile::Delete));
+
+    mnuMosaic.addSeparator();
+    made.mnuMosaicResize = item(mnuMosaic, "Resize...", [run] { run->AskMosaicSize(); });
+    mnuMosaic.addSeparator();
+    made.mnuMosaicFit = item(mnuMosaic, "Fit mosaic to children", [run] { run->FitMosaic(); });
+
+    QObject::connect(&mnuMosaic, &QMenu::aboutToShow, &mnuMosaic, [run, made, shownTab = std::move(shownTab)] {
+        const MosaicCommands::MenuEnabling enabling = run->MosaicMenuEnabling(shownTab());
+        made.mnuMosaicTile->setEnabled(enabling.children);
+        made.mnuMosaicParentS->setEnabled(enabling.parents);
+        made.mnuMosaicFit->setEnabled(enabling.fit);
+        made.mnuMosaicResize->setEnabled(enabling.resize);
+    });
+    QObject::connect(&parents, &QMenu::aboutToShow, &parents, [run, made] {
+        const bool children = run->ParentHasChildren();
+        for (QAction* action : {made.mnuMosaicParentShow, made.mnuMosaicParentFront, made.mnuMosaicParentBack,
+                                made.mnuMosaicParentDeleteChildren})
+            action->setEnabled(children);
+    });
+    return made;
+}
+
+QAction* MakePresentationMenu(QMenu& mnuPresentation, PresentationCommands& commands,
+                              std::function<int16_t()> shownTab) {
+    PresentationCommands* run = &commands;
+    QAction* watermark = item(mnuPresentation, "Watermark...", [run] { run->Watermark(); });
+    QObject::connect(
+        &mnuPresentation, &QMenu::aboutToShow, &mnuPresentation,
+        [run, watermark, shownTab = std::move(shownTab)] { watermark->setEnabled(run->WatermarkEnabled(shownTab())); });
+    return watermark;
+}
+
+void ConnectMosaicAndPresentationItems(const FileMenu& file, MosaicCommands& mosaic,
+                                       PresentationCommands& presentation) {
+    MosaicCommands* onMosaic = &mosaic;
+    PresentationCommands* onPresentation = &presentation;
+    QObject* owner = file.mnuFileNew;
+    QObject::connect(file.mnuFileNewMosaic, &QAction::triggered, owner, [onMosaic] { onMosaic->NewMosaic(); });
+    QObject::connect(file.mnuFileOpenMosaic, &QAction::triggered, owner, [onMosaic] { onMosaic->OpenMosaic(); });
+    QObject::connect(file.mnuFileSaveMosaic, &QAction::triggered, owner, [onMosaic] { onMosaic->MosaicSave(); });
+    QObject::connect(file.mnuFileOpenPresentation, &QAction::triggered, owner,
+                     [onPresentation] { onPresentation->OpenPresentation(); });
+    QObject::connect(file.mnuFileSavePresentation, &QAction::triggered, owner,
+                     [onPresentation] { onPresentation->PresentationSave(); });
+}
+
+void ConnectSaveMenuEnabling(const FileMenu& file, SaveMenuStates states) {
+    QObject::connect(file.mnuFileSave, &QMenu::aboutToShow, file.mnuFileSave, [file, states = std::move(states)] {
+        file.mnuFileSaveMosaic->setEnabled(states.mosaic());
+        file.mnuFileSavePortfolio->setEnabled(states.portfolio());
+        file.mnuFileSavePresentation->setEnabled(states.presentation());
+    });
+}

@@ -1,0 +1,61 @@
+#include "app/PresentationCommands.h"
+
+#include "app/DocumentDialogs.h"
+#include "app/UnsavedChanges.h"
+#include "artwork/PresentationPageMembers.h"
+#include "core/ui/DocumentPage.h"
+#include "core/ui/MainWindowRoles.h"
+
+using modMain::PresentationTab;
+
+PresentationCommands::PresentationCommands(Services services) : services_(std::move(services)) {}
+
+modMain::DocumentPage* PresentationCommands::Page() const { return services_.page(PresentationTab); }
+
+PresentationPageMembers* PresentationCommands::Members() const {
+    return dynamic_cast<PresentationPageMembers*>(Page());
+}
+
+void PresentationCommands::OpenPresentation() {
+    if (!Members())
+        return;
+    if (!MayReplaceDocument(dynamic_cast<modMain::UnsavedDocumentPage*>(Page()), [this] { return PresentationSave(); }))
+        return;
+    const std::string path = services_.dialogs.OpenPresentation();
+    if (!path.empty())
+        OPenPresentationFromFile(path);
+}
+
+void PresentationCommands::OPenPresentationFromFile(const std::string& Presentation) {
+    PresentationPageMembers* presentation = Members();
+    if (!presentation)
+        return;
+    services_.window.SelectTab(PresentationTab);
+    // A refused file keeps the presentation and its name.
+    if (presentation->OpenPresentation(Presentation))
+        presentation->setPresentationName(Presentation);
+}
+
+bool PresentationCommands::PresentationSave() {
+    PresentationPageMembers* presentation = Members();
+    if (!presentation)
+        return false;
+    const std::string path = services_.dialogs.SavePresentation(presentation->PresentationName());
+    if (path.empty())
+        return false;
+    return presentation->SavePresentation(path);
+}
+
+void PresentationCommands::Watermark() {
+    if (PresentationPageMembers* presentation = Members(); presentation && HasPicture())
+        presentation->Watermark();
+}
+
+bool PresentationCommands::WatermarkEnabled(int16_t shownTab) const {
+    return shownTab == PresentationTab && HasPicture();
+}
+
+bool PresentationCommands::HasPicture() const {
+    modMain::DocumentPage* page = Page();
+    return page && !page->Workpicture().isEmpty();
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "app/DocumentDialogs.h"
+#include "artwork/PresentationPageMembers.h"
+#include "core/ui/DocumentPage.h"
+#include "mosaic/MosaicPageMembers.h"
+
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the document commands' tests stand on: pages of the three documents
+// with scripted unsaved changes, answers to the save question and outcomes
+// of their reads and writes, and a file dialog that answers from a script.
+// Every call goes into one log, as "<name> <call>" ("Mosaic SaveMosaic
+// /t/a.vjMos", "dialog Save mosaic").
+
+using DocumentLog = std::vector<std::string>;
+
+// A page with a document: the page contract, unsaved changes and a picture.
+class FakeDocumentPageBase : public QWidget, public modMain::DocumentPage, public modMain::UnsavedDocumentPage {
+public:
+    FakeDocumentPageBase(std::string name, DocumentLog& log) : name_(std::move(name)), log_(log) {}
+
+    QWidget& PageWidget() override { return *this; }
+    void Initialize() override {}
+    bool Terminate() override { return true; }
+    void ToolTopSelect(int32_t) override {}
+    void SetBackColor(int32_t) override {}
+    platform::gui::Picture Workpicture() override { return picture; }
+    bool WorkpictureIsArtWork() const override { return true; }
+
+    bool Dirty() const override { return dirty; }
+    modMain::SaveAnswer PromptToSave() override {
+        note("PromptToSave");
+        return answer;
+    }
+
+    bool dirty = false;
+    modMain::SaveAnswer answer = modMain::SaveAnswer::Cancel;
+    bool writeSucceeds = true;
+    bool readSucceeds = true;
+    std::string name;
+    platform::gui::Picture picture;
+
+protected:
+    void note(const std::string& call) const { log_.push_back(name_ + " " + call); }
+
+    // A write or read as the pages do them: only one that succeeds names the
+    // document and clears its unsaved changes.
+    bool written(const std::string& call, const std::string& path) {
+        note(call + " " + path);
+        if (writeSucceeds) {
+            name = path;
+            dirty = false;
+        }
+        return writeSucceeds;
+    }
+    bool read(const std::string& call, const std::string& path) {
+        note(call + " " + path);
+        if (readSucceeds) {
+            name = path;
+            dirty = false;
+        }
+        return readSucceeds;
+    }
+
+private:
+    std::string name_;
+    DocumentLog& log_;
+};
+
+class FakeMosaicPage : public FakeDocumentPageBase, public MosaicPageMembers {
+public:
+    explicit FakeMosaicPage(DocumentLog& log) : FakeDocumentPageBase("Mosaic", log) {}
+
+    bool OpenMosaic(const std::string& Path) override { return read("OpenMosaic", Path); }
+    bool SaveMosaic(const std::string& Path) override { return written("SaveMosaic", Path); }
+    void NewMosaic() override {
+        note("NewMosaic");
+        name = "Untitled";
+        dirty = false;
+    }
+    std::string MosaicName() const override { return name; }
+    void SetMosaicName(const std::string& Path) override {
+        note("SetMosaicName " + Path);
+        name = Path;
+    }
+    float MosaicWidth() const override { return width; }
+    float MosaicHeight() const override { return height; }
+    void MosaicSize(float MosaicWidth, float MosaicHeight) override {
+        note("MosaicSize " + std::to_string(static_cast<int>(MosaicWidth)) + " " +
+             std::to_string(static_cast<int>(MosaicHeight)));
+        width = MosaicWidth;
+        height = MosaicHeight;
+    }
+    void FitToChildren() override { note("FitToChildren"); }
+    void UpdateGrid() override { note("UpdateGrid"); }
+    void AddItem(const platform::gui::Picture&, bool) override { note("AddItem"); }
+    int16_t Parents() const override { return parents; }
+    int16_t Children() const override { return children; }
+    int16_t CurrentParent() const override { return currentParent; }
+    std::string CurrentID() const override { return currentID; }
+    int16_t CurrentChildren() const override { return currentChildren; }
+    int16_t CurrentTile() const override { return currentTile; }
+    int16_t AddTile(const std::string& ID) override {
+        note("AddTile " + ID);
+        return -1;
+    }
+    void ShowChildren(const std::string& ID) override { note("ShowChildren " + ID); }
+    void ResetChildren(const std::string& ID) override { note("ResetChildren " + ID); }
+    void ChildrenToFront(const std::string& ID) override { note("ChildrenToFront " + ID); }
+    void ChildrenToBack(const std::string& ID) override { note("ChildrenToBack " + ID); }
+    void DeleteChildren(const std::string& ID) override { note("DeleteChildren " + ID); }
+    void DeleteParent(const std::string& ID) override { note("DeleteParent " + ID); }
+    void TileToFront(int16_t Tile) override { note("TileToFront " + std::to_string(Tile)); }
+    void TileToBack(int16_t Tile) override { note("TileToBack " + std::to_string(Tile)); }
+    void RotateCurrentTileClockWise() override { note("RotateCurrentTileClockWise"); }
+    void RotateCurrentTileAntiClockWise() override { note("RotateCurrentTileAntiClockWise"); }
+    void FlipCurrentTile() override { note("FlipCurrentTile"); }
+    void FlopCurrentTile() override { note("FlopCurrentTile"); }
+    void CloneTile() override { note("CloneTile"); }
+    void DeleteCurrentTile() override { note("DeleteCurrentTile"); }
+
+    float width = 6000;
+    float height = 6000;
+    int16_t parents = -1;
+    int16_t children = 0;
+    int16_t currentParent = -1;
+    std::string currentID;
+    int16_t currentChildren = 0;
+    int16_t currentTile = -1;
+};
+
+class FakePresentationPage : public FakeDocumentPageBase, public PresentationPageMembers {
+public:
+    explicit FakePresentationPage(DocumentLog& log) : FakeDocumentPageBase("Presentation", log) {}
+
+    void setAsArtWork(bool) override {}
+    void setWorkpicture(const platform::gui::Picture&) override {}
+    void Apply() override {}
+    void Watermark() override { note("Watermark"); }
+    std::string PresentationName() const override { return name; }
+    void setPresentationName(const std::string& path) override {
+        note("setPresentationName " + path);
+        name = path;
+    }
+    bool SavePresentation(const std::string& Path) override { return written("SavePresentation", Path); }
+    bool OpenPresentation(const std::string& Path) override { return read("OpenPresentation", Path); }
+};
+
+// Answers the file dialogs with the paths given, in order, then cancels;
+// each dialog goes into the log as "dialog <title>".
+class LoggedFileDialog : public FileDialogSeam {
+public:
+    explicit LoggedFileDialog(DocumentLog& log) : log_(log) {}
+
+    std::string Show(const DocumentDialogRequest& request, QWidget*) override {
+        log_.push_back("dialog " + request.title);
+        requests.push_back(request);
+        if (answers.empty())
+            return {};
+        std::string answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<std::string> answers;
+    std::vector<DocumentDialogRequest> requests;
+
+private:
+    DocumentLog& log_;
+};
