@@ -132,6 +132,10 @@ std::string DocumentDialogs::SavePresentation(const std::string& Path) {
     return Run(saveRequest("Save Presentation", Path, "vjPres", PresentationFilter));
 }
 
+std::string DocumentDialogs::SavePortfolio(const std::string& FileName) {
+    return Run(saveRequest("Save portfolio", FileName, "vjPort", PortfolioFilter));
+}
+
 std::string DocumentDialogs::SaveDesign(const std::string& FileName) {
     return Run(saveRequest("Save design", FileName, "vjDes", DesignFilter));
 }

@@ -69,6 +69,7 @@ public:
     // nothing).
     std::string SaveMosaic(const std::string& Path);
     std::string SavePresentation(const std::string& Path);
+    std::string SavePortfolio(const std::string& FileName);
     std::string SaveDesign(const std::string& FileName);
     std::string SavePicture(const std::string& FileName);
 

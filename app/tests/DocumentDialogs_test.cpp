@@ -89,6 +89,8 @@ TEST_F(DocumentDialogsTest, EachDialogShowsItsTitleFilterAndFlagsAndAddsItsExten
          34818, true},
         {[&] { return dialogs.SavePresentation("show"); }, "Save Presentation", "show", "vjPres",
          "Tesselo Presentation (*.vjPres)", 0, 34818, true},
+        {[&] { return dialogs.SavePortfolio("garden"); }, "Save portfolio", "garden", "vjPort",
+         "Tesselo portfolio (*.vjPort)", 0, 34818, true},
         {[&] { return dialogs.SaveDesign("rose"); }, "Save design", "rose", "vjDes", "Tesselo design (*.vjDes)", 0,
          34818, true},
         {[&] { return dialogs.SavePicture("rose"); }, "Export to picture", "rose", "jpg", "Bitmaps (*.bmp)", 3, 32770,
