@@ -102,8 +102,8 @@ public:
     // status line.
     void SetPortfolioName(const std::string& path) override;
     int32_t Items() const override;
-    // GatherPortfolio, a failure shown to the user as message 120 with its
-    // reason.
+    // GatherPortfolio for readers of the page's items (the watermark
+    // dialog): a failure is shown to the user as message 10 with its reason.
     std::shared_ptr<clsMemMan> GatherPortfolio() override;
 
     // ---- The commands' members

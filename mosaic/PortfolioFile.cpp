@@ -18,7 +18,6 @@ namespace {
 
 constexpr int16_t UnableToUsePicture = 10;
 constexpr int16_t NotAValidPortfolio = 100;
-constexpr int16_t UnableToSavePortfolio = 120;
 constexpr int32_t DocumentPictureType = 31; // PNG
 constexpr int32_t DocumentPictureQuality = 100;
 
@@ -34,7 +33,7 @@ std::shared_ptr<clsMemMan> Portfolio::GatherPortfolio() {
     std::string reason;
     std::shared_ptr<clsMemMan> document = GatherPortfolio(reason);
     if (!document)
-        reportFailure(UnableToSavePortfolio, reason);
+        reportFailure(UnableToUsePicture, reason);
     return document;
 }
 

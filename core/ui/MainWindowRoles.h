@@ -124,18 +124,6 @@ protected:
     ~MainWindowPrinter() = default;
 };
 
-// Placing a picture on the Grid Design page through the picture-import
-// dialog.
-class MainWindowImport {
-public:
-    // Shows the import dialog titled caption for the picture, modally; true
-    // when the user placed it on the design grid.
-    virtual bool ImportPicture(const platform::gui::Picture& picture, const std::string& caption) = 0;
-
-protected:
-    ~MainWindowImport() = default;
-};
-
 // The dialogs the main window owns.
 class MainWindowDialogs {
 public:
@@ -238,6 +226,12 @@ public:
 
 protected:
     ~MainWindowPortfolios() = default;
+};
+
+// Placing a picture on the Grid Design page through the import dialog.
+struct MainWindowImport {
+    virtual ~MainWindowImport() = default;
+    virtual bool ImportPicture(const platform::gui::Picture& picture, const std::string& caption) = 0;
 };
 
 } // namespace modMain

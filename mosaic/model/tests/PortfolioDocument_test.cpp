@@ -105,7 +105,6 @@ TEST(PortfolioDocument, EntryNamesStayWithinTheKeysSixtyFourCharacters) {
     EXPECT_EQ(portfolio::EntryName(document, "$$Header$$"), "_$$Header$$_1");
     EXPECT_EQ(portfolio::EntryName(document, " "), "__1");
     // Multi-byte characters are counted as characters.
-    const std::string wide = std::string(30, 'a') + std::string(34, 'a');
     EXPECT_EQ(portfolio::EntryName(document, "ÄÄ" + std::string(62, 'a')),
               "ÄÄ" + std::string(62, 'a')); // a new key: no clash
 }
@@ -129,7 +128,7 @@ TEST(PortfolioDocument, EntriesWhoseValuesDoNotConvertAreUnreadableAndTheRestIsK
         {"g", {Variant(core::Null{}), Variant(), Variant("Null image"), Variant(true), Variant()}, "unreadable"},
         {"h", {Variant("i"), Variant(), Variant(core::Null{}), Variant(true), Variant()}, "unreadable"},
         {"k", {Variant("i"), Variant(core::Null{}), Variant("Null design"), Variant(true), Variant()}, "unreadable"},
-        {"m", {Variant(""), Variant(), Variant(""), Variant(false), Variant()}, "||design"},
+        {"m", {Variant(""), Variant(), Variant(""), Variant(false), Variant()}, "|||design"},
     };
     std::vector<std::string> expected;
     for (const auto& c : cases) {

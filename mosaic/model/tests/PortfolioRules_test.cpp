@@ -164,11 +164,13 @@ TEST(PortfolioPrintLayout, RowsAndPagesBreakWhereTheNextCellAnd5mmWouldPassTheEd
 }
 
 TEST(PortfolioPrintLayout, CellsFollowTheThumbnailSize) {
-    // 75-pixel cells (1125 twips): six a row.
+    // 75-pixel cells (1125 twips, about 20 mm): four a row, as a fifth and
+    // 5 mm would end at 204 mm of 203.
     const auto small = portfolio::LayoutPrintedPages(std::vector<QSizeF>(7, QSizeF(1125, 1125)), AreaWidth,
                                                      AreaHeight, "");
     EXPECT_EQ(placesOf(small)[1], "1: 60,20");
-    EXPECT_EQ(placesOf(small)[6], "1: 20,60");
+    EXPECT_EQ(placesOf(small)[3], "1: 140,20");
+    EXPECT_EQ(placesOf(small)[4], "1: 20,60");
     EXPECT_DOUBLE_EQ(portfolio::CaptionWidthLimit(QSizeF(1125, 1125)), 1125 + 10 * Mm);
     EXPECT_DOUBLE_EQ(portfolio::CaptionWidthLimit(QSizeF(3750, 3750)), 3750 + 10 * Mm);
 }
