@@ -123,7 +123,7 @@ public:
 
     // ---- The items' layout
     // The thumbnail size in pixels: every item's box, then the layout.
-    void SetPicSize(int16_t Pixels);
+    void SetPicSize(int16_t Pixels) override;
     // The gap between cells and from the panel's edges (10 pixels, in twips)
     // and the cell of every item, in twips.
     int16_t ItemGap() const { return itemGap_; }

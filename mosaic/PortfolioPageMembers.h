@@ -9,8 +9,12 @@
 class clsMemMan;
 
 // What the main window's commands use of the Portfolio page beyond the page
-// contract (core/ui/DocumentPage.h: its selection, design text, document
-// and unsaved changes are the capabilities there).
+// contract (core/ui/DocumentPage.h), where the rest is: Dirty and
+// PromptToSave (Save, Don't save or Cancel) of UnsavedDocumentPage, the
+// selected item (GetSelectedItem, ItemName, AsArtWork) of
+// PortfolioSelectionPage, Pattern of DesignTextPage, and Items,
+// SetPortfolio, SetPortfolioName and GatherPortfolio of
+// PortfolioDocumentPage.
 class PortfolioPageMembers {
 public:
     // ---- Items
@@ -30,6 +34,8 @@ public:
     // The thumbnail size: 0 small (75 pixels), 1 medium (100), 2 large (150),
     // 3 very large (250); any size scrolls the page back to its top.
     virtual void setThumbSize(int16_t size) = 0;
+    // The thumbnail size in pixels, for every item.
+    virtual void SetPicSize(int16_t Pixels) = 0;
 
     // ---- The document
     virtual std::string PortfolioName() const = 0;

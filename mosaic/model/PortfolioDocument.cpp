@@ -53,13 +53,12 @@ std::string EntryName(clsMemMan& document, const std::string& caption) {
 std::shared_ptr<clsMemMan> GatherDocument(const std::vector<ItemValues>& items, core::Date when) {
     auto document = std::make_shared<clsMemMan>();
     document->Columns(DocumentColumns);
-    document->SetVariable(modMain::DocumentHeaderEntry, {Variant(std::string(modMain::PortfolioKind)),
-                                                         Variant(Version), Variant(when), Variant(int16_t{0}),
-                                                         Variant(int16_t{0})});
+    document->SetVariable(modMain::DocumentHeaderEntry, {Variant(std::string(modMain::PortfolioKind)), Variant(Version),
+                                                         Variant(when), Variant(int16_t{0}), Variant(int16_t{0})});
     for (const ItemValues& item : items)
-        document->SetVariable(EntryName(*document, item.caption), {Variant(item.image), Variant(item.design),
-                                                                   Variant(item.caption), Variant(item.asArtWork),
-                                                                   Variant(int16_t{0})});
+        document->SetVariable(EntryName(*document, item.caption),
+                              {Variant(item.image), Variant(item.design), Variant(item.caption),
+                               Variant(item.asArtWork), Variant(int16_t{0})});
     return document;
 }
 

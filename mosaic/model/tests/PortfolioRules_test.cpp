@@ -33,9 +33,8 @@ TEST(PortfolioNames, NamesCompareTrimmedWithoutRegardToCaseAndSkipOneSlot) {
         int skipped;
         bool inUse;
     } cases[] = {
-        {"untitled", 1, true},    {"  Untitled ", 2, true}, {"Untitled", 0, false}, // its own name
-        {"Rose", 0, true},        {"Rose_", -1, false},     {"ärger", -1, true},
-        {"", -1, false},          {"Lily", -1, false},
+        {"untitled", 1, true}, {"  Untitled ", 2, true}, {"Untitled", 0, false}, // its own name
+        {"Rose", 0, true},     {"Rose_", -1, false},     {"ärger", -1, true},    {"", -1, false}, {"Lily", -1, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(portfolio::NameInUse(captions, c.name, c.skipped), c.inUse) << c.name << " skipping " << c.skipped;
@@ -166,8 +165,8 @@ TEST(PortfolioPrintLayout, RowsAndPagesBreakWhereTheNextCellAnd5mmWouldPassTheEd
 TEST(PortfolioPrintLayout, CellsFollowTheThumbnailSize) {
     // 75-pixel cells (1125 twips, about 20 mm): four a row, as a fifth and
     // 5 mm would end at 204 mm of 203.
-    const auto small = portfolio::LayoutPrintedPages(std::vector<QSizeF>(7, QSizeF(1125, 1125)), AreaWidth,
-                                                     AreaHeight, "");
+    const auto small =
+        portfolio::LayoutPrintedPages(std::vector<QSizeF>(7, QSizeF(1125, 1125)), AreaWidth, AreaHeight, "");
     EXPECT_EQ(placesOf(small)[1], "1: 60,20");
     EXPECT_EQ(placesOf(small)[3], "1: 140,20");
     EXPECT_EQ(placesOf(small)[4], "1: 20,60");
