@@ -2,6 +2,7 @@
 
 #include "app/FileMenu.h"
 #include "app/MosaicCommands.h"
+#include "app/PortfolioCommands.h"
 #include "app/PresentationCommands.h"
 
 #include <QAction>
@@ -71,6 +72,52 @@ MosaicMenu MakeMosaicMenu(QMenu& mnuMosaic, MosaicCommands& commands, std::funct
     return made;
 }
 
+PortfolioMenu MakePortfolioMenu(QMenu& mnuPortfolio, QAction& mnuPortfolioDelete, PortfolioCommands& commands) {
+    PortfolioCommands* run = &commands;
+    PortfolioMenu made;
+    made.mnuPortfolioDelete = &mnuPortfolioDelete;
+    QObject::connect(&mnuPortfolioDelete, &QAction::triggered, &mnuPortfolio, [run] { run->DeleteItem(); });
+    mnuPortfolio.addSeparator();
+    made.mnuPortfolioMerge = item(mnuPortfolio, "Merge portfolios...", [run] { run->MergePortfolios(); });
+    mnuPortfolio.addSeparator();
+    made.mnuPortfolioPrint = item(mnuPortfolio, "Print Portfolio...", [run] { run->PrintPortfolio(); });
+    mnuPortfolio.addSeparator();
+    made.mnuPortfolioThumb = mnuPortfolio.addMenu(QStringLiteral("Thumbnail size"));
+    const char* const sizes[] = {"Small", "Medium", "Large", "Very large"};
+    for (size_t i = 0; i < made.mnuPortfolioThumbSize.size(); ++i) {
+        QAction* size = made.mnuPortfolioThumb->addAction(QString::fromUtf8(sizes[i]));
+        size->setCheckable(true);
+        made.mnuPortfolioThumbSize[i] = size;
+    }
+    made.mnuPortfolioThumbSize[1]->setChecked(true);
+    for (size_t i = 0; i < made.mnuPortfolioThumbSize.size(); ++i)
+        QObject::connect(made.mnuPortfolioThumbSize[i], &QAction::triggered, &mnuPortfolio,
+                         [made, run, i] { ChooseThumbSize(made, *run, static_cast<int16_t>(i)); });
+
+    QObject::connect(&mnuPortfolio, &QMenu::aboutToShow, &mnuPortfolio, [run, made] {
+        const PortfolioCommands::MenuEnabling enabling = run->PortfolioMenuEnabling();
+        made.mnuPortfolioDelete->setEnabled(enabling.deleteItem);
+        made.mnuPortfolioMerge->setEnabled(enabling.merge);
+        made.mnuPortfolioPrint->setEnabled(enabling.print);
+    });
+    return made;
+}
+
+void ChooseThumbSize(const PortfolioMenu& menu, PortfolioCommands& commands, int16_t index) {
+    if (index < 0 || index >= static_cast<int16_t>(menu.mnuPortfolioThumbSize.size()))
+        return;
+    for (size_t i = 0; i < menu.mnuPortfolioThumbSize.size(); ++i)
+        menu.mnuPortfolioThumbSize[i]->setChecked(static_cast<int16_t>(i) == index);
+    commands.ThumbSize(index);
+}
+
+int16_t CheckedThumbSize(const PortfolioMenu& menu) {
+    for (size_t i = 0; i < menu.mnuPortfolioThumbSize.size(); ++i)
+        if (menu.mnuPortfolioThumbSize[i]->isChecked())
+            return static_cast<int16_t>(i);
+    return -1;
+}
+
 QAction* MakePresentationMenu(QMenu& mnuPresentation, PresentationCommands& commands,
                               std::function<int16_t()> shownTab) {
     PresentationCommands* run = &commands;
@@ -81,14 +128,21 @@ QAction* MakePresentationMenu(QMenu& mnuPresentation, PresentationCommands& comm
     return watermark;
 }
 
-void ConnectMosaicAndPresentationItems(const FileMenu& file, MosaicCommands& mosaic,
-                                       PresentationCommands& presentation) {
+void ConnectDocumentItems(const FileMenu& file, MosaicCommands& mosaic, PortfolioCommands& portfolio,
+                          PresentationCommands& presentation) {
     MosaicCommands* onMosaic = &mosaic;
+    PortfolioCommands* onPortfolio = &portfolio;
     PresentationCommands* onPresentation = &presentation;
     QObject* owner = file.mnuFileNew;
     QObject::connect(file.mnuFileNewMosaic, &QAction::triggered, owner, [onMosaic] { onMosaic->NewMosaic(); });
     QObject::connect(file.mnuFileOpenMosaic, &QAction::triggered, owner, [onMosaic] { onMosaic->OpenMosaic(); });
     QObject::connect(file.mnuFileSaveMosaic, &QAction::triggered, owner, [onMosaic] { onMosaic->MosaicSave(); });
+    QObject::connect(file.mnuFileNewPortfolio, &QAction::triggered, owner,
+                     [onPortfolio] { onPortfolio->NewPortfolio(); });
+    QObject::connect(file.mnuFileOpenPortfolio, &QAction::triggered, owner,
+                     [onPortfolio] { onPortfolio->OpenPortfolio(); });
+    QObject::connect(file.mnuFileSavePortfolio, &QAction::triggered, owner,
+                     [onPortfolio] { onPortfolio->SavePortfolioDocument(); });
     QObject::connect(file.mnuFileOpenPresentation, &QAction::triggered, owner,
                      [onPresentation] { onPresentation->OpenPresentation(); });
     QObject::connect(file.mnuFileSavePresentation, &QAction::triggered, owner,

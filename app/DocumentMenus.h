@@ -1,16 +1,18 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
 struct FileMenu;
 class MosaicCommands;
+class PortfolioCommands;
 class PresentationCommands;
 class QAction;
 class QMenu;
 
-// The menus of the documents that live in their own pages: the "Mosaic" and
-// "Presentation" menus of the menu bar, and the File menu's items of those
+// The menus of the documents that live in their own pages: the "Mosaic",
+// "Portfolio" and "Presentation" menus of the menu bar, and the File menu's items of those
 // documents. Each menu enables its items as it opens (a disabled item's
 // shortcut does nothing either); the items run the commands.
 
@@ -40,14 +42,33 @@ struct MosaicMenu {
 // Fills the "Mosaic" menu; shownTab gives the tab in front.
 MosaicMenu MakeMosaicMenu(QMenu& mnuMosaic, MosaicCommands& commands, std::function<int16_t()> shownTab);
 
+// The "Portfolio" menu's items, in their order (separators left out).
+struct PortfolioMenu {
+    QAction* mnuPortfolioDelete = nullptr;
+    QAction* mnuPortfolioMerge = nullptr;
+    QAction* mnuPortfolioPrint = nullptr;
+    QMenu* mnuPortfolioThumb = nullptr;
+    // "Small", "Medium" (checked at first), "Large", "Very large".
+    std::array<QAction*, 4> mnuPortfolioThumbSize{};
+};
+
+// Fills the "Portfolio" menu after its first item, "Delete portfolio item",
+// which the window made (the page switch enables it too).
+PortfolioMenu MakePortfolioMenu(QMenu& mnuPortfolio, QAction& mnuPortfolioDelete, PortfolioCommands& commands);
+// The thumbnail-size command (the menu's items and the drop-down): checks
+// item index alone, then shows the Portfolio page with that size.
+void ChooseThumbSize(const PortfolioMenu& menu, PortfolioCommands& commands, int16_t index);
+// The index of the checked thumbnail size, -1 for none.
+int16_t CheckedThumbSize(const PortfolioMenu& menu);
+
 // Fills the "Presentation" menu; its one item.
 QAction* MakePresentationMenu(QMenu& mnuPresentation, PresentationCommands& commands,
                               std::function<int16_t()> shownTab);
 
-// Connects the File menu's New, Open and Save items of mosaics and
-// presentations to their commands.
-void ConnectMosaicAndPresentationItems(const FileMenu& file, MosaicCommands& mosaic,
-                                       PresentationCommands& presentation);
+// Connects the File menu's New, Open and Save items of mosaics, portfolios
+// and presentations to their commands.
+void ConnectDocumentItems(const FileMenu& file, MosaicCommands& mosaic, PortfolioCommands& portfolio,
+                          PresentationCommands& presentation);
 
 // Whether each document of the Save submenu has something to save, asked
 // as the submenu opens, whatever page is shown.

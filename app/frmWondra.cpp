@@ -9,6 +9,7 @@
 #include "app/HelpMenu.h"
 #include "app/MosaicCommands.h"
 #include "app/PageEvents.h"
+#include "app/PortfolioCommands.h"
 #include "app/PresentationCommands.h"
 #include "app/ProgramPrinter.h"
 #include "app/WondraSettings.h"
@@ -20,6 +21,7 @@
 #include "core/ui/modMainMessages.h"
 #include "grid/Dozudor.h"
 #include "mosaic/MosaicPageMembers.h"
+#include "mosaic/PortfolioPageMembers.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
@@ -256,13 +258,16 @@ void frmWondra::MakeDocumentCommands() {
     const auto shownTab = [this] { return ZbTabStrip1->SelectedTab(); };
     mosaicCommands_ = std::make_unique<MosaicCommands>(
         MosaicCommands::Services{.window = *this, .page = page, .dialogs = *dlgFile_, .owner = this});
+    portfolioCommands_ = std::make_unique<PortfolioCommands>(
+        PortfolioCommands::Services{.window = *this, .page = page, .dialogs = *dlgFile_});
     presentationCommands_ = std::make_unique<PresentationCommands>(
         PresentationCommands::Services{.window = *this, .page = page, .dialogs = *dlgFile_});
     mosaicMenu = MakeMosaicMenu(*mnuMosaic, *mosaicCommands_, shownTab);
+    portfolioMenu = MakePortfolioMenu(*mnuPortfolio, *mnuPortfolioDelete, *portfolioCommands_);
     mnuPresentationWatermark = MakePresentationMenu(*mnuPresentation, *presentationCommands_, shownTab);
-    ConnectMosaicAndPresentationItems(fileMenu, *mosaicCommands_, *presentationCommands_);
+    ConnectDocumentItems(fileMenu, *mosaicCommands_, *portfolioCommands_, *presentationCommands_);
     ConnectSaveMenuEnabling(fileMenu, {.mosaic = [this] { return mosaicCommands_->HasParents(); },
-                                       .portfolio = [this] { return PortfolioItems() > 0; },
+                                       .portfolio = [this] { return portfolioCommands_->HasItems(); },
                                        .presentation = [this] { return presentationCommands_->HasPicture(); }});
 }
 
@@ -285,11 +290,12 @@ void frmWondra::MakeDropDownMenus() {
                 },
             .showGridChecked = [this] { return mnuViewShowGrid->isChecked(); },
             .gridSizeChecked = [this, checkedIn] { return checkedIn(mnuViewGridSizeSet); },
-            .thumbSizeChecked = [] { return int16_t{-1}; },
+            .thumbSizeChecked = [this] { return CheckedThumbSize(portfolioMenu); },
         },
         DropDownMenus::Commands{
             .showGrid = [this] { ViewShowGrid(); },
             .gridSize = [this](int16_t index) { ViewGridSize(index); },
+            .thumbSize = [this](int16_t index) { ChooseThumbSize(portfolioMenu, *portfolioCommands_, index); },
         });
 }
 
@@ -365,7 +371,14 @@ bool frmWondra::MosaicSave() { return mosaicCommands_->MosaicSave(); }
 
 bool frmWondra::PresentationSave() { return presentationCommands_->PresentationSave(); }
 
-void frmWondra::SetPortfolio(std::shared_ptr<clsMemMan>) { ReportPageMissing(PortfolioTab, "portfolios"); }
+void frmWondra::SetPortfolio(std::shared_ptr<clsMemMan> portfolio) {
+    if (PageAs<PortfolioPageMembers>(PortfolioTab))
+        portfolioCommands_->SetPortfolio(std::move(portfolio));
+    else
+        ReportPageMissing(PortfolioTab, "portfolios");
+}
+
+bool frmWondra::SavePortfolio(const std::string& AsName) { return portfolioCommands_->SavePortfolio(AsName); }
 
 void frmWondra::ShowWallpaperDialog(const platform::gui::Picture&, bool) {
     modMain::MessageDialog("Tesselo! cannot set the desktop wallpaper yet.", "Not available", true, false);

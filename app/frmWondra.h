@@ -23,6 +23,7 @@ class FileCommands;
 class FileDialogSeam;
 class HelpMenu;
 class MosaicCommands;
+class PortfolioCommands;
 class PresentationCommands;
 class QAction;
 class QMenu;
@@ -85,6 +86,9 @@ public:
     // when the file was written.
     bool MosaicSave();
     bool PresentationSave();
+    // Writes the portfolio to a file asked for in a dialog proposing AsName:
+    // true only when written.
+    bool SavePortfolio(const std::string& AsName);
     void SetPortfolio(std::shared_ptr<clsMemMan> portfolio) override;
 
     // Loads the window the first time (start-up), then shows it; false, and
@@ -172,6 +176,7 @@ public:
     FileCommands& Commands() { return *fileCommands_; }
     // The commands of the mosaic and of the presentation.
     MosaicCommands& Mosaics() { return *mosaicCommands_; }
+    PortfolioCommands& Portfolios() { return *portfolioCommands_; }
     PresentationCommands& Presentations() { return *presentationCommands_; }
 
     // The window's controls.
@@ -197,6 +202,7 @@ public:
     QMenu* mnuMosaic;
     MosaicMenu mosaicMenu; // its items
     QMenu* mnuPortfolio;
+    PortfolioMenu portfolioMenu; // its items
     QMenu* mnuPresentation;
     QAction* mnuPresentationWatermark;
     QMenu* mnuTools;
@@ -276,6 +282,7 @@ private:
     std::unique_ptr<DocumentDialogs> dlgFile_;
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<MosaicCommands> mosaicCommands_;
+    std::unique_ptr<PortfolioCommands> portfolioCommands_;
     std::unique_ptr<PresentationCommands> presentationCommands_;
     std::unique_ptr<DropDownMenus> dropDownMenus_;
 };

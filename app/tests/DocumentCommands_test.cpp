@@ -1,22 +1,29 @@
 // The commands of the mosaic and the presentation, and their menus, on fake
 // pages.
 #include "DocumentPageFakes.h"
+#include "FileCommandFakes.h"
 #include "ModalAnswer.h"
 #include "app/DocumentMenus.h"
 #include "app/FileMenu.h"
 #include "app/MosaicCommands.h"
+#include "app/PortfolioCommands.h"
 #include "app/PresentationCommands.h"
 #include "core/ui/tests/FakeMainWindow.h"
+#include "core/ui/tests/ModalDialogDriver.h"
 #include "mosaic/frmMosaicSize.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/TempDir.h"
 
+#include "core/services/DocumentStore.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using modMain::MosaicTab;
+using modMain::PortfolioTab;
 using modMain::PresentationTab;
 using modMain::SaveAnswer;
 
@@ -38,6 +45,13 @@ public:
         platform::gui::setTwipsPerPixel(15);
         testsupport::writeFile(dir.path() / "opened.vjMos", "mosaic");
         testsupport::writeFile(dir.path() / "opened.vjPres", "presentation");
+        clsMemMan album;
+        album.Columns(5);
+        album.SetVariable("$$Header$$", {core::Variant("Portfolio"), core::Variant("1.0"), core::Variant(""),
+                                         core::Variant(0), core::Variant(0)});
+        album.SetVariable("Rose", {core::Variant(""), core::Variant(""), core::Variant("Rose"), core::Variant(false),
+                                   core::Variant(0)});
+        ASSERT_TRUE(album.Cache(file("opened.vjPort")));
     }
     void TearDown() override { platform::gui::setTwipsPerPixel(0); }
 
@@ -51,6 +65,7 @@ protected:
     DocumentLog log;
     LoggedWindow window{log};
     FakeMosaicPage mosaic{log};
+    FakePortfolioPage portfolio{log};
     FakePresentationPage presentation{log};
     LoggedFileDialog fileDialog{log};
     DocumentDialogs dialogs{fileDialog};
@@ -58,6 +73,8 @@ protected:
     std::function<modMain::DocumentPage*(int16_t)> pages = [this](int16_t tab) -> modMain::DocumentPage* {
         if (tab == MosaicTab)
             return &mosaic;
+        if (tab == PortfolioTab)
+            return &portfolio;
         if (tab == PresentationTab)
             return &presentation;
         return nullptr;
@@ -67,6 +84,7 @@ protected:
              log.push_back("askSize");
              return sizeConfirmed;
          }}};
+    PortfolioCommands portfolioCommands{{.window = window, .page = pages, .dialogs = dialogs}};
     PresentationCommands presentationCommands{{.window = window, .page = pages, .dialogs = dialogs}};
 };
 
@@ -96,49 +114,82 @@ TEST_F(DocumentCommandsTest, NewAndOpenGoOnOnlyWhenTheUnsavedChangesWereSavedOrD
         FakeDocumentPageBase& page;
         const char* pageName;
         const char* saveDialog;
-        const char* saveCall;
         const char* savedFile;
         std::string openedFile; // "" for a command that opens nothing
         std::function<void()> run;
+        // The calls of the save once its dialog has a name.
+        std::function<DocumentLog(const std::string& saved, bool written)> saves;
         // The calls after the unsaved-changes step when the command goes on.
         DocumentLog goesOn;
         std::string nameAfter;
     };
     const std::string mosaicFile = file("opened.vjMos");
+    const std::string portfolioFile = file("opened.vjPort");
     const std::string presentationFile = file("opened.vjPres");
+    const auto pageSave = [](const char* call) {
+        return [call](const std::string& saved, bool) { return DocumentLog{call + saved}; };
+    };
+    const auto portfolioSave = [](const std::string& saved, bool written) {
+        return written ? DocumentLog{"Portfolio GatherPortfolio", "Portfolio SetPortfolioName " + saved,
+                                     "Portfolio setDirty false"}
+                       : DocumentLog{"Portfolio GatherPortfolio"};
+    };
     const Document documents[] = {
         {"New mosaic",
          mosaic,
          "Mosaic",
          "Save mosaic",
-         "Mosaic SaveMosaic ",
          "saved.vjMos",
          "",
          [this] { mosaicCommands.NewMosaic(); },
+         pageSave("Mosaic SaveMosaic "),
          {"askSize", "SelectTab 2", "Mosaic NewMosaic", "Mosaic SetMosaicName "},
          ""},
         {"Open mosaic",
          mosaic,
          "Mosaic",
          "Save mosaic",
-         "Mosaic SaveMosaic ",
          "saved.vjMos",
          mosaicFile,
          [this] { mosaicCommands.OpenMosaic(); },
+         pageSave("Mosaic SaveMosaic "),
          {"dialog Open mosaic", "SelectTab 2", "Mosaic OpenMosaic " + mosaicFile, "Mosaic SetMosaicName " + mosaicFile},
          mosaicFile},
+        {"New portfolio",
+         portfolio,
+         "Portfolio",
+         "Save portfolio",
+         "saved.vjPort",
+         "",
+         [this] { portfolioCommands.NewPortfolio(); },
+         portfolioSave,
+         {"Portfolio ClearPortfolio", "Portfolio SetPortfolioName ", "Portfolio setDirty false", "SelectTab 3"},
+         ""},
+        {"Open portfolio",
+         portfolio,
+         "Portfolio",
+         "Save portfolio",
+         "saved.vjPort",
+         portfolioFile,
+         [this] { portfolioCommands.OpenPortfolio(); },
+         portfolioSave,
+         {"dialog Open portfolio", "SelectTab 3", "Portfolio OpenPortfolio replace 2 entries",
+          "Portfolio SetPortfolioName " + portfolioFile, "Portfolio setDirty false"},
+         portfolioFile},
         {"Open presentation",
          presentation,
          "Presentation",
          "Save Presentation",
-         "Presentation SavePresentation ",
          "saved.vjPres",
          presentationFile,
          [this] { presentationCommands.OpenPresentation(); },
+         pageSave("Presentation SavePresentation "),
          {"dialog Open Presentation", "SelectTab 4", "Presentation OpenPresentation " + presentationFile,
           "Presentation setPresentationName " + presentationFile},
          presentationFile},
     };
+    // A failed portfolio save says why.
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
     for (const Document& document : documents)
         for (const Question& question : Questions) {
             SCOPED_TRACE(std::string(document.command) + ", " + question.label);
@@ -148,22 +199,25 @@ TEST_F(DocumentCommandsTest, NewAndOpenGoOnOnlyWhenTheUnsavedChangesWereSavedOrD
             page.writeSucceeds = question.save != SaveOutcome::Failed;
             page.name = "old";
             const std::string saved = file(document.savedFile);
+            std::filesystem::remove(saved);
             fileDialog.answers = {document.openedFile};
-            if (question.dirty && question.answer == SaveAnswer::Save)
+            const bool asked = question.dirty;
+            const bool saving = asked && question.answer == SaveAnswer::Save;
+            if (saving)
                 fileDialog.answers.push_front(question.save == SaveOutcome::Cancelled ? "" : saved);
             takeLog();
 
             document.run();
 
             DocumentLog expected;
-            const bool asked = question.dirty;
-            const bool saving = asked && question.answer == SaveAnswer::Save;
             if (asked)
                 expected.push_back(std::string(document.pageName) + " PromptToSave");
             if (saving) {
                 expected.push_back(std::string("dialog ") + document.saveDialog);
-                if (question.save != SaveOutcome::Cancelled)
-                    expected.push_back(document.saveCall + saved);
+                if (question.save != SaveOutcome::Cancelled) {
+                    const DocumentLog saves = document.saves(saved, question.save == SaveOutcome::Written);
+                    expected.insert(expected.end(), saves.begin(), saves.end());
+                }
             }
             const bool goesOn =
                 !asked || question.answer == SaveAnswer::DontSave || (saving && question.save == SaveOutcome::Written);
@@ -173,6 +227,7 @@ TEST_F(DocumentCommandsTest, NewAndOpenGoOnOnlyWhenTheUnsavedChangesWereSavedOrD
             EXPECT_EQ(page.dirty, question.dirty && !goesOn);
             EXPECT_EQ(page.name, goesOn ? document.nameAfter : "old");
         }
+    EXPECT_EQ(messageCodes(driver), (std::vector<int>{120, 120}));
 }
 
 TEST_F(DocumentCommandsTest, OnlyAFileThatWasReadNamesTheDocumentAndOnlyAWrittenOneCountsAsSaved) {
@@ -382,4 +437,92 @@ TEST_F(DocumentCommandsTest, TheSaveSubmenuOffersEachDocumentThatHasSomethingToS
     portfolioItems = true;
     presentation.picture = platform::gui::Picture(QImage(4, 4, QImage::Format_RGB32));
     EXPECT_EQ(states(), (std::array<bool, 3>{true, true, true}));
+}
+
+TEST_F(DocumentCommandsTest, OpenAndMergeTakeOnlyAPortfolioAndLeaveThePortfolioAsItWasOtherwise) {
+    clsMemMan mosaicDocument;
+    mosaicDocument.Columns(3);
+    mosaicDocument.SetVariable("$$Header$$", {core::Variant("Mosaic"), core::Variant("1.0"), core::Variant("")});
+    ASSERT_TRUE(mosaicDocument.Cache(file("wall.vjPort")));
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    portfolio.name = "garden.vjPort";
+    portfolio.dirty = true;
+    portfolio.answer = SaveAnswer::DontSave;
+
+    fileDialog.answers = {""};
+    portfolioCommands.OpenPortfolio();
+    fileDialog.answers = {file("wall.vjPort")};
+    portfolioCommands.OpenPortfolio();
+    fileDialog.answers = {file("wall.vjPort")};
+    portfolioCommands.MergePortfolios();
+    EXPECT_EQ(takeLog(), (DocumentLog{"Portfolio PromptToSave", "dialog Open portfolio", "Portfolio PromptToSave",
+                                      "dialog Open portfolio", "dialog Merge portfolios"}));
+    EXPECT_EQ(messageCodes(driver), (std::vector<int>{100, 100}));
+    EXPECT_TRUE(portfolio.dirty) << "a portfolio not opened keeps its unsaved changes";
+    EXPECT_EQ(portfolio.name, "garden.vjPort");
+
+    fileDialog.answers = {file("opened.vjPort")};
+    portfolioCommands.MergePortfolios();
+    EXPECT_EQ(takeLog(),
+              (DocumentLog{"dialog Merge portfolios", "SelectTab 3", "Portfolio OpenPortfolio merge 2 entries"}));
+    EXPECT_EQ(portfolio.name, "garden.vjPort");
+    EXPECT_TRUE(portfolio.dirty);
+}
+
+TEST_F(DocumentCommandsTest, SavePortfolioWritesAPortfolioFileOrNothingAndSaysWhy) {
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    portfolio.name = "garden.vjPort";
+    portfolio.dirty = true;
+    portfolio.writeSucceeds = false;
+    fileDialog.answers = {file("garden")};
+    EXPECT_FALSE(portfolioCommands.SavePortfolioDocument());
+    ASSERT_EQ(messageCodes(driver), std::vector<int>{120});
+    EXPECT_NE(driver.seen[0].message.find("item 2 has no picture"), std::string::npos) << driver.seen[0].message;
+    EXPECT_FALSE(std::filesystem::exists(file("garden.vjPort")));
+    EXPECT_TRUE(portfolio.dirty);
+    EXPECT_EQ(portfolio.name, "garden.vjPort");
+
+    portfolio.writeSucceeds = true;
+    fileDialog.answers = {file("garden")};
+    EXPECT_TRUE(portfolioCommands.SavePortfolioDocument());
+    EXPECT_EQ(fileDialog.requests.back().title, "Save portfolio");
+    EXPECT_EQ(fileDialog.requests.back().fileName, "garden.vjPort");
+    clsMemMan written;
+    EXPECT_TRUE(modMain::RestoreDocument(written, file("garden.vjPort"), modMain::PortfolioKind));
+    EXPECT_FALSE(portfolio.dirty);
+    EXPECT_EQ(portfolio.name, file("garden.vjPort"));
+    EXPECT_EQ(driver.seen.size(), 1u);
+}
+
+TEST_F(DocumentCommandsTest, ThePortfolioMenuWorksFromAnyPageAndTheThumbnailSizeMovesItsCheck) {
+    QMenu mnuPortfolio;
+    QAction* remove = mnuPortfolio.addAction(QStringLiteral("Delete portfolio item"));
+    const PortfolioMenu items = MakePortfolioMenu(mnuPortfolio, *remove, portfolioCommands);
+    const auto states = [&] {
+        open(mnuPortfolio);
+        return std::array<bool, 3>{remove->isEnabled(), items.mnuPortfolioMerge->isEnabled(),
+                                   items.mnuPortfolioPrint->isEnabled()};
+    };
+    EXPECT_EQ(states(), (std::array<bool, 3>{false, false, false})) << "an empty portfolio";
+    portfolio.items = 3;
+    EXPECT_EQ(states(), (std::array<bool, 3>{false, true, true}));
+    portfolio.selected = 1;
+    EXPECT_EQ(states(), (std::array<bool, 3>{true, true, true}));
+    remove->trigger();
+    items.mnuPortfolioPrint->trigger();
+    EXPECT_EQ(takeLog(), (DocumentLog{"Portfolio DeleteItem -1", "Portfolio PrintPortfolio"}));
+
+    EXPECT_EQ(CheckedThumbSize(items), 1) << "Medium at first";
+    items.mnuPortfolioThumbSize[3]->trigger();
+    EXPECT_EQ(CheckedThumbSize(items), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(items.mnuPortfolioThumbSize[static_cast<size_t>(i)]->isChecked());
+    ChooseThumbSize(items, portfolioCommands, 0);
+    EXPECT_EQ(CheckedThumbSize(items), 0);
+    EXPECT_EQ(takeLog(),
+              (DocumentLog{"SelectTab 3", "Portfolio setThumbSize 3", "SelectTab 3", "Portfolio setThumbSize 0"}));
+
+    auto store = std::make_shared<clsMemMan>();
+    portfolioCommands.SetPortfolio(store);
+    EXPECT_EQ(takeLog(), (DocumentLog{"SelectTab 3", "Portfolio SetPortfolio 0 entries"}));
 }

@@ -2,8 +2,10 @@
 
 #include "app/DocumentDialogs.h"
 #include "artwork/PresentationPageMembers.h"
+#include "core/model/clsMemMan.h"
 #include "core/ui/DocumentPage.h"
 #include "mosaic/MosaicPageMembers.h"
+#include "mosaic/PortfolioPageMembers.h"
 
 #include <QWidget>
 #include <deque>
@@ -149,6 +151,68 @@ public:
     }
     bool SavePresentation(const std::string& Path) override { return written("SavePresentation", Path); }
     bool OpenPresentation(const std::string& Path) override { return read("OpenPresentation", Path); }
+};
+
+class FakePortfolioPage : public FakeDocumentPageBase,
+                          public modMain::PortfolioSelectionPage,
+                          public modMain::PortfolioDocumentPage,
+                          public PortfolioPageMembers {
+public:
+    explicit FakePortfolioPage(DocumentLog& log) : FakeDocumentPageBase("Portfolio", log) {}
+
+    int32_t GetSelectedItem() const override { return selected; }
+    bool AsArtWork() const override { return false; }
+    std::string ItemName() const override { return {}; }
+
+    void SetPortfolio(clsMemMan& store) override { note("SetPortfolio " + entries(store)); }
+    void SetPortfolioName(const std::string& path) override {
+        note("SetPortfolioName " + path);
+        name = path;
+    }
+    int32_t Items() const override { return items; }
+    std::shared_ptr<clsMemMan> GatherPortfolio() override { return nullptr; }
+
+    void AddItem(const platform::gui::Picture&, const std::string&, const std::string&, bool, const std::string&,
+                 bool) override {}
+    void DeleteItem(int16_t Item) override { note("DeleteItem " + std::to_string(Item)); }
+    void ClearPortfolio() override { note("ClearPortfolio"); }
+    void setThumbSize(int16_t size) override { note("setThumbSize " + std::to_string(size)); }
+    void SetPicSize(int16_t) override {}
+    std::string PortfolioName() const override { return name; }
+    void setDirty(bool value) override {
+        note(std::string("setDirty ") + (value ? "true" : "false"));
+        dirty = value;
+    }
+    // A store with the header alone; nullptr, with a reason, unless
+    // writeSucceeds.
+    std::shared_ptr<clsMemMan> GatherPortfolio(std::string& reason) override {
+        note("GatherPortfolio");
+        if (!writeSucceeds) {
+            reason = "item 2 has no picture";
+            return nullptr;
+        }
+        auto store = std::make_shared<clsMemMan>();
+        store->Columns(5);
+        store->SetVariable("$$Header$$", {core::Variant("Portfolio"), core::Variant("1.0"), core::Variant(""),
+                                          core::Variant(0), core::Variant(0)});
+        return store;
+    }
+    bool OpenPortfolio(clsMemMan& store, bool Merge) override {
+        note(std::string("OpenPortfolio ") + (Merge ? "merge " : "replace ") + entries(store));
+        if (readSucceeds && Merge)
+            dirty = true;
+        return readSucceeds;
+    }
+    void PrintPortfolio() override { note("PrintPortfolio"); }
+    void SendDesignToGrid(int16_t) override {}
+    void ImportDesign(int16_t) override {}
+    void ImportArtWork(int16_t) override {}
+
+    int32_t selected = -1;
+    int32_t items = 0;
+
+private:
+    static std::string entries(clsMemMan& store) { return std::to_string(store.VariableCount() + 1) + " entries"; }
 };
 
 // Answers the file dialogs with the paths given, in order, then cancels;
