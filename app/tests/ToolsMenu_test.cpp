@@ -10,6 +10,7 @@
 #include "testsupport/TempDir.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -94,7 +95,7 @@ protected:
                     [this](frmEmail& form) {
                         if (beforeSend)
                             beforeSend(form);
-                        form.cmdOK->click();
+                        answer(form);
                         shown.push_back({form.picPreview->pixmap().size(), form.result() == QDialog::Accepted});
                     },
                 .clock = [] { return core::Currency{SendTime}; },
@@ -129,6 +130,8 @@ protected:
     testsupport::TempDir temporary;
     StubPrograms stubs;
     std::function<void(frmEmail&)> beforeSend;
+    // How the user answers the dialog.
+    std::function<void(frmEmail&)> answer = [](frmEmail& form) { form.cmdOK->click(); };
     std::vector<Shown> shown;
     QMenu mnuTools;
 };
@@ -269,6 +272,47 @@ TEST_F(ToolsMenuTest, ArtWorkIsFittedSmoothlyAndOnlyPagesWithADesignSendOne) {
             EXPECT_TRUE(run.arguments[8].ends_with(".vjDes")) << c.tab;
         }
     }
+}
+
+TEST_F(ToolsMenuTest, EachSizeOptionGivesItsThumbnailSize) {
+    auto tools = made();
+    show(GridDesignTab);
+    page(GridDesignTab).picture = checkerDesign(8);
+    for (const auto& [option, pixels] : {std::pair{0, 100}, {1, 200}, {2, 400}}) {
+        answer = [option = option, pixels = pixels](frmEmail& form) {
+            form.optSize[static_cast<size_t>(option)]->click();
+            EXPECT_EQ(form.ThumbnailSize(), pixels);
+            form.cmdOK->click();
+        };
+        tools->Email();
+        const QImage jpeg(QString::fromStdString(stubs.runs().back().arguments[6]), "JPG");
+        EXPECT_EQ(jpeg.size(), QSize(pixels, pixels)) << option;
+    }
+}
+
+TEST_F(ToolsMenuTest, CancelAndEscapeCloseTheDialogAndSendNothing) {
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    auto tools = made();
+    show(ArtWorkTab);
+    page(ArtWorkTab).picture = checkerDesign(8);
+    const std::function<void(frmEmail&)> ways[] = {
+        [](frmEmail& form) { form.cmdCancel->click(); },
+        [](frmEmail& form) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&form, &escape);
+        },
+    };
+    for (const auto& way : ways) {
+        answer = [&](frmEmail& form) {
+            way(form);
+            EXPECT_EQ(form.result(), QDialog::Rejected);
+        };
+        tools->Email();
+    }
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(stubs.runs().empty());
+    EXPECT_TRUE(driver.seen.empty());
+    EXPECT_EQ(window.statusText, "");
 }
 
 TEST_F(ToolsMenuTest, AFailedHandOverIsMessage500AndTheDialogStaysOpen) {

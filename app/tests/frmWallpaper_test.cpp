@@ -222,9 +222,10 @@ TEST_F(WallpaperTest, FullScreenAlwaysUsesTheScreensSizeAndTheOthersTheSliders) 
 
     form->optSize[2]->click();
     form->sldHeight->setValue(50);
-    fileDialog.answers = {tile};
+    const std::string secondTile = files.file("tile2.png");
+    fileDialog.answers = {secondTile};
     form->cmdSave->click();
-    EXPECT_EQ(QImage(QString::fromStdString(tile)).size(), QSize(102, 50));
+    EXPECT_EQ(QImage(QString::fromStdString(secondTile)).size(), QSize(102, 50));
     form->cmdWallpaper->click();
     ASSERT_EQ(setter->calls.size(), 2u);
     EXPECT_EQ(setter->calls[1].bitmap.size(), QSize(102, 50));
