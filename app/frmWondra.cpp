@@ -8,7 +8,9 @@
 #include "app/HelpMenu.h"
 #include "app/PageEvents.h"
 #include "app/ProgramPrinter.h"
+#include "app/ToolsMenu.h"
 #include "app/WondraSettings.h"
+#include "app/frmWallpaper.h"
 #include "core/model/clsColorLookup.h"
 #include "core/services/modMainSettings.h"
 #include "core/ui/HelpFile.h"
@@ -242,6 +244,10 @@ void frmWondra::MakeFileCommands() {
     fileMenu = MakeFileMenu(*mnuFile, *fileCommands_);
     for (auto& page : pages_)
         ConnectFileEvents(page->PageWidget(), *fileCommands_);
+    toolsMenu = new ToolsMenu(*mnuTools, {.window = *this,
+                                          .page = [this](int16_t tab) { return &Page(tab); },
+                                          .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
+                                          .owner = this});
 }
 
 void frmWondra::ConnectHandlers() {
@@ -304,8 +310,11 @@ void frmWondra::OPenPresentationFromFile(const std::string&) { ReportPageMissing
 
 void frmWondra::SetPortfolio(std::shared_ptr<clsMemMan>) { ReportPageMissing(PortfolioTab, "portfolios"); }
 
-void frmWondra::ShowWallpaperDialog(const platform::gui::Picture&, bool) {
-    modMain::MessageDialog("Tesselo! cannot set the desktop wallpaper yet.", "Not available", true, false);
+void frmWondra::ShowWallpaperDialog(const platform::gui::Picture& workpicture, bool smooth) {
+    frmWallpaper form({*this, Dialogs()}, this);
+    form.Workpicture = workpicture;
+    form.Smooth = smooth;
+    form.ShowModal();
 }
 
 void frmWondra::BringToFront() {

@@ -22,6 +22,7 @@ class FileDialogSeam;
 class HelpMenu;
 class QAction;
 class QMenu;
+class ToolsMenu;
 class WondraSurface;
 class ZbTabStrip;
 class ZbstatusBar;
@@ -178,6 +179,7 @@ public:
     QMenu* mnuPortfolio;
     QMenu* mnuPresentation;
     QMenu* mnuTools;
+    ToolsMenu* toolsMenu; // its items
     QMenu* mnuView;
     QMenu* mnuHelp;
     HelpMenu* helpMenu;          // its items
