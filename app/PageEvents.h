@@ -2,8 +2,12 @@
 
 #include <QObject>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class FileCommands;
+class ToolsMenu;
 
 // Runs a command when the page it listens to raises an event.
 class PageEventRelay : public QObject {
@@ -19,8 +23,17 @@ private:
     std::function<void()> command_;
 };
 
+// Connects each of the page's events named (a signal without arguments,
+// "Print()") to its command; an event the page does not have is left out.
+using PageEventRoutes = std::vector<std::pair<std::string, std::function<void()>>>;
+void ConnectPageEvents(QObject& page, const PageEventRoutes& routes);
+
 // Connects the page's events that run file commands, found by name among its
 // signals: "OpenDesign" (Open design), "SaveDesign" (Save design: a design
 // file, on every page that raises it), "Print" and "Copy". A page without
 // such a signal is left alone.
 void ConnectFileEvents(QObject& page, FileCommands& commands);
+
+// Connects the page's "Email" and "Wallpaper" events to the Tools menu's
+// commands.
+void ConnectToolsEvents(QObject& page, ToolsMenu& tools);

@@ -12,7 +12,9 @@
 #include "app/PortfolioCommands.h"
 #include "app/PresentationCommands.h"
 #include "app/ProgramPrinter.h"
+#include "app/ToolsMenu.h"
 #include "app/WondraSettings.h"
+#include "app/frmWallpaper.h"
 #include "artwork/PresentationPageMembers.h"
 #include "core/model/clsColorLookup.h"
 #include "core/services/modMainSettings.h"
@@ -251,6 +253,10 @@ void frmWondra::MakeFileCommands() {
     fileMenu = MakeFileMenu(*mnuFile, *fileCommands_);
     for (auto& page : pages_)
         ConnectFileEvents(page->PageWidget(), *fileCommands_);
+    toolsMenu = new ToolsMenu(*mnuTools, {.window = *this,
+                                          .page = [this](int16_t tab) { return &Page(tab); },
+                                          .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
+                                          .owner = this});
 }
 
 void frmWondra::MakeDocumentCommands() {
@@ -380,8 +386,11 @@ void frmWondra::SetPortfolio(std::shared_ptr<clsMemMan> portfolio) {
 
 bool frmWondra::SavePortfolio(const std::string& AsName) { return portfolioCommands_->SavePortfolio(AsName); }
 
-void frmWondra::ShowWallpaperDialog(const platform::gui::Picture&, bool) {
-    modMain::MessageDialog("Tesselo! cannot set the desktop wallpaper yet.", "Not available", true, false);
+void frmWondra::ShowWallpaperDialog(const platform::gui::Picture& workpicture, bool smooth) {
+    frmWallpaper form({*this, Dialogs()}, this);
+    form.Workpicture = workpicture;
+    form.Smooth = smooth;
+    form.ShowModal();
 }
 
 void frmWondra::BringToFront() {

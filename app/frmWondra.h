@@ -27,6 +27,7 @@ class PortfolioCommands;
 class PresentationCommands;
 class QAction;
 class QMenu;
+class ToolsMenu;
 class WondraSurface;
 class ZbTabStrip;
 class ZbstatusBar;
@@ -206,6 +207,7 @@ public:
     QMenu* mnuPresentation;
     QAction* mnuPresentationWatermark;
     QMenu* mnuTools;
+    ToolsMenu* toolsMenu; // its items
     QMenu* mnuView;
     QMenu* mnuHelp;
     HelpMenu* helpMenu;          // its items

@@ -16,6 +16,8 @@ packages=(
 # The desktop entry and document types that cmake --install lays down, and
 # the tools that check them.
 packages+=(desktop-file-utils shared-mime-info)
+# The program hands e-mail to the user's mail program through xdg-email.
+packages+=(xdg-utils)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -99,6 +99,8 @@ signals:
     void SaveDesign();
     void Print();
     void Copy();
+    void Email();
+    void Wallpaper();
 
 private:
     void note(const std::string& call) { log_.push_back(name_ + " " + call); }

@@ -1,0 +1,96 @@
+#include "app/EmailCommand.h"
+
+#include "core/services/modGlobal.h"
+#include "core/ui/MainWindowRoles.h"
+#include "imaging/clsZbimageThumb.h"
+#include "platform/Files.h"
+#include "platform/gui/MailHandOver.h"
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t MinimumSize = 100;
+constexpr uint8_t JpegQuality = 85;
+constexpr int32_t JpegType = 17;
+constexpr int32_t FitPlain = 10;
+
+} // namespace
+
+EmailFolder::~EmailFolder() {
+    if (folder_) {
+        std::error_code ignored;
+        fs::remove_all(*folder_, ignored);
+    }
+}
+
+std::optional<fs::path> EmailFolder::Path(std::string& reason) {
+    if (!folder_)
+        folder_ = platform::createPrivateFolder(parent_.empty() ? fs::path(modGlobal::TemporaryFolder()) : parent_,
+                                                "TesseloMail", &reason);
+    return folder_;
+}
+
+std::string EmailBody(const modMain::WebSite& site) {
+    return "\t*** This art work was created using Tesselo!\r\n"
+           "\t*** Get your own free copy of Tesselo! from the " +
+           site.name + " web site (" + site.Root() + ").\r\n\r\n";
+}
+
+std::string EmailId(core::Currency systemTimeMs) {
+    std::string digits = core::Variant(systemTimeMs).toString();
+    std::erase(digits, '.');
+    if (digits.size() > 8)
+        digits.erase(0, digits.size() - 8);
+    return modGlobal::NumberToLetters(std::stoi(digits), 0);
+}
+
+EmailSender::EmailSender(Services services) : services_(std::move(services)) {
+    if (!services_.clock)
+        services_.clock = modGlobal::GetSystemTimeMs;
+}
+
+std::optional<std::string> EmailSender::Send(const EmailContent& content) {
+    modMain::MainWindowStatus& status = services_.status;
+    status.SetStatusText("Preparing image thumbnail...");
+    const int32_t size = std::max(content.size, MinimumSize);
+    status.SetStatusText("Creating image thumbnail...");
+
+    std::string reason;
+    const std::optional<fs::path> folder = services_.folder.Path(reason);
+    if (!folder)
+        return reason;
+    const std::string id = EmailId(services_.clock());
+    const std::string thumbnailPath = (*folder / ("Tesselo (" + id + ").jpg")).string();
+    const std::string designPath = (*folder / ("Tesselo (" + id + ").vjDes")).string();
+
+    clsZbimageThumb thumb(services_.server);
+    thumb.RaiseErrors = false;
+    thumb.setQuality(JpegQuality);
+    thumb.setBlobType(JpegType);
+    thumb.setPicture(content.picture);
+    bool made = false;
+    if (content.asArtWork) {
+        thumb.setMaxWidth(size);
+        thumb.setMaxHeight(size);
+        made = thumb.Thumbnail();
+    } else {
+        made = thumb.Resize(size, size, FitPlain);
+    }
+    if (!made || !thumb.SaveOutputImage(thumbnailPath))
+        return thumb.ErrorText();
+    if (!content.pattern.empty() && !platform::writeFileAtomically(designPath, content.pattern, &reason))
+        return "Unable to write " + designPath + ": " + reason;
+
+    status.SetStatusText("Preparing your email...");
+    platform::gui::MailMessage message{EmailSubject, EmailBody(modMain::ConfiguredSite()), {thumbnailPath}};
+    if (!content.pattern.empty())
+        message.attachments.push_back(designPath);
+    status.SetStatusText("Your email is ready to address and send...");
+    const platform::gui::MailHandOverResult handed = services_.mail.HandOver(message);
+    if (handed.status != platform::gui::MailHandOverResult::Status::HandedOver)
+        return handed.reason;
+    return std::nullopt;
+}

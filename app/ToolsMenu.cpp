@@ -1,0 +1,102 @@
+#include "app/ToolsMenu.h"
+
+#include "app/PageEvents.h"
+#include "app/frmEmail.h"
+#include "core/ui/DocumentPage.h"
+#include "core/ui/MainWindowServices.h"
+#include "core/ui/WindowServices.h"
+#include "platform/gui/MailHandOver.h"
+
+#include <QAction>
+#include <QMenu>
+#include <optional>
+
+using modMain::ArtWorkTab;
+using modMain::GridDesignTab;
+using modMain::PageCount;
+using modMain::PortfolioTab;
+
+namespace {
+
+// What a page sends beside its picture.
+struct PagePicture {
+    platform::gui::Picture picture;
+    std::string pattern; // the design text; "" for none
+    bool asArtWork = true;
+};
+
+// The shown page's picture and kind, and with withDesign its design text;
+// nothing for a tab outside the pages.
+std::optional<PagePicture> shownPicture(const ToolsMenu::Services& services, bool withDesign) {
+    const int16_t tab = services.shownTab();
+    modMain::DocumentPage* page = tab >= 0 && tab < PageCount ? services.page(tab) : nullptr;
+    if (!page)
+        return std::nullopt;
+    PagePicture shown;
+    shown.picture = page->Workpicture();
+    // The Mosaic and Presentation pages send no design.
+    if (withDesign && (tab == GridDesignTab || tab == ArtWorkTab || tab == PortfolioTab))
+        if (const auto* design = dynamic_cast<modMain::DesignTextPage*>(page))
+            shown.pattern = design->Pattern();
+    if (tab == GridDesignTab)
+        shown.asArtWork = false;
+    else if (tab == PortfolioTab) {
+        const auto* items = dynamic_cast<modMain::PortfolioSelectionPage*>(page);
+        shown.asArtWork = items && items->AsArtWork();
+    }
+    return shown;
+}
+
+} // namespace
+
+ToolsMenu::ToolsMenu(QMenu& mnuTools, Services services)
+    : QObject(&mnuTools), services_(std::move(services)), mailFolder_(services_.mailFolderParent) {
+    if (!services_.mail)
+        services_.mail = std::make_shared<platform::gui::XdgEmailHandOver>();
+    if (!services_.showEmail)
+        services_.showEmail = [](frmEmail& form) { form.exec(); };
+    mnuToolsEmail = mnuTools.addAction(QStringLiteral("Email Wondra\u2026"));
+    mnuToolsWallpaper = mnuTools.addAction(QStringLiteral("Wallpaper Wondra\u2026"));
+    connect(mnuToolsEmail, &QAction::triggered, this, &ToolsMenu::Email);
+    connect(mnuToolsWallpaper, &QAction::triggered, this, &ToolsMenu::Wallpaper);
+    connect(&mnuTools, &QMenu::aboutToShow, this, &ToolsMenu::UpdateEnabling);
+    for (int16_t tab = 0; tab < PageCount; ++tab)
+        if (modMain::DocumentPage* page = services_.page(tab))
+            ConnectToolsEvents(page->PageWidget(), *this);
+}
+
+ToolsMenu::~ToolsMenu() = default;
+
+void ToolsMenu::UpdateEnabling() {
+    bool available = true;
+    if (services_.shownTab() == PortfolioTab) {
+        const auto* items = dynamic_cast<modMain::PortfolioSelectionPage*>(services_.page(PortfolioTab));
+        available = items && items->GetSelectedItem() != -1;
+    }
+    mnuToolsEmail->setEnabled(available);
+    mnuToolsWallpaper->setEnabled(available);
+}
+
+void ToolsMenu::Email() {
+    const std::optional<PagePicture> shown = shownPicture(services_, true);
+    if (!shown || shown->picture.isEmpty())
+        return;
+    {
+        modMain::MainWindowServices& window = services_.window;
+        frmEmail form({window, window, *services_.mail, mailFolder_, services_.server, services_.clock},
+                      services_.owner);
+        form.Load();
+        form.setPattern(shown->pattern);
+        form.AsArtWork = shown->asArtWork;
+        form.setDisplayPicture(shown->picture);
+        services_.showEmail(form);
+    }
+    services_.window.SetStatusText("");
+}
+
+void ToolsMenu::Wallpaper() {
+    const std::optional<PagePicture> shown = shownPicture(services_, false);
+    if (!shown)
+        return;
+    modMain::SetWallpaper(services_.window, shown->picture.isEmpty() ? nullptr : &shown->picture, shown->asArtWork);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/services/ImageServer.h"
+#include "platform/gui/DesktopWallpaper.h"
+#include "platform/gui/Picture.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace modMain {
+class MainWindowStatus;
+}
+
+// The user's own data folder, where the wallpaper bitmaps lie: a folder the
+// user can always write, unlike the system's or the program's.
+std::filesystem::path WallpaperFolder();
+
+// Makes a picture the desktop's wallpaper. Each time it writes a bitmap of a
+// new name ("TesseloWallpaper-<hex digits>.bmp"), since a desktop does not
+// load a wallpaper again whose address is unchanged; once the desktop shows
+// it, the bitmaps of earlier times are removed.
+class WallpaperCommand {
+public:
+    struct Services {
+        modMain::MainWindowStatus& status;
+        platform::gui::WallpaperSetter& setter;
+        core::ImageServer server = core::ImageServer();
+        // Where the bitmaps go; WallpaperFolder() when empty.
+        std::filesystem::path folder = {};
+    };
+
+    explicit WallpaperCommand(Services services) : services_(std::move(services)) {}
+
+    // The picture resized to exactly width x height pixels (resize mode 0
+    // plain, which keeps a design's cells sharp, or 1 smooth) becomes the
+    // wallpaper, placed as given; true when the desktop shows it. The status
+    // line says "Updating your wallpaper…" meanwhile. A picture that cannot
+    // be resized is message 10, a bitmap that cannot be written message 40;
+    // a desktop without a known setter keeps the bitmap and tells where it
+    // is; a setter that fails is named with its reason, and its bitmap goes.
+    bool Apply(const platform::gui::Picture& picture, int32_t width, int32_t height, int32_t resizeMode,
+               platform::gui::WallpaperPlacement placement);
+
+private:
+    std::filesystem::path folder() const;
+
+    Services services_;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/EmailCommand.h"
+#include "core/services/ImageServer.h"
+#include "platform/gui/Picture.h"
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class ShapeControl;
+
+namespace modMain {
+class MainWindowBusy;
+class MainWindowStatus;
+} // namespace modMain
+namespace platform::gui {
+class MailHandOver;
+}
+
+// The dialog "Email Wondra!": a preview of the picture, the size of the JPEG
+// thumbnail to send (100, 200 or 400 pixels), "&Send", which hands the
+// message with the thumbnail and, where there is one, the design file to
+// the user's mail program for the user to address and send, and "&Cancel"
+// (also Escape).
+//
+// The caller loads it (Load), sets Pattern, AsArtWork and DisplayPicture,
+// shows it modally and discards it.
+class frmEmail : public QDialog {
+    Q_OBJECT
+
+public:
+    struct Services {
+        modMain::MainWindowBusy& busy;
+        modMain::MainWindowStatus& status;
+        platform::gui::MailHandOver& mail;
+        EmailFolder& folder;
+        core::ImageServer server = core::ImageServer();
+        std::function<core::Currency()> clock = {}; // modGlobal::GetSystemTimeMs when none
+    };
+
+    explicit frmEmail(Services services, QWidget* owner = nullptr);
+
+    // True for art work and other processed pictures, false for a grid
+    // design: chooses how the picture is scaled. Set before DisplayPicture.
+    bool AsArtWork = false;
+    // The page's design text; empty for none.
+    void setPattern(const std::string& text) { pattern_ = text; }
+    // The picture to send; also draws the preview, fitted into the preview
+    // box (message 10 when it cannot be).
+    void setDisplayPicture(const platform::gui::Picture& picture);
+
+    // Asks whether a mail program can take the message: message 510 with the
+    // reason when not. The dialog opens all the same.
+    void Load();
+
+    // The thumbnail size of the selected option (its tag).
+    int32_t ThumbnailSize() const;
+    // "&Send": hands the message over and hides the dialog; a failure is
+    // message 500 with the reason, and the dialog stays open.
+    void Send();
+
+    // Controls.
+    QLabel* picPreview;
+    ShapeControl* shpBack;
+    QLabel* Image1;
+    ShapeControl* Shape1;
+    QGroupBox* frSize;
+    std::array<QRadioButton*, 3> optSize;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+private:
+    void MakeControls();
+
+    Services services_;
+    std::string pattern_;
+    platform::gui::Picture picture_;
+};

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "core/model/Variant.h"
+#include "core/services/ImageServer.h"
+#include "platform/gui/DesktopWallpaper.h"
+#include "platform/gui/Picture.h"
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+class DocumentDialogs;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class ShapeControl;
+class Zbslider;
+class clsZbimageThumb;
+
+namespace modMain {
+class MainWindowStatus;
+}
+
+// The dialog "Wallpaper Wondra!": a drawing of a monitor whose screen
+// previews the picture as it will lie on the desktop (stretched over the
+// full screen, centred, or tiled), sliders for the size of a centred or
+// tiled picture in screen pixels, "&Save tile" to save the picture at that
+// size, and "Set &wallpaper" to make it the desktop's wallpaper.
+//
+// The preview is the screen scaled to a monitor 402 pixels wide (at 15
+// twips per pixel): 6000 twips over the screen's width in twips. Slider
+// changes redraw it once the sliders have been still for more than 200 ms,
+// looked at every 25 ms (Timer1) on the clock given, since resizing through
+// the image server is slow beside a dragged slider.
+//
+// The caller sets Workpicture and Smooth, then ShowModal.
+class frmWallpaper : public QDialog {
+    Q_OBJECT
+
+public:
+    using Clock = std::function<core::Currency()>;
+
+    struct Services {
+        modMain::MainWindowStatus& status;
+        // The main window's picture save dialog (SavePicture).
+        DocumentDialogs& dialogs;
+        // The desktop's setter when none is given.
+        std::shared_ptr<platform::gui::WallpaperSetter> setter = {};
+        core::ImageServer server = core::ImageServer();
+        // modGlobal::GetSystemTimeMs when none is given.
+        Clock clock = {};
+        // Where the wallpaper bitmaps go; the user's data folder when empty.
+        std::filesystem::path wallpaperFolder = {};
+    };
+
+    explicit frmWallpaper(Services services, QWidget* owner = nullptr);
+    ~frmWallpaper() override;
+
+    // The picture to use, and whether it is art work (resized smoothly) or a
+    // grid design (resized plainly, keeping its cells sharp).
+    platform::gui::Picture Workpicture;
+    bool Smooth = false;
+
+    // Loads the dialog and shows it modally until it is closed.
+    void ShowModal();
+    // The loading alone: the sliders at the screen's size, the desktop area
+    // over the monitor's screen, the preview.
+    void Load();
+
+    // The selected type: 0 full screen, 1 centred, 2 tiled.
+    int Type() const;
+    // Draws the preview of the selected type.
+    void DrawPreview();
+    // A type option was clicked.
+    void TypeChanged();
+    // A slider changed: the preview waits for the sliders to rest.
+    void SizeChanged();
+    // Timer1's tick.
+    void TimerTick();
+    // "&Save tile": the picture at the chosen size into a picture file the
+    // user names; a failure is message 40.
+    void SaveTile();
+    // "Set &wallpaper": applies, then draws the preview.
+    void SetWallpaper();
+
+    // The resize mode: 1 smooth with Smooth, else 0 plain; both exact.
+    int32_t ResizeMode() const { return Smooth ? 1 : 0; }
+    // The preview's scale to the screen.
+    double PreviewScale() const { return previewScale_; }
+
+    // Controls.
+    QLabel* imgMonitor;
+    ShapeControl* shpBack;
+    QLabel* picPreview;
+    QLabel* picTile;
+    QGroupBox* frTile;
+    Zbslider* sldWidth;
+    Zbslider* sldHeight;
+    QGroupBox* frSize;
+    std::array<QRadioButton*, 3> optSize;
+    QGroupBox* frChange;
+    std::array<QRadioButton*, 2> optChange;
+    QPushButton* cmdSave;
+    QPushButton* cmdWallpaper;
+    QPushButton* cmdClose;
+    QTimer* Timer1;
+
+private:
+    void MakeControls();
+    void ConnectHandlers();
+    void DrawMonitor();
+    // The size the picture takes on the desktop, in screen pixels.
+    QSize DesktopSize() const;
+    // The picture resized by the kept thumbnail object; the empty image when
+    // it cannot be.
+    QImage Resized(int32_t width, int32_t height);
+
+    Services services_;
+    std::unique_ptr<clsZbimageThumb> thumb_;
+    double previewScale_ = 0;
+    core::Currency lastChange_{};
+};

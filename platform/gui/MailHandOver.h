@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::gui {
+
+// A message for the user to address and send in a mail program.
+struct MailMessage {
+    std::string subject;
+    std::string body;
+    // Files to attach, by path; the mail program shows them under their
+    // file names.
+    std::vector<std::string> attachments;
+};
+
+// What became of handing a message over.
+struct MailHandOverResult {
+    enum class Status {
+        HandedOver,    // the mail program has it (or is still taking it)
+        NoMailProgram, // nothing that takes a message is installed
+        Failed,        // the hand-over failed: reason says how
+    };
+    Status status = Status::HandedOver;
+    std::string reason;
+};
+
+// Hands a message to the user's mail program, which shows its own window for
+// the user to address and send it. Whether the user then sends it or cancels
+// cannot be seen from here. The program hands mail over only through this
+// interface, so tests put their own in its place.
+class MailHandOver {
+public:
+    virtual ~MailHandOver() = default;
+    // False, with the reason, when no message can be handed over.
+    virtual bool Available(std::string& reason) = 0;
+    virtual MailHandOverResult HandOver(const MailMessage& message) = 0;
+};
+
+// The desktop's mail hand-over: "xdg-email --utf8 --subject <subject> --body
+// <body> --attach <file>..." found on PATH and started directly (never
+// through a shell). An exit code other than 0 is a failure. A mail program
+// may keep xdg-email waiting until its compose window closes: at the
+// time-out the message counts as handed over, and the program is left
+// running.
+class XdgEmailHandOver : public MailHandOver {
+public:
+    // The reason given while xdg-email is not installed.
+    static constexpr const char* NotInstalled = "no mail program was found (xdg-email is not installed)";
+
+    explicit XdgEmailHandOver(int64_t timeoutMs = 5000) : timeoutMs_(timeoutMs) {}
+    bool Available(std::string& reason) override;
+    MailHandOverResult HandOver(const MailMessage& message) override;
+
+private:
+    int64_t timeoutMs_;
+};
+
+} // namespace platform::gui

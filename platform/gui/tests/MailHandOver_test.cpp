@@ -1,0 +1,68 @@
+#include "platform/gui/MailHandOver.h"
+#include "platform/gui/tests/StubPrograms.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+using platform::gui::MailHandOverResult;
+using platform::gui::MailMessage;
+using platform::gui::XdgEmailHandOver;
+
+namespace {
+
+const MailMessage Message{"Subject \"quoted\"", "line one\r\n$(rm -rf ~); `x`\r\n", {"/tmp/a (b).jpg", "/tmp/c.vjDes"}};
+
+TEST(MailHandOver, HandsTheMessageToXdgEmailAsItsArgumentVector) {
+    StubPrograms stubs;
+    stubs.add("xdg-email");
+    XdgEmailHandOver mail;
+    std::string reason;
+    EXPECT_TRUE(mail.Available(reason));
+    const MailHandOverResult result = mail.HandOver(Message);
+    EXPECT_EQ(result.status, MailHandOverResult::Status::HandedOver);
+    EXPECT_EQ(stubs.runs(),
+              (std::vector<StubPrograms::Run>{{"xdg-email",
+                                               {"--utf8", "--subject", Message.subject, "--body", Message.body,
+                                                "--attach", "/tmp/a (b).jpg", "--attach", "/tmp/c.vjDes"}}}));
+}
+
+TEST(MailHandOver, WithoutXdgEmailThereIsNoMailProgram) {
+    StubPrograms stubs;
+    XdgEmailHandOver mail;
+    std::string reason;
+    EXPECT_FALSE(mail.Available(reason));
+    EXPECT_EQ(reason, "no mail program was found (xdg-email is not installed)");
+    const MailHandOverResult result = mail.HandOver(Message);
+    EXPECT_EQ(result.status, MailHandOverResult::Status::NoMailProgram);
+    EXPECT_EQ(result.reason, reason);
+}
+
+TEST(MailHandOver, AnExitCodeOtherThanZeroFailsAndNamesIt) {
+    StubPrograms stubs;
+    stubs.add("xdg-email");
+    testsupport::ScopedEnvironmentVariable failing("TESSELO_STUB_EXIT", "3");
+    const MailHandOverResult result = XdgEmailHandOver().HandOver(Message);
+    EXPECT_EQ(result.status, MailHandOverResult::Status::Failed);
+    EXPECT_EQ(result.reason, "xdg-email ended with exit code 3");
+}
+
+TEST(MailHandOver, AMailProgramStillOpenAtTheTimeOutHasTheMessageAndRunsOn) {
+    StubPrograms stubs;
+    const std::filesystem::path release = stubs.folder() / "release";
+    const std::filesystem::path ended = stubs.folder() / "ended";
+    stubs.add("xdg-email",
+              "while [ ! -e '" + release.string() + "' ]; do /bin/sleep 0.01; done; : > '" + ended.string() + "'");
+    const MailHandOverResult result = XdgEmailHandOver(30).HandOver(Message);
+    EXPECT_EQ(result.status, MailHandOverResult::Status::HandedOver);
+
+    // Still running: it ends of itself once let go.
+    EXPECT_FALSE(std::filesystem::exists(ended));
+    testsupport::writeFile(release, "");
+    for (int wait = 0; wait < 1000 && !std::filesystem::exists(ended); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(ended));
+}
+
+} // namespace
