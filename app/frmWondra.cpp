@@ -299,6 +299,8 @@ void frmWondra::MakeDropDownMenus() {
             .thumbSizeChecked = [this] { return CheckedThumbSize(portfolioMenu); },
         },
         DropDownMenus::Commands{
+            .email = [this] { toolsMenu->Email(); },
+            .wallpaper = [this] { toolsMenu->Wallpaper(); },
             .showGrid = [this] { ViewShowGrid(); },
             .gridSize = [this](int16_t index) { ViewGridSize(index); },
             .thumbSize = [this](int16_t index) { ChooseThumbSize(portfolioMenu, *portfolioCommands_, index); },
