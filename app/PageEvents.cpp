@@ -1,5 +1,6 @@
 #include "app/PageEvents.h"
 
+#include "app/EditCommands.h"
 #include "app/FileCommands.h"
 
 #include <QMetaMethod>
@@ -10,25 +11,60 @@ PageEventRelay::PageEventRelay(std::function<void()> command, QObject* page)
 
 void PageEventRelay::Raised() { command_(); }
 
-void ConnectFileEvents(QObject& page, FileCommands& commands) {
-    struct Route {
-        const char* event;
-        std::function<void()> command;
-    };
-    FileCommands* run = &commands;
-    const std::array<Route, 4> routes{{
-        {"OpenDesign()", [run] { run->OpenDesign(); }},
-        {"SaveDesign()", [run] { run->SaveDesign(); }},
-        {"Print()", [run] { run->Print(); }},
-        {"Copy()", [run] { run->CopyToClipboard(); }},
-    }};
+ColorEventRelay::ColorEventRelay(std::function<void(int32_t)> command, QObject* page)
+    : QObject(page), command_(std::move(command)) {}
+
+void ColorEventRelay::Raised(int32_t& Color) { command_(Color); }
+
+namespace {
+
+struct Route {
+    const char* event;
+    std::function<void()> command;
+};
+
+// Connects the page's event of that signature, when it has one, to the
+// relay's slot "Raised" of the same arguments; the relay lives with the page.
+template <typename Relay, typename Command>
+void connectEvent(QObject& page, const char* event, Command command, const char* slot) {
     const QMetaObject& pageMeta = *page.metaObject();
-    for (const Route& route : routes) {
-        const int event = pageMeta.indexOfSignal(route.event);
-        if (event < 0)
-            continue;
-        auto* relay = new PageEventRelay(route.command, &page);
-        const QMetaObject& relayMeta = *relay->metaObject();
-        QObject::connect(&page, pageMeta.method(event), relay, relayMeta.method(relayMeta.indexOfSlot("Raised()")));
-    }
+    const int index = pageMeta.indexOfSignal(QMetaObject::normalizedSignature(event).constData());
+    if (index < 0)
+        return;
+    auto* relay = new Relay(std::move(command), &page);
+    const QMetaObject& relayMeta = *relay->metaObject();
+    QObject::connect(&page, pageMeta.method(index), relay,
+                     relayMeta.method(relayMeta.indexOfSlot(QMetaObject::normalizedSignature(slot).constData())));
+}
+
+template <size_t N>
+void connectRoutes(QObject& page, const std::array<Route, N>& routes) {
+    for (const Route& route : routes)
+        connectEvent<PageEventRelay>(page, route.event, route.command, "Raised()");
+}
+
+} // namespace
+
+void ConnectFileEvents(QObject& page, FileCommands& commands) {
+    FileCommands* run = &commands;
+    connectRoutes<4>(page, {{
+                               {"OpenDesign()", [run] { run->OpenDesign(); }},
+                               {"SaveDesign()", [run] { run->SaveDesign(); }},
+                               {"Print()", [run] { run->Print(); }},
+                               {"Copy()", [run] { run->CopyToClipboard(); }},
+                           }});
+}
+
+void ConnectEditEvents(QObject& page, EditCommands& commands) {
+    EditCommands* run = &commands;
+    connectRoutes<6>(page, {{
+                               {"Paste()", [run] { run->Paste(); }},
+                               {"SendToGrid()", [run] { run->SendToGrid(); }},
+                               {"SendToEfx()", [run] { run->SendToArtWork(); }},
+                               {"AddToMosaic()", [run] { run->SendToMosaic(); }},
+                               {"AddToPortfolio()", [run] { run->SendToPortfolio(); }},
+                               {"SendToPresentation()", [run] { run->SendToPresentation(); }},
+                           }});
+    connectEvent<ColorEventRelay>(
+        page, "ShowColorPalette(int32_t&)", [run](int32_t Color) { run->PickGridColor(Color); }, "Raised(int32_t&)");
 }

@@ -136,4 +136,18 @@ protected:
     ~PortfolioDocumentPage() = default;
 };
 
+// A page that collects pictures and designs as items (Portfolio).
+class PortfolioItemsPage {
+public:
+    // Adds an item of the picture with the design text kept with it ("" for
+    // none), art work or a grid design by asArtWork; an empty caption gets
+    // an "Untitled" name not yet in use. The item is shown and selected and
+    // the portfolio has unsaved changes.
+    virtual void AddItem(const platform::gui::Picture& picture, bool asArtWork, const std::string& caption,
+                         const std::string& pattern) = 0;
+
+protected:
+    ~PortfolioItemsPage() = default;
+};
+
 } // namespace modMain
