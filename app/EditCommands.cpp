@@ -32,7 +32,7 @@ std::string patternOf(modMain::DocumentPage* page) {
     return design ? design->Pattern() : std::string();
 }
 
-platform::gui::Picture systemClipboardPicture() {
+platform::gui::Picture clipboardPicture() {
     if (!modMain::ClipboardHasPicture())
         return {};
     return platform::gui::Picture(QGuiApplication::clipboard()->image());
@@ -40,10 +40,7 @@ platform::gui::Picture systemClipboardPicture() {
 
 } // namespace
 
-EditCommands::EditCommands(Services services) : services_(std::move(services)) {
-    if (!services_.clipboardPicture)
-        services_.clipboardPicture = systemClipboardPicture;
-}
+EditCommands::EditCommands(Services services) : services_(std::move(services)) {}
 
 modMain::DocumentPage* EditCommands::Shown(int16_t& tab) const {
     tab = services_.shownTab();
@@ -85,7 +82,7 @@ SendToStates EditCommands::SendToState(int16_t page) const {
 void EditCommands::Paste() {
     modMain::MainWindowServices& window = services_.window;
     const modMain::BusyGuard busy(window);
-    const platform::gui::Picture picture = services_.clipboardPicture();
+    const platform::gui::Picture picture = clipboardPicture();
     if (picture.isEmpty())
         return;
     if (window.ImportPicture(picture, "Import from clipboard..."))
@@ -204,7 +201,7 @@ void EditCommands::SendToPortfolio() {
         services_.window.SelectTab(PortfolioTab);
         // The portfolio names the new item itself.
         if (auto* portfolio = as<modMain::PortfolioItemsPage>(services_.page(PortfolioTab)))
-            portfolio->AddItem(page->Workpicture(), tab == ArtWorkTab, "", patternOf(page));
+            portfolio->AddItem(page->Workpicture(), patternOf(page), "", false, "", tab == ArtWorkTab);
     });
 }
 

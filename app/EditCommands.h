@@ -31,8 +31,6 @@ public:
         std::function<int16_t()> shownTab;
         // The colour the shared colour dialog holds from its last use.
         std::function<int32_t()> dialogColor;
-        // The clipboard's picture; the empty picture when it holds none.
-        std::function<platform::gui::Picture()> clipboardPicture = {};
     };
 
     explicit EditCommands(Services services);

@@ -139,12 +139,12 @@ protected:
 // A page that collects pictures and designs as items (Portfolio).
 class PortfolioItemsPage {
 public:
-    // Adds an item of the picture with the design text kept with it ("" for
-    // none), art work or a grid design by asArtWork; an empty caption gets
-    // an "Untitled" name not yet in use. The item is shown and selected and
-    // the portfolio has unsaved changes.
-    virtual void AddItem(const platform::gui::Picture& picture, bool asArtWork, const std::string& caption,
-                         const std::string& pattern) = 0;
+    // Adds an item and selects it: from a page's picture (DisplayPicture,
+    // with its design text Pattern, "" for none) or, with AsImage, from
+    // image text (Image). An empty Caption gets an "Untitled" name not yet in
+    // use. The portfolio then has unsaved changes.
+    virtual void AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern,
+                         const std::string& Caption, bool AsImage, const std::string& Image, bool AsArtWork) = 0;
 
 protected:
     ~PortfolioItemsPage() = default;
