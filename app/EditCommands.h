@@ -71,7 +71,8 @@ private:
     // Runs a Send to command: a failure is message 10 with the window
     // enabled again.
     void guarded(const std::function<void()>& command);
-    // The page's picture and whether it is art work.
+    // Whether the page's picture goes as art work (the portfolio's item says
+    // so itself).
     bool SentAsArtWork(int16_t tab, modMain::DocumentPage* page) const;
 
     Services services_;

@@ -5,7 +5,7 @@
 #include "EditCommandFakes.h"
 #include "WondraFixture.h"
 #include "app/EditCommands.h"
-#include "app/ImportCommand.h"
+#include "app/PictureImport.h"
 #include "app/frmPrint.h"
 #include "artwork/frmImportPicture.h"
 #include "platform/gui/ColorValue.h"

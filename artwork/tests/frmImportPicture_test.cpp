@@ -385,8 +385,14 @@ TEST_F(ImportPictureTest, FailingStepsReportOnceEndTheBusyStateAndKeepTheDialog)
     EXPECT_TRUE(box().isHidden());
     EXPECT_EQ(window.statusText, "");
 
+    // Nor can one over the server's limits (a pasted panorama).
     reported.clear();
     server->refused.clear();
+    open(20, 20, Picture(testsupport::solidImage(16001, 2, Red)));
+    EXPECT_EQ(reported, (std::vector<int16_t>{10}));
+    EXPECT_TRUE(box().isHidden());
+
+    reported.clear();
     open(20, 20, Picture(testsupport::solidImage(12, 12, Red)));
     press(Qt::Key_Up);
     server->refused = {"imh03"};

@@ -1,4 +1,4 @@
-#include "app/ImportCommand.h"
+#include "app/PictureImport.h"
 
 #include "artwork/frmImportPicture.h"
 #include "core/ui/DocumentPage.h"
