@@ -8,6 +8,7 @@
 #include "core/ui/modMainMessages.h"
 #include "grid/GridPageMembers.h"
 #include "mosaic/MosaicPageMembers.h"
+#include "mosaic/PortfolioPageMembers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -200,7 +201,7 @@ void EditCommands::SendToPortfolio() {
             return;
         services_.window.SelectTab(PortfolioTab);
         // The portfolio names the new item itself.
-        if (auto* portfolio = as<modMain::PortfolioItemsPage>(services_.page(PortfolioTab)))
+        if (auto* portfolio = as<PortfolioPageMembers>(services_.page(PortfolioTab)))
             portfolio->AddItem(page->Workpicture(), patternOf(page), "", false, "", tab == ArtWorkTab);
     });
 }

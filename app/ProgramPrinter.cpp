@@ -41,9 +41,15 @@ bool QtProgramPrinter::ShowPrinter(const std::string& title, QWidget* owner) {
     return setup_ && setup_(*printer_, title, owner);
 }
 
+std::optional<std::string> QtProgramPrinter::refusal() const {
+    if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())
+        return "No printer is set up: choose one, or a file to print to, in Print setup.";
+    return std::nullopt;
+}
+
 bool QtProgramPrinter::PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) {
-    if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty()) {
-        error = "No printer is set up: choose one, or a file to print to, in Print setup.";
+    if (const auto refused = refusal()) {
+        error = *refused;
         return false;
     }
     const QPageLayout chosen = printer_->pageLayout();
@@ -70,6 +76,53 @@ bool QtProgramPrinter::PrintSheet(const std::function<void(QPainter&)>& draw, st
     if (!sent)
         error = "The printer failed while printing.";
     return sent;
+}
+
+bool QtProgramPrinter::PrintJob(int sheets, const std::function<bool(int sheet, std::string& error)>& ready,
+                                const std::function<void(int sheet, QPainter&)>& paint, std::string& error) {
+    if (const auto refused = refusal()) {
+        error = *refused;
+        return false;
+    }
+    // The first sheet is readied before the document begins, so a job that
+    // fails there sends nothing at all.
+    if (sheets <= 0)
+        return true;
+    if (!ready(0, error))
+        return false;
+    QPainter painter;
+    if (!painter.begin(printer_.get())) {
+        error = "The printer could not begin the document.";
+        return false;
+    }
+    const auto failed = [&](std::string reason) {
+        printer_->abort();
+        painter.end();
+        error = std::move(reason);
+        return false;
+    };
+    bool complete = true;
+    try {
+        for (int sheet = 0; sheet < sheets; ++sheet) {
+            if (sheet > 0) {
+                if (!ready(sheet, error)) {
+                    complete = false;
+                    break;
+                }
+                if (!printer_->newPage())
+                    return failed("The printer could not begin a new page.");
+            }
+            paint(sheet, painter);
+        }
+    } catch (const std::exception& failure) {
+        return failed(failure.what());
+    }
+    // Ending the document sends what was printed, a job that ended early too.
+    if (!painter.end() || printer_->printerState() == QPrinter::Error) {
+        error = "The printer failed while printing.";
+        return false;
+    }
+    return complete;
 }
 
 bool QtProgramPrinter::RunPrinterSetup(QPrinter& printer, const std::string& title, QWidget* owner) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QPrinter;
@@ -30,6 +31,8 @@ public:
     // The sheet is printed upright: a landscape set-up is put back after the
     // job.
     bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) override;
+    bool PrintJob(int sheets, const std::function<bool(int sheet, std::string& error)>& ready,
+                  const std::function<void(int sheet, QPainter&)>& paint, std::string& error) override;
 
     QPrinter& Printer() { return *printer_; }
 
@@ -39,6 +42,9 @@ public:
     static bool RunPrinterSetup(QPrinter& printer, const std::string& title, QWidget* owner);
 
 private:
+    // The reason no document can be printed, or nothing.
+    std::optional<std::string> refusal() const;
+
     std::unique_ptr<QPrinter> printer_;
     SetupDialog setup_;
 };

@@ -505,6 +505,8 @@ void frmWondra::SelectTab(int32_t TabNumber) {
     ZbTabStrip1->setSelectedTab(fits ? static_cast<int16_t>(TabNumber) : int16_t{-1});
 }
 
+void frmWondra::SetPortfolioDeleteEnabled(bool enabled) { mnuPortfolioDelete->setEnabled(enabled); }
+
 void frmWondra::PageSwitch(int16_t Index) {
     const bool known = Index >= 0 && Index < PageCount;
     // No page to show again before the first switch.

@@ -86,6 +86,7 @@ public:
     // the window stays hidden, when the start-up ended the program.
     bool Show() override;
     void SelectTab(int32_t TabNumber) override;
+    void SetPortfolioDeleteEnabled(bool enabled) override;
 
     modMain::ProgramPrinter& dlgPrinter() override { return *printer_; }
     void ShowWallpaperDialog(const platform::gui::Picture& workpicture, bool smooth) override;

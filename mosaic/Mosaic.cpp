@@ -10,6 +10,7 @@
 #include "layout/ZbscrollPanel.h"
 #include "mosaic/MosaicToolPictures.h"
 #include "mosaic/MosaicView.h"
+#include "mosaic/PageToolBars.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
@@ -128,45 +129,29 @@ ZbscrollPanel& Mosaic::ZbscrollPanel2() const { return view_->ZbscrollPanel2(); 
 // ---- The page contract
 
 void Mosaic::Initialize() {
-    struct Button {
-        int16_t index;
-        platform::gui::Picture picture;
-        const char* toolTip;
-    };
-    const auto program = [](modMain::ToolBar& bar, int16_t count, std::initializer_list<int16_t> separators,
-                            std::initializer_list<Button> buttons) {
-        bar.setBarVisible(false);
-        bar.setButtons(count);
-        for (const Button& button : buttons) {
-            bar.setButtonPicture(button.index, button.picture);
-            bar.setButtonToolTipText(button.index, button.toolTip);
-        }
-        for (const int16_t separator : separators)
-            bar.setButtonSeparator(separator, true);
-        bar.setBarVisible(true);
-    };
     using mosaic::LeftToolPicture;
+    using mosaic::ProgramToolBar;
     using mosaic::TopToolPicture;
-    program(toolBars_.ToolTop(), 9, {4, 7},
-            {{0, TopToolPicture(1), "Open mosaic"},
-             {1, TopToolPicture(2), "Save mosaic"},
-             {2, TopToolPicture(3), "Print"},
-             {3, TopToolPicture(4), "Send to"},
-             {5, TopToolPicture(5), "Copy"},
-             {6, TopToolPicture(6), "Paste"},
-             {8, TopToolPicture(7), "Wondras!"}});
-    program(toolBars_.ToolLeft(), 12, {0, 8},
-            {{1, LeftToolPicture(1), "Rotate clockwise"},
-             {2, LeftToolPicture(2), "Rotate anti-clockwise"},
-             {3, LeftToolPicture(3), "Flip vertical"},
-             {4, LeftToolPicture(4), "Flip horizontal"},
-             {5, LeftToolPicture(5), "Bring to front"},
-             {6, LeftToolPicture(6), "Send to back"},
-             {7, LeftToolPicture(7), "Clone"},
-             {9, LeftToolPicture(8), "Resize mosaic..."},
-             {10, LeftToolPicture(9), "Fit to children"},
-             {11, LeftToolPicture(10), "Grid settings"}});
-    program(toolBars_.ToolRight(), 0, {}, {});
+    ProgramToolBar(toolBars_.ToolTop(), 9, {4, 7},
+                   {{0, TopToolPicture(1), "Open mosaic"},
+                    {1, TopToolPicture(2), "Save mosaic"},
+                    {2, TopToolPicture(3), "Print"},
+                    {3, TopToolPicture(4), "Send to"},
+                    {5, TopToolPicture(5), "Copy"},
+                    {6, TopToolPicture(6), "Paste"},
+                    {8, TopToolPicture(7), "Wondras!"}});
+    ProgramToolBar(toolBars_.ToolLeft(), 12, {0, 8},
+                   {{1, LeftToolPicture(1), "Rotate clockwise"},
+                    {2, LeftToolPicture(2), "Rotate anti-clockwise"},
+                    {3, LeftToolPicture(3), "Flip vertical"},
+                    {4, LeftToolPicture(4), "Flip horizontal"},
+                    {5, LeftToolPicture(5), "Bring to front"},
+                    {6, LeftToolPicture(6), "Send to back"},
+                    {7, LeftToolPicture(7), "Clone"},
+                    {9, LeftToolPicture(8), "Resize mosaic..."},
+                    {10, LeftToolPicture(9), "Fit to children"},
+                    {11, LeftToolPicture(10), "Grid settings"}});
+    ProgramToolBar(toolBars_.ToolRight(), 0, {}, {});
 
     // The status line names the document again.
     model_.setMosaicName(model_.MosaicName());

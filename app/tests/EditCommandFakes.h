@@ -3,6 +3,7 @@
 #include "FileCommandFakes.h"
 #include "artwork/PresentationPageMembers.h"
 #include "mosaic/MosaicPageMembers.h"
+#include "mosaic/PortfolioPageMembers.h"
 
 #include <stdexcept>
 
@@ -14,7 +15,7 @@
 class EditPage : public CommandPage,
                  public MosaicPageMembers,
                  public PresentationPageMembers,
-                 public modMain::PortfolioItemsPage {
+                 public PortfolioPageMembers {
     Q_OBJECT
 
 public:
@@ -91,6 +92,19 @@ public:
         note("AddItem " + size(DisplayPicture) + " \"" + Pattern + "\" \"" + Caption + "\" " + flag(AsImage) + " \"" +
              Image + "\" " + flag(AsArtWork));
     }
+    void DeleteItem(int16_t) override {}
+    void ClearPortfolio() override {}
+    void setThumbSize(int16_t) override {}
+    void SetPicSize(int16_t) override {}
+    std::string PortfolioName() const override { return {}; }
+    void setDirty(bool) override {}
+    using CommandPage::GatherPortfolio;
+    std::shared_ptr<clsMemMan> GatherPortfolio(std::string&) override { return nullptr; }
+    bool OpenPortfolio(clsMemMan&, bool) override { return false; }
+    void PrintPortfolio() override {}
+    void SendDesignToGrid(int16_t) override {}
+    void ImportDesign(int16_t) override {}
+    void ImportArtWork(int16_t) override {}
 
     // The Presentation page's.
     void setAsArtWork(bool value) override { note("setAsArtWork " + flag(value)); }

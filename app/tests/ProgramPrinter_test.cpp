@@ -1,11 +1,13 @@
 #include "FileCommandFakes.h"
 #include "app/ProgramPrinter.h"
 #include "app/frmPrint.h"
+#include "mosaic/Portfolio.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/TempDir.h"
 
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -111,6 +113,63 @@ TEST_F(PdfPrintTest, APrinterThatCannotBeginReportsWhy) {
     ASSERT_EQ(messageCodes(driver), std::vector<int>{600});
     EXPECT_NE(driver.seen.front().message.find("Reason: The printer could not begin"), std::string::npos);
     EXPECT_EQ(printer->Facts().Orientation, 1);
+}
+
+TEST_F(PdfPrintTest, AJobOfSeveralSheetsEndsWithTheSheetsReadyBeforeAFailure) {
+    std::string error;
+    std::vector<int> painted;
+    const auto paint = [&](int sheet, QPainter& painter) {
+        painted.push_back(sheet);
+        painter.fillRect(QRect(0, 0, 100, 100), Qt::black);
+    };
+    EXPECT_TRUE(printer->PrintJob(
+        3, [](int, std::string&) { return true; }, paint, error))
+        << error;
+    EXPECT_EQ(pdfPages(testsupport::readFile(output)).size(), 3u);
+
+    painted.clear();
+    const auto readyUntilTheThird = [](int sheet, std::string& reason) {
+        reason = "no picture";
+        return sheet < 2;
+    };
+    EXPECT_FALSE(printer->PrintJob(3, readyUntilTheThird, paint, error));
+    EXPECT_EQ(error, "no picture");
+    EXPECT_EQ(painted, (std::vector<int>{0, 1}));
+    EXPECT_EQ(pdfPages(testsupport::readFile(output)).size(), 2u);
+}
+
+// The window's printer role answered by the program's printer.
+struct PrinterRole : modMain::MainWindowPrinter {
+    explicit PrinterRole(modMain::ProgramPrinter& printer) : printer(printer) {}
+    modMain::ProgramPrinter& dlgPrinter() override { return printer; }
+    modMain::ProgramPrinter& printer;
+};
+
+TEST_F(PdfPrintTest, APortfolioPrintsItsPagesToTheFile) {
+    PrinterRole role(*printer);
+    std::vector<int16_t> errors;
+    Portfolio page(PortfolioServices{
+        .busy = window,
+        .status = window,
+        .toolBars = window,
+        .pages = window,
+        .printer = role,
+        .reportError = [&](int16_t code, const std::vector<core::Variant>&) { errors.push_back(code); },
+        .imageServer = core::ImageServer(server),
+        .import = nullptr,
+        .gridPage = {},
+        .creditLine = [] { return std::string("Tesselo!"); },
+        .beep = {}});
+    page.resize(800, 600);
+    page.Initialize();
+    page.setThumbSize(3);
+    for (int k = 0; k < 7; ++k)
+        page.AddItem(solidPicture(120, 80, QColor(30, 90, 200)), "", std::string(40, 'W'), false, {}, true);
+    page.PrintPortfolio();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(setupTitle, "Print Portfolio");
+    EXPECT_EQ(pdfPages(testsupport::readFile(output)).size(), 2u);
+    EXPECT_TRUE(window.enabled);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "app/EmptyPage.h"
 #include "core/ui/modMainMessages.h"
 #include "core/ui/tests/ModalDialogDriver.h"
+#include "mosaic/Portfolio.h"
+#include "testsupport/ImageBytes.h"
 #include "widgets/ZbTabStrip.h"
 #include "widgets/ZbstatusBar.h"
 #include "widgets/ZbtoolBar.h"
@@ -291,4 +293,20 @@ TEST_F(WondraTest, DocumentsOfPagesNotYetBuiltAreReportedAsNotAvailable) {
     for (const auto& seen : driver.seen)
         EXPECT_EQ(seen.title, "Not available");
     EXPECT_NE(driver.seen[0].message.find("Mosaic page"), std::string::npos);
+}
+
+TEST_F(WondraTest, ThePortfolioRoleAnswersFromThePortfolioPage) {
+    frmWondra::Environment program = environment();
+    program.pages = ProgramPages();
+    auto window = std::make_unique<frmWondra>(std::move(program));
+    ASSERT_TRUE(window->Show());
+    EXPECT_EQ(window->PortfolioItems(), 0);
+    auto& portfolio = dynamic_cast<Portfolio&>(window->Page(modMain::PortfolioTab));
+    portfolio.AddItem({}, "", "Rose", true, testsupport::imageBytes("PNG", 8, 8, Qt::red), true);
+    EXPECT_EQ(window->PortfolioItems(), 1);
+    const auto gathered = window->PagePortfolio();
+    ASSERT_TRUE(gathered);
+    EXPECT_NE(gathered->GetVariableIndex("Rose"), -1);
+    portfolio.setDirty(false);
+    EXPECT_TRUE(window->close());
 }

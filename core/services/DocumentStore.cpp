@@ -21,6 +21,10 @@ bool RestoreDocument(clsMemMan& store, const std::string& path, std::string_view
     // a failure too.
     if (!store.Restore(path) || store.Error() != 0)
         return refuse(reason, store.ErrorText().empty() ? "The file is not a document store." : store.ErrorText());
+    return IsDocumentOfKind(store, kind, reason);
+}
+
+bool IsDocumentOfKind(clsMemMan& store, std::string_view kind, std::string* reason) {
     if (store.VariableCount() < 0)
         return refuse(reason, "The document is empty.");
     std::vector<core::Variant> header(static_cast<size_t>(store.Columns()));

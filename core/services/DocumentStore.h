@@ -20,4 +20,8 @@ inline constexpr std::string_view PortfolioKind = "Portfolio";
 // fails; the store then holds whatever the restore left.
 bool RestoreDocument(clsMemMan& store, const std::string& path, std::string_view kind, std::string* reason = nullptr);
 
+// The check of RestoreDocument on a store restored already: not empty, and
+// its header entry's first value is the kind, spelt exactly.
+bool IsDocumentOfKind(clsMemMan& store, std::string_view kind, std::string* reason = nullptr);
+
 } // namespace modMain

@@ -136,18 +136,4 @@ protected:
     ~PortfolioDocumentPage() = default;
 };
 
-// A page that collects pictures and designs as items (Portfolio).
-class PortfolioItemsPage {
-public:
-    // Adds an item and selects it: from a page's picture (DisplayPicture,
-    // with its design text Pattern, "" for none) or, with AsImage, from
-    // image text (Image). An empty Caption gets an "Untitled" name not yet in
-    // use. The portfolio then has unsaved changes.
-    virtual void AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern,
-                         const std::string& Caption, bool AsImage, const std::string& Image, bool AsArtWork) = 0;
-
-protected:
-    ~PortfolioItemsPage() = default;
-};
-
 } // namespace modMain

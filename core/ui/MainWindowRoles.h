@@ -61,6 +61,9 @@ public:
     // Makes page TabNumber current (PageTab: 0 Grid Design, 1 Art Work,
     // 2 Mosaic, 3 Portfolio, 4 Presentation) and initialises it.
     virtual void SelectTab(int32_t TabNumber) = 0;
+    // The Portfolio menu's "Delete portfolio item", which the Portfolio page
+    // enables and disables as its items come and go.
+    virtual void SetPortfolioDeleteEnabled(bool enabled) = 0;
 
 protected:
     ~MainWindowPages() = default;
@@ -99,6 +102,16 @@ public:
     // sheet. False, with the reason in error, when the printer fails; the
     // document is then aborted, so nothing is sent.
     virtual bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) = 0;
+    // Prints sheets 0 to sheets - 1 as one document in the set-up's
+    // orientation. Before sheet n begins, ready(n) does its work that can
+    // fail: false, with the reason in error, ends the job there; the
+    // document is ended all the same, so the sheets before n are sent.
+    // Otherwise the sheet begins and paint(n) draws it (device pixels, the
+    // origin at the top left of the printable area). False, with the reason
+    // in error, when a sheet was not ready or the printer fails (the
+    // document is then aborted and nothing is sent).
+    virtual bool PrintJob(int sheets, const std::function<bool(int sheet, std::string& error)>& ready,
+                          const std::function<void(int sheet, QPainter&)>& paint, std::string& error) = 0;
 };
 
 // The program's printer as the main window keeps it, with its set-up
@@ -228,6 +241,7 @@ protected:
     ~MainWindowPortfolios() = default;
 };
 
+// Placing a picture on the Grid Design page through the import dialog.
 struct MainWindowImport {
     virtual ~MainWindowImport() = default;
     virtual bool ImportPicture(const platform::gui::Picture& picture, const std::string& caption) = 0;

@@ -7,11 +7,11 @@
 #include "core/model/clsMemMan.h"
 #include "core/services/modGlobal.h"
 #include "core/ui/modMainMessages.h"
+#include "mosaic/model/DocumentDate.h"
 #include "mosaic/model/MosaicNumbers.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
 
-#include <QDateTime>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -38,12 +38,6 @@ constexpr size_t LastOrderValue = 5;
 constexpr int UserErrorInvalidMosaic = 200;
 constexpr int UserErrorEmptyMosaic = 210;
 constexpr int UserErrorUnableToSave = 220;
-
-core::Date now() {
-    const QDateTime moment = QDateTime::currentDateTime();
-    return core::Date{double(QDate(1899, 12, 30).daysTo(moment.date())) +
-                      moment.time().msecsSinceStartOfDay() / 86400000.0};
-}
 
 std::optional<double> number(const Variant& value) {
     try {
@@ -244,7 +238,7 @@ std::optional<std::string> MosaicModel::writeDocument(const std::string& path) {
                                          Variant(tile.values().Values("UID")), Variant(zero), Variant(zero)});
     }
 
-    store.SetVariable(HeaderName, {Variant(DocumentKind), Variant(DocumentVersion), Variant(now()),
+    store.SetVariable(HeaderName, {Variant(DocumentKind), Variant(DocumentVersion), Variant(mosaic::CurrentDate()),
                                    Variant(static_cast<float>(canvas_.widthTwips())),
                                    Variant(static_cast<float>(canvas_.heightTwips())), Variant(order)});
     return services_.writeStore(store, path);

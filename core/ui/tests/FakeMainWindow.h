@@ -52,6 +52,7 @@ public:
         return showSucceeds;
     }
     void SelectTab(int32_t tab) override { record("SelectTab", tab); }
+    void SetPortfolioDeleteEnabled(bool value) override { record("SetPortfolioDeleteEnabled", value); }
 
     // Dialogs.
     modMain::ProgramPrinter& dlgPrinter() override { return printer; }

@@ -50,6 +50,31 @@ public:
         return true;
     }
 
+    // Every sheet of a job is painted onto an image of the printable area in
+    // the set-up's orientation; a job ended early by its ready keeps the
+    // sheets before.
+    bool PrintJob(int count, const std::function<bool(int sheet, std::string& error)>& ready,
+                  const std::function<void(int sheet, QPainter&)>& paint, std::string& error) override {
+        ++jobs;
+        if (!failure.empty()) {
+            error = failure;
+            return false;
+        }
+        for (int sheet = 0; sheet < count; ++sheet) {
+            if (!ready(sheet, error))
+                return false;
+            QImage image(static_cast<int>(std::lround(facts.PrintableWidth / facts.TwipsPerPixelX)),
+                         static_cast<int>(std::lround(facts.PrintableHeight / facts.TwipsPerPixelY)),
+                         QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            paint(sheet, painter);
+            painter.end();
+            sheets.push_back(std::move(image));
+        }
+        return true;
+    }
+
     modMain::PrinterFacts facts;
     // Answers the set-up dialog: true confirms (after changing the facts as
     // the user's choice would); unset cancels.

@@ -1,0 +1,13 @@
+#include "mosaic/model/DocumentDate.h"
+
+#include <QDateTime>
+
+namespace mosaic {
+
+core::Date CurrentDate() {
+    const QDateTime moment = QDateTime::currentDateTime();
+    return core::Date{double(QDate(1899, 12, 30).daysTo(moment.date())) +
+                      moment.time().msecsSinceStartOfDay() / 86400000.0};
+}
+
+} // namespace mosaic

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/model/Variant.h"
+
+// The date and time that document headers record, as the store keeps dates:
+// days since 30 December 1899, the fraction the time of day.
+namespace mosaic {
+
+core::Date CurrentDate();
+
+} // namespace mosaic
