@@ -4,9 +4,11 @@
 #include "app/CornerPicture.h"
 #include "app/DisplayCheck.h"
 #include "app/DocumentDialogs.h"
+#include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/HelpMenu.h"
 #include "app/PageEvents.h"
+#include "app/PictureImport.h"
 #include "app/ProgramPrinter.h"
 #include "app/ToolsMenu.h"
 #include "app/WondraSettings.h"
@@ -17,6 +19,7 @@
 #include "core/ui/WindowServices.h"
 #include "core/ui/modMainMessages.h"
 #include "grid/Dozudor.h"
+#include "grid/frmPatternDefine.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
@@ -114,6 +117,7 @@ frmWondra::frmWondra(Environment environment)
     MakeColorDialog();
     MakePages(environment.pages);
     MakeFileCommands();
+    MakeEditCommands();
     CopySchemeColors();
     ConnectHandlers();
 }
@@ -250,6 +254,25 @@ void frmWondra::MakeFileCommands() {
                                           .owner = this});
 }
 
+void frmWondra::MakeEditCommands() {
+    pictureImport_ = std::make_unique<PictureImport>(PictureImport::Services{
+        .window = *this,
+        .gridPage = [this] { return &Page(GridDesignTab); },
+        .owner = this,
+    });
+    editCommands_ = std::make_unique<EditCommands>(EditCommands::Services{
+        .window = *this,
+        .page = [this](int16_t tab) { return tab >= 0 && tab < PageCount ? &Page(tab) : nullptr; },
+        .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
+        .dialogColor = [this] { return Dozudor1->Color(); },
+    });
+    editMenu = MakeEditMenu(
+        *mnuEdit, *editCommands_, [this] { fileCommands_->CopyToClipboard(); }, *ddMenuMove,
+        [this] { return ZbTabStrip1->SelectedTab(); });
+    for (auto& page : pages_)
+        ConnectEditEvents(page->PageWidget(), *editCommands_);
+}
+
 void frmWondra::ConnectHandlers() {
     surface_->resized = [this] {
         AlignBars();
@@ -353,6 +376,17 @@ std::shared_ptr<clsMemMan> frmWondra::PagePortfolio() {
 }
 
 void frmWondra::SetColorDialogCaption(const std::string& Caption) { Dozudor1->setCaption(Caption); }
+
+bool frmWondra::ImportPicture(const platform::gui::Picture& picture, const std::string& caption) {
+    return pictureImport_->ImportPicture(picture, caption);
+}
+
+bool frmWondra::AskNewGrid(int16_t& GridWidth, int16_t& GridHeight, int32_t& CurrentColor) {
+    // Over the dialog that asks, when one does.
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    frmPatternDefine dialog({.palette = *Dozudor1, .status = *this, .gridLineColor = gridLineColor_}, owner);
+    return dialog.Ask(GridWidth, GridHeight, CurrentColor);
+}
 
 // ---- Start-up, settings, closing ----
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/EditMenu.h"
 #include "app/FileMenu.h"
 #include "app/MarkStamp.h"
 #include "app/PageTable.h"
@@ -17,9 +18,11 @@
 class CornerPicture;
 class DocumentDialogs;
 class Dozudor;
+class EditCommands;
 class FileCommands;
 class FileDialogSeam;
 class HelpMenu;
+class PictureImport;
 class QAction;
 class QMenu;
 class ToolsMenu;
@@ -119,6 +122,11 @@ public:
     bool ChooseColor(int32_t& color) override;
     void SetColorDialogCaption(const std::string& Caption) override;
 
+    // Places the picture on the Grid Design page through the import dialog.
+    bool ImportPicture(const platform::gui::Picture& picture, const std::string& caption) override;
+    // The Grid Design page's "New grid" dialog, without making the grid.
+    bool AskNewGrid(int16_t& GridWidth, int16_t& GridHeight, int32_t& CurrentColor) override;
+
     // The page of a tab (PageTab 0 to 4): Grid1, efx1, Mosaic1, Portfolio1,
     // Presentation1.
     modMain::DocumentPage& Page(int16_t tab) const { return *pages_.at(static_cast<size_t>(tab)); }
@@ -154,6 +162,9 @@ public:
     // The file-name dialogs and the file commands (with Copy).
     DocumentDialogs& Dialogs() { return *dlgFile_; }
     FileCommands& Commands() { return *fileCommands_; }
+    // The Edit menu's commands: paste, undo, redo, the drawing colour and
+    // sending work between the pages.
+    EditCommands& Edit() { return *editCommands_; }
 
     // The window's controls.
     ZbTabStrip* ZbTabStrip1;
@@ -175,6 +186,7 @@ public:
     QMenu* mnuFile;
     FileMenu fileMenu;
     QMenu* mnuEdit;
+    EditMenu editMenu;
     QMenu* mnuMosaic;
     QMenu* mnuPortfolio;
     QMenu* mnuPresentation;
@@ -201,6 +213,7 @@ private:
     void MakeColorDialog();
     void MakePages(const PageFactories& factories);
     void MakeFileCommands();
+    void MakeEditCommands();
     void ConnectHandlers();
 
     void StartUp();
@@ -253,4 +266,6 @@ private:
     std::shared_ptr<modMain::ProgramPrinter> printer_;
     std::unique_ptr<DocumentDialogs> dlgFile_;
     std::unique_ptr<FileCommands> fileCommands_;
+    std::unique_ptr<PictureImport> pictureImport_;
+    std::unique_ptr<EditCommands> editCommands_;
 };
