@@ -14,11 +14,13 @@
 #include "core/ui/modMainMessages.h"
 #include "grid/GridPageMembers.h"
 #include "imaging/clsZbimageMark.h"
+#include "imaging/clsZbimageThumb.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <algorithm>
 #include <optional>
 
 using modMain::ArtWorkTab;
@@ -28,6 +30,9 @@ using modMain::PortfolioTab;
 using modMain::PresentationTab;
 
 namespace {
+
+// Imported pictures are fitted within this many pixels a side.
+constexpr int32_t MaxImportSide = 800;
 
 template <typename Capability>
 Capability* as(modMain::DocumentPage* page) {
@@ -216,6 +221,33 @@ void FileCommands::Print() {
     form.PrintPicture = outputPicture(tab, page);
     if (!form.PrintPicture.isEmpty())
         services_.showPrint(form);
+}
+
+void FileCommands::ImportPictureFile() {
+    const std::string path = services_.dialogs.OpenPicture();
+    if (path.empty())
+        return;
+    modMain::MainWindowServices& window = services_.window;
+    bool placed = false;
+    {
+        const modMain::BusyGuard busy(window);
+        try {
+            clsZbimageThumb thumb(services_.server);
+            window.SetStatusText("Importing picture.");
+            thumb.LoadImage(path);
+            thumb.setBlobType(0); // BMP
+            thumb.setImage(thumb.Image());
+            thumb.setMaxWidth(std::min(thumb.ImageWidth(), MaxImportSide));
+            thumb.setMaxHeight(std::min(thumb.ImageHeight(), MaxImportSide));
+            thumb.Thumbnail();
+            window.SetStatusText("Importing picture..");
+            placed = window.ImportPicture(thumb.OutputPicture(), "Open picture...");
+        } catch (const std::exception&) {
+            modMain::ReportError(10);
+        }
+    }
+    if (placed)
+        window.SelectTab(GridDesignTab);
 }
 
 void FileCommands::PrintSetup() { services_.window.dlgPrinter().ShowPrinter("Select printer", services_.owner); }

@@ -74,6 +74,11 @@ public:
     // Shows the print dialog for the shown page's picture; nothing when there
     // is none.
     void Print();
+    // Asks for a picture file and places it, fitted within 800 x 800 pixels,
+    // on the design grid through the window's import dialog; shows the Grid
+    // Design page when it was placed. A file that cannot be read is message
+    // 10. Busy meanwhile.
+    void ImportPictureFile();
     // The printer set-up dialog; the choice stays with the program's printer.
     void PrintSetup();
     void Exit();

@@ -45,6 +45,7 @@ FileMenu MakeFileMenu(QMenu& mnuFile, FileCommands& commands) {
     QObject::connect(made.mnuFileNewGrid, &QAction::triggered, &mnuFile, [run] { run->NewGrid(); });
     QObject::connect(made.mnuFileOpenDesign, &QAction::triggered, &mnuFile, [run] { run->OpenDesign(); });
     QObject::connect(made.mnuFileSaveDesign, &QAction::triggered, &mnuFile, [run] { run->SaveDesign(); });
+    QObject::connect(made.mnuFileOpenPicture, &QAction::triggered, &mnuFile, [run] { run->ImportPictureFile(); });
     QObject::connect(made.mnuFileSavePicture, &QAction::triggered, &mnuFile, [run] { run->ExportPicture(); });
     QObject::connect(made.mnuFilePrint, &QAction::triggered, &mnuFile, [run] { run->Print(); });
     QObject::connect(made.mnuFilePrintSetup, &QAction::triggered, &mnuFile, [run] { run->PrintSetup(); });

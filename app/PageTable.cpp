@@ -16,10 +16,6 @@ PageFactories ProgramPages() {
             Grid* grid = page.get();
             QObject::connect(grid, &Grid::StatusUpdate, &window,
                              [&window](std::string& text) { window.SetStatusText(text); });
-            QObject::connect(grid, &Grid::ShowColorPalette, &window, [&window, grid](int32_t& color) {
-                if (window.ChooseColor(color))
-                    grid->SetColor(color);
-            });
             QObject::connect(grid, &Grid::ShowGridEvent, &window, [&window] { window.ViewShowGrid(); });
             return page;
         },

@@ -5,10 +5,12 @@
 #include "app/DisplayCheck.h"
 #include "app/DocumentDialogs.h"
 #include "app/DropDownMenus.h"
+#include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/HelpMenu.h"
 #include "app/MosaicCommands.h"
 #include "app/PageEvents.h"
+#include "app/PictureImport.h"
 #include "app/PortfolioCommands.h"
 #include "app/PresentationCommands.h"
 #include "app/ProgramPrinter.h"
@@ -22,6 +24,7 @@
 #include "core/ui/WindowServices.h"
 #include "core/ui/modMainMessages.h"
 #include "grid/Dozudor.h"
+#include "grid/frmPatternDefine.h"
 #include "mosaic/MosaicPageMembers.h"
 #include "mosaic/PortfolioPageMembers.h"
 #include "platform/ProgramFolder.h"
@@ -121,6 +124,7 @@ frmWondra::frmWondra(Environment environment)
     MakeColorDialog();
     MakePages(environment.pages);
     MakeFileCommands();
+    MakeEditCommands();
     MakeDocumentCommands();
     MakeDropDownMenus();
     CopySchemeColors();
@@ -288,7 +292,16 @@ void frmWondra::MakeDropDownMenus() {
         DropDownMenus::Menus{*ddMenuMove, *ddMenuWondra, *ddMenuGridSize, *ddMenuShowGrid, *ddMenuThumbSize},
         DropDownMenus::Bar{*ToolTopBar, *ToolTopBar}, DropDownMenus::Bar{*ToolLeftBar, *ToolLeftBar},
         DropDownMenus::States{
-            .sendToTargets = [] { return std::array<bool, 5>{}; },
+            // The Edit menu's Send to items for the shown page, which grey
+            // the drop-down's items to match.
+            .sendToTargets =
+                [this] {
+                    UpdateSendToState(editMenu, ZbTabStrip1->SelectedTab());
+                    std::array<bool, SendTargetCount> enabled{};
+                    for (size_t i = 0; i < enabled.size(); ++i)
+                        enabled[i] = editMenu.mnuEditSendTo[i]->isEnabled();
+                    return enabled;
+                },
             .mosaicShowsGrid =
                 [this] {
                     const auto* lines = PageAs<modMain::GridLinesPage>(MosaicTab);
@@ -299,12 +312,32 @@ void frmWondra::MakeDropDownMenus() {
             .thumbSizeChecked = [this] { return CheckedThumbSize(portfolioMenu); },
         },
         DropDownMenus::Commands{
+            .sendTo = [this](int16_t target) { editCommands_->SendTo(static_cast<SendTarget>(target)); },
             .email = [this] { toolsMenu->Email(); },
             .wallpaper = [this] { toolsMenu->Wallpaper(); },
             .showGrid = [this] { ViewShowGrid(); },
             .gridSize = [this](int16_t index) { ViewGridSize(index); },
             .thumbSize = [this](int16_t index) { ChooseThumbSize(portfolioMenu, *portfolioCommands_, index); },
         });
+}
+
+void frmWondra::MakeEditCommands() {
+    pictureImport_ = std::make_unique<PictureImport>(PictureImport::Services{
+        .window = *this,
+        .gridPage = [this] { return &Page(GridDesignTab); },
+        .owner = this,
+    });
+    editCommands_ = std::make_unique<EditCommands>(EditCommands::Services{
+        .window = *this,
+        .page = [this](int16_t tab) { return tab >= 0 && tab < PageCount ? &Page(tab) : nullptr; },
+        .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
+        .dialogColor = [this] { return Dozudor1->Color(); },
+    });
+    editMenu = MakeEditMenu(
+        *mnuEdit, *editCommands_, [this] { fileCommands_->CopyToClipboard(); }, *ddMenuMove,
+        [this] { return ZbTabStrip1->SelectedTab(); });
+    for (auto& page : pages_)
+        ConnectEditEvents(page->PageWidget(), *editCommands_);
 }
 
 void frmWondra::ConnectHandlers() {
@@ -431,6 +464,17 @@ std::shared_ptr<clsMemMan> frmWondra::PagePortfolio() {
 }
 
 void frmWondra::SetColorDialogCaption(const std::string& Caption) { Dozudor1->setCaption(Caption); }
+
+bool frmWondra::ImportPicture(const platform::gui::Picture& picture, const std::string& caption) {
+    return pictureImport_->ImportPicture(picture, caption);
+}
+
+bool frmWondra::AskNewGrid(int16_t& GridWidth, int16_t& GridHeight, int32_t& CurrentColor) {
+    // Over the dialog that asks, when one does.
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    frmPatternDefine dialog({.palette = *Dozudor1, .status = *this, .gridLineColor = gridLineColor_}, owner);
+    return dialog.Ask(GridWidth, GridHeight, CurrentColor);
+}
 
 // ---- Start-up, settings, closing ----
 

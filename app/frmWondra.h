@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DocumentMenus.h"
+#include "app/EditMenu.h"
 #include "app/FileMenu.h"
 #include "app/MarkStamp.h"
 #include "app/PageTable.h"
@@ -25,6 +26,11 @@ class HelpMenu;
 class MosaicCommands;
 class PortfolioCommands;
 class PresentationCommands;
+class EditCommands;
+class FileCommands;
+class FileDialogSeam;
+class HelpMenu;
+class PictureImport;
 class QAction;
 class QMenu;
 class ToolsMenu;
@@ -131,6 +137,11 @@ public:
     bool ChooseColor(int32_t& color) override;
     void SetColorDialogCaption(const std::string& Caption) override;
 
+    // Places the picture on the Grid Design page through the import dialog.
+    bool ImportPicture(const platform::gui::Picture& picture, const std::string& caption) override;
+    // The Grid Design page's "New grid" dialog, without making the grid.
+    bool AskNewGrid(int16_t& GridWidth, int16_t& GridHeight, int32_t& CurrentColor) override;
+
     // The page of a tab (PageTab 0 to 4): Grid1, efx1, Mosaic1, Portfolio1,
     // Presentation1.
     modMain::DocumentPage& Page(int16_t tab) const { return *pages_.at(static_cast<size_t>(tab)); }
@@ -179,6 +190,9 @@ public:
     MosaicCommands& Mosaics() { return *mosaicCommands_; }
     PortfolioCommands& Portfolios() { return *portfolioCommands_; }
     PresentationCommands& Presentations() { return *presentationCommands_; }
+    // The Edit menu's commands: paste, undo, redo, the drawing colour and
+    // sending work between the pages.
+    EditCommands& Edit() { return *editCommands_; }
 
     // The window's controls.
     ZbTabStrip* ZbTabStrip1;
@@ -200,6 +214,7 @@ public:
     QMenu* mnuFile;
     FileMenu fileMenu;
     QMenu* mnuEdit;
+    EditMenu editMenu;
     QMenu* mnuMosaic;
     MosaicMenu mosaicMenu; // its items
     QMenu* mnuPortfolio;
@@ -231,6 +246,7 @@ private:
     void MakeFileCommands();
     void MakeDocumentCommands();
     void MakeDropDownMenus();
+    void MakeEditCommands();
     void ConnectHandlers();
 
     void StartUp();
@@ -287,4 +303,6 @@ private:
     std::unique_ptr<PortfolioCommands> portfolioCommands_;
     std::unique_ptr<PresentationCommands> presentationCommands_;
     std::unique_ptr<DropDownMenus> dropDownMenus_;
+    std::unique_ptr<PictureImport> pictureImport_;
+    std::unique_ptr<EditCommands> editCommands_;
 };

@@ -10,6 +10,7 @@
 #include "core/services/modGlobal.h"
 #include "core/services/modImgUtils.h"
 #include "core/services/modMainSettings.h"
+#include "core/ui/DocumentTopBar.h"
 #include "core/ui/SaveQuestion.h"
 #include "core/ui/WindowServices.h"
 #include "imaging/clsZbimageThumb.h"
@@ -132,18 +133,7 @@ bool Presentation::Terminate() {
     return modMain::MayCloseDocument(*this, [this] { emit Save(); });
 }
 
-void Presentation::ToolTopSelect(int32_t Index) {
-    switch (Index) {
-    case 0: emit Open(); break;
-    case 1: emit Save(); break;
-    case 2: emit Print(); break;
-    case 3: emit SendTo(); break;
-    case 5: emit Copy(); break;
-    case 6: emit Paste(); break;
-    case 8: emit Wondras(); break;
-    default: break;
-    }
-}
+void Presentation::ToolTopSelect(int32_t Index) { modMain::RaiseDocumentTopBarEvent(*this, Index); }
 
 void Presentation::ToolLeftSelect(int32_t Index) {
     if (Index == 1)

@@ -3,6 +3,7 @@
 #include "mosaic/Mosaic.h"
 
 #include "core/services/modGlobal.h"
+#include "core/ui/DocumentTopBar.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/SaveQuestion.h"
 #include "core/ui/modMainMessages.h"
@@ -166,18 +167,7 @@ bool Mosaic::Terminate() {
     return modMain::MayCloseDocument(*this, [this] { emit Save(); });
 }
 
-void Mosaic::ToolTopSelect(int32_t Index) {
-    switch (Index) {
-    case 0: emit Open(); break;
-    case 1: emit Save(); break;
-    case 2: emit Print(); break;
-    case 3: emit SendTo(); break;
-    case 5: emit Copy(); break;
-    case 6: emit Paste(); break;
-    case 8: emit Wondras(); break;
-    default: break;
-    }
-}
+void Mosaic::ToolTopSelect(int32_t Index) { modMain::RaiseDocumentTopBarEvent(*this, Index); }
 
 void Mosaic::ToolLeftSelect(int32_t Index) {
     const int16_t current = model_.CurrentTile();

@@ -3,6 +3,7 @@
 #include "mosaic/Portfolio.h"
 
 #include "core/services/modGlobal.h"
+#include "core/ui/DocumentTopBar.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/SaveQuestion.h"
 #include "core/ui/modMainMessages.h"
@@ -153,18 +154,7 @@ bool Portfolio::Terminate() {
     return modMain::MayCloseDocument(*this, [this] { emit Save(); });
 }
 
-void Portfolio::ToolTopSelect(int32_t Index) {
-    switch (Index) {
-    case 0: emit Open(); break;
-    case 1: emit Save(); break;
-    case 2: emit Print(); break;
-    case 3: emit SendTo(); break;
-    case 5: emit Copy(); break;
-    case 6: emit Paste(); break;
-    case 8: emit Wondras(); break;
-    default: break;
-    }
-}
+void Portfolio::ToolTopSelect(int32_t Index) { modMain::RaiseDocumentTopBarEvent(*this, Index); }
 
 void Portfolio::ToolLeftSelect(int32_t Tool) {
     if (Tool == 1)

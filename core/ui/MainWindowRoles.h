@@ -206,6 +206,19 @@ protected:
     ~MainWindowColorDialog() = default;
 };
 
+// The Grid Design page's "New grid" dialog, asked for a size and colour
+// without making the grid.
+class MainWindowNewGrid {
+public:
+    // Shows the dialog modally seeded with the values given: true and the
+    // chosen ones in the arguments when confirmed, false and the arguments
+    // unchanged when not.
+    virtual bool AskNewGrid(int16_t& GridWidth, int16_t& GridHeight, int32_t& CurrentColor) = 0;
+
+protected:
+    ~MainWindowNewGrid() = default;
+};
+
 // Portfolios as other parts of the program read them: portfolio files
 // through the window's open dialog and checks, and the Portfolio page's
 // content.

@@ -19,7 +19,9 @@ class MainWindowServices : public MainWindowBusy,
                            public MainWindowStatus,
                            public MainWindowToolBars,
                            public MainWindowGridLines,
-                           public MainWindowColorDialog {
+                           public MainWindowColorDialog,
+                           public MainWindowImport,
+                           public MainWindowNewGrid {
 public:
     virtual ~MainWindowServices() = default;
 };

@@ -120,6 +120,24 @@ public:
     int32_t PortfolioItems() override { return pagePortfolio ? pagePortfolioItems : 0; }
     std::shared_ptr<clsMemMan> PagePortfolio() override { return pagePortfolio; }
 
+    // Import: answers importPlaces, keeping the pictures offered.
+    bool ImportPicture(const platform::gui::Picture& picture, const std::string& caption) override {
+        record("ImportPicture", std::to_string(picture.widthPixels()) + "x" + std::to_string(picture.heightPixels()),
+               caption);
+        imported.push_back(picture);
+        return importPlaces;
+    }
+    // New grid: answers with newGridChoice, or cancels when it has none.
+    bool AskNewGrid(int16_t& width, int16_t& height, int32_t& color) override {
+        record("AskNewGrid", int32_t{width}, int32_t{height}, color);
+        if (!newGridChoice)
+            return false;
+        width = newGridChoice->width;
+        height = newGridChoice->height;
+        color = newGridChoice->color;
+        return true;
+    }
+
     std::vector<std::string> calls;
 
     bool enabled = true;
@@ -141,6 +159,14 @@ public:
     std::string promptedPortfolio;
     std::shared_ptr<clsMemMan> pagePortfolio;
     int32_t pagePortfolioItems = 0;
+    std::vector<platform::gui::Picture> imported;
+    bool importPlaces = false;
+    struct NewGridChoice {
+        int16_t width;
+        int16_t height;
+        int32_t color;
+    };
+    std::optional<NewGridChoice> newGridChoice;
 
 private:
     static std::string text(const std::string& value) { return value; }

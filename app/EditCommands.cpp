@@ -1,0 +1,236 @@
+#include "app/EditCommands.h"
+
+#include "artwork/ArtWorkPageMembers.h"
+#include "artwork/PresentationPageMembers.h"
+#include "core/ui/DocumentPage.h"
+#include "core/ui/MainWindowServices.h"
+#include "core/ui/WindowServices.h"
+#include "core/ui/modMainMessages.h"
+#include "grid/GridPageMembers.h"
+#include "mosaic/MosaicPageMembers.h"
+#include "mosaic/PortfolioPageMembers.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+using modMain::ArtWorkTab;
+using modMain::GridDesignTab;
+using modMain::MosaicTab;
+using modMain::PortfolioTab;
+using modMain::PresentationTab;
+
+namespace {
+
+constexpr int16_t UnableToUsePicture = 10;
+
+template <typename Capability>
+Capability* as(modMain::DocumentPage* page) {
+    return dynamic_cast<Capability*>(page);
+}
+
+std::string patternOf(modMain::DocumentPage* page) {
+    const auto* design = as<modMain::DesignTextPage>(page);
+    return design ? design->Pattern() : std::string();
+}
+
+platform::gui::Picture clipboardPicture() {
+    if (!modMain::ClipboardHasPicture())
+        return {};
+    return platform::gui::Picture(QGuiApplication::clipboard()->image());
+}
+
+} // namespace
+
+EditCommands::EditCommands(Services services) : services_(std::move(services)) {}
+
+modMain::DocumentPage* EditCommands::Shown(int16_t& tab) const {
+    tab = services_.shownTab();
+    return services_.page(tab);
+}
+
+EditCommands::MenuState EditCommands::EditMenuState() const {
+    int16_t tab = 0;
+    modMain::DocumentPage* page = Shown(tab);
+    MenuState state;
+    state.paste = modMain::ClipboardHasPicture();
+    if (tab == GridDesignTab) {
+        if (const auto* grid = as<GridPageMembers>(page)) {
+            state.undo = grid->CanUndo();
+            state.redo = grid->CanRedo();
+        }
+    } else if (tab == ArtWorkTab) {
+        state.commit = !patternOf(page).empty();
+    } else if (tab == PortfolioTab) {
+        const auto* items = as<modMain::PortfolioSelectionPage>(page);
+        state.copy = items && items->GetSelectedItem() != -1;
+    }
+    return state;
+}
+
+SendToStates EditCommands::SendToState(int16_t page) const {
+    modMain::DocumentPage* shown = services_.page(page);
+    bool hasWork = false;
+    if (page == ArtWorkTab)
+        hasWork = !patternOf(shown).empty();
+    else if (page == MosaicTab || page == PresentationTab)
+        hasWork = shown && !shown->Workpicture().isEmpty();
+    else if (page == PortfolioTab)
+        if (const auto* items = as<modMain::PortfolioSelectionPage>(shown))
+            hasWork = items->GetSelectedItem() != -1;
+    return ::SendToState(page, hasWork);
+}
+
+void EditCommands::Paste() {
+    modMain::MainWindowServices& window = services_.window;
+    const modMain::BusyGuard busy(window);
+    const platform::gui::Picture picture = clipboardPicture();
+    if (picture.isEmpty())
+        return;
+    if (window.ImportPicture(picture, "Import from clipboard..."))
+        window.SelectTab(GridDesignTab);
+}
+
+void EditCommands::Undo() {
+    if (auto* grid = as<GridPageMembers>(services_.page(GridDesignTab)))
+        grid->StepThruHistory(0);
+}
+
+void EditCommands::Redo() {
+    if (auto* grid = as<GridPageMembers>(services_.page(GridDesignTab)))
+        grid->StepThruHistory(1);
+}
+
+void EditCommands::Commit() {
+    if (auto* art = as<ArtWorkPageMembers>(services_.page(ArtWorkTab)))
+        art->Commit();
+}
+
+void EditCommands::ColorPalette() { PickGridColor(services_.dialogColor()); }
+
+void EditCommands::PickGridColor(int32_t Color) {
+    try {
+        // A cancelled dialog changes nothing.
+        if (!services_.window.ChooseColor(Color))
+            return;
+        if (auto* grid = as<GridPageMembers>(services_.page(GridDesignTab)))
+            grid->SetColor(Color);
+    } catch (const std::exception&) {
+        // As the colour dialog's own failures: nothing to tell.
+    }
+}
+
+void EditCommands::guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception&) {
+        modMain::EndBusy(services_.window);
+        modMain::ReportError(UnableToUsePicture);
+    }
+}
+
+bool EditCommands::SentAsArtWork(int16_t tab, modMain::DocumentPage* page) const {
+    if (tab == PortfolioTab) {
+        const auto* items = as<modMain::PortfolioSelectionPage>(page);
+        return items && items->AsArtWork();
+    }
+    return tab != GridDesignTab;
+}
+
+void EditCommands::SendToGrid() {
+    guarded([this] {
+        int16_t tab = 0;
+        modMain::DocumentPage* page = Shown(tab);
+        const SendForm form = SendFormOf(tab, SendTarget::GridDesign);
+        if (form == SendForm::DesignText) {
+            const std::string text = patternOf(page);
+            services_.window.SelectTab(GridDesignTab);
+            // The design page reports a text that is no design itself.
+            if (auto* design = as<modMain::DesignTextPage>(services_.page(GridDesignTab)))
+                design->SetPattern(text);
+            return;
+        }
+        if (form != SendForm::Picture || !page)
+            return;
+        const platform::gui::Picture picture = page->Workpicture();
+        if (picture.isEmpty())
+            return;
+        if (services_.window.ImportPicture(picture, "Import from " + ImportSourceName(tab) + "..."))
+            services_.window.SelectTab(GridDesignTab);
+    });
+}
+
+void EditCommands::SendToArtWork() {
+    guarded([this] {
+        int16_t tab = 0;
+        modMain::DocumentPage* page = Shown(tab);
+        if (SendFormOf(tab, SendTarget::ArtWork) != SendForm::DesignText)
+            return;
+        const std::string text = patternOf(page);
+        if (text.empty())
+            return;
+        services_.window.SelectTab(ArtWorkTab);
+        modMain::DocumentPage* art = services_.page(ArtWorkTab);
+        if (auto* design = as<modMain::DesignTextPage>(art))
+            design->SetPattern(text);
+        if (auto* effects = as<ArtWorkPageMembers>(art))
+            effects->ApplyEffects();
+    });
+}
+
+void EditCommands::SendToMosaic() {
+    guarded([this] {
+        int16_t tab = 0;
+        modMain::DocumentPage* page = Shown(tab);
+        if (SendFormOf(tab, SendTarget::Mosaic) != SendForm::Picture || !page)
+            return;
+        const platform::gui::Picture picture = page->Workpicture();
+        if (picture.isEmpty())
+            return;
+        const bool asArtWork = SentAsArtWork(tab, page);
+        services_.window.SelectTab(MosaicTab);
+        if (auto* mosaic = as<MosaicPageMembers>(services_.page(MosaicTab)))
+            mosaic->AddItem(picture, asArtWork);
+    });
+}
+
+void EditCommands::SendToPortfolio() {
+    guarded([this] {
+        int16_t tab = 0;
+        modMain::DocumentPage* page = Shown(tab);
+        if (SendFormOf(tab, SendTarget::Portfolio) != SendForm::PictureAndDesignText || !page)
+            return;
+        services_.window.SelectTab(PortfolioTab);
+        // The portfolio names the new item itself.
+        if (auto* portfolio = as<PortfolioPageMembers>(services_.page(PortfolioTab)))
+            portfolio->AddItem(page->Workpicture(), patternOf(page), "", false, "", tab == ArtWorkTab);
+    });
+}
+
+void EditCommands::SendToPresentation() {
+    guarded([this] {
+        int16_t tab = 0;
+        modMain::DocumentPage* page = Shown(tab);
+        if (SendFormOf(tab, SendTarget::Presentation) != SendForm::Picture || !page)
+            return;
+        const platform::gui::Picture picture = page->Workpicture();
+        if (picture.isEmpty())
+            return;
+        const bool asArtWork = SentAsArtWork(tab, page);
+        services_.window.SelectTab(PresentationTab);
+        if (auto* presentation = as<PresentationPageMembers>(services_.page(PresentationTab))) {
+            presentation->setAsArtWork(asArtWork);
+            presentation->setWorkpicture(picture);
+            presentation->Apply();
+        }
+    });
+}
+
+void EditCommands::SendTo(SendTarget target) {
+    switch (target) {
+    case SendTarget::GridDesign: SendToGrid(); break;
+    case SendTarget::ArtWork: SendToArtWork(); break;
+    case SendTarget::Mosaic: SendToMosaic(); break;
+    case SendTarget::Portfolio: SendToPortfolio(); break;
+    case SendTarget::Presentation: SendToPresentation(); break;
+    }
+}

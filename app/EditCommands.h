@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/SendTo.h"
+#include "platform/gui/Picture.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace modMain {
+class DocumentPage;
+class MainWindowServices;
+} // namespace modMain
+
+// The Edit menu's commands on the page that is shown, and moving work
+// between the pages: Paste, Undo and Redo (always of the Grid Design page),
+// Commit art work, the drawing colour, and the five Send to commands. What
+// they take from each page comes from the page contract, its capabilities
+// and the pages' own members; the picture import and the page switch are
+// the window's.
+//
+// A failure inside a Send to command (of a page or the image server) ends
+// the busy state and is message 10, shown once; a page that reports its own
+// failures (the Grid Design page a design it refuses) adds nothing more.
+class EditCommands {
+public:
+    struct Services {
+        modMain::MainWindowServices& window;
+        // The page of a tab (PageTab); nullptr for none.
+        std::function<modMain::DocumentPage*(int16_t tab)> page;
+        // The tab shown (the tab strip's SelectedTab).
+        std::function<int16_t()> shownTab;
+        // The colour the shared colour dialog holds from its last use.
+        std::function<int32_t()> dialogColor;
+    };
+
+    explicit EditCommands(Services services);
+
+    // The Edit menu's items as it opens on the shown page.
+    struct MenuState {
+        bool copy = true;
+        bool paste = false;
+        bool undo = false;
+        bool redo = false;
+        bool commit = false;
+    };
+    MenuState EditMenuState() const;
+    // The five Send to items on a page.
+    SendToStates SendToState(int16_t page) const;
+
+    // Puts the clipboard's picture on the design grid through the import
+    // dialog and shows the Grid Design page when it was placed.
+    void Paste();
+    void Undo();
+    void Redo();
+    void Commit();
+    // Lets the user choose the drawing colour, starting from the colour
+    // dialog's own; a cancelled dialog keeps the drawing colour.
+    void ColorPalette();
+    void PickGridColor(int32_t Color);
+
+    void SendToGrid();
+    void SendToArtWork();
+    void SendToMosaic();
+    void SendToPortfolio();
+    void SendToPresentation();
+    // The command of a target (the send-to drop-down's items).
+    void SendTo(SendTarget target);
+
+private:
+    modMain::DocumentPage* Shown(int16_t& tab) const;
+    // Runs a Send to command: a failure is message 10 with the window
+    // enabled again.
+    void guarded(const std::function<void()>& command);
+    // Whether the page's picture goes as art work (the portfolio's item says
+    // so itself).
+    bool SentAsArtWork(int16_t tab, modMain::DocumentPage* page) const;
+
+    Services services_;
+};

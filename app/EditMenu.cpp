@@ -1,0 +1,74 @@
+#include "app/EditMenu.h"
+
+#include "app/EditCommands.h"
+#include "widgets/ddMenu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <algorithm>
+
+namespace {
+
+QAction* item(QMenu& menu, const char* caption, const QKeySequence& shortcut = {}) {
+    QAction* action = menu.addAction(QString::fromUtf8(caption));
+    action->setShortcut(shortcut);
+    return action;
+}
+
+} // namespace
+
+EditMenu MakeEditMenu(QMenu& mnuEdit, EditCommands& commands, std::function<void()> copy, ddMenu& sendToDropDown,
+                      std::function<int16_t()> shownTab) {
+    EditMenu made;
+    made.commands = &commands;
+    made.sendToDropDown = &sendToDropDown;
+    made.shownTab = std::move(shownTab);
+
+    made.mnuEditCopy = item(mnuEdit, "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    made.mnuEditPaste = item(mnuEdit, "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuEdit.addSeparator();
+    made.mnuEditSend = mnuEdit.addMenu(QStringLiteral("Send to..."));
+    const std::array<const char*, SendTargetCount> sendCaptions{
+        "Send to Grid Design...", "Send to Art Work", "Send to Mosaic", "Send to Portfolio", "Send to Presentation"};
+    for (size_t target = 0; target < SendTargetCount; ++target)
+        made.mnuEditSendTo[target] = item(*made.mnuEditSend, sendCaptions[target]);
+    mnuEdit.addSeparator();
+    made.mnuEditUndo = item(mnuEdit, "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    made.mnuEditRedo = item(mnuEdit, "Redo", QKeySequence(Qt::CTRL | Qt::Key_R));
+    made.mnuEditCommit = item(mnuEdit, "Commit art work");
+    mnuEdit.addSeparator();
+    made.mnuEditPalette = item(mnuEdit, "Color palette");
+
+    EditCommands* run = &commands;
+    QObject::connect(made.mnuEditCopy, &QAction::triggered, &mnuEdit, [copy = std::move(copy)] { copy(); });
+    QObject::connect(made.mnuEditPaste, &QAction::triggered, &mnuEdit, [run] { run->Paste(); });
+    for (size_t target = 0; target < SendTargetCount; ++target)
+        QObject::connect(made.mnuEditSendTo[target], &QAction::triggered, &mnuEdit,
+                         [run, target] { run->SendTo(static_cast<SendTarget>(target)); });
+    QObject::connect(made.mnuEditUndo, &QAction::triggered, &mnuEdit, [run] { run->Undo(); });
+    QObject::connect(made.mnuEditRedo, &QAction::triggered, &mnuEdit, [run] { run->Redo(); });
+    QObject::connect(made.mnuEditCommit, &QAction::triggered, &mnuEdit, [run] { run->Commit(); });
+    QObject::connect(made.mnuEditPalette, &QAction::triggered, &mnuEdit, [run] { run->ColorPalette(); });
+
+    QObject::connect(&mnuEdit, &QMenu::aboutToShow, &mnuEdit, [made] {
+        const EditCommands::MenuState state = made.commands->EditMenuState();
+        made.mnuEditCopy->setEnabled(state.copy);
+        made.mnuEditPaste->setEnabled(state.paste);
+        made.mnuEditUndo->setEnabled(state.undo);
+        made.mnuEditRedo->setEnabled(state.redo);
+        made.mnuEditCommit->setEnabled(state.commit);
+    });
+    QObject::connect(made.mnuEditSend, &QMenu::aboutToShow, &mnuEdit,
+                     [made] { UpdateSendToState(made, made.shownTab()); });
+    return made;
+}
+
+void UpdateSendToState(const EditMenu& menu, int16_t page) {
+    const SendToStates states = menu.commands->SendToState(page);
+    for (size_t target = 0; target < SendTargetCount; ++target)
+        menu.mnuEditSendTo[target]->setEnabled(states[target]);
+    // The drop-down's items come with its own commands; grey those it has.
+    const int16_t items = std::min<int16_t>(menu.sendToDropDown->Items(), static_cast<int16_t>(SendTargetCount));
+    for (int16_t target = 0; target < items; ++target)
+        menu.sendToDropDown->setItemDisabled(target, !states[static_cast<size_t>(target)]);
+}

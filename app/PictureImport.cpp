@@ -1,0 +1,66 @@
+#include "app/PictureImport.h"
+
+#include "artwork/frmImportPicture.h"
+#include "core/ui/DocumentPage.h"
+#include "core/ui/MainWindowServices.h"
+#include "core/ui/modMainMessages.h"
+#include "grid/GridPageMembers.h"
+#include "imaging/clsZbimageMark.h"
+
+namespace {
+
+// The mark object's style that lays the picture over the design.
+constexpr int32_t LayerStyle = 1;
+
+} // namespace
+
+PictureImport::PictureImport(Services services) : services_(std::move(services)) {
+    if (!services_.showDialog)
+        services_.showDialog = [](frmImportPicture& dialog) { dialog.ShowModal(); };
+}
+
+bool PictureImport::ImportPicture(const platform::gui::Picture& picture, const std::string& caption) {
+    modMain::MainWindowServices& window = services_.window;
+    modMain::DocumentPage* page = services_.gridPage();
+    auto* grid = dynamic_cast<GridPageMembers*>(page);
+    if (!grid)
+        return false;
+    bool placed = false;
+    try {
+        frmImportPicture dialog(window, window, window,
+                                {services_.server, [](int16_t Code) { modMain::ReportError(Code); }}, services_.owner);
+        dialog.GridWidth = grid->GridWidth();
+        dialog.GridHeight = grid->GridHeight();
+        dialog.GridBackground = grid->CurrentColor();
+        dialog.DesignPicture = page->Workpicture();
+        dialog.ImportPicture = picture;
+        dialog.ImportPictureName = caption;
+        dialog.ShowTransparency = true;
+        services_.showDialog(dialog);
+        if (dialog.OK) {
+            modMain::BeginBusy(window);
+            if (dialog.NewGrid) {
+                int16_t width = dialog.GridWidth;
+                int16_t height = dialog.GridHeight;
+                int32_t color = dialog.GridBackground;
+                grid->CreateNewGrid(width, height, color);
+            }
+            platform::gui::Picture result = dialog.ImportPicture;
+            if (dialog.Transparency > 0) {
+                // Blended over the design as it now stands.
+                clsZbimageMark mark(services_.server);
+                mark.setPicture(page->Workpicture());
+                mark.setWatermarkPicture(dialog.ImportPicture);
+                mark.setWatermarkTransparency(dialog.Transparency);
+                mark.setWatermarkType(LayerStyle);
+                mark.Watermark();
+                result = mark.OutputPicture();
+            }
+            placed = !result.isEmpty() && grid->SetWorkpicture(result);
+        }
+    } catch (const std::exception&) {
+        placed = false;
+    }
+    modMain::EndBusy(window);
+    return placed;
+}

@@ -1,0 +1,273 @@
+// Placing a picture on the design grid: the window's import through the
+// import dialog (cancelled, placed, on a new grid, blended, failing), File >
+// "Import…" fitting the file's picture within 800 x 800, and Paste in the
+// main window with a real click in the dialog while the window is busy.
+#include "EditCommandFakes.h"
+#include "WondraFixture.h"
+#include "app/EditCommands.h"
+#include "app/PictureImport.h"
+#include "app/frmPrint.h"
+#include "artwork/frmImportPicture.h"
+#include "platform/gui/ColorValue.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/TempDir.h"
+#include "widgets/ZbTabStrip.h"
+#include "widgets/Zbslider.h"
+
+#include "ModalAnswer.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using Log = std::vector<std::string>;
+using modMain::GridDesignTab;
+using modMain::MosaicTab;
+
+namespace {
+
+const QColor Red(255, 0, 0);
+const QColor Green(0, 160, 0);
+
+bool near(const QColor& actual, const QColor& expected) {
+    return std::abs(actual.red() - expected.red()) < 24 && std::abs(actual.green() - expected.green()) < 24 &&
+           std::abs(actual.blue() - expected.blue()) < 24;
+}
+
+class PictureImportTest : public testing::Test {
+public:
+    static void SetUpTestSuite() { testsupport::registerBuiltImageServer(); }
+
+    void SetUp() override {
+        platform::gui::setTwipsPerPixel(15);
+        grid.gridWidth = 8;
+        grid.gridHeight = 8;
+        grid.picture = solidPicture(8, 8, Green);
+        grid.drawingColor = platform::gui::colorValue(0, 0, 255);
+    }
+    void TearDown() override { platform::gui::setTwipsPerPixel(0); }
+
+protected:
+    // Imports the picture with the user's answer to the dialog.
+    bool import(const platform::gui::Picture& picture, std::function<void(frmImportPicture&)> answer) {
+        PictureImport importer({
+            .window = window,
+            .gridPage = [this] { return &grid; },
+            .server = core::ImageServer(server),
+            .owner = nullptr,
+            .showDialog =
+                [&answer](frmImportPicture& dialog) {
+                    if (dialog.Load())
+                        answer(dialog);
+                },
+        });
+        return importer.ImportPicture(picture, "Import from clipboard...");
+    }
+
+    Log log;
+    EditPage grid{"Grid", log};
+    TabbedWindow window;
+    std::shared_ptr<ForwardingServer> server =
+        std::make_shared<ForwardingServer>(std::make_shared<core::LumexaConnection>());
+};
+
+} // namespace
+
+TEST_F(PictureImportTest, CancelledChangesNothingAndPlacedWritesTheGridSizedResult) {
+    bool seen = false;
+    EXPECT_FALSE(import(solidPicture(4, 4, Red), [&](frmImportPicture& dialog) {
+        seen = true;
+        EXPECT_EQ(dialog.GridWidth, 8);
+        EXPECT_EQ(dialog.GridHeight, 8);
+        EXPECT_EQ(dialog.GridBackground, grid.drawingColor);
+        EXPECT_EQ(dialog.ImportPictureName, "Import from clipboard...");
+        EXPECT_TRUE(dialog.ShowTransparency);
+        dialog.reject();
+    }));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(log, Log{});
+    EXPECT_TRUE(window.enabled);
+
+    EXPECT_TRUE(import(solidPicture(4, 4, Red), [](frmImportPicture& dialog) { dialog.Accept(); }));
+    EXPECT_EQ(log, Log{"Grid SetWorkpicture 8x8"});
+    // Scaled to the cells by the server, so within a little of each colour.
+    EXPECT_TRUE(near(grid.picture.image().pixelColor(0, 0), Red));
+    EXPECT_TRUE(near(grid.picture.image().pixelColor(7, 7), Green));
+    EXPECT_TRUE(window.enabled);
+}
+
+TEST_F(PictureImportTest, ANewGridIsMadeWithItsSizeAndColourBeforeThePictureIsWritten) {
+    const int32_t yellow = platform::gui::colorValue(255, 255, 0);
+    window.newGridChoice = FakeMainWindow::NewGridChoice{20, 10, yellow};
+    EXPECT_TRUE(import(solidPicture(4, 4, Red), [](frmImportPicture& dialog) {
+        dialog.ChooseNewGrid();
+        dialog.Accept();
+    }));
+    EXPECT_EQ(log, (Log{"Grid CreateNewGrid 20 10 " + std::to_string(yellow), "Grid SetWorkpicture 20x10"}));
+    // The new grid's colour around the picture, not the old design.
+    EXPECT_TRUE(near(grid.picture.image().pixelColor(19, 9), QColor(255, 255, 0)));
+}
+
+TEST_F(PictureImportTest, TransparencyBlendsThePictureOverTheDesignAsItNowStands) {
+    EXPECT_TRUE(import(solidPicture(8, 8, Red), [](frmImportPicture& dialog) {
+        dialog.sldTransparency->setValue(30);
+        dialog.Accept();
+    }));
+    ASSERT_EQ(log, Log{"Grid SetWorkpicture 8x8"});
+    const QColor blended = grid.picture.image().pixelColor(3, 3);
+    // Mostly the red picture, with the green design showing through.
+    EXPECT_GT(blended.red(), 120);
+    EXPECT_LT(blended.red(), 240);
+    EXPECT_GT(blended.green(), 20);
+    EXPECT_LT(blended.green(), 120);
+}
+
+TEST_F(PictureImportTest, AFailureAfterTheDialogLeavesTheDesignAndTheWindowEnabled) {
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    // The server refuses the blend after the dialog.
+    EXPECT_FALSE(import(solidPicture(8, 8, Red), [this](frmImportPicture& dialog) {
+        dialog.sldTransparency->setValue(30);
+        dialog.Accept();
+        server->refuse = [](const std::string&) { return true; };
+    }));
+    EXPECT_EQ(log, Log{});
+    EXPECT_TRUE(window.enabled);
+
+    // The page throws.
+    server->refuse = {};
+    grid.failOn = "SetWorkpicture";
+    EXPECT_FALSE(import(solidPicture(4, 4, Red), [](frmImportPicture& dialog) { dialog.Accept(); }));
+    EXPECT_TRUE(window.enabled);
+    EXPECT_TRUE(driver.seen.empty());
+}
+
+namespace {
+
+// File > "Import…" with a fake window whose import records the picture.
+class ImportFileTest : public PictureImportTest {
+protected:
+    CommandPage page{"Page", log};
+    ScriptedFileDialog fileDialog;
+    DocumentDialogs dialogs{fileDialog};
+    FileCommands commands{{
+        .window = window,
+        .page = [this](int16_t) -> modMain::DocumentPage* { return &page; },
+        .shownTab = [this] { return window.shown; },
+        .dialogs = dialogs,
+        .server = core::ImageServer(server),
+    }};
+    testsupport::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(ImportFileTest, APictureIsFittedWithin800PixelsAndPlacedOnTheGrid) {
+    testsupport::writeFile(dir.file("wide.png"), testsupport::imageBytes("PNG", 2000, 500, Red));
+    testsupport::writeFile(dir.file("photo.png"), testsupport::imageBytes("PNG", 640, 480, Red));
+    window.importPlaces = true;
+    window.shown = MosaicTab;
+    fileDialog.answers = {dir.file("wide.png")};
+    commands.ImportPictureFile();
+    window.importPlaces = false;
+    window.shown = MosaicTab;
+    fileDialog.answers = {dir.file("photo.png")};
+    commands.ImportPictureFile();
+    // Cancelled: nothing at all.
+    commands.ImportPictureFile();
+
+    Log imports;
+    for (const std::string& call : window.calls)
+        if (call.starts_with("ImportPicture") || call.starts_with("SelectTab"))
+            imports.push_back(call);
+    EXPECT_EQ(imports,
+              (Log{"ImportPicture 800x200 Open picture...", "SelectTab 0", "ImportPicture 640x480 Open picture..."}));
+    EXPECT_EQ(window.shown, MosaicTab);
+    EXPECT_EQ(window.statusTexts,
+              (Log{"Importing picture.", "Importing picture..", "Importing picture.", "Importing picture.."}));
+    EXPECT_TRUE(window.enabled);
+}
+
+TEST_F(ImportFileTest, AFileThatIsNoPictureIsMessage10AndEndsTheBusyState) {
+    testsupport::writeFile(dir.file("broken.png"), "\x89PNG\r\n\x1a\n not a picture");
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    fileDialog.answers = {dir.file("broken.png")};
+    commands.ImportPictureFile();
+    EXPECT_EQ(messageCodes(driver), (std::vector<int>{10}));
+    EXPECT_TRUE(window.enabled);
+    for (const std::string& call : window.calls)
+        EXPECT_FALSE(call.starts_with("ImportPicture")) << call;
+}
+
+namespace {
+
+// The main window with edit pages: Paste shows the real import dialog.
+class WondraPasteTest : public WondraTest {
+protected:
+    std::unique_ptr<frmWondra> startedWithEditPages() {
+        frmWondra::Environment made = environment();
+        const char* names[] = {"Grid", "Art", "Mosaic", "Portfolio", "Presentation"};
+        for (size_t tab = 0; tab < made.pages.size(); ++tab)
+            made.pages[tab] = [this, tab, name = names[tab]](frmWondra&) {
+                auto page = std::make_unique<EditPage>(name, editLog);
+                editPages[tab] = page.get();
+                return page;
+            };
+        auto window = std::make_unique<frmWondra>(std::move(made));
+        EXPECT_TRUE(window->Show());
+        EditPage& grid = *editPages[GridDesignTab];
+        grid.gridWidth = 8;
+        grid.gridHeight = 8;
+        grid.picture = solidPicture(8, 8, Green);
+        return window;
+    }
+
+    Log editLog;
+    std::array<EditPage*, modMain::PageCount> editPages{};
+};
+
+} // namespace
+
+TEST_F(WondraPasteTest, PasteOnTheMosaicPagePlacesThePictureByARealClickWhileTheWindowIsBusy) {
+    auto window = startedWithEditPages();
+    QGuiApplication::clipboard()->setImage(testsupport::solidImage(4, 4, Red));
+    window->SelectTab(MosaicTab);
+    editLog.clear();
+
+    bool busyWhileShown = false;
+    bool usable = false;
+    const auto clickOn = [&](QPushButton* frmImportPicture::*button) {
+        return [&, button](frmImportPicture& dialog) {
+            busyWhileShown = !window->Enabled();
+            usable = dialog.isEnabled() && (dialog.*button)->isEnabled();
+            QTest::mouseClick(dialog.*button, Qt::LeftButton);
+            // A click that did not reach it leaves the test hanging otherwise.
+            if (dialog.isVisible())
+                dialog.reject();
+        };
+    };
+    {
+        ModalAnswer<frmImportPicture> cancel(clickOn(&frmImportPicture::cmdCancel));
+        window->editMenu.mnuEditPaste->trigger();
+        EXPECT_EQ(cancel.answered, 1);
+    }
+    EXPECT_TRUE(busyWhileShown);
+    EXPECT_TRUE(usable);
+    EXPECT_EQ(editLog, Log{});
+    EXPECT_EQ(window->ZbTabStrip1->SelectedTab(), MosaicTab);
+
+    {
+        ModalAnswer<frmImportPicture> ok(clickOn(&frmImportPicture::cmdOK));
+        window->editMenu.mnuEditPaste->trigger();
+        EXPECT_EQ(ok.answered, 1);
+    }
+    EXPECT_TRUE(busyWhileShown);
+    EXPECT_TRUE(usable);
+    EXPECT_EQ(editLog, Log{"Grid SetWorkpicture 8x8"});
+    EXPECT_TRUE(near(editPages[GridDesignTab]->picture.image().pixelColor(0, 0), Red));
+    EXPECT_EQ(window->ZbTabStrip1->SelectedTab(), GridDesignTab);
+    EXPECT_TRUE(window->Enabled());
+    QGuiApplication::clipboard()->clear();
+}

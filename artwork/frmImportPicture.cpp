@@ -1,0 +1,385 @@
+#include "artwork/frmImportPicture.h"
+
+#include "artwork/ImportPictureBox.h"
+#include "artwork/model/ImportPlacement.h"
+#include "core/services/PatternPicture.h"
+#include "core/services/modImgUtils.h"
+#include "core/ui/modMainMessages.h"
+#include "imaging/ZbpictureBoxParts.h"
+#include "imaging/clsZbimageThumb.h"
+#include "platform/RunTimeError.h"
+#include "platform/gui/ColorValue.h"
+#include "platform/gui/DrawSurface.h"
+#include "platform/gui/Screen.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "widgets/Zbslider.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <algorithm>
+
+using artwork::PictureSide;
+using platform::gui::setGeometryTwips;
+
+namespace {
+
+constexpr int16_t UnableToUsePicture = 10;
+constexpr int16_t PlacementTwips = 6000;
+// Plain scaling to exactly the size asked.
+constexpr int32_t ExactPlain = 0;
+constexpr int32_t QuarterTurn = 90;
+
+QFont tahoma() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const char* caption, const platform::gui::TwipsRect& at) {
+    auto* made = new QGroupBox(QString::fromUtf8(caption), parent);
+    made->setObjectName(name);
+    setGeometryTwips(*made, at);
+    return made;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, const platform::gui::TwipsRect& at,
+                    const char* toolTip = nullptr) {
+    auto* made = new QPushButton(QString::fromUtf8(caption), parent);
+    made->setObjectName(name);
+    made->setAutoDefault(false);
+    if (toolTip)
+        made->setToolTip(QString::fromUtf8(toolTip));
+    setGeometryTwips(*made, at);
+    return made;
+}
+
+Zbslider* slider(QWidget* parent, const char* name, const char* caption, const char* toolTip, int16_t min, int16_t max,
+                 int16_t value, const platform::gui::TwipsRect& at) {
+    auto* made = new Zbslider(parent);
+    made->setObjectName(name);
+    made->setCaption(caption);
+    made->setToolTip(QString::fromUtf8(toolTip));
+    made->setMin(min);
+    made->setMax(max);
+    made->setValue(value);
+    made->setSmallChange(1);
+    made->setLargeChange(5);
+    setGeometryTwips(*made, at);
+    return made;
+}
+
+// The small yellow square between the arrow buttons.
+void yellowSquare(QWidget* parent, const platform::gui::TwipsRect& at) {
+    auto* square = new QWidget(parent);
+    square->setAutoFillBackground(true);
+    QPalette colours = square->palette();
+    colours.setColor(QPalette::Window, Qt::yellow);
+    square->setPalette(colours);
+    setGeometryTwips(*square, at);
+}
+
+} // namespace
+
+frmImportPicture::frmImportPicture(modMain::MainWindowBusy& busy, modMain::MainWindowStatus& status,
+                                   modMain::MainWindowNewGrid& newGrid, ImportPictureServices services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      busy_(busy), status_(status), newGrid_(newGrid), services_(std::move(services)) {
+    setObjectName(QStringLiteral("frmImportPicture"));
+    setWindowTitle(QStringLiteral("Import picture"));
+    setFont(tahoma());
+    setModal(true);
+    makeControls();
+}
+
+frmImportPicture::~frmImportPicture() = default;
+
+void frmImportPicture::makeControls() {
+    frGrid = frame(this, "frGrid", "Your picture", {120, 60, 6240, 6420});
+    PicGrid = new imaging::PictureArea(frGrid);
+    PicGrid->setObjectName(QStringLiteral("PicGrid"));
+    PicGrid->surface().setScaleMode(platform::gui::ScaleMode::Pixels);
+    PicGrid->surface().setBackColor(platform::gui::colorValue(0xE0, 0xE0, 0xE0));
+    PicGrid->move(platform::gui::twipsToPixelsX(120), platform::gui::twipsToPixelsY(240));
+    PicGrid->setSizeTwips(PlacementTwips, PlacementTwips);
+    picPicture = new ImportPictureBox(PicGrid);
+    picPicture->hide();
+    connect(picPicture, &ImportPictureBox::DragEnded, this, &frmImportPicture::UpdateCropButtons);
+
+    makeOptions();
+
+    cmdOK = button(this, "cmdOK", "&OK", {6480, 6060, 1560, 420});
+    cmdCancel = button(this, "cmdCancel", "Cancel", {8400, 6060, 1560, 420});
+    connect(cmdOK, &QPushButton::clicked, this, &frmImportPicture::Accept);
+    // Escape and the close box end the dialog the same way.
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    setFixedSize(platform::gui::twipsToPixelsX(10080), platform::gui::twipsToPixelsY(6660));
+}
+
+void frmImportPicture::makeOptions() {
+    frOptions = frame(this, "frOptions", "Picture options", {6480, 60, 3480, 5880});
+
+    frSize = frame(frOptions, "frSize", "Picture size", {120, 240, 3240, 1440});
+    sldSize =
+        slider(frSize, "sldSize", "Size %", "How much to resize the picture", 50, 200, 100, {120, 240, 3000, 720});
+    cmdResize = button(frSize, "cmdResize", "Resize", {1920, 990, 1200, 360}, "Resize the picture");
+    connect(cmdResize, &QPushButton::clicked, this, &frmImportPicture::ResizePicture);
+
+    // The arrows of the symbol font the buttons once used, as text.
+    frCrop = frame(frOptions, "frCrop", "Crop picture", {120, 1800, 1560, 1740});
+    const std::array<const char*, 4> cropArrows{"↑", "→", "↓", "←"};
+    const std::array<const char*, 4> cropTags{"Top", "Right", "Bottom", "Left"};
+    const std::array<platform::gui::TwipsRect, 4> cropPlaces{{
+        {585, 270, 390, 390},
+        {1020, 720, 390, 390},
+        {585, 1170, 390, 390},
+        {150, 720, 390, 390},
+    }};
+    for (size_t side = 0; side < cmdCrop.size(); ++side) {
+        cmdCrop[side] = button(frCrop, "cmdCrop", cropArrows[side], cropPlaces[side]);
+        cmdCrop[side]->setProperty("Tag", QString::fromLatin1(cropTags[side]));
+        connect(cmdCrop[side], &QPushButton::clicked, this, [this, side] { Crop(static_cast<int>(side)); });
+    }
+    yellowSquare(frCrop, {645, 780, 270, 270});
+
+    frRotate = frame(frOptions, "frRotate", "Rotate picture", {1800, 1800, 1560, 1740});
+    const std::array<const char*, 2> rotateArrows{"↓", "↑"};
+    const std::array<const char*, 2> rotateTags{"Bottom", "Top"};
+    const std::array<platform::gui::TwipsRect, 2> rotatePlaces{{{150, 720, 390, 390}, {1020, 720, 390, 390}}};
+    for (size_t turn = 0; turn < cmdRotate.size(); ++turn) {
+        cmdRotate[turn] = button(frRotate, "cmdRotate", rotateArrows[turn], rotatePlaces[turn],
+                                 "Rotate the picture 90 in this direction");
+        cmdRotate[turn]->setProperty("Tag", QString::fromLatin1(rotateTags[turn]));
+        connect(cmdRotate[turn], &QPushButton::clicked, this, [this, turn] { Rotate(static_cast<int>(turn)); });
+    }
+    yellowSquare(frRotate, {645, 780, 270, 270});
+
+    cmdReset = button(frOptions, "cmdReset", "Reset", {120, 3660, 1200, 360}, "Start over again");
+    connect(cmdReset, &QPushButton::clicked, this, &frmImportPicture::Reset);
+    sldTransparency = slider(frOptions, "sldTransparency", "Transparency %", "Set how transparent the picture wil be",
+                             0, 100, 0, {120, 4140, 3240, 720});
+    cmdNew = button(frOptions, "cmdNew", "&New grid...", {120, 5040, 1560, 360});
+    connect(cmdNew, &QPushButton::clicked, this, &frmImportPicture::ChooseNewGrid);
+}
+
+bool frmImportPicture::Load() {
+    OK = false;
+    NewGrid = false;
+    if (ImportPicture.isEmpty())
+        return false;
+    drawingColor_ = GridBackground;
+    background_ = DesignPicture;
+    sldTransparency->setVisible(ShowTransparency);
+    SetupGrid();
+    return true;
+}
+
+void frmImportPicture::ShowModal() {
+    if (Load())
+        exec();
+}
+
+void frmImportPicture::SetupGrid() {
+    platform::gui::DrawSurface& grid = PicGrid->surface();
+    // At least one pixel a cell, so that snapping and cropping can divide.
+    cell_ = std::max<int>(modMain::FitPatternPreview(GridWidth, GridHeight, grid, PlacementTwips), 1);
+    PicGrid->resize(grid.widthPixels(), grid.heightPixels());
+    grid.setBackColor(GridBackground);
+    // The design under the picture, each of its pixels filling one cell.
+    if (!background_.isEmpty())
+        grid.paintPicture(background_, 0, 0, cell_ * GridWidth, cell_ * GridHeight, 0, 0, background_.widthPixels(),
+                          background_.heightPixels());
+    picPicture->setCellSize(cell_);
+    LoadImportPicture();
+    frGrid->setTitle(QString::fromStdString(artwork::PlacementCaption(ImportPictureName, GridWidth, GridHeight)));
+}
+
+void frmImportPicture::Reset() { LoadImportPicture(); }
+
+void frmImportPicture::LoadImportPicture() {
+    status("Importing picture...");
+    try {
+        source_ = modImgUtils::ClonePicture(ImportPicture);
+        int32_t width = GridWidth;
+        int32_t height = GridHeight;
+        working_ = FitPicture(source_, width, height, true);
+        PlaceWorkingPicture(0, 0);
+    } catch (const std::exception&) {
+        working_ = {};
+        picPicture->hide();
+        services_.reportError(UnableToUsePicture);
+    }
+    status("");
+}
+
+platform::gui::Picture frmImportPicture::FitPicture(const platform::gui::Picture& picture, int32_t& width,
+                                                    int32_t& height, bool shrinkOnly) {
+    width = artwork::ClampFitSide(width);
+    height = artwork::ClampFitSide(height);
+    clsZbimageThumb thumb(services_.imageServer);
+    thumb.setPicture(picture);
+    if (shrinkOnly) {
+        const int32_t pictureWidth = thumb.ImageWidth();
+        const int32_t pictureHeight = thumb.ImageHeight();
+        // A picture the server cannot describe (one it refuses) is no picture.
+        if (pictureWidth <= 0 || pictureHeight <= 0)
+            throw RunTimeError(ErrorNumber::InvalidPicture);
+        if (pictureWidth <= width && pictureHeight <= height)
+            return thumb.Picture();
+    }
+    thumb.setMaxWidth(width);
+    thumb.setMaxHeight(height);
+    thumb.Thumbnail();
+    platform::gui::Picture fitted = thumb.OutputPicture();
+    if (fitted.isEmpty())
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    width = thumb.OutputImageWidth();
+    height = thumb.OutputImageHeight();
+    return fitted;
+}
+
+void frmImportPicture::PlacePicture(int width, int height, int top, int left) {
+    picPicture->setGeometry(left, top, width, height);
+    picPicture->setPicture(working_);
+    picPicture->show();
+}
+
+void frmImportPicture::PlaceWorkingPicture(int top, int left) {
+    PlacePicture(working_.widthPixels() * cell_, working_.heightPixels() * cell_, top, left);
+}
+
+void frmImportPicture::UpdateCropButtons() {
+    const artwork::PlacedBox box{picPicture->x(), picPicture->y(), picPicture->width(), picPicture->height()};
+    const std::array<bool, 4> states =
+        artwork::CropButtonStates(box, PicGrid->surface().widthPixels(), PicGrid->surface().heightPixels());
+    for (size_t side = 0; side < cmdCrop.size(); ++side)
+        cmdCrop[side]->setEnabled(states[side]);
+}
+
+void frmImportPicture::Crop(int Index) {
+    for (QPushButton* crop : cmdCrop)
+        crop->setEnabled(false);
+    for (QWidget* control : std::initializer_list<QWidget*>{frGrid, cmdOK, cmdResize})
+        control->setEnabled(false);
+    bool failed = false;
+    {
+        const modMain::BusyGuard busy(busy_);
+        try {
+            CropSide(Index);
+        } catch (const std::exception&) {
+            failed = true;
+        }
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{frGrid, cmdOK, cmdResize})
+        control->setEnabled(true);
+    // Focus on the picture, so the arrow keys move it next (a disabled frame
+    // would have taken it away).
+    picPicture->setFocus();
+    if (failed) {
+        UpdateCropButtons();
+        services_.reportError(UnableToUsePicture);
+    }
+}
+
+void frmImportPicture::CropSide(int side) {
+    const artwork::PlacedBox box{picPicture->x(), picPicture->y(), picPicture->width(), picPicture->height()};
+    const std::optional<artwork::CropPlan> plan =
+        artwork::PlanCrop(static_cast<PictureSide>(side), box, cell_, GridWidth, GridHeight, working_.widthPixels(),
+                          working_.heightPixels(), PicGrid->surface().widthPixels(), PicGrid->surface().heightPixels());
+    if (plan) {
+        const platform::gui::Picture kept(
+            working_.image().copy(plan->xOffset, plan->yOffset, plan->width, plan->height));
+        int32_t width = plan->width;
+        int32_t height = plan->height;
+        working_ = FitPicture(kept, width, height, false);
+        PlaceWorkingPicture(plan->top, plan->left);
+    }
+    UpdateCropButtons();
+}
+
+void frmImportPicture::Rotate(int Index) {
+    const int32_t angle = Index == 0 ? QuarterTurn : 3 * QuarterTurn;
+    platform::gui::Picture turned;
+    try {
+        modImgUtils::ByteArray bytes;
+        modImgUtils::PictureToBytes(working_, bytes);
+        const std::string result = services_.imageServer.imh15(modImgUtils::BytesToString(bytes), "rotate", angle, 0);
+        if (!core::isErrorResult(result))
+            turned = modImgUtils::BytesToPicture(modImgUtils::StringToBytes(result));
+    } catch (const std::exception&) {
+        turned = {};
+    }
+    // A refused turn keeps the picture and the box as they were.
+    if (turned.isEmpty()) {
+        services_.reportError(UnableToUsePicture);
+        return;
+    }
+    working_ = turned;
+    PlacePicture(picPicture->height(), picPicture->width(), picPicture->y(), picPicture->x());
+}
+
+void frmImportPicture::ResizePicture() {
+    bool failed = false;
+    {
+        const modMain::BusyGuard busy(busy_);
+        try {
+            const int16_t percent = sldSize->Value();
+            int32_t width = artwork::ResizedSide(picPicture->width(), percent, cell_);
+            int32_t height = artwork::ResizedSide(picPicture->height(), percent, cell_);
+            // Always from the picture as loaded: earlier crops and turns go.
+            working_ = FitPicture(source_, width, height, false);
+            sldSize->setMax(artwork::SizeSliderMaxAfterResize(width, height));
+            PlaceWorkingPicture(0, 0);
+            sldSize->setValue(100);
+        } catch (const std::exception&) {
+            failed = true;
+        }
+    }
+    if (failed)
+        services_.reportError(UnableToUsePicture);
+}
+
+void frmImportPicture::ChooseNewGrid() {
+    int16_t width = GridWidth;
+    int16_t height = GridHeight;
+    int32_t color = drawingColor_;
+    if (!newGrid_.AskNewGrid(width, height, color))
+        return;
+    GridWidth = width;
+    GridHeight = height;
+    GridBackground = color;
+    // The old design no longer shows.
+    background_ = {};
+    SetupGrid();
+    NewGrid = true;
+}
+
+void frmImportPicture::Accept() {
+    platform::gui::Picture result;
+    {
+        const modMain::BusyGuard busy(busy_);
+        try {
+            // The grid's background with the picture on it, clipped to the
+            // grid, on a copy: a failure leaves the grid as it shows.
+            platform::gui::DrawSurface composed = PicGrid->surface();
+            composed.setChangeListener({});
+            if (!working_.isEmpty() && !picPicture->isHidden())
+                composed.paintPicture(working_, picPicture->x(), picPicture->y(), picPicture->width(),
+                                      picPicture->height(), 0, 0, working_.widthPixels(), working_.heightPixels());
+            clsZbimageThumb thumb(services_.imageServer);
+            thumb.setPicture(platform::gui::Picture(composed.image()));
+            thumb.Resize(GridWidth, GridHeight, ExactPlain);
+            result = thumb.OutputPicture();
+        } catch (const std::exception&) {
+            result = {};
+        }
+    }
+    if (result.isEmpty()) {
+        services_.reportError(UnableToUsePicture);
+        return;
+    }
+    ImportPicture = result;
+    Transparency = static_cast<uint8_t>(sldTransparency->Value());
+    OK = true;
+    accept();
+}

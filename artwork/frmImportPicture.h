@@ -1,0 +1,131 @@
+#pragma once
+
+#include "core/services/ImageServer.h"
+#include "core/ui/MainWindowRoles.h"
+#include "platform/gui/Picture.h"
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class ImportPictureBox;
+class QGroupBox;
+class QPushButton;
+class Zbslider;
+
+namespace imaging {
+class PictureArea;
+}
+
+// What the import dialog is given besides the window's roles.
+struct ImportPictureServices {
+    // The server of the fitting, turning and final resizing.
+    core::ImageServer imageServer;
+    // Shows a numbered user message.
+    std::function<void(int16_t Code)> reportError;
+};
+
+// "Import picture": the user places a picture on the design grid, one
+// picture pixel to a cell, over the current design: drags it or moves it a
+// cell at a time with the arrow keys, resizes it, turns it a quarter turn,
+// cuts away what hangs over the grid's edges, may switch to a new grid of
+// another size and colour, and sets how transparent it is to be. OK hands
+// back a picture of exactly GridWidth x GridHeight pixels.
+//
+// The caller fills the inputs, calls ShowModal and, when OK is true, reads
+// the outputs. A failing image step reports message 10 and leaves the
+// picture as it was; the dialog stays usable.
+class frmImportPicture : public QDialog {
+    Q_OBJECT
+
+public:
+    frmImportPicture(modMain::MainWindowBusy& busy, modMain::MainWindowStatus& status,
+                     modMain::MainWindowNewGrid& newGrid, ImportPictureServices services, QWidget* parent = nullptr);
+    ~frmImportPicture() override;
+
+    // In: shows the transparency slider.
+    bool ShowTransparency = false;
+    // In: the design's size in cells (1 to 150). Out, after a new grid: its size.
+    int16_t GridWidth = 0;
+    int16_t GridHeight = 0;
+    // In: the placement grid's colour, the drawing colour; it also seeds a
+    // new grid. Out, after a new grid: that grid's colour.
+    int32_t GridBackground = 0;
+    // In: the current design, one pixel per cell, shown under the picture
+    // until a new grid is chosen.
+    platform::gui::Picture DesignPicture;
+    // In: heads the placement grid.
+    std::string ImportPictureName;
+    // Out: true when the dialog ended with OK.
+    bool OK = false;
+    // Out: the transparency slider at OK, 0 to 100.
+    uint8_t Transparency = 0;
+    // In: the picture to place. Out, after OK: GridWidth x GridHeight pixels.
+    platform::gui::Picture ImportPicture;
+    // Out: the user confirmed a new grid, to be made before the result is
+    // written.
+    bool NewGrid = false;
+
+    // Sets the dialog up from the inputs; false, and nothing is to be shown,
+    // without a picture.
+    bool Load();
+    // Load, then shows the dialog modally when there is a picture.
+    void ShowModal();
+
+    // The commands, as the buttons run them.
+    void Crop(int Index);
+    void Rotate(int Index);
+    void ResizePicture();
+    void ChooseNewGrid();
+    void Reset();
+    void Accept();
+
+    // The placement grid's cell in pixels, and the picture after the crops,
+    // turns and resizes so far.
+    int CellSize() const { return cell_; }
+    const platform::gui::Picture& WorkingPicture() const { return working_; }
+
+    QGroupBox* frGrid;
+    imaging::PictureArea* PicGrid;
+    ImportPictureBox* picPicture;
+    QGroupBox* frOptions;
+    QGroupBox* frSize;
+    Zbslider* sldSize;
+    QPushButton* cmdResize;
+    QGroupBox* frCrop;
+    std::array<QPushButton*, 4> cmdCrop; // Top, Right, Bottom, Left
+    QGroupBox* frRotate;
+    std::array<QPushButton*, 2> cmdRotate; // a quarter turn clockwise, and back
+    QPushButton* cmdReset;
+    Zbslider* sldTransparency;
+    QPushButton* cmdNew;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+private:
+    void makeControls();
+    void makeOptions();
+    void SetupGrid();
+    void LoadImportPicture();
+    // The picture fitted into width x height (each 10 to 800), only when it
+    // is larger with shrinkOnly; the size used comes back in the arguments.
+    platform::gui::Picture FitPicture(const platform::gui::Picture& picture, int32_t& width, int32_t& height,
+                                      bool shrinkOnly);
+    void PlacePicture(int width, int height, int top, int left);
+    void PlaceWorkingPicture(int top, int left);
+    void CropSide(int side);
+    void UpdateCropButtons();
+    void status(const std::string& text) { status_.SetStatusText(text); }
+
+    modMain::MainWindowBusy& busy_;
+    modMain::MainWindowStatus& status_;
+    modMain::MainWindowNewGrid& newGrid_;
+    ImportPictureServices services_;
+    int cell_ = 1;
+    int32_t drawingColor_ = 0;
+    platform::gui::Picture background_;
+    platform::gui::Picture source_;
+    platform::gui::Picture working_;
+};
