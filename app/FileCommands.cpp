@@ -8,7 +8,6 @@
 #include "core/model/DesignContainer.h"
 #include "core/model/PatternText.h"
 #include "core/model/Variant.h"
-#include "core/model/clsMemMan.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/modMainMessages.h"
@@ -271,16 +270,4 @@ void FileCommands::CopyToClipboard() {
         return;
     }
     putOnClipboard(stamped.image());
-}
-
-void FileCommands::OpenPortfolio() {
-    clsMemMan store;
-    std::string name;
-    if (!services_.dialogs.GetPortfolio(store, name, "Open portfolio", true))
-        return;
-    services_.window.SelectTab(PortfolioTab);
-    if (auto* portfolio = as<modMain::PortfolioDocumentPage>(services_.page(PortfolioTab))) {
-        portfolio->SetPortfolio(store);
-        portfolio->SetPortfolioName(name);
-    }
 }

@@ -86,9 +86,6 @@ public:
     // No picture leaves the clipboard alone; a failed mark is message 10 and
     // leaves it alone too.
     void CopyToClipboard();
-    // Asks for a portfolio file and shows it on the Portfolio page; a file
-    // that is no portfolio is message 100, the page unchanged.
-    void OpenPortfolio();
 
 private:
     modMain::DocumentPage* Shown(int16_t& tab) const;

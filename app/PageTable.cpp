@@ -11,13 +11,7 @@
 PageFactories ProgramPages() {
     return {
         [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> {
-            std::unique_ptr<Grid> page =
-                MakeProgramGridPage(window, window.ColorDialogComponent(), frmWondra::ProgramGridLineColor());
-            Grid* grid = page.get();
-            QObject::connect(grid, &Grid::StatusUpdate, &window,
-                             [&window](std::string& text) { window.SetStatusText(text); });
-            QObject::connect(grid, &Grid::ShowGridEvent, &window, [&window] { window.ViewShowGrid(); });
-            return page;
+            return MakeProgramGridPage(window, window.ColorDialogComponent(), frmWondra::ProgramGridLineColor());
         },
         [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> { return MakeArtWorkPage(window); },
         [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> { return MakeMosaicPage(window); },

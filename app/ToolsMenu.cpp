@@ -1,6 +1,5 @@
 #include "app/ToolsMenu.h"
 
-#include "app/PageEvents.h"
 #include "app/frmEmail.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowServices.h"
@@ -60,9 +59,6 @@ ToolsMenu::ToolsMenu(QMenu& mnuTools, Services services)
     connect(mnuToolsEmail, &QAction::triggered, this, &ToolsMenu::Email);
     connect(mnuToolsWallpaper, &QAction::triggered, this, &ToolsMenu::Wallpaper);
     connect(&mnuTools, &QMenu::aboutToShow, this, &ToolsMenu::UpdateEnabling);
-    for (int16_t tab = 0; tab < PageCount; ++tab)
-        if (modMain::DocumentPage* page = services_.page(tab))
-            ConnectToolsEvents(page->PageWidget(), *this);
 }
 
 ToolsMenu::~ToolsMenu() = default;

@@ -54,7 +54,7 @@ public:
         std::filesystem::path mailFolderParent = {};
     };
 
-    // Fills mnuTools and connects the pages' Email and Wallpaper events.
+    // Fills mnuTools.
     ToolsMenu(QMenu& mnuTools, Services services);
     ~ToolsMenu() override;
 

@@ -127,6 +127,7 @@ frmWondra::frmWondra(Environment environment)
     MakeEditCommands();
     MakeDocumentCommands();
     MakeDropDownMenus();
+    RoutePageEvents();
     CopySchemeColors();
     ConnectHandlers();
 }
@@ -255,8 +256,6 @@ void frmWondra::MakeFileCommands() {
         .exit = [this] { close(); },
     });
     fileMenu = MakeFileMenu(*mnuFile, *fileCommands_);
-    for (auto& page : pages_)
-        ConnectFileEvents(page->PageWidget(), *fileCommands_);
     toolsMenu = new ToolsMenu(*mnuTools, {.window = *this,
                                           .page = [this](int16_t tab) { return &Page(tab); },
                                           .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
@@ -336,8 +335,40 @@ void frmWondra::MakeEditCommands() {
     editMenu = MakeEditMenu(
         *mnuEdit, *editCommands_, [this] { fileCommands_->CopyToClipboard(); }, *ddMenuMove,
         [this] { return ZbTabStrip1->SelectedTab(); });
-    for (auto& page : pages_)
-        ConnectEditEvents(page->PageWidget(), *editCommands_);
+}
+
+void frmWondra::RoutePageEvents() {
+    const PageEventCommands run{
+        .openDesign = [this] { fileCommands_->OpenDesign(); },
+        .saveDesign = [this] { fileCommands_->SaveDesign(); },
+        .print = [this] { fileCommands_->Print(); },
+        .copy = [this] { fileCommands_->CopyToClipboard(); },
+        .paste = [this] { editCommands_->Paste(); },
+        .sendToGrid = [this] { editCommands_->SendToGrid(); },
+        .sendToArtWork = [this] { editCommands_->SendToArtWork(); },
+        .sendToMosaic = [this] { editCommands_->SendToMosaic(); },
+        .sendToPortfolio = [this] { editCommands_->SendToPortfolio(); },
+        .sendToPresentation = [this] { editCommands_->SendToPresentation(); },
+        .pickGridColor = [this](int32_t color) { editCommands_->PickGridColor(color); },
+        .email = [this] { toolsMenu->Email(); },
+        .wallpaper = [this] { toolsMenu->Wallpaper(); },
+        .sendToMenu = [this] { ShowSendToMenu(); },
+        .wondraMenu = [this] { ShowWondraMenu(); },
+        .gridSizeMenu = [this] { ShowGridSizeMenu(); },
+        .showGridMenu = [this] { ShowShowGridMenu(); },
+        .thumbSizeMenu = [this] { ShowThumbSizeMenu(); },
+        .openMosaic = [this] { mosaicCommands_->OpenMosaic(); },
+        .saveMosaic = [this] { mosaicCommands_->MosaicSave(); },
+        .resizeMosaic = [this] { mosaicCommands_->AskMosaicSize(); },
+        .fitMosaic = [this] { mosaicCommands_->FitMosaic(); },
+        .openPortfolio = [this] { portfolioCommands_->OpenPortfolio(); },
+        .savePortfolio = [this] { portfolioCommands_->SavePortfolioDocument(); },
+        .openPresentation = [this] { presentationCommands_->OpenPresentation(); },
+        .savePresentation = [this] { presentationCommands_->PresentationSave(); },
+        .status = [this](const std::string& text) { SetStatusText(text); },
+    };
+    for (int16_t tab = 0; tab < PageCount; ++tab)
+        ConnectPageEvents(Page(tab).PageWidget(), PageEventTable(tab, run));
 }
 
 void frmWondra::ConnectHandlers() {

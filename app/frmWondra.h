@@ -246,6 +246,8 @@ private:
     void MakeFileCommands();
     void MakeDocumentCommands();
     void MakeDropDownMenus();
+    // Each page event to its command (app/PageEvents.h).
+    void RoutePageEvents();
     void MakeEditCommands();
     void ConnectHandlers();
 

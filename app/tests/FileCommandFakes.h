@@ -99,8 +99,6 @@ signals:
     void SaveDesign();
     void Print();
     void Copy();
-    void Email();
-    void Wallpaper();
 
 private:
     void note(const std::string& call) { log_.push_back(name_ + " " + call); }

@@ -317,35 +317,6 @@ TEST_F(FileCommandsTest, CopyWithoutAPictureOrWithAFailedMarkLeavesTheClipboardA
     EXPECT_FALSE(clipboard->mimeData()->hasImage());
 }
 
-TEST_F(FileCommandsTest, OpenPortfolioShowsOnlyAPortfolioOnItsPage) {
-    clsMemMan store;
-    store.Columns(5);
-    const auto header = [&](const char* kind) {
-        store.SetVariable("$$Header$$", {core::Variant(kind), core::Variant("1.0"), core::Variant(""), core::Variant(0),
-                                         core::Variant(0)});
-    };
-    header("Portfolio");
-    store.SetVariable("Rose", {core::Variant("img"), core::Variant(""), core::Variant("Rose"), core::Variant(false),
-                               core::Variant(0)});
-    ASSERT_TRUE(store.Cache(dir.file("album.vjPort")));
-    header("Mosaic");
-    ASSERT_TRUE(store.Cache(dir.file("wall.vjMos")));
-
-    ModalDialogDriver driver(ModalDialogDriver::pressOK);
-    fileDialog.answers = {dir.file("wall.vjMos")};
-    commands.OpenPortfolio();
-    EXPECT_EQ(messageCodes(driver), std::vector<int>{100});
-    EXPECT_TRUE(window.calls.empty());
-    EXPECT_TRUE(takeLog().empty());
-
-    fileDialog.answers = {dir.file("album.vjPort")};
-    commands.OpenPortfolio();
-    EXPECT_EQ(fileDialog.requests.back().title, "Open portfolio");
-    EXPECT_EQ(window.calls, Log{"SelectTab 3"});
-    EXPECT_EQ(takeLog(),
-              (Log{"Portfolio SetPortfolio 2 entries", "Portfolio SetPortfolioName " + dir.file("album.vjPort")}));
-}
-
 TEST_F(FileCommandsTest, NewGridPrintSetupAndExitGoWhereTheyBelong) {
     show(PresentationTab);
     commands.NewGrid();

@@ -160,10 +160,10 @@ TEST_F(ToolsMenuTest, TheWallpaperCommandTakesThePagesPictureAndSmoothing) {
     for (auto& each : pages)
         each->picture = checkerDesign(4);
     page(PortfolioTab).asArtWork = true;
-    // Every page's Wallpaper event runs the command, on the page shown.
+    // On every page the command takes the page's picture.
     for (int16_t tab : {GridDesignTab, ArtWorkTab, MosaicTab, PortfolioTab, PresentationTab}) {
         show(tab);
-        emit page(tab).Wallpaper();
+        tools->Wallpaper();
     }
     page(PortfolioTab).asArtWork = false;
     show(PortfolioTab);
@@ -192,7 +192,7 @@ TEST_F(ToolsMenuTest, AnEmailCarriesASharpThumbnailAndTheDesignFileUnchanged) {
     const std::string design = std::string("VJdes1.0\x00\xff\r\n\x1a", 14) + "cells";
     page(GridDesignTab).pattern = design;
 
-    emit page(GridDesignTab).Email();
+    tools->Email();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].accepted);
     EXPECT_EQ(shown[0].preview, QSize(233, 233));

@@ -2,12 +2,17 @@
 #include "FileCommandFakes.h"
 #include "ModalAnswer.h"
 #include "WondraFixture.h"
+#include "core/ui/tests/ModalDialogDriver.h"
+#include "mosaic/Mosaic.h"
 #include "mosaic/MosaicPageMembers.h"
 #include "mosaic/frmMosaicSize.h"
+#include "testsupport/TempDir.h"
 #include "widgets/ZbTabStrip.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,5 +51,22 @@ TEST_F(WondraDocumentsTest, NewMosaicGivesAnEmptyUntitledMosaicOfTheSizeChosen) 
     EXPECT_EQ(mosaic.Parents(), -1);
     EXPECT_EQ(mosaic.MosaicName(), "");
     EXPECT_EQ(window->StatusText(), "Mosaic: (untitled)");
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(WondraDocumentsTest, TheMosaicPagesSaveEventOnAnEmptyMosaicSaysSoAndWritesNothing) {
+    auto window = programWindow();
+    window->SelectTab(modMain::MosaicTab);
+    emit window->mnuFile->aboutToShow();
+    emit window->fileMenu.mnuFileSave->aboutToShow();
+    EXPECT_FALSE(window->fileMenu.mnuFileSaveMosaic->isEnabled());
+
+    testsupport::TempDir dir;
+    fileDialog->answers = {dir.file("empty.vjMos")};
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    emit dynamic_cast<Mosaic&>(window->Page(modMain::MosaicTab)).Save();
+    EXPECT_EQ(messageCodes(driver), std::vector<int>{210});
+    EXPECT_FALSE(std::filesystem::exists(dir.file("empty.vjMos")));
+    EXPECT_EQ(fileDialog->requests.size(), 1u);
     EXPECT_TRUE(window->close());
 }
