@@ -6,6 +6,7 @@
 #include "imaging/clsZbimageThumb.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/MailHandOver.h"
+#include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
@@ -27,12 +28,6 @@ constexpr double PreviewTwips = 3500;
 constexpr double ShadowTwips = 60;
 constexpr int32_t FitPlain = 10;
 constexpr int32_t FitSmooth = 11;
-
-QFont tahoma() {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    return font;
-}
 
 // The decoration: a letter with a picture of cells on it.
 QPixmap letterDrawing(QSize size) {
@@ -63,7 +58,7 @@ frmEmail::frmEmail(Services services, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       services_(std::move(services)) {
     setWindowTitle(QStringLiteral("Email Wondra!"));
-    setFont(tahoma());
+    setFont(platform::gui::formFont());
     setModal(true);
     MakeControls();
     connect(cmdOK, &QPushButton::clicked, this, &frmEmail::Send);

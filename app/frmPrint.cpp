@@ -6,6 +6,7 @@
 #include "core/ui/modMainMessages.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
+#include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
@@ -43,12 +44,6 @@ constexpr int32_t FitSmooth = 11;
 
 constexpr std::array<double, 3> PrintScales{1.0, 0.75, 0.5};
 constexpr std::array<int16_t, 3> DisplayUnits{PrintLayout::Centimeters, PrintLayout::Millimeters, PrintLayout::Inches};
-
-QFont tahoma() {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    return font;
-}
 
 double tx() { return platform::gui::twipsPerPixelX(); }
 double ty() { return platform::gui::twipsPerPixelY(); }
@@ -104,7 +99,7 @@ frmPrint::frmPrint(Services services, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       services_(std::move(services)) {
     setWindowTitle(QStringLiteral("Print Wondra!"));
-    setFont(tahoma());
+    setFont(platform::gui::formFont());
     setModal(true);
     MakeControls();
     ConnectHandlers();
@@ -129,7 +124,7 @@ void frmPrint::MakeControls() {
     lblSize->adjustSize();
 
     ZbTabStrip1 = new ZbTabStrip(this);
-    ZbTabStrip1->setFont(tahoma());
+    ZbTabStrip1->setFont(platform::gui::formFont());
     setGeometryTwips(*ZbTabStrip1, {4920, 240, 3225, 405});
 
     picTabs = new QWidget(this);

@@ -7,6 +7,7 @@
 #include "core/services/modGlobal.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageThumb.h"
+#include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
@@ -46,12 +47,6 @@ constexpr int16_t FullScreen = 0;
 constexpr double ColumnLeft = 7200;
 constexpr double ColumnWidth = 2700;
 constexpr double ButtonsTop = 4320;
-
-QFont tahoma() {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    return font;
-}
 
 double tx() { return platform::gui::twipsPerPixelX(); }
 double ty() { return platform::gui::twipsPerPixelY(); }
@@ -114,7 +109,7 @@ frmWallpaper::frmWallpaper(Services services, QWidget* owner)
     if (!services_.clock)
         services_.clock = modGlobal::GetSystemTimeMs;
     setWindowTitle(QStringLiteral("Wallpaper Wondra!"));
-    setFont(tahoma());
+    setFont(platform::gui::formFont());
     setModal(true);
     MakeControls();
     ConnectHandlers();

@@ -10,6 +10,7 @@
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/DrawSurface.h"
+#include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/Zbslider.h"
@@ -28,12 +29,6 @@ constexpr int16_t PlacementTwips = 6000;
 // Plain scaling to exactly the size asked.
 constexpr int32_t ExactPlain = 0;
 constexpr int32_t QuarterTurn = 90;
-
-QFont tahoma() {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    return font;
-}
 
 QGroupBox* frame(QWidget* parent, const char* name, const char* caption, const platform::gui::TwipsRect& at) {
     auto* made = new QGroupBox(QString::fromUtf8(caption), parent);
@@ -86,7 +81,7 @@ frmImportPicture::frmImportPicture(modMain::MainWindowBusy& busy, modMain::MainW
       busy_(busy), status_(status), newGrid_(newGrid), services_(std::move(services)) {
     setObjectName(QStringLiteral("frmImportPicture"));
     setWindowTitle(QStringLiteral("Import picture"));
-    setFont(tahoma());
+    setFont(platform::gui::formFont());
     setModal(true);
     makeControls();
 }

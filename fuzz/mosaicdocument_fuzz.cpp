@@ -2,17 +2,14 @@
 // refusal, never in a crash, a hang or an unbounded allocation; what is read
 // must compose into one picture, fit its canvas to its tiles and gather into
 // a document again. The image server is an in-process stand-in on Qt.
+#include "fuzz/InputFile.h"
 #include "fuzz/MosaicStandIns.h"
 #include "mosaic/model/MosaicModel.h"
-#include "platform/Files.h"
 #include "platform/gui/Screen.h"
 
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -28,27 +25,11 @@ void startQt() {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
 
-// The input goes to a file that has no name left (unlinked at once, so no
-// run leaves files behind); the reader opens it through /proc/self/fd.
-int inputFd() {
-    static const int fd = [] {
-        auto created =
-            platform::createUniqueFile(std::filesystem::temp_directory_path(), "fuzz-mosaicdocument-", ".vjMos");
-        int opened = created ? ::open(created->c_str(), O_RDWR | O_CLOEXEC) : -1;
-        if (opened < 0)
-            std::abort();
-        ::unlink(created->c_str());
-        return opened;
-    }();
-    return fd;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     startQt();
-    if (::ftruncate(inputFd(), 0) != 0 || ::pwrite(inputFd(), data, size, 0) != static_cast<ssize_t>(size))
-        std::abort();
+    const std::string path = fuzzing::inputPath("fuzz-mosaicdocument-", ".vjMos", data, size);
     static fuzzing::NoWindow window;
     const core::ImageServer server(std::make_shared<fuzzing::QtImageServer>());
     int reported = 0;
@@ -58,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                      .imageServer = server,
                                      .readingServer = [&] { return server; },
                                      .writeStore = [](clsMemMan&, const std::string&) { return std::nullopt; }});
-    const bool read = model.OpenMosaic("/proc/self/fd/" + std::to_string(inputFd()));
+    const bool read = model.OpenMosaic(path);
     // Every way out of a reading but a whole mosaic tells the user.
     if (read == (reported > 0))
         std::abort();

@@ -4,33 +4,16 @@
 // one per colour and found where they are drawn).
 #include "core/model/StoreKey.h"
 #include "core/model/clsMemMan.h"
+#include "fuzz/InputFile.h"
 #include "grid/model/PaletteFile.h"
 #include "grid/model/PaletteModel.h"
 #include "grid/model/PaletteStripModel.h"
-#include "platform/Files.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
-
-// The input goes to a file that has no name left (unlinked at once, so no
-// run leaves files behind); Restore opens it through /proc/self/fd.
-int inputFd() {
-    static const int fd = [] {
-        auto created = platform::createUniqueFile(std::filesystem::temp_directory_path(), "fuzz-palette-", ".bin");
-        int opened = created ? ::open(created->c_str(), O_RDWR | O_CLOEXEC) : -1;
-        if (opened < 0)
-            std::abort();
-        ::unlink(created->c_str());
-        return opened;
-    }();
-    return fd;
-}
 
 void require(bool condition) {
     if (!condition)
@@ -88,10 +71,9 @@ void checkPalette(const std::vector<PaletteRow>& rows) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (::ftruncate(inputFd(), 0) != 0 || ::pwrite(inputFd(), data, size, 0) != static_cast<ssize_t>(size))
-        std::abort();
+    const std::string path = fuzzing::inputPath("fuzz-palette-", ".bin", data, size);
     clsMemMan store;
-    if (store.Restore("/proc/self/fd/" + std::to_string(inputFd()))) {
+    if (store.Restore(path)) {
         const palettefile::ReadResult read = palettefile::ReadPaletteStore(store);
         if (read.outcome == palettefile::ReadResult::Outcome::Read)
             checkPalette(read.rows);

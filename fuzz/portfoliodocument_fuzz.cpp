@@ -5,16 +5,13 @@
 // image server (an in-process stand-in on Qt). The items read gather into a
 // document again that reads back as the same items.
 #include "core/model/clsMemMan.h"
+#include "fuzz/InputFile.h"
 #include "fuzz/MosaicStandIns.h"
 #include "mosaic/model/PortfolioDocument.h"
-#include "platform/Files.h"
 
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -25,20 +22,6 @@ void startQt() {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QGuiApplication app(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-}
-
-// The input goes to a file that has no name left; the store restores it
-// through /proc/self/fd.
-int inputFd() {
-    static const int fd = [] {
-        auto created = platform::createUniqueFile(std::filesystem::temp_directory_path(), "fuzz-portfolio-", ".vjPort");
-        int opened = created ? ::open(created->c_str(), O_RDWR | O_CLOEXEC) : -1;
-        if (opened < 0)
-            std::abort();
-        ::unlink(created->c_str());
-        return opened;
-    }();
-    return fd;
 }
 
 std::vector<portfolio::ItemValues> readItems(clsMemMan& document) {
@@ -70,10 +53,9 @@ bool sameItems(const std::vector<portfolio::ItemValues>& a, const std::vector<po
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     startQt();
-    if (::ftruncate(inputFd(), 0) != 0 || ::pwrite(inputFd(), data, size, 0) != static_cast<ssize_t>(size))
-        std::abort();
+    const std::string path = fuzzing::inputPath("fuzz-portfolio-", ".vjPort", data, size);
     clsMemMan store;
-    store.Restore("/proc/self/fd/" + std::to_string(inputFd()));
+    store.Restore(path);
     if (portfolio::CheckPortfolioStore(store) != portfolio::StoreContent::Portfolio)
         return 0;
     const std::vector<portfolio::ItemValues> items = readItems(store);

@@ -2,32 +2,14 @@
 // presentation's values. Every value read must lie in its control's range,
 // and the values read must write and read back the same.
 #include "artwork/model/PresentationDocument.h"
-#include "platform/Files.h"
+#include "fuzz/InputFile.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <unistd.h>
 
 using artwork::PresentationRead;
 
 namespace {
-
-// The input goes to a file that has no name left (unlinked at once, so no
-// run leaves files behind); the reader opens it through /proc/self/fd.
-int inputFd() {
-    static const int fd = [] {
-        auto created =
-            platform::createUniqueFile(std::filesystem::temp_directory_path(), "fuzz-presentation-", ".vjPres");
-        int opened = created ? ::open(created->c_str(), O_RDWR | O_CLOEXEC) : -1;
-        if (opened < 0)
-            std::abort();
-        ::unlink(created->c_str());
-        return opened;
-    }();
-    return fd;
-}
 
 void checkRange(const std::optional<int16_t>& value, artwork::ValueRange range) {
     if (value && !range.holds(*value))
@@ -49,11 +31,9 @@ void checkRanges(const PresentationRead& read) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (::ftruncate(inputFd(), 0) != 0 || ::pwrite(inputFd(), data, size, 0) != static_cast<ssize_t>(size))
-        std::abort();
+    const std::string path = fuzzing::inputPath("fuzz-presentation-", ".vjPres", data, size);
     std::string errorText;
-    const std::optional<PresentationRead> read =
-        artwork::ReadPresentationFile("/proc/self/fd/" + std::to_string(inputFd()), errorText);
+    const std::optional<PresentationRead> read = artwork::ReadPresentationFile(path, errorText);
     if (!read)
         return 0;
     checkRanges(*read);

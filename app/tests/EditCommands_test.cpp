@@ -3,6 +3,7 @@
 // and the drop-down that mirrors it, Paste, the five Send to commands, Undo,
 // Redo, Commit and the drawing colour, and the page events that run them.
 #include "EditCommandFakes.h"
+#include "MenuEntries.h"
 #include "app/EditCommands.h"
 #include "app/EditMenu.h"
 #include "app/PageEvents.h"
@@ -67,23 +68,6 @@ protected:
         .dialogColor = [this] { return dialogColor; },
     }};
 };
-
-// The menu's entries in order: captions with their shortcuts, "-" for a
-// separator, submenus indented.
-void listMenu(const QMenu& menu, const std::string& indent, Log& entries) {
-    for (QAction* action : menu.actions()) {
-        if (action->isSeparator()) {
-            entries.push_back(indent + "-");
-            continue;
-        }
-        std::string entry = indent + action->text().toStdString();
-        if (!action->shortcut().isEmpty())
-            entry += " " + action->shortcut().toString().toStdString();
-        entries.push_back(entry);
-        if (action->menu())
-            listMenu(*action->menu(), indent + "  ", entries);
-    }
-}
 
 std::string states(std::initializer_list<bool> values) {
     std::string made;

@@ -19,6 +19,19 @@ std::string ForwardingServer::call(std::string_view method, std::span<const plat
     return to_->call(method, arguments);
 }
 
+std::vector<std::string> ForwardingServer::takeResizes() {
+    std::vector<std::string> resizes;
+    for (const std::string& made : calls) {
+        std::istringstream words(made);
+        std::string method;
+        int height = 0, length = 0, mode = 0, width = 0;
+        if (words >> method >> height >> length >> mode >> width && method == "imh08")
+            resizes.push_back(std::to_string(width) + "x" + std::to_string(height) + " mode " + std::to_string(mode));
+    }
+    calls.clear();
+    return resizes;
+}
+
 std::vector<int> messageCodes(const ModalDialogDriver& driver) {
     std::vector<int> codes;
     for (const auto& seen : driver.seen) {

@@ -143,6 +143,10 @@ public:
 
     std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override;
 
+    // The resizes asked since the last call, as "WxH mode m"; forgets every
+    // call made so far.
+    std::vector<std::string> takeResizes();
+
     std::vector<std::string> calls;
     std::function<bool(const std::string& call)> refuse;
 

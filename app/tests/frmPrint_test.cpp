@@ -89,21 +89,6 @@ protected:
         std::swap(facts.PrintableWidth, facts.PrintableHeight);
         facts.Orientation = 2;
     }
-    // The resizes asked of the server since the last call, as
-    // "width x height mode m".
-    std::vector<std::string> takeResizes() {
-        std::vector<std::string> resizes;
-        for (const std::string& call : server->calls) {
-            std::istringstream words(call);
-            std::string method;
-            int height = 0, length = 0, mode = 0, width = 0;
-            if (words >> method >> height >> length >> mode >> width && method == "imh08")
-                resizes.push_back(std::to_string(width) + "x" + std::to_string(height) + " mode " +
-                                  std::to_string(mode));
-        }
-        server->calls.clear();
-        return resizes;
-    }
     static QImage previewOf(const frmPrint& form) { return form.picPreview->pixmap().toImage(); }
     // Where the picture is on a white ground.
     static QRect pictureIn(const QImage& image) {
@@ -154,7 +139,7 @@ TEST_F(PrintDialogTest, BasicFitsAShareOfTheAreaAndAdvancedTakesTheSlidersExactl
     art->optSize[0]->click();
     EXPECT_EQ(pictureIn(previewOf(*art)).size(), QSize(203, 152));
     art->PrintNow();
-    EXPECT_EQ(takeResizes(), std::vector<std::string>{"767x1096 mode 11"}); // fitted smoothly
+    EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"767x1096 mode 11"}); // fitted smoothly
     art->ZbTabStrip1->setSelectedTab(1);
     EXPECT_TRUE(art->picAdvanced->isVisibleTo(art.get()));
     EXPECT_FALSE(art->picBasic->isVisibleTo(art.get()));
@@ -163,20 +148,20 @@ TEST_F(PrintDialogTest, BasicFitsAShareOfTheAreaAndAdvancedTakesTheSlidersExactl
     // Exactly the sliders' size, in the preview's scale.
     EXPECT_EQ(pictureIn(previewOf(*art)).size(), QSize(53, 27));
     art->PrintNow();
-    EXPECT_EQ(takeResizes(), std::vector<std::string>{"200x100 mode 1"});
+    EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"200x100 mode 1"});
 
     auto design = loaded(solidPicture(30, 20, blue), false);
     EXPECT_EQ(design->sldWidth->Caption(), "Size");
     EXPECT_TRUE(design->sldHeight->isHidden());
     EXPECT_EQ(pictureIn(previewOf(*design)).size(), QSize(152, 101));
     design->PrintNow();
-    EXPECT_EQ(takeResizes(), std::vector<std::string>{"575x822 mode 10"}); // fitted plainly
+    EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"575x822 mode 10"}); // fitted plainly
     design->ZbTabStrip1->setSelectedTab(1);
     design->sldWidth->setValue(300);
     EXPECT_EQ(pictureIn(previewOf(*design)).size(), QSize(79, 80));
     design->PrintNow();
     // The print is an exact square of Size pixels, whatever the design's shape.
-    EXPECT_EQ(takeResizes(), std::vector<std::string>{"300x300 mode 0"});
+    EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"300x300 mode 0"});
     ASSERT_EQ(window.printer.sheets.size(), 4u);
     const QImage& sheet = window.printer.sheets.back();
     EXPECT_EQ(pictureIn(sheet.copy(0, 200, sheet.width(), sheet.height() - 200)).size(), QSize(300, 300));

@@ -102,20 +102,6 @@ protected:
         advance(250);
         tick(form);
     }
-    // The resizes asked of the server since the last call, as "WxH mode m".
-    std::vector<std::string> takeResizes() {
-        std::vector<std::string> resizes;
-        for (const std::string& call : server->calls) {
-            std::istringstream words(call);
-            std::string method;
-            int height = 0, length = 0, mode = 0, width = 0;
-            if (words >> method >> height >> length >> mode >> width && method == "imh08")
-                resizes.push_back(std::to_string(width) + "x" + std::to_string(height) + " mode " +
-                                  std::to_string(mode));
-        }
-        server->calls.clear();
-        return resizes;
-    }
     static QImage previewOf(const frmWallpaper& form) { return form.picPreview->pixmap().toImage(); }
 
     TabbedWindow window;
@@ -146,25 +132,25 @@ TEST_F(WallpaperTest, OnA1024By768ScreenTheDesktopIs402By300AndTheFullScreenPrev
     // No setter here has a temporary mode.
     EXPECT_FALSE(form->optChange[0]->isEnabled());
     EXPECT_TRUE(form->optChange[1]->isChecked());
-    EXPECT_EQ(takeResizes(), std::vector<std::string>{"400x298 mode 0"});
+    EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"400x298 mode 0"});
     // Loading moved the sliders: one more drawing once they rest.
     EXPECT_TRUE(form->Timer1->isActive());
     settle(*form);
-    EXPECT_EQ(takeResizes(), std::vector<std::string>{"400x298 mode 0"});
+    EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"400x298 mode 0"});
     EXPECT_FALSE(form->Timer1->isActive());
 }
 
 TEST_F(WallpaperTest, CenteredAndTiledStartFromASquareATenthOfTheScreenWide) {
     auto form = loaded(checkerDesign(), true);
     settle(*form);
-    takeResizes();
+    server->takeResizes();
 
     form->optSize[1]->click();
     EXPECT_TRUE(form->frTile->isEnabled());
     EXPECT_EQ(form->sldWidth->Value(), 102);
     EXPECT_EQ(form->sldHeight->Value(), 102);
     // 102 pixels at the preview's scale, centred on the desktop.
-    EXPECT_EQ(takeResizes(), std::vector<std::string>{"40x40 mode 1"});
+    EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"40x40 mode 1"});
     EXPECT_EQ(form->picPreview->geometry(), QRect(28 + 181, 37 + 130, 40, 40));
 
     form->optSize[2]->click();
@@ -188,7 +174,7 @@ TEST_F(WallpaperTest, ASliderBurstRedrawsOnceAfterTheSlidersRest) {
     auto form = loaded(checkerDesign(), false);
     form->optSize[1]->click();
     settle(*form);
-    takeResizes();
+    server->takeResizes();
 
     for (int16_t width : {110, 150, 190, 230, 256}) {
         form->sldWidth->setValue(width);
@@ -197,11 +183,11 @@ TEST_F(WallpaperTest, ASliderBurstRedrawsOnceAfterTheSlidersRest) {
     }
     advance(170); // 200 ms since the last move: not yet more
     tick(*form);
-    EXPECT_TRUE(takeResizes().empty());
+    EXPECT_TRUE(server->takeResizes().empty());
     EXPECT_TRUE(form->Timer1->isActive());
     advance(1);
     tick(*form);
-    EXPECT_EQ(takeResizes(), std::vector<std::string>{"100x40 mode 0"});
+    EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"100x40 mode 0"});
     EXPECT_FALSE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 25);
 }
@@ -235,9 +221,9 @@ TEST_F(WallpaperTest, FullScreenAlwaysUsesTheScreensSizeAndTheOthersTheSliders) 
 TEST_F(WallpaperTest, ADesignKeepsSharpCellsInTheBitmapAndArtWorkIsSmoothed) {
     for (const bool smooth : {false, true}) {
         auto form = loaded(checkerDesign(), smooth);
-        takeResizes();
+        server->takeResizes();
         form->cmdWallpaper->click();
-        EXPECT_EQ(takeResizes().front(), std::string("1024x768 mode ") + (smooth ? "1" : "0"));
+        EXPECT_EQ(server->takeResizes().front(), std::string("1024x768 mode ") + (smooth ? "1" : "0"));
         const QImage bitmap = setter->calls.back().bitmap;
         ASSERT_EQ(bitmap.size(), QSize(1024, 768));
         if (smooth) {

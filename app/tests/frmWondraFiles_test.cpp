@@ -1,4 +1,5 @@
 #include "FileCommandFakes.h"
+#include "MenuEntries.h"
 #include "WondraFixture.h"
 #include "app/ProgramPrinter.h"
 #include "app/frmPrint.h"
@@ -49,23 +50,6 @@ protected:
     std::shared_ptr<FakePrinter> printer = std::make_shared<FakePrinter>();
     testsupport::TempDir dir;
 };
-
-// The menu's entries in order: captions with their shortcuts, "-" for a
-// separator, submenus indented.
-void listMenu(const QMenu& menu, const std::string& indent, Log& entries) {
-    for (QAction* action : menu.actions()) {
-        if (action->isSeparator()) {
-            entries.push_back(indent + "-");
-            continue;
-        }
-        std::string entry = indent + action->text().toStdString();
-        if (!action->shortcut().isEmpty())
-            entry += " " + action->shortcut().toString().toStdString();
-        entries.push_back(entry);
-        if (action->menu())
-            listMenu(*action->menu(), indent + "  ", entries);
-    }
-}
 
 TEST_F(WondraFilesTest, TheFileMenuHasItsItemsInOrderWithTheirShortcuts) {
     auto window = startedWithCommandPages();

@@ -1,5 +1,6 @@
 #include "platform/widgets/frmDialog.h"
 
+#include "platform/gui/NamedFont.h"
 #include "platform/widgets/MessageDialog.h"
 #include "platform/widgets/TwipsGeometry.h"
 
@@ -13,13 +14,6 @@
 #include <memory>
 
 namespace {
-
-QFont namedFont(const char* family, double points, bool bold = false) {
-    QFont f{QString::fromLatin1(family)};
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 QLabel* label(QWidget* parent, const platform::gui::TwipsRect& place) {
     auto* l = new QLabel(parent);
@@ -35,7 +29,7 @@ QLabel* label(QWidget* parent, const platform::gui::TwipsRect& place) {
 QPushButton* button(QWidget* parent, const char* caption, const platform::gui::TwipsRect& place) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     platform::gui::setGeometryTwips(*b, place);
-    b->setFont(namedFont("MS Sans Serif", 8.25));
+    b->setFont(platform::gui::namedFont("MS Sans Serif", 8.25));
     return b;
 }
 
@@ -54,13 +48,13 @@ frmDialog::frmDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Tesselo!"));
-    setFont(namedFont("Tahoma", 8.25));
+    setFont(platform::gui::namedFont("Tahoma", 8.25));
     platform::gui::resizeTwips(*this, 5970, 4080);
     setFixedSize(size());
 
     lblTitle = label(this, {2430, 660, 3495, 375});
     lblTitle->setAlignment(Qt::AlignCenter);
-    lblTitle->setFont(namedFont("Tahoma", 14.25, true));
+    lblTitle->setFont(platform::gui::namedFont("Tahoma", 14.25, true));
     lblDialog = label(this, {2820, 1080, 2925, 2355});
     lblDialog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDialog->setWordWrap(true);
