@@ -1,5 +1,6 @@
 // The document commands on the program's own pages in the main window.
 #include "FileCommandFakes.h"
+#include "MenuEntries.h"
 #include "ModalAnswer.h"
 #include "WondraFixture.h"
 #include "core/ui/tests/ModalDialogDriver.h"
@@ -69,4 +70,44 @@ TEST_F(WondraDocumentsTest, TheMosaicPagesSaveEventOnAnEmptyMosaicSaysSoAndWrite
     EXPECT_FALSE(std::filesystem::exists(dir.file("empty.vjMos")));
     EXPECT_EQ(fileDialog->requests.size(), 1u);
     EXPECT_TRUE(window->close());
+}
+
+TEST_F(WondraTest, TheDocumentMenusHaveTheirItemsInOrder) {
+    auto window = make();
+    const auto entries = [](const QMenu& menu) {
+        std::vector<std::string> listed;
+        listMenu(menu, "", listed);
+        return listed;
+    };
+    EXPECT_EQ(entries(*window->mnuMosaic), (std::vector<std::string>{"Parents",
+                                                                     "  New child",
+                                                                     "  -",
+                                                                     "  Show children",
+                                                                     "  Reset children",
+                                                                     "  Bring children to front",
+                                                                     "  Put children to back",
+                                                                     "  -",
+                                                                     "  DeleteChildren",
+                                                                     "  Delete",
+                                                                     "Children",
+                                                                     "  Bring to front",
+                                                                     "  Put to back",
+                                                                     "  -",
+                                                                     "  Rotate clockwise",
+                                                                     "  Rotate anti-clockwise",
+                                                                     "  Flip vertical",
+                                                                     "  Flip horizontal",
+                                                                     "  -",
+                                                                     "  Clone",
+                                                                     "  -",
+                                                                     "  Delete",
+                                                                     "-",
+                                                                     "Resize...",
+                                                                     "-",
+                                                                     "Fit mosaic to children"}));
+    EXPECT_EQ(entries(*window->mnuPortfolio),
+              (std::vector<std::string>{"Delete portfolio item", "-", "Merge portfolios...", "-", "Print Portfolio...",
+                                        "-", "Thumbnail size", "  Small", "  Medium", "  Large", "  Very large"}));
+    EXPECT_TRUE(window->portfolioMenu.mnuPortfolioThumbSize[1]->isChecked());
+    EXPECT_EQ(entries(*window->mnuPresentation), std::vector<std::string>{"Watermark..."});
 }
