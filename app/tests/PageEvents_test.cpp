@@ -1,22 +1,18 @@
 // The routing of the pages' events: every event the five pages declare and
 // the command it runs, on the program's own pages.
-#include "FileCommandFakes.h"
-#include "WondraFixture.h"
 #include "app/PageEvents.h"
 #include "app/PrintJob.h"
 #include "artwork/Efx.h"
 #include "artwork/Presentation.h"
 #include "core/ui/tests/FakeMainWindow.h"
-#include "core/ui/tests/ModalDialogDriver.h"
 #include "grid/Dozudor.h"
 #include "grid/ProgramGridPage.h"
 #include "mosaic/Mosaic.h"
 #include "mosaic/Portfolio.h"
-#include "testsupport/TempDir.h"
+#include "testsupport/BuiltImageServer.h"
 
 #include <QMetaMethod>
 #include <algorithm>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 using modMain::ArtWorkTab;
