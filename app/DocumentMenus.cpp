@@ -1,6 +1,7 @@
 #include "app/DocumentMenus.h"
 
 #include "app/FileMenu.h"
+#include "app/MenuItem.h"
 #include "app/MosaicCommands.h"
 #include "app/PortfolioCommands.h"
 #include "app/PresentationCommands.h"
@@ -12,13 +13,6 @@ namespace {
 
 using Parent = MosaicCommands::ParentCommand;
 using Tile = MosaicCommands::TileCommand;
-
-QAction* item(QMenu& menu, const char* caption, std::function<void()> command) {
-    QAction* action = menu.addAction(QString::fromUtf8(caption));
-    QObject::connect(action, &QAction::triggered, &menu, std::move(command));
-    return action;
-}
-
 } // namespace
 
 MosaicMenu MakeMosaicMenu(QMenu& mnuMosaic, MosaicCommands& commands, std::function<int16_t()> shownTab) {
@@ -28,33 +22,34 @@ MosaicMenu MakeMosaicMenu(QMenu& mnuMosaic, MosaicCommands& commands, std::funct
 
     MosaicMenu made;
     QMenu& parents = *(made.mnuMosaicParentS = mnuMosaic.addMenu(QStringLiteral("Parents")));
-    made.mnuMosaicParentNew = item(parents, "New child", parent(Parent::NewChild));
+    made.mnuMosaicParentNew = AddCommandItem(parents, "New child", parent(Parent::NewChild));
     parents.addSeparator();
-    made.mnuMosaicParentShow = item(parents, "Show children", parent(Parent::ShowChildren));
-    made.mnuMosaicParentReset = item(parents, "Reset children", parent(Parent::ResetChildren));
-    made.mnuMosaicParentFront = item(parents, "Bring children to front", parent(Parent::ChildrenToFront));
-    made.mnuMosaicParentBack = item(parents, "Put children to back", parent(Parent::ChildrenToBack));
+    made.mnuMosaicParentShow = AddCommandItem(parents, "Show children", parent(Parent::ShowChildren));
+    made.mnuMosaicParentReset = AddCommandItem(parents, "Reset children", parent(Parent::ResetChildren));
+    made.mnuMosaicParentFront = AddCommandItem(parents, "Bring children to front", parent(Parent::ChildrenToFront));
+    made.mnuMosaicParentBack = AddCommandItem(parents, "Put children to back", parent(Parent::ChildrenToBack));
     parents.addSeparator();
-    made.mnuMosaicParentDeleteChildren = item(parents, "DeleteChildren", parent(Parent::DeleteChildren));
-    made.mnuMosaicParentDelete = item(parents, "Delete", parent(Parent::Delete));
+    made.mnuMosaicParentDeleteChildren = AddCommandItem(parents, "DeleteChildren", parent(Parent::DeleteChildren));
+    made.mnuMosaicParentDelete = AddCommandItem(parents, "Delete", parent(Parent::Delete));
 
     QMenu& tiles = *(made.mnuMosaicTile = mnuMosaic.addMenu(QStringLiteral("Children")));
-    made.mnuMosaicTileFront = item(tiles, "Bring to front", tile(Tile::ToFront));
-    made.mnuMosaicTileBack = item(tiles, "Put to back", tile(Tile::ToBack));
+    made.mnuMosaicTileFront = AddCommandItem(tiles, "Bring to front", tile(Tile::ToFront));
+    made.mnuMosaicTileBack = AddCommandItem(tiles, "Put to back", tile(Tile::ToBack));
     tiles.addSeparator();
-    made.mnuMosaicTileRotateClockwise = item(tiles, "Rotate clockwise", tile(Tile::RotateClockwise));
-    made.mnuMosaicTileRotateAntiClockwise = item(tiles, "Rotate anti-clockwise", tile(Tile::RotateAntiClockwise));
-    made.mnuMosiacTileFlip = item(tiles, "Flip vertical", tile(Tile::Flip));
-    made.mnuMosiacTileFlop = item(tiles, "Flip horizontal", tile(Tile::Flop));
+    made.mnuMosaicTileRotateClockwise = AddCommandItem(tiles, "Rotate clockwise", tile(Tile::RotateClockwise));
+    made.mnuMosaicTileRotateAntiClockwise =
+        AddCommandItem(tiles, "Rotate anti-clockwise", tile(Tile::RotateAntiClockwise));
+    made.mnuMosiacTileFlip = AddCommandItem(tiles, "Flip vertical", tile(Tile::Flip));
+    made.mnuMosiacTileFlop = AddCommandItem(tiles, "Flip horizontal", tile(Tile::Flop));
     tiles.addSeparator();
-    made.mnuMosiacTileClone = item(tiles, "Clone", tile(Tile::Clone));
+    made.mnuMosiacTileClone = AddCommandItem(tiles, "Clone", tile(Tile::Clone));
     tiles.addSeparator();
-    made.mnuMosaicTileDelete = item(tiles, "Delete", tile(Tile::Delete));
+    made.mnuMosaicTileDelete = AddCommandItem(tiles, "Delete", tile(Tile::Delete));
 
     mnuMosaic.addSeparator();
-    made.mnuMosaicResize = item(mnuMosaic, "Resize...", [run] { run->AskMosaicSize(); });
+    made.mnuMosaicResize = AddCommandItem(mnuMosaic, "Resize...", [run] { run->AskMosaicSize(); });
     mnuMosaic.addSeparator();
-    made.mnuMosaicFit = item(mnuMosaic, "Fit mosaic to children", [run] { run->FitMosaic(); });
+    made.mnuMosaicFit = AddCommandItem(mnuMosaic, "Fit mosaic to children", [run] { run->FitMosaic(); });
 
     QObject::connect(&mnuMosaic, &QMenu::aboutToShow, &mnuMosaic, [run, made, shownTab = std::move(shownTab)] {
         const MosaicCommands::MenuEnabling enabling = run->MosaicMenuEnabling(shownTab());
@@ -78,9 +73,9 @@ PortfolioMenu MakePortfolioMenu(QMenu& mnuPortfolio, QAction& mnuPortfolioDelete
     made.mnuPortfolioDelete = &mnuPortfolioDelete;
     QObject::connect(&mnuPortfolioDelete, &QAction::triggered, &mnuPortfolio, [run] { run->DeleteItem(); });
     mnuPortfolio.addSeparator();
-    made.mnuPortfolioMerge = item(mnuPortfolio, "Merge portfolios...", [run] { run->MergePortfolios(); });
+    made.mnuPortfolioMerge = AddCommandItem(mnuPortfolio, "Merge portfolios...", [run] { run->MergePortfolios(); });
     mnuPortfolio.addSeparator();
-    made.mnuPortfolioPrint = item(mnuPortfolio, "Print Portfolio...", [run] { run->PrintPortfolio(); });
+    made.mnuPortfolioPrint = AddCommandItem(mnuPortfolio, "Print Portfolio...", [run] { run->PrintPortfolio(); });
     mnuPortfolio.addSeparator();
     made.mnuPortfolioThumb = mnuPortfolio.addMenu(QStringLiteral("Thumbnail size"));
     const char* const sizes[] = {"Small", "Medium", "Large", "Very large"};
@@ -121,7 +116,7 @@ int16_t CheckedThumbSize(const PortfolioMenu& menu) {
 QAction* MakePresentationMenu(QMenu& mnuPresentation, PresentationCommands& commands,
                               std::function<int16_t()> shownTab) {
     PresentationCommands* run = &commands;
-    QAction* watermark = item(mnuPresentation, "Watermark...", [run] { run->Watermark(); });
+    QAction* watermark = AddCommandItem(mnuPresentation, "Watermark...", [run] { run->Watermark(); });
     QObject::connect(
         &mnuPresentation, &QMenu::aboutToShow, &mnuPresentation,
         [run, watermark, shownTab = std::move(shownTab)] { watermark->setEnabled(run->WatermarkEnabled(shownTab())); });

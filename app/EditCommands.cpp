@@ -23,13 +23,8 @@ namespace {
 
 constexpr int16_t UnableToUsePicture = 10;
 
-template <typename Capability>
-Capability* as(modMain::DocumentPage* page) {
-    return dynamic_cast<Capability*>(page);
-}
-
 std::string patternOf(modMain::DocumentPage* page) {
-    const auto* design = as<modMain::DesignTextPage>(page);
+    const auto* design = modMain::PageAs<modMain::DesignTextPage>(page);
     return design ? design->Pattern() : std::string();
 }
 
@@ -54,14 +49,14 @@ EditCommands::MenuState EditCommands::EditMenuState() const {
     MenuState state;
     state.paste = modMain::ClipboardHasPicture();
     if (tab == GridDesignTab) {
-        if (const auto* grid = as<GridPageMembers>(page)) {
+        if (const auto* grid = modMain::PageAs<GridPageMembers>(page)) {
             state.undo = grid->CanUndo();
             state.redo = grid->CanRedo();
         }
     } else if (tab == ArtWorkTab) {
         state.commit = !patternOf(page).empty();
     } else if (tab == PortfolioTab) {
-        const auto* items = as<modMain::PortfolioSelectionPage>(page);
+        const auto* items = modMain::PageAs<modMain::PortfolioSelectionPage>(page);
         state.copy = items && items->GetSelectedItem() != -1;
     }
     return state;
@@ -75,7 +70,7 @@ SendToStates EditCommands::SendToState(int16_t page) const {
     else if (page == MosaicTab || page == PresentationTab)
         hasWork = shown && !shown->Workpicture().isEmpty();
     else if (page == PortfolioTab)
-        if (const auto* items = as<modMain::PortfolioSelectionPage>(shown))
+        if (const auto* items = modMain::PageAs<modMain::PortfolioSelectionPage>(shown))
             hasWork = items->GetSelectedItem() != -1;
     return ::SendToState(page, hasWork);
 }
@@ -91,17 +86,17 @@ void EditCommands::Paste() {
 }
 
 void EditCommands::Undo() {
-    if (auto* grid = as<GridPageMembers>(services_.page(GridDesignTab)))
+    if (auto* grid = modMain::PageAs<GridPageMembers>(services_.page(GridDesignTab)))
         grid->StepThruHistory(0);
 }
 
 void EditCommands::Redo() {
-    if (auto* grid = as<GridPageMembers>(services_.page(GridDesignTab)))
+    if (auto* grid = modMain::PageAs<GridPageMembers>(services_.page(GridDesignTab)))
         grid->StepThruHistory(1);
 }
 
 void EditCommands::Commit() {
-    if (auto* art = as<ArtWorkPageMembers>(services_.page(ArtWorkTab)))
+    if (auto* art = modMain::PageAs<ArtWorkPageMembers>(services_.page(ArtWorkTab)))
         art->Commit();
 }
 
@@ -112,7 +107,7 @@ void EditCommands::PickGridColor(int32_t Color) {
         // A cancelled dialog changes nothing.
         if (!services_.window.ChooseColor(Color))
             return;
-        if (auto* grid = as<GridPageMembers>(services_.page(GridDesignTab)))
+        if (auto* grid = modMain::PageAs<GridPageMembers>(services_.page(GridDesignTab)))
             grid->SetColor(Color);
     } catch (const std::exception&) {
         // As the colour dialog's own failures: nothing to tell.
@@ -130,7 +125,7 @@ void EditCommands::guarded(const std::function<void()>& command) {
 
 bool EditCommands::SentAsArtWork(int16_t tab, modMain::DocumentPage* page) const {
     if (tab == PortfolioTab) {
-        const auto* items = as<modMain::PortfolioSelectionPage>(page);
+        const auto* items = modMain::PageAs<modMain::PortfolioSelectionPage>(page);
         return items && items->AsArtWork();
     }
     return tab != GridDesignTab;
@@ -145,7 +140,7 @@ void EditCommands::SendToGrid() {
             const std::string text = patternOf(page);
             services_.window.SelectTab(GridDesignTab);
             // The design page reports a text that is no design itself.
-            if (auto* design = as<modMain::DesignTextPage>(services_.page(GridDesignTab)))
+            if (auto* design = modMain::PageAs<modMain::DesignTextPage>(services_.page(GridDesignTab)))
                 design->SetPattern(text);
             return;
         }
@@ -170,9 +165,9 @@ void EditCommands::SendToArtWork() {
             return;
         services_.window.SelectTab(ArtWorkTab);
         modMain::DocumentPage* art = services_.page(ArtWorkTab);
-        if (auto* design = as<modMain::DesignTextPage>(art))
+        if (auto* design = modMain::PageAs<modMain::DesignTextPage>(art))
             design->SetPattern(text);
-        if (auto* effects = as<ArtWorkPageMembers>(art))
+        if (auto* effects = modMain::PageAs<ArtWorkPageMembers>(art))
             effects->ApplyEffects();
     });
 }
@@ -188,7 +183,7 @@ void EditCommands::SendToMosaic() {
             return;
         const bool asArtWork = SentAsArtWork(tab, page);
         services_.window.SelectTab(MosaicTab);
-        if (auto* mosaic = as<MosaicPageMembers>(services_.page(MosaicTab)))
+        if (auto* mosaic = modMain::PageAs<MosaicPageMembers>(services_.page(MosaicTab)))
             mosaic->AddItem(picture, asArtWork);
     });
 }
@@ -201,7 +196,7 @@ void EditCommands::SendToPortfolio() {
             return;
         services_.window.SelectTab(PortfolioTab);
         // The portfolio names the new item itself.
-        if (auto* portfolio = as<PortfolioPageMembers>(services_.page(PortfolioTab)))
+        if (auto* portfolio = modMain::PageAs<PortfolioPageMembers>(services_.page(PortfolioTab)))
             portfolio->AddItem(page->Workpicture(), patternOf(page), "", false, "", tab == ArtWorkTab);
     });
 }
@@ -217,7 +212,7 @@ void EditCommands::SendToPresentation() {
             return;
         const bool asArtWork = SentAsArtWork(tab, page);
         services_.window.SelectTab(PresentationTab);
-        if (auto* presentation = as<PresentationPageMembers>(services_.page(PresentationTab))) {
+        if (auto* presentation = modMain::PageAs<PresentationPageMembers>(services_.page(PresentationTab))) {
             presentation->setAsArtWork(asArtWork);
             presentation->setWorkpicture(picture);
             presentation->Apply();

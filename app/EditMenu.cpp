@@ -1,21 +1,12 @@
 #include "app/EditMenu.h"
 
 #include "app/EditCommands.h"
+#include "app/MenuItem.h"
 #include "widgets/ddMenu.h"
 
 #include <QAction>
 #include <QMenu>
 #include <algorithm>
-
-namespace {
-
-QAction* item(QMenu& menu, const char* caption, const QKeySequence& shortcut = {}) {
-    QAction* action = menu.addAction(QString::fromUtf8(caption));
-    action->setShortcut(shortcut);
-    return action;
-}
-
-} // namespace
 
 EditMenu MakeEditMenu(QMenu& mnuEdit, EditCommands& commands, std::function<void()> copy, ddMenu& sendToDropDown,
                       std::function<int16_t()> shownTab) {
@@ -24,20 +15,20 @@ EditMenu MakeEditMenu(QMenu& mnuEdit, EditCommands& commands, std::function<void
     made.sendToDropDown = &sendToDropDown;
     made.shownTab = std::move(shownTab);
 
-    made.mnuEditCopy = item(mnuEdit, "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-    made.mnuEditPaste = item(mnuEdit, "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    made.mnuEditCopy = AddMenuItem(mnuEdit, "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    made.mnuEditPaste = AddMenuItem(mnuEdit, "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
     mnuEdit.addSeparator();
     made.mnuEditSend = mnuEdit.addMenu(QStringLiteral("Send to..."));
     const std::array<const char*, SendTargetCount> sendCaptions{
         "Send to Grid Design...", "Send to Art Work", "Send to Mosaic", "Send to Portfolio", "Send to Presentation"};
     for (size_t target = 0; target < SendTargetCount; ++target)
-        made.mnuEditSendTo[target] = item(*made.mnuEditSend, sendCaptions[target]);
+        made.mnuEditSendTo[target] = AddMenuItem(*made.mnuEditSend, sendCaptions[target]);
     mnuEdit.addSeparator();
-    made.mnuEditUndo = item(mnuEdit, "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
-    made.mnuEditRedo = item(mnuEdit, "Redo", QKeySequence(Qt::CTRL | Qt::Key_R));
-    made.mnuEditCommit = item(mnuEdit, "Commit art work");
+    made.mnuEditUndo = AddMenuItem(mnuEdit, "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    made.mnuEditRedo = AddMenuItem(mnuEdit, "Redo", QKeySequence(Qt::CTRL | Qt::Key_R));
+    made.mnuEditCommit = AddMenuItem(mnuEdit, "Commit art work");
     mnuEdit.addSeparator();
-    made.mnuEditPalette = item(mnuEdit, "Color palette");
+    made.mnuEditPalette = AddMenuItem(mnuEdit, "Color palette");
 
     EditCommands* run = &commands;
     QObject::connect(made.mnuEditCopy, &QAction::triggered, &mnuEdit, [copy = std::move(copy)] { copy(); });

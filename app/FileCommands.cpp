@@ -33,14 +33,9 @@ namespace {
 // Imported pictures are fitted within this many pixels a side.
 constexpr int32_t MaxImportSide = 800;
 
-template <typename Capability>
-Capability* as(modMain::DocumentPage* page) {
-    return dynamic_cast<Capability*>(page);
-}
-
 // Whether the Portfolio page has an item selected.
 bool hasSelection(modMain::DocumentPage* page) {
-    const auto* items = as<modMain::PortfolioSelectionPage>(page);
+    const auto* items = modMain::PageAs<modMain::PortfolioSelectionPage>(page);
     return items && items->GetSelectedItem() != -1;
 }
 
@@ -50,7 +45,7 @@ platform::gui::Picture outputPicture(int16_t tab, modMain::DocumentPage* page) {
     if (!page)
         return {};
     if (tab == GridDesignTab)
-        if (auto* grid = as<GridPageMembers>(page))
+        if (auto* grid = modMain::PageAs<GridPageMembers>(page))
             return grid->PrintPicture();
     return page->Workpicture();
 }
@@ -60,7 +55,7 @@ platform::gui::Picture outputPicture(int16_t tab, modMain::DocumentPage* page) {
 std::string proposedName(int16_t tab, modMain::DocumentPage* page) {
     if (tab != PortfolioTab)
         return {};
-    const auto* items = as<modMain::PortfolioSelectionPage>(page);
+    const auto* items = modMain::PageAs<modMain::PortfolioSelectionPage>(page);
     return items ? items->ItemName() : std::string();
 }
 
@@ -109,7 +104,7 @@ FileCommands::MenuEnabling FileCommands::FileMenuEnabling() const {
 
 void FileCommands::NewGrid() {
     services_.window.SelectTab(GridDesignTab);
-    if (auto* grid = as<GridPageMembers>(services_.page(GridDesignTab)))
+    if (auto* grid = modMain::PageAs<GridPageMembers>(services_.page(GridDesignTab)))
         grid->CreateNewGrid();
 }
 
@@ -129,19 +124,19 @@ void FileCommands::OpenDesignFromFile(const std::string& Design) {
     try {
         if (services_.shownTab() == ArtWorkTab) {
             modMain::DocumentPage* art = services_.page(ArtWorkTab);
-            auto* design = as<modMain::DesignTextPage>(art);
+            auto* design = modMain::PageAs<modMain::DesignTextPage>(art);
             if (!design) {
                 modMain::ReportError(30);
                 return;
             }
             design->SetPattern(*text);
-            if (auto* effects = as<ArtWorkPageMembers>(art))
+            if (auto* effects = modMain::PageAs<ArtWorkPageMembers>(art))
                 effects->ApplyEffects();
             return;
         }
         services_.window.SelectTab(GridDesignTab);
         // The design page checks the design itself and reports one it refuses.
-        if (auto* design = as<modMain::DesignTextPage>(services_.page(GridDesignTab)))
+        if (auto* design = modMain::PageAs<modMain::DesignTextPage>(services_.page(GridDesignTab)))
             design->SetPattern(*text);
         else
             modMain::ReportError(30);
@@ -155,7 +150,7 @@ bool FileCommands::SaveDesign() {
     modMain::DocumentPage* page = Shown(tab);
     if (tab == MosaicTab || tab == PresentationTab)
         return false;
-    const auto* design = as<modMain::DesignTextPage>(page);
+    const auto* design = modMain::PageAs<modMain::DesignTextPage>(page);
     const std::string text = design ? design->Pattern() : std::string();
     if (text.empty())
         return false;
@@ -197,16 +192,16 @@ void FileCommands::Print() {
     frmPrint form({window, window, window, window.dlgPrinter(), services_.server}, services_.owner);
     if (tab == GridDesignTab) {
         form.AsArtWork = false;
-        if (auto* grid = as<GridPageMembers>(page)) {
+        if (auto* grid = modMain::PageAs<GridPageMembers>(page)) {
             form.GridWidth = grid->GridWidth();
             form.GridHeight = grid->GridHeight();
         }
-        if (auto* lines = as<modMain::GridLinesPage>(page))
+        if (auto* lines = modMain::PageAs<modMain::GridLinesPage>(page))
             form.ShowGrid = lines->ShowGrid();
     } else if (tab == PortfolioTab) {
-        const auto* items = as<modMain::PortfolioSelectionPage>(page);
+        const auto* items = modMain::PageAs<modMain::PortfolioSelectionPage>(page);
         form.AsArtWork = items && items->AsArtWork();
-        const auto* design = as<modMain::DesignTextPage>(page);
+        const auto* design = modMain::PageAs<modMain::DesignTextPage>(page);
         if (hasSelection(page) && !form.AsArtWork && design) {
             const modMain::KeyValueList values = modMain::ParseKeyValues(modMain::UnpackDesign(design->Pattern()));
             if (const auto width = designSide(values, "Width"))

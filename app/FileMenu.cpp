@@ -1,45 +1,36 @@
 #include "app/FileMenu.h"
 
 #include "app/FileCommands.h"
+#include "app/MenuItem.h"
 
 #include <QAction>
 #include <QMenu>
 
-namespace {
-
-QAction* item(QMenu& menu, const char* caption, const QKeySequence& shortcut = {}) {
-    QAction* action = menu.addAction(QString::fromUtf8(caption));
-    action->setShortcut(shortcut);
-    return action;
-}
-
-} // namespace
-
 FileMenu MakeFileMenu(QMenu& mnuFile, FileCommands& commands) {
     FileMenu made;
     made.mnuFileNew = mnuFile.addMenu(QStringLiteral("New"));
-    made.mnuFileNewGrid = item(*made.mnuFileNew, "Grid…", QKeySequence(Qt::CTRL | Qt::Key_N));
-    made.mnuFileNewMosaic = item(*made.mnuFileNew, "Mosaic...");
-    made.mnuFileNewPortfolio = item(*made.mnuFileNew, "Portfolio");
+    made.mnuFileNewGrid = AddMenuItem(*made.mnuFileNew, "Grid…", QKeySequence(Qt::CTRL | Qt::Key_N));
+    made.mnuFileNewMosaic = AddMenuItem(*made.mnuFileNew, "Mosaic...");
+    made.mnuFileNewPortfolio = AddMenuItem(*made.mnuFileNew, "Portfolio");
     mnuFile.addSeparator();
     made.mnuFileOpen = mnuFile.addMenu(QStringLiteral("Open"));
-    made.mnuFileOpenDesign = item(*made.mnuFileOpen, "Design...");
-    made.mnuFileOpenMosaic = item(*made.mnuFileOpen, "Mosaic...");
-    made.mnuFileOpenPortfolio = item(*made.mnuFileOpen, "Portfolio...", QKeySequence(Qt::CTRL | Qt::Key_O));
-    made.mnuFileOpenPresentation = item(*made.mnuFileOpen, "Presentation...");
+    made.mnuFileOpenDesign = AddMenuItem(*made.mnuFileOpen, "Design...");
+    made.mnuFileOpenMosaic = AddMenuItem(*made.mnuFileOpen, "Mosaic...");
+    made.mnuFileOpenPortfolio = AddMenuItem(*made.mnuFileOpen, "Portfolio...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    made.mnuFileOpenPresentation = AddMenuItem(*made.mnuFileOpen, "Presentation...");
     made.mnuFileSave = mnuFile.addMenu(QStringLiteral("Save"));
-    made.mnuFileSaveDesign = item(*made.mnuFileSave, "Design…");
-    made.mnuFileSaveMosaic = item(*made.mnuFileSave, "Mosaic...");
-    made.mnuFileSavePortfolio = item(*made.mnuFileSave, "Portfolio...", QKeySequence(Qt::CTRL | Qt::Key_S));
-    made.mnuFileSavePresentation = item(*made.mnuFileSave, "Presentation...");
+    made.mnuFileSaveDesign = AddMenuItem(*made.mnuFileSave, "Design…");
+    made.mnuFileSaveMosaic = AddMenuItem(*made.mnuFileSave, "Mosaic...");
+    made.mnuFileSavePortfolio = AddMenuItem(*made.mnuFileSave, "Portfolio...", QKeySequence(Qt::CTRL | Qt::Key_S));
+    made.mnuFileSavePresentation = AddMenuItem(*made.mnuFileSave, "Presentation...");
     mnuFile.addSeparator();
-    made.mnuFileOpenPicture = item(mnuFile, "Import…");
-    made.mnuFileSavePicture = item(mnuFile, "Export…");
+    made.mnuFileOpenPicture = AddMenuItem(mnuFile, "Import…");
+    made.mnuFileSavePicture = AddMenuItem(mnuFile, "Export…");
     mnuFile.addSeparator();
-    made.mnuFilePrint = item(mnuFile, "Print…", QKeySequence(Qt::CTRL | Qt::Key_P));
-    made.mnuFilePrintSetup = item(mnuFile, "Print setup...");
+    made.mnuFilePrint = AddMenuItem(mnuFile, "Print…", QKeySequence(Qt::CTRL | Qt::Key_P));
+    made.mnuFilePrintSetup = AddMenuItem(mnuFile, "Print setup...");
     mnuFile.addSeparator();
-    made.mnuFileExit = item(mnuFile, "Exit");
+    made.mnuFileExit = AddMenuItem(mnuFile, "Exit");
 
     FileCommands* run = &commands;
     QObject::connect(made.mnuFileNewGrid, &QAction::triggered, &mnuFile, [run] { run->NewGrid(); });

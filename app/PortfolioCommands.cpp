@@ -14,11 +14,6 @@ namespace {
 
 constexpr int16_t UnableToSavePortfolio = 120;
 
-template <typename Capability>
-Capability* as(modMain::DocumentPage* page) {
-    return dynamic_cast<Capability*>(page);
-}
-
 } // namespace
 
 PortfolioCommands::PortfolioCommands(Services services) : services_(std::move(services)) {}
@@ -26,11 +21,12 @@ PortfolioCommands::PortfolioCommands(Services services) : services_(std::move(se
 modMain::DocumentPage* PortfolioCommands::Page() const { return services_.page(PortfolioTab); }
 
 void PortfolioCommands::NewPortfolio() {
-    auto* portfolio = as<PortfolioPageMembers>(Page());
-    auto* document = as<modMain::PortfolioDocumentPage>(Page());
+    auto* portfolio = modMain::PageAs<PortfolioPageMembers>(Page());
+    auto* document = modMain::PageAs<modMain::PortfolioDocumentPage>(Page());
     if (!portfolio || !document)
         return;
-    if (!MayReplaceDocument(as<modMain::UnsavedDocumentPage>(Page()), [this] { return SavePortfolioDocument(); }))
+    if (!MayReplaceDocument(modMain::PageAs<modMain::UnsavedDocumentPage>(Page()),
+                            [this] { return SavePortfolioDocument(); }))
         return;
     portfolio->ClearPortfolio();
     document->SetPortfolioName("");
@@ -39,11 +35,12 @@ void PortfolioCommands::NewPortfolio() {
 }
 
 void PortfolioCommands::OpenPortfolio() {
-    auto* portfolio = as<PortfolioPageMembers>(Page());
-    auto* document = as<modMain::PortfolioDocumentPage>(Page());
+    auto* portfolio = modMain::PageAs<PortfolioPageMembers>(Page());
+    auto* document = modMain::PageAs<modMain::PortfolioDocumentPage>(Page());
     if (!portfolio || !document)
         return;
-    if (!MayReplaceDocument(as<modMain::UnsavedDocumentPage>(Page()), [this] { return SavePortfolioDocument(); }))
+    if (!MayReplaceDocument(modMain::PageAs<modMain::UnsavedDocumentPage>(Page()),
+                            [this] { return SavePortfolioDocument(); }))
         return;
     clsMemMan store;
     std::string name;
@@ -57,7 +54,7 @@ void PortfolioCommands::OpenPortfolio() {
 }
 
 void PortfolioCommands::SetPortfolio(std::shared_ptr<clsMemMan> portfolio) {
-    auto* document = as<modMain::PortfolioDocumentPage>(Page());
+    auto* document = modMain::PageAs<modMain::PortfolioDocumentPage>(Page());
     if (!document || !portfolio)
         return;
     services_.window.SelectTab(PortfolioTab);
@@ -65,8 +62,8 @@ void PortfolioCommands::SetPortfolio(std::shared_ptr<clsMemMan> portfolio) {
 }
 
 bool PortfolioCommands::SavePortfolio(const std::string& AsName) {
-    auto* portfolio = as<PortfolioPageMembers>(Page());
-    auto* document = as<modMain::PortfolioDocumentPage>(Page());
+    auto* portfolio = modMain::PageAs<PortfolioPageMembers>(Page());
+    auto* document = modMain::PageAs<modMain::PortfolioDocumentPage>(Page());
     if (!portfolio || !document)
         return false;
     const std::string path = services_.dialogs.SavePortfolio(AsName);
@@ -87,7 +84,7 @@ bool PortfolioCommands::SavePortfolio(const std::string& AsName) {
 }
 
 bool PortfolioCommands::SavePortfolioDocument() {
-    auto* portfolio = as<PortfolioPageMembers>(Page());
+    auto* portfolio = modMain::PageAs<PortfolioPageMembers>(Page());
     if (!portfolio || !SavePortfolio(portfolio->PortfolioName()))
         return false;
     portfolio->setDirty(false);
@@ -95,7 +92,7 @@ bool PortfolioCommands::SavePortfolioDocument() {
 }
 
 void PortfolioCommands::MergePortfolios() {
-    auto* portfolio = as<PortfolioPageMembers>(Page());
+    auto* portfolio = modMain::PageAs<PortfolioPageMembers>(Page());
     if (!portfolio)
         return;
     clsMemMan store;
@@ -107,17 +104,17 @@ void PortfolioCommands::MergePortfolios() {
 }
 
 void PortfolioCommands::DeleteItem() {
-    if (auto* portfolio = as<PortfolioPageMembers>(Page()))
+    if (auto* portfolio = modMain::PageAs<PortfolioPageMembers>(Page()))
         portfolio->DeleteItem(-1);
 }
 
 void PortfolioCommands::PrintPortfolio() {
-    if (auto* portfolio = as<PortfolioPageMembers>(Page()))
+    if (auto* portfolio = modMain::PageAs<PortfolioPageMembers>(Page()))
         portfolio->PrintPortfolio();
 }
 
 void PortfolioCommands::ThumbSize(int16_t index) {
-    auto* portfolio = as<PortfolioPageMembers>(Page());
+    auto* portfolio = modMain::PageAs<PortfolioPageMembers>(Page());
     if (!portfolio || index < 0 || index > 3)
         return;
     services_.window.SelectTab(PortfolioTab);
@@ -125,12 +122,12 @@ void PortfolioCommands::ThumbSize(int16_t index) {
 }
 
 PortfolioCommands::MenuEnabling PortfolioCommands::PortfolioMenuEnabling() const {
-    const auto* selection = as<modMain::PortfolioSelectionPage>(Page());
+    const auto* selection = modMain::PageAs<modMain::PortfolioSelectionPage>(Page());
     const bool items = HasItems();
     return {.deleteItem = selection && selection->GetSelectedItem() != -1, .merge = items, .print = items};
 }
 
 bool PortfolioCommands::HasItems() const {
-    const auto* document = as<modMain::PortfolioDocumentPage>(Page());
+    const auto* document = modMain::PageAs<modMain::PortfolioDocumentPage>(Page());
     return document && document->Items() > 0;
 }

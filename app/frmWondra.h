@@ -269,7 +269,7 @@ private:
     std::array<ddMenu*, 5> DropDowns() const;
     template <typename Capability>
     Capability* PageAs(int16_t tab) const {
-        return dynamic_cast<Capability*>(pages_[static_cast<size_t>(tab)].get());
+        return modMain::PageAs<Capability>(pages_[static_cast<size_t>(tab)].get());
     }
     void ReportPageMissing(int16_t tab, const std::string& document);
 

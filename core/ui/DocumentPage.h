@@ -136,4 +136,10 @@ protected:
     ~PortfolioDocumentPage() = default;
 };
 
+// The page's capability, or nullptr when it lacks it (or there is no page).
+template <typename Capability>
+Capability* PageAs(DocumentPage* page) {
+    return dynamic_cast<Capability*>(page);
+}
+
 } // namespace modMain
