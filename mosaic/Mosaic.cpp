@@ -9,6 +9,7 @@
 #include "core/ui/modMainMessages.h"
 #include "imaging/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
+#include "mosaic/LayoutStep.h"
 #include "mosaic/MosaicToolPictures.h"
 #include "mosaic/MosaicView.h"
 #include "mosaic/PageToolBars.h"
@@ -53,15 +54,6 @@ double checkedSize(double twips) {
     if (twips < 0)
         throw RunTimeError(ErrorNumber::InvalidPropertyValue);
     return twips;
-}
-
-// Runs one layout step; a step that fails is skipped.
-template <typename Step>
-void layoutStep(Step&& step) {
-    try {
-        step();
-    } catch (const RunTimeError&) {
-    }
 }
 
 } // namespace
@@ -311,23 +303,23 @@ void Mosaic::layoutPage() {
     const double innerHeight = platform::gui::pixelsToTwipsY(height());
     // Pixel amounts without a direction go by the horizontal factor.
     const double gap = platform::gui::pixelsToTwipsX(GapPixels);
-    layoutStep([&] {
+    mosaic::layoutStep([&] {
         const double frameWidth = geometryTwips(*frTiles).width;
         setGeometryTwips(ZbscrollPanel1(),
                          {frameWidth + gap, 0, checkedSize(innerWidth - frameWidth - gap), innerHeight});
         ZbscrollPanel1().Reset();
     });
-    layoutStep([&] {
+    mosaic::layoutStep([&] {
         TwipsRect frame = geometryTwips(*frTiles);
         frame.height = checkedSize(innerHeight - frame.top - gap);
         setGeometryTwips(*frTiles, frame);
     });
-    layoutStep([&] {
+    mosaic::layoutStep([&] {
         TwipsRect panel = geometryTwips(ZbscrollPanel2());
         panel.height = checkedSize(geometryTwips(*frTiles).height - platform::gui::pixelsToTwipsX(FrameCaptionPixels));
         setGeometryTwips(ZbscrollPanel2(), panel);
     });
-    layoutStep([&] { model_.PlaceShadow(); });
+    mosaic::layoutStep([&] { model_.PlaceShadow(); });
 }
 
 // ---- The factory

@@ -9,10 +9,10 @@
 #include "core/ui/modMainMessages.h"
 #include "imaging/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
+#include "mosaic/LayoutStep.h"
 #include "mosaic/MosaicToolPictures.h"
 #include "mosaic/PageToolBars.h"
 #include "mosaic/PortfolioPictures.h"
-#include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
@@ -82,15 +82,6 @@ void paintBackground(QWidget& widget, int32_t color) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Window, platform::gui::toQColor(color));
     widget.setPalette(palette);
-}
-
-// Runs one layout step; a step that fails is skipped.
-template <typename Step>
-void layoutStep(Step&& step) {
-    try {
-        step();
-    } catch (const RunTimeError&) {
-    }
 }
 
 } // namespace
@@ -190,9 +181,9 @@ void Portfolio::layoutPage() {
     if (inResize_)
         return;
     const QScopedValueRollback guard(inResize_, true);
-    layoutStep([&] { scrollPanel_->setGeometry(contentsRect()); });
-    layoutStep([&] { scrollPanel_->Reset(); });
-    layoutStep([&] { LayoutItems(); });
+    mosaic::layoutStep([&] { scrollPanel_->setGeometry(contentsRect()); });
+    mosaic::layoutStep([&] { scrollPanel_->Reset(); });
+    mosaic::layoutStep([&] { LayoutItems(); });
 }
 
 // ---- The factory

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileCommandFakes.h"
 #include "app/DocumentDialogs.h"
 #include "artwork/PresentationPageMembers.h"
 #include "core/model/clsMemMan.h"
@@ -217,22 +218,14 @@ private:
 
 // Answers the file dialogs with the paths given, in order, then cancels;
 // each dialog goes into the log as "dialog <title>".
-class LoggedFileDialog : public FileDialogSeam {
+class LoggedFileDialog : public ScriptedFileDialog {
 public:
     explicit LoggedFileDialog(DocumentLog& log) : log_(log) {}
 
-    std::string Show(const DocumentDialogRequest& request, QWidget*) override {
+    std::string Show(const DocumentDialogRequest& request, QWidget* parent) override {
         log_.push_back("dialog " + request.title);
-        requests.push_back(request);
-        if (answers.empty())
-            return {};
-        std::string answer = answers.front();
-        answers.pop_front();
-        return answer;
+        return ScriptedFileDialog::Show(request, parent);
     }
-
-    std::deque<std::string> answers;
-    std::vector<DocumentDialogRequest> requests;
 
 private:
     DocumentLog& log_;
