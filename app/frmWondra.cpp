@@ -29,6 +29,7 @@
 #include "mosaic/PortfolioPageMembers.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gui/ColorValue.h"
+#include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ZbTabStrip.h"
@@ -39,6 +40,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -90,12 +92,6 @@ constexpr std::array<int16_t, PageCount> ClosingOrder{GridDesignTab, ArtWorkTab,
 constexpr const char* ViewColorSchemes[] = {"Blue steel", "Rosy", "Minty green"};
 constexpr const char* ViewGridSizes[] = {"Small", "Medium", "Large", "Very large"};
 
-QFont tahoma() {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    return font;
-}
-
 // A step of the layout that cannot take a negative size is skipped: the
 // control keeps its place.
 void place(QWidget& control, const TwipsRect& rect) {
@@ -118,7 +114,7 @@ frmWondra::frmWondra(Environment environment)
       fileDialog_(environment.fileDialog ? environment.fileDialog : std::make_shared<QtFileDialog>()),
       printer_(environment.printer ? environment.printer : std::make_shared<QtProgramPrinter>()) {
     setWindowTitle(QStringLiteral("Tesselo!"));
-    setFont(tahoma());
+    setFont(platform::gui::formFont());
     MakeControls();
     MakeMenus();
     MakeColorDialog();
@@ -130,9 +126,11 @@ frmWondra::frmWondra(Environment environment)
     RoutePageEvents();
     CopySchemeColors();
     ConnectHandlers();
+    qApp->installEventFilter(this);
 }
 
 frmWondra::~frmWondra() {
+    qApp->removeEventFilter(this);
     // The focus leaves the controls, and the surface may resize, while they
     // go: no handler of this window may run then.
     disconnect(qApp, nullptr, this, nullptr);
@@ -149,7 +147,7 @@ void frmWondra::MakeControls() {
     setCentralWidget(surface_);
 
     ZbTabStrip1 = new ZbTabStrip(surface_);
-    ZbTabStrip1->setFont(tahoma());
+    ZbTabStrip1->setFont(platform::gui::formFont());
 
     ToolTopBar = new ZbtoolBar(surface_);
     ToolTopBar->setFromDirection(1);
@@ -797,6 +795,25 @@ void frmWondra::SetPanelCornerColor(CornerPicture& pic, int32_t CornerColor, int
     QImage picture = pic.Picture();
     RecolorCorner(picture, CornerColor, BackColor);
     pic.setPicture(picture);
+}
+
+bool frmWondra::eventFilter(QObject* watched, QEvent* event) {
+    // A disabled item takes no shortcut, and the menus work out their items'
+    // states only as they open; so before a key with Ctrl is matched against
+    // the shortcuts, the menus work them out again, and Ctrl+S or Ctrl+V
+    // follow what the program holds now.
+    if (event->type() == QEvent::ShortcutOverride && isActiveWindow() && isEnabled() &&
+        static_cast<const QKeyEvent*>(event)->modifiers().testFlag(Qt::ControlModifier))
+        RefreshMenuStates(*menuBar());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmWondra::RefreshMenuStates(QWidget& menus) {
+    for (QAction* action : menus.actions())
+        if (QMenu* menu = action->menu()) {
+            emit menu->aboutToShow();
+            RefreshMenuStates(*menu);
+        }
 }
 
 void frmWondra::OpenViewMenu() { mnuViewGridSize->setEnabled(ZbTabStrip1->SelectedTab() == MosaicTab); }

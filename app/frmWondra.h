@@ -236,6 +236,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void MakeControls();
@@ -261,6 +262,9 @@ private:
     void ToolLeftClick(int16_t Index);
     bool ClosesDropDowns(const QWidget* focused) const;
     void OpenViewMenu();
+    // Lets every menu below menus work out its items' states, as it does
+    // when it opens.
+    void RefreshMenuStates(QWidget& menus);
     void ShowGridToggled();
 
     void AlignBars();

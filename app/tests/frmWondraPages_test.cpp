@@ -10,7 +10,11 @@
 #include "widgets/ZbtoolBar.h"
 #include "widgets/ddMenu.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -310,4 +314,26 @@ TEST_F(WondraTest, ThePortfolioRoleAnswersFromThePortfolioPage) {
     EXPECT_NE(gathered->GetVariableIndex("Rose"), -1);
     portfolio.setDirty(false);
     EXPECT_TRUE(window->close());
+}
+
+TEST_F(WondraTest, AKeyWithCtrlLetsTheMenusWorkOutTheirItemsAgainFirst) {
+    auto window = started();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QGuiApplication::clipboard()->clear();
+    emit window->mnuEdit->aboutToShow();
+    ASSERT_FALSE(window->editMenu.mnuEditPaste->isEnabled());
+
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    // Ctrl+Q has no shortcut here: only the menus' states change.
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(window->editMenu.mnuEditPaste->isEnabled());
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(window.get(), Qt::Key_Q);
+    EXPECT_TRUE(window->editMenu.mnuEditPaste->isEnabled()) << "a key without Ctrl changes nothing";
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window->editMenu.mnuEditPaste->isEnabled());
 }
