@@ -63,7 +63,7 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption, cons
     return box;
 }
 
-struct SliderSpec {
+struct SliderSettings {
     const char* name;
     const char* caption;
     const char* toolTip;
@@ -73,17 +73,17 @@ struct SliderSpec {
     int16_t largeChange;
 };
 
-Zbslider* slider(QWidget* parent, const SliderSpec& spec, const platform::gui::TwipsRect& place) {
+Zbslider* slider(QWidget* parent, const SliderSettings& settings, const platform::gui::TwipsRect& place) {
     auto* control = new Zbslider(parent);
-    control->setObjectName(spec.name);
-    control->setCaption(spec.caption);
-    if (spec.toolTip)
-        control->setToolTip(spec.toolTip);
-    control->setMin(spec.range.min);
-    control->setMax(spec.range.max);
-    control->setSmallChange(spec.smallChange);
-    control->setLargeChange(spec.largeChange);
-    control->setValue(spec.value);
+    control->setObjectName(settings.name);
+    control->setCaption(settings.caption);
+    if (settings.toolTip)
+        control->setToolTip(settings.toolTip);
+    control->setMin(settings.range.min);
+    control->setMax(settings.range.max);
+    control->setSmallChange(settings.smallChange);
+    control->setLargeChange(settings.largeChange);
+    control->setValue(settings.value);
     setGeometryTwips(*control, place);
     return control;
 }

@@ -78,9 +78,9 @@ void refuseOutsideReferences(std::string_view svg) {
 // it cannot, the resource limits bound the work). The reader is asked for
 // every frame (asked for the first alone, this ImageMagick's PNM reader
 // leaks), and all of them count when all are to be decoded.
-void refuseOversizedFrames(const std::string& spec, std::string_view blob, bool firstFrameOnly) {
+void refuseOversizedFrames(const std::string& readName, std::string_view blob, bool firstFrameOnly) {
     MagickCore::ImageInfo* info = MagickCore::CloneImageInfo(nullptr);
-    spec.copy(info->filename, MaxTextExtent - 1);
+    readName.copy(info->filename, MaxTextExtent - 1);
     MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
     MagickCore::Image* frames = blob.data() ? MagickCore::PingBlob(info, blob.data(), blob.size(), exception)
                                             : MagickCore::PingImage(info, exception);
@@ -178,11 +178,11 @@ Magick::Image readImageFile(std::string_view path, Warnings warnings) {
     refusePathSyntax(path);
     std::string file(path);
     std::string reader = readerFormatFor(detectFormat(nullptr, 0, file));
-    const std::string spec = reader.empty() ? file : reader + ":" + file;
-    refuseOversizedFrames(spec, {}, false);
+    const std::string readName = reader.empty() ? file : reader + ":" + file;
+    refuseOversizedFrames(readName, {}, false);
     std::vector<Magick::Image> frames;
     try {
-        Magick::readImages(&frames, spec);
+        Magick::readImages(&frames, readName);
     } catch (const Magick::Warning& warning) {
         handleWarning(warning, warnings);
     }
