@@ -3,6 +3,7 @@
 #include "artwork/EfxPictureBox.h"
 #include "artwork/EfxToolPictures.h"
 #include "core/services/modImgUtils.h"
+#include "core/ui/ToolBar.h"
 #include "core/ui/WindowServices.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/RunTimeError.h"
@@ -38,21 +39,15 @@ void paintBackground(QWidget& widget, int32_t color, QPalette::ColorRole role = 
 } // namespace
 
 void efx::Initialize() {
-    modMain::ToolBar& top = roles_.toolBars.ToolTop();
-    top.setBarVisible(false);
-    top.setButtons(9);
-    // Buttons and the numbers of their pictures; 4 and 7 are separators.
-    const std::pair<int16_t, int> pictures[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {5, 5}, {6, 6}, {8, 7}};
-    for (const auto& [button, picture] : pictures)
-        top.setButtonPicture(button, EfxToolPicture(picture));
-    top.setButtonSeparator(4, true);
-    top.setButtonSeparator(7, true);
-    const std::pair<int16_t, const char*> toolTips[] = {{0, "Open design"}, {1, "Save design"}, {2, "Print"},
-                                                        {3, "Send to"},     {5, "Copy"},        {6, "Paste"},
-                                                        {8, "Wondras!"}};
-    for (const auto& [button, text] : toolTips)
-        top.setButtonToolTipText(button, text);
-    top.setBarVisible(true);
+    // 4 and 7 are separators.
+    modMain::ProgramToolBar(roles_.toolBars.ToolTop(), 9, {4, 7},
+                            {{0, EfxToolPicture(1), "Open design"},
+                             {1, EfxToolPicture(2), "Save design"},
+                             {2, EfxToolPicture(3), "Print"},
+                             {3, EfxToolPicture(4), "Send to"},
+                             {5, EfxToolPicture(5), "Copy"},
+                             {6, EfxToolPicture(6), "Paste"},
+                             {8, EfxToolPicture(7), "Wondras!"}});
     // Neither bar shows a button on this page.
     roles_.toolBars.ToolLeft().setButtons(1);
     roles_.toolBars.ToolRight().setButtons(0);

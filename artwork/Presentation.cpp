@@ -12,6 +12,7 @@
 #include "core/services/modMainSettings.h"
 #include "core/ui/DocumentTopBar.h"
 #include "core/ui/SaveQuestion.h"
+#include "core/ui/ToolBar.h"
 #include "core/ui/WindowServices.h"
 #include "imaging/clsZbimageThumb.h"
 #include "layout/ZbscrollPanel.h"
@@ -73,34 +74,17 @@ platform::gui::Picture watermarkToolPicture() {
 } // namespace
 
 void Presentation::Initialize() {
-    modMain::ToolBar& top = roles_.toolBars.ToolTop();
-    top.setBarVisible(false);
-    top.setButtons(9);
-    // Buttons and the numbers of their pictures; 4 and 7 are separators.
-    const std::pair<int16_t, int> pictures[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {5, 5}, {6, 6}, {8, 7}};
-    for (const auto& [button, picture] : pictures)
-        top.setButtonPicture(button, EfxToolPicture(picture));
-    top.setButtonSeparator(4, true);
-    top.setButtonSeparator(7, true);
-    const std::pair<int16_t, const char*> toolTips[] = {{0, "Open picture"}, {1, "Save artwork"}, {2, "Print"},
-                                                        {3, "Send to"},      {5, "Copy"},         {6, "Paste"},
-                                                        {8, "Wondras!"}};
-    for (const auto& [button, text] : toolTips)
-        top.setButtonToolTipText(button, text);
-    top.setBarVisible(true);
-
-    modMain::ToolBar& left = roles_.toolBars.ToolLeft();
-    left.setBarVisible(false);
-    left.setButtons(2);
-    left.setButtonSeparator(0, true);
-    left.setButtonPicture(1, watermarkToolPicture());
-    left.setButtonToolTipText(1, "Watermark");
-    left.setBarVisible(true);
-
-    modMain::ToolBar& right = roles_.toolBars.ToolRight();
-    right.setBarVisible(false);
-    right.setButtons(0);
-    right.setBarVisible(true);
+    // 4 and 7 are separators.
+    modMain::ProgramToolBar(roles_.toolBars.ToolTop(), 9, {4, 7},
+                            {{0, EfxToolPicture(1), "Open picture"},
+                             {1, EfxToolPicture(2), "Save artwork"},
+                             {2, EfxToolPicture(3), "Print"},
+                             {3, EfxToolPicture(4), "Send to"},
+                             {5, EfxToolPicture(5), "Copy"},
+                             {6, EfxToolPicture(6), "Paste"},
+                             {8, EfxToolPicture(7), "Wondras!"}});
+    modMain::ProgramToolBar(roles_.toolBars.ToolLeft(), 2, {0}, {{1, watermarkToolPicture(), "Watermark"}});
+    modMain::ProgramToolBar(roles_.toolBars.ToolRight(), 0, {}, {});
 
     setPresentationName(presentationName_);
     if (initialised_)

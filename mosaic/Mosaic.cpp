@@ -6,13 +6,13 @@
 #include "core/ui/DocumentTopBar.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/SaveQuestion.h"
+#include "core/ui/ToolBar.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "mosaic/LayoutStep.h"
 #include "mosaic/MosaicToolPictures.h"
 #include "mosaic/MosaicView.h"
-#include "mosaic/PageToolBars.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
@@ -122,8 +122,8 @@ ZbscrollPanel& Mosaic::ZbscrollPanel2() const { return view_->ZbscrollPanel2(); 
 // ---- The page contract
 
 void Mosaic::Initialize() {
+    using modMain::ProgramToolBar;
     using mosaic::LeftToolPicture;
-    using mosaic::ProgramToolBar;
     using mosaic::TopToolPicture;
     ProgramToolBar(toolBars_.ToolTop(), 9, {4, 7},
                    {{0, TopToolPicture(1), "Open mosaic"},

@@ -6,12 +6,12 @@
 #include "core/ui/DocumentTopBar.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/SaveQuestion.h"
+#include "core/ui/ToolBar.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "mosaic/LayoutStep.h"
 #include "mosaic/MosaicToolPictures.h"
-#include "mosaic/PageToolBars.h"
 #include "mosaic/PortfolioPictures.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
@@ -117,7 +117,7 @@ void Portfolio::makeControls() {
 // ---- The page contract
 
 void Portfolio::Initialize() {
-    using mosaic::ProgramToolBar;
+    using modMain::ProgramToolBar;
     using mosaic::TopToolPicture;
     modMain::MainWindowToolBars& bars = services_.toolBars;
     ProgramToolBar(bars.ToolTop(), 9, {4, 7},

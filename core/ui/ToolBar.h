@@ -3,6 +3,7 @@
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace modMain {
@@ -44,5 +45,17 @@ public:
 protected:
     ~ToolBar() = default;
 };
+
+// A button a page puts on a bar: its picture and tool tip.
+struct ToolBarButton {
+    int16_t index;
+    platform::gui::Picture picture;
+    const char* toolTip;
+};
+
+// How a page programs a bar each time it is shown: hides it, gives it count
+// buttons with these pictures, tool tips and separators, and shows it again.
+void ProgramToolBar(ToolBar& bar, int16_t count, std::initializer_list<int16_t> separators,
+                    std::initializer_list<ToolBarButton> buttons);
 
 } // namespace modMain

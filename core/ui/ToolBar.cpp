@@ -1,12 +1,12 @@
-#include "mosaic/PageToolBars.h"
+#include "core/ui/ToolBar.h"
 
-namespace mosaic {
+namespace modMain {
 
-void ProgramToolBar(modMain::ToolBar& bar, int16_t count, std::initializer_list<int16_t> separators,
-                    std::initializer_list<ToolButton> buttons) {
+void ProgramToolBar(ToolBar& bar, int16_t count, std::initializer_list<int16_t> separators,
+                    std::initializer_list<ToolBarButton> buttons) {
     bar.setBarVisible(false);
     bar.setButtons(count);
-    for (const ToolButton& button : buttons) {
+    for (const ToolBarButton& button : buttons) {
         bar.setButtonPicture(button.index, button.picture);
         bar.setButtonToolTipText(button.index, button.toolTip);
     }
@@ -15,4 +15,4 @@ void ProgramToolBar(modMain::ToolBar& bar, int16_t count, std::initializer_list<
     bar.setBarVisible(true);
 }
 
-} // namespace mosaic
+} // namespace modMain
