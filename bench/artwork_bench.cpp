@@ -5,6 +5,7 @@
 // a square art work (320x320). Prints the ratio; goal: at most 2x, so that
 // passing the image text between steps stays a small share of the run.
 #include "artwork/model/EffectChain.h"
+#include "bench/MedianReporter.h"
 #include "core/services/PatternPicture.h"
 #include "imageserver/LumexaIdentifiers.h"
 #include "platform/AutomationClient.h"
@@ -183,31 +184,17 @@ void ChainInMemory(benchmark::State& state) {
 }
 BENCHMARK(ChainInMemory)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
-// Prints as usual and keeps the median time of each benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     Magick::InitializeMagick(*argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto server = reporter.seconds.find("ChainThroughServer");
-    const auto memory = reporter.seconds.find("ChainInMemory");
-    if (server != reporter.seconds.end() && memory != reporter.seconds.end() && memory->second > 0)
+    if (const auto ratio = reporter.ratio("ChainThroughServer", "ChainInMemory"))
         std::printf("Effect chain, every effect, 320x320: %.2fx the time of the same operations in memory "
                     "(goal: at most 2x)\n",
-                    server->second / memory->second);
+                    *ratio);
     benchmark::Shutdown();
     return 0;
 }

@@ -9,6 +9,7 @@
 //   process (goal: at most 3 times as long).
 // Also prints the time per call of the effects the art-work chain uses
 // (imh15 on a 600x600 picture).
+#include "bench/MedianReporter.h"
 #include "core/services/ImageServer.h"
 #include "platform/AutomationClient.h"
 
@@ -212,47 +213,23 @@ BENCHMARK_CAPTURE(Effect, median, "median", 4)->Unit(benchmark::kMillisecond);
 // The effect-free round trip through the server, for comparison.
 BENCHMARK_CAPTURE(Effect, none, "", 0)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps each benchmark's time per iteration: the
-// median of a repeated benchmark, under its plain name.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                seconds[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-                    run.GetAdjustedRealTime();
-            else if (run.repetitions <= 1)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-    void printMultiple(const char* measured, const char* baseline, const char* what, double goal) const {
-        auto time = seconds.find(measured), base = seconds.find(baseline);
-        if (time != seconds.end() && base != seconds.end() && base->second > 0)
-            std::printf("%s: %.1fx the time of decoding it (goal: at most %.0fx)\n", what, time->second / base->second,
-                        goal);
-    }
-    void printRatio(const char* inProcess, const char* program, const char* what, double goal) const {
-        auto fast = seconds.find(inProcess), slow = seconds.find(program);
-        if (fast != seconds.end() && slow != seconds.end() && fast->second > 0)
-            std::printf("%s in process: %.1fx faster than starting convert (goal: at least %.0fx)\n", what,
-                        slow->second / fast->second, goal);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("ConvertInProcess", "ConvertProgram", "imh07 150x150 PNG to BMP", 8);
-    reporter.printRatio("MagnifyInProcess/BMP", "MagnifyProgram/BMP", "imh08 mode 10, 150x150 BMP to 1200x1200", 2);
-    reporter.printRatio("MagnifyInProcess/PNG", "MagnifyProgram/PNG", "imh08 mode 10, 150x150 PNG to 1200x1200", 2);
-    reporter.printMultiple("ColourCount", "Decode", "imh10 of a 1000x1000 16-bit PNG", 3);
+    const auto printSpeedUp = [&reporter](const char* inProcess, const char* program, const char* what, double goal) {
+        if (const auto ratio = reporter.ratio(program, inProcess))
+            std::printf("%s in process: %.1fx faster than starting convert (goal: at least %.0fx)\n", what, *ratio,
+                        goal);
+    };
+    printSpeedUp("ConvertInProcess", "ConvertProgram", "imh07 150x150 PNG to BMP", 8);
+    printSpeedUp("MagnifyInProcess/BMP", "MagnifyProgram/BMP", "imh08 mode 10, 150x150 BMP to 1200x1200", 2);
+    printSpeedUp("MagnifyInProcess/PNG", "MagnifyProgram/PNG", "imh08 mode 10, 150x150 PNG to 1200x1200", 2);
+    if (const auto ratio = reporter.ratio("ColourCount", "Decode"))
+        std::printf("%s: %.1fx the time of decoding it (goal: at most %.0fx)\n", "imh10 of a 1000x1000 16-bit PNG",
+                    *ratio, 3.0);
     std::printf("imh15 on a 600x600 BMP, time per call:");
     for (const auto& [name, time] : reporter.seconds)
         if (name.rfind("Effect/", 0) == 0)

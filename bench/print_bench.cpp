@@ -4,6 +4,7 @@
 // measured in the same run. Prints the ratio; goal: at most 20x, so that
 // dragging a size slider keeps the preview up with the pointer.
 #include "app/frmPrint.h"
+#include "bench/MedianReporter.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "imageserver/LumexaIdentifiers.h"
 #include "platform/AutomationClient.h"
@@ -97,30 +98,16 @@ void SmoothScale(benchmark::State& state) {
 }
 BENCHMARK(SmoothScale)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
-// Prints as usual and keeps the median time of each benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto preview = reporter.seconds.find("PreviewRedraw");
-    const auto scale = reporter.seconds.find("SmoothScale");
-    if (preview != reporter.seconds.end() && scale != reporter.seconds.end() && scale->second > 0)
+    if (const auto ratio = reporter.ratio("PreviewRedraw", "SmoothScale"))
         std::printf("Print preview redraw, 640x480 art work: %.2fx the time of one smooth QImage::scaled "
                     "(goal: at most 20x)\n",
-                    preview->second / scale->second);
+                    *ratio);
     benchmark::Shutdown();
     return 0;
 }
