@@ -5,7 +5,7 @@
 // a square art work (320x320). Prints the ratio; goal: at most 2x, so that
 // passing the image text between steps stays a small share of the run.
 #include "artwork/model/EffectChain.h"
-#include "bench/MedianReporter.h"
+#include "bench/FigureReporter.h"
 #include "core/services/PatternPicture.h"
 #include "imageserver/LumexaIdentifiers.h"
 #include "platform/AutomationClient.h"
@@ -189,12 +189,10 @@ BENCHMARK(ChainInMemory)->Unit(benchmark::kMillisecond)->Repetitions(kRepetition
 int main(int argc, char** argv) {
     Magick::InitializeMagick(*argv);
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const auto ratio = reporter.ratio("ChainThroughServer", "ChainInMemory"))
-        std::printf("Effect chain, every effect, 320x320: %.2fx the time of the same operations in memory "
-                    "(goal: at most 2x)\n",
-                    *ratio);
+    reporter.atMost("Effect chain, every effect, 320x320, against the same operations in memory",
+                    reporter.ratio("ChainThroughServer", "ChainInMemory"), 2);
     benchmark::Shutdown();
     return 0;
 }

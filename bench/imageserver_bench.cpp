@@ -9,7 +9,7 @@
 //   process (goal: at most 3 times as long).
 // Also prints the time per call of the effects the art-work chain uses
 // (imh15 on a 600x600 picture).
-#include "bench/MedianReporter.h"
+#include "bench/FigureReporter.h"
 #include "core/services/ImageServer.h"
 #include "platform/AutomationClient.h"
 
@@ -217,19 +217,15 @@ BENCHMARK_CAPTURE(Effect, none, "", 0)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto printSpeedUp = [&reporter](const char* inProcess, const char* program, const char* what, double goal) {
-        if (const auto ratio = reporter.ratio(program, inProcess))
-            std::printf("%s in process: %.1fx faster than starting convert (goal: at least %.0fx)\n", what, *ratio,
-                        goal);
+    const auto speedUp = [&reporter](const char* inProcess, const char* program, const std::string& what, double goal) {
+        reporter.atLeast(what + " in process, speed-up over starting convert", reporter.ratio(program, inProcess), goal);
     };
-    printSpeedUp("ConvertInProcess", "ConvertProgram", "imh07 150x150 PNG to BMP", 8);
-    printSpeedUp("MagnifyInProcess/BMP", "MagnifyProgram/BMP", "imh08 mode 10, 150x150 BMP to 1200x1200", 2);
-    printSpeedUp("MagnifyInProcess/PNG", "MagnifyProgram/PNG", "imh08 mode 10, 150x150 PNG to 1200x1200", 2);
-    if (const auto ratio = reporter.ratio("ColourCount", "Decode"))
-        std::printf("%s: %.1fx the time of decoding it (goal: at most %.0fx)\n", "imh10 of a 1000x1000 16-bit PNG",
-                    *ratio, 3.0);
+    speedUp("ConvertInProcess", "ConvertProgram", "imh07 150x150 PNG to BMP", 8);
+    speedUp("MagnifyInProcess/BMP", "MagnifyProgram/BMP", "imh08 mode 10, 150x150 BMP to 1200x1200", 2);
+    speedUp("MagnifyInProcess/PNG", "MagnifyProgram/PNG", "imh08 mode 10, 150x150 PNG to 1200x1200", 2);
+    reporter.atMost("imh10 of a 1000x1000 16-bit PNG, against decoding it", reporter.ratio("ColourCount", "Decode"), 3);
     std::printf("imh15 on a 600x600 BMP, time per call:");
     for (const auto& [name, time] : reporter.seconds)
         if (name.rfind("Effect/", 0) == 0)

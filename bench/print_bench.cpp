@@ -4,7 +4,7 @@
 // measured in the same run. Prints the ratio; goal: at most 20x, so that
 // dragging a size slider keeps the preview up with the pointer.
 #include "app/frmPrint.h"
-#include "bench/MedianReporter.h"
+#include "bench/FigureReporter.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "imageserver/LumexaIdentifiers.h"
 #include "platform/AutomationClient.h"
@@ -102,12 +102,10 @@ BENCHMARK(SmoothScale)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const auto ratio = reporter.ratio("PreviewRedraw", "SmoothScale"))
-        std::printf("Print preview redraw, 640x480 art work: %.2fx the time of one smooth QImage::scaled "
-                    "(goal: at most 20x)\n",
-                    *ratio);
+    reporter.atMost("Print preview redraw, 640x480 art work, against one smooth QImage::scaled",
+                    reporter.ratio("PreviewRedraw", "SmoothScale"), 20);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks (all, or those named: scripts/bench.sh storefile).
+# Builds and runs the benchmarks (all, or those named: scripts/bench.sh storefile),
+# then prints every program's figures against their goals once more, together.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 if [ $# -eq 0 ]; then
   set -- $(cd build/bin && ls bench_* | sed 's/^bench_//')
 fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 for name in "$@"; do
   echo "== $name"
-  "build/bin/bench_$name"
+  "build/bin/bench_$name" | tee "$work/run"
+  grep '^figure: ' "$work/run" | sed "s/^figure: /$name: /" >>"$work/figures" || true
 done
+echo "== figures"
+touch "$work/figures"
+cat "$work/figures"
+missed=$(grep -c ' MISSED$' "$work/figures" || true)
+echo "$missed of $(wc -l <"$work/figures") figures miss their goal"

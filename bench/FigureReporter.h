@@ -1,0 +1,76 @@
+#pragma once
+
+// The one reporter of every benchmark program: it prints Google Benchmark's
+// usual table, keeps each benchmark's time and counters, and prints each
+// figure the program states against its goal, in one form that
+// scripts/bench.sh gathers into its summary:
+//
+//   figure: <what>: <value><unit> (goal: at most <goal><unit>) met|MISSED
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FigureReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            if (run.error_occurred)
+                continue;
+            std::string name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            else if (run.repetitions <= 1)
+                name = run.benchmark_name();
+            else
+                continue;
+            seconds[name] = run.GetAdjustedRealTime();
+            for (const auto& [counterName, value] : run.counters)
+                counters[name + ":" + counterName] = value.value;
+        }
+    }
+
+    // measured's time over baseline's; none when either did not run.
+    std::optional<double> ratio(const std::string& measured, const std::string& baseline) const {
+        const auto time = seconds.find(measured), base = seconds.find(baseline);
+        if (time == seconds.end() || base == seconds.end() || base->second <= 0)
+            return std::nullopt;
+        return time->second / base->second;
+    }
+
+    // A counter a benchmark set ("Name" or "Name/args", then the counter's name).
+    std::optional<double> counter(const std::string& benchmark, const std::string& name) const {
+        const auto found = counters.find(benchmark + ":" + name);
+        if (found == counters.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+    // A figure that should not exceed its goal (a time ratio, bytes per pixel).
+    void atMost(const std::string& what, std::optional<double> value, double goal, const std::string& unit = "x") {
+        print(what, value, goal, unit, "at most", value && *value <= goal);
+    }
+
+    // A figure that should reach its goal (a speed-up).
+    void atLeast(const std::string& what, std::optional<double> value, double goal, const std::string& unit = "x") {
+        print(what, value, goal, unit, "at least", value && *value >= goal);
+    }
+
+    std::map<std::string, double> seconds;
+    std::map<std::string, double> counters;
+
+private:
+    static void print(const std::string& what, std::optional<double> value, double goal, const std::string& unit,
+                      const char* bound, bool met) {
+        if (!value) {
+            std::printf("figure: %s: not measured (goal: %s %g%s) MISSED\n", what.c_str(), bound, goal, unit.c_str());
+            return;
+        }
+        std::printf("figure: %s: %.3g%s (goal: %s %g%s) %s\n", what.c_str(), *value, unit.c_str(), bound, goal,
+                    unit.c_str(), met ? "met" : "MISSED");
+    }
+};
