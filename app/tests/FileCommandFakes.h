@@ -107,19 +107,25 @@ private:
     std::vector<std::string>& log_;
 };
 
-// Answers the file dialogs with the paths given, in order; then cancels.
+// Answers the file dialogs with the paths given, in order, each with the
+// filter of filters chosen (while there is one); then cancels.
 class ScriptedFileDialog : public FileDialogSeam {
 public:
-    std::string Show(const DocumentDialogRequest& request, QWidget*) override {
+    FileDialogChoice Show(const DocumentDialogRequest& request, QWidget*) override {
         requests.push_back(request);
         if (answers.empty())
             return {};
-        std::string answer = answers.front();
+        FileDialogChoice choice{answers.front()};
         answers.pop_front();
-        return answer;
+        if (!filters.empty()) {
+            choice.filterIndex = filters.front();
+            filters.pop_front();
+        }
+        return choice;
     }
 
     std::deque<std::string> answers;
+    std::deque<int32_t> filters;
     std::vector<DocumentDialogRequest> requests;
 };
 

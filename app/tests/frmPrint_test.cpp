@@ -158,13 +158,13 @@ TEST_F(PrintDialogTest, BasicFitsAShareOfTheAreaAndAdvancedTakesTheSlidersExactl
     EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"575x822 mode 10"}); // fitted plainly
     design->ZbTabStrip1->setSelectedTab(1);
     design->sldWidth->setValue(300);
-    EXPECT_EQ(pictureIn(previewOf(*design)).size(), QSize(79, 80));
+    // Fitted into the square of Size, keeping the cells square.
+    EXPECT_EQ(pictureIn(previewOf(*design)).size(), QSize(79, 52));
     design->PrintNow();
-    // The print is an exact square of Size pixels, whatever the design's shape.
-    EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"300x300 mode 0"});
+    EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"300x300 mode 10"});
     ASSERT_EQ(window.printer.sheets.size(), 4u);
     const QImage& sheet = window.printer.sheets.back();
-    EXPECT_EQ(pictureIn(sheet.copy(0, 200, sheet.width(), sheet.height() - 200)).size(), QSize(300, 300));
+    EXPECT_EQ(pictureIn(sheet.copy(0, 200, sheet.width(), sheet.height() - 200)).size(), QSize(300, 200));
 }
 
 TEST_F(PrintDialogTest, TheSlidersFollowThePreviewOnlyOnTheBasicTab) {
@@ -202,6 +202,19 @@ TEST_F(PrintDialogTest, TheMarkGoesOnThePrintNotOnThePreview) {
     EXPECT_EQ(sheet.pixelColor(corner - QPoint(300, 200)), QColor(Qt::white));
     EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Preparing to print...", "Printing...", ""}));
     EXPECT_TRUE(window.enabled);
+}
+
+TEST_F(PrintDialogTest, APresentationsMarkGoesIntoTheTopRightCornerClearOfItsCaption) {
+    auto form = made(solidPicture(640, 480, Qt::white), true);
+    form->MarkPlace = MarkCorner::TopRight;
+    ASSERT_TRUE(form->Load());
+    form->PrintNow();
+    ASSERT_EQ(window.printer.sheets.size(), 1u);
+    const QImage& sheet = window.printer.sheets.front();
+    // 575 x 431 pixels centred on the 767 x 1096 area.
+    const QRect picture((767 - 575) / 2, (1096 - 431) / 2, 575, 431);
+    EXPECT_EQ(sheet.pixelColor(picture.topRight() + QPoint(-2, 2)), MarkColour);
+    EXPECT_EQ(sheet.pixelColor(picture.bottomRight() - QPoint(2, 2)), QColor(Qt::white));
 }
 
 TEST_F(PrintDialogTest, OnlyAPrinterWithoutColourGetsGreyInThePreviewAndOnThePrint) {
