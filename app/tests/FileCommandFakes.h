@@ -10,6 +10,8 @@
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "grid/GridPageMembers.h"
 
+#include <QImage>
+#include <QRect>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -166,3 +168,6 @@ std::vector<int> messageCodes(const ModalDialogDriver& driver);
 
 // A picture of one colour.
 platform::gui::Picture solidPicture(int width, int height, const QColor& colour);
+
+// Where the image is not white: what was drawn on a white ground.
+QRect nonWhitePart(const QImage& image);

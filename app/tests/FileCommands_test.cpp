@@ -293,16 +293,6 @@ TEST_F(FileCommandsTest, ExportOnTheGridDesignPageWritesTheEnlargedDesign) {
     EXPECT_EQ(written.pixelColor(299, 299), MarkColour);
 }
 
-// Where the picture (white) is not white: the mark.
-QRect markedPart(const QImage& image) {
-    QRect found;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) != QColor(Qt::white))
-                found |= QRect(x, y, 1, 1);
-    return found;
-}
-
 TEST_F(FileCommandsTest, CopyMarksOnlyTheCornerAndLeavesSmallPicturesUnmarked) {
     const struct {
         int width, height;
@@ -325,7 +315,8 @@ TEST_F(FileCommandsTest, CopyMarksOnlyTheCornerAndLeavesSmallPicturesUnmarked) {
         commands.CopyToClipboard();
         const QImage copied = clipboard->image();
         ASSERT_EQ(copied.size(), QSize(c.width, c.height)) << c.width << "x" << c.height;
-        EXPECT_EQ(markedPart(copied), c.at) << c.width << "x" << c.height;
+        // The mark is what is not white.
+        EXPECT_EQ(nonWhitePart(copied), c.at) << c.width << "x" << c.height;
         if (c.mark.isValid()) {
             EXPECT_EQ(copied.pixelColor(c.at.center()), c.mark) << c.width << "x" << c.height;
         }
