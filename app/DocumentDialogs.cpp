@@ -46,6 +46,20 @@ Request saveRequest(std::string title, std::string fileName, std::string extensi
             .flags = Request::SaveDocumentFlags};
 }
 
+// The chosen name with its extension: an open dialog's existing file as it
+// is named, else the chosen filter's type added to a name without one, or
+// the default extension.
+std::string namedPath(const Request& request, const FileDialogChoice& choice) {
+    std::error_code error;
+    if (!request.save && fs::is_regular_file(choice.path, error))
+        return choice.path;
+    std::string extension =
+        FilterExtension(request.filter, choice.filterIndex ? choice.filterIndex : request.filterIndex);
+    if (extension.empty())
+        extension = request.defaultExtension;
+    return WithDefaultExtension(choice.path, extension);
+}
+
 bool refuse(const Request& request, const std::string& message) {
     modMain::MessageDialog(message, request.title, true, false);
     return false;
@@ -53,21 +67,22 @@ bool refuse(const Request& request, const std::string& message) {
 
 } // namespace
 
-std::string QtFileDialog::Show(const Request& request, QWidget* owner) {
+FileDialogChoice QtFileDialog::Show(const Request& request, QWidget* owner) {
     QFileDialog dialog(owner, QString::fromStdString(request.title));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save || !(request.flags & Request::FileMustExist) ? QFileDialog::AnyFile
-                                                                                 : QFileDialog::ExistingFile);
+    // Any name comes back as typed: Qt's own check of an existing file would
+    // refuse a name that only exists once its extension is added.
+    dialog.setFileMode(QFileDialog::AnyFile);
     const NameFilters filters = NameFiltersOf(request.filter, request.filterIndex);
     dialog.setNameFilters(filters.filters);
     dialog.selectNameFilter(filters.selected);
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!request.fileName.empty())
         dialog.selectFile(QString::fromStdString(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst().toStdString();
+    return {dialog.selectedFiles().constFirst().toStdString(),
+            static_cast<int32_t>(filters.filters.indexOf(dialog.selectedNameFilter()) + 1)};
 }
 
 DocumentDialogs::DocumentDialogs(FileDialogSeam& seam, QWidget* owner, platform::WriteAccessCheck mayWrite)
@@ -75,16 +90,16 @@ DocumentDialogs::DocumentDialogs(FileDialogSeam& seam, QWidget* owner, platform:
 
 std::string DocumentDialogs::Run(Request request) {
     for (;;) {
-        std::string path;
+        FileDialogChoice choice;
         // A dialog that fails to show is a cancel.
         try {
-            path = seam_.Show(request, owner_);
+            choice = seam_.Show(request, owner_);
         } catch (const std::exception&) {
             return {};
         }
-        if (path.empty())
+        if (choice.path.empty())
             return {};
-        path = WithDefaultExtension(path, request.defaultExtension);
+        const std::string path = namedPath(request, choice);
         if (Accepts(request, path))
             return path;
         request.fileName = path;

@@ -33,29 +33,41 @@ struct DocumentDialogRequest {
     int32_t flags = 0;
 };
 
-// Shows the dialog and gives the path the user chose, "" when the user
-// cancelled. Tests script the answers.
+// What the user chose in a file dialog.
+struct FileDialogChoice {
+    // The name as the user gave it; "" when the user cancelled.
+    std::string path;
+    // The filter the user chose, from 1; 0 for the one the dialog showed
+    // first.
+    int32_t filterIndex = 0;
+};
+
+// Shows the dialog and gives what the user chose. Tests script the answers.
 class FileDialogSeam {
 public:
     virtual ~FileDialogSeam() = default;
-    virtual std::string Show(const DocumentDialogRequest& request, QWidget* owner) = 0;
+    virtual FileDialogChoice Show(const DocumentDialogRequest& request, QWidget* owner) = 0;
 };
 
-// The platform's file dialog. The rules of the flags that Qt's dialog does
-// not keep are DocumentDialogs' own, so this dialog never asks before
-// replacing a file itself.
+// The platform's file dialog. The names it gives are as typed: the rules of
+// extensions and flags are DocumentDialogs' own, so this dialog neither adds
+// an extension, nor refuses a missing file, nor asks before replacing a file
+// itself.
 class QtFileDialog : public FileDialogSeam {
 public:
-    std::string Show(const DocumentDialogRequest& request, QWidget* owner) override;
+    FileDialogChoice Show(const DocumentDialogRequest& request, QWidget* owner) override;
 };
 
 // The main window's file-name dialogs: each gives the chosen path, or ""
-// when the user cancels (with no message). A chosen name without an
-// extension gets the dialog's default one. The rules of the flags: an open
-// dialog takes only an existing file; a save dialog refuses a file this user
-// cannot write, refuses a folder that does not exist (document saves only)
-// and asks before replacing a file; each refusal says why in the message
-// dialog and shows the file dialog again.
+// when the user cancels (with no message). An open dialog takes the name as
+// typed when that file exists. Otherwise a name without an extension gets
+// the type of the filter chosen when it names one type (so an export
+// written as "PNG" is a ".png" file, and a PNG), else the dialog's default
+// extension. The rules of the flags: an open dialog takes only an existing
+// file; a save dialog refuses a file this user cannot write, refuses a
+// folder that does not exist (document saves only) and asks before
+// replacing a file; each refusal says why in the message dialog and shows
+// the file dialog again.
 class DocumentDialogs {
 public:
     explicit DocumentDialogs(FileDialogSeam& seam, QWidget* owner = nullptr,

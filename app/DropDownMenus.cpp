@@ -20,7 +20,7 @@ struct Items {
 };
 
 const Items MoveItems{
-    "move", {"Send to Grid Design", "Send to Art Work", "Send to Mosiac", "Send to Portfolio", "Send to Presentation"}};
+    "move", {"Send to Grid Design", "Send to Art Work", "Send to Mosaic", "Send to Portfolio", "Send to Presentation"}};
 const Items WondraItems{"wondra", {"Email Wondra", "Wallpaper Wondra"}};
 const Items GridSizeItems{"gridsize", {"Very large grid", "Large grid", "Medium grid", "Small grid", "No grid"}};
 const Items ShowGridItems{"showgrid", {"Show grid", "Hide grid"}};

@@ -212,6 +212,8 @@ void FileCommands::Print() {
     } else {
         form.AsArtWork = true;
     }
+    if (tab == PresentationTab)
+        form.MarkPlace = MarkCorner::TopRight; // clear of the caption along its bottom edge
     form.PrintPicture = outputPicture(tab, page);
     if (!form.PrintPicture.isEmpty())
         services_.showPrint(form);

@@ -26,6 +26,16 @@ NameFilters NameFiltersOf(const std::string& filter, int32_t filterIndex) {
     return made;
 }
 
+std::string FilterExtension(const std::string& filter, int32_t filterIndex) {
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    const qsizetype patterns = 2 * static_cast<qsizetype>(filterIndex) - 1;
+    if (filterIndex < 1 || patterns >= parts.size())
+        return {};
+    static const QRegularExpression oneType(QStringLiteral("^\\s*\\*\\.([^.*?;\\s]+)\\s*$"));
+    const QRegularExpressionMatch match = oneType.match(parts[patterns]);
+    return match.hasMatch() ? match.captured(1).toStdString() : std::string();
+}
+
 std::string WithDefaultExtension(const std::string& path, const std::string& extension) {
     if (extension.empty() || path.empty())
         return path;

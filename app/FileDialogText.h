@@ -20,6 +20,11 @@ struct NameFilters {
 };
 NameFilters NameFiltersOf(const std::string& filter, int32_t filterIndex);
 
+// The one extension that entry filterIndex (from 1) of the filter text
+// names ("PNG (*.png)|*.png" gives "png"); "" for an entry of several types
+// or of any file, and for an index outside the list.
+std::string FilterExtension(const std::string& filter, int32_t filterIndex);
+
 // The path with "." and the extension added when its file name has no
 // extension of its own; else the path as it is. No extension given: the
 // path as it is.

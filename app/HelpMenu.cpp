@@ -1,12 +1,12 @@
 #include "app/HelpMenu.h"
 
+#include "app/AddressHandOver.h"
 #include "app/HelpViewer.h"
 #include "app/frmOnline.h"
 #include "app/frmSysInfo.h"
 #include "core/services/ProgramSite.h"
 #include "core/ui/HelpOpener.h"
 #include "platform/ProgramFolder.h"
-#include "platform/gui/UrlOpener.h"
 
 #include <QAction>
 #include <QMenu>
@@ -55,9 +55,9 @@ void HelpMenu::Online(int32_t action) {
     if (!confirmed)
         return;
     if (action == WebSiteAction)
-        services_.urls.OpenUrl(WebSiteAddress());
+        OpenAddressInBrowser(services_.urls, WebSiteAddress());
     else if (action == FaqAction)
-        services_.urls.OpenUrl(FaqAddress());
+        OpenAddressInBrowser(services_.urls, FaqAddress());
 }
 
 void HelpMenu::SystemInformation() {

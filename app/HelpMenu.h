@@ -47,7 +47,8 @@ public:
     // The program's help at its contents, from the program folder.
     void Contents();
     // Runs the online dialog of the action; on the web-site and FAQ actions,
-    // when it confirmed, opens their address in the default browser.
+    // when it confirmed, opens their address in the default browser (or,
+    // without one, shows it to the user).
     void Online(int32_t action);
     void SystemInformation();
     // The splash window with its Close button, modeless; the one already

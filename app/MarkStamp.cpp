@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -87,21 +88,44 @@ MarkPictures MarkPictures::ProgramMarks() {
     return marks;
 }
 
-void SetCornerMark(clsZbimageMark& mark, const modMain::MainWindowMarks& marks) {
+QSize CornerMarkSize(QSize pictureSize, QSize markSize) {
+    if (pictureSize.isEmpty() || markSize.isEmpty())
+        return {};
+    // Widened: a side times four stays exact for any picture's side.
+    const auto leavesAQuarter = [](int64_t mark, int64_t side) { return 4 * mark <= 3 * side; };
+    if (leavesAQuarter(markSize.width(), pictureSize.width()) &&
+        leavesAQuarter(markSize.height(), pictureSize.height()))
+        return markSize;
+    const int longest = std::min(pictureSize.width(), pictureSize.height()) / 4;
+    const double scale = static_cast<double>(longest) / std::max(markSize.width(), markSize.height());
+    const QSize scaled(static_cast<int>(markSize.width() * scale), static_cast<int>(markSize.height() * scale));
+    if (scaled.height() < MinimumMarkHeight)
+        return {};
+    return scaled;
+}
+
+void SetCornerMark(clsZbimageMark& mark, const modMain::MainWindowMarks& marks, MarkCorner corner) {
     const int32_t width = mark.ImageWidth();
     const int32_t height = mark.ImageHeight();
-    mark.setWatermarkPicture(
-        marks.MarkStamp(modMain::WatermarkKey(static_cast<int16_t>(width), static_cast<int16_t>(height))));
+    platform::gui::Picture stamp =
+        marks.MarkStamp(modMain::WatermarkKey(static_cast<int16_t>(width), static_cast<int16_t>(height)));
+    const QSize size = CornerMarkSize(QSize(width, height), stamp.image().size());
+    if (size.isEmpty())
+        return;
+    if (size != stamp.image().size())
+        stamp = platform::gui::Picture(stamp.image().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    mark.setWatermarkPicture(stamp);
     mark.setWatermarkType(0);
     mark.setWatermarkXoffset(static_cast<int16_t>(width - mark.WatermarkImageWidth()));
-    mark.setWatermarkYoffset(static_cast<int16_t>(height - mark.WatermarkImageHeight()));
+    mark.setWatermarkYoffset(
+        static_cast<int16_t>(corner == MarkCorner::TopRight ? 0 : height - mark.WatermarkImageHeight()));
 }
 
 platform::gui::Picture MarkStamp(const platform::gui::Picture& picture, const modMain::MainWindowMarks& marks,
-                                 core::ImageServer server) {
+                                 core::ImageServer server, MarkCorner corner) {
     clsZbimageMark mark(std::move(server));
     mark.setPicture(picture);
-    SetCornerMark(mark, marks);
+    SetCornerMark(mark, marks, corner);
     mark.Watermark();
     platform::gui::Picture stamped = mark.OutputPicture();
     if (stamped.isEmpty())

@@ -3,6 +3,7 @@
 #include "core/services/ImageServer.h"
 #include "platform/gui/Picture.h"
 
+#include <QSize>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -28,16 +29,32 @@ private:
     std::map<std::string, platform::gui::Picture> pictures_;
 };
 
-// Puts the mark picture for the cover's size (WatermarkKey of its sides) into
-// the mark object, composed fully opaque with its bottom-right corner on the
-// cover's (its offsets may come out negative).
-void SetCornerMark(clsZbimageMark& mark, const modMain::MainWindowMarks& marks);
+// The corner a mark goes into. A presentation's caption runs along its
+// bottom edge, so its printed mark goes into the top-right corner instead.
+enum class MarkCorner { BottomRight, TopRight };
 
-// The picture with the mark for its size in its bottom-right corner, as
-// copies and prints carry it. The mark object's failures are raised
-// (RunTimeError), as is a stamp that gives no picture.
+// The size a mark of markSize takes on a picture of pictureSize: its own
+// while it leaves a quarter of each side of the picture free; else scaled
+// down, keeping its proportions, until its longer side is at most a quarter
+// of the picture's shorter side; the empty size (no mark) when that would
+// make it less than MinimumMarkHeight high, too small to be read. So the
+// mark never covers more than its corner, and a small picture (a design
+// copied at one pixel a cell) keeps every colour.
+inline constexpr int32_t MinimumMarkHeight = 12;
+QSize CornerMarkSize(QSize pictureSize, QSize markSize);
+
+// Puts the mark picture for the cover's size (WatermarkKey of its sides),
+// at its CornerMarkSize, into the mark object, composed fully opaque with
+// its corner on the cover's corner. Without room for a mark it puts none,
+// and Watermark gives the cover unchanged.
+void SetCornerMark(clsZbimageMark& mark, const modMain::MainWindowMarks& marks,
+                   MarkCorner corner = MarkCorner::BottomRight);
+
+// The picture with the mark for its size in its corner, as copies and
+// prints carry it. The mark object's failures are raised (RunTimeError), as
+// is a stamp that gives no picture.
 platform::gui::Picture MarkStamp(const platform::gui::Picture& picture, const modMain::MainWindowMarks& marks,
-                                 core::ImageServer server);
+                                 core::ImageServer server, MarkCorner corner = MarkCorner::BottomRight);
 
 // Exported pictures are marked only when both sides are above 200 pixels.
 inline bool ExportTakesMark(int32_t width, int32_t height) { return width > 200 && height > 200; }

@@ -17,8 +17,7 @@ using PrintLayout::Whole;
 
 namespace {
 
-// Resize methods: exact size plain and smooth, fitted plain and smooth.
-constexpr int32_t ExactPlain = 0;
+// Resize methods: exact size smooth, fitted plain and smooth.
 constexpr int32_t ExactSmooth = 1;
 constexpr int32_t FitPlain = 10;
 constexpr int32_t FitSmooth = 11;
@@ -48,24 +47,30 @@ QImage ResizedForPreview(const QImage& picture, int32_t Width, int32_t Height, i
     return picture.scaled(Width, Height, aspect, filter);
 }
 
+int32_t PrintResizeMethod(bool asArtWork, bool advanced) {
+    if (!asArtWork)
+        return FitPlain;
+    return advanced ? ExactSmooth : FitSmooth;
+}
+
 PreparedSheet PrepareSheet(const PrintJobSettings& settings, const modMain::MainWindowMarks& marks,
                            core::ImageServer server) {
     const double tx = platform::gui::twipsPerPixelX();
     const double ty = platform::gui::twipsPerPixelY();
 
     clsZbimageThumb thumb(server);
-    thumb.setPicture(MarkStamp(settings.picture, marks, server));
+    thumb.setPicture(MarkStamp(settings.picture, marks, server, settings.markCorner));
     if (!settings.colorPrinter)
         thumb.setPicture(MakeGrayscale(thumb.Image(), server));
 
+    const int32_t method = PrintResizeMethod(settings.asArtWork, settings.advanced);
     if (!settings.advanced)
         thumb.Resize(Whole(settings.printAreaWidth * settings.printScale / tx),
-                     Whole(settings.printAreaHeight * settings.printScale / ty),
-                     settings.asArtWork ? FitSmooth : FitPlain);
+                     Whole(settings.printAreaHeight * settings.printScale / ty), method);
     else if (settings.asArtWork)
-        thumb.Resize(settings.sliderWidth, settings.sliderHeight, ExactSmooth);
+        thumb.Resize(settings.sliderWidth, settings.sliderHeight, method);
     else
-        thumb.Resize(settings.sliderWidth, settings.sliderWidth, ExactPlain);
+        thumb.Resize(settings.sliderWidth, settings.sliderWidth, method);
 
     PreparedSheet sheet;
     if (!settings.landscape) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MarkStamp.h"
 #include "core/services/ImageServer.h"
 #include "platform/gui/Picture.h"
 
@@ -19,8 +20,10 @@ class MainWindowMarks;
 struct PrintJobSettings {
     platform::gui::Picture picture;
     bool asArtWork = false;
-    // The Advanced tab: the sliders' exact size in pixels (a design takes
-    // sliderWidth both ways); else the Basic share of the printable area.
+    MarkCorner markCorner = MarkCorner::BottomRight;
+    // The Advanced tab: the sliders' exact size in pixels (a design is
+    // fitted into sliderWidth both ways); else the Basic share of the
+    // printable area.
     bool advanced = false;
     double printScale = 0.75;
     int32_t sliderWidth = 0;
@@ -43,9 +46,11 @@ struct PreparedSheet {
 // All the image work of a print, done before the printer is touched: the
 // mark in the picture's corner, grey for a printer without colour, the size
 // (Basic: fitted into the share of the area, smooth for art work; Advanced:
-// exactly the sliders' size), and a quarter turn clockwise for a landscape
-// set-up, the picture then centred on the upright sheet. Raises
-// RunTimeError when any step fails, an image-server failure included.
+// art work exactly the sliders' size, a design fitted plainly into the
+// square of Size, so that its cells keep their shape), and a quarter turn
+// clockwise for a landscape set-up, the picture then centred on the upright
+// sheet. Raises RunTimeError when any step fails, an image-server failure
+// included.
 PreparedSheet PrepareSheet(const PrintJobSettings& settings, const modMain::MainWindowMarks& marks,
                            core::ImageServer server);
 
@@ -66,6 +71,11 @@ std::string CreditLine();
 // keeping its proportions; an odd method smooth, an even one plain): fast
 // enough for a preview that is redrawn at every step of a slider.
 QImage ResizedForPreview(const QImage& picture, int32_t Width, int32_t Height, int32_t Method);
+
+// The resize method of a print: fitted (smoothly for art work, plainly for a
+// design) on the Basic tab and for a design on the Advanced tab; art work
+// on the Advanced tab takes the sliders' size exactly.
+int32_t PrintResizeMethod(bool asArtWork, bool advanced);
 
 // The picture of the image text in grey levels, through the image server.
 // Raises RunTimeError when the server fails or gives no picture.

@@ -10,7 +10,8 @@ SystemFacts CurrentSystemFacts() {
             modSystemInfo::GetProcessorSpeed(),
             modSystemInfo::GetProcessorCount(),
             modSystemInfo::GetMemorySize(),
-            modSystemInfo::GetDisplayInfo()};
+            modSystemInfo::GetDisplayInfo(),
+            modSystemInfo::GetScreenMode()};
 }
 
 std::string SystemInfoPage(const SystemFacts& facts) {
@@ -24,5 +25,5 @@ std::string SystemInfoPage(const SystemFacts& facts) {
            "<table border=0>" +
            row("Tesselo™", facts.version) + row("OS", facts.os) + row("Speed", facts.speed) +
            row("Processors", std::to_string(facts.processors)) + row("Memory", facts.memory) +
-           row("Graphics", facts.display) + "</table></body></html>";
+           row("Graphics", facts.display.empty() ? facts.screen : facts.display) + "</table></body></html>";
 }

@@ -12,11 +12,13 @@ struct SystemFacts {
     int16_t processors{}; // modSystemInfo::GetProcessorCount
     std::string memory;   // modSystemInfo::GetMemorySize
     std::string display;  // modSystemInfo::GetDisplayInfo, empty without one
+    std::string screen;   // modSystemInfo::GetScreenMode
 };
 
 // Read from the program and the system now.
 SystemFacts CurrentSystemFacts();
 
 // The System information page: a small HTML table of the program's version
-// and the five texts, each value escaped for HTML.
+// and the five texts, each value escaped for HTML. Where no display device
+// is found, the "Graphics" line shows the screen's mode.
 std::string SystemInfoPage(const SystemFacts& facts);

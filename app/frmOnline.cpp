@@ -1,9 +1,9 @@
 #include "app/frmOnline.h"
 
+#include "app/AddressHandOver.h"
 #include "app/SplashArtwork.h"
 #include "core/services/ProgramSite.h"
 #include "platform/gui/ColorValue.h"
-#include "platform/gui/UrlOpener.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ZbstatusBar.h"
 #include "widgets/ZbtoolBar.h"
@@ -151,7 +151,7 @@ void frmOnline::Submit(const std::string& button, const std::string& value) {
         break;
     case online::Reply::GoAhead:
         // The web application's pages run in the user's browser.
-        urls_.OpenUrl(address);
+        OpenAddressInBrowser(urls_, address);
         reject();
         break;
     }

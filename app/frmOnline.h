@@ -22,7 +22,8 @@ class UrlOpener;
 // form would go to and reads it as a reply (online::OnlineReply): Cancel
 // closes the dialog; Finish, or Connect on the web-site and FAQ actions,
 // closes it with OK true; any other address (the web application's) opens
-// in the default browser and the dialog closes, OK staying false.
+// in the default browser (or, without one, is shown to the user) and the
+// dialog closes, OK staying false.
 //
 // Set Action and ColorScheme, run it modally (exec), then read OK.
 class frmOnline : public QDialog {

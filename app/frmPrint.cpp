@@ -36,12 +36,6 @@ constexpr int32_t TabsBorderColor = 0x009C9B91;
 constexpr int32_t LightYellow = 0x00C0FFFF;
 constexpr int32_t White = 0x00FFFFFF;
 
-// Resize methods: exact size plain and smooth, fitted plain and smooth.
-constexpr int32_t ExactPlain = 0;
-constexpr int32_t ExactSmooth = 1;
-constexpr int32_t FitPlain = 10;
-constexpr int32_t FitSmooth = 11;
-
 constexpr std::array<double, 3> PrintScales{1.0, 0.75, 0.5};
 constexpr std::array<int16_t, 3> DisplayUnits{PrintLayout::Centimeters, PrintLayout::Millimeters, PrintLayout::Inches};
 
@@ -340,13 +334,14 @@ void frmPrint::DrawPreview() {
     // The preview is resized here, not by the image server, so that it keeps
     // up with a dragged slider.
     QImage resized;
+    const int32_t method = PrintResizeMethod(AsArtWork, AdvancedMode != 0);
     if (AdvancedMode == 0) {
         resized = ResizedForPreview(PrintPicture.image(), Whole(W * PrintScale / tx() * PreviewScaleX),
-                                    Whole(H * PrintScale / ty() * PreviewScaleY), AsArtWork ? FitSmooth : FitPlain);
+                                    Whole(H * PrintScale / ty() * PreviewScaleY), method);
     } else {
         const double height = AsArtWork ? sldHeight->Value() : sldWidth->Value();
         resized = ResizedForPreview(PrintPicture.image(), Whole(sldWidth->Value() * PreviewScaleX),
-                                    Whole(height * PreviewScaleY), AsArtWork ? ExactSmooth : ExactPlain);
+                                    Whole(height * PreviewScaleY), method);
     }
     const platform::gui::Picture shown =
         ColorPrinter ? platform::gui::Picture(resized) : MakeGrayscale(platform::gui::Picture(resized).fileBytes());
@@ -405,6 +400,7 @@ void frmPrint::PrintNow() {
             PrintJobSettings settings;
             settings.picture = PrintPicture;
             settings.asArtWork = AsArtWork;
+            settings.markCorner = MarkPlace;
             settings.advanced = AdvancedMode != 0;
             settings.printScale = PrintScale;
             settings.sliderWidth = sldWidth->Value();

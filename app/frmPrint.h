@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MarkStamp.h"
 #include "core/services/ImageServer.h"
 #include "platform/gui/Picture.h"
 
@@ -26,7 +27,8 @@ class ProgramPrinter;
 
 // The print dialog "Print Wondra!": one picture on one sheet of the
 // program's printer, centred on the printable area, sized as a share of it
-// (tab "Basic") or exactly in pixels (tab "Advanced"), stamped with the mark,
+// (tab "Basic") or in pixels (tab "Advanced": exactly the sliders' size for
+// art work, a design fitted into Size x Size), stamped with the mark,
 // grey on a printer without colour, turned a quarter turn for a landscape
 // set-up, with the credit line near the top-left corner. The preview shows
 // the sheet in the printable area's shape, the area dotted, and the picture
@@ -53,7 +55,9 @@ public:
 
     // What to print, set before the dialog is shown.
     platform::gui::Picture PrintPicture;
-    bool AsArtWork = false; // else a grid design: plain scaling, one square size
+    bool AsArtWork = false; // else a grid design: plain scaling, one square size to fit in
+    // The corner of the printed picture that takes the mark.
+    MarkCorner MarkPlace = MarkCorner::BottomRight;
     // Kept for the caller; neither the preview nor the job reads them.
     bool ShowGrid = false;
     int16_t GridWidth = 0;

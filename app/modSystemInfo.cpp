@@ -226,9 +226,13 @@ std::string GetDisplayInfo() {
     const auto adapter = displayAdapter();
     if (!adapter)
         return "";
+    return *adapter + " (" + GetScreenMode() + ")";
+}
+
+std::string GetScreenMode() {
     const platform::gui::ScreenMetrics screen = platform::gui::screenMetrics();
-    return *adapter + " (" + std::to_string(screen.widthPixels) + "x" + std::to_string(screen.heightPixels) + " - " +
-           std::to_string(screen.depth) + "bpp)";
+    return std::to_string(screen.widthPixels) + "x" + std::to_string(screen.heightPixels) + " - " +
+           std::to_string(screen.depth) + "bpp";
 }
 
 } // namespace modSystemInfo

@@ -25,9 +25,10 @@ int16_t GetProcessorCount();
 std::string GetMemorySize();
 // The first PCI device, in the order of its address, of the display class
 // 0x03: its name from pci.ids, else "vendor:device" in hexadecimal, trimmed,
-// then " (", the screen's width, "x", height, " - ", colour depth and
-// "bpp)". Empty when there is none.
+// then the screen's mode in brackets. Empty when there is none.
 std::string GetDisplayInfo();
+// The screen's mode: width, "x", height, " - ", colour depth and "bpp".
+std::string GetScreenMode();
 
 // The forms of the texts above.
 std::string SpeedText(double megahertz);

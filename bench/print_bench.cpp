@@ -1,8 +1,10 @@
-// One redraw of the print dialog's preview for a 640x480 art work (a fresh
+// One redraw of the print dialog's preview for an art work (a fresh
 // image-server object for each call, as the program makes them), against one
 // smooth QImage::scaled of the same picture to the size the preview shows,
-// measured in the same run. Prints the ratio; goal: at most 20x, so that
-// dragging a size slider keeps the preview up with the pointer.
+// measured in the same run, for pictures of 320x240, 640x480 and 1280x960
+// pixels (1x, 4x and 16x the pixels). Figures: at each size at most 20x,
+// so that dragging a size slider keeps the preview up with the pointer; from
+// 1x to 16x the pixels the redraw's time grows at most 16x.
 #include "app/frmPrint.h"
 #include "bench/FigureReporter.h"
 #include "core/ui/tests/FakeMainWindow.h"
@@ -19,6 +21,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -43,60 +47,73 @@ QApplication& application() {
     return app;
 }
 
-// A 640x480 picture of gradients, as art work looks.
-const QImage& artWork() {
-    static const QImage image = [] {
-        QImage made(640, 480, QImage::Format_RGB32);
-        QPainter painter(&made);
-        QLinearGradient across(0, 0, 640, 480);
-        across.setColorAt(0, QColor(200, 40, 90));
-        across.setColorAt(0.5, QColor(30, 160, 220));
-        across.setColorAt(1, QColor(240, 220, 60));
-        painter.fillRect(made.rect(), across);
-        painter.setPen(QPen(Qt::black, 6));
-        for (int x = 0; x < 640; x += 40)
-            painter.drawLine(x, 0, 640 - x, 480);
-        return made;
-    }();
-    return image;
+// The pictures' widths; each is 4:3.
+constexpr int kWidths[] = {320, 640, 1280};
+
+// A picture of gradients, as art work looks.
+QImage artWork(int width) {
+    const int height = width * 3 / 4;
+    QImage made(width, height, QImage::Format_RGB32);
+    QPainter painter(&made);
+    QLinearGradient across(0, 0, width, height);
+    across.setColorAt(0, QColor(200, 40, 90));
+    across.setColorAt(0.5, QColor(30, 160, 220));
+    across.setColorAt(1, QColor(240, 220, 60));
+    painter.fillRect(made.rect(), across);
+    painter.setPen(QPen(Qt::black, width / 100));
+    for (int x = 0; x < width; x += width / 16)
+        painter.drawLine(x, 0, width - x, height);
+    return made;
 }
 
 struct Dialog {
+    QImage picture;
     FakeMainWindow window;
     frmPrint form{{window, window, window, window.printer, core::ImageServer(std::make_shared<FreshServerObject>())}};
 
-    Dialog() {
-        form.PrintPicture = platform::gui::Picture(artWork());
+    explicit Dialog(int width) : picture(artWork(width)) {
+        form.PrintPicture = platform::gui::Picture(picture);
         form.AsArtWork = true;
         form.Load();
     }
 };
 
-Dialog& dialog() {
+// The loaded dialog of the picture that wide.
+Dialog& dialog(int64_t width) {
     application();
     platform::gui::setTwipsPerPixel(15);
-    static Dialog made;
-    return made;
+    static std::map<int64_t, std::unique_ptr<Dialog>> made;
+    auto& one = made[width];
+    if (!one)
+        one = std::make_unique<Dialog>(static_cast<int>(width));
+    return *one;
 }
 
 void PreviewRedraw(benchmark::State& state) {
-    Dialog& shown = dialog();
+    Dialog& shown = dialog(state.range(0));
     for (auto _ : state) {
         shown.form.DrawPreview();
         benchmark::DoNotOptimize(shown.form.picPreview->pixmap().cacheKey());
     }
 }
-BENCHMARK(PreviewRedraw)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 // The same picture scaled smoothly to the size the preview shows it at.
 void SmoothScale(benchmark::State& state) {
-    dialog();
+    const QImage& picture = dialog(state.range(0)).picture;
     for (auto _ : state) {
-        const QImage scaled = artWork().scaled(152, 114, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QImage scaled = picture.scaled(152, 114, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         benchmark::DoNotOptimize(scaled.constBits());
     }
 }
-BENCHMARK(SmoothScale)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+void widths(benchmark::internal::Benchmark* benchmark) {
+    for (const int width : kWidths)
+        benchmark->Arg(width);
+    benchmark->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+}
+
+BENCHMARK(PreviewRedraw)->Apply(widths);
+BENCHMARK(SmoothScale)->Apply(widths);
 
 } // namespace
 
@@ -104,8 +121,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.atMost("Print preview redraw, 640x480 art work, against one smooth QImage::scaled",
-                    reporter.ratio("PreviewRedraw", "SmoothScale"), 20);
+    for (const int width : kWidths) {
+        const std::string args = "/" + std::to_string(width);
+        reporter.atMost("Print preview redraw, " + std::to_string(width) + "x" + std::to_string(width * 3 / 4) +
+                            " art work, against one smooth QImage::scaled",
+                        reporter.ratio("PreviewRedraw" + args, "SmoothScale" + args), 20);
+    }
+    reporter.atMost("Print preview redraw, growth from 1x to 16x the picture's pixels",
+                    reporter.ratio("PreviewRedraw/1280", "PreviewRedraw/320"), 16);
     benchmark::Shutdown();
     return 0;
 }

@@ -60,6 +60,16 @@ TEST(FileDialogText, ANameWithoutExtensionGetsTheDefaultOne) {
         EXPECT_EQ(WithDefaultExtension(c.path, c.extension), c.expected) << c.path;
 }
 
+TEST(FileDialogText, AFilterOfOneTypeNamesItsExtension) {
+    const std::string filter = "PNG (*.png)|*.png|Pictures|*.bmp;*.png|All files (*.*)|*.*|Design|*.vjDes";
+    const struct {
+        int32_t index;
+        const char* extension;
+    } cases[] = {{1, "png"}, {2, ""}, {3, ""}, {4, "vjDes"}, {0, ""}, {5, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FilterExtension(filter, c.index), c.extension) << c.index;
+}
+
 class DocumentDialogsTest : public testing::Test {
 protected:
     ScriptedFileDialog seam;
@@ -116,6 +126,32 @@ TEST_F(DocumentDialogsTest, EachDialogShowsItsTitleFilterAndFlagsAndAddsItsExten
         EXPECT_EQ(shown.filterIndex, c.filterIndex) << c.title;
         EXPECT_EQ(shown.flags, c.flags) << c.title;
     }
+}
+
+TEST_F(DocumentDialogsTest, TheNameTakesAnExistingFileAsTypedElseTheChosenFiltersType) {
+    testsupport::writeFile(dir.path() / "photo", "x");      // a picture without an extension
+    testsupport::writeFile(dir.path() / "sketch.jpg", "x"); // and one found by the default extension
+    const struct {
+        const char* name;
+        std::function<std::string()> show;
+        const char* typed;
+        int32_t filter; // the filter chosen; 0 for the one shown first
+        const char* expected;
+    } cases[] = {
+        {"import: as typed", [&] { return dialogs.OpenPicture(); }, "photo", 0, "photo"},
+        {"import: with the default extension", [&] { return dialogs.OpenPicture(); }, "sketch", 0, "sketch.jpg"},
+        {"export: PNG chosen", [&] { return dialogs.SavePicture(""); }, "photo", 6, "photo.png"},
+        {"export: several types chosen", [&] { return dialogs.SavePicture(""); }, "photo", 10, "photo.jpg"},
+        {"export: the JPEG shown first", [&] { return dialogs.SavePicture(""); }, "photo", 0, "photo.jpg"},
+        {"export: a typed extension stays", [&] { return dialogs.SavePicture(""); }, "photo.bmp", 6, "photo.bmp"},
+    };
+    ModalDialogDriver driver(ModalDialogDriver::pressOK); // nothing here is refused or asked about
+    for (const auto& c : cases) {
+        seam.answers = {dir.file(c.typed)};
+        seam.filters = {c.filter};
+        EXPECT_EQ(c.show(), dir.file(c.expected)) << c.name;
+    }
+    EXPECT_TRUE(driver.seen.empty());
 }
 
 TEST_F(DocumentDialogsTest, CancellingGivesNothingAndSaysNothing) {
@@ -251,7 +287,7 @@ TEST(QtFileDialog, ShowsTheRequestInThePlatformDialog) {
         });
         poll->start(5);
         QtFileDialog platformDialog;
-        EXPECT_EQ(platformDialog.Show(request, nullptr), "");
+        EXPECT_EQ(platformDialog.Show(request, nullptr).path, "");
         return *seen;
     };
 
@@ -263,7 +299,8 @@ TEST(QtFileDialog, ShowsTheRequestInThePlatformDialog) {
     EXPECT_EQ(exported.title, "Export to picture");
     EXPECT_EQ(exported.filters, PictureFilters);
     EXPECT_EQ(exported.selectedFilter, "JPEG (*.jpg)");
-    EXPECT_EQ(exported.suffix, "jpg");
+    // The extension follows the filter chosen, by the dialogs' own rule.
+    EXPECT_EQ(exported.suffix, "");
     EXPECT_EQ(exported.mode, QFileDialog::AcceptSave);
     EXPECT_FALSE(exported.asksBeforeReplacing); // the dialogs' own rule asks
 
@@ -271,7 +308,29 @@ TEST(QtFileDialog, ShowsTheRequestInThePlatformDialog) {
     EXPECT_EQ(opened.title, "Open design");
     EXPECT_EQ(opened.filters, QStringList{"Tesselo design (*.vjDes)"});
     EXPECT_EQ(opened.mode, QFileDialog::AcceptOpen);
-    EXPECT_EQ(opened.fileMode, QFileDialog::ExistingFile);
+    // A name as typed comes back, for the dialogs' rule of existing files.
+    EXPECT_EQ(opened.fileMode, QFileDialog::AnyFile);
+    EXPECT_EQ(opened.suffix, "");
+}
+
+TEST(QtFileDialog, GivesTheNameAsTypedWithTheFilterChosen) {
+    testsupport::TempDir dir;
+    auto* answer = new QTimer;
+    QObject::connect(answer, &QTimer::timeout, [&dir, answer] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->selectNameFilter(QStringLiteral("PNG (*.png)"));
+        dialog->selectFile(QString::fromStdString(dir.file("photo")));
+        answer->deleteLater();
+        static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept, as its button
+    });
+    answer->start(5);
+    ScriptedFileDialog script;
+    DocumentDialogs(script).SavePicture("");
+    const FileDialogChoice choice = QtFileDialog().Show(script.requests.front(), nullptr);
+    EXPECT_EQ(choice.path, dir.file("photo"));
+    EXPECT_EQ(choice.filterIndex, 6);
 }
 
 } // namespace

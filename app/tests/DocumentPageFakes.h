@@ -222,7 +222,7 @@ class LoggedFileDialog : public ScriptedFileDialog {
 public:
     explicit LoggedFileDialog(DocumentLog& log) : log_(log) {}
 
-    std::string Show(const DocumentDialogRequest& request, QWidget* parent) override {
+    FileDialogChoice Show(const DocumentDialogRequest& request, QWidget* parent) override {
         log_.push_back("dialog " + request.title);
         return ScriptedFileDialog::Show(request, parent);
     }

@@ -86,7 +86,7 @@ protected:
 TEST_F(DropDownMenusTest, EachDropDownHasItsCaptionsAndAnIconPerItem) {
     const std::pair<ddMenu*, std::vector<std::string>> filled[] = {
         {&move,
-         {"Send to Grid Design", "Send to Art Work", "Send to Mosiac", "Send to Portfolio", "Send to Presentation"}},
+         {"Send to Grid Design", "Send to Art Work", "Send to Mosaic", "Send to Portfolio", "Send to Presentation"}},
         {&wondra, {"Email Wondra", "Wallpaper Wondra"}},
         {&gridSize, {"Very large grid", "Large grid", "Medium grid", "Small grid", "No grid"}},
         {&showGrid, {"Show grid", "Hide grid"}},

@@ -44,3 +44,12 @@ std::vector<int> messageCodes(const ModalDialogDriver& driver) {
 platform::gui::Picture solidPicture(int width, int height, const QColor& colour) {
     return platform::gui::Picture(testsupport::solidImage(width, height, colour));
 }
+
+QRect nonWhitePart(const QImage& image) {
+    QRect found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != QColor(Qt::white))
+                found |= QRect(x, y, 1, 1);
+    return found;
+}

@@ -10,6 +10,8 @@
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "grid/GridPageMembers.h"
 
+#include <QImage>
+#include <QRect>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -107,19 +109,25 @@ private:
     std::vector<std::string>& log_;
 };
 
-// Answers the file dialogs with the paths given, in order; then cancels.
+// Answers the file dialogs with the paths given, in order, each with the
+// filter of filters chosen (while there is one); then cancels.
 class ScriptedFileDialog : public FileDialogSeam {
 public:
-    std::string Show(const DocumentDialogRequest& request, QWidget*) override {
+    FileDialogChoice Show(const DocumentDialogRequest& request, QWidget*) override {
         requests.push_back(request);
         if (answers.empty())
             return {};
-        std::string answer = answers.front();
+        FileDialogChoice choice{answers.front()};
         answers.pop_front();
-        return answer;
+        if (!filters.empty()) {
+            choice.filterIndex = filters.front();
+            filters.pop_front();
+        }
+        return choice;
     }
 
     std::deque<std::string> answers;
+    std::deque<int32_t> filters;
     std::vector<DocumentDialogRequest> requests;
 };
 
@@ -160,3 +168,6 @@ std::vector<int> messageCodes(const ModalDialogDriver& driver);
 
 // A picture of one colour.
 platform::gui::Picture solidPicture(int width, int height, const QColor& colour);
+
+// Where the image is not white: what was drawn on a white ground.
+QRect nonWhitePart(const QImage& image);

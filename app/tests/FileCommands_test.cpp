@@ -39,6 +39,7 @@ struct PrintFields {
     int16_t gridHeight;
     bool showGrid;
     int pictureWidth;
+    MarkCorner markPlace;
 };
 
 class FileCommandsTest : public testing::Test {
@@ -82,8 +83,8 @@ protected:
         .exit = [this] { ++exits; },
         .showPrint =
             [this](frmPrint& form) {
-                printed.push_back(
-                    {form.AsArtWork, form.GridWidth, form.GridHeight, form.ShowGrid, form.PrintPicture.widthPixels()});
+                printed.push_back({form.AsArtWork, form.GridWidth, form.GridHeight, form.ShowGrid,
+                                   form.PrintPicture.widthPixels(), form.MarkPlace});
             },
         .mayWrite = [this](const fs::path&) { return writeError; },
     }};
@@ -222,16 +223,21 @@ TEST_F(FileCommandsTest, PrintFillsTheDialogFromTheShownPage) {
     commands.Print(); // an art-work item: no grid size
     show(PresentationTab);
     commands.Print(); // no picture: no dialog
+    page(PresentationTab).picture = solidPicture(50, 50, Qt::white);
+    commands.Print();
 
-    ASSERT_EQ(printed.size(), 4u);
+    ASSERT_EQ(printed.size(), 5u);
     const auto fields = [](const PrintFields& f) {
         return std::to_string(f.asArtWork) + " " + std::to_string(f.gridWidth) + "x" + std::to_string(f.gridHeight) +
-               " " + std::to_string(f.showGrid) + " " + std::to_string(f.pictureWidth);
+               " " + std::to_string(f.showGrid) + " " + std::to_string(f.pictureWidth) +
+               (f.markPlace == MarkCorner::TopRight ? " top" : " bottom");
     };
-    EXPECT_EQ(fields(printed[0]), "0 30x20 1 300"); // the enlarged design
-    EXPECT_EQ(fields(printed[1]), "1 0x0 0 64");
-    EXPECT_EQ(fields(printed[2]), "0 12x7 0 40");
-    EXPECT_EQ(fields(printed[3]), "1 0x0 0 40");
+    EXPECT_EQ(fields(printed[0]), "0 30x20 1 300 bottom"); // the enlarged design
+    EXPECT_EQ(fields(printed[1]), "1 0x0 0 64 bottom");
+    EXPECT_EQ(fields(printed[2]), "0 12x7 0 40 bottom");
+    EXPECT_EQ(fields(printed[3]), "1 0x0 0 40 bottom");
+    // A presentation's caption runs along its bottom: its mark goes on top.
+    EXPECT_EQ(fields(printed[4]), "1 0x0 0 50 top");
 }
 
 TEST_F(FileCommandsTest, ExportMarksOnlyPicturesAboveTwoHundredBothWaysAndWritesTheExtensionsType) {
@@ -267,6 +273,16 @@ TEST_F(FileCommandsTest, ExportMarksOnlyPicturesAboveTwoHundredBothWaysAndWrites
     EXPECT_EQ(fileDialog.requests.front().title, "Export to picture");
 }
 
+TEST_F(FileCommandsTest, ExportWritesTheTypeOfTheFilterChosenToANameWithoutExtension) {
+    show(PresentationTab);
+    page(PresentationTab).picture = solidPicture(64, 48, Qt::white);
+    fileDialog.answers = {dir.file("photo")};
+    fileDialog.filters = {6}; // "PNG (*.png)"
+    commands.ExportPicture();
+    EXPECT_FALSE(fs::exists(dir.file("photo.jpg")));
+    EXPECT_EQ(testsupport::readFile(dir.file("photo.png")).rfind("\x89PNG", 0), 0u);
+}
+
 TEST_F(FileCommandsTest, ExportOnTheGridDesignPageWritesTheEnlargedDesign) {
     page(GridDesignTab).picture = solidPicture(10, 10, Qt::white);
     page(GridDesignTab).printPicture = solidPicture(300, 300, Qt::white);
@@ -277,27 +293,37 @@ TEST_F(FileCommandsTest, ExportOnTheGridDesignPageWritesTheEnlargedDesign) {
     EXPECT_EQ(written.pixelColor(299, 299), MarkColour);
 }
 
-TEST_F(FileCommandsTest, CopyPutsTheMarkedPictureOnTheClipboardAlsoAsPng) {
+TEST_F(FileCommandsTest, CopyMarksOnlyTheCornerAndLeavesSmallPicturesUnmarked) {
+    const struct {
+        int width, height;
+        QColor mark;
+        QRect at; // the mark's place; empty for none
+    } cases[] = {
+        {16, 12, QColor(), QRect()}, // a design at one pixel a cell keeps every colour
+        {20, 20, QColor(), QRect()},
+        {80, 200, QColor(), QRect()}, // "Mark" a quarter of the side wide: 9 pixels high, unreadable
+        {201, 201, MarkColour, QRect(51, 129, 150, 72)},
+        {640, 480, LargeMarkColour, QRect(390, 360, 250, 120)},
+        // "LargeMark" scaled until it is a quarter of the shorter side wide.
+        {200, 800, LargeMarkColour, QRect(150, 776, 50, 24)},
+        {120, 1000, LargeMarkColour, QRect(90, 986, 30, 14)},
+    };
     QClipboard* clipboard = QGuiApplication::clipboard();
-    page(GridDesignTab).picture = solidPicture(20, 20, Qt::white);
-    show(GridDesignTab);
-    commands.CopyToClipboard();
-    const QImage design = clipboard->image();
-    ASSERT_EQ(design.size(), QSize(20, 20));
-    // Only the mark's lower-right 20 x 20 pixels fall on the design.
-    EXPECT_EQ(design.pixelColor(0, 0), SmallMarkColour);
-    EXPECT_EQ(design.pixelColor(19, 19), SmallMarkColour);
-
-    page(PresentationTab).picture = solidPicture(640, 480, Qt::white);
     show(PresentationTab);
-    commands.CopyToClipboard();
-    const QImage picture = clipboard->image();
-    ASSERT_EQ(picture.size(), QSize(640, 480));
-    EXPECT_EQ(picture.pixelColor(390, 360), LargeMarkColour);
-    EXPECT_EQ(picture.pixelColor(389, 359), QColor(Qt::white));
+    for (const auto& c : cases) {
+        page(PresentationTab).picture = solidPicture(c.width, c.height, Qt::white);
+        commands.CopyToClipboard();
+        const QImage copied = clipboard->image();
+        ASSERT_EQ(copied.size(), QSize(c.width, c.height)) << c.width << "x" << c.height;
+        // The mark is what is not white.
+        EXPECT_EQ(nonWhitePart(copied), c.at) << c.width << "x" << c.height;
+        if (c.mark.isValid()) {
+            EXPECT_EQ(copied.pixelColor(c.at.center()), c.mark) << c.width << "x" << c.height;
+        }
+    }
     const QMimeData* data = clipboard->mimeData();
     ASSERT_TRUE(data->hasFormat("image/png"));
-    EXPECT_EQ(testsupport::decodedImage(data->data("image/png").toStdString()).size(), QSize(640, 480));
+    EXPECT_EQ(testsupport::decodedImage(data->data("image/png").toStdString()).size(), QSize(120, 1000));
 }
 
 TEST_F(FileCommandsTest, CopyWithoutAPictureOrWithAFailedMarkLeavesTheClipboardAlone) {

@@ -5,12 +5,15 @@
 #include "app/HelpViewer.h"
 #include "app/frmOnline.h"
 #include "app/frmSysInfo.h"
+#include "core/ui/tests/ModalDialogDriver.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
 #include "testsupport/TempDir.h"
 #include "widgets/ZbtoolBar.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -147,6 +150,28 @@ TEST_F(WondraTest, ServerPagesHandTheirRequestToTheBrowserAndTheCommandOpensNoth
     }
 }
 
+TEST_F(WondraTest, WhereNoBrowserOpensTheAddressAMessageShowsItAndTheClipboardHoldsIt) {
+    setSite("SiteHost", "help.example");
+    urls->browserOpens = false;
+    auto window = started();
+    HelpMenu& help = *window->helpMenu;
+    for (QAction* item : {help.mnuHelpFAQ, help.mnuHelpCheckForUpdates}) {
+        urls->opened.clear();
+        QGuiApplication::clipboard()->clear();
+        ModalDialogDriver driver(ModalDialogDriver::pressOK);
+        {
+            ModalAnswer<frmOnline> next([](frmOnline& dialog) { dialog.cmdNext->click(); });
+            item->trigger();
+        }
+        ASSERT_EQ(urls->opened.size(), 1u) << item->text().toStdString();
+        const std::string& address = urls->opened.front();
+        ASSERT_EQ(driver.seen.size(), 1u) << address;
+        EXPECT_NE(driver.seen.front().message.find("No web browser"), std::string::npos) << address;
+        EXPECT_NE(driver.seen.front().message.find(address), std::string::npos) << address;
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), address);
+    }
+}
+
 TEST_F(WondraTest, TheOnlineDialogShowsThePageAndItsCloseBoxOpensNothing) {
     setSite("SiteName", "Ze <Site>");
     auto window = started();
@@ -249,4 +274,15 @@ TEST(HelpViewer, EveryTopicIsBuiltAndInstalledIntoTheProgramFolder) {
     ASSERT_EQ(install->exitCode(), 0);
     for (const std::string& topic : topics)
         EXPECT_TRUE(fs::is_regular_file(prefix.path() / "lib/tesselo/help" / topic)) << topic;
+}
+
+TEST(HelpPages, TheMosaicPageTellsHowAPictureReallyReachesTheCanvas) {
+    const char* bin = std::getenv("TESSELO_BUILD_BIN");
+    ASSERT_TRUE(bin) << "run the tests with ctest";
+    const std::string page = testsupport::readFile(fs::path(bin) / "help" / "Mosaic.htm");
+    // A drop on the canvas does nothing: a picture is sent, then placed by
+    // the parent's "New child".
+    for (const char* told : {"Send to Mosaic", "right-click the parent picture", "New child"})
+        EXPECT_NE(page.find(told), std::string::npos) << told;
+    EXPECT_EQ(page.find("Drop a picture"), std::string::npos);
 }

@@ -14,7 +14,9 @@ PageColors schemeColors() {
 }
 
 // Values that mean something in HTML and in addresses.
-SystemFacts awkwardFacts() { return {"1.0.0", "Debian <12> & 'bookworm' (6.1.0+x)", "2.4GHz", 4, "512MB", ""}; }
+SystemFacts awkwardFacts() {
+    return {"1.0.0", "Debian <12> & 'bookworm' (6.1.0+x)", "2.4GHz", 4, "512MB", "", "800x600 - 24bpp"};
+}
 
 const std::string frameTop = "<html>\r"
                              "<head><style type='text/css'><!-- "

@@ -88,8 +88,8 @@ TEST(SystemInfo, TheFirstDisplayDeviceInAddressOrderWithTheScreenMode) {
 }
 
 TEST(SystemInfo, ThePageIsTheTableWithEveryValueEscaped) {
-    const SystemFacts facts{"1.0.0",  "Debian <12> & 'bookworm' (6.1.0)",    "2.4GHz", 8,
-                            "6144MB", "AT&T <Fast> 'GPU' (1024x768 - 32bpp)"};
+    const SystemFacts facts{"1.0.0",  "Debian <12> & 'bookworm' (6.1.0)",     "2.4GHz",          8,
+                            "6144MB", "AT&T <Fast> 'GPU' (1024x768 - 32bpp)", "1024x768 - 32bpp"};
     EXPECT_EQ(SystemInfoPage(facts),
               "<html><head>"
               "<style type='text/css'><!-- body{font-size:8pt;font-family:tahoma} "
@@ -115,4 +115,13 @@ TEST(SystemInfo, TheFactsAreReadFromTheSystemAtEachCall) {
     EXPECT_EQ(facts.memory, "2048MB");
     EXPECT_EQ(facts.version, "1.0.0");
     EXPECT_EQ(facts.display, "");
+}
+
+TEST(SystemInfo, WithoutADisplayDeviceTheGraphicsLineShowsTheScreensMode) {
+    const FixedScreen screen;
+    SystemTree tree; // no PCI device at all
+    const SystemFacts facts = CurrentSystemFacts();
+    EXPECT_EQ(facts.display, ""); // the online requests' "Video" stays empty
+    EXPECT_NE(SystemInfoPage(facts).find("<tr><td><b>Graphics</b></td><td>1024x768 - 32bpp</td></tr>"),
+              std::string::npos);
 }

@@ -325,7 +325,7 @@ TEST_F(ToolsMenuTest, AFailedHandOverIsMessage500AndTheDialogStaysOpen) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_FALSE(shown[0].accepted);
     ASSERT_EQ(messageCodes(driver), std::vector<int>{500});
-    EXPECT_NE(driver.seen[0].message.find("Reason: xdg-email ended with exit code 3"), std::string::npos);
+    EXPECT_NE(driver.seen[0].message.find("Reason: no e-mail program is set up"), std::string::npos);
     // The dialog's last word stays on the status line until it goes.
     EXPECT_EQ(window.statusTexts.at(window.statusTexts.size() - 2), "There were errors while sending your email.");
     EXPECT_TRUE(window.enabled);

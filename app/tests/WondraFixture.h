@@ -42,9 +42,10 @@ public:
     struct RecordingUrls : platform::gui::UrlOpener {
         bool OpenUrl(const std::string& address) override {
             opened.push_back(address);
-            return true;
+            return browserOpens;
         }
         std::vector<std::string> opened;
+        bool browserOpens = true; // false: no browser opens an address
     };
 
     frmWondra::Environment environment() {

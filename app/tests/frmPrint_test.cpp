@@ -90,15 +90,6 @@ protected:
         facts.Orientation = 2;
     }
     static QImage previewOf(const frmPrint& form) { return form.picPreview->pixmap().toImage(); }
-    // Where the picture is on a white ground.
-    static QRect pictureIn(const QImage& image) {
-        QRect found;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixelColor(x, y) != QColor(Qt::white))
-                    found |= QRect(x, y, 1, 1);
-        return found;
-    }
 
     TabbedWindow window;
     std::shared_ptr<ForwardingServer> server =
@@ -135,9 +126,9 @@ TEST_F(PrintDialogTest, BasicFitsAShareOfTheAreaAndAdvancedTakesTheSlidersExactl
     const QColor blue(30, 60, 200);
     auto art = loaded(solidPicture(640, 480, blue), true);
     // Basic 75 %: fitted into the preview's share of the area (152 x 220).
-    EXPECT_EQ(pictureIn(previewOf(*art)).size(), QSize(152, 114));
+    EXPECT_EQ(nonWhitePart(previewOf(*art)).size(), QSize(152, 114));
     art->optSize[0]->click();
-    EXPECT_EQ(pictureIn(previewOf(*art)).size(), QSize(203, 152));
+    EXPECT_EQ(nonWhitePart(previewOf(*art)).size(), QSize(203, 152));
     art->PrintNow();
     EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"767x1096 mode 11"}); // fitted smoothly
     art->ZbTabStrip1->setSelectedTab(1);
@@ -146,25 +137,25 @@ TEST_F(PrintDialogTest, BasicFitsAShareOfTheAreaAndAdvancedTakesTheSlidersExactl
     art->sldWidth->setValue(200);
     art->sldHeight->setValue(100);
     // Exactly the sliders' size, in the preview's scale.
-    EXPECT_EQ(pictureIn(previewOf(*art)).size(), QSize(53, 27));
+    EXPECT_EQ(nonWhitePart(previewOf(*art)).size(), QSize(53, 27));
     art->PrintNow();
     EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"200x100 mode 1"});
 
     auto design = loaded(solidPicture(30, 20, blue), false);
     EXPECT_EQ(design->sldWidth->Caption(), "Size");
     EXPECT_TRUE(design->sldHeight->isHidden());
-    EXPECT_EQ(pictureIn(previewOf(*design)).size(), QSize(152, 101));
+    EXPECT_EQ(nonWhitePart(previewOf(*design)).size(), QSize(152, 101));
     design->PrintNow();
     EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"575x822 mode 10"}); // fitted plainly
     design->ZbTabStrip1->setSelectedTab(1);
     design->sldWidth->setValue(300);
-    EXPECT_EQ(pictureIn(previewOf(*design)).size(), QSize(79, 80));
+    // Fitted into the square of Size, keeping the cells square.
+    EXPECT_EQ(nonWhitePart(previewOf(*design)).size(), QSize(79, 52));
     design->PrintNow();
-    // The print is an exact square of Size pixels, whatever the design's shape.
-    EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"300x300 mode 0"});
+    EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"300x300 mode 10"});
     ASSERT_EQ(window.printer.sheets.size(), 4u);
     const QImage& sheet = window.printer.sheets.back();
-    EXPECT_EQ(pictureIn(sheet.copy(0, 200, sheet.width(), sheet.height() - 200)).size(), QSize(300, 300));
+    EXPECT_EQ(nonWhitePart(sheet.copy(0, 200, sheet.width(), sheet.height() - 200)).size(), QSize(300, 200));
 }
 
 TEST_F(PrintDialogTest, TheSlidersFollowThePreviewOnlyOnTheBasicTab) {
@@ -202,6 +193,19 @@ TEST_F(PrintDialogTest, TheMarkGoesOnThePrintNotOnThePreview) {
     EXPECT_EQ(sheet.pixelColor(corner - QPoint(300, 200)), QColor(Qt::white));
     EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Preparing to print...", "Printing...", ""}));
     EXPECT_TRUE(window.enabled);
+}
+
+TEST_F(PrintDialogTest, APresentationsMarkGoesIntoTheTopRightCornerClearOfItsCaption) {
+    auto form = made(solidPicture(640, 480, Qt::white), true);
+    form->MarkPlace = MarkCorner::TopRight;
+    ASSERT_TRUE(form->Load());
+    form->PrintNow();
+    ASSERT_EQ(window.printer.sheets.size(), 1u);
+    const QImage& sheet = window.printer.sheets.front();
+    // 575 x 431 pixels centred on the 767 x 1096 area.
+    const QRect picture((767 - 575) / 2, (1096 - 431) / 2, 575, 431);
+    EXPECT_EQ(sheet.pixelColor(picture.topRight() + QPoint(-2, 2)), MarkColour);
+    EXPECT_EQ(sheet.pixelColor(picture.bottomRight() - QPoint(2, 2)), QColor(Qt::white));
 }
 
 TEST_F(PrintDialogTest, OnlyAPrinterWithoutColourGetsGreyInThePreviewAndOnThePrint) {

@@ -10,6 +10,11 @@ namespace {
 
 constexpr const char* Program = "xdg-email";
 
+// xdg-email's exit codes of a failure: a file that could not be read, and no
+// mail program found.
+constexpr int FileNotFound = 2;
+constexpr int NoMailTool = 3;
+
 } // namespace
 
 bool XdgEmailHandOver::Available(std::string& reason) {
@@ -34,12 +39,15 @@ MailHandOverResult XdgEmailHandOver::HandOver(const MailMessage& message) {
         break;
     case DesktopProgramRun::Outcome::NotStarted:
         result.status = MailHandOverResult::Status::Failed;
-        result.reason = std::string(Program) + " could not be started: " + run.reason;
+        result.reason = NotStarted;
         break;
     case DesktopProgramRun::Outcome::Exited:
-        if (run.exitCode != 0) {
+        if (run.exitCode == NoMailTool) {
+            result.status = MailHandOverResult::Status::NoMailProgram;
+            result.reason = NotSetUp;
+        } else if (run.exitCode != 0) {
             result.status = MailHandOverResult::Status::Failed;
-            result.reason = std::string(Program) + " ended with exit code " + std::to_string(run.exitCode);
+            result.reason = run.exitCode == FileNotFound ? NotAttached : NotStarted;
         }
         break;
     case DesktopProgramRun::Outcome::TimedOut: break; // the mail program is showing the message

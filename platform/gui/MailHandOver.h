@@ -40,16 +40,23 @@ public:
 
 // The desktop's mail hand-over: "xdg-email --utf8 --subject <subject> --body
 // <body> --attach <file>..." found on PATH and started directly (never
-// through a shell). An exit code other than 0 is a failure. A mail program
-// may keep xdg-email waiting until its compose window closes: at the
-// time-out the message counts as handed over, and the program is left
-// running.
+// through a shell), waited for until it ends: it returns once the mail
+// program has the message, and on a desktop without one it may take
+// seconds to find that out. Its exit codes become reasons in the user's
+// words: 3 (no mail program set up), 2 (an attachment it could not take)
+// and any other failure (the mail program could not be started). A mail
+// program may keep xdg-email waiting until its compose window closes, as
+// the hand-over of a mail system does: at the time-out the message counts as
+// handed over, and the program is left running.
 class XdgEmailHandOver : public MailHandOver {
 public:
-    // The reason given while xdg-email is not installed.
+    // The reasons given.
     static constexpr const char* NotInstalled = "no mail program was found (xdg-email is not installed)";
+    static constexpr const char* NotSetUp = "no e-mail program is set up";
+    static constexpr const char* NotAttached = "the picture could not be attached";
+    static constexpr const char* NotStarted = "the mail program could not be started";
 
-    explicit XdgEmailHandOver(int64_t timeoutMs = 5000) : timeoutMs_(timeoutMs) {}
+    explicit XdgEmailHandOver(int64_t timeoutMs = 120000) : timeoutMs_(timeoutMs) {}
     bool Available(std::string& reason) override;
     MailHandOverResult HandOver(const MailMessage& message) override;
 

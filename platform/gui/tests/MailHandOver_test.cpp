@@ -39,13 +39,36 @@ TEST(MailHandOver, WithoutXdgEmailThereIsNoMailProgram) {
     EXPECT_EQ(result.reason, reason);
 }
 
-TEST(MailHandOver, AnExitCodeOtherThanZeroFailsAndNamesIt) {
+TEST(MailHandOver, AFailedHandOverSaysWhatFailedInTheUsersWords) {
     StubPrograms stubs;
     stubs.add("xdg-email");
+    const struct {
+        const char* exitCode;
+        MailHandOverResult::Status status;
+        const char* reason;
+    } cases[] = {
+        {"3", MailHandOverResult::Status::NoMailProgram, "no e-mail program is set up"},
+        {"2", MailHandOverResult::Status::Failed, "the picture could not be attached"},
+        {"4", MailHandOverResult::Status::Failed, "the mail program could not be started"},
+        {"1", MailHandOverResult::Status::Failed, "the mail program could not be started"},
+    };
+    for (const auto& c : cases) {
+        testsupport::ScopedEnvironmentVariable failing("TESSELO_STUB_EXIT", c.exitCode);
+        const MailHandOverResult result = XdgEmailHandOver().HandOver(Message);
+        EXPECT_EQ(result.status, c.status) << c.exitCode;
+        EXPECT_EQ(result.reason, c.reason) << c.exitCode;
+    }
+}
+
+TEST(MailHandOver, WaitsForXdgEmailThatTakesSecondsToFail) {
+    // As xdg-email does on a desktop without a mail program: seconds of
+    // looking, then exit code 3.
+    StubPrograms stubs;
+    stubs.add("xdg-email", "/bin/sleep 5.5");
     testsupport::ScopedEnvironmentVariable failing("TESSELO_STUB_EXIT", "3");
     const MailHandOverResult result = XdgEmailHandOver().HandOver(Message);
-    EXPECT_EQ(result.status, MailHandOverResult::Status::Failed);
-    EXPECT_EQ(result.reason, "xdg-email ended with exit code 3");
+    EXPECT_EQ(result.status, MailHandOverResult::Status::NoMailProgram);
+    EXPECT_EQ(result.reason, "no e-mail program is set up");
 }
 
 TEST(MailHandOver, AMailProgramStillOpenAtTheTimeOutHasTheMessageAndRunsOn) {
