@@ -162,6 +162,13 @@ struct InMemory {
     }
 };
 
+// A run at each working side.
+void atEachSide(benchmark::internal::Benchmark* run) {
+    run->ArgName("side")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+    for (const int side : kSides)
+        run->Arg(side);
+}
+
 void ChainThroughServer(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const artwork::ChainPlan plan = artwork::PlanEffects(everyEffect(), working(side));
@@ -173,13 +180,7 @@ void ChainThroughServer(benchmark::State& state) {
         benchmark::DoNotOptimize(artWork);
     }
 }
-BENCHMARK(ChainThroughServer)
-    ->ArgName("side")
-    ->Arg(kSides[0])
-    ->Arg(kSides[1])
-    ->Arg(kSides[2])
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions);
+BENCHMARK(ChainThroughServer)->Apply(atEachSide);
 
 void ChainInMemory(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
@@ -199,13 +200,7 @@ void ChainInMemory(benchmark::State& state) {
         benchmark::DoNotOptimize(image.columns());
     }
 }
-BENCHMARK(ChainInMemory)
-    ->ArgName("side")
-    ->Arg(kSides[0])
-    ->Arg(kSides[1])
-    ->Arg(kSides[2])
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions);
+BENCHMARK(ChainInMemory)->Apply(atEachSide);
 
 } // namespace
 

@@ -65,6 +65,16 @@ void changeEverything(Presentation& page) {
     page.sldShadowOffset->setValue(3);
 }
 
+// A red source framed with every setting changed, unsaved, as the
+// presentation "/old/Harbour.vjPres".
+void showChangedDocument(Presentation& page) {
+    page.Initialize();
+    page.setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
+    changeEverything(page);
+    page.Apply();
+    page.setPresentationName("/old/Harbour.vjPres");
+}
+
 } // namespace
 
 TEST_F(PresentationTest, EverySavedValueOpensAgain) {
@@ -122,11 +132,7 @@ TEST_F(PresentationTest, FilesThatHoldNoPresentationAreRefusedAndChangeNothing) 
                                  storeWith("mosaic.vjMos", "Mosaic", true),
                                  storeWith("header-only.vjPres", "Presentation", false), folder.file("missing.vjPres")};
     makePage();
-    page->Initialize();
-    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
-    changeEverything(*page);
-    page->Apply();
-    page->setPresentationName("/old/Harbour.vjPres");
+    showChangedDocument(*page);
     const Shown before = shownOn(*page);
     const QImage shown = page->Workpicture().image();
     for (const std::string& path : paths) {
@@ -191,11 +197,7 @@ TEST_F(PresentationTest, APresentationWhosePictureCannotBeShownIsRefusedAndChang
     };
     for (const Case& c : cases) {
         makePage();
-        page->Initialize();
-        page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
-        changeEverything(*page);
-        page->Apply();
-        page->setPresentationName("/old/Harbour.vjPres");
+        showChangedDocument(*page);
         const Shown before = shownOn(*page);
         const QImage shown = page->Workpicture().image();
         if (c.serverRefusesFraming)
