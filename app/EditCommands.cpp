@@ -165,10 +165,8 @@ void EditCommands::SendToArtWork() {
             return;
         services_.window.SelectTab(ArtWorkTab);
         modMain::DocumentPage* art = services_.page(ArtWorkTab);
-        if (auto* design = modMain::PageAs<modMain::DesignTextPage>(art))
-            design->SetPattern(text);
         if (auto* effects = modMain::PageAs<ArtWorkPageMembers>(art))
-            effects->ApplyEffects();
+            effects->MakeArtWork(text);
     });
 }
 

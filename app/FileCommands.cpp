@@ -123,15 +123,13 @@ void FileCommands::OpenDesignFromFile(const std::string& Design) {
     }
     try {
         if (services_.shownTab() == ArtWorkTab) {
-            modMain::DocumentPage* art = services_.page(ArtWorkTab);
-            auto* design = modMain::PageAs<modMain::DesignTextPage>(art);
-            if (!design) {
+            auto* effects = modMain::PageAs<ArtWorkPageMembers>(services_.page(ArtWorkTab));
+            if (!effects) {
                 modMain::ReportError(30);
                 return;
             }
-            design->SetPattern(*text);
-            if (auto* effects = modMain::PageAs<ArtWorkPageMembers>(art))
-                effects->ApplyEffects();
+            // The page reports a design it refuses, and then makes no art work.
+            effects->MakeArtWork(*text);
             return;
         }
         services_.window.SelectTab(GridDesignTab);

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <string>
+
 // What the main window's commands need of the Art Work page beyond the page
 // contract (core/ui/DocumentPage.h): its design text is the DesignTextPage
 // capability; these are its own.
 class ArtWorkPageMembers {
 public:
     // Makes the art work from the design the page holds, with the effect
-    // settings on show (send to art work, opening a design on this page).
+    // settings on show.
     virtual void ApplyEffects() = 0;
+    // Takes design text as the page's design and makes its art work (send to
+    // art work, opening a design on this page). A design the page refuses is
+    // reported once (message 30), changes nothing and runs no chain.
+    virtual void MakeArtWork(const std::string& designText) = 0;
     // Asks for a grid size and makes the art work on show the page's new
     // design (Edit > "Commit art work").
     virtual void Commit() = 0;

@@ -90,16 +90,24 @@ platform::gui::Picture efx::Workpicture() {
 
 std::string efx::Pattern() const { return design_.Pattern(settingsOnShow()); }
 
-void efx::SetPattern(const std::string& text) {
+void efx::SetPattern(const std::string& text) { loadPattern(text); }
+
+bool efx::loadPattern(const std::string& text) {
     const std::optional<EffectSettings> settings = design_.setPattern(text);
     if (!settings) {
         services_.reportError(UnableToOpenPattern);
-        return;
+        return false;
     }
     showSettings(*settings);
     picPicture->hide();
     shpBack->hide();
     cmdApplyEffects->setEnabled(true);
+    return true;
+}
+
+void efx::MakeArtWork(const std::string& designText) {
+    if (loadPattern(designText))
+        ApplyEffects();
 }
 
 int16_t efx::PicWidth() const {

@@ -93,6 +93,7 @@ public:
     // leaves the art work, its size and its shadow as they were and reports
     // message 10.
     void ApplyEffects() override;
+    void MakeArtWork(const std::string& designText) override;
     // Asks for a grid size (frmExfCommit) and, when confirmed, resamples the
     // art work on show to it, loads that as the design with every effect at
     // its default and makes its art work. A commit that fails keeps the
@@ -145,6 +146,8 @@ private:
     void makePopupMenu();
 
     artwork::EffectSettings settingsOnShow() const;
+    // SetPattern; false, after message 30, when the text is refused.
+    bool loadPattern(const std::string& text);
     void showSettings(const artwork::EffectSettings& settings);
     void setColorizeColor(int32_t color);
     int16_t selectedProportions() const;

@@ -4,6 +4,7 @@
 #include "artwork/EfxPictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/gui/ColorValue.h"
+#include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
@@ -157,9 +158,7 @@ efx::~efx() = default;
 
 void efx::makeControls() {
     setObjectName("efx");
-    QFont tahoma("Tahoma");
-    tahoma.setPointSizeF(8.25);
-    setFont(tahoma);
+    setFont(platform::gui::formFont());
     setAutoFillBackground(true);
     resize(platform::gui::twipsToPixelsX(15720), platform::gui::twipsToPixelsY(10965));
 
@@ -231,18 +230,23 @@ void efx::makeEffectControls() {
 }
 
 void efx::makeFrames() {
-    frSwirlDirection = frame(this, "frSwirlDirection", "Swirl direction", {90, 6510, 1395, 705});
-    picSwirlOptHolder = holder(frSwirlDirection, "picSwirlOptHolder", {60, 210, 1275, 465});
-    optSwirl.Place(0, option(picSwirlOptHolder, "Anti-clockwise", nullptr, 0, 1275));
-    optSwirl.Place(1, option(picSwirlOptHolder, "Clockwise", nullptr, 240, 1275));
+    // The option buttons are wider than the form drew them (1275 and 795
+    // twips), with their holders and the swirl frame, so that the captions
+    // fit beside this platform's wider option circle.
+    constexpr double SwirlOptionWidth = 1350;
+    constexpr double ProportionsOptionWidth = 840;
+    frSwirlDirection = frame(this, "frSwirlDirection", "Swirl direction", {90, 6510, 1470, 705});
+    picSwirlOptHolder = holder(frSwirlDirection, "picSwirlOptHolder", {60, 210, SwirlOptionWidth, 465});
+    optSwirl.Place(0, option(picSwirlOptHolder, "Anti-clockwise", nullptr, 0, SwirlOptionWidth));
+    optSwirl.Place(1, option(picSwirlOptHolder, "Clockwise", nullptr, 240, SwirlOptionWidth));
 
     frProportions = frame(this, "frProportions", "Proportions", {90, 7230, 1365, 1005});
-    picOptPropHolder = holder(frProportions, "picOptPropHolder", {60, 240, 795, 705});
-    optProportions.Place(0, option(picOptPropHolder, "Square", "make the art work square", 0, 795));
-    optProportions.Place(
-        1, option(picOptPropHolder, "Screen", "make the art work the same shape as your screen", 240, 795));
-    optProportions.Place(
-        2, option(picOptPropHolder, "Pattern", "make your art work the same shape as it's pattern", 480, 795));
+    picOptPropHolder = holder(frProportions, "picOptPropHolder", {60, 240, ProportionsOptionWidth, 705});
+    optProportions.Place(0, option(picOptPropHolder, "Square", "make the art work square", 0, ProportionsOptionWidth));
+    optProportions.Place(1, option(picOptPropHolder, "Screen", "make the art work the same shape as your screen", 240,
+                                   ProportionsOptionWidth));
+    optProportions.Place(2, option(picOptPropHolder, "Pattern", "make your art work the same shape as it's pattern",
+                                   480, ProportionsOptionWidth));
     optProportions(artwork::ProportionsSquare).setChecked(true);
 
     cmdApplyEffects = new QPushButton("Apply", this);

@@ -171,61 +171,71 @@ void Presentation::reportUnusablePicture() {
 
 bool Presentation::render() {
     dirty_ = true;
+    const std::optional<platform::gui::Picture> framed = framedPicture(source_, settingsOnShow());
+    if (!framed)
+        return false;
+    showFramed(*framed);
+    return true;
+}
+
+std::optional<platform::gui::Picture> Presentation::framedPicture(const platform::gui::Picture& source,
+                                                                  const artwork::PresentationValues& settings) {
     roles_.status.SetStatusText("Applying effects...");
-    platform::gui::Picture framed;
     try {
         if (!framing_)
             framing_ = std::make_unique<clsZbimageThumb>(services_.imageServer);
         clsZbimageThumb& thumb = *framing_;
-        if (source_.isEmpty()) {
-            // The display's surface at its size, blank; the picture on show
-            // stays until the framing has succeeded.
+        if (source.isEmpty()) {
+            // The display's surface at its size, blank.
             platform::gui::DrawSurface blank(picPicture->width(), picPicture->height());
             blank.setBackColor(picPicture->BackColor());
             int32_t width = 0;
             int32_t height = 0;
             const std::optional<platform::gui::Picture> picture = modImgUtils::CapturePicture(blank, width, height);
             if (!picture)
-                return false;
+                return std::nullopt;
             thumb.setPicture(*picture);
         } else {
-            thumb.setPicture(source_);
+            thumb.setPicture(source);
         }
         if (!asArtWork_) {
-            thumb.Resize(sldWidth->Value(), sldHeight->Value(), FitPlain);
+            thumb.Resize(settings.width, settings.height, FitPlain);
             thumb.setPicture(thumb.OutputPicture());
         }
-        thumb.setMaxWidth(sldWidth->Value());
-        thumb.setMaxHeight(sldHeight->Value());
-        thumb.setCaption(txtCaption->text().toStdString());
-        thumb.CaptionShadow = chkShadow->checkState() != Qt::Unchecked;
-        thumb.setCaptionShadowColor(cmdShadowColor->Color());
-        thumb.setCaptionShadowOffset(static_cast<uint8_t>(sldShadowOffset->Value()));
-        thumb.setCaptionShadowDirection(cmbShadowDirection->currentIndex());
+        thumb.setMaxWidth(settings.width);
+        thumb.setMaxHeight(settings.height);
+        thumb.setCaption(settings.caption);
+        thumb.CaptionShadow = settings.shadow != Qt::Unchecked;
+        thumb.setCaptionShadowColor(settings.shadowColor);
+        thumb.setCaptionShadowOffset(static_cast<uint8_t>(settings.shadowOffset));
+        thumb.setCaptionShadowDirection(settings.shadowDirection);
         thumb.Canvas = true;
         thumb.setCanvasColor(cmdCanvasColor->Color());
-        thumb.setBorderSize(sldBorder->Value());
-        thumb.setBorderColor(cmdBorderColor->Color());
-        thumb.setFrameSize(sldFrame->Value());
-        thumb.setFrameColor(cmdFrameColor->Color());
-        thumb.setFontColor(cmdCaptionColor->Color());
+        thumb.setBorderSize(settings.borderSize);
+        thumb.setBorderColor(settings.borderColor);
+        thumb.setFrameSize(settings.frameSize);
+        thumb.setFrameColor(settings.frameColor);
+        thumb.setFontColor(settings.captionColor);
         QFont& font = *thumb.Font();
-        font.setFamily(cmbFont->currentText());
-        font.setBold(chkBold->checkState() != Qt::Unchecked);
-        font.setItalic(chkItalic->checkState() != Qt::Unchecked);
-        font.setPointSize(sldFontSize->Value());
+        font.setFamily(QString::fromStdString(settings.fontName));
+        font.setBold(settings.bold != Qt::Unchecked);
+        font.setItalic(settings.italic != Qt::Unchecked);
+        font.setPointSize(settings.fontSize);
         thumb.Thumbnail();
-        framed = thumb.OutputPicture();
+        platform::gui::Picture framed = thumb.OutputPicture();
+        if (framed.isEmpty())
+            return std::nullopt;
+        return framed;
     } catch (const RunTimeError&) {
-        return false;
+        return std::nullopt;
     }
-    if (framed.isEmpty())
-        return false;
+}
+
+void Presentation::showFramed(const platform::gui::Picture& framed) {
     picPicture->setPicture(framed);
     PlaceShadow();
     ZbscrollPanel1->Reset();
     roles_.status.SetStatusText("");
-    return true;
 }
 
 void Presentation::PlaceShadow() {

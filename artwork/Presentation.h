@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,13 +157,28 @@ private:
     void makePopupMenu();
     void fillLists();
 
-    // Frames the source with the settings on show; false, with the picture
-    // on show kept, when the framing fails.
+    // Frames the source with the settings on show and shows it; false, with
+    // the picture on show kept, when the framing fails.
     bool render();
+    // The source framed with the settings (the canvas colour is the page's);
+    // nothing when the framing fails. The page shows nothing of it yet.
+    std::optional<platform::gui::Picture> framedPicture(const platform::gui::Picture& source,
+                                                        const artwork::PresentationValues& settings);
+    // Shows a framed picture on the display with its shadow.
+    void showFramed(const platform::gui::Picture& framed);
     void PlaceShadow();
     void pictureMouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    // The document on show: the settings of the controls, with the source
+    // as image text.
     artwork::PresentationValues valuesOnShow() const;
-    void showValues(const artwork::PresentationRead& read);
+    artwork::PresentationValues settingsOnShow() const;
+    // The source a read document stores: the empty picture for none, nothing
+    // when its image text makes no picture.
+    static std::optional<platform::gui::Picture> storedSource(const artwork::PresentationRead& read);
+    // The settings the controls take from a read document: its values where
+    // a control takes them, the ones on show elsewhere.
+    artwork::PresentationValues acceptedSettings(const artwork::PresentationRead& read) const;
+    void showSettings(const artwork::PresentationValues& settings);
     void LoadWatermarkSettings();
     void SaveWatermarkSettings();
     void reportUnusablePicture();

@@ -7,6 +7,7 @@
 #include "imaging/clsZbimageThumb.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/gui/ColorValue.h"
+#include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
@@ -99,9 +100,7 @@ Presentation::~Presentation() = default;
 
 void Presentation::makeControls() {
     setObjectName("Presentation");
-    QFont tahoma("Tahoma");
-    tahoma.setPointSizeF(8.25);
-    setFont(tahoma);
+    setFont(platform::gui::formFont());
     setAutoFillBackground(true);
     resize(platform::gui::twipsToPixelsX(14175), platform::gui::twipsToPixelsY(9120));
 

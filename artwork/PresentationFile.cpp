@@ -21,24 +21,12 @@ constexpr int16_t UnableToSavePresentation = 320;
 
 int16_t checkState(const QCheckBox& box) { return static_cast<int16_t>(box.checkState()); }
 
-void setCheckState(QCheckBox& box, const std::optional<int16_t>& state) {
-    if (state)
-        box.setCheckState(static_cast<Qt::CheckState>(*state));
-}
-
-void setValue(Zbslider& slider, const std::optional<int16_t>& value) {
-    if (!value)
-        return;
+void setValue(Zbslider& slider, int16_t value) {
     try {
-        slider.setValue(*value);
+        slider.setValue(value);
     } catch (const RunTimeError&) {
         // The slider refuses a value outside its range and keeps its own.
     }
-}
-
-void setColor(PresentationColorButton& button, const std::optional<int32_t>& color) {
-    if (color)
-        button.setColor(*color);
 }
 
 } // namespace
@@ -50,12 +38,17 @@ modMain::SaveAnswer Presentation::PromptToSave() {
 }
 
 artwork::PresentationValues Presentation::valuesOnShow() const {
-    artwork::PresentationValues v;
+    artwork::PresentationValues v = settingsOnShow();
     if (!source_.isEmpty()) {
         modImgUtils::ByteArray bytes;
         modImgUtils::PictureToBytes(source_, bytes);
         v.sourceImage = modImgUtils::BytesToString(bytes);
     }
+    return v;
+}
+
+artwork::PresentationValues Presentation::settingsOnShow() const {
+    artwork::PresentationValues v;
     v.caption = txtCaption->text().toStdString();
     v.fontName = cmbFont->currentText().toStdString();
     v.bold = checkState(*chkBold);
@@ -101,47 +94,80 @@ bool Presentation::OpenPresentation(const std::string& Path) {
         services_.reportError(NotAValidPresentation, {errorText});
         return false;
     }
-    showValues(*read);
-    render(); // a document whose picture cannot be framed still opens, silently
+    // The document is framed before anything on the page changes: a file
+    // whose picture cannot be shown is refused whole, so the page keeps the
+    // document it had, under its own name, and no later save writes one
+    // document's picture into another's file.
+    const std::optional<platform::gui::Picture> source = storedSource(*read);
+    if (!source) {
+        services_.reportError(NotAValidPresentation, {"The stored picture cannot be read."});
+        return false;
+    }
+    const artwork::PresentationValues settings = acceptedSettings(*read);
+    const std::optional<platform::gui::Picture> framed = framedPicture(*source, settings);
+    if (!framed) {
+        roles_.status.SetStatusText("");
+        services_.reportError(NotAValidPresentation, {"The stored picture cannot be framed."});
+        return false;
+    }
+    showSettings(settings);
+    if (source->isEmpty())
+        source_ = platform::gui::Picture();
+    else
+        setWorkpicture(*source);
+    showFramed(*framed);
     dirty_ = false;
     setPresentationName(Path);
     return true;
 }
 
-void Presentation::showValues(const artwork::PresentationRead& read) {
-    if (read.sourceImage) {
-        if (read.sourceImage->empty()) {
-            source_ = platform::gui::Picture();
-            picPicture->setPicture(platform::gui::Picture());
-        } else {
-            try {
-                setWorkpicture(modImgUtils::BytesToPicture(modImgUtils::StringToBytes(*read.sourceImage)));
-            } catch (const RunTimeError&) {
-                // Image text that makes no picture keeps the previous source.
-            }
-        }
+std::optional<platform::gui::Picture> Presentation::storedSource(const artwork::PresentationRead& read) {
+    if (!read.sourceImage)
+        return std::nullopt;
+    if (read.sourceImage->empty())
+        return platform::gui::Picture(); // saved without a source
+    try {
+        platform::gui::Picture picture = modImgUtils::BytesToPicture(modImgUtils::StringToBytes(*read.sourceImage));
+        if (picture.isEmpty())
+            return std::nullopt;
+        return picture;
+    } catch (const RunTimeError&) {
+        return std::nullopt;
     }
-    if (read.caption)
-        txtCaption->setText(QString::fromStdString(*read.caption));
-    if (read.fontName) {
-        const int index =
-            cmbFont->findText(QString::fromStdString(*read.fontName), Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0)
-            cmbFont->setCurrentIndex(index);
-    }
-    setCheckState(*chkBold, read.bold);
-    setCheckState(*chkItalic, read.italic);
-    setCheckState(*chkShadow, read.shadow);
-    setColor(*cmdCaptionColor, read.captionColor);
-    setValue(*sldFontSize, read.fontSize);
-    setValue(*sldWidth, read.width);
-    setValue(*sldHeight, read.height);
-    setColor(*cmdBorderColor, read.borderColor);
-    setValue(*sldBorder, read.borderSize);
-    setColor(*cmdFrameColor, read.frameColor);
-    setValue(*sldFrame, read.frameSize);
-    setValue(*sldShadowOffset, read.shadowOffset);
-    setColor(*cmdShadowColor, read.shadowColor);
-    if (read.shadowDirection && *read.shadowDirection < cmbShadowDirection->count())
-        cmbShadowDirection->setCurrentIndex(*read.shadowDirection);
+}
+
+artwork::PresentationValues Presentation::acceptedSettings(const artwork::PresentationRead& read) const {
+    const artwork::PresentationValues onShow = settingsOnShow();
+    artwork::PresentationValues settings = read.over(onShow);
+    settings.sourceImage.clear();
+    // The lists keep their selection for a font the screen does not have and
+    // a direction they do not hold.
+    if (cmbFont->findText(QString::fromStdString(settings.fontName), Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        settings.fontName = onShow.fontName;
+    if (settings.shadowDirection >= cmbShadowDirection->count())
+        settings.shadowDirection = onShow.shadowDirection;
+    return settings;
+}
+
+void Presentation::showSettings(const artwork::PresentationValues& settings) {
+    txtCaption->setText(QString::fromStdString(settings.caption));
+    const int font =
+        cmbFont->findText(QString::fromStdString(settings.fontName), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (font >= 0)
+        cmbFont->setCurrentIndex(font);
+    chkBold->setCheckState(static_cast<Qt::CheckState>(settings.bold));
+    chkItalic->setCheckState(static_cast<Qt::CheckState>(settings.italic));
+    chkShadow->setCheckState(static_cast<Qt::CheckState>(settings.shadow));
+    cmdCaptionColor->setColor(settings.captionColor);
+    setValue(*sldFontSize, settings.fontSize);
+    setValue(*sldWidth, settings.width);
+    setValue(*sldHeight, settings.height);
+    cmdBorderColor->setColor(settings.borderColor);
+    setValue(*sldBorder, settings.borderSize);
+    cmdFrameColor->setColor(settings.frameColor);
+    setValue(*sldFrame, settings.frameSize);
+    setValue(*sldShadowOffset, settings.shadowOffset);
+    cmdShadowColor->setColor(settings.shadowColor);
+    if (settings.shadowDirection < cmbShadowDirection->count())
+        cmbShadowDirection->setCurrentIndex(settings.shadowDirection);
 }

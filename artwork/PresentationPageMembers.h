@@ -27,7 +27,8 @@ public:
     // not be written (then the name and the unsaved changes stay).
     virtual bool SavePresentation(const std::string& Path) = 0;
     // Reads a presentation file into the page and renders it; false, after
-    // message 300, when the file holds no presentation (the page unchanged).
+    // message 300, when the file holds no presentation or one whose picture
+    // cannot be read or framed (the page unchanged, its name too).
     virtual bool OpenPresentation(const std::string& Path) = 0;
 
 protected:

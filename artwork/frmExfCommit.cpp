@@ -1,6 +1,7 @@
 #include "artwork/frmExfCommit.h"
 
 #include "platform/gui/ColorValue.h"
+#include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
@@ -58,9 +59,7 @@ frmExfCommit::frmExfCommit(QWidget* parent)
                                  "the grid size you choose here.",
                                  this);
     lblInstructions->setObjectName("lblInstructions");
-    QFont tahoma("Tahoma");
-    tahoma.setPointSizeF(8.25);
-    lblInstructions->setFont(tahoma);
+    lblInstructions->setFont(platform::gui::formFont());
     lblInstructions->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblInstructions->setWordWrap(true);
     lblInstructions->setAttribute(Qt::WA_TranslucentBackground);

@@ -7,6 +7,7 @@
 #include "layout/ZbscrollPanel.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
+#include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
@@ -66,9 +67,7 @@ void frmWatermark::makeControls() {
     setObjectName("frmWatermark");
     setWindowTitle("Watermark Wondra!");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont tahoma("Tahoma");
-    tahoma.setPointSizeF(8.25);
-    setFont(tahoma);
+    setFont(platform::gui::formFont());
 
     menuBar = new QMenuBar(this);
     menuBar->setObjectName("menuBar");

@@ -2,8 +2,10 @@
 // it (each step sends the image text to the image server object kept for the
 // run and takes its answer), against the same operations on one Magick++
 // image kept in memory, on a 150x150 design enlarged to the working size of
-// a square art work (320x320). Prints the ratio; goal: at most 2x, so that
-// passing the image text between steps stays a small share of the run.
+// a square art work: 320x320 at 96 dots per inch, and 4 and 16 times the
+// pixels for finer screens. Prints the ratio at each size; goal: at most 2x,
+// so that passing the image text between steps stays a small share of the
+// run as the picture grows.
 #include "artwork/model/EffectChain.h"
 #include "bench/FigureReporter.h"
 #include "core/services/PatternPicture.h"
@@ -20,8 +22,10 @@
 
 namespace {
 
-constexpr int kRepetitions = 5;
-const artwork::WorkingSize kWorking = artwork::WorkingSizeOf(480, 480);
+constexpr int kRepetitions = 3;
+// The working image's side: the art work's 480 pixels at 96 dots per inch,
+// two thirds of it, then twice and four times that.
+constexpr int kSides[] = {320, 640, 1280};
 
 // One server object for the whole run, loaded from the build's folder.
 class KeptServerObject : public core::ImageServerConnection {
@@ -63,10 +67,15 @@ artwork::EffectSettings everyEffect() {
     return s;
 }
 
+artwork::WorkingSize working(int side) { return {static_cast<float>(side), static_cast<float>(side)}; }
+
 // What the chain starts from: a 150x150 design of a few colours, drawn as
 // the page draws it, enlarged smoothly to the working size, as BMP.
-const std::string& startImage() {
-    static const std::string bmp = [] {
+const std::string& startImage(int side) {
+    static std::map<int, std::string> made;
+    if (const auto found = made.find(side); found != made.end())
+        return found->second;
+    const std::string bmp = [side] {
         platform::gui::setTwipsPerPixel(15);
         std::string text = "Width=150\r\nHeight=150";
         for (int y = 0; y < 150; ++y) {
@@ -78,10 +87,10 @@ const std::string& startImage() {
         platform::gui::DrawSurface design;
         modMain::PatternToPicture(text, design);
         const std::string enlarged = server().imh08(platform::gui::Picture(design.image()).fileBytes(),
-                                                    {.width = 320, .height = 320, .mode = 1});
+                                                    {.width = side, .height = side, .mode = 1});
         return server().imh07(85, "BMP", enlarged);
     }();
-    return bmp;
+    return made.emplace(side, bmp).first->second;
 }
 
 void trueColor(Magick::Image& image) {
@@ -153,9 +162,17 @@ struct InMemory {
     }
 };
 
+// A run at each working side.
+void atEachSide(benchmark::internal::Benchmark* run) {
+    run->ArgName("side")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+    for (const int side : kSides)
+        run->Arg(side);
+}
+
 void ChainThroughServer(benchmark::State& state) {
-    const artwork::ChainPlan plan = artwork::PlanEffects(everyEffect(), kWorking);
-    const std::string& start = startImage();
+    const int side = static_cast<int>(state.range(0));
+    const artwork::ChainPlan plan = artwork::PlanEffects(everyEffect(), working(side));
+    const std::string& start = startImage(side);
     for (auto _ : state) {
         std::optional<std::string> artWork = artwork::RunEffects(server(), plan, start, [] {});
         if (!artWork)
@@ -163,11 +180,12 @@ void ChainThroughServer(benchmark::State& state) {
         benchmark::DoNotOptimize(artWork);
     }
 }
-BENCHMARK(ChainThroughServer)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(ChainThroughServer)->Apply(atEachSide);
 
 void ChainInMemory(benchmark::State& state) {
-    const artwork::ChainPlan plan = artwork::PlanEffects(everyEffect(), kWorking);
-    const std::string& start = startImage();
+    const int side = static_cast<int>(state.range(0));
+    const artwork::ChainPlan plan = artwork::PlanEffects(everyEffect(), working(side));
+    const std::string& start = startImage(side);
     Magick::Image decoded(Magick::Blob(start.data(), start.size()));
     for (auto _ : state) {
         Magick::Image image = decoded;
@@ -182,7 +200,7 @@ void ChainInMemory(benchmark::State& state) {
         benchmark::DoNotOptimize(image.columns());
     }
 }
-BENCHMARK(ChainInMemory)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(ChainInMemory)->Apply(atEachSide);
 
 } // namespace
 
@@ -191,8 +209,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.atMost("Effect chain, every effect, 320x320, against the same operations in memory",
-                    reporter.ratio("ChainThroughServer", "ChainInMemory"), 2);
+    for (const int side : kSides) {
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        const std::string arg = "/side:" + std::to_string(side);
+        reporter.atMost("Effect chain, every effect, " + size + ", against the same operations in memory",
+                        reporter.ratio("ChainThroughServer" + arg, "ChainInMemory" + arg), 2);
+    }
     benchmark::Shutdown();
     return 0;
 }

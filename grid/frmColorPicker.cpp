@@ -101,11 +101,11 @@ void frmColorPicker::buildColorSelection() {
     frColor->setMouseTracking(true);
     frColor->installEventFilter(this);
 
-    QGroupBox* frColors = frame(frColor, "frColors", "Color names", {150, 210, 2745, 1785});
+    QGroupBox* frColors = frame(frColor, "frColors", "Color names", {150, 210, 2790, 1785});
     lstColorNames = new QListWidget(frColors);
     lstColorNames->setObjectName(QStringLiteral("lstColorNames"));
     lstColorNames->setToolTip(QStringLiteral("Selects colors by name. Right-click adds to pallette."));
-    setGeometryTwips(*lstColorNames, {60, 240, 1740, 1425});
+    setGeometryTwips(*lstColorNames, {60, 240, 1830, 1425});
     lstColorNames->viewport()->installEventFilter(this);
     connect(lstColorNames, &QListWidget::itemSelectionChanged, this, [this] {
         const auto selected = lstColorNames->selectedItems();
@@ -114,13 +114,13 @@ void frmColorPicker::buildColorSelection() {
         setOLEcolor(colorTable().NameToRGB(selected.front()->text().toStdString()));
     });
 
-    QGroupBox* frOrder = frame(frColor, "frOrder", "Order", {2010, 510, 825, 1245});
+    QGroupBox* frOrder = frame(frColor, "frOrder", "Order", {2040, 510, 900, 1245});
     const char* orders[] = {"Name", "Red", "Green", "Blue"};
     for (int16_t i = 0; i < 4; ++i) {
         auto* option = new QRadioButton(QString::fromLatin1(orders[i]), frOrder);
         option->setObjectName(QStringLiteral("optSort"));
         option->setToolTip(QStringLiteral("Use this to change the order of the named colors"));
-        setGeometryTwips(*option, {90, 240.0 + 240 * i, 700, 240});
+        setGeometryTwips(*option, {90, 240.0 + 240 * i, 780, 240});
         connect(option, &QRadioButton::clicked, this, [this, i] { FillColorNames(i); });
         optSort[static_cast<size_t>(i)] = option;
     }
@@ -167,10 +167,10 @@ void frmColorPicker::buildColorSelection() {
     frOptions->installEventFilter(this);
     lblMore[0] = new ActionLabel(QString::fromUtf8("Use Windows color map»…"), "map", frOptions);
     lblMore[0]->setToolTip(QStringLiteral("Click here for the standard Windows color dialog box"));
-    setGeometryTwips(*lblMore[0], {90, 450, 1980, 210});
+    setGeometryTwips(*lblMore[0], {90, 450, 2040, 210});
     lblMore[1] = new ActionLabel(QString::fromUtf8("Show your palette»"), "palette", frOptions);
     lblMore[1]->setToolTip(QStringLiteral("Click here to hide/show the palette view"));
-    setGeometryTwips(*lblMore[1], {90, 210, 1980, 210});
+    setGeometryTwips(*lblMore[1], {90, 210, 2040, 210});
     for (ActionLabel* label : lblMore) {
         label->setObjectName(QStringLiteral("lblMore"));
         connect(label, &ActionLabel::PointerMoved, this, [this, label] { underlineOnly(label, lblMore); });

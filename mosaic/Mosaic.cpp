@@ -29,9 +29,10 @@ using platform::gui::TwipsRect;
 
 namespace {
 
-// The controls' places in twips.
-constexpr TwipsRect SliderPlace{30, 90, 1905, 720};
-constexpr TwipsRect FramePlace{30, 900, 1905, 4000};
+// The controls' places in twips. The left column is wide enough for a
+// parent picture (1920 twips and its frame) beside the panel's scroll bar.
+constexpr TwipsRect SliderPlace{30, 90, 2445, 720};
+constexpr TwipsRect FramePlace{30, 900, 2445, 4000};
 constexpr double ParentsPanelInset = 30;
 constexpr double ParentsPanelTop = 210;
 constexpr double CanvasInset = 120;

@@ -13,6 +13,9 @@ packages=(
   fonts-dejavu-core
   fonts-urw-base35
 )
+# The interface font: its letters take the room the forms give their
+# captions (platform/gui/NamedFont.h).
+packages+=(fonts-liberation2)
 # The desktop entry and document types that cmake --install lays down, and
 # the tools that check them.
 packages+=(desktop-file-utils shared-mime-info)

@@ -49,6 +49,10 @@ public:
         pattern = text;
     }
     void ApplyEffects() override { note("ApplyEffects"); }
+    void MakeArtWork(const std::string& text) override {
+        SetPattern(text);
+        ApplyEffects();
+    }
 
     // The Mosaic page's.
     void AddItem(const platform::gui::Picture& pic, bool AsArtWork) override {

@@ -73,6 +73,10 @@ public:
     void UpdateGrid() override {}
 
     void ApplyEffects() override { note("ApplyEffects"); }
+    void MakeArtWork(const std::string& text) override {
+        SetPattern(text);
+        ApplyEffects();
+    }
     void Commit() override {}
 
     int32_t GetSelectedItem() const override { return selected; }

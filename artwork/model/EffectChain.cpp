@@ -2,6 +2,7 @@
 
 #include "core/model/clsColorLookup.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace artwork {
@@ -17,12 +18,24 @@ std::vector<ChainCall> rotateAndResizeBack(int16_t degrees, WorkingSize working)
     return {EffectCall{"rotate", degrees}, ResizeCall{working.width, working.height}};
 }
 
+int32_t wholePixels(float pixels) { return static_cast<int32_t>(std::nearbyint(pixels)); }
+
+// The raised edge, no wider than the working image allows: the server
+// refuses an edge of half a side or more, and the whole run would be lost.
+std::vector<ChainCall> raisedEdge(int16_t border, WorkingSize working) {
+    const int32_t shorterSide = std::min(wholePixels(working.width), wholePixels(working.height));
+    const int32_t edge = std::min<int32_t>(border, (shorterSide - 1) / 2);
+    if (edge <= 0)
+        return {};
+    return {AdjustCall{"raise", "", double(edge), double(edge), 1}};
+}
+
 // Swirl, implode, explode and emboss smear the edges; the crop takes them
 // off. (Cropping a square of the height, as a square picture would allow,
 // would cut off the right part of a picture wider than high.)
 std::vector<ChainCall> cropEdges(WorkingSize working) {
-    const auto width = static_cast<int32_t>(std::nearbyint(working.width)) - 2 * CropEdge;
-    const auto height = static_cast<int32_t>(std::nearbyint(working.height)) - 2 * CropEdge;
+    const int32_t width = wholePixels(working.width) - 2 * CropEdge;
+    const int32_t height = wholePixels(working.height) - 2 * CropEdge;
     if (width <= 0 || height <= 0)
         return {};
     const std::string edge = std::to_string(CropEdge);
@@ -69,7 +82,7 @@ ChainPlan PlanEffects(const EffectSettings& s, WorkingSize working) {
     if (s.Negative)
         plan[5] = {EffectCall{"negate", 0}};
     if (s.Border != 0)
-        plan[6] = {AdjustCall{"raise", "", double(s.Border), double(s.Border), 1}};
+        plan[6] = raisedEdge(s.Border, working);
     if (s.ThreeDColorize != 0) {
         plan[7] = {EffectCall{"emboss", s.ThreeDColorize}};
         smearedEdges = true;

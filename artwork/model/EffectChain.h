@@ -76,13 +76,14 @@ inline constexpr size_t ChainSteps = 20;
 using ChainPlan = std::array<std::vector<ChainCall>, ChainSteps>;
 
 // The calls the settings ask for: flip, flop, swirl (negative for the
-// clockwise option), implode 1, explode (implode -2), negate, raise, emboss,
-// charcoal, oil, solarize at (100 - value) x 2, rotate and the resize back
-// to the working size, equalize, median 4, normalize, spread, grayscale,
-// colorize with the colour's "#RRGGBB", modulate (brightness, saturation,
-// hue); and last, after a swirl, implode, explode or 3D colorize, one crop
-// of 4 pixels off every edge of the working image, unless a side is 8
-// pixels or less.
+// clockwise option), implode 1, explode (implode -2), negate, raise (an edge
+// as wide as the border, but under half the working image's shorter side),
+// emboss, charcoal, oil, solarize at (100 - value) x 2, rotate and the
+// resize back to the working size, equalize, median 4, normalize, spread,
+// grayscale, colorize with the colour's "#RRGGBB", modulate (brightness,
+// saturation, hue); and last, after a swirl, implode, explode or 3D
+// colorize, one crop of 4 pixels off every edge of the working image,
+// unless a side is 8 pixels or less.
 ChainPlan PlanEffects(const EffectSettings& settings, WorkingSize working);
 
 // A run calls for progress this many times: once before the first step and

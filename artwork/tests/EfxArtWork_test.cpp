@@ -162,6 +162,16 @@ TEST_F(EfxTest, OnTheBuiltServerAWideArtWorkKeepsItsRightPartAfterTheCrop) {
     EXPECT_TRUE(near(shown.pixelColor(20, 120), Qt::red)) << shown.pixelColor(20, 120).name().toStdString();
 }
 
+TEST_F(EfxTest, OnTheBuiltServerTheWidestBorderFitsAFlatArtWork) {
+    makePageOnBuiltServer();
+    page->SetPattern(efxtest::redBlueDesign(150, 30));
+    page->optProportions(artwork::ProportionsPattern).setChecked(true);
+    page->sldBorder->setValue(32);
+    page->ApplyEffects();
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(shownArtWork().size(), QSize(480, 96));
+}
+
 TEST_F(EfxTest, OnTheBuiltServerEveryEffectTogetherMakesAnArtWork) {
     makePageOnBuiltServer();
     page->SetPattern(efxtest::redBlueDesign(8, 8));

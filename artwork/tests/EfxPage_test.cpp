@@ -226,6 +226,19 @@ TEST_F(EfxTest, ADesignOfNoValidSizeIsReportedAndChangesNothing) {
     }
 }
 
+TEST_F(EfxTest, MakingArtWorkOfADesignOfNoValidSizeRunsNoChain) {
+    makePage();
+    page->MakeArtWork(twoByTwo);
+    ASSERT_EQ(chainObjects, 1);
+    ASSERT_TRUE(reported.empty());
+    const QImage shown = page->Workpicture().image();
+    page->MakeArtWork("Width=151\r\nHeight=2\r\nRow1=black,black\r\nRow2=black,black");
+    EXPECT_THAT(reported, ElementsAre(30)) << "one message";
+    EXPECT_EQ(chainObjects, 1) << "no chain ran";
+    EXPECT_EQ(page->Workpicture().image(), shown);
+    EXPECT_FALSE(page->picPicture->isHidden());
+}
+
 TEST_F(EfxTest, ResetEffectsSetsBackOnlyItsOwnControls) {
     makePage();
     for (auto* box : page->findChildren<QCheckBox*>())

@@ -65,6 +65,16 @@ void changeEverything(Presentation& page) {
     page.sldShadowOffset->setValue(3);
 }
 
+// A red source framed with every setting changed, unsaved, as the
+// presentation "/old/Harbour.vjPres".
+void showChangedDocument(Presentation& page) {
+    page.Initialize();
+    page.setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
+    changeEverything(page);
+    page.Apply();
+    page.setPresentationName("/old/Harbour.vjPres");
+}
+
 } // namespace
 
 TEST_F(PresentationTest, EverySavedValueOpensAgain) {
@@ -122,11 +132,7 @@ TEST_F(PresentationTest, FilesThatHoldNoPresentationAreRefusedAndChangeNothing) 
                                  storeWith("mosaic.vjMos", "Mosaic", true),
                                  storeWith("header-only.vjPres", "Presentation", false), folder.file("missing.vjPres")};
     makePage();
-    page->Initialize();
-    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
-    changeEverything(*page);
-    page->Apply();
-    page->setPresentationName("/old/Harbour.vjPres");
+    showChangedDocument(*page);
     const Shown before = shownOn(*page);
     const QImage shown = page->Workpicture().image();
     for (const std::string& path : paths) {
@@ -168,21 +174,53 @@ TEST_F(PresentationTest, APresentationWithoutASourceRemovesTheSourceWhenOpened) 
     EXPECT_TRUE(page->HasContents());
 }
 
-TEST_F(PresentationTest, ImageTextThatMakesNoPictureKeepsTheSource) {
+TEST_F(PresentationTest, APresentationWhosePictureCannotBeShownIsRefusedAndChangesNothing) {
     testsupport::TempDir folder;
-    const std::string path = folder.file("broken.vjPres");
-    artwork::PresentationValues values;
-    values.sourceImage = "not a picture at all";
-    values.caption = "Still read";
-    clsMemMan store = artwork::PresentationStore(values, core::Date{45000});
-    ASSERT_TRUE(store.Cache(path));
-    makePage();
-    page->Initialize();
-    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
-    ASSERT_TRUE(page->OpenPresentation(path));
-    EXPECT_EQ(page->txtCaption->text(), "Still read");
-    EXPECT_EQ(testsupport::decodedImage(server->calls[0].text(2)).pixelColor(5, 5), QColor(Qt::red));
-    EXPECT_TRUE(reported.empty());
+    const auto fileWith = [&](const char* name, const std::string& image) {
+        artwork::PresentationValues values;
+        values.sourceImage = image;
+        values.caption = "Not to be shown";
+        values.fontSize = 40;
+        const std::string path = folder.file(name);
+        EXPECT_TRUE(artwork::PresentationStore(values, core::Date{45000}).Cache(path));
+        return path;
+    };
+    struct Case {
+        const char* what;
+        std::string path;
+        bool serverRefusesFraming;
+    };
+    const Case cases[] = {
+        {"image text that makes no picture", fileWith("broken.vjPres", "not a picture at all"), false},
+        {"a picture the server will not frame",
+         fileWith("unframed.vjPres", testsupport::imageBytes("BMP", 12, 8, Qt::blue)), true},
+    };
+    for (const Case& c : cases) {
+        makePage();
+        showChangedDocument(*page);
+        const Shown before = shownOn(*page);
+        const QImage shown = page->Workpicture().image();
+        if (c.serverRefusesFraming)
+            server->script["imh03"] = "|_error_|The canvas cannot be made";
+        reported.clear();
+        server->reset();
+
+        EXPECT_FALSE(page->OpenPresentation(c.path)) << c.what;
+        ASSERT_EQ(reported.size(), 1u) << c.what;
+        EXPECT_EQ(reported[0].code, 300) << c.what;
+        EXPECT_EQ(shownOn(*page), before) << c.what;
+        EXPECT_EQ(page->Workpicture().image(), shown) << c.what;
+        EXPECT_EQ(page->PresentationName(), "/old/Harbour.vjPres") << c.what;
+        EXPECT_TRUE(page->Dirty()) << c.what << ": the changes on show are still unsaved";
+        EXPECT_TRUE(window.enabled) << c.what;
+
+        // What the page frames next is still its own picture.
+        server->script.clear();
+        server->reset();
+        page->Apply();
+        ASSERT_FALSE(server->calls.empty());
+        EXPECT_EQ(testsupport::decodedImage(server->calls[0].text(2)).pixelColor(5, 5), QColor(Qt::red)) << c.what;
+    }
 }
 
 TEST_F(PresentationTest, AFailedWriteReportsKeepsTheNameTheChangesAndTheOldFile) {

@@ -160,7 +160,9 @@ TEST_F(PresentationTest, ApplyFramesWithEveryControlsValue) {
     ASSERT_FALSE(caption.isEmpty());
     ASSERT_FALSE(shadow.isEmpty());
     EXPECT_GT(caption.top(), 200);
-    EXPECT_EQ(shadow.right(), caption.right() + 5);
+    // Edges blend (with gamma) into what lies beneath: red over the blue
+    // shadow and blue over the canvas may pass the colour test a pixel apart.
+    EXPECT_NEAR(shadow.right(), caption.right() + 5, 1);
     EXPECT_NEAR(shadow.center().y(), caption.center().y(), 2);
 
     // Bold, italic and size reach the caption's font.

@@ -405,7 +405,7 @@ TEST_F(MosaicInputTest, ShowChildrenDisablesTheSlider) {
 // ---- Layout
 
 TEST_F(MosaicInputTest, TheLayoutFollowsThePagesSizeSkippingWhatCannotBeSet) {
-    EXPECT_EQ(page->sldSize->geometry(), QRect(2, 6, 127, 48));
+    EXPECT_EQ(page->sldSize->geometry(), QRect(2, 6, 163, 48));
     EXPECT_EQ(page->sldSize->Caption(), "Size %");
     EXPECT_EQ(page->frTiles->title(), "Parent tiles");
     EXPECT_TRUE(page->frTiles->isAncestorOf(&page->ZbscrollPanel2()));
@@ -416,17 +416,17 @@ TEST_F(MosaicInputTest, TheLayoutFollowsThePagesSizeSkippingWhatCannotBeSet) {
         int frameHeight;
         int parentsPanelHeight;
     } cases[] = {
-        {{900, 700}, {137, 0, 763, 700}, 630, 600},
-        {{600, 400}, {137, 0, 463, 400}, 330, 300},
+        {{900, 700}, {173, 0, 727, 700}, 630, 600},
+        {{600, 400}, {173, 0, 427, 400}, 330, 300},
         // Too small: the steps that would need a negative size keep the
         // sizes before; the others go on.
-        {{100, 50}, {137, 0, 463, 400}, 330, 300},
+        {{100, 50}, {173, 0, 427, 400}, 330, 300},
     };
     for (const auto& c : cases) {
         page->resize(c.page);
         EXPECT_EQ(page->ZbscrollPanel1().geometry(), c.canvasPanel) << c.page.width();
-        EXPECT_EQ(page->frTiles->geometry(), QRect(2, 60, 127, c.frameHeight)) << c.page.width();
-        EXPECT_EQ(page->ZbscrollPanel2().geometry(), QRect(2, 14, 123, c.parentsPanelHeight)) << c.page.width();
+        EXPECT_EQ(page->frTiles->geometry(), QRect(2, 60, 163, c.frameHeight)) << c.page.width();
+        EXPECT_EQ(page->ZbscrollPanel2().geometry(), QRect(2, 14, 159, c.parentsPanelHeight)) << c.page.width();
     }
     // The shadow lies behind the canvas.
     EXPECT_EQ(model().Shadow(), QRect(16, 16, 196, 96));
@@ -453,7 +453,7 @@ TEST_F(MosaicInputTest, TheLayoutIgnoresItselfWhileItRuns) {
 
     EXPECT_TRUE(resizer.done);
     // The canvas panel keeps what the outer layout gave it.
-    EXPECT_EQ(page->ZbscrollPanel1().geometry(), QRect(137, 0, 663, 600));
+    EXPECT_EQ(page->ZbscrollPanel1().geometry(), QRect(173, 0, 627, 600));
     page->ZbscrollPanel1().removeEventFilter(&resizer);
 }
 

@@ -1,8 +1,15 @@
 #include "platform/widgets/GuardedApplication.h"
 
+#include "platform/gui/NamedFont.h"
+
 namespace platform::widgets {
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Every window and control that names no font of its own uses the
+    // forms' font, as the forms were laid out for.
+    platform::gui::useInterfaceFamily();
+    QApplication::setFont(platform::gui::formFont());
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = false;

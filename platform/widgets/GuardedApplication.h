@@ -10,7 +10,7 @@ namespace platform::widgets {
 // so an exception escaping an event handler (and whatever the handler calls:
 // slots, timers, the pages' code) shows the program's error message instead
 // of ending the program, and later events are delivered as before. The event
-// that failed counts as not handled.
+// that failed counts as not handled. Its default font is the forms' font.
 class GuardedApplication : public QApplication {
 public:
     GuardedApplication(int& argc, char** argv);

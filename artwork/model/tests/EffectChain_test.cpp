@@ -116,6 +116,21 @@ TEST(EffectChainPlan, TheCropKeepsEveryPartOfAPictureOfAnyShape) {
     EXPECT_EQ(runCalls(swirl, artwork::WorkingSizeOf(15, 480)).back(), "imh19(len, @1, crop, 2x312+4+4, 0, 0, 0)");
 }
 
+TEST(EffectChainPlan, TheRaisedBorderStaysUnderHalfTheShorterSide) {
+    const auto raise = [](int16_t border, artwork::WorkingSize working) {
+        return runCalls(with([border](EffectSettings& s) { s.Border = border; }), working);
+    };
+    // A 150 x 30 design in its own proportions works at 320 x 64 pixels.
+    const artwork::WorkingSize wide = artwork::WorkingSizeOf(480, 96);
+    EXPECT_THAT(raise(31, wide), ElementsAre("imh19(len, @in, raise, , 31, 31, 1)"));
+    EXPECT_THAT(raise(32, wide), ElementsAre("imh19(len, @in, raise, , 31, 31, 1)"));
+    EXPECT_THAT(raise(50, artwork::WorkingSizeOf(96, 480)), ElementsAre("imh19(len, @in, raise, , 31, 31, 1)"));
+    EXPECT_THAT(raise(50, Square), ElementsAre("imh19(len, @in, raise, , 50, 50, 1)"));
+    // A side of 2 pixels has no room for any edge.
+    EXPECT_THAT(raise(5, artwork::WorkingSizeOf(480, 3)), IsEmpty());
+    EXPECT_THAT(raise(5, artwork::WorkingSizeOf(480, 5)), ElementsAre("imh19(len, @in, raise, , 1, 1, 1)"));
+}
+
 TEST(EffectChainRun, AFailingCallEndsTheRunWithoutAnImage) {
     auto recorder = std::make_shared<testsupport::RecordingImageServer>();
     recorder->respond = testsupport::numberedPicture;

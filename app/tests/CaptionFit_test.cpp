@@ -1,0 +1,338 @@
+// Every caption of every page and dialog fits its box: no check box, option
+// button, label or button shows its text cut off, in any colour scheme. The
+// text is measured in the font each control really uses.
+#include "app/DocumentDialogs.h"
+#include "app/HelpMenu.h"
+#include "app/HelpViewer.h"
+#include "app/SendTo.h"
+#include "app/ToolsMenu.h"
+#include "app/frmWondra.h"
+#include "core/ui/modMainMessages.h"
+#include "core/ui/tests/FakePrinter.h"
+#include "grid/model/GridDesign.h"
+#include "imaging/ZbpictureBox.h"
+#include "layout/ZbscrollPanel.h"
+#include "platform/gui/Screen.h"
+#include "testsupport/BuiltImageServer.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/TempDir.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+// The caption as it is shown: without the "&" that marks a shortcut.
+QString shownText(const QString& caption) {
+    QString text = caption;
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+// Why the control's caption does not fit its box; empty when it fits.
+QString clipping(QWidget& control) {
+    const QFontMetrics metrics(control.font());
+    const auto widthOf = [&](const QString& text) {
+        int widest = 0;
+        for (const QString& line : shownText(text).split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest;
+    };
+    const auto tooWide = [&](const QString& text, int need, int have) {
+        return QStringLiteral("\"%1\" needs %2 px, has %3").arg(text).arg(need).arg(have);
+    };
+    if (auto* box = qobject_cast<QCheckBox*>(&control); box || qobject_cast<QRadioButton*>(&control)) {
+        auto* button = static_cast<QAbstractButton*>(&control);
+        if (button->text().isEmpty())
+            return {};
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QStyle::SubElement contents = box ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+        const QRect room = button->style()->subElementRect(contents, &option, button);
+        const int need = room.left() + widthOf(button->text());
+        if (need > button->width())
+            return tooWide(button->text(), need, button->width());
+        return {};
+    }
+    if (auto* button = qobject_cast<QPushButton*>(&control)) {
+        if (button->text().isEmpty())
+            return {};
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int need = widthOf(button->text());
+        if (need > room.width())
+            return tooWide(button->text(), need, room.width());
+        return {};
+    }
+    if (auto* label = qobject_cast<QLabel*>(&control)) {
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            return {};
+        const QRect room =
+            label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+        if (label->wordWrap()) {
+            const int need = label->heightForWidth(label->width());
+            if (need > label->height())
+                return QStringLiteral("\"%1\" needs %2 px high, has %3")
+                    .arg(label->text())
+                    .arg(need)
+                    .arg(label->height());
+            return {};
+        }
+        const int need = widthOf(label->text());
+        if (need > room.width())
+            return tooWide(label->text(), need, room.width());
+        return {};
+    }
+    if (auto* list = qobject_cast<QListWidget*>(&control)) {
+        const int need = list->sizeHintForColumn(0);
+        if (need > list->viewport()->width())
+            return QStringLiteral("an item needs %1 px, has %2").arg(need).arg(list->viewport()->width());
+        return {};
+    }
+    return {};
+}
+
+// The captions cut off among the window's shown controls, each as
+// "name: why".
+std::vector<std::string> clippedCaptions(QWidget& window) {
+    std::vector<std::string> clipped;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&window))
+            continue;
+        const QString why = clipping(*control);
+        if (!why.isEmpty())
+            clipped.push_back((control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
+                                                               : control->objectName())
+                                  .toStdString() +
+                              ": " + why.toStdString());
+    }
+    return clipped;
+}
+
+// The windows the program shows besides its main window, by their titles
+// (the About box has none).
+const std::set<std::string> ExpectedWindows = {"",
+                                               "Commit art work",
+                                               "Ding Wondra!",
+                                               "Email Wondra!",
+                                               "Gradient Wondra!",
+                                               "Import picture",
+                                               "Mosaic Size",
+                                               "New grid",
+                                               "Palette Wondra!",
+                                               "Print Wondra!",
+                                               "Roll Wondra!",
+                                               "Symmetry Wondra!",
+                                               "System information",
+                                               "Tesselo!",
+                                               "Tesselo! help",
+                                               "Tesselo! online...",
+                                               "Text Wondra!",
+                                               "Wallpaper Wondra!",
+                                               "Watermark Wondra!"};
+
+// Answers the file dialogs with the next path given; cancels when none is left.
+class AnsweringFileDialog : public FileDialogSeam {
+public:
+    std::string Show(const DocumentDialogRequest&, QWidget*) override {
+        if (answers.empty())
+            return {};
+        std::string answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    std::vector<std::string> answers;
+};
+
+// While it lives, every window of the program that comes up besides the
+// main window, modal or not, is checked and then closed.
+class WindowCatcher {
+public:
+    explicit WindowCatcher(QWidget& mainWindow, std::function<void(QWidget&)> check)
+        : mainWindow_(mainWindow), check_(std::move(check)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { catchWindows(); });
+        timer_.start(5);
+    }
+
+    // Runs the command, then waits for what it shows.
+    void run(const std::function<void()>& command) {
+        command();
+        QCoreApplication::processEvents();
+        catchWindows();
+    }
+
+    std::set<std::string> titles;
+
+private:
+    void catchWindows() {
+        if (catching_)
+            return;
+        QScopedValueRollback guard(catching_, true);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window == &mainWindow_ || !window->isVisible() || qobject_cast<QMenu*>(window))
+                continue;
+            titles.insert(window->windowTitle().toStdString());
+            check_(*window);
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->reject();
+            window->close();
+        }
+    }
+
+    QWidget& mainWindow_;
+    std::function<void(QWidget&)> check_;
+    QTimer timer_;
+    bool catching_ = false;
+};
+
+class CaptionFitTest : public testing::Test {
+public:
+    static void SetUpTestSuite() { testsupport::registerBuiltImageServer(); }
+
+    void SetUp() override {
+        platform::gui::setTwipsPerPixel(15);
+        platform::gui::setScreenMetrics(platform::gui::ScreenMetrics{1280, 1024, 32});
+    }
+
+    void TearDown() override {
+        platform::gui::setScreenMetrics(std::nullopt);
+        platform::gui::setTwipsPerPixel(0);
+    }
+
+protected:
+    std::unique_ptr<frmWondra> startedWindow() {
+        frmWondra::Environment environment;
+        environment.timing = {[this] { return clock; }, [this](int16_t ms) { clock += ms; }};
+        environment.terminate = [](int) {};
+        environment.splashFade.timeMs = 0;
+        environment.fileDialog = files;
+        environment.printer = std::make_shared<FakePrinter>();
+        environment.help = std::make_shared<HelpViewer>();
+        auto window = std::make_unique<frmWondra>(std::move(environment));
+        EXPECT_TRUE(window->Show());
+        window->resize(1200, 900);
+        return window;
+    }
+
+    // Checks the window's captions. When some are cut, a picture of the
+    // window is saved in the test's working folder to be looked at.
+    void expectCaptionsFit(QWidget& window, const std::string& what) {
+        QCoreApplication::processEvents();
+        const std::vector<std::string> clipped = clippedCaptions(window);
+        if (clipped.empty())
+            return;
+        QString name = QStringLiteral("clipped %1.png").arg(QString::fromStdString(what));
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.]+")), QStringLiteral("-"));
+        const QString picture = QDir::current().absoluteFilePath(name);
+        window.grab().save(picture);
+        std::string list;
+        for (const std::string& one : clipped)
+            list += "\n  " + one;
+        ADD_FAILURE() << what << " (see " << picture.toStdString() << "):" << list;
+    }
+
+    double clock = 0;
+    std::shared_ptr<AnsweringFileDialog> files = std::make_shared<AnsweringFileDialog>();
+};
+
+} // namespace
+
+TEST_F(CaptionFitTest, EveryPageInEveryColourScheme) {
+    auto window = startedWindow();
+    // Each page with something on it: the design sent from the Grid Design page.
+    for (const SendTarget target :
+         {SendTarget::ArtWork, SendTarget::Mosaic, SendTarget::Portfolio, SendTarget::Presentation}) {
+        window->SelectTab(modMain::GridDesignTab);
+        window->editMenu.mnuEditSendTo[size_t(target)]->trigger();
+    }
+    for (int32_t scheme = 0; scheme < 3; ++scheme) {
+        window->ApplyColorScheme(scheme);
+        for (int32_t tab = 0; tab < modMain::PageCount; ++tab) {
+            window->SelectTab(tab);
+            expectCaptionsFit(*window, "page " + std::to_string(tab) + " scheme " + std::to_string(scheme));
+        }
+    }
+}
+
+TEST_F(CaptionFitTest, EveryDialogInEveryColourScheme) {
+    testsupport::TempDir folder;
+    const std::string picture = folder.file("tulips.png");
+    ASSERT_TRUE(testsupport::solidImage(40, 30, QColor(200, 60, 90)).save(QString::fromStdString(picture)));
+    auto window = startedWindow();
+    for (int32_t scheme = 0; scheme < 3; ++scheme) {
+        window->ApplyColorScheme(scheme);
+        WindowCatcher catcher(*window, [&](QWidget& shown) {
+            expectCaptionsFit(shown, shown.windowTitle().toStdString() + " scheme " + std::to_string(scheme));
+        });
+        const auto trigger = [&](QAction* item) { catcher.run([item] { item->trigger(); }); };
+        const auto onPage = [&](int32_t tab) { window->SelectTab(tab); };
+
+        onPage(modMain::GridDesignTab);
+        for (const int32_t tool : {GridDesign::TextTool, GridDesign::DingsTool, GridDesign::SymmetryTool,
+                                   GridDesign::RollTool, GridDesign::GradientTool})
+            catcher.run([&] { window->CurrentPage()->ToolLeftSelect(tool); });
+        trigger(window->fileMenu.mnuFileNewGrid);
+        trigger(window->editMenu.mnuEditPalette);
+        trigger(window->fileMenu.mnuFilePrint);
+        trigger(window->toolsMenu->mnuToolsEmail);
+        trigger(window->toolsMenu->mnuToolsWallpaper);
+        files->answers = {picture};
+        trigger(window->fileMenu.mnuFileOpenPicture);
+        for (QAction* item : {window->helpMenu->mnuHelpContents, window->helpMenu->mnuHelpCheckForUpdates,
+                              window->helpMenu->mnuHelpSysInfo, window->helpMenu->mnuHelpAbout})
+            trigger(item);
+        catcher.run([] { modMain::ReportError(30); });
+
+        trigger(window->editMenu.mnuEditSendTo[size_t(SendTarget::ArtWork)]);
+        trigger(window->editMenu.mnuEditCommit);
+
+        onPage(modMain::GridDesignTab);
+        trigger(window->editMenu.mnuEditSendTo[size_t(SendTarget::Mosaic)]);
+        trigger(window->mosaicMenu.mnuMosaicResize);
+
+        onPage(modMain::GridDesignTab);
+        trigger(window->editMenu.mnuEditSendTo[size_t(SendTarget::Presentation)]);
+        trigger(window->mnuPresentationWatermark);
+
+        EXPECT_EQ(catcher.titles, ExpectedWindows) << "scheme " << scheme;
+    }
+}
+
+TEST_F(CaptionFitTest, TheMosaicsParentPicturesFitTheirColumnBesideItsScrollBar) {
+    auto window = startedWindow();
+    window->editMenu.mnuEditSendTo[size_t(SendTarget::Mosaic)]->trigger();
+    QCoreApplication::processEvents();
+    auto* parents = window->findChild<ZbscrollPanel*>(QStringLiteral("ZbscrollPanel2"));
+    ASSERT_TRUE(parents);
+    const int scrollBar = parents->findChild<QScrollBar*>(QStringLiteral("Zb_VScroll1"))->width();
+    const QList<ZbpictureBox*> boxes = parents->findChildren<ZbpictureBox*>();
+    ASSERT_FALSE(boxes.isEmpty());
+    for (const ZbpictureBox* box : boxes) {
+        if (!box->isVisibleTo(parents))
+            continue;
+        EXPECT_LE(box->geometry().right() + 1 + scrollBar, parents->width())
+            << "a parent picture cut on the right: " << box->width() << " px in a column of " << parents->width()
+            << " px";
+    }
+}
