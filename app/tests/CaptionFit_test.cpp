@@ -6,6 +6,7 @@
 #include "app/HelpViewer.h"
 #include "app/SendTo.h"
 #include "app/ToolsMenu.h"
+#include "app/tests/FileCommandFakes.h"
 #include "app/frmWondra.h"
 #include "core/ui/modMainMessages.h"
 #include "core/ui/tests/FakePrinter.h"
@@ -152,19 +153,6 @@ const std::set<std::string> ExpectedWindows = {"",
                                                "Wallpaper Wondra!",
                                                "Watermark Wondra!"};
 
-// Answers the file dialogs with the next path given; cancels when none is left.
-class AnsweringFileDialog : public FileDialogSeam {
-public:
-    std::string Show(const DocumentDialogRequest&, QWidget*) override {
-        if (answers.empty())
-            return {};
-        std::string answer = answers.front();
-        answers.erase(answers.begin());
-        return answer;
-    }
-    std::vector<std::string> answers;
-};
-
 // While it lives, every window of the program that comes up besides the
 // main window, modal or not, is checked and then closed.
 class WindowCatcher {
@@ -253,7 +241,7 @@ protected:
     }
 
     double clock = 0;
-    std::shared_ptr<AnsweringFileDialog> files = std::make_shared<AnsweringFileDialog>();
+    std::shared_ptr<ScriptedFileDialog> files = std::make_shared<ScriptedFileDialog>();
 };
 
 } // namespace
