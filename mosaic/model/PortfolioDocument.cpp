@@ -82,4 +82,11 @@ Entry ReadEntry(clsMemMan& document, int32_t position) {
     return entry;
 }
 
+int32_t CountItems(clsMemMan& document) {
+    int32_t count = 0;
+    for (int32_t position = 0; position <= document.VariableCount(); ++position)
+        count += isReserved(document.GetVariableByIndex(position)) ? 0 : 1;
+    return count;
+}
+
 } // namespace portfolio

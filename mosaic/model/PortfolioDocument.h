@@ -19,6 +19,16 @@ namespace portfolio {
 
 inline constexpr int32_t DocumentColumns = 5;
 
+// What the page holds: at most `items` items, whose pictures together have
+// at most `pixels` pixels. Each item costs the page a picture box, and each
+// pixel about 7 bytes (the picture and the bitmap it was read from), so
+// these bound what opening a document may take.
+struct PageCapacity {
+    int32_t items;
+    int64_t pixels;
+};
+inline constexpr PageCapacity ProgramPageCapacity{2500, int64_t{40} * 1000 * 1000};
+
 // One item as the document holds it.
 struct ItemValues {
     std::string image;  // image text
@@ -55,5 +65,8 @@ struct Entry {
     ItemValues values;
 };
 Entry ReadEntry(clsMemMan& document, int32_t position);
+
+// How many entries of the document are items (names not beginning "$$").
+int32_t CountItems(clsMemMan& document);
 
 } // namespace portfolio

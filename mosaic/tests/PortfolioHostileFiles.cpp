@@ -1,0 +1,138 @@
+#include "mosaic/tests/PortfolioHostileFiles.h"
+
+#include "core/model/Variant.h"
+#include "mosaic/model/PortfolioDocument.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <cstdio>
+#include <zlib.h>
+
+namespace portfoliotest {
+
+namespace {
+
+void putBig32(std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+std::string chunk(const char* type, const std::string& data) {
+    std::string body = std::string(type, 4) + data;
+    std::string out;
+    putBig32(out, static_cast<uint32_t>(data.size()));
+    out += body;
+    putBig32(out, static_cast<uint32_t>(
+                      crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    return out;
+}
+
+std::string pngHeader(int width, int height) {
+    std::string header;
+    putBig32(header, static_cast<uint32_t>(width));
+    putBig32(header, static_cast<uint32_t>(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB
+    return header;
+}
+
+} // namespace
+
+std::string claimingPng(int width, int height) {
+    const std::string rows(4 * (1 + static_cast<size_t>(width) * 3), '\0');
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    std::string compressed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(compressed.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
+             static_cast<uLong>(rows.size()));
+    compressed.resize(size);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", pngHeader(width, height)) + chunk("IDAT", compressed) +
+           chunk("IEND", "");
+}
+
+std::string blackPng(int width, int height) {
+    const std::string header = pngHeader(width, height);
+    const std::string row(1 + static_cast<size_t>(width) * 3, '\0');
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    std::string compressed;
+    char buffer[65536];
+    for (int y = 0; y <= height; ++y) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        stream.avail_in = y < height ? static_cast<uInt>(row.size()) : 0;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof buffer;
+            deflate(&stream, y < height ? Z_NO_FLUSH : Z_FINISH);
+            compressed.append(buffer, sizeof buffer - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed) +
+           chunk("IEND", "");
+}
+
+std::string colourPng(unsigned rgb, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(rgb));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+std::shared_ptr<clsMemMan> portfolioDocument(const std::vector<HostileItem>& items) {
+    using core::Variant;
+    auto document = std::make_shared<clsMemMan>();
+    document->Columns(portfolio::DocumentColumns);
+    document->SetVariable("$$Header$$", {Variant("Portfolio"), Variant("1.0"), Variant(core::Date{1}),
+                                         Variant(int16_t{0}), Variant(int16_t{0})});
+    char name[32];
+    for (size_t k = 0; k < items.size(); ++k) {
+        std::snprintf(name, sizeof name, "e%06zu", k);
+        document->SetVariable(name, {Variant(items[k].image), Variant(items[k].design), Variant(items[k].caption),
+                                     Variant(true), Variant(int16_t{0})});
+    }
+    return document;
+}
+
+const std::vector<HostilePortfolio>& HostilePortfolios() {
+    using Items = std::vector<HostileItem>;
+    static const std::vector<HostilePortfolio> table = {
+        {"33,000 items", HostileOutcome::Refused,
+         [] { return portfolioDocument(Items(33000, {colourPng(0x336699, 1, 1), "i", ""})); }},
+        {"2,500 items of one caption", HostileOutcome::Opens,
+         [] { return portfolioDocument(Items(2500, {colourPng(0x336699, 1, 1), "Rose", ""})); }},
+        {"2,500 items of 125 x 125 pixels", HostileOutcome::Opens,
+         [] { return portfolioDocument(Items(2500, {colourPng(0x669933, 125, 125), "Fern", ""})); }},
+        {"2,000 items of 150 x 150 pixels", HostileOutcome::Refused,
+         [] { return portfolioDocument(Items(2000, {colourPng(0x993366, 150, 150), "Lily", ""})); }},
+        {"pictures of 32 megapixels", HostileOutcome::Refused,
+         [] { return portfolioDocument(Items(30, {blackPng(16000, 2000), "Dark", ""})); }},
+        {"one picture of 32 megapixels", HostileOutcome::Opens,
+         [] { return portfolioDocument(Items(1, {blackPng(16000, 2000), "Dark", ""})); }},
+        {"a picture that claims 10^10 pixels", HostileOutcome::Refused,
+         [] {
+             return portfolioDocument({{claimingPng(100000, 100000), "Flood", ""}, {colourPng(0x336699, 4, 4), "Kept", ""}});
+         }},
+        {"a caption of 3.5 MB", HostileOutcome::Opens,
+         [] { return portfolioDocument({{colourPng(0x336699, 4, 4), std::string(3500000, 'w'), ""}}); }},
+        {"1,000 captions of 3 KB alike in their first 64 characters", HostileOutcome::Opens,
+         [] {
+             Items items;
+             for (int k = 0; k < 1000; ++k)
+                 items.push_back({colourPng(0x336699, 2, 2), std::string(3000, 'c') + std::to_string(k), ""});
+             return portfolioDocument(items);
+         }},
+        {"2,500 captions of 1,500 bytes", HostileOutcome::Opens,
+         [] {
+             Items items;
+             for (int k = 0; k < 2500; ++k)
+                 items.push_back({colourPng(0x336699, 1, 1), std::to_string(k) + std::string(1500, 'x'), ""});
+             return portfolioDocument(items);
+         }},
+    };
+    return table;
+}
+
+} // namespace portfoliotest
