@@ -12,9 +12,13 @@
 //   items are named, at 100, 400 and 1,600; baseline InsertNames/n puts n
 //   names made beforehand into a hash set. Goal: 1,600 items at most 5x the
 //   time of 400 (linear is 4x).
+// - GatherAlike/n: gathering n items whose captions agree in their first 64
+//   characters into a document (each entry's name numbered), at 100, 400
+//   and 1,600. Goal: 1,600 at most 5x the time of 400 (it was 15x).
 // - Hostile documents of at most 4 MB, each opened by a child process of
 //   this program on a page of its own: goal, each opens or is refused within
-//   30 s and 1 GiB.
+//   30 s and 1 GiB. (Left out when --benchmark_filter does not name
+//   "Hostile".)
 #include "bench/FigureReporter.h"
 #include "core/model/clsMemMan.h"
 #include "core/services/DocumentStore.h"
@@ -22,7 +26,7 @@
 #include "imageserver/LumexaIdentifiers.h"
 #include "mosaic/Portfolio.h"
 #include "mosaic/model/PortfolioNames.h"
-#include "mosaic/tests/PortfolioHostileFiles.h"
+#include "mosaic/tests/PortfolioTestDocuments.h"
 #include "platform/AutomationClient.h"
 #include "platform/gui/Screen.h"
 
@@ -202,6 +206,22 @@ void InsertNames(benchmark::State& state) {
 }
 BENCHMARK(InsertNames)->Arg(100)->Arg(400)->Arg(1600)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 
+// Items whose captions agree in their first 64 characters, as a document
+// from outside may bring them: each needs a numbered entry name.
+std::vector<portfolio::ItemValues> captionsAlike(size_t n) {
+    std::vector<portfolio::ItemValues> items;
+    for (size_t k = 0; k < n; ++k)
+        items.push_back({"image", "", std::string(70, 'c') + std::to_string(k), true});
+    return items;
+}
+
+void GatherAlike(benchmark::State& state) {
+    const auto items = captionsAlike(static_cast<size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(portfolio::GatherDocument(items, core::Date{1}));
+}
+BENCHMARK(GatherAlike)->Arg(100)->Arg(400)->Arg(1600)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
+
 // ---- Hostile documents, each opened in a process of its own
 
 // The most memory this process has held, in MiB.
@@ -310,6 +330,12 @@ int main(int argc, char** argv) {
     // devices outlive badly once events have been processed.)
     if (argc == 2 && std::strncmp(argv[1], kOpenOneFlag, std::strlen(kOpenOneFlag)) == 0)
         std::_Exit(openOne(argv[1] + std::strlen(kOpenOneFlag)));
+    // The hostile documents take minutes: a filter that does not name them
+    // leaves them out.
+    bool hostile = true;
+    for (int k = 1; k < argc; ++k)
+        if (std::strncmp(argv[k], "--benchmark_filter=", 19) == 0)
+            hostile = std::strstr(argv[k], "Hostile") != nullptr;
     benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -332,7 +358,10 @@ int main(int argc, char** argv) {
                             " items of one caption against putting as many names into a hash set",
                         reporter.ratio("NameItems/" + std::to_string(items), "InsertNames/" + std::to_string(items)),
                         10);
-    reportHostileDocuments(reporter);
+    reporter.atMost("Gathering 1,600 items of captions alike in their first 64 characters against 400",
+                    reporter.ratio("GatherAlike/1600", "GatherAlike/400"), 5);
+    if (hostile)
+        reportHostileDocuments(reporter);
     benchmark::Shutdown();
     return 0;
 }

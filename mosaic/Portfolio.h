@@ -45,6 +45,12 @@ class MainWindowServices;
 // Commands that carry pictures between slots, open a document or print hold
 // the window busy; a picture that fails keeps every other item as it was and
 // is reported once (message 10, printing 600).
+//
+// The page holds as many items, with pictures of as many pixels, as its
+// services' capacity says. A document that would give it more is refused
+// (message 100) before anything on the page changes; its items are read
+// first, their pictures' sizes checked as their headers give them, and put
+// on the page at once with one layout.
 class Portfolio : public QWidget,
                   public modMain::DocumentPage,
                   public modMain::UnsavedDocumentPage,
@@ -215,6 +221,9 @@ private:
     void itemLostFocus(int16_t slot);
     void runPopupCommand(PortfolioPopupCommand command);
 
+    // OpenPortfolio's work while the window is busy: the document's items
+    // read, then, when they fit, put on the page; false when they do not.
+    bool loadDocument(clsMemMan& store, bool Merge, bool& failed);
     // The document's items with their pictures, read before the page
     // changes; false, with nothing kept, when they would take more than the
     // page holds. An entry that makes no item sets `failed`.

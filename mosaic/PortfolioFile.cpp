@@ -108,25 +108,7 @@ bool Portfolio::OpenPortfolio(clsMemMan& store, bool Merge) {
     }
     services_.status.SetStatusText("Loading portfolio...");
     bool failed = false;
-    bool fits = true;
-    {
-        const modMain::BusyGuard busy(services_.busy);
-        std::vector<DocumentItem> items;
-        fits = readDocumentItems(store, Merge, items, failed);
-        if (fits) {
-            scrollPanel_->Reset();
-            if (!Merge)
-                ClearPortfolio();
-            services_.pages.SetPortfolioDeleteEnabled(store.VariableCount() >= 0);
-            placeDocumentItems(items);
-            for (const int slot : loadedSlots())
-                if (isVisibleItem(static_cast<int16_t>(slot)))
-                    item(static_cast<int16_t>(slot)).setEnabled(true);
-            LayoutItems();
-            DeselectAll();
-            item(0).setPictureSelected(true);
-        }
-    }
+    const bool fits = loadDocument(store, Merge, failed);
     services_.status.SetStatusText("");
     if (!fits) {
         reportFailure(NotAValidPortfolio);
@@ -135,6 +117,26 @@ bool Portfolio::OpenPortfolio(clsMemMan& store, bool Merge) {
     dirty_ = Merge;
     if (failed)
         reportFailure(UnableToUsePicture);
+    return true;
+}
+
+bool Portfolio::loadDocument(clsMemMan& store, bool Merge, bool& failed) {
+    const modMain::BusyGuard busy(services_.busy);
+    std::vector<DocumentItem> items;
+    if (!readDocumentItems(store, Merge, items, failed))
+        return false;
+    scrollPanel_->Reset();
+    if (!Merge)
+        ClearPortfolio();
+    services_.pages.SetPortfolioDeleteEnabled(store.VariableCount() >= 0);
+    placeDocumentItems(items);
+    for (const int slot : loadedSlots())
+        if (isVisibleItem(static_cast<int16_t>(slot)))
+            item(static_cast<int16_t>(slot)).setEnabled(true);
+    // One layout for the whole document, and the first item selected.
+    LayoutItems();
+    DeselectAll();
+    item(0).setPictureSelected(true);
     return true;
 }
 

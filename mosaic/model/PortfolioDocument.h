@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class clsMemMan;
@@ -50,7 +51,11 @@ StoreContent CheckPortfolioStore(clsMemMan& store, std::string* reason = nullptr
 // the caption with "_" and the first free number from 1, cut to leave the
 // name unique within its first 64 characters, and with "_" before it when
 // it began with "$$" or was blank. Every item thus keeps an entry of its own.
-std::string EntryName(clsMemMan& document, const std::string& caption);
+// Names given one after another into one document may share `numbers`: for
+// the numbered names of a caption, a number below which all are taken, so
+// that many captions alike are named in linear time.
+using EntryNumbers = std::unordered_map<std::string, int32_t>;
+std::string EntryName(clsMemMan& document, const std::string& caption, EntryNumbers* numbers = nullptr);
 
 // The document of the items, in their order, gathered on `when`.
 std::shared_ptr<clsMemMan> GatherDocument(const std::vector<ItemValues>& items, core::Date when);

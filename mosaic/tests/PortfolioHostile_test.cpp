@@ -2,7 +2,7 @@
 // opens them, on a page with the image server as built: each opens or is
 // refused with message 100, and a refused one leaves the page as it was.
 // (How long each takes and how much memory, bench/portfolio_bench.cpp says.)
-#include "mosaic/tests/PortfolioHostileFiles.h"
+#include "mosaic/tests/PortfolioTestDocuments.h"
 #include "mosaic/tests/PortfolioPageFixture.h"
 
 #include "core/services/DocumentStore.h"

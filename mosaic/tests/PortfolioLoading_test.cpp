@@ -1,6 +1,6 @@
 // Opening documents that ask more than the page holds, and what a long load
 // shows and paints meanwhile.
-#include "mosaic/tests/PortfolioHostileFiles.h"
+#include "mosaic/tests/PortfolioTestDocuments.h"
 #include "mosaic/tests/PortfolioPageFixture.h"
 
 #include "imaging/ZbpictureBox.h"

@@ -1,4 +1,4 @@
-#include "mosaic/tests/PortfolioHostileFiles.h"
+#include "mosaic/tests/PortfolioTestDocuments.h"
 
 #include "core/model/Variant.h"
 #include "mosaic/model/PortfolioDocument.h"
@@ -94,6 +94,36 @@ std::shared_ptr<clsMemMan> portfolioDocument(const std::vector<HostileItem>& ite
                                      Variant(true), Variant(int16_t{0})});
     }
     return document;
+}
+
+std::vector<NamedDocument> SeedPortfolios() {
+    using core::Variant;
+    const core::Date date{45000.25};
+    std::vector<NamedDocument> seeds;
+    seeds.push_back({"three-items", portfolio::GatherDocument({{colourPng(0xff0000, 8, 6), "VJdes1.0", "Rose", false},
+                                                               {colourPng(0x0000ff, 5, 9), "", "apple", true},
+                                                               {colourPng(0x00ff00, 3, 3), "Width=1", "!first", true}},
+                                                              date)});
+    seeds.push_back({"reserved-and-damaged",
+                     portfolio::GatherDocument({{colourPng(0x000000, 2, 2), "", "$$Header$$", false},
+                                                {"", "", "", true},
+                                                {"not a picture", "", "Rose", false},
+                                                {colourPng(0x808080, 6, 6).substr(0, 40), "", "cut", false}},
+                                               date)});
+    seeds.push_back({"header-only", portfolio::GatherDocument({}, date)});
+
+    auto typed = portfolioDocument({});
+    typed->SetVariable("n", {Variant(colourPng(0xffff00, 4, 4)), Variant(), Variant(int32_t{42}), Variant("False"),
+                             Variant()});
+    typed->SetVariable("t", {Variant(colourPng(0x00ffff, 4, 4)), Variant(core::Null{}), Variant("Null"),
+                             Variant("maybe"), Variant()});
+    seeds.push_back({"typed-values", typed});
+
+    auto mosaic = std::make_shared<clsMemMan>();
+    mosaic->Columns(6);
+    mosaic->SetVariable("$$Header$$", std::vector<Variant>(6, Variant("Mosaic")));
+    seeds.push_back({"mosaic", mosaic});
+    return seeds;
 }
 
 const std::vector<HostilePortfolio>& HostilePortfolios() {

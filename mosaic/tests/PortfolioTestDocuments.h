@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-// Portfolio documents that ask much of the page that opens them, each small
-// enough to be a file of at most 4 MB: the tests, the benchmark and the
-// fuzz target's seeds share them.
+// Portfolio documents for the tests, the benchmark and the fuzz target:
+// documents as the page gathers them with odd and damaged entries, and
+// documents that ask much of the page that opens them, each small enough to
+// be a file of at most 4 MB.
 namespace portfoliotest {
 
 // The bytes of a whole PNG of width x height RGB pixels, all black.
@@ -30,6 +31,16 @@ struct HostileItem {
     std::string design;
 };
 std::shared_ptr<clsMemMan> portfolioDocument(const std::vector<HostileItem>& items);
+
+// Small documents with something odd about each: items gathered as the page
+// gathers them (designs and art work, captions that sort before the header
+// or begin "$$"), damaged pictures, values of other types, a header alone,
+// and a mosaic's store.
+struct NamedDocument {
+    const char* name;
+    std::shared_ptr<clsMemMan> document;
+};
+std::vector<NamedDocument> SeedPortfolios();
 
 enum class HostileOutcome {
     Opens,   // every item is placed
