@@ -20,14 +20,13 @@
 //   30 s and 1 GiB. (Left out when --benchmark_filter does not name
 //   "Hostile".)
 #include "bench/FigureReporter.h"
+#include "bench/FreshServerObject.h"
 #include "core/model/clsMemMan.h"
 #include "core/services/DocumentStore.h"
-#include "core/ui/tests/FakeMainWindow.h"
-#include "imageserver/LumexaIdentifiers.h"
 #include "mosaic/Portfolio.h"
 #include "mosaic/model/PortfolioNames.h"
+#include "mosaic/tests/PortfolioOnFakeWindow.h"
 #include "mosaic/tests/PortfolioTestDocuments.h"
-#include "platform/AutomationClient.h"
 #include "platform/gui/Screen.h"
 
 #include <QApplication>
@@ -53,16 +52,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRepetitions = 3;
 constexpr char kOpenOneFlag[] = "--open-portfolio=";
-
-// A new server object for every call, loaded from the build's folder.
-class FreshServerObject : public core::ImageServerConnection {
-public:
-    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
-        static const std::string library =
-            (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "liblumexa.so").string();
-        return platform::createObjectFromLibrary(library, lumexa::kClassId).call(method, arguments);
-    }
-};
 
 QApplication& application() {
     static int argc = 1;
@@ -100,30 +89,16 @@ std::shared_ptr<clsMemMan> sameCaptionDocument(size_t items) {
         std::vector<portfoliotest::HostileItem>(items, {thumbnailPng(), "Rose", "design"}));
 }
 
-// The page on a window that records what it is told, shown at 900 x 700.
-struct Page {
-    FakeMainWindow window;
-    std::vector<int16_t> messages;
-    std::unique_ptr<Portfolio> page;
-
-    Page() {
-        page = std::make_unique<Portfolio>(PortfolioServices{
-            .busy = window,
-            .status = window,
-            .toolBars = window,
-            .pages = window,
-            .printer = window,
-            .reportError = [this](int16_t code, const std::vector<core::Variant>&) { messages.push_back(code); },
-            .imageServer = realServer(),
-            .import = nullptr,
-            .gridPage = {},
-            .creditLine = [] { return std::string(); },
-            .beep = [] {}});
-        page->resize(900, 700);
-        page->show();
-        page->Initialize();
-    }
+// The page on a window that records what it is told, with the real server.
+struct Page : portfoliotest::PortfolioOnFakeWindow {
+    Page() : PortfolioOnFakeWindow(realServer()) {}
 };
+
+// 1x, 4x and 16x the work, and 1,600 items; each run times one opening.
+void documentSizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(25)->Arg(100)->Arg(400)->Arg(1600)->UseManualTime()->Iterations(1)->Repetitions(kRepetitions)->Unit(
+        benchmark::kMillisecond);
+}
 
 void OpenPortfolio(benchmark::State& state) {
     application();
@@ -137,15 +112,7 @@ void OpenPortfolio(benchmark::State& state) {
             state.SkipWithError("not every item opened");
     }
 }
-BENCHMARK(OpenPortfolio)
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Arg(1600)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(kRepetitions)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenPortfolio)->Apply(documentSizes);
 
 void ShowPictures(benchmark::State& state) {
     application();
@@ -171,15 +138,7 @@ void ShowPictures(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
 }
-BENCHMARK(ShowPictures)
-    ->Arg(25)
-    ->Arg(100)
-    ->Arg(400)
-    ->Arg(1600)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(kRepetitions)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowPictures)->Apply(documentSizes);
 
 void NameItems(benchmark::State& state) {
     const auto n = static_cast<size_t>(state.range(0));

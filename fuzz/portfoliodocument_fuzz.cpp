@@ -45,6 +45,11 @@ portfoliotest::PortfolioFileCheck& check() {
 
 } // namespace
 
+// The font library keeps what it reads of the installed fonts for the
+// process's life, which the leak check after the first inputs takes for a
+// leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static portfoliotest::PortfolioFileCheck& checked = check();
     const std::string broken = checked.check(std::string_view(reinterpret_cast<const char*>(data), size));

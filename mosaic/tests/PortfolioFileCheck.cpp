@@ -1,9 +1,8 @@
 #include "mosaic/tests/PortfolioFileCheck.h"
 
 #include "core/services/DocumentStore.h"
-#include "core/ui/tests/FakeMainWindow.h"
 #include "imaging/ZbpictureBox.h"
-#include "mosaic/Portfolio.h"
+#include "mosaic/tests/PortfolioOnFakeWindow.h"
 #include "mosaic/model/PortfolioNames.h"
 #include "mosaic/tests/PortfolioTestDocuments.h"
 #include "platform/Files.h"
@@ -43,28 +42,13 @@ std::vector<std::string> sorted(std::vector<std::string> texts) {
 
 } // namespace
 
-PortfolioFileCheck::PortfolioFileCheck(core::ImageServer server) : window_(std::make_unique<FakeMainWindow>()) {
+PortfolioFileCheck::PortfolioFileCheck(core::ImageServer server)
+    : shown_(std::make_unique<PortfolioOnFakeWindow>(std::move(server))) {
     file_ = platform::createUniqueFile(std::filesystem::temp_directory_path(), "portfolio-check-", ".vjPort")
                 .value_or(std::filesystem::temp_directory_path() / "portfolio-check.vjPort");
-    page_ = std::make_unique<Portfolio>(PortfolioServices{
-        .busy = *window_,
-        .status = *window_,
-        .toolBars = *window_,
-        .pages = *window_,
-        .printer = *window_,
-        .reportError = [this](int16_t code, const std::vector<core::Variant>&) { messages_.push_back(code); },
-        .imageServer = std::move(server),
-        .import = nullptr,
-        .gridPage = {},
-        .creditLine = [] { return std::string(); },
-        .beep = [] {}});
-    page_->resize(900, 700);
-    page_->show();
-    page_->Initialize();
 }
 
 PortfolioFileCheck::~PortfolioFileCheck() {
-    page_.reset();
     std::error_code ignored;
     std::filesystem::remove(file_, ignored);
 }
@@ -81,30 +65,30 @@ std::string PortfolioFileCheck::check(std::string_view fileBytes) {
     if (itemKeys(readItems(*regathered), true) != itemKeys(read, true))
         return "the items read do not gather into a document that reads back alike";
 
-    if (!page_->OpenPortfolio(*portfolioDocument({{colourPng(0x0000ff, 4, 3), "Keep", ""}}), false))
+    if (!shown_->page->OpenPortfolio(*portfolioDocument({{colourPng(0x0000ff, 4, 3), "Keep", ""}}), false))
         return "the page does not open a document of one item";
-    messages_.clear();
-    if (page_->OpenPortfolio(store, false))
+    shown_->messages.clear();
+    if (shown_->page->OpenPortfolio(store, false))
         return checkOpened();
-    if (messages_ != std::vector<int16_t>{100})
+    if (shown_->messages != std::vector<int16_t>{100})
         return "a refused document was not reported with message 100";
-    if (page_->Items() != 1 || page_->pItem()(0).Caption() != "Keep" || page_->Dirty())
+    if (shown_->page->Items() != 1 || shown_->page->pItem()(0).Caption() != "Keep" || shown_->page->Dirty())
         return "a refused document changed the page";
     return {};
 }
 
 std::string PortfolioFileCheck::checkOpened() {
-    if (std::count(messages_.begin(), messages_.end(), int16_t{10}) != static_cast<long>(messages_.size()) ||
-        messages_.size() > 1)
+    if (std::count(shown_->messages.begin(), shown_->messages.end(), int16_t{10}) != static_cast<long>(shown_->messages.size()) ||
+        shown_->messages.size() > 1)
         return "an opened document gave messages other than one message 10";
-    if (page_->Dirty())
+    if (shown_->page->Dirty())
         return "an opened document left unsaved changes";
     const portfolio::PageCapacity capacity = portfolio::ProgramPageCapacity;
     std::vector<std::string> captions;
     portfolio::NamesInUse names({});
     int64_t pixels = 0;
-    for (const int slot : page_->pItem().Indexes()) {
-        const ZbpictureBox& box = page_->pItem()(slot);
+    for (const int slot : shown_->page->pItem().Indexes()) {
+        const ZbpictureBox& box = shown_->page->pItem()(slot);
         if (box.isHidden())
             continue;
         if (box.Picture().isEmpty())
@@ -115,14 +99,14 @@ std::string PortfolioFileCheck::checkOpened() {
         captions.push_back(box.Caption());
         pixels += int64_t{box.Picture().widthPixels()} * box.Picture().heightPixels();
     }
-    if (static_cast<int32_t>(captions.size()) != page_->Items())
+    if (static_cast<int32_t>(captions.size()) != shown_->page->Items())
         return "the items in use are not the items counted";
-    if (page_->Items() > capacity.items || pixels > capacity.pixels)
+    if (shown_->page->Items() > capacity.items || pixels > capacity.pixels)
         return "the page holds more than it can";
-    if (page_->Items() > 0 && page_->GetSelectedItem() != 0)
+    if (shown_->page->Items() > 0 && shown_->page->GetSelectedItem() != 0)
         return "the first item is not selected";
     std::string reason;
-    const auto gathered = page_->GatherPortfolio(reason);
+    const auto gathered = shown_->page->GatherPortfolio(reason);
     if (!gathered)
         return "the opened items do not gather: " + reason;
     if (itemKeys(readItems(*gathered), false) != sorted(captions))

@@ -7,10 +7,9 @@
 #include <string>
 #include <string_view>
 
-class FakeMainWindow;
-class Portfolio;
-
 namespace portfoliotest {
+
+struct PortfolioOnFakeWindow;
 
 // Opens any bytes as a portfolio file, as the window's Open command does, on
 // a shown page that holds one item ("Keep") beforehand, and says which of the
@@ -33,9 +32,7 @@ private:
     std::string checkOpened();
 
     std::filesystem::path file_;
-    std::unique_ptr<FakeMainWindow> window_;
-    std::unique_ptr<Portfolio> page_;
-    std::vector<int16_t> messages_;
+    std::unique_ptr<PortfolioOnFakeWindow> shown_;
 };
 
 } // namespace portfoliotest

@@ -49,28 +49,6 @@ std::string claimingPng(int width, int height) {
            chunk("IEND", "");
 }
 
-std::string blackPng(int width, int height) {
-    const std::string header = pngHeader(width, height);
-    const std::string row(1 + static_cast<size_t>(width) * 3, '\0');
-    z_stream stream{};
-    deflateInit(&stream, 9);
-    std::string compressed;
-    char buffer[65536];
-    for (int y = 0; y <= height; ++y) {
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
-        stream.avail_in = y < height ? static_cast<uInt>(row.size()) : 0;
-        do {
-            stream.next_out = reinterpret_cast<Bytef*>(buffer);
-            stream.avail_out = sizeof buffer;
-            deflate(&stream, y < height ? Z_NO_FLUSH : Z_FINISH);
-            compressed.append(buffer, sizeof buffer - stream.avail_out);
-        } while (stream.avail_out == 0);
-    }
-    deflateEnd(&stream);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed) +
-           chunk("IEND", "");
-}
-
 std::string colourPng(unsigned rgb, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor::fromRgb(rgb));
@@ -138,9 +116,9 @@ const std::vector<HostilePortfolio>& HostilePortfolios() {
         {"2,000 items of 150 x 150 pixels", HostileOutcome::Refused,
          [] { return portfolioDocument(Items(2000, {colourPng(0x993366, 150, 150), "Lily", ""})); }},
         {"pictures of 32 megapixels", HostileOutcome::Refused,
-         [] { return portfolioDocument(Items(30, {blackPng(16000, 2000), "Dark", ""})); }},
+         [] { return portfolioDocument(Items(30, {colourPng(0x000000, 16000, 2000), "Dark", ""})); }},
         {"one picture of 32 megapixels", HostileOutcome::Opens,
-         [] { return portfolioDocument(Items(1, {blackPng(16000, 2000), "Dark", ""})); }},
+         [] { return portfolioDocument(Items(1, {colourPng(0x000000, 16000, 2000), "Dark", ""})); }},
         {"a picture that claims 10^10 pixels", HostileOutcome::Refused,
          [] {
              return portfolioDocument({{claimingPng(100000, 100000), "Flood", ""}, {colourPng(0x336699, 4, 4), "Kept", ""}});

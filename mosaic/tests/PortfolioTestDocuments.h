@@ -13,9 +13,6 @@
 // be a file of at most 4 MB.
 namespace portfoliotest {
 
-// The bytes of a whole PNG of width x height RGB pixels, all black.
-std::string blackPng(int width, int height);
-
 // A PNG that declares width x height RGB pixels and holds only four rows.
 std::string claimingPng(int width, int height);
 
