@@ -15,6 +15,7 @@
 #include "widgets/ShapeControl.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 using platform::gui::geometryTwips;
@@ -108,7 +109,9 @@ std::optional<int16_t> Portfolio::freeSlot(int16_t from) {
         ++slot;
     if (pItem_.IsLoaded(slot))
         return static_cast<int16_t>(slot);
-    if (slot >= services_.capacity.items)
+    // Slot numbers are 16-bit: however much the page may hold, none past
+    // 32,767.
+    if (slot >= services_.capacity.items || slot > std::numeric_limits<int16_t>::max())
         return std::nullopt;
     pItem_.Load(slot);
     // Behind every item once, rather than at every layout: each move in the

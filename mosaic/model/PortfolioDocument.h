@@ -21,9 +21,11 @@ namespace portfolio {
 inline constexpr int32_t DocumentColumns = 5;
 
 // What the page holds: at most `items` items, whose pictures together have
-// at most `pixels` pixels. Each item costs the page a picture box, and each
-// pixel about 7 bytes (the picture and the bitmap it was read from), so
-// these bound what opening a document may take.
+// at most `pixels` pixels. Each item costs the page a picture box (about
+// 90 KB), and each pixel about 7 bytes (the picture and the bitmap it was
+// read from), so these bound what opening a document may take: the
+// program's page, full, takes under 600 MB, and opens in seconds. It holds
+// 1,777 thumbnails of 150 x 150 pixels, the largest the page makes.
 struct PageCapacity {
     int32_t items;
     int64_t pixels;
