@@ -6,8 +6,10 @@
 //   4x and 16x the work (25, 100, 400 items) and at 1,600. Baseline
 //   ShowPictures/n: the same pictures read through the same server calls and
 //   shown in n plain labels, the most direct way to put n pictures on a page.
-//   Goals: the time an item stays flat as documents grow (at most 1.3x from
-//   100 to 1,600 items), and opening costs at most 3x the baseline.
+//   Both count the thread's processor time. Goals: the time an item stays
+//   flat as documents grow (at most 1.3x at 4x and 16x, and from 100 to
+//   1,600 items, where it was 8.5x), and opening costs at most 3x the
+//   baseline.
 // - NameItems/n: naming n items that share one caption as a document's
 //   items are named, at 100, 400 and 1,600; baseline InsertNames/n puts n
 //   names made beforehand into a hash set. Goal: 1,600 items at most 5x the
@@ -17,8 +19,8 @@
 //   and 1,600. Goal: 1,600 at most 5x the time of 400 (it was 15x).
 // - Hostile documents of at most 4 MB, each opened by a child process of
 //   this program on a page of its own: goal, each opens or is refused within
-//   30 s and 1 GiB. (Left out when --benchmark_filter does not name
-//   "Hostile".)
+//   30 s and 1 GiB (wall time, and the child's own peak memory). (Left out
+//   when --benchmark_filter does not name "Hostile".)
 #include "bench/FigureReporter.h"
 #include "bench/FreshServerObject.h"
 #include "core/model/clsMemMan.h"
@@ -38,6 +40,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
@@ -50,7 +53,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRepetitions = 3;
+// Seconds of processor time this thread has had: the page and the server
+// work on it alone, and other work on a shared machine does not add to it.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+constexpr int kRepetitions = 5;
 constexpr char kOpenOneFlag[] = "--open-portfolio=";
 
 QApplication& application() {
@@ -94,7 +105,8 @@ struct Page : portfoliotest::PortfolioOnFakeWindow {
     Page() : PortfolioOnFakeWindow(realServer()) {}
 };
 
-// 1x, 4x and 16x the work, and 1,600 items; each run times one opening.
+// 1x, 4x and 16x the work, and 1,600 items; each run times one opening by
+// the thread's processor time.
 void documentSizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(25)->Arg(100)->Arg(400)->Arg(1600)->UseManualTime()->Iterations(1)->Repetitions(kRepetitions)->Unit(
         benchmark::kMillisecond);
@@ -105,9 +117,9 @@ void OpenPortfolio(benchmark::State& state) {
     const auto store = sameCaptionDocument(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         Page shown;
-        const auto start = Clock::now();
+        const double start = threadSeconds();
         shown.page->OpenPortfolio(*store, false);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(threadSeconds() - start);
         if (shown.page->Items() != state.range(0))
             state.SkipWithError("not every item opened");
     }
@@ -122,7 +134,7 @@ void ShowPictures(benchmark::State& state) {
         QWidget page;
         page.resize(900, 700);
         page.show();
-        const auto start = Clock::now();
+        const double start = threadSeconds();
         for (int32_t position = 0; position <= store->VariableCount(); ++position) {
             std::vector<core::Variant> values(5);
             store->GetValuesByIndex(position, values);
@@ -135,7 +147,7 @@ void ShowPictures(benchmark::State& state) {
             label->setGeometry((position % 6) * 150, (position / 6) * 150, 150, 150);
             label->show();
         }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(threadSeconds() - start);
     }
 }
 BENCHMARK(ShowPictures)->Apply(documentSizes);
