@@ -7,9 +7,8 @@
 // 1x to 16x the pixels the redraw's time grows at most 16x.
 #include "app/frmPrint.h"
 #include "bench/FigureReporter.h"
+#include "bench/FreshServerObject.h"
 #include "core/ui/tests/FakeMainWindow.h"
-#include "imageserver/LumexaIdentifiers.h"
-#include "platform/AutomationClient.h"
 #include "platform/gui/Screen.h"
 
 #include <QApplication>
@@ -19,7 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,16 +25,6 @@
 namespace {
 
 constexpr int kRepetitions = 5;
-
-// A new server object for every call, loaded from the build's folder.
-class FreshServerObject : public core::ImageServerConnection {
-public:
-    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
-        static const std::string library =
-            (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "liblumexa.so").string();
-        return platform::createObjectFromLibrary(library, lumexa::kClassId).call(method, arguments);
-    }
-};
 
 QApplication& application() {
     static int argc = 1;

@@ -110,7 +110,7 @@ void Portfolio::makeControls() {
     // Flat, without a border, in the button face.
     scrollPanel_->ReadProperties({});
     pItem_.Place(0, connectItem(newItemBox(scrollPanel_, services_.imageServer, nullptr)));
-    shpBack_.Place(0, newShadow(scrollPanel_));
+    shpBack_.Place(0, newShadow(scrollPanel_)).lower();
     mnuPopup = MakePortfolioPopup(this, [this](PortfolioPopupCommand command) { runPopupCommand(command); });
 }
 

@@ -45,6 +45,12 @@ class MainWindowServices;
 // Commands that carry pictures between slots, open a document or print hold
 // the window busy; a picture that fails keeps every other item as it was and
 // is reported once (message 10, printing 600).
+//
+// The page holds as many items, with pictures of as many pixels, as its
+// services' capacity says. A document that would give it more is refused
+// (message 100) before anything on the page changes; its items are read
+// first, their pictures' sizes checked as their headers give them, and put
+// on the page at once with one layout.
 class Portfolio : public QWidget,
                   public modMain::DocumentPage,
                   public modMain::UnsavedDocumentPage,
@@ -181,12 +187,17 @@ private:
     std::vector<int> loadedSlots() const;
     portfolio::SlotCaptions captions() const;
     // AddItem without its message: false when the picture could not be
-    // made (nothing is added).
+    // made or the page is full (nothing is added).
     bool addItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern, const std::string& Caption,
                  bool AsImage, const std::string& Image, bool AsArtWork);
-    int16_t freeSlot();
+    // The lowest slot from `from` on whose item is not visible; when every
+    // one is in use, a slot loaded above the highest (its shadow behind
+    // every item). Nothing when the page holds as many items as it can.
+    std::optional<int16_t> freeSlot(int16_t from);
     void DeselectAll();
     void LayoutItems();
+    // The shadow follows its item's place and visibility; it stays behind
+    // the items from its loading on.
     void PlaceItemShadow(int16_t slot);
     // The layout at the panel's origin, so that cells and a drop compare in
     // one set of coordinates.
@@ -210,8 +221,21 @@ private:
     void itemLostFocus(int16_t slot);
     void runPopupCommand(PortfolioPopupCommand command);
 
-    // The document: the item to a picture of the document (PNG at quality 100).
-    portfolio::ItemValues gatheredItem(int16_t slot);
+    // OpenPortfolio's work while the window is busy: the document's items
+    // read, then, when they fit, put on the page; false when they do not.
+    bool loadDocument(clsMemMan& store, bool Merge, bool& failed);
+    // The document's items with their pictures, read before the page
+    // changes; false, with nothing kept, when they would take more than the
+    // page holds. An entry that makes no item sets `failed`.
+    struct DocumentItem {
+        portfolio::ItemValues values;
+        platform::gui::Picture picture;
+    };
+    bool readDocumentItems(clsMemMan& store, bool Merge, std::vector<DocumentItem>& items, bool& failed);
+    // The items into free slots, named against the page's names once: in
+    // use, but neither laid out nor selected. Each picture moves to its item.
+    void placeDocumentItems(std::vector<DocumentItem>& items);
+    int64_t picturePixels() const;
     void reportFailure(int16_t Code, const std::string& reason = {});
 
     void layoutPage();

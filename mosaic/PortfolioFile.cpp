@@ -14,6 +14,10 @@
 #include "mosaic/model/DocumentDate.h"
 #include "platform/RunTimeError.h"
 
+#include <QBuffer>
+#include <QImageReader>
+#include <algorithm>
+
 namespace {
 
 constexpr int16_t UnableToUsePicture = 10;
@@ -24,6 +28,31 @@ constexpr int32_t DocumentPictureQuality = 100;
 std::string countText(const char* what, int32_t k, int32_t n) {
     return std::string(what) + " (" + std::to_string(k) + " of " + std::to_string(n) + ")...";
 }
+
+// What a picture box makes of image text, as a bitmap from the image server;
+// nothing when the server cannot read it.
+std::optional<std::string> itemBitmap(core::ImageServer server, const std::string& imageText) {
+    if (imageText.empty())
+        return std::nullopt;
+    try {
+        std::string bitmap = server.imh07(100, "BMP", imageText);
+        if (core::isErrorResult(bitmap))
+            return std::nullopt;
+        return bitmap;
+    } catch (const RunTimeError&) {
+        return std::nullopt;
+    }
+}
+
+// The size a picture file's header gives, without decoding its pixels; an
+// invalid size when Qt cannot tell it.
+QSize declaredSize(std::string_view file) {
+    QByteArray bytes = QByteArray::fromRawData(file.data(), static_cast<qsizetype>(file.size()));
+    QBuffer buffer(&bytes);
+    return QImageReader(&buffer).size();
+}
+
+int64_t pixelCount(QSize size) { return size.isValid() ? int64_t{size.width()} * size.height() : 0; }
 
 } // namespace
 
@@ -72,37 +101,82 @@ bool Portfolio::OpenPortfolio(clsMemMan& store, bool Merge) {
         reportFailure(NotAValidPortfolio, reason);
         return false;
     }
+    // More items than the page holds: refused before any picture is read.
+    if ((Merge ? Items() : 0) + portfolio::CountItems(store) > services_.capacity.items) {
+        reportFailure(NotAValidPortfolio);
+        return false;
+    }
     services_.status.SetStatusText("Loading portfolio...");
     bool failed = false;
-    {
-        const modMain::BusyGuard busy(services_.busy);
-        scrollPanel_->Reset();
-        if (!Merge)
-            ClearPortfolio();
-        services_.pages.SetPortfolioDeleteEnabled(store.VariableCount() >= 0);
-        const int32_t last = store.VariableCount();
-        for (int32_t position = 0; position <= last; ++position) {
-            const portfolio::Entry entry = portfolio::ReadEntry(store, position);
-            if (entry.kind == portfolio::Entry::Kind::Reserved)
-                continue;
-            services_.status.SetStatusText(countText("Loading portfolio", position, last));
-            const portfolio::ItemValues& values = entry.values;
-            if (entry.kind == portfolio::Entry::Kind::Unreadable ||
-                !addItem({}, values.design, portfolio::UniqueName(captions(), values.caption), true, values.image,
-                         values.asArtWork))
-                failed = true;
-        }
-        for (const int slot : loadedSlots())
-            if (isVisibleItem(static_cast<int16_t>(slot)))
-                item(static_cast<int16_t>(slot)).setEnabled(true);
-        LayoutItems();
-        DeselectAll();
-        item(0).setPictureSelected(true);
+    const bool fits = loadDocument(store, Merge, failed);
+    services_.status.SetStatusText("");
+    if (!fits) {
+        reportFailure(NotAValidPortfolio);
+        return false;
     }
     dirty_ = Merge;
-    services_.status.SetStatusText("");
     if (failed)
         reportFailure(UnableToUsePicture);
+    return true;
+}
+
+bool Portfolio::loadDocument(clsMemMan& store, bool Merge, bool& failed) {
+    const modMain::BusyGuard busy(services_.busy);
+    std::vector<DocumentItem> items;
+    if (!readDocumentItems(store, Merge, items, failed))
+        return false;
+    scrollPanel_->Reset();
+    if (!Merge)
+        ClearPortfolio();
+    services_.pages.SetPortfolioDeleteEnabled(store.VariableCount() >= 0);
+    placeDocumentItems(items);
+    for (const int slot : loadedSlots())
+        if (isVisibleItem(static_cast<int16_t>(slot)))
+            item(static_cast<int16_t>(slot)).setEnabled(true);
+    // One layout for the whole document, and the first item selected.
+    LayoutItems();
+    DeselectAll();
+    item(0).setPictureSelected(true);
+    return true;
+}
+
+bool Portfolio::readDocumentItems(clsMemMan& store, bool Merge, std::vector<DocumentItem>& items, bool& failed) {
+    int64_t pixels = Merge ? picturePixels() : 0;
+    // A picture's header tells its size before anything decodes it: first
+    // the image text's (where Qt knows its type), then the server's bitmap.
+    const auto fits = [&](std::string_view file) {
+        return pixels + pixelCount(declaredSize(file)) <= services_.capacity.pixels;
+    };
+    const int32_t last = store.VariableCount();
+    // The count goes to the status line a hundred times at most: each time
+    // the line is painted at once.
+    const int32_t step = std::max(1, (last + 1) / 100);
+    int32_t counted = 0;
+    for (int32_t position = 0; position <= last; ++position) {
+        portfolio::Entry entry = portfolio::ReadEntry(store, position);
+        if (entry.kind == portfolio::Entry::Kind::Reserved)
+            continue;
+        if (++counted == 1 || position % step == 0 || position == last)
+            services_.status.SetStatusText(countText("Loading portfolio", position, last));
+        if (!fits(entry.values.image)) {
+            items.clear();
+            return false;
+        }
+        const std::optional<std::string> bitmap = entry.kind == portfolio::Entry::Kind::Item
+                                                      ? itemBitmap(services_.imageServer, entry.values.image)
+                                                      : std::nullopt;
+        if (bitmap && !fits(*bitmap)) {
+            items.clear();
+            return false;
+        }
+        try {
+            platform::gui::Picture picture = platform::gui::Picture::fromFileBytes(bitmap.value_or(""));
+            pixels += pixelCount(picture.image().size());
+            items.push_back({std::move(entry.values), std::move(picture)});
+        } catch (const RunTimeError&) {
+            failed = true;
+        }
+    }
     return true;
 }
 

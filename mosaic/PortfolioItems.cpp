@@ -15,6 +15,8 @@
 #include "widgets/ShapeControl.h"
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 using platform::gui::geometryTwips;
 using platform::gui::TwipsRect;
@@ -37,6 +39,11 @@ bool truthOf(const std::string& text) {
     } catch (const RunTimeError&) {
         return false;
     }
+}
+
+void setItemValues(ZbpictureBox& box, const std::string& design, bool asArtWork) {
+    box.setValues(DesignValue, design);
+    box.setValues(ArtWorkValue, asArtWork ? "True" : "False");
 }
 
 // The values an item keeps besides its picture, to put back as they were.
@@ -94,20 +101,32 @@ void Portfolio::AddItem(const platform::gui::Picture& DisplayPicture, const std:
         reportFailure(UnableToUsePicture);
 }
 
-int16_t Portfolio::freeSlot() {
-    for (const int slot : loadedSlots())
-        if (!isVisibleItem(static_cast<int16_t>(slot)))
-            return static_cast<int16_t>(slot);
-    const int slot = pItem_.UBound() + 1;
+std::optional<int16_t> Portfolio::freeSlot(int16_t from) {
+    // Slots are loaded from 0 up and unloaded from the top down, so the
+    // loaded ones have no gaps.
+    int slot = from;
+    while (pItem_.IsLoaded(slot) && isVisibleItem(static_cast<int16_t>(slot)))
+        ++slot;
+    if (pItem_.IsLoaded(slot))
+        return static_cast<int16_t>(slot);
+    // Slot numbers are 16-bit: however much the page may hold, none past
+    // 32,767.
+    if (slot >= services_.capacity.items || slot > std::numeric_limits<int16_t>::max())
+        return std::nullopt;
     pItem_.Load(slot);
-    shpBack_.Load(slot);
+    // Behind every item once, rather than at every layout: each move in the
+    // stacking order repaints the shadow's place.
+    shpBack_.Load(slot).lower();
     return static_cast<int16_t>(slot);
 }
 
 bool Portfolio::addItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern,
                         const std::string& Caption, bool AsImage, const std::string& Image, bool AsArtWork) {
+    const std::optional<int16_t> free = freeSlot(0);
+    if (!free)
+        return false;
     DeselectAll();
-    const int16_t slot = freeSlot();
+    const int16_t slot = *free;
     ZbpictureBox& box = item(slot);
     // The picture first: when it cannot be made the slot stays free.
     try {
@@ -132,8 +151,7 @@ bool Portfolio::addItem(const platform::gui::Picture& DisplayPicture, const std:
     } catch (const RunTimeError&) {
         return false;
     }
-    box.setValues(DesignValue, Pattern);
-    box.setValues(ArtWorkValue, AsArtWork ? "True" : "False");
+    setItemValues(box, Pattern, AsArtWork);
     box.setCaption(Caption.empty() ? portfolio::UniqueName(captions(), "Untitled") : Caption);
     setInUse(slot, true);
     LayoutItems();
@@ -142,6 +160,36 @@ bool Portfolio::addItem(const platform::gui::Picture& DisplayPicture, const std:
     box.Refresh();
     dirty_ = true;
     return true;
+}
+
+void Portfolio::placeDocumentItems(std::vector<DocumentItem>& items) {
+    portfolio::NamesInUse names(captions());
+    int16_t from = 0;
+    for (DocumentItem& each : items) {
+        const std::optional<int16_t> slot = freeSlot(from);
+        if (!slot)
+            return; // full: the caller counted the items first, so never
+        from = *slot;
+        std::string caption = names.unique(each.values.caption);
+        if (caption.empty())
+            caption = names.unique("Untitled");
+        names.add(caption);
+        ZbpictureBox& box = item(*slot);
+        box.setPicture(std::exchange(each.picture, {}));
+        setItemValues(box, each.values.design, each.values.asArtWork);
+        box.setCaption(caption);
+        setInUse(*slot, true);
+    }
+}
+
+int64_t Portfolio::picturePixels() const {
+    int64_t pixels = 0;
+    for (const int slot : loadedSlots()) {
+        const ZbpictureBox& box = item(static_cast<int16_t>(slot));
+        if (!box.isHidden())
+            pixels += int64_t{box.Picture().widthPixels()} * box.Picture().heightPixels();
+    }
+    return pixels;
 }
 
 void Portfolio::ClearPortfolio() {
@@ -221,8 +269,7 @@ bool Portfolio::writeContents(int16_t first, const std::vector<portfolio::ItemVa
             box.setCaption(contents[k].caption);
             box.setImage(contents[k].image);
             setInUse(static_cast<int16_t>(first + k), true);
-            box.setValues(DesignValue, contents[k].design);
-            box.setValues(ArtWorkValue, contents[k].asArtWork ? "True" : "False");
+            setItemValues(box, contents[k].design, contents[k].asArtWork);
         }
     } catch (const RunTimeError&) {
         for (size_t k = 0; k < kept.size(); ++k) {
@@ -276,7 +323,6 @@ void Portfolio::PlaceItemShadow(int16_t slot) {
     platform::gui::setGeometryTwips(shape,
                                     {place.left + offsetX, place.top + offsetY, std::max(0.0, place.width - shrinkX),
                                      std::max(0.0, place.height - shrinkY)});
-    shape.lower();
     shape.setVisible(!box.isHidden());
 }
 

@@ -3,6 +3,7 @@
 #include "core/model/Variant.h"
 #include "core/services/ImageServer.h"
 #include "core/ui/MainWindowRoles.h"
+#include "mosaic/model/PortfolioDocument.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,4 +39,6 @@ struct PortfolioServices {
     std::function<std::string()> creditLine;
     // The platform's beep (a refused caption).
     std::function<void()> beep;
+    // How many items, and pixels of their pictures, the page takes.
+    portfolio::PageCapacity capacity = portfolio::ProgramPageCapacity;
 };

@@ -37,16 +37,26 @@ StoreContent CheckPortfolioStore(clsMemMan& store, std::string* reason) {
                                                                             : StoreContent::Other;
 }
 
-std::string EntryName(clsMemMan& document, const std::string& caption) {
+std::string EntryName(clsMemMan& document, const std::string& caption, EntryNumbers* numbers) {
     const std::string_view trimmed = storekey::trimSpaces(caption);
     if (!trimmed.empty() && !isReserved(trimmed) && !taken(document, trimmed))
         return caption;
     const std::string base = (trimmed.empty() || isReserved(trimmed) ? "_" : "") + std::string(trimmed);
-    for (int32_t number = 1;; ++number) {
+    // Bases alike in their key give numbered names alike in theirs.
+    int32_t first = 1;
+    std::string key;
+    if (numbers) {
+        storekey::makeKey(base, key);
+        first = numbers->try_emplace(key, 1).first->second;
+    }
+    for (int32_t number = first;; ++number) {
         const std::string suffix = "_" + std::to_string(number);
         std::string name = firstCharacters(base, storekey::KeyCharacters - suffix.size()) + suffix;
-        if (!taken(document, name))
+        if (!taken(document, name)) {
+            if (numbers)
+                (*numbers)[key] = number;
             return name;
+        }
     }
 }
 
@@ -55,8 +65,9 @@ std::shared_ptr<clsMemMan> GatherDocument(const std::vector<ItemValues>& items, 
     document->Columns(DocumentColumns);
     document->SetVariable(modMain::DocumentHeaderEntry, {Variant(std::string(modMain::PortfolioKind)), Variant(Version),
                                                          Variant(when), Variant(int16_t{0}), Variant(int16_t{0})});
+    EntryNumbers numbers;
     for (const ItemValues& item : items)
-        document->SetVariable(EntryName(*document, item.caption),
+        document->SetVariable(EntryName(*document, item.caption, &numbers),
                               {Variant(item.image), Variant(item.design), Variant(item.caption),
                                Variant(item.asArtWork), Variant(int16_t{0})});
     return document;
@@ -80,6 +91,13 @@ Entry ReadEntry(clsMemMan& document, int32_t position) {
     }
     entry.kind = Entry::Kind::Item;
     return entry;
+}
+
+int32_t CountItems(clsMemMan& document) {
+    int32_t count = 0;
+    for (int32_t position = 0; position <= document.VariableCount(); ++position)
+        count += isReserved(document.GetVariableByIndex(position)) ? 0 : 1;
+    return count;
 }
 
 } // namespace portfolio

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class clsMemMan;
@@ -18,6 +19,18 @@ class clsMemMan;
 namespace portfolio {
 
 inline constexpr int32_t DocumentColumns = 5;
+
+// What the page holds: at most `items` items, whose pictures together have
+// at most `pixels` pixels. Each item costs the page a picture box (about
+// 90 KB), and each pixel about 7 bytes (the picture and the bitmap it was
+// read from), so these bound what opening a document may take: the
+// program's page, full, takes under 600 MB, and opens in seconds. It holds
+// 1,777 thumbnails of 150 x 150 pixels, the largest the page makes.
+struct PageCapacity {
+    int32_t items;
+    int64_t pixels;
+};
+inline constexpr PageCapacity ProgramPageCapacity{2500, int64_t{40} * 1000 * 1000};
 
 // One item as the document holds it.
 struct ItemValues {
@@ -40,7 +53,11 @@ StoreContent CheckPortfolioStore(clsMemMan& store, std::string* reason = nullptr
 // the caption with "_" and the first free number from 1, cut to leave the
 // name unique within its first 64 characters, and with "_" before it when
 // it began with "$$" or was blank. Every item thus keeps an entry of its own.
-std::string EntryName(clsMemMan& document, const std::string& caption);
+// Names given one after another into one document may share `numbers`: for
+// the numbered names of a caption, a number below which all are taken, so
+// that many captions alike are named in linear time.
+using EntryNumbers = std::unordered_map<std::string, int32_t>;
+std::string EntryName(clsMemMan& document, const std::string& caption, EntryNumbers* numbers = nullptr);
 
 // The document of the items, in their order, gathered on `when`.
 std::shared_ptr<clsMemMan> GatherDocument(const std::vector<ItemValues>& items, core::Date when);
@@ -55,5 +72,8 @@ struct Entry {
     ItemValues values;
 };
 Entry ReadEntry(clsMemMan& document, int32_t position);
+
+// How many entries of the document are items (names not beginning "$$").
+int32_t CountItems(clsMemMan& document);
 
 } // namespace portfolio

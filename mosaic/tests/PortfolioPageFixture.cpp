@@ -34,26 +34,34 @@ PortfolioPageTest::PortfolioPageTest() {
     platform::gui::setTwipsPerPixel(15);
     server = std::make_shared<testsupport::RecordingImageServer>();
     server->respond = portfolioServerAnswer;
-    page = std::make_unique<Portfolio>(
-        PortfolioServices{.busy = window,
-                          .status = window,
-                          .toolBars = window,
-                          .pages = window,
-                          .printer = window,
-                          .reportError =
-                              [this](int16_t code, const std::vector<core::Variant>& details) {
-                                  errors.push_back(code);
-                                  reasons.push_back(details.empty() ? std::string() : details.front().toString());
-                              },
-                          .imageServer = core::ImageServer(server),
-                          .import = &import,
-                          .gridPage = [this] { return &grid; },
-                          .creditLine = [] { return std::string("Printed by Tesselo! - www.example.com"); },
-                          .beep = [this] { ++beeps; }});
-    page->ShowPopup = [this](QMenu& menu, QPoint) { popups.push_back(menu.objectName().toStdString()); };
-    page->resize(900, 700);
-    page->show();
-    page->Initialize();
+    page = makePage(services());
+}
+
+PortfolioServices PortfolioPageTest::services(modMain::MainWindowStatus* status) {
+    return {.busy = window,
+            .status = status ? *status : window,
+            .toolBars = window,
+            .pages = window,
+            .printer = window,
+            .reportError =
+                [this](int16_t code, const std::vector<core::Variant>& details) {
+                    errors.push_back(code);
+                    reasons.push_back(details.empty() ? std::string() : details.front().toString());
+                },
+            .imageServer = core::ImageServer(server),
+            .import = &import,
+            .gridPage = [this] { return &grid; },
+            .creditLine = [] { return std::string("Printed by Tesselo! - www.example.com"); },
+            .beep = [this] { ++beeps; }};
+}
+
+std::unique_ptr<Portfolio> PortfolioPageTest::makePage(PortfolioServices made, QWidget* parent) {
+    auto shown = std::make_unique<Portfolio>(std::move(made), parent);
+    shown->ShowPopup = [this](QMenu& menu, QPoint) { popups.push_back(menu.objectName().toStdString()); };
+    shown->resize(900, 700);
+    shown->show();
+    shown->Initialize();
+    return shown;
 }
 
 PortfolioPageTest::~PortfolioPageTest() {

@@ -42,14 +42,20 @@ std::string portfolioServerAnswer(const testsupport::RecordingImageServer::Call&
 std::string pictureText(const QColor& colour, int width = 40, int height = 30);
 platform::gui::Picture solid(const QColor& colour, int width = 40, int height = 30);
 
-// The Portfolio page on a fake main window, 900 x 700 pixels, shown and
-// initialised (100-pixel thumbnails), with a recording image server that
-// answers with Qt; 15 twips per pixel. Messages to the user are kept in
+// The Portfolio page on a fake main window (made by makePage, with
+// 100-pixel thumbnails), with a recording image server that answers with Qt;
+// 15 twips per pixel. Messages to the user are kept in
 // errors (codes) and reasons (their first detail); beeps are counted.
 class PortfolioPageTest : public testing::Test {
 protected:
     PortfolioPageTest();
     ~PortfolioPageTest() override;
+
+    // The services the page is made with: the window (or another status
+    // line), the recording server, the fakes and the recorders below.
+    PortfolioServices services(modMain::MainWindowStatus* status = nullptr);
+    // A page of these services, 900 x 700 pixels, shown and initialised.
+    std::unique_ptr<Portfolio> makePage(PortfolioServices made, QWidget* parent = nullptr);
 
     // An item from the Grid Design page (art work: the Art Work page) with a
     // picture of one colour.

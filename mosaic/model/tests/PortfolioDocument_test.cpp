@@ -109,6 +109,26 @@ TEST(PortfolioDocument, EntryNamesStayWithinTheKeysSixtyFourCharacters) {
               "ÄÄ" + std::string(62, 'a')); // a new key: no clash
 }
 
+TEST(PortfolioDocument, GatheringCaptionsAlikeNamesTheirEntriesAsOneAtATime) {
+    // Captions alike in their first 64 characters (in any case), blank ones
+    // and reserved ones, around names that take the numbers first.
+    std::vector<ItemValues> items;
+    const std::string shared(64, 'b');
+    for (const std::string& caption : {shared + "1", std::string(62, 'b') + "_2", shared + "2", std::string(64, 'B') + "3",
+                                      std::string(" "), std::string(""), std::string("$$x"), std::string("$$X"),
+                                      shared + "4", std::string(62, 'b') + "_9", shared + "5"})
+        items.push_back({"image", "", caption, true});
+    const auto gathered = portfolio::GatherDocument(items, core::Date{1});
+    clsMemMan expected;
+    expected.Columns(5);
+    expected.SetVariable("$$Header$$", std::vector<Variant>(5));
+    for (const ItemValues& item : items)
+        expected.SetVariable(portfolio::EntryName(expected, item.caption), std::vector<Variant>(5));
+    ASSERT_EQ(gathered->VariableCount(), expected.VariableCount());
+    for (int32_t position = 0; position <= expected.VariableCount(); ++position)
+        EXPECT_EQ(gathered->GetVariableByIndex(position), expected.GetVariableByIndex(position)) << position;
+}
+
 TEST(PortfolioDocument, EntriesWhoseValuesDoNotConvertAreUnreadableAndTheRestIsKept) {
     clsMemMan document;
     document.Columns(5);

@@ -42,6 +42,25 @@ TEST(PortfolioNames, NamesCompareTrimmedWithoutRegardToCaseAndSkipOneSlot) {
     EXPECT_EQ(portfolio::UniqueName({std::nullopt, "Rose"}, "rose"), "rose_1");
 }
 
+TEST(PortfolioNames, NamesGivenFromOneSetAreThoseGivenOneAtATime) {
+    // A page with gaps in its numbers and names that differ only in case
+    // and blanks; each name given is taken before the next is asked for.
+    SlotCaptions page{"Rose", "rose_1", std::nullopt, " ROSE_3 "};
+    portfolio::NamesInUse names(page);
+    std::vector<std::string> given;
+    for (const char* caption : {"Rose", "rose", "Rose_2", "Rose", " Rose", "Lily", "lily", "", ""}) {
+        const std::string name = names.unique(caption);
+        EXPECT_EQ(name, portfolio::UniqueName(page, caption)) << caption;
+        names.add(name);
+        page.push_back(name);
+        given.push_back(name);
+    }
+    EXPECT_EQ(given, (std::vector<std::string>{"Rose_2", "rose_4", "Rose_2_1", "Rose_5", " Rose_6", "Lily", "lily_1",
+                                               "", "_1"}));
+    EXPECT_TRUE(names.contains(" lily_1 "));
+    EXPECT_FALSE(portfolio::NamesInUse(page, 3).contains("rose_3")) << "the skipped slot's name";
+}
+
 // ---- Layout
 
 TEST(PortfolioLayout, CellsFillRowsAndSkipFreeSlots) {

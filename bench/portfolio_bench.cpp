@@ -1,0 +1,338 @@
+// Opening portfolio documents on the Portfolio page with the image server as
+// built (a fresh server object for each call, as the program makes them).
+//
+// - OpenPortfolio/n: a document of n items (150 x 113 thumbnails, every one
+//   captioned "Rose", so each is numbered) opened on an empty page, at 1x,
+//   4x and 16x the work (25, 100, 400 items) and at 1,600. Baseline
+//   ShowPictures/n: the same pictures read through the same server calls and
+//   shown in n plain labels, the most direct way to put n pictures on a page.
+//   Both count the thread's processor time. Goals: the time an item stays
+//   flat as documents grow (at most 1.3x at 4x and 16x, and from 100 to
+//   1,600 items, where it was 8.5x), and opening costs at most 3x the
+//   baseline.
+// - NameItems/n: naming n items that share one caption as a document's
+//   items are named, at 100, 400 and 1,600; baseline InsertNames/n puts n
+//   names made beforehand into a hash set. Goal: 1,600 items at most 5x the
+//   time of 400 (linear is 4x).
+// - GatherAlike/n: gathering n items whose captions agree in their first 64
+//   characters into a document (each entry's name numbered), at 100, 400
+//   and 1,600. Goal: 1,600 at most 5x the time of 400 (it was 15x).
+// - Hostile documents of at most 4 MB, each opened by a child process of
+//   this program on a page of its own: goal, each opens or is refused within
+//   30 s and 1 GiB (wall time, and the child's own peak memory). (Left out
+//   when --benchmark_filter does not name "Hostile".)
+#include "bench/FigureReporter.h"
+#include "bench/FreshServerObject.h"
+#include "core/model/clsMemMan.h"
+#include "core/services/DocumentStore.h"
+#include "mosaic/Portfolio.h"
+#include "mosaic/model/PortfolioNames.h"
+#include "mosaic/tests/PortfolioOnFakeWindow.h"
+#include "mosaic/tests/PortfolioTestDocuments.h"
+#include "platform/gui/Screen.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unordered_set>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds of processor time this thread has had: the page and the server
+// work on it alone, and other work on a shared machine does not add to it.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+constexpr int kRepetitions = 5;
+constexpr char kOpenOneFlag[] = "--open-portfolio=";
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "bench_portfolio";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QApplication app(argc, argv);
+    platform::gui::setTwipsPerPixel(15);
+    return app;
+}
+
+core::ImageServer realServer() { return core::ImageServer(std::make_shared<FreshServerObject>()); }
+
+// A thumbnail as the page makes them: 150 x 113 pixels of gradient, PNG.
+const std::string& thumbnailPng() {
+    static const std::string bytes = [] {
+        QImage made(150, 113, QImage::Format_RGB32);
+        QPainter painter(&made);
+        QLinearGradient across(0, 0, 150, 113);
+        across.setColorAt(0, QColor(200, 40, 90));
+        across.setColorAt(1, QColor(30, 160, 220));
+        painter.fillRect(made.rect(), across);
+        painter.end();
+        QByteArray file;
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::WriteOnly);
+        made.save(&buffer, "PNG");
+        return file.toStdString();
+    }();
+    return bytes;
+}
+
+std::shared_ptr<clsMemMan> sameCaptionDocument(size_t items) {
+    return portfoliotest::portfolioDocument(
+        std::vector<portfoliotest::HostileItem>(items, {thumbnailPng(), "Rose", "design"}));
+}
+
+// The page on a window that records what it is told, with the real server.
+struct Page : portfoliotest::PortfolioOnFakeWindow {
+    Page() : PortfolioOnFakeWindow(realServer()) {}
+};
+
+// 1x, 4x and 16x the work, and 1,600 items; each run times one opening by
+// the thread's processor time.
+void documentSizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(25)->Arg(100)->Arg(400)->Arg(1600)->UseManualTime()->Iterations(1)->Repetitions(kRepetitions)->Unit(
+        benchmark::kMillisecond);
+}
+
+void OpenPortfolio(benchmark::State& state) {
+    application();
+    const auto store = sameCaptionDocument(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        Page shown;
+        const double start = threadSeconds();
+        shown.page->OpenPortfolio(*store, false);
+        state.SetIterationTime(threadSeconds() - start);
+        if (shown.page->Items() != state.range(0))
+            state.SkipWithError("not every item opened");
+    }
+}
+BENCHMARK(OpenPortfolio)->Apply(documentSizes);
+
+void ShowPictures(benchmark::State& state) {
+    application();
+    const auto store = sameCaptionDocument(static_cast<size_t>(state.range(0)));
+    core::ImageServer server = realServer();
+    for (auto _ : state) {
+        QWidget page;
+        page.resize(900, 700);
+        page.show();
+        const double start = threadSeconds();
+        for (int32_t position = 0; position <= store->VariableCount(); ++position) {
+            std::vector<core::Variant> values(5);
+            store->GetValuesByIndex(position, values);
+            if (store->GetVariableByIndex(position).starts_with("$$"))
+                continue;
+            const std::string bitmap = server.imh07(100, "BMP", values[0].toString());
+            auto* label = new QLabel(&page);
+            label->setPixmap(QPixmap::fromImage(QImage::fromData(
+                reinterpret_cast<const uchar*>(bitmap.data()), static_cast<int>(bitmap.size()))));
+            label->setGeometry((position % 6) * 150, (position / 6) * 150, 150, 150);
+            label->show();
+        }
+        state.SetIterationTime(threadSeconds() - start);
+    }
+}
+BENCHMARK(ShowPictures)->Apply(documentSizes);
+
+void NameItems(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        portfolio::NamesInUse names({});
+        for (size_t k = 0; k < n; ++k)
+            names.add(names.unique("Rose"));
+        benchmark::DoNotOptimize(names);
+    }
+}
+BENCHMARK(NameItems)->Arg(100)->Arg(400)->Arg(1600)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+
+void InsertNames(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    std::vector<std::string> made;
+    for (size_t k = 0; k < n; ++k)
+        made.push_back("rose_" + std::to_string(k));
+    for (auto _ : state) {
+        std::unordered_set<std::string> names;
+        for (const std::string& name : made)
+            names.insert(name);
+        benchmark::DoNotOptimize(names);
+    }
+}
+BENCHMARK(InsertNames)->Arg(100)->Arg(400)->Arg(1600)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+
+// Items whose captions agree in their first 64 characters, as a document
+// from outside may bring them: each needs a numbered entry name.
+std::vector<portfolio::ItemValues> captionsAlike(size_t n) {
+    std::vector<portfolio::ItemValues> items;
+    for (size_t k = 0; k < n; ++k)
+        items.push_back({"image", "", std::string(70, 'c') + std::to_string(k), true});
+    return items;
+}
+
+void GatherAlike(benchmark::State& state) {
+    const auto items = captionsAlike(static_cast<size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(portfolio::GatherDocument(items, core::Date{1}));
+}
+BENCHMARK(GatherAlike)->Arg(100)->Arg(400)->Arg(1600)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
+
+// ---- Hostile documents, each opened in a process of its own
+
+// The most memory this process has held, in MiB.
+double peakMiB() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kib = 0;
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1)
+            break;
+    if (status)
+        std::fclose(status);
+    return static_cast<double>(kib) / 1024.0;
+}
+
+// The child: opens the file as the window's Open command does and lets the
+// page paint; prints its peak memory and answers 0 when the page took the
+// document, 1 when it was refused.
+int openOne(const std::string& path) {
+    application();
+    clsMemMan store;
+    bool opened = false;
+    if (modMain::RestoreDocument(store, path, modMain::PortfolioKind)) {
+        Page shown;
+        opened = shown.page->OpenPortfolio(store, false);
+        QApplication::processEvents();
+    }
+    std::printf("%g\n", peakMiB());
+    std::fflush(stdout);
+    return opened ? 0 : 1;
+}
+
+struct ChildRun {
+    double seconds = 0;
+    std::optional<double> peakMiB;
+    int exitCode = -1;
+};
+
+// Runs the child on the file; its answer and peak memory come back through
+// a file beside it.
+ChildRun runChild(const std::string& path) {
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string answer = path + ".peak";
+    std::string flag = kOpenOneFlag + path;
+    char* argv[] = {const_cast<char*>(program.c_str()), flag.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, answer.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ChildRun run;
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (std::FILE* file = std::fopen(answer.c_str(), "r")) {
+        double peak = 0;
+        if (std::fscanf(file, "%lf", &peak) == 1)
+            run.peakMiB = peak;
+        std::fclose(file);
+    }
+    return run;
+}
+
+void reportHostileDocuments(FigureReporter& reporter) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("bench-portfolio-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    for (const auto& hostile : portfoliotest::HostilePortfolios()) {
+        const std::string path = (folder / "hostile.vjPort").string();
+        if (!hostile.make()->Cache(path)) {
+            reporter.atMost(std::string("hostile portfolio, ") + hostile.name + ": written", std::nullopt, 0);
+            continue;
+        }
+        const auto bytes = std::filesystem::file_size(path);
+        const ChildRun run = runChild(path);
+        const bool expected =
+            run.exitCode == (hostile.outcome == portfoliotest::HostileOutcome::Opens ? 0 : 1);
+        const std::string what = std::string("hostile portfolio, ") + hostile.name + " (" +
+                                 std::to_string(bytes / 1024) + " KiB, " +
+                                 (run.exitCode == 0 ? "opened" : run.exitCode == 1 ? "refused" : "crashed") + ")";
+        reporter.atMost(what + ": seconds", expected ? std::optional(run.seconds) : std::nullopt, 30, " s");
+        reporter.atMost(what + ": peak memory", expected ? run.peakMiB : std::nullopt, 1024, " MiB");
+        reporter.atMost(what + ": file size", static_cast<double>(bytes) / (1024 * 1024), 4, " MiB");
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// The time an item at `items` against the time an item at `base` items.
+std::optional<double> perItemGrowth(const FigureReporter& reporter, int base, int items) {
+    const auto ratio = reporter.ratio("OpenPortfolio/" + std::to_string(items), "OpenPortfolio/" + std::to_string(base));
+    if (!ratio)
+        return std::nullopt;
+    return *ratio * base / items;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // (Ends without destroying the static application, which Qt's own
+    // devices outlive badly once events have been processed.)
+    if (argc == 2 && std::strncmp(argv[1], kOpenOneFlag, std::strlen(kOpenOneFlag)) == 0)
+        std::_Exit(openOne(argv[1] + std::strlen(kOpenOneFlag)));
+    // The hostile documents take minutes: a filter that does not name them
+    // leaves them out.
+    bool hostile = true;
+    for (int k = 1; k < argc; ++k)
+        if (std::strncmp(argv[k], "--benchmark_filter=", 19) == 0)
+            hostile = std::strstr(argv[k], "Hostile") != nullptr;
+    benchmark::Initialize(&argc, argv);
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.atMost("Opening a portfolio, time an item at 4x (100 items) against 1x (25 items)",
+                    perItemGrowth(reporter, 25, 100), 1.3);
+    reporter.atMost("Opening a portfolio, time an item at 16x (400 items) against 1x (25 items)",
+                    perItemGrowth(reporter, 25, 400), 1.3);
+    reporter.atMost("Opening a portfolio, time an item at 1,600 items against 100 items",
+                    perItemGrowth(reporter, 100, 1600), 1.3);
+    for (const int items : {25, 400, 1600})
+        reporter.atMost("Opening " + std::to_string(items) +
+                            " items against reading their pictures into as many plain labels",
+                        reporter.ratio("OpenPortfolio/" + std::to_string(items),
+                                       "ShowPictures/" + std::to_string(items)),
+                        3);
+    reporter.atMost("Naming 1,600 items of one caption against 400",
+                    reporter.ratio("NameItems/1600", "NameItems/400"), 5);
+    for (const int items : {100, 400, 1600})
+        reporter.atMost("Naming " + std::to_string(items) +
+                            " items of one caption against putting as many names into a hash set",
+                        reporter.ratio("NameItems/" + std::to_string(items), "InsertNames/" + std::to_string(items)),
+                        10);
+    reporter.atMost("Gathering 1,600 items of captions alike in their first 64 characters against 400",
+                    reporter.ratio("GatherAlike/1600", "GatherAlike/400"), 5);
+    if (hostile)
+        reportHostileDocuments(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
