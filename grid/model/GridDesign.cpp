@@ -115,7 +115,6 @@ void GridDesign::programToolBars() {
 
 void GridDesign::firstTimeSetup() {
     readGridSettings();
-    showGrid_ = true;
     loadDesign(modMain::ParseKeyValues(modMain::BlankPattern(width_, height_, FirstDesignColor)), width_, height_, {});
     setPointer(GridPointer::Pen);
     stampFont_ = {"Tahoma", 8, false, false};

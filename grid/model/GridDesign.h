@@ -70,6 +70,8 @@ public:
     bool PageVisible() const { return pageVisible_; }
 
     // ---- The design and its view
+    // True until the host says otherwise: the first set-up keeps what the
+    // host set before it (the window's "Show grid" from the settings).
     bool ShowGrid() const { return showGrid_; }
     // Takes effect at the next UpdateGrid.
     void SetShowGrid(bool value) { showGrid_ = value; }
@@ -231,7 +233,7 @@ private:
 
     platform::gui::DrawSurface design_;
     platform::gui::DrawSurface view_;
-    bool showGrid_ = false;
+    bool showGrid_ = true;
     int16_t cellSize_ = 0;
     int16_t width_ = 0;
     int16_t height_ = 0;
