@@ -173,7 +173,7 @@ void StrokeMemory(benchmark::State& state) {
         design.strokes(StrokesMeasured);
         grown = heapInUse() - before;
     }
-    state.counters["history_mb"] = static_cast<double>(grown) / (1 << 20);
+    state.counters["history_mb"] = static_cast<double>(grown) / 1e6;
     state.counters["stroke_ratio"] = static_cast<double>(grown) / StrokesMeasured / RawGridBytes;
 }
 
