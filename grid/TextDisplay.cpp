@@ -64,7 +64,7 @@ void TextDisplay::showRendering() {
         shown_.fill(see);
         QPainter painter(&shown_);
         painter.drawImage(offset_, rendering.scaled(rendering.size() * magnification_, Qt::IgnoreAspectRatio,
-                                                   Qt::FastTransformation));
+                                                    Qt::FastTransformation));
     }
     QRegion letters;
     if (!shown_.isNull())

@@ -141,8 +141,8 @@ void frmColorPicker::buildColorSelection() {
     txtOLE->setObjectName(QStringLiteral("txtOLE"));
     txtOLE->setAlignment(Qt::AlignRight);
     txtOLE->setMaxLength(10);
-    txtOLE->setToolTip(
-        QStringLiteral("Use this to enter the color as a system color number (a decimal number, red in the lowest byte)."));
+    txtOLE->setToolTip(QStringLiteral(
+        "Use this to enter the color as a system color number (a decimal number, red in the lowest byte)."));
     setGeometryTwips(*txtOLE, {210, 270, 975, 285});
     txtOLE->installEventFilter(this);
 

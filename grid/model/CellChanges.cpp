@@ -6,22 +6,6 @@ namespace {
 
 constexpr QRgb ColourBits = 0x00FFFFFF;
 
-void appendVarint(std::vector<uint8_t>& out, size_t value) {
-    for (; value >= 0x80; value >>= 7)
-        out.push_back(static_cast<uint8_t>(value | 0x80));
-    out.push_back(static_cast<uint8_t>(value));
-}
-
-size_t readVarint(const uint8_t*& at) {
-    size_t value = 0;
-    for (int shift = 0;; shift += 7) {
-        const uint8_t byte = *at++;
-        value |= static_cast<size_t>(byte & 0x7F) << shift;
-        if (!(byte & 0x80))
-            return value;
-    }
-}
-
 size_t cellCount(const QImage& cells) { return static_cast<size_t>(cells.width()) * cells.height(); }
 
 // Rows of 32-bit pixels follow each other without padding.
@@ -35,8 +19,8 @@ void CellChanges::forEachChangedRun(Visit visit) const {
     const uint8_t* end = at + runs_.size();
     size_t cell = 0;
     while (at < end) {
-        cell += readVarint(at);
-        const size_t count = readVarint(at);
+        cell += varint::read<size_t>(at);
+        const size_t count = varint::read<size_t>(at);
         visit(cell, count);
         cell += count;
     }
@@ -50,8 +34,8 @@ CellChanges CellChanges::between(const QImage& from, const QImage& to) {
     const QRgb* source = cellsOf(from);
     if (from.size() != to.size()) {
         if (count > 0) {
-            appendVarint(changes.runs_, 0);
-            appendVarint(changes.runs_, count);
+            varint::append<size_t>(changes.runs_, 0);
+            varint::append<size_t>(changes.runs_, count);
         }
         changes.colours_ = PackedColours::pack({source, count});
         return changes;
@@ -67,8 +51,8 @@ CellChanges CellChanges::between(const QImage& from, const QImage& to) {
         const size_t first = cell;
         while (cell < count && ((source[cell] ^ other[cell]) & ColourBits) != 0)
             ++cell;
-        appendVarint(changes.runs_, first - unchangedFrom);
-        appendVarint(changes.runs_, cell - first);
+        varint::append<size_t>(changes.runs_, first - unchangedFrom);
+        varint::append<size_t>(changes.runs_, cell - first);
         changed.insert(changed.end(), source + first, source + cell);
         unchangedFrom = cell;
     }

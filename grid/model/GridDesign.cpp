@@ -132,8 +132,7 @@ void GridDesign::readGridSettings() {
     height_ = storedSide("GridHeight");
 }
 
-void GridDesign::loadDesign(const modMain::KeyValueList& values, int16_t width, int16_t height,
-                            std::string keptLines) {
+void GridDesign::loadDesign(const modMain::KeyValueList& values, int16_t width, int16_t height, std::string keptLines) {
     services_.status.SetStatusText("Creating a new pattern...");
     {
         BusyScope busy(services_.busy);

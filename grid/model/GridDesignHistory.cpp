@@ -45,7 +45,8 @@ void GridDesign::StepThruHistory(int32_t Where) {
     const QScopedValueRollback<bool> replaying(replaying_, true);
     history_.moveTo(position);
     dirty_ = true;
-    design_.paintPicture(platform::gui::Picture(history_.current().cells), 0, 0, width_, height_, 0, 0, width_, height_);
+    design_.paintPicture(platform::gui::Picture(history_.current().cells), 0, 0, width_, height_, 0, 0, width_,
+                         height_);
     redrawView();
 }
 

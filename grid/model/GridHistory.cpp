@@ -103,8 +103,8 @@ void GridHistory::stepForward() {
 }
 
 size_t GridHistory::bytesHeld() const {
-    size_t bytes = sizeof(GridHistory) + snapshots_.capacity() * sizeof(Snapshot) +
-                   static_cast<size_t>(cells_.sizeInBytes());
+    size_t bytes =
+        sizeof(GridHistory) + snapshots_.capacity() * sizeof(Snapshot) + static_cast<size_t>(cells_.sizeInBytes());
     std::unordered_set<const std::string*> keptCopies;
     for (const Snapshot& snapshot : snapshots_) {
         bytes += snapshot.changes.bytesHeld() - sizeof(CellChanges);

@@ -8,19 +8,6 @@ namespace {
 constexpr QRgb ColourBits = 0x00FFFFFF;
 constexpr QRgb Opaque = 0xFF000000;
 
-size_t varintSize(uint32_t value) {
-    size_t size = 1;
-    for (; value >= 0x80; value >>= 7)
-        ++size;
-    return size;
-}
-
-void appendVarint(std::vector<uint8_t>& out, uint32_t value) {
-    for (; value >= 0x80; value >>= 7)
-        out.push_back(static_cast<uint8_t>(value | 0x80));
-    out.push_back(static_cast<uint8_t>(value));
-}
-
 // The palette index of each colour, found fast for the few colours most
 // designs have and still in constant time for many.
 class PaletteIndex {
@@ -64,16 +51,6 @@ private:
 
 } // namespace
 
-uint32_t PackedColours::readVarint(const uint8_t*& at) {
-    uint32_t value = 0;
-    for (int shift = 0;; shift += 7) {
-        const uint8_t byte = *at++;
-        value |= static_cast<uint32_t>(byte & 0x7F) << shift;
-        if (!(byte & 0x80))
-            return value;
-    }
-}
-
 QRgb PackedColours::paletteColour(uint32_t index) const {
     const uint8_t* rgb = bytes_.data() + size_t(3) * index;
     return Opaque | qRgb(rgb[0], rgb[1], rgb[2]);
@@ -93,14 +70,14 @@ PackedColours PackedColours::pack(std::span<const QRgb> colours) {
     for (const QRgb colour : colours) {
         const uint32_t index = paletteIndex.of(colour & ColourBits);
         if (runLength > 0 && index != indexes.back()) {
-            runBytes += varintSize(runLength - 1) + varintSize(indexes.back());
+            runBytes += varint::size(runLength - 1) + varint::size(indexes.back());
             runLength = 0;
         }
         indexes.push_back(index);
         ++runLength;
     }
     if (runLength > 0)
-        runBytes += varintSize(runLength - 1) + varintSize(indexes.back());
+        runBytes += varint::size(runLength - 1) + varint::size(indexes.back());
 
     while ((size_t(1) << packed.bitsPerIndex_) < palette.size())
         ++packed.bitsPerIndex_;
@@ -131,8 +108,8 @@ PackedColours PackedColours::pack(std::span<const QRgb> colours) {
             size_t end = start + 1;
             while (end < indexes.size() && indexes[end] == indexes[start])
                 ++end;
-            appendVarint(out, static_cast<uint32_t>(end - start - 1));
-            appendVarint(out, indexes[start]);
+            varint::append(out, static_cast<uint32_t>(end - start - 1));
+            varint::append(out, indexes[start]);
             start = end;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/model/Varint.h"
+
 #include <QRgb>
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +43,6 @@ private:
 
     QRgb paletteColour(uint32_t index) const;
     const uint8_t* dataStart() const { return bytes_.data() + size_t(3) * paletteSize_; }
-    static uint32_t readVarint(const uint8_t*& at);
 };
 
 template <typename Visit>
@@ -50,8 +51,8 @@ void PackedColours::forEachRun(Visit visit) const {
     if (form_ == Form::Runs) {
         const uint8_t* end = bytes_.data() + bytes_.size();
         while (at < end) {
-            const uint32_t length = readVarint(at) + 1;
-            visit(paletteColour(readVarint(at)), length);
+            const uint32_t length = varint::read<uint32_t>(at) + 1;
+            visit(paletteColour(varint::read<uint32_t>(at)), length);
         }
         return;
     }

@@ -74,7 +74,8 @@ TEST(GridHistory, EverySnapshotComesBackWhereverTheStepsGo) {
         ASSERT_EQ(history.position(), position);
         ASSERT_EQ(history.current().cells, taken[position]) << position;
         ASSERT_TRUE(history.matchesCurrent(taken[position], history.current().keptLines));
-        EXPECT_EQ(history.current().keptLines, position % 10 || position == 0 ? "" : "Kept=" + std::to_string(position) + "\r\n");
+        EXPECT_EQ(history.current().keptLines,
+                  position % 10 || position == 0 ? "" : "Kept=" + std::to_string(position) + "\r\n");
     }
 }
 

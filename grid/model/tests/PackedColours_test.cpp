@@ -26,9 +26,10 @@ TEST(PackedColours, EveryKindOfSequenceComesBackExactly) {
         int colours;
         bool stretches;
     } cases[] = {
-        {"none", 0, 1, false},           {"one colour", 22500, 1, false}, {"two colours", 21, 2, false},
-        {"eight colours", 22500, 8, false}, {"stretches", 22500, 5, true}, {"many colours", 22500, 3000, false},
-        {"one", 1, 1, false},            {"seventeen colours", 900, 17, false},
+        {"none", 0, 1, false},         {"one colour", 22500, 1, false},
+        {"two colours", 21, 2, false}, {"eight colours", 22500, 8, false},
+        {"stretches", 22500, 5, true}, {"many colours", 22500, 3000, false},
+        {"one", 1, 1, false},          {"seventeen colours", 900, 17, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
