@@ -146,8 +146,23 @@ void FileCommands::OpenDesignFromFile(const std::string& Design) {
 bool FileCommands::SaveDesign() {
     int16_t tab = 0;
     modMain::DocumentPage* page = Shown(tab);
+    if (tab == GridDesignTab)
+        return SaveGridDesign();
     if (tab == MosaicTab || tab == PresentationTab)
         return false;
+    return WriteDesignOf(tab, page);
+}
+
+bool FileCommands::SaveGridDesign() {
+    modMain::DocumentPage* page = services_.page(GridDesignTab);
+    if (!WriteDesignOf(GridDesignTab, page))
+        return false;
+    if (auto* grid = modMain::PageAs<GridPageMembers>(page))
+        grid->MarkSaved();
+    return true;
+}
+
+bool FileCommands::WriteDesignOf(int16_t tab, modMain::DocumentPage* page) {
     const auto* design = modMain::PageAs<modMain::DesignTextPage>(page);
     const std::string text = design ? design->Pattern() : std::string();
     if (text.empty())

@@ -67,6 +67,9 @@ public:
     // one is whole. True when written; a failed write is message 20, the old
     // file left as it was. No design text, or a cancel, writes nothing.
     bool SaveDesign();
+    // The same for the Grid Design page's design, whichever page is shown;
+    // once written, the page has no unsaved changes.
+    bool SaveGridDesign();
     // Writes the shown page's picture (on the Grid Design page its enlarged
     // design) to a picture file of the type its extension names, marked when
     // both sides are above 200 pixels. A failure is message 40.
@@ -89,6 +92,8 @@ public:
 
 private:
     modMain::DocumentPage* Shown(int16_t& tab) const;
+    // The page's design text to a file asked for; true when written.
+    bool WriteDesignOf(int16_t tab, modMain::DocumentPage* page);
 
     Services services_;
 };

@@ -37,14 +37,18 @@ bool PictureImport::ImportPicture(const platform::gui::Picture& picture, const s
         dialog.ImportPictureName = caption;
         dialog.ShowTransparency = true;
         services_.showDialog(dialog);
-        if (dialog.OK) {
+        // A new grid first, while the window takes input: it may ask to save
+        // the design it replaces, and when that design stays, so does all of
+        // it, with nothing placed on it.
+        bool gridReady = dialog.OK;
+        if (dialog.OK && dialog.NewGrid) {
+            int16_t width = dialog.GridWidth;
+            int16_t height = dialog.GridHeight;
+            int32_t color = dialog.GridBackground;
+            gridReady = grid->CreateNewGrid(width, height, color);
+        }
+        if (gridReady) {
             modMain::BeginBusy(window);
-            if (dialog.NewGrid) {
-                int16_t width = dialog.GridWidth;
-                int16_t height = dialog.GridHeight;
-                int32_t color = dialog.GridBackground;
-                grid->CreateNewGrid(width, height, color);
-            }
             platform::gui::Picture result = dialog.ImportPicture;
             if (dialog.Transparency > 0) {
                 // Blended over the design as it now stands.

@@ -365,8 +365,13 @@ void frmWondra::RoutePageEvents() {
         .savePresentation = [this] { presentationCommands_->PresentationSave(); },
         .status = [this](const std::string& text) { SetStatusText(text); },
     };
+    // The design page saves its own design, whichever page is shown: it
+    // also asks to save it when the design is replaced from another page or
+    // the program closes.
+    PageEventCommands gridRun = run;
+    gridRun.saveDesign = [this] { fileCommands_->SaveGridDesign(); };
     for (int16_t tab = 0; tab < PageCount; ++tab)
-        ConnectPageEvents(Page(tab).PageWidget(), PageEventTable(tab, run));
+        ConnectPageEvents(Page(tab).PageWidget(), PageEventTable(tab, tab == GridDesignTab ? gridRun : run));
 }
 
 void frmWondra::ConnectHandlers() {

@@ -1,11 +1,26 @@
-// Speed and memory of the design grid's model on 150 x 150 designs, one of
-// random cells in 8 colours and one of large single-colour areas. Times are
-// reported as "x_blit": over the time of one QPainter blit of the design
-// scaled onto the 451 x 451 view, measured in the same run. Goals: a full
-// view redraw with grid lines at most 4, a snapshot that stores at most 10,
-// one that finds nothing changed at most 1. "bytes_ratio" is what a
-// snapshot holds over the cells' own four bytes each: at most 0.05 for the
-// areas, 0.25 for the random cells.
+// Speed and memory of the design grid's model on 150 x 150 designs of three
+// kinds: random cells in 8 colours, nine large single-colour areas, and
+// every cell a colour of its own (as a photograph placed on the grid leaves
+// it).
+//
+// Times of one model call are figured as "x_blit", over one QPainter blit
+// of the design scaled onto its 451 x 451 view, measured in the same run:
+// a full view redraw with grid lines at most 4, a pen stroke with the
+// snapshot that stores it at most 10, a snapshot that finds nothing changed
+// at most 1.
+//
+// Memory is the heap the process holds more after one-cell pen strokes,
+// each stored by a snapshot, than before them (malloc's own count, so every
+// allocation's overhead is in it): per stroke at most 0.05 of the design's
+// cells at four bytes each, for every kind of design; 1,000 strokes on the
+// design of distinct colours under 10 MB.
+//
+// The history grows without limit, so the cost of a stroke's snapshot and
+// of a step back and forth is measured with 125, 500 and 2,000 snapshots
+// before it (1x, 4x, 16x): at 16x at most 1.3 times the cost at 1x. A step
+// back and forth (Undo, then Redo, each with its redraw) stays under 16 ms,
+// also over a change of every cell of the distinct design.
+#include "bench/FigureReporter.h"
 #include "core/services/PatternPicture.h"
 #include "grid/model/HeadlessGridServices.h"
 #include "platform/gui/Screen.h"
@@ -15,12 +30,17 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <malloc.h>
 #include <random>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int Side = 150;
+constexpr double RawGridBytes = Side * Side * 4.0;
+constexpr int64_t StrokesMeasured = 1000;
+
+enum Kind { EightColours, Areas, DistinctColours };
 
 void startGui() {
     static int argc = 1;
@@ -33,21 +53,29 @@ void startGui() {
 
 constexpr int32_t Colours[] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xAAAAAA};
 
-// The pattern text of a design: random cells of the 8 colours, or nine
-// square areas of 50 x 50 cells in four of them.
-std::string designText(bool areas) {
+int32_t cellColour(Kind kind, int x, int y, std::mt19937& random) {
+    switch (kind) {
+    case EightColours: return Colours[random() % 8];
+    case Areas: return Colours[(x / 50 + y / 50) % 4];
+    case DistinctColours: break;
+    }
+    return (x << 16) | (y << 8) | ((x * 7 + y * 3) & 0xFF);
+}
+
+// The pattern text of a design of the kind.
+std::string designText(Kind kind) {
     startGui();
     std::mt19937 random(Side);
     platform::gui::DrawSurface cells(Side, Side);
     for (int y = 0; y < Side; ++y)
         for (int x = 0; x < Side; ++x)
-            cells.pset(x, y, Colours[areas ? (x / 50 + y / 50) % 4 : random() % 8]);
+            cells.pset(x, y, cellColour(kind, x, y, random));
     return modMain::PictureToPattern(cells, Side, Side);
 }
 
 // A model showing the design with its grid lines, its history at the load.
 struct LoadedDesign {
-    explicit LoadedDesign(bool areas) : text(designText(areas)), model(services.services(), services) {
+    explicit LoadedDesign(Kind kind) : text(designText(kind)), model(services.services(), services) {
         model.SetShowGrid(true);
         reload();
     }
@@ -56,10 +84,30 @@ struct LoadedDesign {
             std::abort();
     }
 
+    // A pen stroke on one cell of the last row (so that the comparison with
+    // the snapshot before runs through every cell) in a colour the cell does
+    // not have, then the snapshot that stores it.
+    void strokeAndSnapshot(int64_t stroke) {
+        const double cell = model.GridCellSize();
+        const int column = static_cast<int>(stroke % Side);
+        const int32_t now = model.Design().point(column, Side - 1);
+        const int32_t colour = static_cast<int32_t>((stroke * 2654435761u) & 0xFFFFFF);
+        model.SetColor(colour == now ? colour ^ 0x010101 : colour);
+        model.MouseDown(GridDesign::LeftButton, 0, column * cell + cell / 2, (Side - 1) * cell + cell / 2);
+        model.AddToHistory();
+    }
+
+    void strokes(int64_t count) {
+        for (int64_t stroke = 0; stroke < count; ++stroke)
+            strokeAndSnapshot(stroke);
+    }
+
     std::string text;
     HeadlessGridServices services;
     GridDesign model;
 };
+
+size_t heapInUse() { return mallinfo2().uordblks; }
 
 // Seconds for one scaled blit of the design onto the view, the best of many.
 double blitSeconds(const GridDesign& model) {
@@ -88,27 +136,16 @@ void runAgainstBlit(benchmark::State& state, const GridDesign& model, Body body)
 }
 
 void FullRedraw(benchmark::State& state) {
-    LoadedDesign design(state.range(0) != 0);
+    LoadedDesign design(static_cast<Kind>(state.range(0)));
     runAgainstBlit(state, design.model, [&] { design.model.UpdateGrid(); });
 }
 
-// A pen stroke on a cell of the last row (so the comparison with the
-// snapshot before runs through every cell), then the snapshot that stores
-// it. The history starts again every so many strokes, outside the timing.
+// The history starts again every so many strokes, outside the timing.
 void StoringSnapshot(benchmark::State& state) {
-    LoadedDesign design(state.range(0) != 0);
-    GridDesign& model = design.model;
-    const double cell = model.GridCellSize();
+    LoadedDesign design(static_cast<Kind>(state.range(0)));
     int64_t strokes = 0;
-    runAgainstBlit(state, model, [&] {
-        const int column = static_cast<int>(strokes % Side);
-        const double x = column * cell + cell / 2;
-        const double y = (Side - 1) * cell + cell / 2;
-        const int32_t now = model.Design().point(column, Side - 1);
-        if (model.CurrentColor() == now)
-            model.SetColor(now ^ 0x010101);
-        model.MouseDown(GridDesign::LeftButton, 0, x, y);
-        model.AddToHistory();
+    runAgainstBlit(state, design.model, [&] {
+        design.strokeAndSnapshot(strokes);
         if (++strokes % 256 == 0) {
             state.PauseTiming();
             design.reload();
@@ -118,29 +155,120 @@ void StoringSnapshot(benchmark::State& state) {
 }
 
 void UnchangedSnapshot(benchmark::State& state) {
-    LoadedDesign design(state.range(0) != 0);
+    LoadedDesign design(static_cast<Kind>(state.range(0)));
     runAgainstBlit(state, design.model, [&] { design.model.AddToHistory(); });
 }
 
-void SnapshotBytes(benchmark::State& state) {
-    LoadedDesign design(state.range(0) != 0);
-    const QImage& cells = design.model.Design().image();
-    size_t held = 0;
+// The heap held after 1,000 stored one-cell strokes, over the heap held at
+// the load.
+void StrokeMemory(benchmark::State& state) {
+    LoadedDesign design(static_cast<Kind>(state.range(0)));
+    size_t grown = 0;
     for (auto _ : state) {
-        const PackedCells packed = PackedCells::pack(cells);
-        held = packed.bytesHeld();
-        benchmark::DoNotOptimize(held);
+        state.PauseTiming();
+        design.reload();
+        malloc_trim(0);
+        state.ResumeTiming();
+        const size_t before = heapInUse();
+        design.strokes(StrokesMeasured);
+        grown = heapInUse() - before;
     }
-    state.counters["bytes_ratio"] = static_cast<double>(held) / (Side * Side * 4.0);
+    state.counters["history_mb"] = static_cast<double>(grown) / 1e6;
+    state.counters["stroke_ratio"] = static_cast<double>(grown) / StrokesMeasured / RawGridBytes;
 }
 
-void designs(benchmark::internal::Benchmark* benchmark) {
-    benchmark->ArgName("areas")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// A stroke and its snapshot with the history holding so many snapshots
+// already; each is undone outside the timing, so the history keeps its
+// length (the next snapshot replaces the undone one).
+void StrokeWithHistory(benchmark::State& state) {
+    LoadedDesign design(DistinctColours);
+    design.strokes(state.range(0));
+    int64_t stroke = state.range(0);
+    for (auto _ : state) {
+        design.strokeAndSnapshot(stroke++);
+        state.PauseTiming();
+        design.model.StepThruHistory(0);
+        state.ResumeTiming();
+    }
+}
+
+// Undo then Redo, each redrawing the view; "pair_ms" for the two.
+template <typename Prepare>
+void timeStepPairs(benchmark::State& state, LoadedDesign& design, Prepare prepare) {
+    prepare();
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        design.model.StepThruHistory(0);
+        design.model.StepThruHistory(1);
+    }
+    state.counters["pair_ms"] = std::chrono::duration<double>(Clock::now() - start).count() * 1000 / state.iterations();
+}
+
+void StepBackAndForth(benchmark::State& state) {
+    LoadedDesign design(DistinctColours);
+    timeStepPairs(state, design, [&] { design.strokes(state.range(0)); });
+}
+
+// The step over a box that covers the whole distinct design: every cell
+// comes back.
+void StepOverWholeChange(benchmark::State& state) {
+    LoadedDesign design(DistinctColours);
+    timeStepPairs(state, design, [&] {
+        GridDesign& model = design.model;
+        const double cell = model.GridCellSize();
+        model.ToolLeftSelect(GridDesign::BoxTool);
+        model.SetColor(0x123456);
+        model.MouseDown(GridDesign::LeftButton, 0, cell / 2, cell / 2);
+        model.MouseMove(GridDesign::LeftButton, 0, (Side - 0.5) * cell, (Side - 0.5) * cell);
+        model.MouseUp(GridDesign::LeftButton, 0, (Side - 0.5) * cell, (Side - 0.5) * cell);
+    });
+}
+
+void kinds(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("kind")->Arg(EightColours)->Arg(Areas)->Arg(DistinctColours)->Unit(benchmark::kMicrosecond);
+}
+
+void historyLengths(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("snapshots")->Arg(125)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace
 
-BENCHMARK(FullRedraw)->Apply(designs);
-BENCHMARK(StoringSnapshot)->Apply(designs);
-BENCHMARK(UnchangedSnapshot)->Apply(designs);
-BENCHMARK(SnapshotBytes)->Apply(designs);
+BENCHMARK(FullRedraw)->Apply(kinds);
+BENCHMARK(StoringSnapshot)->Apply(kinds);
+BENCHMARK(UnchangedSnapshot)->Apply(kinds);
+BENCHMARK(StrokeMemory)->Apply(kinds)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(StrokeWithHistory)->Apply(historyLengths)->Iterations(500)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StepBackAndForth)->Apply(historyLengths)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StepOverWholeChange)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const char* kindNames[] = {"8 colours", "areas", "distinct colours"};
+    for (int kind = EightColours; kind <= DistinctColours; ++kind) {
+        const std::string arg = "/kind:" + std::to_string(kind);
+        const std::string of = std::string(", 150x150 ") + kindNames[kind];
+        reporter.atMost("Full view redraw with grid lines, over one blit" + of,
+                        reporter.counter("FullRedraw" + arg, "x_blit"), 4);
+        reporter.atMost("Pen stroke and its snapshot, over one blit" + of,
+                        reporter.counter("StoringSnapshot" + arg, "x_blit"), 10);
+        reporter.atMost("Snapshot finding nothing changed, over one blit" + of,
+                        reporter.counter("UnchangedSnapshot" + arg, "x_blit"), 1);
+        reporter.atMost("Heap per stored one-cell stroke, over the raw grid (4 bytes a cell)" + of,
+                        reporter.counter("StrokeMemory" + arg + "/iterations:3", "stroke_ratio"), 0.05);
+    }
+    reporter.atMost("Heap of 1,000 stored one-cell strokes, 150x150 distinct colours",
+                    reporter.counter("StrokeMemory/kind:2/iterations:3", "history_mb"), 10, " MB");
+    reporter.atMost("Stroke and snapshot with 2,000 snapshots before it, over with 125",
+                    reporter.ratio("StrokeWithHistory/snapshots:2000", "StrokeWithHistory/snapshots:125"), 1.3);
+    reporter.atMost("Undo and Redo with 2,000 snapshots before them, over with 125",
+                    reporter.ratio("StepBackAndForth/snapshots:2000", "StepBackAndForth/snapshots:125"), 1.3);
+    reporter.atMost("Undo and Redo of a one-cell stroke, 150x150 distinct colours, 2,000 snapshots",
+                    reporter.counter("StepBackAndForth/snapshots:2000", "pair_ms"), 16, " ms");
+    reporter.atMost("Undo and Redo of a change of every cell, 150x150 distinct colours",
+                    reporter.counter("StepOverWholeChange", "pair_ms"), 16, " ms");
+    benchmark::Shutdown();
+    return 0;
+}

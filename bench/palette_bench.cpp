@@ -1,30 +1,24 @@
-// Opening a palette of 100,000 rows (sorting them, keeping one row per
-// caption) and the strip's cells for it, against sorting the same captions
-// with std::sort in the same run; and the ratio of 100,000 to 10,000 rows,
-// which shows whether the work grows with n log n or with n squared.
-// Goals: ratio_to_std_sort within 10; ratio_100k_to_10k within 20 (n log n
-// gives about 12, n squared 100).
+// Opening a palette (sorting its rows, keeping one row per caption) and the
+// strip's cells for it, against sorting the same captions with std::sort in
+// the same run, at 6,250, 25,000 and 100,000 rows (1x, 4x, 16x).
+// Goals: opening 100,000 rows at most 10 times the std::sort of them; the
+// work growing with n log n, not n squared: 4x the rows at most 6 times the
+// time (n log n gives about 4.6, n squared 16), 16x at most 26 (n log n
+// about 21, n squared 256).
+#include "bench/FigureReporter.h"
 #include "core/model/StoreKey.h"
 #include "grid/model/PaletteModel.h"
 #include "grid/model/PaletteStripModel.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <random>
 
 namespace {
 
-template <typename Action>
-double secondsOf(Action&& action) {
-    auto start = std::chrono::steady_clock::now();
-    action();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Rows as a palette file from anywhere gives them: in random order, one in
 // ten a caption that comes again in another letter case.
-std::vector<PaletteRow> shuffledRows(int32_t count) {
+std::vector<PaletteRow> shuffledRows(int64_t count) {
     std::vector<PaletteRow> rows;
     rows.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
@@ -33,40 +27,52 @@ std::vector<PaletteRow> shuffledRows(int32_t count) {
     return rows;
 }
 
-double openSeconds(const std::vector<PaletteRow>& rows) {
-    return secondsOf([&] {
+void PaletteOpen(benchmark::State& state) {
+    const std::vector<PaletteRow> rows = shuffledRows(state.range(0));
+    for (auto _ : state) {
         PaletteModel palette;
         palette.LoadPalette(rows, "bench");
         PaletteStripModel strip;
         strip.Rebuild(palette.CurrentPalette());
         benchmark::DoNotOptimize(strip.Count());
-    });
+    }
 }
 
-void PaletteOpenAgainstStdSort(benchmark::State& state) {
-    const std::vector<PaletteRow> small = shuffledRows(10000);
-    const std::vector<PaletteRow> large = shuffledRows(100000);
-    double openLarge = 0, openSmall = 0, sortLarge = 0;
+// The baseline: the captions lower-cased and sorted with their colours.
+void StdSortOfCaptions(benchmark::State& state) {
+    const std::vector<PaletteRow> rows = shuffledRows(state.range(0));
     for (auto _ : state) {
-        sortLarge += secondsOf([&] {
-            std::vector<std::pair<std::string, int32_t>> keyed;
-            keyed.reserve(large.size());
-            for (const PaletteRow& row : large)
-                keyed.emplace_back(storekey::lowerCase(row.Caption), row.Color);
-            std::sort(keyed.begin(), keyed.end());
-            benchmark::DoNotOptimize(keyed.data());
-        });
-        openSmall += openSeconds(small);
-        const double seconds = openSeconds(large);
-        openLarge += seconds;
-        state.SetIterationTime(seconds);
+        std::vector<std::pair<std::string, int32_t>> keyed;
+        keyed.reserve(rows.size());
+        for (const PaletteRow& row : rows)
+            keyed.emplace_back(storekey::lowerCase(row.Caption), row.Color);
+        std::sort(keyed.begin(), keyed.end());
+        benchmark::DoNotOptimize(keyed.data());
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["open_100k_ms"] = openLarge * 1000 / runs;
-    state.counters["std_sort_ms"] = sortLarge * 1000 / runs;
-    state.counters["ratio_to_std_sort"] = openLarge / sortLarge;
-    state.counters["ratio_100k_to_10k"] = openLarge / openSmall;
 }
-BENCHMARK(PaletteOpenAgainstStdSort)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void rowCounts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("rows")->Arg(6250)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+}
 
 } // namespace
+
+BENCHMARK(PaletteOpen)->Apply(rowCounts);
+BENCHMARK(StdSortOfCaptions)->Arg(100000)->ArgName("rows")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto run = [](const char* name, int rows) {
+        return std::string(name) + "/rows:" + std::to_string(rows) + "/min_time:1.000";
+    };
+    reporter.atMost("Palette of 100,000 rows opened, over std::sort of its captions",
+                    reporter.ratio(run("PaletteOpen", 100000), run("StdSortOfCaptions", 100000)), 10);
+    reporter.atMost("Palette opened, 25,000 rows over 6,250",
+                    reporter.ratio(run("PaletteOpen", 25000), run("PaletteOpen", 6250)), 6);
+    reporter.atMost("Palette opened, 100,000 rows over 6,250",
+                    reporter.ratio(run("PaletteOpen", 100000), run("PaletteOpen", 6250)), 26);
+    benchmark::Shutdown();
+    return 0;
+}

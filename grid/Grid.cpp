@@ -1,5 +1,6 @@
 #include "grid/Grid.h"
 
+#include "core/ui/SaveQuestion.h"
 #include "core/ui/WindowServices.h"
 #include "grid/Dozudor.h"
 #include "grid/GridPopupMenu.h"
@@ -72,6 +73,7 @@ public:
     void ConfigurePalette(int16_t CellSize, bool ShowPopups) override;
     void ShowPalette() override;
     void ShowPopupMenu() override { page_.showPopupMenu(); }
+    bool MayReplaceDesign() override { return page_.mayCloseDesign(); }
 
 private:
     Grid& page_;
@@ -243,7 +245,14 @@ void Grid::showPopupMenu() {
 
 void Grid::Initialize() { model_.Initialize(); }
 
-bool Grid::Terminate() { return model_.Terminate(); }
+bool Grid::Terminate() {
+    model_.Terminate();
+    return mayCloseDesign();
+}
+
+bool Grid::mayCloseDesign() {
+    return modMain::MayCloseDocument(*this, [this] { emit SaveDesign(); });
+}
 
 void Grid::ToolTopSelect(int32_t Tool) { model_.ToolTopSelect(Tool); }
 
@@ -265,6 +274,16 @@ std::string Grid::Pattern() const { return model_.Pattern(); }
 
 void Grid::SetPattern(const std::string& text) { model_.SetPattern(text); }
 
+bool Grid::Dirty() const { return model_.Dirty(); }
+
+modMain::SaveAnswer Grid::PromptToSave() {
+    if (!model_.Dirty())
+        return modMain::SaveAnswer::DontSave;
+    return modMain::AskToSave("Save the changes to this design?", "Unsaved design");
+}
+
+void Grid::MarkSaved() { model_.MarkSaved(); }
+
 // ---- The commands' members
 
 int16_t Grid::GridWidth() const { return model_.GridWidth(); }
@@ -275,8 +294,8 @@ int16_t Grid::GridCellSize() const { return model_.GridCellSize(); }
 
 void Grid::CreateNewGrid() { model_.CreateNewGrid(); }
 
-void Grid::CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, int32_t& NewGridColor) {
-    model_.CreateNewGrid(NewGridWidth, NewGridHeight, NewGridColor);
+bool Grid::CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, int32_t& NewGridColor) {
+    return model_.CreateNewGrid(NewGridWidth, NewGridHeight, NewGridColor);
 }
 
 bool Grid::CanUndo() const { return model_.CanUndo(); }

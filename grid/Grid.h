@@ -29,6 +29,7 @@ class Grid : public QWidget,
              public modMain::DocumentPage,
              public modMain::GridLinesPage,
              public modMain::DesignTextPage,
+             public modMain::UnsavedDocumentPage,
              public GridPageMembers {
     Q_OBJECT
 
@@ -39,7 +40,9 @@ public:
     // ---- The page contract
     QWidget& PageWidget() override { return *this; }
     void Initialize() override;
-    // Stores the design's size for the next start; always true.
+    // Stores the design's size for the next start; a design with unsaved
+    // changes is offered for saving (the SaveDesign event saves it), and
+    // false keeps the program running.
     bool Terminate() override;
     void ToolTopSelect(int32_t Tool) override;
     void ToolLeftSelect(int32_t Tool) override;
@@ -55,16 +58,24 @@ public:
     void UpdateGrid() override;
 
     // ---- Design text: packed with the kept lines; a text that holds no
-    // design shows message 30 and changes nothing.
+    // design shows message 30 and changes nothing. A design with unsaved
+    // changes is offered for saving first and stays when the user keeps it.
     std::string Pattern() const override;
     void SetPattern(const std::string& text) override;
+
+    // ---- Unsaved changes
+    bool Dirty() const override;
+    // "Save the changes to this design?"; DontSave without asking when
+    // there are none.
+    modMain::SaveAnswer PromptToSave() override;
 
     // ---- The commands' members
     int16_t GridWidth() const override;
     int16_t GridHeight() const override;
     int16_t GridCellSize() const override;
     void CreateNewGrid() override;
-    void CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, int32_t& NewGridColor) override;
+    bool CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, int32_t& NewGridColor) override;
+    void MarkSaved() override;
     bool CanUndo() const override;
     bool CanRedo() const override;
     void StepThruHistory(int32_t Where) override;
@@ -130,6 +141,9 @@ private:
     void showCurrentColor();
     void showViewPointer();
     void showPopupMenu();
+    // Asks about unsaved changes before the design goes; Save raises
+    // SaveDesign. Whether it may go.
+    bool mayCloseDesign();
 
     GridPictures pictures_;
     WindowGridBusy busy_;

@@ -19,8 +19,14 @@ public:
     virtual void CreateNewGrid() = 0;
     // A blank design of the size and colour; a width of 0 asks the dialog,
     // whose choice comes back in the arguments. Sizes outside 1 to 150
-    // change nothing. The design before stays in the undo history.
-    virtual void CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, int32_t& NewGridColor) = 0;
+    // change nothing. Either way a design with unsaved changes is offered
+    // for saving first and stays when the user keeps it. True when the new
+    // design was made.
+    virtual bool CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, int32_t& NewGridColor) = 0;
+
+    // The design was written to a file as it stands: it has no unsaved
+    // changes (the page's Dirty).
+    virtual void MarkSaved() = 0;
 
     // Undo and Redo, answered from the page's own history whichever page is
     // shown.

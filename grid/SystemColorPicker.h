@@ -14,7 +14,7 @@ public:
     virtual std::optional<int32_t> PickColor(int32_t start, QWidget* owner) = 0;
 };
 
-// QColorDialog, titled "Select Windows color".
+// QColorDialog, titled "Select system color".
 class QtSystemColorPicker : public SystemColorPicker {
 public:
     std::optional<int32_t> PickColor(int32_t start, QWidget* owner) override;

@@ -8,6 +8,7 @@
 #include <QBitmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QRegion>
 #include <cmath>
@@ -22,26 +23,52 @@ TextDisplay::TextDisplay(QWidget* parent) : QWidget(parent), backColor_(imaging:
 
 void TextDisplay::setText(const std::string& text) {
     text_ = text;
-    picText_.setFont(font());
+    QFont rendered = font();
+    if (magnification_ > 1)
+        rendered.setPointSizeF(font().pointSizeF() / magnification_);
+    picText_.setFont(rendered);
     const int width = static_cast<int>(std::nearbyint(1.25 * picText_.textWidth(text)));
     const int height = static_cast<int>(std::nearbyint(picText_.textHeight(text)));
     picText_.resizePixels(width, height);
-    resize(width, height);
+    resize(width * magnification_, height * magnification_);
     picText_.setBackColor(backColor_);
     // An empty text, or a surface too large to be made, holds no image.
     if (!picText_.image().isNull())
         picText_.print(text);
-    applyMask();
-    update();
+    offset_ = squareOffset();
+    showRendering();
 }
 
-void TextDisplay::applyMask() {
-    const QImage& image = picText_.image();
-    QRegion letters;
-    if (!image.isNull()) {
-        const QRgb see = platform::gui::toQColor(backColor_).rgb();
-        letters = QRegion(QBitmap::fromImage(image.createMaskFromColor(see, Qt::MaskInColor)));
+QPoint TextDisplay::squareOffset() const {
+    // Integer division truncates towards zero, as the stamp's cell does.
+    const auto start = [this](int at) { return at / magnification_ * magnification_ - at; };
+    return magnification_ > 1 ? QPoint(start(x()), start(y())) : QPoint();
+}
+
+void TextDisplay::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    const QPoint offset = squareOffset();
+    if (offset == offset_)
+        return;
+    offset_ = offset;
+    showRendering();
+}
+
+void TextDisplay::showRendering() {
+    const QImage& rendering = picText_.image();
+    const QRgb see = platform::gui::toQColor(backColor_).rgb();
+    if (magnification_ == 1 || rendering.isNull()) {
+        shown_ = rendering;
+    } else {
+        shown_ = QImage(size(), QImage::Format_RGB32);
+        shown_.fill(see);
+        QPainter painter(&shown_);
+        painter.drawImage(offset_, rendering.scaled(rendering.size() * magnification_, Qt::IgnoreAspectRatio,
+                                                    Qt::FastTransformation));
     }
+    QRegion letters;
+    if (!shown_.isNull())
+        letters = QRegion(QBitmap::fromImage(shown_.createMaskFromColor(see, Qt::MaskInColor)));
     showsPixels_ = !letters.isEmpty();
     // An empty region would lift the mask: a control without letters takes
     // no mouse input and paints nothing instead.
@@ -50,13 +77,14 @@ void TextDisplay::applyMask() {
     else
         clearMask();
     setAttribute(Qt::WA_TransparentForMouseEvents, !showsPixels_);
+    update();
 }
 
 void TextDisplay::paintEvent(QPaintEvent*) {
     if (!showsPixels_)
         return;
     QPainter painter(this);
-    painter.drawImage(0, 0, picText_.image());
+    painter.drawImage(0, 0, shown_);
 }
 
 TextDisplay::MouseArguments TextDisplay::argumentsOf(const QMouseEvent& event, bool moving) {

@@ -263,6 +263,8 @@ void TextDisplayHost::UpdatePreview() {
     GridFont magnified = textFont_;
     magnified.Size = previewCellSize_ * textFont_.Size;
     TextDisplay1->setFont(QFontOf(magnified));
+    // Cells as the stamp prints them, not the letters drawn large.
+    TextDisplay1->setMagnification(previewCellSize_);
     TextDisplay1->setText(PreviewText());
     TextDisplay1->setVisible(true);
 }

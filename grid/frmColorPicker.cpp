@@ -136,13 +136,13 @@ void frmColorPicker::buildColorSelection() {
                 SlidersToColor();
         });
 
-    QGroupBox* frWindowsColor = frame(frColor, "frWindowsColor", "Windows color", {3600, 1200, 1455, 705});
+    QGroupBox* frWindowsColor = frame(frColor, "frWindowsColor", "System color", {3600, 1200, 1455, 705});
     txtOLE = new QLineEdit(QStringLiteral("16777215"), frWindowsColor);
     txtOLE->setObjectName(QStringLiteral("txtOLE"));
     txtOLE->setAlignment(Qt::AlignRight);
     txtOLE->setMaxLength(10);
-    txtOLE->setToolTip(
-        QStringLiteral("Use this to enter the color in Windows format  (OLE_COLOR - a decimal number)."));
+    txtOLE->setToolTip(QStringLiteral(
+        "Use this to enter the color as a system color number (a decimal number, red in the lowest byte)."));
     setGeometryTwips(*txtOLE, {210, 270, 975, 285});
     txtOLE->installEventFilter(this);
 
@@ -165,8 +165,8 @@ void frmColorPicker::buildColorSelection() {
     frOptions = frame(frColor, "frOptions", "More options", {4890, 2220, 2145, 765});
     frOptions->setMouseTracking(true);
     frOptions->installEventFilter(this);
-    lblMore[0] = new ActionLabel(QString::fromUtf8("Use Windows color map»…"), "map", frOptions);
-    lblMore[0]->setToolTip(QStringLiteral("Click here for the standard Windows color dialog box"));
+    lblMore[0] = new ActionLabel(QString::fromUtf8("Use system color map»…"), "map", frOptions);
+    lblMore[0]->setToolTip(QStringLiteral("Click here for the system's standard color dialog box"));
     setGeometryTwips(*lblMore[0], {90, 450, 2040, 210});
     lblMore[1] = new ActionLabel(QString::fromUtf8("Show your palette»"), "palette", frOptions);
     lblMore[1]->setToolTip(QStringLiteral("Click here to hide/show the palette view"));

@@ -75,6 +75,11 @@ void frmText::FillFontList() {
     chkBold->setChecked(TextFont().Bold);
     chkItalic->setChecked(TextFont().Italic);
     FillFontNames(false);
+    // A font that is not installed ("Tahoma" at first): the first of the
+    // list, as the Presentation page chooses, rather than an empty box and
+    // a font the system would substitute unseen.
+    if (cmbFont->currentIndex() < 0 && cmbFont->count() > 0)
+        cmbFont->setCurrentIndex(0);
 }
 
 void frmText::FontChosen(const std::string& name) {

@@ -30,11 +30,12 @@ public:
         note("SetColor " + std::to_string(Color));
         drawingColor = Color;
     }
-    void CreateNewGrid(int16_t& width, int16_t& height, int32_t& color) override {
+    bool CreateNewGrid(int16_t& width, int16_t& height, int32_t& color) override {
         note("CreateNewGrid " + std::to_string(width) + " " + std::to_string(height) + " " + std::to_string(color));
         gridWidth = width;
         gridHeight = height;
         picture = solidPicture(width, height, QColor(Qt::white));
+        return true;
     }
     bool SetWorkpicture(const platform::gui::Picture& value) override {
         note("SetWorkpicture " + size(value));

@@ -57,7 +57,11 @@ public:
     int16_t GridHeight() const override { return gridHeight; }
     int16_t GridCellSize() const override { return 1; }
     void CreateNewGrid() override { note("CreateNewGrid"); }
-    void CreateNewGrid(int16_t&, int16_t&, int32_t&) override { note("CreateNewGrid sized"); }
+    bool CreateNewGrid(int16_t&, int16_t&, int32_t&) override {
+        note("CreateNewGrid sized");
+        return true;
+    }
+    void MarkSaved() override { markedSaved = true; }
     bool CanUndo() const override { return false; }
     bool CanRedo() const override { return false; }
     void StepThruHistory(int32_t) override {}
@@ -91,6 +95,8 @@ public:
     std::shared_ptr<clsMemMan> GatherPortfolio() override { return nullptr; }
 
     std::string pattern;
+    // Set by MarkSaved.
+    bool markedSaved = false;
     platform::gui::Picture picture;
     platform::gui::Picture printPicture;
     bool asArtWork = false;

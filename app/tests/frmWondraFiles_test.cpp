@@ -4,6 +4,8 @@
 #include "app/ProgramPrinter.h"
 #include "app/frmPrint.h"
 #include "core/ui/WindowServices.h"
+#include "core/ui/tests/ModalDialogDriver.h"
+#include "grid/Grid.h"
 #include "grid/GridPageMembers.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/TempDir.h"
@@ -232,6 +234,70 @@ TEST_F(WondraFilesTest, TheDesignPageSavesOpensExportsCopiesAndPrintsItsDesign) 
     poll.stop();
     EXPECT_NE(testsupport::readFile(dir.file("design.pdf")).find("/MediaBox"), std::string::npos);
     EXPECT_TRUE(window.close());
+}
+
+TEST_F(WondraFilesTest, AChangedDesignIsOfferedForSavingBeforeNewOpenOrExitTakeIt) {
+    frmWondra::Environment program = environment();
+    program.pages = ProgramPages();
+    program.fileDialog = fileDialog;
+    frmWondra window(std::move(program));
+    ASSERT_TRUE(window.Show());
+    auto& grid = dynamic_cast<Grid&>(window.Page(modMain::GridDesignTab));
+    // A pen stroke on the first cell, in a colour it has not.
+    const auto draw = [&] {
+        GridDesign& model = grid.Design();
+        model.SetColor(model.Design().point(0, 0) ^ 0x010101);
+        const double centre = model.GridCellSize() / 2.0;
+        model.MouseDown(GridDesign::LeftButton, 0, centre, centre);
+        return grid.Pattern();
+    };
+    const std::string other = dir.file("other.vjDes");
+    testsupport::writeFile(other, "Width=3\r\nHeight=2\r\nRow1=red");
+    std::deque<std::function<void(frmDialog&)>> answers;
+    ModalDialogDriver driver([&](frmDialog& dialog) {
+        ASSERT_FALSE(answers.empty()) << "an unexpected question";
+        const auto answer = answers.front();
+        answers.pop_front();
+        answer(dialog);
+    });
+
+    // New: Cancel keeps the design, and the "New grid" dialog never shows.
+    const std::string first = draw();
+    answers = {ModalDialogDriver::pressCancel};
+    window.fileMenu.mnuFileNewGrid->trigger();
+    ASSERT_EQ(driver.seen.size(), 1u);
+    EXPECT_EQ(driver.seen[0].message, "Save the changes to this design?");
+    EXPECT_TRUE(driver.seen[0].noVisible);
+    EXPECT_EQ(grid.Pattern(), first);
+
+    // Open by the menu: Save writes the design to the file asked for, then
+    // the other one opens.
+    answers = {ModalDialogDriver::pressOK};
+    fileDialog->answers = {other, dir.file("first")};
+    window.fileMenu.mnuFileOpenDesign->trigger();
+    EXPECT_EQ(testsupport::readFile(dir.file("first.vjDes")), first);
+    EXPECT_EQ(grid.GridWidth(), 3);
+    EXPECT_FALSE(grid.Dirty());
+
+    // Opening from the command line: Don't save drops the stroke.
+    draw();
+    answers = {ModalDialogDriver::pressNo};
+    window.OpenDesignFromFile(dir.file("first.vjDes"));
+    EXPECT_EQ(grid.Pattern(), first);
+
+    // Exit from another page: Cancel keeps the program running; Save writes
+    // the design page's design, not the shown page's, and the program ends.
+    const std::string last = draw();
+    window.SelectTab(modMain::MosaicTab);
+    answers = {ModalDialogDriver::pressCancel};
+    window.fileMenu.mnuFileExit->trigger();
+    EXPECT_TRUE(terminations.empty());
+    answers = {ModalDialogDriver::pressOK};
+    fileDialog->answers = {dir.file("last")};
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(testsupport::readFile(dir.file("last.vjDes")), last);
+    EXPECT_EQ(terminations, std::vector<int>{0});
+    EXPECT_EQ(driver.seen.size(), 5u);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "app/DisplayCheck.h"
 #include "core/model/clsColorLookup.h"
 #include "core/ui/tests/ModalDialogDriver.h"
+#include "grid/Grid.h"
+#include "testsupport/TempDir.h"
 #include "widgets/ZbTabStrip.h"
 #include "widgets/ZbtoolBar.h"
 
@@ -149,6 +151,30 @@ TEST_F(WondraTest, SettingsAreWrittenAtExitAndReadAtTheNextStart) {
     EXPECT_FALSE(mosaic().showGrid);
     EXPECT_FALSE(window->mnuViewShowGrid->isChecked());
     EXPECT_TRUE(window->mnuViewGridSizeSet[1]->isChecked());
+}
+
+TEST_F(WondraTest, ShowGridIsRestoredAtEveryStartWithOrWithoutADocument) {
+    testsupport::TempDir dir;
+    const std::string design = dir.file("design.vjDes");
+    testsupport::writeFile(design, "Width=4\r\nHeight=4\r\nRow1=red");
+    for (const bool shown : {false, true})
+        for (const bool withDocument : {false, true}) {
+            SCOPED_TRACE(std::string(shown ? "shown" : "hidden") + (withDocument ? ", with a document" : ""));
+            modMain::WriteSetting("Global", "ShowGrid", shown ? "True" : "False");
+            frmWondra::Environment program = environment();
+            program.pages = ProgramPages();
+            frmWondra window(std::move(program));
+            ASSERT_TRUE(window.Show());
+            if (withDocument)
+                window.OpenDesignFromFile(design);
+            const GridDesign& grid = dynamic_cast<Grid&>(window.Page(modMain::GridDesignTab)).Design();
+            EXPECT_EQ(window.mnuViewShowGrid->isChecked(), shown);
+            EXPECT_EQ(grid.ShowGrid(), shown);
+            // The line between the first two cells.
+            EXPECT_EQ(grid.View().point(grid.GridCellSize(), 1) == window.GridLineColor(), shown);
+            ASSERT_TRUE(window.close());
+            EXPECT_EQ(modMain::ReadSetting("Global", "ShowGrid", ""), shown ? "True" : "False");
+        }
 }
 
 TEST_F(WondraTest, ASettingThatCannotBeReadSkipsOnlyItsOwnStep) {

@@ -115,8 +115,7 @@ void GridDesign::programToolBars() {
 
 void GridDesign::firstTimeSetup() {
     readGridSettings();
-    showGrid_ = true;
-    loadDesign(modMain::ParseKeyValues(modMain::BlankPattern(width_, height_, FirstDesignColor)), width_, height_);
+    loadDesign(modMain::ParseKeyValues(modMain::BlankPattern(width_, height_, FirstDesignColor)), width_, height_, {});
     setPointer(GridPointer::Pen);
     stampFont_ = {"Tahoma", 8, false, false};
     symbolFont_ = {"Wingdings", 0, false, false};
@@ -133,7 +132,7 @@ void GridDesign::readGridSettings() {
     height_ = storedSide("GridHeight");
 }
 
-void GridDesign::loadDesign(const modMain::KeyValueList& values, int16_t width, int16_t height) {
+void GridDesign::loadDesign(const modMain::KeyValueList& values, int16_t width, int16_t height, std::string keptLines) {
     services_.status.SetStatusText("Creating a new pattern...");
     {
         BusyScope busy(services_.busy);
@@ -148,9 +147,13 @@ void GridDesign::loadDesign(const modMain::KeyValueList& values, int16_t width, 
         redrawView();
         applyTextAndDingsRule();
         chooseTool(PenTool);
+        // The first snapshot holds the new design's kept lines: with those of
+        // the design before, the next snapshot point would store a snapshot
+        // that differs in nothing to be seen, and Undo would do nothing.
+        keptLines_ = std::move(keptLines);
         resetHistory();
         AddToHistory();
-        keptLines_.clear();
+        dirty_ = false;
         sink_.DesignFrameChanged();
         services_.status.SetStatusText("");
     }
@@ -165,15 +168,23 @@ void GridDesign::redrawView() {
 
 void GridDesign::UpdateGrid() { redrawView(); }
 
-void GridDesign::CreateNewGrid() {
+bool GridDesign::CreateNewGrid() {
     int16_t width = 0;
     int16_t height = 0;
     int32_t color = 0;
-    CreateNewGrid(width, height, color);
+    return CreateNewGrid(width, height, color);
 }
 
-void GridDesign::CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, int32_t& NewGridColor) {
+bool GridDesign::mayReplaceDesign() { return !dirty_ || sink_.MayReplaceDesign(); }
+
+bool GridDesign::CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, int32_t& NewGridColor) {
     snapshotUnlessReplaying();
+    if (NewGridWidth != 0 && (!modMain::IsPatternSide(NewGridWidth) || !modMain::IsPatternSide(NewGridHeight)))
+        return false;
+    // Asked before the dialog, as every command that replaces a document
+    // asks before its own questions.
+    if (!mayReplaceDesign())
+        return false;
     if (NewGridWidth == 0) {
         int16_t width = width_;
         int16_t height = height_;
@@ -185,10 +196,11 @@ void GridDesign::CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, in
         }
     }
     if (!modMain::IsPatternSide(NewGridWidth) || !modMain::IsPatternSide(NewGridHeight))
-        return;
+        return false;
     loadDesign(
         modMain::ParseKeyValues(modMain::BlankPattern(NewGridWidth, NewGridHeight, modMain::ColorToText(NewGridColor))),
-        NewGridWidth, NewGridHeight);
+        NewGridWidth, NewGridHeight, {});
+    return true;
 }
 
 void GridDesign::applyTextAndDingsRule() {

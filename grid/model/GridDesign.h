@@ -70,6 +70,8 @@ public:
     bool PageVisible() const { return pageVisible_; }
 
     // ---- The design and its view
+    // True until the host says otherwise: the first set-up keeps what the
+    // host set before it (the window's "Show grid" from the settings).
     bool ShowGrid() const { return showGrid_; }
     // Takes effect at the next UpdateGrid.
     void SetShowGrid(bool value) { showGrid_ = value; }
@@ -77,12 +79,14 @@ public:
     int16_t GridWidth() const override { return width_; }
     int16_t GridHeight() const override { return height_; }
     // A blank design from the "New grid" dialog, seeded with the present
-    // size and colour; nothing when it is cancelled.
-    void CreateNewGrid();
+    // size and colour; nothing when it is cancelled. True when made.
+    bool CreateNewGrid();
     // A blank design of the size and colour given; a width of 0 asks the
     // dialog, whose choice comes back in the arguments. Sizes outside 1 to
-    // 150 change nothing.
-    void CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, int32_t& NewGridColor);
+    // 150 change nothing. A design with unsaved changes is offered for
+    // saving first (MayReplaceDesign), and stays when it may not go. True
+    // when the new design was made.
+    bool CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, int32_t& NewGridColor);
     // Redraws the view from the design, with grid lines when ShowGrid.
     void UpdateGrid();
     // The design model, one pixel per cell, and the view image (without the
@@ -103,11 +107,21 @@ public:
     void StepThruHistory(int32_t Where);
     const GridHistory& History() const { return history_; }
 
+    // ---- Unsaved changes
+    // Whether the design changed since it was loaded, made or saved: by a
+    // stroke, a figure, a stamp, a dialog's result, a picture written into
+    // it, or a step through the history.
+    bool Dirty() const { return dirty_; }
+    // The design was written to a file as it stands.
+    void MarkSaved() { dirty_ = false; }
+
     // ---- Pattern and picture exchange
     // The design as packed pattern text, with the kept lines behind it.
     std::string Pattern() const;
     // Loads packed or plain pattern text; message 30 and false, with
-    // nothing changed, when it holds no design of 1 to 150 cells a side.
+    // nothing changed, when it holds no design of 1 to 150 cells a side. A
+    // design with unsaved changes is offered for saving first
+    // (MayReplaceDesign); false, with nothing changed, when it may not go.
     bool SetPattern(const std::string& NewPattern);
     // The lines of the last pattern text loaded that are none of the
     // design's own, each with CR LF.
@@ -179,7 +193,12 @@ private:
     // Set-up and loading
     void firstTimeSetup();
     void readGridSettings();
-    void loadDesign(const modMain::KeyValueList& values, int16_t width, int16_t height);
+    // The history starts again with the design and its kept lines as the
+    // only snapshot.
+    void loadDesign(const modMain::KeyValueList& values, int16_t width, int16_t height, std::string keptLines);
+    // Whether the design may be replaced: without unsaved changes it may;
+    // otherwise the sink asks.
+    bool mayReplaceDesign();
     void redrawView();
     void programToolBars();
     void applyTextAndDingsRule();
@@ -214,7 +233,7 @@ private:
 
     platform::gui::DrawSurface design_;
     platform::gui::DrawSurface view_;
-    bool showGrid_ = false;
+    bool showGrid_ = true;
     int16_t cellSize_ = 0;
     int16_t width_ = 0;
     int16_t height_ = 0;
@@ -239,6 +258,7 @@ private:
     std::string lastStampText_;
 
     std::string keptLines_;
+    bool dirty_ = false;
 
     GridHistory history_;
     bool replaying_ = false;

@@ -61,8 +61,9 @@ bool GridDesign::SetPattern(const std::string& NewPattern) {
         services_.messages.ReportError(UnableToOpenPattern);
         return false;
     }
-    loadDesign(values, *width, *height);
-    keptLines_ = keptLinesOf(text);
+    if (!mayReplaceDesign())
+        return false;
+    loadDesign(values, *width, *height, keptLinesOf(text));
     return true;
 }
 
@@ -97,6 +98,7 @@ bool GridDesign::SetWorkpicture(const platform::gui::Picture& picture) {
         return false;
     }
     design_.paintPicture(*resampled, 0, 0, width_, height_, 0, 0, width_, height_);
+    dirty_ = true;
     redrawView();
     sink_.DesignFrameChanged();
     return true;

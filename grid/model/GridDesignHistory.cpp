@@ -44,7 +44,8 @@ void GridDesign::StepThruHistory(int32_t Where) {
     setHistoryButtons(position, highest);
     const QScopedValueRollback<bool> replaying(replaying_, true);
     history_.moveTo(position);
-    design_.paintPicture(platform::gui::Picture(history_.current().cells.unpack()), 0, 0, width_, height_, 0, 0, width_,
+    dirty_ = true;
+    design_.paintPicture(platform::gui::Picture(history_.current().cells), 0, 0, width_, height_, 0, 0, width_,
                          height_);
     redrawView();
 }

@@ -103,6 +103,7 @@ void GridDesign::pen(int16_t button) {
     if (design_.point(cell.column, cell.row) == currentColor_)
         return;
     design_.pset(cell.column, cell.row, currentColor_);
+    dirty_ = true;
     // Only this cell of the view, around the grid lines when they show.
     const int from = showGrid_ ? 1 : 0;
     const int to = cellSize_ - 1;
@@ -173,6 +174,7 @@ void GridDesign::completeFigure() {
         break;
     default: return;
     }
+    dirty_ = true;
     redrawView();
     sink_.OverlaysChanged();
     snapshotUnlessReplaying();

@@ -56,6 +56,11 @@ public:
     // item comes back as PopupSelect.
     virtual void ShowPopupMenu() = 0;
 
+    // The design has unsaved changes and another is to take its place:
+    // whether it may go, once the user was asked to save it. False keeps it
+    // (the user cancelled, or the save did not happen).
+    virtual bool MayReplaceDesign() = 0;
+
 protected:
     ~GridDesignSink() = default;
 };

@@ -60,6 +60,8 @@ public:
     void ConfigurePalette(int16_t, bool) override {}
     void ShowPalette() override {}
     void ShowPopupMenu() override {}
+    // Nobody to ask: a design is replaced as it is.
+    bool MayReplaceDesign() override { return true; }
 
     std::vector<int16_t> reportedErrors;
 

@@ -1,6 +1,7 @@
 // The design page: its controls and their places, the window's tool bars,
 // colours, the pictures it gives and takes, and the factory.
 #include "core/model/DesignContainer.h"
+#include "core/ui/tests/ModalDialogDriver.h"
 #include "grid/GridPageFactory.h"
 #include "grid/Palette.h"
 #include "grid/tests/GridPageFixture.h"
@@ -182,12 +183,16 @@ TEST_F(GridPageTest, ThePatternComesBackUnchanged) {
     const std::string pattern = page().Pattern();
     const std::vector<std::string> before = cells(Red);
 
+    // The box is not saved: each new design asks, and is told not to save.
+    ModalDialogDriver driver(ModalDialogDriver::pressNo);
     page().CreateNewGrid(); // cancelled: nothing changes
     EXPECT_EQ(page().Pattern(), pattern);
     int16_t width = 3, height = 3;
     int32_t color = Blue;
     page().CreateNewGrid(width, height, color);
     EXPECT_EQ(page().frGrid->title(), "Your design (3x3)");
+    ASSERT_EQ(driver.seen.size(), 2u);
+    EXPECT_EQ(driver.seen[0].message, "Save the changes to this design?");
 
     page().SetPattern(pattern);
     EXPECT_EQ(page().Pattern(), pattern);
@@ -197,6 +202,41 @@ TEST_F(GridPageTest, ThePatternComesBackUnchanged) {
     page().SetPattern("Width=0\r\nHeight=2\r\n");
     EXPECT_EQ(reportedErrors, std::vector<int16_t>({30}));
     EXPECT_EQ(page().Pattern(), pattern);
+}
+
+TEST_F(GridPageTest, AChangedDesignIsOfferedForSavingBeforeTheProgramEnds) {
+    // Save runs the page's SaveDesign event, whose handler saves the design
+    // (or not, when its file dialog is cancelled).
+    bool saving = true;
+    QObject::connect(&page(), &Grid::SaveDesign, [&] {
+        if (saving)
+            page().MarkSaved();
+    });
+    const struct {
+        const char* name;
+        std::function<void(frmDialog&)> answer;
+        bool savingWorks;
+        bool mayEnd;
+    } cases[] = {
+        {"cancel", ModalDialogDriver::pressCancel, true, false},
+        {"don't save", ModalDialogDriver::pressNo, true, true},
+        {"save", ModalDialogDriver::pressOK, true, true},
+        {"save, its file dialog cancelled", ModalDialogDriver::pressOK, false, false},
+    };
+    shown();
+    EXPECT_TRUE(page().Terminate()); // nothing changed: no question
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page().MarkSaved();
+        page().SetColor(page().Design().Design().point(1, 1) ^ 0x010101);
+        press(1, 1);
+        release(1, 1);
+        ASSERT_TRUE(page().Dirty());
+        saving = c.savingWorks;
+        ModalDialogDriver driver(c.answer);
+        EXPECT_EQ(page().Terminate(), c.mayEnd);
+        EXPECT_EQ(driver.seen.size(), 1u);
+    }
 }
 
 // The page with the image server that the build made.

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -431,6 +432,21 @@ TEST_F(ColorPickerTest, TheWindowsColourMapStartsFromTheSlidersAndIgnoresACancel
     click(*dialog->lblMore[0]);
     EXPECT_EQ(dialog->OLEcolor(), 0x123456);
     EXPECT_EQ(dialog->txtRGB6digit->text(), "#563412");
+}
+
+TEST_F(ColorPickerTest, TheDialogSpeaksOfSystemColoursNotOfAnotherSystemsOnes) {
+    std::vector<QString> texts;
+    for (const QWidget* widget : dialog->findChildren<QWidget*>()) {
+        texts.push_back(widget->toolTip());
+        if (const auto* frame = qobject_cast<const QGroupBox*>(widget))
+            texts.push_back(frame->title());
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            texts.push_back(label->text());
+    }
+    for (const QString& text : texts)
+        EXPECT_FALSE(text.contains(QStringLiteral("Windows"))) << text.toStdString();
+    EXPECT_EQ(dialog->findChild<QGroupBox*>("frWindowsColor")->title(), "System color");
+    EXPECT_EQ(dialog->lblMore[0]->text(), QString::fromUtf8("Use system color map»…"));
 }
 
 TEST_F(ColorPickerTest, HelpOpensTheTopicOfTheCurrentHelpFile) {

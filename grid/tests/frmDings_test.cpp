@@ -171,6 +171,44 @@ TEST_F(frmDingsTest, OKStampsTheChosenGlyphInExactlyTheColourAndWithoutOneWrites
         ASSERT_EQ(pixel, qRgb(255, 0, 0));
 }
 
+TEST_F(frmDingsTest, ThePreviewShowsTheCellsTheStampPrints) {
+    // At the corner, and moved off the grid of cells by keys (Shift: five
+    // pixels), where the stamp takes the cell the corner lies in.
+    for (const int shiftedRight : {0, 1, 2}) {
+        SCOPED_TRACE(shiftedRight);
+        open(20, 20, D050000L); // 20 preview pixels a cell
+        clickSheet(8, 0);       // code 65
+        form->sldSize->setValue(14);
+        for (int key = 0; key < shiftedRight; ++key)
+            QTest::keyClick(form->TextDisplay1, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(form->TextDisplay1, Qt::Key_Down);
+        const TextDisplay& preview = *form->TextDisplay1;
+        const QImage shown = preview.image();
+        const int cell = form->PreviewCellSize();
+        form->cmdOK->click();
+        ASSERT_EQ(design->writes.size(), 1u);
+        const QImage stamped = design->writes[0].image().convertToFormat(QImage::Format_RGB32);
+        int lit = 0;
+        for (int row = 0; row < 20; ++row)
+            for (int column = 0; column < 20; ++column) {
+                const QPoint centre = QPoint(column * cell + cell / 2, row * cell + cell / 2) - preview.pos();
+                const bool printed = stamped.pixel(column, row) != design->picture.image().pixel(column, row);
+                const bool previewed = shown.rect().contains(centre) && shown.pixel(centre) == qRgb(255, 0, 0);
+                EXPECT_EQ(previewed, printed) << column << ", " << row;
+                lit += printed;
+                // Every pixel of a previewed cell is the text's colour.
+                if (previewed)
+                    for (const QPoint corner : {QPoint(0, 0), QPoint(cell - 1, cell - 1)}) {
+                        const QPoint at = centre - QPoint(cell / 2, cell / 2) + corner;
+                        if (shown.rect().contains(at)) {
+                            EXPECT_EQ(shown.pixel(at), qRgb(255, 0, 0));
+                        }
+                    }
+            }
+        EXPECT_GT(lit, 8);
+    }
+}
+
 TEST_F(frmDingsTest, TheSizeStartsAtEightPointsWithinTheDesignsMaximum) {
     const struct {
         int16_t side;

@@ -193,12 +193,13 @@ TEST_F(frmTextTest, AFontChosenFromTheListKeepsSizeBoldAndItalic) {
     EXPECT_TRUE(preview.italic());
 }
 
-TEST_F(frmTextTest, AFontThatIsNotInstalledSelectsNoEntryAndKeepsItsName) {
-    open(10, 10, {"Tahoma", 8, false, false}, "Ag");
-    EXPECT_EQ(form->cmbFont->currentIndex(), -1);
-    EXPECT_GT(form->cmbFont->count(), 1);
-    EXPECT_EQ(form->TextFont().Name, "Tahoma");
-    EXPECT_EQ(form->TextDisplay1->font().family(), "Tahoma");
+TEST_F(frmTextTest, AFontThatIsNotInstalledSelectsTheFirstEntryKeepingSizeBoldAndItalic) {
+    open(10, 10, {"No Such Font", 9, true, false}, "Ag");
+    ASSERT_GT(form->cmbFont->count(), 1);
+    EXPECT_EQ(form->cmbFont->currentIndex(), 0);
+    const std::string first = form->cmbFont->itemText(0).toStdString();
+    EXPECT_EQ(form->TextFont(), (GridFont{first, 9, true, false}));
+    EXPECT_EQ(form->TextDisplay1->font().family().toStdString(), first);
 }
 
 TEST_F(frmTextTest, APaletteColourSetsTheSwatchThePreviewAndTheStamp) {

@@ -125,6 +125,12 @@ public:
             design->PaletteNewCurrentColor(stripColor);
     }
     void ShowPopupMenu() override { record("ShowPopupMenu"); }
+    // The question before a changed design is replaced: answers
+    // mayReplaceAnswer.
+    bool MayReplaceDesign() override {
+        record("MayReplaceDesign");
+        return mayReplaceAnswer;
+    }
 
     // The calls recorded whose text begins with the prefix.
     std::vector<std::string> callsStartingWith(const std::string& prefix) const {
@@ -141,6 +147,7 @@ public:
     FakeToolBar toolLeft;
     FakeToolBar toolRight;
     bool addColorAnswer = true;
+    bool mayReplaceAnswer = true;
     std::optional<NewGridAnswer> newGridAnswer;
     std::optional<GridTextStamp> textAnswer;
     std::optional<std::string> symbolFontAnswer;

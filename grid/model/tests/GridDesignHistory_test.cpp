@@ -128,18 +128,14 @@ TEST_F(GridHistoryTest, AReplayedSnapshotShowsItsCellsWhateverTheGridLines) {
     EXPECT_EQ(model().View().point(0, 0), Red);
 }
 
-TEST_F(GridHistoryTest, TheFirstSnapshotOfALoadHoldsTheKeptLinesOfTheDesignBefore) {
+TEST_F(GridHistoryTest, TheFirstSnapshotOfALoadHoldsTheKeptLinesOfTheDesignLoaded) {
     shown();
     load("Width=2\r\nHeight=1\r\nRow1=red,blue\r\nSplatter=1");
     EXPECT_EQ(model().History().count(), 1u);
-    EXPECT_EQ(model().History().current().keptLines, "");
-    act("tool"); // no cell changed, yet the kept lines did
-    EXPECT_EQ(model().History().count(), 2u);
-    EXPECT_TRUE(model().CanUndo());
-    act("undo");
-    EXPECT_EQ(model().History().position(), 0u);
-    EXPECT_EQ(cells(Red), std::vector<std::string>{"#."});
-    EXPECT_EQ(cells(Blue), std::vector<std::string>{".#"});
+    EXPECT_EQ(model().History().current().keptLines, "Splatter=1\r\n");
+    act("tool"); // nothing changed: nothing for Undo to do
+    EXPECT_EQ(model().History().count(), 1u);
+    EXPECT_FALSE(model().CanUndo());
 }
 
 TEST_F(GridHistoryTest, AHiddenPageKeepsItsUndoStateOffTheSharedBar) {
