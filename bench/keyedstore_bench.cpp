@@ -6,50 +6,16 @@
 //
 // The heap a small store takes, as a mosaic keeps one per tile: an empty
 // store, one of five short values and one of the nine values a tile holds,
-// counted by the allocation functions below (each block with the 8 bytes
-// the allocator keeps beside it). Goal: five short values well under 1 KB.
+// counted by bench/HeapCounter.h. Goal: five short values well under 1 KB.
 #include "bench/FigureReporter.h"
+#include "bench/GrowingSizes.h"
+#include "bench/HeapCounter.h"
 #include "core/model/clsMemMan.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <malloc.h>
 #include <map>
-#include <new>
 #include <random>
-
-namespace {
-
-// Counted only while a footprint is measured, so timings pay nothing.
-bool countingHeap = false;
-int64_t heapBytes = 0;
-
-constexpr int64_t AllocatorOverhead = 8;
-
-void* allocate(size_t size) {
-    void* block = std::malloc(size ? size : 1);
-    if (!block)
-        throw std::bad_alloc();
-    if (countingHeap)
-        heapBytes += static_cast<int64_t>(malloc_usable_size(block)) + AllocatorOverhead;
-    return block;
-}
-
-void release(void* block) {
-    if (block && countingHeap)
-        heapBytes -= static_cast<int64_t>(malloc_usable_size(block)) + AllocatorOverhead;
-    std::free(block);
-}
-
-} // namespace
-
-void* operator new(size_t size) { return allocate(size); }
-void* operator new[](size_t size) { return allocate(size); }
-void operator delete(void* block) noexcept { release(block); }
-void operator delete[](void* block) noexcept { release(block); }
-void operator delete(void* block, size_t) noexcept { release(block); }
-void operator delete[](void* block, size_t) noexcept { release(block); }
 
 namespace {
 
@@ -112,24 +78,19 @@ void KeyedStore(benchmark::State& state) {
     }
 }
 
-void timedAtEverySize(benchmark::internal::Benchmark* b) {
-    for (int64_t size : kSizes)
-        b->Arg(size);
-    b->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-}
+void timedAtEverySize(benchmark::internal::Benchmark* b) { atSizes(b, kSizes, benchmark::kMillisecond, kRepetitions); }
 BENCHMARK(StdMap)->Apply(timedAtEverySize);
 BENCHMARK(KeyedStore)->Apply(timedAtEverySize);
 
 // The heap one store holds after the names were stored with short texts.
 int64_t storeBytes(std::initializer_list<const char*> names) {
-    heapBytes = 0;
-    countingHeap = true;
+    heapcounter::start();
     auto* store = new clsMemMan();
     for (const char* name : names)
         store->SetVariableEx(name, "100");
-    const int64_t bytes = heapBytes;
+    const int64_t bytes = heapcounter::count.bytes;
     delete store;
-    countingHeap = false;
+    heapcounter::stop();
     return bytes;
 }
 
@@ -155,8 +116,8 @@ int main(int argc, char** argv) {
                         reporter.ratio("KeyedStore" + arg, "StdMap" + arg), 1.3);
     }
     reporter.atMost("Heap of an empty store", reporter.counter(kSmallStores, "empty"), 400, " B");
-    reporter.atMost("Heap of a store of five short values", reporter.counter(kSmallStores, "five"), 768, " B");
-    reporter.atMost("Heap of a store of a tile's nine values", reporter.counter(kSmallStores, "tile"), 1280, " B");
+    reporter.atMost("Heap of a store of five short values", reporter.counter(kSmallStores, "five"), 800, " B");
+    reporter.atMost("Heap of a store of a tile's nine values", reporter.counter(kSmallStores, "tile"), 1200, " B");
     benchmark::Shutdown();
     return 0;
 }

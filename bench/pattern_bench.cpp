@@ -12,6 +12,7 @@
 //     name, takes every colour form and draws each cell through the drawing
 //     surface, and costs some twenty times as much.
 #include "bench/FigureReporter.h"
+#include "bench/GrowingSizes.h"
 #include "core/model/DesignContainer.h"
 #include "core/services/PatternPicture.h"
 
@@ -189,9 +190,7 @@ void ZlibUncompress(benchmark::State& state) {
 }
 
 void atEveryHeight(benchmark::internal::Benchmark* b) {
-    for (int64_t height : kHeights)
-        b->Arg(height);
-    b->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+    atSizes(b, kHeights, benchmark::kMicrosecond, kRepetitions);
 }
 BENCHMARK(PatternTextToPicture)->Apply(atEveryHeight);
 BENCHMARK(PatternTextParsedDirectly)->Apply(atEveryHeight);

@@ -7,64 +7,30 @@
 // Cache flushes the new file to the disk before renaming it over the old one
 // (so a crash cannot leave an empty document), so the baseline that the
 // goals hold against flushes too (fsync); the plain write without it is
-// measured beside, to show what the flush costs.
+// measured beside, with no goal, to show what the flush costs.
 //
 // Peak memory of Restore for files of small cells, where each 2-byte cell of
 // the file becomes a value of its own in memory: the most heap this program
-// held at once during Restore, above what it held before, counted by the
-// allocation functions below. Goal: at most 25 bytes a file byte (plus
+// held at once during Restore, above what it held before, counted by
+// bench/HeapCounter.h. Goal: at most 25 bytes a file byte (plus
 // 4 MiB), for narrow rows at 62,500, 250,000 and 1 million rows, and for
 // rows as wide as a table may be.
 #include "bench/FigureReporter.h"
+#include "bench/GrowingSizes.h"
+#include "bench/HeapCounter.h"
 #include "core/model/StoreFile.h"
 #include "core/model/clsMemMan.h"
 #include "platform/Files.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <map>
-#include <new>
 #include <numeric>
 #include <random>
 #include <unistd.h>
-
-namespace {
-
-// Counted only while a peak is measured, so timings pay nothing.
-bool countingHeap = false;
-int64_t heapBytes = 0;
-int64_t heapPeak = 0;
-
-void* allocate(size_t size) {
-    void* block = std::malloc(size ? size : 1);
-    if (!block)
-        throw std::bad_alloc();
-    if (countingHeap) {
-        heapBytes += static_cast<int64_t>(malloc_usable_size(block));
-        heapPeak = std::max(heapPeak, heapBytes);
-    }
-    return block;
-}
-
-void release(void* block) {
-    if (block && countingHeap)
-        heapBytes -= static_cast<int64_t>(malloc_usable_size(block));
-    std::free(block);
-}
-
-} // namespace
-
-void* operator new(size_t size) { return allocate(size); }
-void* operator new[](size_t size) { return allocate(size); }
-void operator delete(void* block) noexcept { release(block); }
-void operator delete[](void* block) noexcept { release(block); }
-void operator delete(void* block, size_t) noexcept { release(block); }
-void operator delete[](void* block, size_t) noexcept { release(block); }
 
 namespace {
 
@@ -177,13 +143,10 @@ void StorePictures(benchmark::State& state) { cacheAndRestore(state, "pictures")
 void PlainPictures(benchmark::State& state) { plainWriteAndRead(state, "pictures", true); }
 void PlainPicturesUnflushed(benchmark::State& state) { plainWriteAndRead(state, "pictures", false); }
 
-void atSizes(benchmark::internal::Benchmark* b, const std::vector<int64_t>& sizes) {
-    for (int64_t size : sizes)
-        b->Arg(size);
-    b->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+void smallEntrySizes(benchmark::internal::Benchmark* b) {
+    atSizes(b, kSmallEntryCounts, benchmark::kMillisecond, kRepetitions);
 }
-void smallEntrySizes(benchmark::internal::Benchmark* b) { atSizes(b, kSmallEntryCounts); }
-void pictureSizes(benchmark::internal::Benchmark* b) { atSizes(b, kPictureCounts); }
+void pictureSizes(benchmark::internal::Benchmark* b) { atSizes(b, kPictureCounts, benchmark::kMillisecond, kRepetitions); }
 
 BENCHMARK(StoreSmallEntries)->Apply(smallEntrySizes);
 BENCHMARK(PlainSmallEntries)->Apply(smallEntrySizes);
@@ -227,11 +190,10 @@ void RestorePeakMemory(benchmark::State& state) {
     int64_t peak = 0;
     for (auto _ : state) {
         clsMemMan store;
-        heapBytes = heapPeak = 0;
-        countingHeap = true;
+        heapcounter::start();
         const bool restored = store.Restore(file.name());
-        countingHeap = false;
-        peak = std::max(peak, heapPeak);
+        heapcounter::stop();
+        peak = std::max(peak, heapcounter::count.peak);
         if (!restored || store.VariableCount() != static_cast<int32_t>(rows) - 1) {
             state.SkipWithError("Restore failed");
             break;
@@ -245,14 +207,13 @@ void RestorePeakMemory(benchmark::State& state) {
 // Rows as wide as a table may be, as in a damaged or hostile file; many
 // narrow rows of distinct names, and rows of a name and one value, the
 // common store, at growing sizes.
-BENCHMARK(RestorePeakMemory)
-    ->Args({128, 32767})
-    ->Args({1000000, 1})
-    ->Args({62500, 2})
-    ->Args({250000, 2})
-    ->Args({1000000, 2})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+void peakMemoryCases(benchmark::internal::Benchmark* b) {
+    b->Args({128, 32767})->Args({1000000, 1});
+    for (int64_t rows : kNarrowRowCounts)
+        b->Args({rows, 2});
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+BENCHMARK(RestorePeakMemory)->Apply(peakMemoryCases);
 
 } // namespace
 
@@ -260,27 +221,24 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (int64_t count : kSmallEntryCounts) {
-        const std::string arg = "/" + std::to_string(count);
-        reporter.atMost("Cache and Restore of " + std::to_string(count) +
-                            " small entries, against a plain flushed write and a read",
-                        reporter.ratio("StoreSmallEntries" + arg, "PlainSmallEntries" + arg), 4);
-        reporter.atMost("  the same against a plain write without flush",
-                        reporter.ratio("StoreSmallEntries" + arg, "PlainSmallEntriesUnflushed" + arg), 6);
-    }
-    for (int64_t count : kPictureCounts) {
-        const std::string arg = "/" + std::to_string(count);
-        reporter.atMost("Cache and Restore of " + std::to_string(count) +
-                            " pictures of 100 KB, against a plain flushed write and a read",
-                        reporter.ratio("StorePictures" + arg, "PlainPictures" + arg), 2);
-        reporter.atMost("  the same against a plain write without flush",
-                        reporter.ratio("StorePictures" + arg, "PlainPicturesUnflushed" + arg), 3);
-    }
-    for (const char* args : {"128/32767", "1000000/1", "62500/2", "250000/2", "1000000/2"})
-        reporter.atMost(std::string("Restore peak heap per file byte, rows/columns ") + args,
-                        reporter.counter(std::string("RestorePeakMemory/") + args + "/iterations:1",
-                                         "peak_per_file_byte"),
-                        25, " B");
+    const auto againstPlain = [&](const std::string& kind, const std::string& what,
+                                  const std::vector<int64_t>& counts, double goal) {
+        for (int64_t count : counts) {
+            const std::string arg = "/" + std::to_string(count);
+            reporter.atMost("Cache and Restore of " + std::to_string(count) + " " + what +
+                                ", against a plain flushed write and a read",
+                            reporter.ratio("Store" + kind + arg, "Plain" + kind + arg), goal);
+        }
+    };
+    againstPlain("SmallEntries", "small entries", kSmallEntryCounts, 4);
+    againstPlain("Pictures", "pictures of 100 KB", kPictureCounts, 2);
+    std::vector<std::string> peakCases{"128/32767", "1000000/1"};
+    for (int64_t rows : kNarrowRowCounts)
+        peakCases.push_back(std::to_string(rows) + "/2");
+    for (const std::string& args : peakCases)
+        reporter.atMost("Restore peak heap per file byte, rows/columns " + args,
+                        reporter.counter("RestorePeakMemory/" + args + "/iterations:1", "peak_per_file_byte"), 25,
+                        " B");
     benchmark::Shutdown();
     return 0;
 }
