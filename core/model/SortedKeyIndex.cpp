@@ -235,10 +235,10 @@ void sortByEightBytes(Entries& entries) {
 
 } // namespace
 
-// The sort compares eight bytes held beside each entry, taken after the part
-// that every key shares ("tile " of "Tile 1", "Tile 2", ...), so that most
-// comparisons read no key at all; only entries whose eight bytes agree
-// compare their keys.
+// The entries are sorted by eight bytes held beside each, taken after the
+// part that every key shares ("tile " of "Tile 1", "Tile 2", ...), so that
+// most are placed without reading their keys; only entries whose eight
+// bytes agree compare their whole keys.
 bool SortedKeyIndex::indexRows(Batch batch) {
     std::vector<BatchEntry>& entries = batch.entries_;
     // The bytes every key shares: a beginning of the first key.
