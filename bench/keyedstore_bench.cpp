@@ -99,8 +99,8 @@ void SmallStoreBytes(benchmark::State& state) {
         benchmark::DoNotOptimize(storeBytes({}));
     state.counters["empty"] = static_cast<double>(storeBytes({}));
     state.counters["five"] = static_cast<double>(storeBytes({"ID", "Top", "Left", "Size", "Rotate"}));
-    state.counters["tile"] = static_cast<double>(
-        storeBytes({"ID", "UID", "Order", "Top", "Left", "Size", "Rotate", "Flip", "Flop"}));
+    state.counters["tile"] =
+        static_cast<double>(storeBytes({"ID", "UID", "Order", "Top", "Left", "Size", "Rotate", "Flip", "Flop"}));
 }
 BENCHMARK(SmallStoreBytes)->Iterations(1);
 

@@ -189,9 +189,7 @@ void ZlibUncompress(benchmark::State& state) {
     }
 }
 
-void atEveryHeight(benchmark::internal::Benchmark* b) {
-    atSizes(b, kHeights, benchmark::kMicrosecond, kRepetitions);
-}
+void atEveryHeight(benchmark::internal::Benchmark* b) { atSizes(b, kHeights, benchmark::kMicrosecond, kRepetitions); }
 BENCHMARK(PatternTextToPicture)->Apply(atEveryHeight);
 BENCHMARK(PatternTextParsedDirectly)->Apply(atEveryHeight);
 BENCHMARK(PictureToPatternText)->Apply(atEveryHeight);
@@ -223,11 +221,11 @@ int main(int argc, char** argv) {
         }
     const std::string first = std::to_string(kHeights.front()), last = std::to_string(kHeights.back());
     const auto growth = reporter.ratio("PatternTextToPicture/" + last, "PatternTextToPicture/" + first);
-    reporter.atMost("Pattern text to picture, time a cell at 150 x " + last + " over 150 x " + first,
-                    growth ? std::optional(*growth * static_cast<double>(kHeights.front()) /
-                                           static_cast<double>(kHeights.back()))
-                           : std::nullopt,
-                    1.3);
+    reporter.atMost(
+        "Pattern text to picture, time a cell at 150 x " + last + " over 150 x " + first,
+        growth ? std::optional(*growth * static_cast<double>(kHeights.front()) / static_cast<double>(kHeights.back()))
+               : std::nullopt,
+        1.3);
     benchmark::Shutdown();
     return 0;
 }

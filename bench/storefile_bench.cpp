@@ -146,7 +146,9 @@ void PlainPicturesUnflushed(benchmark::State& state) { plainWriteAndRead(state, 
 void smallEntrySizes(benchmark::internal::Benchmark* b) {
     atSizes(b, kSmallEntryCounts, benchmark::kMillisecond, kRepetitions);
 }
-void pictureSizes(benchmark::internal::Benchmark* b) { atSizes(b, kPictureCounts, benchmark::kMillisecond, kRepetitions); }
+void pictureSizes(benchmark::internal::Benchmark* b) {
+    atSizes(b, kPictureCounts, benchmark::kMillisecond, kRepetitions);
+}
 
 BENCHMARK(StoreSmallEntries)->Apply(smallEntrySizes);
 BENCHMARK(PlainSmallEntries)->Apply(smallEntrySizes);
@@ -221,8 +223,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto againstPlain = [&](const std::string& kind, const std::string& what,
-                                  const std::vector<int64_t>& counts, double goal) {
+    const auto againstPlain = [&](const std::string& kind, const std::string& what, const std::vector<int64_t>& counts,
+                                  double goal) {
         for (int64_t count : counts) {
             const std::string arg = "/" + std::to_string(count);
             reporter.atMost("Cache and Restore of " + std::to_string(count) + " " + what +

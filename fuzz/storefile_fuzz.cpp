@@ -46,8 +46,9 @@ bool storedRowByRow(const Table& table, clsMemMan& store) {
         for (size_t start = 0; start < table.cells.size(); start += table.columns) {
             const Variant& name = table.cells[start];
             if (!name.isEmpty())
-                store.SetVariable(name.toString(), {table.cells.begin() + static_cast<std::ptrdiff_t>(start) + 1,
-                                                    table.cells.begin() + static_cast<std::ptrdiff_t>(start + table.columns)});
+                store.SetVariable(name.toString(),
+                                  {table.cells.begin() + static_cast<std::ptrdiff_t>(start) + 1,
+                                   table.cells.begin() + static_cast<std::ptrdiff_t>(start + table.columns)});
         }
     } catch (const RunTimeError&) {
         return false;

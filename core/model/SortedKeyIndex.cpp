@@ -128,7 +128,8 @@ void SortedKeyIndex::insertIntoBlock(size_t block, size_t offset, Entry entry) {
     // One more at a time while small, then doubling, but never more room
     // than a full block needs.
     if (entries.size() == entries.capacity())
-        entries.reserve(std::min(entries.size() < SmallEntries ? entries.size() + 1 : entries.size() * 2, MaxBlock + 1));
+        entries.reserve(
+            std::min(entries.size() < SmallEntries ? entries.size() + 1 : entries.size() * 2, MaxBlock + 1));
     entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(offset), entry);
     ++size_;
     if (entries.size() <= MaxBlock) {

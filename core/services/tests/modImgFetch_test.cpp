@@ -218,11 +218,11 @@ TEST_F(ImageFetch, FtpDataGoesToTheControlPeerWhateverAddressThePassiveReplyName
 TEST_F(ImageFetch, FtpTakesALoginOnTheUserNameAloneAndSendsNoPassword) {
     const std::string png = pngBytes();
     for (const char* reply : {"230 Logged in\r\n", "230-Welcome\r\n230 Logged in\r\n"}) {
-        ScriptedFtpServer server({.replies = {{"USER", reply}, {"PASS", "503 Already logged in\r\n"}},
-                                  .transfer = sends(png)});
+        ScriptedFtpServer server(
+            {.replies = {{"USER", reply}, {"PASS", "503 Already logged in\r\n"}}, .transfer = sends(png)});
         EXPECT_EQ(fetchByFtp(server, "pic.png", "anonymous", "me@example.org"), png) << reply;
-        const std::vector<std::string> expected{"user anonymous", "TYPE I", "SIZE pic.png", "PASV", "RETR pic.png",
-                                                "QUIT"};
+        const std::vector<std::string> expected{"user anonymous", "TYPE I",       "SIZE pic.png",
+                                                "PASV",           "RETR pic.png", "QUIT"};
         EXPECT_EQ(server.commands(), expected) << reply;
     }
 }
