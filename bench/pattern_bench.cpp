@@ -1,18 +1,37 @@
-// Speed of a full 150 x 150 design through pattern text, picture and design
-// container. Each figure is reported as "x_copy": its time over the time to
-// copy the same bytes once, measured in the same run.
+// Designs through pattern text, picture and design container, for designs
+// of 150 x 9, 150 x 36 and 150 x 144 cells of random colours, each against
+// the same work done the most direct way in the same run:
+//   - picture to pattern text, against printing the pixels straight into
+//     the text as "#RRGGBB"; goal: at most 2.5x;
+//   - packing and unpacking the design container, against zlib's compress()
+//     and uncompress() of the same bytes; goal: at most 1.2x;
+//   - pattern text to picture: its time a cell at 16x the cells over 1x,
+//     at most 1.3 (the cost grows no faster than the design). Reading the
+//     "RowN=" lines straight into the pixels is measured beside it for
+//     reference, with no goal: the program's reading finds the lines by
+//     name, takes every colour form and draws each cell through the drawing
+//     surface, and costs some twenty times as much.
+#include "bench/FigureReporter.h"
+#include "bench/GrowingSizes.h"
 #include "core/model/DesignContainer.h"
 #include "core/services/PatternPicture.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <array>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <charconv>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <random>
+#include <zlib.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 150;
+constexpr int kRepetitions = 5;
+const std::vector<int64_t> kHeights{9, 36, 144};
 
 QGuiApplication& application() {
     static int argc = 1;
@@ -23,73 +42,190 @@ QGuiApplication& application() {
     return app;
 }
 
-// A 150 x 150 design of random colours, as the design grid writes it.
-const std::string& fullDesign() {
-    static const std::string text = [] {
+// A design of random colours, as the design grid writes it.
+const std::string& designOf(int64_t height) {
+    static std::map<int64_t, std::string> designs;
+    auto [it, made] = designs.try_emplace(height);
+    if (made) {
         application();
         std::mt19937 random(150);
-        platform::gui::DrawSurface picture(150, 150);
-        for (int y = 0; y < 150; ++y)
-            for (int x = 0; x < 150; ++x)
+        platform::gui::DrawSurface picture(kWidth, static_cast<int>(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < kWidth; ++x)
                 picture.pset(x, y, static_cast<int32_t>(random() & 0xFFFFFF));
-        return modMain::PictureToPattern(picture, 150, 150);
+        it->second = modMain::PictureToPattern(picture, kWidth, static_cast<int16_t>(height));
+    }
+    return it->second;
+}
+
+// Looked up: the digits of random colours follow no pattern a branch could
+// learn.
+int hexDigit(char c) {
+    static const auto digits = [] {
+        std::array<uint8_t, 256> value{};
+        for (int i = 0; i < 16; ++i)
+            value[static_cast<unsigned char>("0123456789ABCDEF"[i])] = value["0123456789abcdef"[i]] =
+                static_cast<uint8_t>(i);
+        return value;
     }();
+    return digits[static_cast<unsigned char>(c)];
+}
+
+int numberAfter(std::string_view text, std::string_view key) {
+    const size_t at = text.find(key);
+    int number = 0;
+    if (at != std::string_view::npos)
+        std::from_chars(text.data() + at + key.size(), text.data() + text.size(), number);
+    return number;
+}
+
+// The pattern text read straight into pixels: the size, then every "RowN="
+// line's "#RRGGBB" cells. The picture is kept from one run to the next when
+// its size stays, as the program keeps its surface.
+void parseDirectly(std::string_view text, QImage& image) {
+    const QSize size(numberAfter(text, "Width="), numberAfter(text, "Height="));
+    if (image.size() != size)
+        image = QImage(size, QImage::Format_RGB32);
+    for (size_t line = text.find("\r\nRow"); line != std::string_view::npos; line = text.find("\r\nRow", line + 2)) {
+        int row = 0;
+        const char* cell = std::from_chars(text.data() + line + 5, text.data() + text.size(), row).ptr + 1;
+        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(row - 1));
+        for (int x = 0; x < image.width(); ++x, cell += 8) {
+            const auto channel = [&](int i) { return hexDigit(cell[1 + 2 * i]) * 16 + hexDigit(cell[2 + 2 * i]); };
+            pixels[x] = qRgb(channel(0), channel(1), channel(2));
+        }
+    }
+}
+
+// The pixels printed straight into pattern text.
+std::string printDirectly(const QImage& image) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string text = "Width=" + std::to_string(image.width()) + "\r\nHeight=" + std::to_string(image.height());
+    text.reserve(text.size() + static_cast<size_t>(image.height()) * (12 + 8 * static_cast<size_t>(image.width())));
+    for (int y = 0; y < image.height(); ++y) {
+        text += "\r\nRow" + std::to_string(y + 1) + "=";
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (x > 0)
+                text += ',';
+            text += '#';
+            for (int channel : {qRed(pixels[x]), qGreen(pixels[x]), qBlue(pixels[x])}) {
+                text += Digits[channel >> 4];
+                text += Digits[channel & 0xF];
+            }
+        }
+    }
     return text;
 }
 
-// Seconds for one copy of the bytes, the best of many.
-double copySeconds(const std::string& bytes) {
-    double best = 1e9;
-    for (int round = 0; round < 200; ++round) {
-        const auto start = Clock::now();
-        std::string copy(bytes);
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
-
-// Runs the body for the benchmark's iterations and reports its time per
-// iteration over the time to copy `bytes` once.
-template <typename Body>
-void runAgainstCopy(benchmark::State& state, const std::string& bytes, Body body) {
-    const double copy = copySeconds(bytes);
-    const auto start = Clock::now();
-    for (auto _ : state)
-        body();
-    const double each = std::chrono::duration<double>(Clock::now() - start).count() / state.iterations();
-    state.counters["x_copy"] = each / copy;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
-
 void PatternTextToPicture(benchmark::State& state) {
-    const std::string& text = fullDesign();
+    const std::string& text = designOf(state.range(0));
     platform::gui::DrawSurface picture;
-    runAgainstCopy(state, text, [&] { modMain::PatternToPicture(text, picture); });
+    for (auto _ : state)
+        modMain::PatternToPicture(text, picture);
+}
+
+void PatternTextParsedDirectly(benchmark::State& state) {
+    const std::string& text = designOf(state.range(0));
+    QImage image;
+    for (auto _ : state) {
+        parseDirectly(text, image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
 }
 
 void PictureToPatternText(benchmark::State& state) {
-    const std::string& text = fullDesign();
+    const std::string& text = designOf(state.range(0));
     platform::gui::DrawSurface picture;
     modMain::PatternToPicture(text, picture);
-    runAgainstCopy(state, text, [&] { benchmark::DoNotOptimize(modMain::PictureToPattern(picture, 150, 150)); });
+    for (auto _ : state)
+        benchmark::DoNotOptimize(modMain::PictureToPattern(picture, kWidth, static_cast<int16_t>(state.range(0))));
+}
+
+void PicturePrintedDirectly(benchmark::State& state) {
+    QImage image;
+    parseDirectly(designOf(state.range(0)), image);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(printDirectly(image));
 }
 
 void PackDesign(benchmark::State& state) {
-    const std::string& text = fullDesign();
-    runAgainstCopy(state, text, [&] { benchmark::DoNotOptimize(modMain::PackDesign(text)); });
+    const std::string& text = designOf(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(modMain::PackDesign(text));
+}
+
+// Each baseline makes a new text of its result, as the container does.
+void ZlibCompress(benchmark::State& state) {
+    const std::string& text = designOf(state.range(0));
+    for (auto _ : state) {
+        std::string packed(compressBound(text.size()), '\0');
+        uLongf size = packed.size();
+        compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+                 text.size());
+        packed.resize(size);
+        benchmark::DoNotOptimize(packed.data());
+    }
 }
 
 void UnpackDesign(benchmark::State& state) {
-    const std::string& text = fullDesign();
-    const std::string packed = modMain::PackDesign(text);
-    runAgainstCopy(state, text, [&] { benchmark::DoNotOptimize(modMain::UnpackDesign(packed)); });
+    const std::string packed = modMain::PackDesign(designOf(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(modMain::UnpackDesign(packed));
 }
+
+void ZlibUncompress(benchmark::State& state) {
+    const std::string& text = designOf(state.range(0));
+    std::string packed(compressBound(text.size()), '\0');
+    uLongf packedSize = packed.size();
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(text.data()),
+             text.size());
+    for (auto _ : state) {
+        std::string plain(text.size(), '\0');
+        uLongf size = plain.size();
+        uncompress(reinterpret_cast<Bytef*>(plain.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                   packedSize);
+        benchmark::DoNotOptimize(plain.data());
+    }
+}
+
+void atEveryHeight(benchmark::internal::Benchmark* b) { atSizes(b, kHeights, benchmark::kMicrosecond, kRepetitions); }
+BENCHMARK(PatternTextToPicture)->Apply(atEveryHeight);
+BENCHMARK(PatternTextParsedDirectly)->Apply(atEveryHeight);
+BENCHMARK(PictureToPatternText)->Apply(atEveryHeight);
+BENCHMARK(PicturePrintedDirectly)->Apply(atEveryHeight);
+BENCHMARK(PackDesign)->Apply(atEveryHeight);
+BENCHMARK(ZlibCompress)->Apply(atEveryHeight);
+BENCHMARK(UnpackDesign)->Apply(atEveryHeight);
+BENCHMARK(ZlibUncompress)->Apply(atEveryHeight);
 
 } // namespace
 
-BENCHMARK(PatternTextToPicture)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PictureToPatternText)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PackDesign)->Unit(benchmark::kMicrosecond);
-BENCHMARK(UnpackDesign)->Unit(benchmark::kMicrosecond);
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const struct {
+        const char *what, *measured, *baseline;
+        double goal;
+    } figures[] = {
+        {"picture to pattern text, against a direct print", "PictureToPatternText", "PicturePrintedDirectly", 2.5},
+        {"packing, against zlib's compress()", "PackDesign", "ZlibCompress", 1.2},
+        {"unpacking, against zlib's uncompress()", "UnpackDesign", "ZlibUncompress", 1.2},
+    };
+    for (const auto& figure : figures)
+        for (int64_t height : kHeights) {
+            const std::string arg = "/" + std::to_string(height);
+            reporter.atMost(std::string("Design of 150 x ") + std::to_string(height) + ", " + figure.what,
+                            reporter.ratio(figure.measured + arg, figure.baseline + arg), figure.goal);
+        }
+    const std::string first = std::to_string(kHeights.front()), last = std::to_string(kHeights.back());
+    const auto growth = reporter.ratio("PatternTextToPicture/" + last, "PatternTextToPicture/" + first);
+    reporter.atMost(
+        "Pattern text to picture, time a cell at 150 x " + last + " over 150 x " + first,
+        growth ? std::optional(*growth * static_cast<double>(kHeights.front()) / static_cast<double>(kHeights.back()))
+               : std::nullopt,
+        1.3);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,71 +1,44 @@
-// Cache and Restore of a store of 200 entries each holding a 100 KB text,
-// against one plain write and one plain read of the same bytes in the same
-// run. Goal: speed_ratio (plain time / store time) at least 0.5.
+// Cache and Restore of a keyed store against one plain write and one plain
+// read of the same bytes, in the same run:
+//   - stores of many small entries (a short name and a short text each), at
+//     100,000, 400,000 and 1.6 million entries; goal: at most 4x;
+//   - stores of 100 KB texts (pictures), at 50, 200 and 800 entries; goal:
+//     at most 2x.
 // Cache flushes the new file to the disk before renaming it over the old one
-// (so a crash cannot leave an empty document); speed_ratio_flushed compares
-// with a plain write that flushes too, to show what the file form itself
-// costs.
+// (so a crash cannot leave an empty document), so the baseline that the
+// goals hold against flushes too (fsync); the plain write without it is
+// measured beside, with no goal, to show what the flush costs.
 //
 // Peak memory of Restore for files of small cells, where each 2-byte cell of
-// the file becomes a value of its own in memory. Goal: peak_MiB at most 25
-// times file_MiB plus 4 MiB (the run reports an error otherwise). The peak
-// is the most heap this program held at once during Restore, above what it
-// held before, counted by the allocation functions below.
+// the file becomes a value of its own in memory: the most heap this program
+// held at once during Restore, above what it held before, counted by
+// bench/HeapCounter.h. Goal: at most 25 bytes a file byte (plus
+// 4 MiB), for narrow rows at 62,500, 250,000 and 1 million rows, and for
+// rows as wide as a table may be.
+#include "bench/FigureReporter.h"
+#include "bench/GrowingSizes.h"
+#include "bench/HeapCounter.h"
 #include "core/model/StoreFile.h"
 #include "core/model/clsMemMan.h"
 #include "platform/Files.h"
 
-#include <atomic>
+#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
-#include <new>
+#include <map>
+#include <numeric>
 #include <random>
 #include <unistd.h>
 
 namespace {
 
-std::atomic<int64_t> heapBytes{0};
-std::atomic<int64_t> heapPeak{0};
-
-void* counted(size_t size) {
-    void* block = std::malloc(size ? size : 1);
-    if (!block)
-        throw std::bad_alloc();
-    const int64_t now = heapBytes += static_cast<int64_t>(malloc_usable_size(block));
-    for (int64_t peak = heapPeak; now > peak && !heapPeak.compare_exchange_weak(peak, now);) {
-    }
-    return block;
-}
-
-void uncounted(void* block) {
-    if (!block)
-        return;
-    heapBytes -= static_cast<int64_t>(malloc_usable_size(block));
-    std::free(block);
-}
-
-} // namespace
-
-void* operator new(size_t size) { return counted(size); }
-void* operator new[](size_t size) { return counted(size); }
-void operator delete(void* block) noexcept { uncounted(block); }
-void operator delete[](void* block) noexcept { uncounted(block); }
-void operator delete(void* block, size_t) noexcept { uncounted(block); }
-void operator delete[](void* block, size_t) noexcept { uncounted(block); }
-
-namespace {
-
-template <typename Action>
-double secondsOf(Action&& action) {
-    auto start = std::chrono::steady_clock::now();
-    action();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+constexpr int kRepetitions = 5;
+constexpr double MiB = 1024.0 * 1024.0;
+const std::vector<int64_t> kSmallEntryCounts{100000, 400000, 1600000};
+const std::vector<int64_t> kPictureCounts{50, 200, 800};
+const std::vector<int64_t> kNarrowRowCounts{62500, 250000, 1000000};
 
 std::filesystem::path newFile(const std::string& prefix) {
     auto path = platform::createUniqueFile(std::filesystem::temp_directory_path(), prefix, ".bin");
@@ -74,64 +47,115 @@ std::filesystem::path newFile(const std::string& prefix) {
     return *path;
 }
 
-// One write (flushed to the disk when asked) and one read of the bytes.
-void plainWriteAndRead(const std::filesystem::path& path, const std::string& bytes, bool flush) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-              (!flush || ::fsync(fd) == 0);
-    if (fd >= 0)
-        ::close(fd);
-    std::string back(bytes.size(), '\0');
-    std::ifstream(path, std::ios::binary).read(back.data(), static_cast<std::streamsize>(back.size()));
-    if (!ok || back != bytes)
-        throw std::runtime_error("plain write and read failed");
+// A file in the temporary folder for one benchmark, removed at its end.
+struct ScratchFile {
+    explicit ScratchFile(const std::string& prefix) : path(newFile(prefix)) {}
+    ~ScratchFile() { std::filesystem::remove(path); }
+    std::string name() const { return path.string(); }
+    std::filesystem::path path;
+};
+
+// Entries named as tiles and pictures are, filled in random order, each
+// with a short text.
+std::unique_ptr<clsMemMan> storeOfSmallEntries(int64_t count) {
+    std::vector<int64_t> numbers(static_cast<size_t>(count));
+    std::iota(numbers.begin(), numbers.end(), 0);
+    std::shuffle(numbers.begin(), numbers.end(), std::mt19937(5));
+    auto store = std::make_unique<clsMemMan>();
+    for (int64_t number : numbers)
+        store->SetVariableEx("Tile " + std::to_string(number), std::to_string(number % 1000));
+    return store;
 }
 
-void StoreFileAgainstPlainIo(benchmark::State& state) {
-    clsMemMan store;
+std::unique_ptr<clsMemMan> storeOfPictures(int64_t count) {
+    auto store = std::make_unique<clsMemMan>();
     std::mt19937 random(3);
-    for (int i = 0; i < 200; ++i) {
+    for (int64_t i = 0; i < count; ++i) {
         std::string image(100 * 1024, '\0');
         for (char& c : image)
             c = static_cast<char>(random());
-        store.SetVariableEx("Picture " + std::to_string(i), image);
+        store->SetVariableEx("Picture " + std::to_string(i), image);
     }
-    const std::filesystem::path storePath = newFile("bench-store-");
-    const std::filesystem::path plainPath = newFile("bench-plain-");
-    if (!store.Cache(storePath.string())) {
-        state.SkipWithError(store.ErrorText().c_str());
-        return;
-    }
-    const std::string bytes = *platform::readWholeFile(storePath);
+    return store;
+}
 
-    double storeSeconds = 0, plainSeconds = 0, flushedSeconds = 0;
-    for (auto _ : state) {
-        const double seconds = secondsOf([&] {
-            store.Cache(storePath.string());
-            clsMemMan restored;
-            restored.Restore(storePath.string());
-            benchmark::DoNotOptimize(restored.VariableCount());
-        });
-        storeSeconds += seconds;
-        state.SetIterationTime(seconds);
-        plainSeconds += secondsOf([&] { plainWriteAndRead(plainPath, bytes, false); });
-        flushedSeconds += secondsOf([&] { plainWriteAndRead(plainPath, bytes, true); });
+// The store made once for each size, and the bytes of its file.
+struct Sample {
+    std::unique_ptr<clsMemMan> store;
+    std::string bytes;
+};
+
+const Sample& sampleFor(const std::string& kind, int64_t count) {
+    static std::map<std::pair<std::string, int64_t>, Sample> samples;
+    auto [it, made] = samples.try_emplace({kind, count});
+    if (made) {
+        it->second.store = kind == "small" ? storeOfSmallEntries(count) : storeOfPictures(count);
+        ScratchFile file("bench-sample-");
+        if (!it->second.store->Cache(file.name()))
+            throw std::runtime_error(it->second.store->ErrorText());
+        it->second.bytes = *platform::readWholeFile(file.path);
     }
-    std::filesystem::remove(storePath);
-    std::filesystem::remove(plainPath);
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["store_ms"] = storeSeconds * 1000 / runs;
-    state.counters["plain_ms"] = plainSeconds * 1000 / runs;
-    state.counters["plain_flushed_ms"] = flushedSeconds * 1000 / runs;
-    state.counters["speed_ratio"] = plainSeconds / storeSeconds;
-    state.counters["speed_ratio_flushed"] = flushedSeconds / storeSeconds;
+    return it->second;
+}
+
+void cacheAndRestore(benchmark::State& state, const std::string& kind) {
+    const Sample& sample = sampleFor(kind, state.range(0));
+    ScratchFile file("bench-store-");
+    for (auto _ : state) {
+        clsMemMan restored;
+        if (!sample.store->Cache(file.name()) || !restored.Restore(file.name()) ||
+            restored.VariableCount() != sample.store->VariableCount()) {
+            state.SkipWithError("Cache or Restore failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(sample.bytes.size()) * 2 * state.iterations());
+}
+
+// One write (flushed to the disk when asked) and one read of the bytes.
+void plainWriteAndRead(benchmark::State& state, const std::string& kind, bool flush) {
+    const Sample& sample = sampleFor(kind, state.range(0));
+    const std::string& bytes = sample.bytes;
+    ScratchFile file("bench-plain-");
+    for (auto _ : state) {
+        // A new file each time, as Cache writes one: emptying the old one
+        // would make the file system write it out at once.
+        ::unlink(file.path.c_str());
+        const int fd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                  (!flush || ::fsync(fd) == 0);
+        if (fd >= 0)
+            ::close(fd);
+        std::string back(bytes.size(), '\0');
+        std::ifstream(file.path, std::ios::binary).read(back.data(), static_cast<std::streamsize>(back.size()));
+        if (!ok || back != bytes) {
+            state.SkipWithError("plain write and read failed");
+            break;
+        }
+    }
     state.SetBytesProcessed(static_cast<int64_t>(bytes.size()) * 2 * state.iterations());
 }
-BENCHMARK(StoreFileAgainstPlainIo)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-} // namespace
+void StoreSmallEntries(benchmark::State& state) { cacheAndRestore(state, "small"); }
+void PlainSmallEntries(benchmark::State& state) { plainWriteAndRead(state, "small", true); }
+void PlainSmallEntriesUnflushed(benchmark::State& state) { plainWriteAndRead(state, "small", false); }
+void StorePictures(benchmark::State& state) { cacheAndRestore(state, "pictures"); }
+void PlainPictures(benchmark::State& state) { plainWriteAndRead(state, "pictures", true); }
+void PlainPicturesUnflushed(benchmark::State& state) { plainWriteAndRead(state, "pictures", false); }
 
-namespace {
+void smallEntrySizes(benchmark::internal::Benchmark* b) {
+    atSizes(b, kSmallEntryCounts, benchmark::kMillisecond, kRepetitions);
+}
+void pictureSizes(benchmark::internal::Benchmark* b) {
+    atSizes(b, kPictureCounts, benchmark::kMillisecond, kRepetitions);
+}
+
+BENCHMARK(StoreSmallEntries)->Apply(smallEntrySizes);
+BENCHMARK(PlainSmallEntries)->Apply(smallEntrySizes);
+BENCHMARK(PlainSmallEntriesUnflushed)->Apply(smallEntrySizes);
+BENCHMARK(StorePictures)->Apply(pictureSizes);
+BENCHMARK(PlainPictures)->Apply(pictureSizes);
+BENCHMARK(PlainPicturesUnflushed)->Apply(pictureSizes);
 
 // The r-th of the shortest distinct names made of digits and small letters.
 std::string shortName(uint32_t r) {
@@ -159,43 +183,64 @@ std::string fileOfEmptyCells(uint32_t rows, uint32_t columns) {
 void RestorePeakMemory(benchmark::State& state) {
     const auto rows = static_cast<uint32_t>(state.range(0));
     const auto columns = static_cast<uint32_t>(state.range(1));
-    const std::filesystem::path path = newFile("bench-cells-");
-    if (!platform::writeFileAtomically(path, fileOfEmptyCells(rows, columns))) {
+    ScratchFile file("bench-cells-");
+    if (!platform::writeFileAtomically(file.path, fileOfEmptyCells(rows, columns))) {
         state.SkipWithError("cannot write the store file");
         return;
     }
-    const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
+    const double fileBytes = static_cast<double>(std::filesystem::file_size(file.path));
     int64_t peak = 0;
     for (auto _ : state) {
         clsMemMan store;
-        const int64_t before = heapBytes;
-        heapPeak = before;
-        const bool restored = store.Restore(path.string());
-        peak = std::max(peak, heapPeak - before);
+        heapcounter::start();
+        const bool restored = store.Restore(file.name());
+        heapcounter::stop();
+        peak = std::max(peak, heapcounter::count.peak);
         if (!restored || store.VariableCount() != static_cast<int32_t>(rows) - 1) {
             state.SkipWithError("Restore failed");
             break;
         }
     }
-    std::filesystem::remove(path);
-    constexpr double MiB = 1024.0 * 1024.0;
     state.counters["file_MiB"] = fileBytes / MiB;
     state.counters["peak_MiB"] = static_cast<double>(peak) / MiB;
-    state.counters["peak_per_file_byte"] = static_cast<double>(peak) / fileBytes;
-    if (static_cast<double>(peak) > 25 * fileBytes + 4 * MiB)
-        state.SkipWithError(("Restore held " + std::to_string(peak / (1024 * 1024)) + " MiB for a file of " +
-                             std::to_string(static_cast<int64_t>(fileBytes / MiB)) +
-                             " MiB: more than 25 times its size plus 4 MiB")
-                                .c_str());
+    // What the goal allows beyond 25 bytes a file byte is left out.
+    state.counters["peak_per_file_byte"] = std::max(0.0, static_cast<double>(peak) - 4 * MiB) / fileBytes;
 }
 // Rows as wide as a table may be, as in a damaged or hostile file; many
-// narrow rows of distinct names; and rows of a name and one value, the
-// common store.
-BENCHMARK(RestorePeakMemory)
-    ->Args({128, 32767})
-    ->Args({1000000, 1})
-    ->Args({1000000, 2})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+// narrow rows of distinct names, and rows of a name and one value, the
+// common store, at growing sizes.
+void peakMemoryCases(benchmark::internal::Benchmark* b) {
+    b->Args({128, 32767})->Args({1000000, 1});
+    for (int64_t rows : kNarrowRowCounts)
+        b->Args({rows, 2});
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+BENCHMARK(RestorePeakMemory)->Apply(peakMemoryCases);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto againstPlain = [&](const std::string& kind, const std::string& what, const std::vector<int64_t>& counts,
+                                  double goal) {
+        for (int64_t count : counts) {
+            const std::string arg = "/" + std::to_string(count);
+            reporter.atMost("Cache and Restore of " + std::to_string(count) + " " + what +
+                                ", against a plain flushed write and a read",
+                            reporter.ratio("Store" + kind + arg, "Plain" + kind + arg), goal);
+        }
+    };
+    againstPlain("SmallEntries", "small entries", kSmallEntryCounts, 4);
+    againstPlain("Pictures", "pictures of 100 KB", kPictureCounts, 2);
+    std::vector<std::string> peakCases{"128/32767", "1000000/1"};
+    for (int64_t rows : kNarrowRowCounts)
+        peakCases.push_back(std::to_string(rows) + "/2");
+    for (const std::string& args : peakCases)
+        reporter.atMost("Restore peak heap per file byte, rows/columns " + args,
+                        reporter.counter("RestorePeakMemory/" + args + "/iterations:1", "peak_per_file_byte"), 25,
+                        " B");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -13,9 +13,9 @@ constexpr std::string_view LineBreak = "\r\n";
 
 // ASCII only: pattern text is ASCII, and other bytes pass unchanged.
 std::string lowerCase(std::string text) {
+    // Without a branch a character: a design is tens of kilobytes of text.
     for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 'a' - 'A' : 0));
     return text;
 }
 

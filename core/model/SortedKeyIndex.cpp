@@ -1,95 +1,291 @@
 #include "core/model/SortedKeyIndex.h"
 
 #include "core/model/StoreKey.h"
+#include "core/model/TightGrowth.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
+#include <new>
+#include <utility>
 
 using storekey::compareKeys;
+
+namespace {
+
+// Up to this many entries or key bytes a block or the text of keys grows
+// one at a time.
+constexpr size_t SmallEntries = 16;
+constexpr size_t SmallKeyBytes = 128;
+constexpr size_t LengthBytes = 2;
+
+size_t lowestBit(size_t k) { return k & (~k + 1); }
+
+} // namespace
+
+std::string_view SortedKeyIndex::keyAt(uint32_t offset) const {
+    const auto* at = reinterpret_cast<const unsigned char*>(keys_.data()) + offset;
+    return {reinterpret_cast<const char*>(at) + LengthBytes, static_cast<size_t>(at[0] | at[1] << 8)};
+}
+
+uint32_t SortedKeyIndex::storeKey(std::string_view key) {
+    const size_t offset = keys_.size();
+    if (offset + LengthBytes + key.size() > std::numeric_limits<uint32_t>::max())
+        throw std::bad_alloc();
+    makeRoom(keys_, LengthBytes + key.size(), SmallKeyBytes);
+    keys_.push_back(static_cast<char>(key.size() & 0xFF));
+    keys_.push_back(static_cast<char>(key.size() >> 8));
+    keys_.append(key);
+    return static_cast<uint32_t>(offset);
+}
+
+void SortedKeyIndex::compactKeysWhenWasteful() {
+    if (unusedKeyBytes_ <= SmallKeyBytes || unusedKeyBytes_ <= keys_.size() / 2)
+        return;
+    std::string kept;
+    kept.reserve(keys_.size() - unusedKeyBytes_);
+    const auto keep = [&](Entry& entry) {
+        const auto offset = static_cast<uint32_t>(kept.size());
+        kept.append(keys_, entry.key, LengthBytes + keyAt(entry.key).size());
+        entry.key = offset;
+    };
+    for (Block& block : blocks_)
+        std::for_each(block.begin(), block.end(), keep);
+    keys_ = std::move(kept);
+    unusedKeyBytes_ = 0;
+}
 
 SortedKeyIndex::Probe SortedKeyIndex::find(std::string_view key) const {
     // First block whose last key is not below the key.
     size_t lo = 0, hi = blocks_.size();
     while (lo < hi) {
         size_t mid = lo + (hi - lo) / 2;
-        if (compareKeys(lastKeyOf(mid), key) < 0)
+        if (compareKeys(keyAt(blocks_[mid].back().key), key) < 0)
             lo = mid + 1;
         else
             hi = mid;
     }
     if (lo == blocks_.size())
         return {size_, false};
-    const std::vector<int32_t>& block = blocks_[lo];
+    const Block& block = blocks_[lo];
     auto it = std::partition_point(block.begin(), block.end(),
-                                   [&](int32_t row) { return compareKeys(keyOfRow(row), key) < 0; });
+                                   [&](const Entry& entry) { return compareKeys(keyAt(entry.key), key) < 0; });
     // The block's last key is not below the key, so `it` is inside the block.
-    return {blockStart_[lo] + static_cast<int32_t>(it - block.begin()), compareKeys(keyOfRow(*it), key) == 0};
+    return {startOf(lo) + static_cast<int32_t>(it - block.begin()), compareKeys(keyAt(it->key), key) == 0};
 }
 
-size_t SortedKeyIndex::blockOf(int32_t position) const {
-    auto it = std::upper_bound(blockStart_.begin(), blockStart_.end(), position);
-    return static_cast<size_t>(it - blockStart_.begin()) - 1;
+// The tree's node k (counted from 1) is starts_[k - 1]; it holds the sizes
+// of the blocks k - lowestBit(k) to k - 1 (counted from 0).
+int32_t SortedKeyIndex::startOf(size_t block) const {
+    int32_t start = 0;
+    for (size_t k = starts_.empty() ? 0 : block; k > 0; k -= lowestBit(k))
+        start += starts_[k - 1];
+    return start;
+}
+
+size_t SortedKeyIndex::blockOf(int32_t position, int32_t& start) const {
+    const size_t n = starts_.size();
+    size_t blocksBefore = 0;
+    int32_t left = position;
+    for (size_t step = std::bit_floor(n); step > 0; step >>= 1) {
+        if (blocksBefore + step <= n && starts_[blocksBefore + step - 1] <= left) {
+            blocksBefore += step;
+            left -= starts_[blocksBefore - 1];
+        }
+    }
+    start = position - left;
+    return blocksBefore;
+}
+
+void SortedKeyIndex::changeBlockSize(size_t block, int32_t change) {
+    for (size_t k = block + 1; k <= starts_.size(); k += lowestBit(k))
+        starts_[k - 1] += change;
+}
+
+void SortedKeyIndex::rebuildStarts() {
+    const size_t n = blocks_.size();
+    if (n <= 1) {
+        std::vector<int32_t>().swap(starts_);
+        return;
+    }
+    starts_.resize(n);
+    for (size_t k = 1; k <= n; ++k)
+        starts_[k - 1] = static_cast<int32_t>(blocks_[k - 1].size());
+    for (size_t k = 1; k <= n; ++k)
+        if (const size_t parent = k + lowestBit(k); parent <= n)
+            starts_[parent - 1] += starts_[k - 1];
 }
 
 int32_t SortedKeyIndex::rowAt(int32_t position) const {
-    size_t block = blockOf(position);
-    return blocks_[block][static_cast<size_t>(position - blockStart_[block])];
+    int32_t start = 0;
+    const size_t block = blockOf(position, start);
+    return blocks_[block][static_cast<size_t>(position - start)].row;
 }
 
-void SortedKeyIndex::insert(int32_t position, int32_t row, std::string key) {
-    if (static_cast<size_t>(row) >= keyOfRow_.size())
-        keyOfRow_.resize(static_cast<size_t>(row) + 1);
-    keyOfRow_[static_cast<size_t>(row)] = std::move(key);
-    if (blocks_.empty()) {
-        blocks_.emplace_back().reserve(MaxBlock + 1);
-        blockStart_.push_back(0);
-    }
-    size_t block = position == size_ ? blocks_.size() - 1 : blockOf(position);
-    std::vector<int32_t>& rows = blocks_[block];
-    rows.insert(rows.begin() + (position - blockStart_[block]), row);
-    for (size_t later = block + 1; later < blockStart_.size(); ++later)
-        ++blockStart_[later];
+void SortedKeyIndex::insertIntoBlock(size_t block, size_t offset, Entry entry) {
+    Block& entries = blocks_[block];
+    // One more at a time while small, then doubling, but never more room
+    // than a full block needs.
+    if (entries.size() == entries.capacity())
+        entries.reserve(
+            std::min(entries.size() < SmallEntries ? entries.size() + 1 : entries.size() * 2, MaxBlock + 1));
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(offset), entry);
     ++size_;
-    if (rows.size() > MaxBlock) {
-        const size_t half = rows.size() / 2;
-        std::vector<int32_t> upper;
-        upper.reserve(MaxBlock + 1);
-        upper.assign(rows.begin() + static_cast<std::ptrdiff_t>(half), rows.end());
-        rows.resize(half);
-        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(upper));
-        blockStart_.insert(blockStart_.begin() + static_cast<std::ptrdiff_t>(block) + 1,
-                           blockStart_[block] + static_cast<int32_t>(half));
+    if (entries.size() <= MaxBlock) {
+        changeBlockSize(block, 1);
+        return;
     }
+    const size_t half = entries.size() / 2;
+    Block upper;
+    upper.reserve(MaxBlock + 1);
+    upper.assign(entries.begin() + static_cast<std::ptrdiff_t>(half), entries.end());
+    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(upper));
+    blocks_[block].resize(half); // only now: the insertion above may fail
+    rebuildStarts();
+}
+
+void SortedKeyIndex::insert(int32_t position, int32_t row, std::string_view key) {
+    if (blocks_.empty())
+        blocks_.emplace_back();
+    int32_t start = 0;
+    size_t block;
+    if (position == size_) {
+        block = blocks_.size() - 1;
+        start = size_ - static_cast<int32_t>(blocks_[block].size());
+    } else {
+        block = blockOf(position, start);
+    }
+    compactKeysWhenWasteful();
+    insertIntoBlock(block, static_cast<size_t>(position - start), {row, storeKey(key)});
 }
 
 int32_t SortedKeyIndex::erase(int32_t position) {
-    size_t block = blockOf(position);
-    std::vector<int32_t>& rows = blocks_[block];
-    auto it = rows.begin() + (position - blockStart_[block]);
-    int32_t row = *it;
-    rows.erase(it);
-    for (size_t later = block + 1; later < blockStart_.size(); ++later)
-        --blockStart_[later];
-    if (rows.empty()) {
-        removeBlock(block);
-    } else if (rows.size() < MaxBlock / 4 && block + 1 < blocks_.size() &&
-               rows.size() + blocks_[block + 1].size() <= MaxBlock) {
-        // Keep blocks from thinning out after many deletions.
-        rows.insert(rows.end(), blocks_[block + 1].begin(), blocks_[block + 1].end());
-        removeBlock(block + 1);
-    }
+    int32_t start = 0;
+    const size_t block = blockOf(position, start);
+    Block& entries = blocks_[block];
+    auto it = entries.begin() + (position - start);
+    const Entry erased = *it;
+    unusedKeyBytes_ += static_cast<uint32_t>(LengthBytes + keyAt(erased.key).size());
+    entries.erase(it);
     --size_;
-    std::string().swap(keyOfRow_[static_cast<size_t>(row)]);
-    return row;
+    if (entries.empty()) {
+        removeBlock(block);
+    } else if (entries.size() < MaxBlock / 4 && block + 1 < blocks_.size() &&
+               entries.size() + blocks_[block + 1].size() <= MaxBlock) {
+        // Keep blocks from thinning out after many deletions.
+        entries.insert(entries.end(), blocks_[block + 1].begin(), blocks_[block + 1].end());
+        removeBlock(block + 1);
+    } else {
+        changeBlockSize(block, -1);
+    }
+    return erased.row;
 }
 
 void SortedKeyIndex::removeBlock(size_t block) {
     blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block));
-    blockStart_.erase(blockStart_.begin() + static_cast<std::ptrdiff_t>(block));
+    rebuildStarts();
 }
 
 void SortedKeyIndex::clear() {
-    blocks_.clear();
-    blockStart_.clear();
-    keyOfRow_.clear();
+    std::vector<Block>().swap(blocks_);
+    std::vector<int32_t>().swap(starts_);
+    std::string().swap(keys_);
+    unusedKeyBytes_ = 0;
     size_ = 0;
+}
+
+void SortedKeyIndex::addKey(Batch& batch, std::string_view key) {
+    const auto row = static_cast<int32_t>(batch.entries_.size());
+    batch.entries_.push_back({0, {row, storeKey(key)}});
+}
+
+namespace {
+
+// Eight bytes of the key from a byte position, big-endian, padded with
+// spaces as compareKeys pads a shorter key.
+uint64_t eightBytesFrom(std::string_view key, size_t from) {
+    uint64_t bytes = 0;
+    for (size_t i = from; i < from + 8; ++i)
+        bytes = bytes << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : uint64_t{' '});
+    return bytes;
+}
+
+// Sorts entries by their eight bytes, a byte at a time from the lowest,
+// skipping the bytes in which all entries agree (the spaces after short
+// keys, say).
+template <typename Entries>
+void sortByEightBytes(Entries& entries) {
+    std::array<std::array<size_t, 256>, 8> counts{};
+    for (const auto& entry : entries)
+        for (size_t byte = 0; byte < 8; ++byte)
+            ++counts[byte][(entry.eightBytes >> (8 * byte)) & 0xFF];
+    Entries sorted(entries.size());
+    for (size_t byte = 0; byte < 8; ++byte) {
+        std::array<size_t, 256>& count = counts[byte];
+        if (std::find(count.begin(), count.end(), entries.size()) != count.end())
+            continue;
+        size_t next = 0;
+        for (size_t& start : count)
+            next += std::exchange(start, next);
+        for (const auto& entry : entries)
+            sorted[count[(entry.eightBytes >> (8 * byte)) & 0xFF]++] = entry;
+        entries.swap(sorted);
+    }
+}
+
+} // namespace
+
+// The entries are sorted by eight bytes held beside each, taken after the
+// part that every key shares ("tile " of "Tile 1", "Tile 2", ...), so that
+// most are placed without reading their keys; only entries whose eight
+// bytes agree compare their whole keys.
+bool SortedKeyIndex::indexRows(Batch batch) {
+    std::vector<BatchEntry>& entries = batch.entries_;
+    // The bytes every key shares: a beginning of the first key.
+    const std::string_view firstKey = entries.empty() ? std::string_view() : keyAt(entries.front().entry.key);
+    size_t shared = firstKey.size();
+    for (const BatchEntry& added : entries) {
+        const std::string_view key = keyAt(added.entry.key).substr(0, shared);
+        shared = static_cast<size_t>(std::mismatch(key.begin(), key.end(), firstKey.begin()).first - key.begin());
+    }
+    for (BatchEntry& added : entries)
+        added.eightBytes = eightBytesFrom(keyAt(added.entry.key), shared);
+
+    const auto byEightBytes = [](const BatchEntry& a, const BatchEntry& b) { return a.eightBytes < b.eightBytes; };
+    const auto byKey = [this](const BatchEntry& a, const BatchEntry& b) {
+        return compareKeys(keyAt(a.entry.key), keyAt(b.entry.key)) < 0;
+    };
+    if (!std::is_sorted(entries.begin(), entries.end(), byEightBytes))
+        sortByEightBytes(entries);
+    // Entries whose eight bytes agree are ordered by their whole keys.
+    for (auto run = entries.begin(); run != entries.end();) {
+        const auto end = std::find_if(run + 1, entries.end(),
+                                      [&](const BatchEntry& entry) { return entry.eightBytes != run->eightBytes; });
+        if (end - run > 1) {
+            if (!std::is_sorted(run, end, byKey))
+                std::sort(run, end, byKey);
+            if (std::adjacent_find(run, end, [&](const BatchEntry& a, const BatchEntry& b) { return !byKey(a, b); }) !=
+                end) {
+                clear();
+                return false;
+            }
+        }
+        run = end;
+    }
+    // Blocks three quarters full: room for later insertions without a split.
+    constexpr size_t Fill = MaxBlock * 3 / 4;
+    std::vector<Block> blocks;
+    blocks.reserve((entries.size() + Fill - 1) / Fill);
+    for (size_t begin = 0; begin < entries.size(); begin += Fill) {
+        const size_t end = std::min(begin + Fill, entries.size());
+        Block& block = blocks.emplace_back();
+        block.reserve(end - begin);
+        for (size_t i = begin; i < end; ++i)
+            block.push_back(entries[i].entry);
+    }
+    blocks_ = std::move(blocks);
+    size_ = static_cast<int32_t>(entries.size());
+    rebuildStarts();
+    return true;
 }

@@ -7,14 +7,20 @@
 
 // The name index of a keyed store: positions 0..size()-1 in ascending key
 // order (storekey::compareKeys), each naming a row of the store's value
-// table, plus the key of every row in use.
+// table and holding the row's key.
 //
-// The positions are kept in a list of sorted blocks of at most MaxBlock row
-// numbers with the position at which each block starts, so that inserting
-// or removing one entry moves at most one block's worth of numbers and the
-// starts after it, instead of the whole index (a single sorted array would
-// make filling a large store quadratic). Lookups stay binary searches: over
-// the blocks' last keys, then inside one block.
+// The positions are kept in a list of sorted blocks of at most MaxBlock
+// entries, so that inserting or removing one entry moves at most one
+// block's worth of entries; a Fenwick tree of the block sizes gives the
+// position at which each block starts, so no entry after the change is
+// touched. Lookups stay binary searches: over the blocks' last keys, then
+// inside one block. A whole table of rows can also be indexed at once
+// (indexRows), sorting it a single time.
+//
+// The keys lie back to back in one text, each after its 16-bit length, and
+// every entry holds where its key begins: a small store costs little, and a
+// comparison reads the key without going through the row. A key no longer in
+// use is garbage until the text is compacted.
 class SortedKeyIndex {
 public:
     struct Probe {
@@ -28,24 +34,64 @@ public:
     Probe find(std::string_view key) const;
 
     int32_t rowAt(int32_t position) const;
-    const std::string& keyOfRow(int32_t row) const { return keyOfRow_[static_cast<size_t>(row)]; }
 
     // Puts the row with its key at the position (0..size()), moving the
     // entries from there on up by one.
-    void insert(int32_t position, int32_t row, std::string key);
+    void insert(int32_t position, int32_t row, std::string_view key);
     // Removes the entry at the position and returns its row.
     int32_t erase(int32_t position);
     void clear();
 
 private:
+    struct Entry {
+        int32_t row;
+        uint32_t key; // offset of the key's length in keys_
+    };
+    struct BatchEntry {
+        uint64_t eightBytes; // filled in by indexRows, for sorting
+        Entry entry;
+    };
+
+public:
+    // Building the index of a whole table at once: on an empty index, give
+    // the rows 0, 1, 2, ... their keys in row order with addKey, then call
+    // indexRows with the batch.
+    class Batch {
+    public:
+        void reserve(size_t rows) { entries_.reserve(rows); }
+
+    private:
+        friend class SortedKeyIndex;
+        std::vector<BatchEntry> entries_; // in row order
+    };
+    void addKey(Batch& batch, std::string_view key);
+    // Indexes the rows of the batch, sorting them once (not at all when they
+    // came in key order). False, leaving the index empty, when two rows share
+    // a key.
+    bool indexRows(Batch batch);
+
+private:
     static constexpr size_t MaxBlock = 512;
 
-    size_t blockOf(int32_t position) const;
-    void removeBlock(size_t block);
-    const std::string& lastKeyOf(size_t block) const { return keyOfRow(blocks_[block].back()); }
+    using Block = std::vector<Entry>;
 
-    std::vector<std::vector<int32_t>> blocks_; // never an empty block
-    std::vector<int32_t> blockStart_;          // position of each block's first entry
-    std::vector<std::string> keyOfRow_;        // "" for rows not in the index
+    std::string_view keyAt(uint32_t offset) const;
+    uint32_t storeKey(std::string_view key);
+    // Copies the keys in use to a new text when most of the text is unused.
+    void compactKeysWhenWasteful();
+
+    // The block holding the position (0..size()-1) and its first position.
+    size_t blockOf(int32_t position, int32_t& start) const;
+    int32_t startOf(size_t block) const;
+    void insertIntoBlock(size_t block, size_t offset, Entry entry);
+    void changeBlockSize(size_t block, int32_t change);
+    void rebuildStarts();
+    void removeBlock(size_t block);
+
+    std::vector<Block> blocks_; // never an empty block
+    // Fenwick tree over the block sizes; empty while there is one block.
+    std::vector<int32_t> starts_;
+    std::string keys_;
+    uint32_t unusedKeyBytes_ = 0;
     int32_t size_ = 0;
 };

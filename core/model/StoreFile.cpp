@@ -2,6 +2,7 @@
 
 #include "platform/RunTimeError.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -52,16 +53,15 @@ uint64_t encodedSize(const Variant& cell) {
 // Collects the small pieces of the file and hands them on in large chunks.
 class Writer {
 public:
-    explicit Writer(const ChunkHandler& out) : out_(out) { staging_.reserve(StagingSize); }
+    explicit Writer(const ChunkHandler& out) : out_(out), staging_(StagingSize, '\0') {}
 
     template <typename T>
     void put(T value) {
         static_assert(std::is_integral_v<T>);
+        makeRoom(sizeof(T));
         auto bits = static_cast<std::make_unsigned_t<T>>(value);
-        char bytes[sizeof(T)];
         for (size_t i = 0; i < sizeof(T); ++i)
-            bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-        append({bytes, sizeof(T)});
+            staging_[used_++] = static_cast<char>((bits >> (8 * i)) & 0xFF);
     }
     void putFloat(float value) { put(std::bit_cast<uint32_t>(value)); }
     void putDouble(double value) { put(std::bit_cast<uint64_t>(value)); }
@@ -92,7 +92,9 @@ public:
                 flush();
                 out_(text);
             } else {
-                append(text);
+                makeRoom(text.size());
+                std::memcpy(staging_.data() + used_, text.data(), text.size());
+                used_ += text.size();
             }
             break;
         }
@@ -100,20 +102,21 @@ public:
     }
 
     void flush() {
-        if (!staging_.empty())
-            out_(staging_);
-        staging_.clear();
+        if (used_ > 0)
+            out_(std::string_view(staging_.data(), used_));
+        used_ = 0;
     }
 
 private:
-    void append(std::string_view bytes) {
-        if (staging_.size() + bytes.size() > StagingSize)
+    // At most DirectTextSize bytes.
+    void makeRoom(size_t bytes) {
+        if (used_ + bytes > staging_.size())
             flush();
-        staging_.append(bytes);
     }
 
     const ChunkHandler& out_;
     std::string staging_;
+    size_t used_ = 0;
 };
 
 // Bytes of a store file held in memory.
@@ -131,21 +134,47 @@ private:
     size_t position_ = 0;
 };
 
-// Bytes of a store file read from a stream as they are needed.
+// Bytes of a store file read from a stream as they are needed, in large
+// pieces: most cells are a few bytes each.
 class StreamSource {
 public:
-    StreamSource(std::istream& in, uint64_t size) : in_(in), left_(size) {}
+    StreamSource(std::istream& in, uint64_t size) : in_(in), left_(size), unread_(size) {}
     uint64_t left() const { return left_; }
+    // At most left() bytes.
     void copyTo(char* into, size_t count) {
-        in_.read(into, static_cast<std::streamsize>(count));
-        if (static_cast<size_t>(in_.gcount()) != count) // the file shrank while being read
-            raise(ErrorNumber::InputPastEndOfFile);
         left_ -= count;
+        const size_t buffered = std::min(count, buffer_.size() - position_);
+        std::memcpy(into, buffer_.data() + position_, buffered);
+        position_ += buffered;
+        into += buffered;
+        count -= buffered;
+        if (count == 0)
+            return;
+        if (count >= BufferSize) { // a large text goes straight to its place
+            readExactly(into, count);
+            return;
+        }
+        buffer_.resize(static_cast<size_t>(std::min<uint64_t>(BufferSize, unread_)));
+        readExactly(buffer_.data(), buffer_.size());
+        std::memcpy(into, buffer_.data(), count);
+        position_ = count;
     }
 
 private:
+    static constexpr size_t BufferSize = 64 * 1024;
+
+    void readExactly(char* into, size_t count) {
+        in_.read(into, static_cast<std::streamsize>(count));
+        if (static_cast<size_t>(in_.gcount()) != count) // the file shrank while being read
+            raise(ErrorNumber::InputPastEndOfFile);
+        unread_ -= count;
+    }
+
     std::istream& in_;
-    uint64_t left_;
+    uint64_t left_;   // not yet handed out
+    uint64_t unread_; // not yet read from the stream
+    std::string buffer_;
+    size_t position_ = 0;
 };
 
 template <typename Source>

@@ -11,7 +11,8 @@ namespace {
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-void appendUtf8(std::string& out, char32_t code) {
+template <typename Out>
+void appendUtf8(Out& out, char32_t code) {
     if (code < 0x80) {
         out.push_back(static_cast<char>(code));
     } else if (code < 0x800) {
@@ -32,7 +33,8 @@ void appendUtf8(std::string& out, char32_t code) {
 char asciiLower(unsigned char byte) { return static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte); }
 
 // Appends one character lower-cased and returns the bytes it took.
-size_t appendLowered(std::string& out, std::string_view text, size_t position) {
+template <typename Out>
+size_t appendLowered(Out& out, std::string_view text, size_t position) {
     auto byte = static_cast<unsigned char>(text[position]);
     if (byte < 0x80) {
         out.push_back(asciiLower(byte));
@@ -104,14 +106,25 @@ std::string lowerCase(std::string_view text) {
     return out;
 }
 
-void makeKey(std::string_view trimmedName, std::string& key) {
-    key.clear();
+namespace {
+
+template <typename Out>
+void buildKey(std::string_view trimmedName, Out& key) {
     size_t position = 0;
     for (size_t characters = 0; position < trimmedName.size() && characters < KeyCharacters; ++characters)
         position += appendLowered(key, trimmedName, position);
-    while (!key.empty() && key.back() == ' ')
+    while (key.size() > 0 && key.back() == ' ')
         key.pop_back();
 }
+
+} // namespace
+
+void makeKey(std::string_view trimmedName, std::string& key) {
+    key.clear();
+    buildKey(trimmedName, key);
+}
+
+Key::Key(std::string_view trimmedName) { buildKey(trimmedName, *this); }
 
 int compareKeys(std::string_view a, std::string_view b) {
     const size_t common = std::min(a.size(), b.size());

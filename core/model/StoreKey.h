@@ -31,6 +31,24 @@ std::string lowerCase(std::string_view text);
 // characters, trailing spaces dropped (they compare as padding anyway).
 void makeKey(std::string_view trimmedName, std::string& key);
 
+// The key of a trimmed name held in place, without allocating: lower-casing
+// gives at most four bytes a character.
+class Key {
+public:
+    explicit Key(std::string_view trimmedName);
+    operator std::string_view() const { return {bytes_, size_}; }
+
+    // What building the key needs of it.
+    size_t size() const { return size_; }
+    char back() const { return bytes_[size_ - 1]; }
+    void push_back(char c) { bytes_[size_++] = c; }
+    void pop_back() { --size_; }
+
+private:
+    char bytes_[KeyCharacters * 4];
+    size_t size_ = 0;
+};
+
 // Orders two keys byte by byte as if both were padded with spaces to their
 // full length, so "ab\t" < "ab" < "ab!". Negative, zero or positive.
 int compareKeys(std::string_view a, std::string_view b);

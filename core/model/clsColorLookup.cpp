@@ -1,5 +1,7 @@
 #include "core/model/clsColorLookup.h"
 
+#include <array>
+
 #include <cstdio>
 
 namespace {
@@ -153,15 +155,20 @@ constexpr NamedColor NamedColors[] = {
     {"yellowgreen", "#9ACD32"},
 };
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+// The value of every hexadecimal digit, -1 for other characters: looked up,
+// since the digits of a design's colours follow no pattern a branch could
+// learn.
+constexpr std::array<int8_t, 256> HexDigits = [] {
+    std::array<int8_t, 256> digits{};
+    digits.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        digits['0' + i] = static_cast<int8_t>(i);
+    for (int i = 0; i < 6; ++i)
+        digits['a' + i] = digits['A' + i] = static_cast<int8_t>(10 + i);
+    return digits;
+}();
+
+int hexDigit(char c) { return HexDigits[static_cast<unsigned char>(c)]; }
 
 // The piece of up to two characters at the position read as hexadecimal up
 // to its first other character; 0 when it has no digit or lies past the end.

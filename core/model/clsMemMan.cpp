@@ -2,6 +2,7 @@
 
 #include "core/model/StoreFile.h"
 #include "core/model/StoreKey.h"
+#include "core/model/TightGrowth.h"
 #include "platform/Files.h"
 #include "platform/RunTimeError.h"
 
@@ -11,12 +12,16 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
 
 using core::Variant;
 
 namespace {
 
 [[noreturn]] void raise(ErrorNumber number) { throw RunTimeError(number); }
+
+// Up to this many rows the value table grows one row at a time.
+constexpr size_t SmallRows = 16;
 
 RunTimeError fileAccessError(const std::string& reason) {
     return RunTimeError(ErrorNumber::PathFileAccessError,
@@ -72,30 +77,37 @@ bool clsMemMan::catchingErrors(Action&& action) {
     return false;
 }
 
-SortedKeyIndex::Probe clsMemMan::Search(std::string_view trimmedName) {
-    storekey::makeKey(trimmedName, scratchKey_);
-    return index_.find(scratchKey_);
+SortedKeyIndex::Probe clsMemMan::Search(std::string_view name) const {
+    return index_.find(storekey::Key(storekey::trimSpaces(name)));
 }
 
 int32_t clsMemMan::rowFor(std::string_view name) {
-    std::string_view trimmed = storekey::trimSpaces(name);
-    SortedKeyIndex::Probe probe = Search(trimmed);
-    return probe.found ? index_.rowAt(probe.position) : InsertAt(probe.position, trimmed);
+    const std::string_view trimmed = storekey::trimSpaces(name);
+    const storekey::Key key(trimmed);
+    const SortedKeyIndex::Probe probe = index_.find(key);
+    return probe.found ? index_.rowAt(probe.position) : InsertAt(probe.position, trimmed, key);
 }
 
-int32_t clsMemMan::InsertAt(int32_t position, std::string_view trimmedName) {
+int32_t clsMemMan::newRow() {
+    const int32_t r = rowCount_ + 1;
+    if (static_cast<size_t>(r) >= cells_.size() / width()) {
+        makeRoom(cells_, width(), SmallRows * width());
+        cells_.resize(cells_.size() + width());
+    }
+    rowCount_ = r;
+    return r;
+}
+
+int32_t clsMemMan::InsertAt(int32_t position, std::string_view trimmedName, std::string_view key) {
     isDirty_ = true;
     int32_t r;
     if (!freeRows_.empty()) {
         r = freeRows_.back();
         freeRows_.pop_back();
     } else {
-        r = rowCount_ + 1;
-        if (static_cast<size_t>(r) >= cells_.size() / width())
-            cells_.resize(cells_.size() + width());
-        rowCount_ = r;
+        r = newRow();
     }
-    index_.insert(position, r, scratchKey_);
+    index_.insert(position, r, key);
     row(r)[0] = std::string(trimmedName);
     return r;
 }
@@ -114,7 +126,7 @@ bool clsMemMan::GetVariable(std::string_view strVariable, std::vector<Variant>& 
         return false;
     ClearError();
     return catchingErrors([&] {
-        SortedKeyIndex::Probe probe = Search(storekey::trimSpaces(strVariable));
+        SortedKeyIndex::Probe probe = Search(strVariable);
         if (!probe.found)
             return false;
         LoadRow(index_.rowAt(probe.position), varValue);
@@ -140,7 +152,7 @@ int16_t clsMemMan::FindVariable(std::string_view strVariable) {
         return -1;
     int16_t result = 0;
     catchingErrors([&] {
-        SortedKeyIndex::Probe probe = Search(storekey::trimSpaces(strVariable));
+        SortedKeyIndex::Probe probe = Search(strVariable);
         result = probe.found ? 0 : sideOfMissingKey(index_.size(), probe.position);
         return true;
     });
@@ -153,7 +165,7 @@ int32_t clsMemMan::GetVariableIndex(std::string_view strVariable) {
         return -1;
     int32_t result = 0;
     catchingErrors([&] {
-        SortedKeyIndex::Probe probe = Search(storekey::trimSpaces(strVariable));
+        SortedKeyIndex::Probe probe = Search(strVariable);
         result = probe.found ? probe.position : -1;
         return true;
     });
@@ -165,7 +177,7 @@ bool clsMemMan::DeleteVariable(std::string_view strVariable) {
     if (index_.size() == 0)
         return false;
     return catchingErrors([&] {
-        SortedKeyIndex::Probe probe = Search(storekey::trimSpaces(strVariable));
+        SortedKeyIndex::Probe probe = Search(strVariable);
         if (!probe.found)
             return false;
         freeRows_.reserve(freeRows_.size() + 1); // so nothing below can fail half-way
@@ -245,16 +257,51 @@ void clsMemMan::storeNamedRow(std::span<Variant> source) {
         cells[c] = std::move(source[c]);
 }
 
+// As storeNamedRow for a store being filled whole: the row becomes the next
+// row of the table, its key waits for indexAppendedRows.
+void clsMemMan::appendNamedRow(SortedKeyIndex::Batch& batch, std::span<Variant> source) {
+    if (source[0].isEmpty())
+        return;
+    Variant* cells = row(newRow());
+    Variant& name = cells[0];
+    name = std::move(source[0]); // most names are texts already trimmed: nothing to copy
+    if (!name.isString())
+        name = name.toString();
+    if (const std::string_view trimmed = storekey::trimSpaces(name.text()); trimmed.size() != name.text().size())
+        name = std::string(trimmed);
+    index_.addKey(batch, storekey::Key(name.text()));
+    for (size_t c = 1; c < width(); ++c)
+        cells[c] = std::move(source[c]);
+    isDirty_ = true;
+}
+
+// Rows sharing a key (only a damaged or hand-made file has them) are stored
+// again one by one, so that they become one entry as SetVariable makes it:
+// the first row's spelling and place, the last row's values.
+void clsMemMan::indexAppendedRows(SortedKeyIndex::Batch batch) {
+    if (index_.indexRows(std::move(batch)))
+        return;
+    std::vector<Variant> appended = std::move(cells_);
+    Columns(columns_);
+    cells_.reserve(appended.size());
+    for (size_t start = 0; start + width() <= appended.size(); start += width())
+        storeNamedRow(std::span<Variant>(appended).subspan(start, width()));
+}
+
 bool clsMemMan::Reorganize() {
     if (index_.size() == 0)
         return false;
     ClearError();
     return catchingErrors([&] {
         std::vector<Variant> old = std::move(cells_);
-        const size_t oldWidth = width();
+        const size_t liveRows = static_cast<size_t>(index_.size());
         Columns(columns_);
-        for (size_t start = 0; start < old.size(); start += oldWidth)
-            storeNamedRow(std::span<Variant>(old).subspan(start, oldWidth));
+        cells_.reserve(liveRows * width());
+        SortedKeyIndex::Batch batch;
+        batch.reserve(liveRows);
+        for (size_t start = 0; start < old.size(); start += width())
+            appendNamedRow(batch, std::span<Variant>(old).subspan(start, width()));
+        indexAppendedRows(std::move(batch));
         return true;
     });
 }
@@ -262,14 +309,17 @@ bool clsMemMan::Reorganize() {
 bool clsMemMan::Cache(const std::string& strName) {
     ClearError();
     return catchingErrors([&] {
-        storefile::fileSize(cells_); // a store that cannot be written leaves the file alone
-        platform::AtomicFileWriter file(strName);
+        // Made with the first piece: a store that cannot be written (write
+        // refuses it before handing over anything) leaves the file alone.
+        std::optional<platform::AtomicFileWriter> file;
         storefile::write(cells_, width(), [&](std::string_view chunk) {
-            if (!file.write(chunk))
-                throw fileAccessError(file.error());
+            if (!file)
+                file.emplace(strName);
+            if (!file->write(chunk))
+                throw fileAccessError(file->error());
         });
-        if (!file.commit())
-            throw fileAccessError(file.error());
+        if (!file || !file->commit())
+            throw fileAccessError(file ? file->error() : "nothing to write");
         return true;
     });
 }
@@ -290,13 +340,18 @@ bool clsMemMan::Restore(const std::string& strName) {
         std::ifstream in(strName, std::ios::binary); // reading only: read-only documents open too
         if (!in)
             throw fileAccessError(std::strerror(errno));
+        SortedKeyIndex::Batch batch;
         const auto makeTable = [&](int32_t columns, uint32_t rows) {
             Columns(columns - 1);
             // Room for every row at once: a table grown row by row would
             // now and then hold its old and its new copy together.
             cells_.reserve(size_t{rows} * width());
+            batch.reserve(rows);
         };
-        return storefile::read(in, size, makeTable, [&](std::vector<Variant>& cells) { storeNamedRow(cells); });
+        if (!storefile::read(in, size, makeTable, [&](std::vector<Variant>& cells) { appendNamedRow(batch, cells); }))
+            return false;
+        indexAppendedRows(std::move(batch));
+        return true;
     });
     if (!ok && error_ != 0)
         Columns(1); // no half-read document

@@ -101,20 +101,24 @@ private:
     template <typename Action>
     bool catchingErrors(Action&& action);
 
-    // Builds the key of the trimmed name into scratchKey_ and searches it.
-    SortedKeyIndex::Probe Search(std::string_view trimmedName);
+    SortedKeyIndex::Probe Search(std::string_view name) const;
     // The row of the named entry, inserting the entry when it is new.
     int32_t rowFor(std::string_view name);
-    int32_t InsertAt(int32_t position, std::string_view trimmedName);
+    int32_t InsertAt(int32_t position, std::string_view trimmedName, std::string_view key);
+    // Takes the next row of the table, RowCount + 1.
+    int32_t newRow();
     void LoadRow(int32_t r, std::vector<core::Variant>& values);
     void storeNamedRow(std::span<core::Variant> source);
+    // Filling a whole store from a table of rows: each row appended in
+    // order, then all indexed at once, sorting a single time.
+    void appendNamedRow(SortedKeyIndex::Batch& batch, std::span<core::Variant> source);
+    void indexAppendedRows(SortedKeyIndex::Batch batch);
 
     int32_t columns_ = 0;
     std::vector<core::Variant> cells_; // the value table, row by row; at least row 0
     int32_t rowCount_ = -1;            // highest row ever taken
     std::vector<int32_t> freeRows_;
     SortedKeyIndex index_;
-    std::string scratchKey_;
     int32_t error_ = 0;
     std::string errorText_;
     bool isDirty_ = false;

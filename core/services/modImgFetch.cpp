@@ -112,8 +112,14 @@ const char* receiveFailureReason(int32_t socketError) {
 std::string asUsableImage(const std::string& image, const std::string& path, core::ImageServer& imageServer) {
     const std::string extension = modImgUtils::GetImageExtension(path);
     clsImageTypes types;
-    if (types.ReadOnly(types.NameType(extension)))
-        return LoadFetchedImage(image, extension, imageServer);
+    if (types.ReadOnly(types.NameType(extension))) {
+        const std::string converted = LoadFetchedImage(image, extension, imageServer);
+        // Whatever the reading said (in the image server's own words, or
+        // naming a temporary file), the user learns that no picture came.
+        if (core::isErrorResult(converted))
+            return failure(kUnableToRetrieve, "The server did not send a picture");
+        return converted;
+    }
     clsMemMan information;
     modImgUtils::GetImageInfo(image, information, imageServer);
     if (information.GetVariableEx("width").empty())
@@ -161,9 +167,16 @@ std::string FetchByFTP(const std::string& server, int32_t port, const std::strin
     };
     control.readReply(); // the greeting, whatever it says
 
-    if (!user.empty() && !beginsWith(SendFTPCommand("user " + user + "\r\n", control), '3'))
-        return fail("The server refused the user name");
-    if (!password.empty() && !beginsWith(SendFTPCommand("pass " + password + "\r\n", control), '2'))
+    // A server may log the user in on the name alone (230, as anonymous
+    // servers do); it is then asked for no password.
+    bool loggedIn = false;
+    if (!user.empty()) {
+        const std::string reply = SendFTPCommand("user " + user + "\r\n", control);
+        loggedIn = beginsWith(reply, '2');
+        if (!loggedIn && !beginsWith(reply, '3'))
+            return fail("The server refused the user name");
+    }
+    if (!loggedIn && !password.empty() && !beginsWith(SendFTPCommand("pass " + password + "\r\n", control), '2'))
         return fail("The server refused the login");
     SendFTPCommand("TYPE I\r\n", control);
     // Many servers name no size in their opening reply; without one, a

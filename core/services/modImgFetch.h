@@ -11,8 +11,9 @@
 // the type table does not know) comes back as BMP image text.
 //
 // Bytes that the image server cannot read as a picture (say, a server's
-// error page) are no image: the fetch fails with 210 and the reason "The
-// server did not send a picture".
+// error page), also those of a file that must be read through a temporary
+// file by its extension, are no image: the fetch fails with 210 and the
+// reason "The server did not send a picture".
 //
 // Every failure is an ErrorResult: "|_error_|" and the image object error
 // text of 200 ("Unable to connect to server") when a connection cannot be
@@ -33,7 +34,9 @@ struct FetchLimits {
 
 // A passive-mode binary FTP retrieval. The file requested is the path's
 // name after its last "\" (or ":"), so a path with "/" separators only is
-// requested whole; an empty user or password skips that login step.
+// requested whole; an empty user or password skips that login step, and so
+// does a server that answers the user name with "logged in" (230): it gets
+// no password.
 // The data connection goes to the control connection's peer, whatever
 // address the passive reply names. A transfer counts only when the server's
 // final reply is positive and the bytes match the size the server gave,

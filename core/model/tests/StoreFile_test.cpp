@@ -1,5 +1,6 @@
 #include "core/model/StoreFile.h"
 
+#include "core/model/StoreKey.h"
 #include "core/model/clsMemMan.h"
 #include "platform/RunTimeError.h"
 #include "testsupport/TempDir.h"
@@ -7,6 +8,9 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <random>
+#include <set>
 #include <sstream>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -344,6 +348,107 @@ TEST_F(StoreFileTest, ManyEntriesOfMixedSizesRoundTripInFileOrder) {
         ASSERT_TRUE(restored.GetValuesByIndex(i, actual));
         ASSERT_EQ(actual, expected) << i;
         ASSERT_EQ(restored.GetVariableByIndex(i), store.GetVariableByIndex(i));
+    }
+}
+
+// Restore indexes a whole file at once; what it gives must be what storing
+// every named row of the file with SetVariable, in file order, gives: the
+// same walk, the same values, the same rows (so the same file when cached
+// again), and an index that takes later changes alike.
+TEST_F(StoreFileTest, RestoreGivesWhatStoringEachRowInFileOrderGives) {
+    std::mt19937 random(11);
+    const auto pick = [&](std::initializer_list<const char*> choices) {
+        return std::string(*(choices.begin() + random() % choices.size()));
+    };
+    // Names that share long beginnings, agree in eight bytes after them and
+    // differ later, are beginnings of one another, hold characters below a
+    // space, differ in case only (one entry), carry spaces around them.
+    const auto randomName = [&] {
+        std::string name = pick({"", "Holiday picture ", "HOLIDAY picture 12345678", "Tile "});
+        for (int n = static_cast<int>(random() % 4); n > 0; --n)
+            name += pick({"a", "B", " ", "\t", "!", "\xc3\x89", "\xc3\xa9", "1", "12345678"});
+        return pick({"", " "}) + name + pick({"", "  "});
+    };
+    struct Case {
+        const char* what;
+        uint32_t columns;
+        std::vector<std::vector<Variant>> rows;
+    };
+    std::vector<Case> cases;
+    Case odd{"odd names, freed rows, names of other types", 3, {}};
+    Case sharing{"rows sharing a key", 3, {}};
+    std::set<std::string> keys;
+    for (int i = 0; i < 3000; ++i) {
+        Variant name = randomName();
+        if (i % 97 == 0)
+            name = Variant(); // a freed row
+        else if (i % 89 == 0)
+            name = Variant(double(i) / 8);
+        std::vector<Variant> row{name, Variant(int32_t(i)), Variant(std::string(static_cast<size_t>(i % 5), 'v'))};
+        std::string key;
+        storekey::makeKey(storekey::trimSpaces(name.isEmpty() ? "" : name.toString()), key);
+        if (name.isEmpty() || keys.insert(key).second)
+            odd.rows.push_back(row);
+        sharing.rows.push_back(row);
+    }
+    cases.push_back(odd);
+    cases.push_back(sharing);
+    Case distinct{"distinct names in random order", 2, {}};
+    std::vector<int> numbers(20000);
+    std::iota(numbers.begin(), numbers.end(), 0);
+    std::shuffle(numbers.begin(), numbers.end(), random);
+    for (int number : numbers)
+        distinct.rows.push_back({Variant("Tile " + std::to_string(number * 7919 % 1000003)), Variant(number)});
+    cases.push_back(distinct);
+    Case sorted{"names already in order", 2, {}};
+    for (int i = 0; i < 1000; ++i)
+        sorted.rows.push_back({Variant("Tile " + std::to_string(100000 + i)), Variant(i)});
+    cases.push_back(sorted);
+
+    for (const Case& c : cases) {
+        std::vector<Variant> cells;
+        clsMemMan expected;
+        expected.Columns(static_cast<int32_t>(c.columns) - 1);
+        for (const auto& row : c.rows) {
+            cells.insert(cells.end(), row.begin(), row.end());
+            if (!row[0].isEmpty()) {
+                ASSERT_TRUE(expected.SetVariable(row[0].toString(), {row.begin() + 1, row.end()}));
+            }
+        }
+        testsupport::writeFile(path(), storefile::write(cells, c.columns));
+        clsMemMan restored;
+        ASSERT_TRUE(restored.Restore(path())) << c.what << ": " << restored.ErrorText();
+
+        std::mt19937 changes(5);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(restored.VariableCount(), expected.VariableCount()) << c.what;
+            std::vector<Variant> want(c.columns - 1), got(c.columns - 1);
+            for (int32_t i = 0; i <= expected.VariableCount(); ++i) {
+                const std::string name = expected.GetVariableByIndex(i);
+                ASSERT_EQ(restored.GetVariableByIndex(i), name) << c.what << " at " << i;
+                ASSERT_TRUE(expected.GetValuesByIndex(i, want));
+                ASSERT_TRUE(restored.GetValuesByIndex(i, got));
+                ASSERT_EQ(got, want) << c.what << " at " << i;
+                ASSERT_EQ(restored.GetVariableIndex(name), i) << c.what << ": " << name;
+            }
+            ASSERT_TRUE(expected.Cache(path("expected")));
+            ASSERT_TRUE(restored.Cache(path("restored")));
+            EXPECT_EQ(testsupport::readFile(path("restored")), testsupport::readFile(path("expected"))) << c.what;
+            // Later changes, alike in both.
+            for (int step = 0; step < 2000; ++step) {
+                const auto count = static_cast<uint32_t>(expected.VariableCount() + 1);
+                const std::string name = step % 3 == 0 && count > 0
+                                             ? expected.GetVariableByIndex(static_cast<int32_t>(changes() % count))
+                                             : randomName();
+                if (step % 3 == 0) {
+                    ASSERT_EQ(restored.DeleteVariable(name), expected.DeleteVariable(name));
+                } else {
+                    const std::vector<Variant> values(c.columns - 1, Variant(int32_t(step)));
+                    ASSERT_TRUE(restored.SetVariable(name, values));
+                    ASSERT_TRUE(expected.SetVariable(name, values));
+                }
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/services/modImgFetch.h"
 
+#include "testsupport/BuiltImageServer.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/LoopbackServer.h"
 #include "testsupport/RecordingImageServer.h"
@@ -44,6 +45,17 @@ std::string pngBytes() {
 
 std::string announcing(size_t bytes) {
     return "150 Opening BINARY mode data connection for pic.png (" + std::to_string(bytes) + " bytes)\r\n";
+}
+
+// Reads the request line, answers, ends its side and keeps whatever else the
+// client sends until it closes.
+std::function<void(int)> answersWith(std::string answer, std::string& received) {
+    return [answer = std::move(answer), &received](int fd) {
+        received = testsupport::readLine(fd);
+        LoopbackServer::writeBytes(fd, answer);
+        ::shutdown(fd, SHUT_WR);
+        received += LoopbackServer::readBytes(fd, SIZE_MAX);
+    };
 }
 
 // Data connection behaviours.
@@ -201,6 +213,20 @@ TEST_F(ImageFetch, FtpDataGoesToTheControlPeerWhateverAddressThePassiveReplyName
     EXPECT_GT(server.dataPort(), 0);
 }
 
+// RFC 959 lets a server log the user in on the name alone, as anonymous
+// servers do.
+TEST_F(ImageFetch, FtpTakesALoginOnTheUserNameAloneAndSendsNoPassword) {
+    const std::string png = pngBytes();
+    for (const char* reply : {"230 Logged in\r\n", "230-Welcome\r\n230 Logged in\r\n"}) {
+        ScriptedFtpServer server(
+            {.replies = {{"USER", reply}, {"PASS", "503 Already logged in\r\n"}}, .transfer = sends(png)});
+        EXPECT_EQ(fetchByFtp(server, "pic.png", "anonymous", "me@example.org"), png) << reply;
+        const std::vector<std::string> expected{"user anonymous", "TYPE I",       "SIZE pic.png",
+                                                "PASV",           "RETR pic.png", "QUIT"};
+        EXPECT_EQ(server.commands(), expected) << reply;
+    }
+}
+
 TEST_F(ImageFetch, FtpFailsOnEveryRefusingOrUnusableReply) {
     struct Case {
         const char* name;
@@ -209,7 +235,6 @@ TEST_F(ImageFetch, FtpFailsOnEveryRefusingOrUnusableReply) {
         std::string lastCommand;
     } cases[] = {
         {"user refused", {{"USER", "530 Not allowed\r\n"}}, "", "user anonymous"},
-        {"logged in without password", {{"USER", "230 Logged in\r\n"}}, "", "user anonymous"},
         {"password refused", {{"PASS", "530 Login incorrect: secret-pw\r\n"}}, "", "pass secret-pw"},
         {"passive refused", {{"PASV", "500 PASV not understood\r\n"}}, "", "PASV"},
         {"passive without parentheses", {{"PASV", "227 Entering Passive Mode 127,0,0,1,200,10\r\n"}}, "", "PASV"},
@@ -384,18 +409,28 @@ TEST_F(ImageFetch, FtpTurnsAReadOnlyOrUnknownTypeIntoBitmapImageText) {
     }
 }
 
-// ---- HTTP -------------------------------------------------------------------
-
-// Reads the request line, answers, ends its side and keeps whatever else the
-// client sends until it closes.
-std::function<void(int)> answersWith(std::string answer, std::string& received) {
-    return [answer = std::move(answer), &received](int fd) {
-        received = testsupport::readLine(fd);
-        LoopbackServer::writeBytes(fd, answer);
-        ::shutdown(fd, SHUT_WR);
-        received += LoopbackServer::readBytes(fd, SIZE_MAX);
-    };
+// A file whose extension names no picture type is read through a file of
+// its own by the real image server: bytes that are no picture give the
+// program's message, not the image server's words.
+TEST_F(ImageFetch, AFileOfNoPictureTypeThatIsNoPictureFailsWithTheProgramsMessage) {
+    testsupport::TempDir registry;
+    const auto builtServer = testsupport::builtImageServer(registry.path());
+    ASSERT_TRUE(builtServer);
+    imageServer = core::ImageServer(builtServer);
+    const std::string notes = "Shopping list: bread, milk\n";
+    for (const char* path : {"notes.xyz", "README"}) {
+        ScriptedFtpServer server({.transfer = sends(notes)});
+        EXPECT_EQ(fetchByFtp(server, path), kNoPicture) << path;
+        std::string received;
+        EXPECT_EQ(fetchByHttp(answersWith(notes, received), path), kNoPicture) << path;
+    }
+    // A picture under such a name still comes back, as a bitmap.
+    ScriptedFtpServer server({.transfer = sends(pngBytes())});
+    const std::string bitmap = fetchByFtp(server, "pic.xyz");
+    EXPECT_TRUE(bitmap.starts_with("BM")) << bitmap.substr(0, 80);
 }
+
+// ---- HTTP -------------------------------------------------------------------
 
 TEST_F(ImageFetch, HttpFetchesAPngWithOneRequestLine) {
     const std::string png = pngBytes();
