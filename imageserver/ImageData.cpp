@@ -99,6 +99,29 @@ void refuseOversizedFrames(const std::string& readName, std::string_view blob, b
         requirePictureSize(static_cast<int64_t>(columns), static_cast<int64_t>(rows), "Picture");
 }
 
+// What Magick++ does when it reads image bytes, without first copying them
+// into a blob of its own: a 24-megapixel BMP is 72 MB.
+void readBytes(Magick::Image& image, std::string_view bytes) {
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::Image* decoded = MagickCore::BlobToImage(image.imageInfo(), bytes.data(), bytes.size(), exception);
+    if (decoded && decoded->next) {
+        MagickCore::Image* rest = decoded->next;
+        decoded->next = nullptr;
+        rest->previous = nullptr;
+        MagickCore::DestroyImageList(rest);
+    }
+    image.replaceImage(decoded);
+    if (!decoded && exception->severity == MagickCore::UndefinedException) {
+        MagickCore::DestroyExceptionInfo(exception);
+        if (!image.quiet())
+            Magick::throwExceptionExplicit(MagickCore::ImageWarning, "No image was loaded.");
+        return;
+    }
+    // Destroys the record itself when it throws.
+    Magick::throwException(exception, image.quiet());
+    MagickCore::DestroyExceptionInfo(exception);
+}
+
 // Called from the handler of a decoding warning.
 void handleWarning(const Magick::Warning& warning, Warnings warnings) {
     if (warnings == Warnings::AreErrors)
@@ -161,13 +184,12 @@ Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings wa
     }
     if (length > 0)
         refuseOversizedFrames(format.empty() ? std::string() : format + ":", bytes, true);
-    Magick::Blob blob(bytes.data(), bytes.size());
     Magick::Image image;
     image.subRange(1);
     if (!format.empty())
         image.magick(format);
     try {
-        image.read(blob);
+        readBytes(image, bytes);
     } catch (const Magick::Warning& warning) {
         handleWarning(warning, warnings);
     }
@@ -225,14 +247,26 @@ void forceTrueColor(Magick::Image& image) {
         image.colorSpace(MagickCore::sRGBColorspace);
 }
 
-std::string encodeImageBlob(Magick::Image& image) {
+EncodedImage::EncodedImage(Magick::Blob blob) {
+    auto kept = std::make_shared<const Magick::Blob>(std::move(blob));
+    bytes_ = std::string_view(static_cast<const char*>(kept->data()), kept->length());
+    keeper_ = std::move(kept);
+}
+
+EncodedImage::EncodedImage(std::string bytes) {
+    auto kept = std::make_shared<const std::string>(std::move(bytes));
+    bytes_ = *kept;
+    keeper_ = std::move(kept);
+}
+
+EncodedImage encodeImageBlob(Magick::Image& image) {
     image.repage();
     image.magick(image.magick());
     if (std::optional<std::string> png = encodePng(image))
-        return std::move(*png);
+        return EncodedImage(std::move(*png));
     Magick::Blob blob;
     image.write(&blob);
-    return std::string(static_cast<const char*>(blob.data()), blob.length());
+    return EncodedImage(std::move(blob));
 }
 
 void writeImageFile(Magick::Image& image, std::string_view path, const WriteCheck& check) {
@@ -247,12 +281,12 @@ void writeImageFile(Magick::Image& image, std::string_view path, const WriteChec
         return;
     }
     image.magick(format);
-    std::string bytes = encodeImageBlob(image);
+    const EncodedImage encoded = encodeImageBlob(image);
     if (check)
-        check(bytes);
-    std::string error;
-    if (!platform::writeFileAtomically(target, bytes, &error))
-        throw Refusal{"Unable to write " + target.string() + ": " + error};
+        check(encoded.bytes());
+    platform::AtomicFileWriter file(target);
+    if (!file.write(encoded.bytes()) || !file.commit())
+        throw Refusal{"Unable to write " + target.string() + ": " + file.error()};
 }
 
 } // namespace lumexa

@@ -10,7 +10,7 @@ namespace lumexa {
 // nothing to the program's memory. A method that holds a 6000x4000 camera
 // photo (192 MB) four or five times over fits.
 inline constexpr unsigned long long kMaxMemory = 256ull << 20;
-inline constexpr unsigned long long kMaxMap = 0;
+inline constexpr unsigned long long kMaxMap = 512ull << 20;
 inline constexpr unsigned long long kMaxDisk = 1ull << 30;
 inline constexpr unsigned long long kMaxFrames = 1000; // images in one list
 // What one picture may be, whether decoded or made by the server (resized,

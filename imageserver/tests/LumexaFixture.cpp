@@ -164,6 +164,25 @@ std::string pngChunk(const std::string& type, const std::string& data) {
     return chunk;
 }
 
+std::vector<std::pair<std::string, std::string>> pngChunks(const std::string& png) {
+    std::vector<std::pair<std::string, std::string>> list;
+    if (png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+        return {{"not a PNG", png.substr(0, 100)}};
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(png[at + i])); };
+        const uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        std::string type = png.substr(at + 4, 4);
+        std::string data = png.substr(at + 8, length);
+        if (type == "tIME")
+            data.clear();
+        else if ((type == "tEXt" || type == "zTXt") && data.rfind("date:", 0) == 0)
+            data.resize(data.find('\0')); // the key alone
+        list.emplace_back(type, data);
+        at += 12 + size_t{length};
+    }
+    return list;
+}
+
 const std::string& convertProgram() {
     static const std::string program = access("/usr/bin/convert-im6.q16", X_OK) == 0 ? "/usr/bin/convert-im6.q16" : "";
     return program;

@@ -60,6 +60,10 @@ Magick::Image fromSamples(size_t width, size_t height, const std::vector<uint16_
 void putBig32(std::string& out, uint32_t value);
 std::string pngChunk(const std::string& type, const std::string& data);
 
+// The chunks of PNG bytes, type and data, with the data of the chunks that
+// tell the time of writing (tIME, and the texts "date:...") left out.
+std::vector<std::pair<std::string, std::string>> pngChunks(const std::string& png);
+
 // ImageMagick's own converter program, found by its versioned name: the
 // reference for what the library does. "" when it is not installed (tests
 // then skip and say so).
