@@ -19,10 +19,18 @@ namespace {
 constexpr double kQuantumScale = 257.0;
 
 // ImageMagick's median filter first clears a list of about 29 MB for every
-// thread it uses: on one thread it runs several times faster, on small and
-// large pictures alike. The thread limit is the library's only setting for
-// this, so it is lowered for the call and put back.
+// thread it uses: on pictures of a few megapixels that costs more than the
+// threads save, and one thread runs several times faster. On larger ones
+// (a camera photo) the threads win again. The thread limit is the
+// library's only setting for this, so it is lowered for the call and put
+// back.
+constexpr size_t kMostPixelsForOneThreadMedian = 4'000'000;
+
 void medianFilter(Magick::Image& image, double radius) {
+    if (image.columns() * image.rows() > kMostPixelsForOneThreadMedian) {
+        image.medianFilter(radius);
+        return;
+    }
     static std::mutex oneAtATime;
     std::lock_guard lock(oneAtATime);
     struct ThreadLimit {

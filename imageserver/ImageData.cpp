@@ -176,14 +176,14 @@ Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings wa
                       " bytes of image data"};
     const std::string_view bytes = data.substr(0, static_cast<size_t>(length));
     std::string format(formatHint);
-    if (format.empty() && length > 0) {
+    // Bytes the server encoded itself hold a picture it has already taken.
+    if (formatHint.empty() && length > 0) {
         std::string detected = detectFormat(bytes.data(), bytes.size(), {});
         if (detected == "SVG")
             refuseOutsideReferences(bytes);
         format = readerFormatFor(detected);
-    }
-    if (length > 0)
         refuseOversizedFrames(format.empty() ? std::string() : format + ":", bytes, true);
+    }
     Magick::Image image;
     image.subRange(1);
     if (!format.empty())

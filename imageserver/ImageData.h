@@ -35,9 +35,11 @@ private:
 };
 
 // Decodes exactly `length` bytes of `data` (0 <= length <= data's size, else
-// a Refusal), read where they are; the format comes from the content. Only
-// the first frame is decoded: methods work on it alone. `formatHint` names the format for bytes
-// the server encoded itself (some formats carry no signature).
+// a Refusal), read where they are; the format comes from the content, and
+// a picture larger than the server takes is refused before it is decoded.
+// Only the first frame is decoded: methods work on it alone. `formatHint`
+// names the format of bytes the server encoded itself (some formats carry
+// no signature), which are neither sniffed nor measured first.
 Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings warnings = Warnings::ToStandardError,
                               std::string_view formatHint = {});
 

@@ -85,6 +85,8 @@ void adoptReadBackAttributes(Magick::Image& image, const Magick::Image& readBack
 bool takeReadBackForm(Magick::Image& image, std::string_view format) {
     if (format != "BMP" && format != "PNG")
         return false;
+    // As encoding does first.
+    image.repage();
     image.magick(std::string(format));
     std::optional<std::string> standIn = standInEncoding(image, format);
     if (!standIn)
