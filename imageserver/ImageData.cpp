@@ -122,6 +122,27 @@ void readBytes(Magick::Image& image, std::string_view bytes) {
     MagickCore::DestroyExceptionInfo(exception);
 }
 
+// Whether PNG or BMP bytes state a size in their header that the server
+// takes: their readers decode that size, so asking the reader (a partial
+// decoding, a good share of the work on a small picture) can tell nothing
+// more. False for other bytes and for sizes the reader is to be asked about.
+bool headerSizeIsWithinLimits(std::string_view bytes) {
+    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])); };
+    const auto big32 = [&](size_t i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
+    const auto little32 = [&](size_t i) { return byte(i + 3) << 24 | byte(i + 2) << 16 | byte(i + 1) << 8 | byte(i); };
+    if (bytes.size() >= 24 && bytes.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8)) &&
+        bytes.substr(12, 4) == "IHDR")
+        return isPictureSizeWithinLimits(big32(16), big32(20));
+    if (bytes.size() >= 26 && bytes.starts_with("BM")) {
+        const uint32_t headerSize = little32(14);
+        if (headerSize == 40 || headerSize == 108 || headerSize == 124) {
+            const int64_t height = static_cast<int32_t>(little32(22)); // negative: rows from the top
+            return isPictureSizeWithinLimits(static_cast<int32_t>(little32(18)), height < 0 ? -height : height);
+        }
+    }
+    return false;
+}
+
 // Called from the handler of a decoding warning.
 void handleWarning(const Magick::Warning& warning, Warnings warnings) {
     if (warnings == Warnings::AreErrors)
@@ -176,8 +197,10 @@ Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings wa
                       " bytes of image data"};
     const std::string_view bytes = data.substr(0, static_cast<size_t>(length));
     std::string format(formatHint);
-    // Bytes the server encoded itself hold a picture it has already taken.
-    if (formatHint.empty() && length > 0) {
+    // Bytes the server encoded itself hold a picture it has already taken;
+    // a PNG or BMP whose header says it is one the server takes is neither an
+    // SVG nor larger.
+    if (formatHint.empty() && length > 0 && !headerSizeIsWithinLimits(bytes)) {
         std::string detected = detectFormat(bytes.data(), bytes.size(), {});
         if (detected == "SVG")
             refuseOutsideReferences(bytes);

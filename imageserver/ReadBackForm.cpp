@@ -1,69 +1,106 @@
 #include "imageserver/ReadBackForm.h"
 
-#include "imageserver/ImageData.h"
 #include "imageserver/PngEncoder.h"
 
-#include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lumexa {
 
 namespace {
 
-// The picture's first pixel with all its attributes and none of its
-// settings; empty when the library cannot make it.
-Magick::Image onePixelOf(const Magick::Image& image) {
-    const MagickCore::Image* picture = image.constImage();
-    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
-    MagickCore::Image* copy = MagickCore::CloneImage(picture, 1, 1, MagickCore::MagickTrue, exception);
-    if (copy) {
-        const MagickCore::PixelPacket* from = MagickCore::GetVirtualPixels(picture, 0, 0, 1, 1, exception);
-        const MagickCore::IndexPacket* fromIndex = MagickCore::GetVirtualIndexQueue(picture);
-        MagickCore::PixelPacket* to = MagickCore::QueueAuthenticPixels(copy, 0, 0, 1, 1, exception);
-        MagickCore::IndexPacket* toIndex = MagickCore::GetAuthenticIndexQueue(copy);
-        if (from && to) {
-            *to = *from;
-            // A palette index, or the black of CMYK.
-            if (fromIndex && toIndex)
-                *toIndex = *fromIndex;
-        }
-        if (!from || !to || !MagickCore::SyncAuthenticPixels(copy, exception)) {
-            MagickCore::DestroyImage(copy);
-            copy = nullptr;
-        }
-    }
-    MagickCore::DestroyExceptionInfo(exception);
-    return copy ? Magick::Image(copy) : Magick::Image();
-}
+struct DestroyImage {
+    void operator()(MagickCore::Image* image) const { MagickCore::DestroyImageList(image); }
+};
+using OwnedImage = std::unique_ptr<MagickCore::Image, DestroyImage>;
 
-std::optional<std::string> standInEncoding(Magick::Image& image, std::string_view format) {
-    if (format == "PNG")
-        return pngStandIn(image);
-    // The BMP writer turns pictures of other colour spaces to sRGB first,
-    // and that sets attributes of its own.
-    switch (image.colorSpace()) {
-    case MagickCore::sRGBColorspace:
-    case MagickCore::RGBColorspace:
-    case MagickCore::scRGBColorspace:
-    case MagickCore::GRAYColorspace:
-    case MagickCore::LinearGRAYColorspace: break;
-    default: image.colorSpace(MagickCore::sRGBColorspace);
-    }
-    Magick::Image standIn = onePixelOf(image);
-    if (!standIn.isValid())
+struct Exception {
+    MagickCore::ExceptionInfo* info = MagickCore::AcquireExceptionInfo();
+    ~Exception() { MagickCore::DestroyExceptionInfo(info); }
+};
+
+struct Settings {
+    explicit Settings(std::string_view format) { format.copy(info->magick, MaxTextExtent - 1); }
+    ~Settings() { MagickCore::DestroyImageInfo(info); }
+    MagickCore::ImageInfo* info = MagickCore::AcquireImageInfo();
+};
+
+// The picture's first pixel with all its attributes, encoded in the format
+// with the library's default settings. (ImageMagick's own calls: this runs
+// for every conversion, and Magick++'s objects cost more than the work.)
+std::optional<std::string> onePixelEncoding(const MagickCore::Image* picture, std::string_view format) {
+    Exception exception;
+    OwnedImage copy(MagickCore::CloneImage(picture, 1, 1, MagickCore::MagickTrue, exception.info));
+    if (!copy)
         return std::nullopt;
-    standIn.magick(std::string(format));
-    Magick::Blob blob;
-    standIn.write(&blob);
-    return std::string(static_cast<const char*>(blob.data()), blob.length());
+    const MagickCore::PixelPacket* from = MagickCore::GetVirtualPixels(picture, 0, 0, 1, 1, exception.info);
+    const MagickCore::IndexPacket* fromIndex = MagickCore::GetVirtualIndexQueue(picture);
+    MagickCore::PixelPacket* to = MagickCore::QueueAuthenticPixels(copy.get(), 0, 0, 1, 1, exception.info);
+    MagickCore::IndexPacket* toIndex = MagickCore::GetAuthenticIndexQueue(copy.get());
+    if (!from || !to)
+        return std::nullopt;
+    *to = *from;
+    // A palette index, or the black of CMYK.
+    if (fromIndex && toIndex)
+        *toIndex = *fromIndex;
+    if (!MagickCore::SyncAuthenticPixels(copy.get(), exception.info))
+        return std::nullopt;
+    Settings settings(format);
+    format.copy(copy->magick, MaxTextExtent - 1);
+    size_t length = 0;
+    void* bytes = MagickCore::ImageToBlob(settings.info, copy.get(), &length, exception.info);
+    if (!bytes)
+        return std::nullopt;
+    std::string encoded(static_cast<const char*>(bytes), length);
+    MagickCore::RelinquishMagickMemory(bytes);
+    return encoded;
 }
 
-// What the reader sets besides the pixels and their storage, in the order
-// that lets the attributes win over texts that name them.
-void adoptReadBackAttributes(Magick::Image& image, const Magick::Image& readBack) {
-    const MagickCore::Image* from = readBack.constImage();
-    image.magick(from->magick);
+// The stand-in as the format's reader gives it back.
+OwnedImage readBack(const std::string& standIn, std::string_view format) {
+    Settings settings(format);
+    Exception exception;
+    OwnedImage image(MagickCore::BlobToImage(settings.info, standIn.data(), standIn.size(), exception.info));
+    if (image && (image->columns == 0 || image->rows == 0))
+        image.reset();
+    return image;
+}
+
+// What a reader sets besides the pixels and their storage, texts and
+// profiles.
+struct ReadBackAttributes {
+    std::string magick;
+    double gamma;
+    MagickCore::ChromaticityInfo chromaticity;
+    MagickCore::RenderingIntent renderingIntent;
+    double xResolution, yResolution;
+    MagickCore::ResolutionType units;
+
+    explicit ReadBackAttributes(const MagickCore::Image* from)
+        : magick(from->magick), gamma(from->gamma), chromaticity(from->chromaticity),
+          renderingIntent(from->rendering_intent), xResolution(from->x_resolution), yResolution(from->y_resolution),
+          units(from->units) {}
+
+    void giveTo(Magick::Image& image) const {
+        image.magick(magick);
+        MagickCore::Image* to = image.image();
+        to->gamma = gamma;
+        to->chromaticity = chromaticity;
+        to->rendering_intent = renderingIntent;
+        to->x_resolution = xResolution;
+        to->y_resolution = yResolution;
+        to->units = units;
+    }
+};
+
+// The texts and profiles a reader gave, in place of the picture's own; the
+// attributes are given after them, so that they win over texts that name
+// them.
+void adoptTextsAndProfiles(Magick::Image& image, const MagickCore::Image* from) {
     MagickCore::Image* to = image.image();
     MagickCore::ResetImagePropertyIterator(from);
     while (const char* key = MagickCore::GetNextImageProperty(from))
@@ -72,12 +109,102 @@ void adoptReadBackAttributes(Magick::Image& image, const Magick::Image& readBack
     MagickCore::ResetImageProfileIterator(from);
     while (const char* name = MagickCore::GetNextImageProfile(from))
         MagickCore::SetImageProfile(to, name, MagickCore::GetImageProfile(from, name));
-    to->gamma = from->gamma;
-    to->chromaticity = from->chromaticity;
-    to->rendering_intent = from->rendering_intent;
-    to->x_resolution = from->x_resolution;
-    to->y_resolution = from->y_resolution;
-    to->units = from->units;
+}
+
+template <typename T>
+void appendBytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Everything the BMP writer reads of a picture but its pixels and size,
+// and a few attributes more to be safe: its header, and so what its reader
+// gives back, follows from these. (Its texts and other profiles it does not
+// write.)
+std::string bmpHeaderKey(const MagickCore::Image* picture) {
+    std::string key;
+    appendBytes(key, picture->colorspace);
+    appendBytes(key, picture->storage_class);
+    appendBytes(key, picture->colors);
+    appendBytes(key, picture->matte);
+    appendBytes(key, picture->rendering_intent);
+    appendBytes(key, picture->gamma);
+    appendBytes(key, picture->chromaticity);
+    appendBytes(key, picture->x_resolution);
+    appendBytes(key, picture->y_resolution);
+    appendBytes(key, picture->units);
+    appendBytes(key, picture->compression);
+    appendBytes(key, picture->depth);
+    appendBytes(key, picture->type);
+    appendBytes(key, picture->endian);
+    appendBytes(key, picture->orientation);
+    if (const MagickCore::StringInfo* icc = MagickCore::GetImageProfile(picture, "icc"))
+        key.append(reinterpret_cast<const char*>(MagickCore::GetStringInfoDatum(icc)),
+                   MagickCore::GetStringInfoLength(icc));
+    return key;
+}
+
+// The answers for the last few pictures: conversions come in runs of
+// pictures from the same source.
+class RecentBmpReadBacks {
+public:
+    std::optional<ReadBackAttributes> find(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        for (const auto& [seen, attributes] : entries_)
+            if (seen == key)
+                return attributes;
+        return std::nullopt;
+    }
+    void keep(std::string key, const ReadBackAttributes& attributes) {
+        std::lock_guard lock(mutex_);
+        if (entries_.size() == kEntries)
+            entries_.pop_back();
+        entries_.emplace(entries_.begin(), std::move(key), attributes);
+    }
+
+private:
+    static constexpr size_t kEntries = 8;
+    std::mutex mutex_;
+    std::vector<std::pair<std::string, ReadBackAttributes>> entries_;
+};
+
+// The BMP writer turns pictures of other colour spaces to sRGB first, and
+// that sets attributes of its own.
+void toColourSpaceBmpWrites(Magick::Image& image) {
+    switch (image.colorSpace()) {
+    case MagickCore::sRGBColorspace:
+    case MagickCore::RGBColorspace:
+    case MagickCore::scRGBColorspace:
+    case MagickCore::GRAYColorspace:
+    case MagickCore::LinearGRAYColorspace: break;
+    default: image.colorSpace(MagickCore::sRGBColorspace);
+    }
+}
+
+bool takeBmpReadBackForm(Magick::Image& image) {
+    static RecentBmpReadBacks recent;
+    toColourSpaceBmpWrites(image);
+    std::string key = bmpHeaderKey(image.constImage());
+    std::optional<ReadBackAttributes> attributes = recent.find(key);
+    if (!attributes) {
+        const std::optional<std::string> standIn = onePixelEncoding(image.constImage(), "BMP");
+        const OwnedImage read = standIn ? readBack(*standIn, "BMP") : nullptr;
+        if (!read)
+            return false;
+        attributes.emplace(read.get());
+        recent.keep(std::move(key), *attributes);
+    }
+    attributes->giveTo(image);
+    return true;
+}
+
+bool takePngReadBackForm(Magick::Image& image) {
+    const std::optional<std::string> standIn = pngStandIn(image);
+    const OwnedImage read = standIn ? readBack(*standIn, "PNG") : nullptr;
+    if (!read)
+        return false;
+    adoptTextsAndProfiles(image, read.get());
+    ReadBackAttributes(read.get()).giveTo(image);
+    return true;
 }
 
 } // namespace
@@ -88,14 +215,8 @@ bool takeReadBackForm(Magick::Image& image, std::string_view format) {
     // As encoding does first.
     image.repage();
     image.magick(std::string(format));
-    std::optional<std::string> standIn = standInEncoding(image, format);
-    if (!standIn)
+    if (!(format == "BMP" ? takeBmpReadBackForm(image) : takePngReadBackForm(image)))
         return false;
-    Magick::Image readBack =
-        decodeImageBlob(*standIn, static_cast<int32_t>(standIn->size()), Warnings::ToStandardError, format);
-    if (!readBack.isValid())
-        return false;
-    adoptReadBackAttributes(image, readBack);
     // A picture read back has the encoder's default settings.
     image.quality(0);
     return true;
