@@ -1,6 +1,7 @@
 #include "imageserver/ImageData.h"
 
 #include "imageserver/ArgumentChecks.h"
+#include "imageserver/BmpEncoder.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/PngEncoder.h"
 #include "platform/Files.h"
@@ -287,6 +288,8 @@ EncodedImage encodeImageBlob(Magick::Image& image) {
     image.magick(image.magick());
     if (std::optional<std::string> png = encodePng(image))
         return EncodedImage(std::move(*png));
+    if (std::optional<std::string> bmp = encodeBmp(image))
+        return EncodedImage(std::move(*bmp));
     Magick::Blob blob;
     image.write(&blob);
     return EncodedImage(std::move(blob));
