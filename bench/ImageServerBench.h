@@ -17,6 +17,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -98,39 +100,76 @@ inline void forceTrueColor(Magick::Image& image) {
         image.colorSpace(MagickCore::sRGBColorspace);
 }
 
+// Starts a program and waits for it; its resource use (with its peak
+// memory), or none when it could not be started or failed.
+inline std::optional<rusage> runProgram(const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = -1;
+    rusage used{};
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0 ||
+        wait4(pid, &status, 0, &used) < 0 || status != 0)
+        return std::nullopt;
+    return used;
+}
+
+// A folder of this process's own for the files convert reads and writes,
+// removed when the process ends.
+inline const std::filesystem::path& benchFolder() {
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("imageserver-bench-" + std::to_string(getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
+inline std::string writeBenchFile(const std::string& name, const std::string& bytes) {
+    const std::string path = (benchFolder() / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// convert with `arguments` on the file `input`, writing `outputName`, run
+// once; the output is read back, as the program would. The time is the
+// time of the whole run.
+inline std::optional<rusage> runConvertOnce(const std::string& input, const std::vector<std::string>& arguments,
+                                            const std::string& outputName, std::string* output = nullptr) {
+    std::vector<std::string> command{kConvertProgram, input};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const std::string outputPath = (benchFolder() / outputName).string();
+    command.push_back(outputPath);
+    std::optional<rusage> used = runProgram(command);
+    std::ifstream in(outputPath, std::ios::binary);
+    std::string result((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (output)
+        *output = std::move(result);
+    return used;
+}
+
 // Runs convert on `input` (a file named `inputName`) with `arguments`
-// before the output file's name, and reads the result back, as the
-// program would. The rusage of the last run goes to *usage when given.
+// before the output file's name, for every iteration.
 inline void RunConvert(benchmark::State& state, const std::string& input, const std::string& inputName,
-                       const std::vector<std::string>& arguments, const std::string& outputName,
-                       rusage* usage = nullptr) {
+                       const std::vector<std::string>& arguments, const std::string& outputName) {
     if (access(kConvertProgram, X_OK) != 0) {
         state.SkipWithError("convert-im6.q16 is not installed");
         return;
     }
-    auto folder = std::filesystem::temp_directory_path() / ("imageserver-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string inputPath = (folder / inputName).string(), output = (folder / outputName).string();
-    std::ofstream(inputPath, std::ios::binary) << input;
-    std::vector<const char*> argv{kConvertProgram, inputPath.c_str()};
-    for (const auto& argument : arguments)
-        argv.push_back(argument.c_str());
-    argv.push_back(output.c_str());
-    argv.push_back(nullptr);
+    const std::string inputPath = writeBenchFile(inputName, input);
     for (auto _ : state) {
-        pid_t pid = 0;
-        int status = -1;
-        rusage used{};
-        if (posix_spawn(&pid, kConvertProgram, nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0 ||
-            wait4(pid, &status, 0, &used) < 0 || status != 0)
+        std::string result;
+        if (!runConvertOnce(inputPath, arguments, outputName, &result))
             state.SkipWithError("convert failed");
-        if (usage)
-            *usage = used;
-        std::ifstream in(output, std::ios::binary);
-        std::string result((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         benchmark::DoNotOptimize(result);
     }
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace imageserverbench
