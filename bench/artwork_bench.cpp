@@ -6,9 +6,8 @@
 // passing the image text between steps stays a small share of the run.
 #include "artwork/model/EffectChain.h"
 #include "bench/FigureReporter.h"
+#include "bench/ImageServerBench.h"
 #include "core/services/PatternPicture.h"
-#include "imageserver/LumexaIdentifiers.h"
-#include "platform/AutomationClient.h"
 #include "platform/gui/Screen.h"
 
 #include <Magick++.h>
@@ -23,25 +22,7 @@ namespace {
 constexpr int kRepetitions = 5;
 const artwork::WorkingSize kWorking = artwork::WorkingSizeOf(480, 480);
 
-// One server object for the whole run, loaded from the build's folder.
-class KeptServerObject : public core::ImageServerConnection {
-public:
-    KeptServerObject()
-        : object_(platform::createObjectFromLibrary(
-              (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "liblumexa.so").string(),
-              lumexa::kClassId)) {}
-    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
-        return object_.call(method, arguments);
-    }
-
-private:
-    platform::AutomationObjectRef object_;
-};
-
-core::ImageServer& server() {
-    static core::ImageServer client(std::make_shared<KeptServerObject>());
-    return client;
-}
+using imageserverbench::server;
 
 artwork::EffectSettings everyEffect() {
     artwork::EffectSettings s;

@@ -1,6 +1,7 @@
 #include "imageserver/BmpEncoder.h"
 
 #include "imageserver/ColorCensus.h"
+#include "imageserver/StandIn.h"
 
 #include <cstring>
 #include <string_view>
@@ -38,25 +39,11 @@ bool isPlainBmp(const MagickCore::Image* image, const MagickCore::ImageInfo* set
 std::optional<std::string> encodeFirstRow(const Magick::Image& image) {
     const MagickCore::Image* picture = image.constImage();
     MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
-    MagickCore::Image* standIn =
-        MagickCore::CloneImage(picture, picture->columns, 1, MagickCore::MagickTrue, exception);
-    std::optional<std::string> bytes;
-    if (standIn) {
-        const PixelPacket* from = MagickCore::GetVirtualPixels(picture, 0, 0, picture->columns, 1, exception);
-        PixelPacket* to = MagickCore::QueueAuthenticPixels(standIn, 0, 0, picture->columns, 1, exception);
-        if (from && to) {
-            std::memcpy(to, from, picture->columns * sizeof(PixelPacket));
-            size_t length = 0;
-            if (MagickCore::SyncAuthenticPixels(standIn, exception))
-                if (void* blob = MagickCore::ImageToBlob(image.constImageInfo(), standIn, &length, exception)) {
-                    bytes.emplace(static_cast<const char*>(blob), length);
-                    MagickCore::RelinquishMagickMemory(blob);
-                }
-        }
-        MagickCore::DestroyImage(standIn);
-    }
+    const PixelPacket* row = MagickCore::GetVirtualPixels(picture, 0, 0, picture->columns, 1, exception);
     MagickCore::DestroyExceptionInfo(exception);
-    return bytes;
+    if (!row)
+        return std::nullopt;
+    return encodeOneRowInPlaceOf(image, std::span(row, picture->columns));
 }
 
 uint32_t little32(std::string_view bytes, size_t at) {

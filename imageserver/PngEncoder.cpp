@@ -1,6 +1,7 @@
 #include "imageserver/PngEncoder.h"
 
 #include "imageserver/ColorCensus.h"
+#include "imageserver/StandIn.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -378,31 +379,6 @@ std::vector<PixelPacket> standInPixels(const Census& census) {
     return pixels;
 }
 
-// ImageMagick's encoding of a one-row picture of `pixels` with the
-// picture's attributes and settings.
-std::optional<std::string> encodeStandIn(const Magick::Image& image, const std::vector<PixelPacket>& pixels) {
-    const MagickCore::Image* picture = image.constImage();
-    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
-    MagickCore::Image* standIn = MagickCore::CloneImage(picture, pixels.size(), 1, MagickCore::MagickTrue, exception);
-    std::optional<std::string> bytes;
-    if (standIn) {
-        if (PixelPacket* row = MagickCore::QueueAuthenticPixels(standIn, 0, 0, pixels.size(), 1, exception)) {
-            std::copy(pixels.begin(), pixels.end(), row);
-            if (MagickCore::SyncAuthenticPixels(standIn, exception)) {
-                standIn->taint = picture->taint; // which decides what the time chunk says
-                size_t length = 0;
-                if (void* blob = MagickCore::ImageToBlob(image.constImageInfo(), standIn, &length, exception)) {
-                    bytes.emplace(static_cast<const char*>(blob), length);
-                    MagickCore::RelinquishMagickMemory(blob);
-                }
-            }
-        }
-        MagickCore::DestroyImage(standIn);
-    }
-    MagickCore::DestroyExceptionInfo(exception);
-    return bytes;
-}
-
 // The census of a plain PNG picture and ImageMagick's encoding of its
 // stand-in; none when the stand-in cannot speak for the picture.
 struct StandIn {
@@ -425,7 +401,7 @@ std::optional<StandIn> standInFor(Magick::Image& image) {
     if (standIn.census.manyColours && (picture->matte || picture->depth < 4))
         return std::nullopt;
     standIn.pixels = standInPixels(standIn.census);
-    std::optional<std::string> bytes = encodeStandIn(image, standIn.pixels);
+    std::optional<std::string> bytes = encodeOneRowInPlaceOf(image, standIn.pixels);
     if (!bytes)
         return std::nullopt;
     standIn.bytes = std::move(*bytes);

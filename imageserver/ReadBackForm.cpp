@@ -1,6 +1,7 @@
 #include "imageserver/ReadBackForm.h"
 
 #include "imageserver/PngEncoder.h"
+#include "imageserver/StandIn.h"
 
 #include <memory>
 #include <mutex>
@@ -29,35 +30,17 @@ struct Settings {
     MagickCore::ImageInfo* info = MagickCore::AcquireImageInfo();
 };
 
-// The picture's first pixel with all its attributes, encoded in the format
-// with the library's default settings. (ImageMagick's own calls: this runs
-// for every conversion, and Magick++'s objects cost more than the work.)
-std::optional<std::string> onePixelEncoding(const MagickCore::Image* picture, std::string_view format) {
-    Exception exception;
-    OwnedImage copy(MagickCore::CloneImage(picture, 1, 1, MagickCore::MagickTrue, exception.info));
-    if (!copy)
+// The picture's first pixel in its place, encoded as the picture would be.
+std::optional<std::string> onePixelEncoding(const Magick::Image& image) {
+    const MagickCore::Image* picture = image.constImage();
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    const MagickCore::PixelPacket* pixel = MagickCore::GetVirtualPixels(picture, 0, 0, 1, 1, exception);
+    MagickCore::DestroyExceptionInfo(exception);
+    if (!pixel)
         return std::nullopt;
-    const MagickCore::PixelPacket* from = MagickCore::GetVirtualPixels(picture, 0, 0, 1, 1, exception.info);
-    const MagickCore::IndexPacket* fromIndex = MagickCore::GetVirtualIndexQueue(picture);
-    MagickCore::PixelPacket* to = MagickCore::QueueAuthenticPixels(copy.get(), 0, 0, 1, 1, exception.info);
-    MagickCore::IndexPacket* toIndex = MagickCore::GetAuthenticIndexQueue(copy.get());
-    if (!from || !to)
-        return std::nullopt;
-    *to = *from;
-    // A palette index, or the black of CMYK.
-    if (fromIndex && toIndex)
-        *toIndex = *fromIndex;
-    if (!MagickCore::SyncAuthenticPixels(copy.get(), exception.info))
-        return std::nullopt;
-    Settings settings(format);
-    format.copy(copy->magick, MaxTextExtent - 1);
-    size_t length = 0;
-    void* bytes = MagickCore::ImageToBlob(settings.info, copy.get(), &length, exception.info);
-    if (!bytes)
-        return std::nullopt;
-    std::string encoded(static_cast<const char*>(bytes), length);
-    MagickCore::RelinquishMagickMemory(bytes);
-    return encoded;
+    const MagickCore::IndexPacket* index = MagickCore::GetVirtualIndexQueue(picture);
+    return encodeOneRowInPlaceOf(image, std::span(pixel, 1),
+                                 index ? std::span(index, 1) : std::span<const MagickCore::IndexPacket>());
 }
 
 // The stand-in as the format's reader gives it back.
@@ -186,7 +169,7 @@ bool takeBmpReadBackForm(Magick::Image& image) {
     std::string key = bmpHeaderKey(image.constImage());
     std::optional<ReadBackAttributes> attributes = recent.find(key);
     if (!attributes) {
-        const std::optional<std::string> standIn = onePixelEncoding(image.constImage(), "BMP");
+        const std::optional<std::string> standIn = onePixelEncoding(image);
         const OwnedImage read = standIn ? readBack(*standIn, "BMP") : nullptr;
         if (!read)
             return false;

@@ -14,17 +14,11 @@ std::string_view sv(const std::string& text) { return text; }
 // in their own format, after `change` (the server's steps before it
 // encodes).
 std::string libraryBmp(const std::string& bmp, void (*change)(Magick::Image&) = nullptr) {
-    Magick::Image image;
-    image.subRange(1);
-    image.read(Magick::Blob(bmp.data(), bmp.size()));
+    Magick::Image image = readLikeTheServer(bmp);
     if (change)
         change(image);
     image.quality(100);
-    image.repage();
-    image.magick(image.magick());
-    Magick::Blob blob;
-    image.write(&blob);
-    return std::string(static_cast<const char*>(blob.data()), blob.length());
+    return writeLikeTheServer(image);
 }
 
 Magick::Image partlyTransparent(Magick::Image image) {

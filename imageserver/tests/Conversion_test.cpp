@@ -197,33 +197,12 @@ namespace {
 // and encoded again with the library's default settings (encoded once at
 // the quality when the format stays).
 std::string encodedReadBackAndEncodedAgain(const std::string& source, size_t quality, const std::string& format) {
-    // Warnings while reading are only reported.
-    const auto read = [](Magick::Image& image, const Magick::Blob& bytes) {
-        try {
-            image.read(bytes);
-        } catch (const Magick::Warning&) {
-        }
-    };
-    Magick::Image image;
-    image.subRange(1);
-    read(image, Magick::Blob(source.data(), source.size()));
+    Magick::Image image = readLikeTheServer(source);
     image.quality(quality);
     const bool sameFormat = image.magick() == format;
     image.magick(format);
-    image.repage();
-    Magick::Blob first;
-    image.write(&first);
-    if (sameFormat)
-        return std::string(static_cast<const char*>(first.data()), first.length());
-    Magick::Image second;
-    second.subRange(1);
-    second.magick(format);
-    read(second, first);
-    second.repage();
-    second.magick(second.magick());
-    Magick::Blob bytes;
-    second.write(&bytes);
-    return std::string(static_cast<const char*>(bytes.data()), bytes.length());
+    const std::string first = writeLikeTheServer(image);
+    return sameFormat ? first : writeLikeTheServer(readLikeTheServer(first, format));
 }
 
 Magick::Image withResolution(Magick::Image image, double density, MagickCore::ResolutionType units) {

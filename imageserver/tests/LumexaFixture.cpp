@@ -164,6 +164,26 @@ std::string pngChunk(const std::string& type, const std::string& data) {
     return chunk;
 }
 
+Magick::Image readLikeTheServer(const std::string& bytes, const std::string& format) {
+    Magick::Image image;
+    image.subRange(1);
+    if (!format.empty())
+        image.magick(format);
+    try {
+        image.read(Magick::Blob(bytes.data(), bytes.size()));
+    } catch (const Magick::Warning&) {
+    }
+    return image;
+}
+
+std::string writeLikeTheServer(Magick::Image image) {
+    image.repage();
+    image.magick(image.magick());
+    Magick::Blob blob;
+    image.write(&blob);
+    return std::string(static_cast<const char*>(blob.data()), blob.length());
+}
+
 std::vector<std::pair<std::string, std::string>> pngChunks(const std::string& png) {
     std::vector<std::pair<std::string, std::string>> list;
     if (png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)

@@ -60,6 +60,13 @@ Magick::Image fromSamples(size_t width, size_t height, const std::vector<uint16_
 void putBig32(std::string& out, uint32_t value);
 std::string pngChunk(const std::string& type, const std::string& data);
 
+// Image bytes read as the server reads them: the first frame, in `format`
+// when given, warnings ignored.
+Magick::Image readLikeTheServer(const std::string& bytes, const std::string& format = "");
+// The picture written as the server writes it, by ImageMagick's own writer:
+// its virtual canvas reset, in its own format.
+std::string writeLikeTheServer(Magick::Image image);
+
 // The chunks of PNG bytes, type and data, with the data of the chunks that
 // tell the time of writing (tIME, and the texts "date:...") left out.
 std::vector<std::pair<std::string, std::string>> pngChunks(const std::string& png);

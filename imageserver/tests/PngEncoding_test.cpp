@@ -14,17 +14,11 @@ std::string_view sv(const std::string& text) { return text; }
 // What ImageMagick's own writer makes of the picture at that quality, after
 // `change` (the server's steps before it encodes).
 std::string libraryPng(const std::string& png, size_t quality, void (*change)(Magick::Image&) = nullptr) {
-    Magick::Image image;
-    image.subRange(1);
-    image.read(Magick::Blob(png.data(), png.size()));
+    Magick::Image image = readLikeTheServer(png);
     if (change)
         change(image);
     image.quality(quality);
-    image.repage();
-    image.magick(image.magick());
-    Magick::Blob blob;
-    image.write(&blob);
-    return std::string(static_cast<const char*>(blob.data()), blob.length());
+    return writeLikeTheServer(image);
 }
 
 // Blocks of a few colours, as a grid design is.
