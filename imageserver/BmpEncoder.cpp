@@ -16,15 +16,8 @@ using MagickCore::Quantum;
 bool isPlainBmp(const MagickCore::Image* image, const MagickCore::ImageInfo* settings) {
     if (std::strcmp(image->magick, "BMP") != 0 && std::strcmp(image->magick, "BMP3") != 0)
         return false;
-    // Pixels in other colour spaces are converted by the writer first.
-    switch (image->colorspace) {
-    case MagickCore::sRGBColorspace:
-    case MagickCore::RGBColorspace:
-    case MagickCore::scRGBColorspace:
-    case MagickCore::GRAYColorspace:
-    case MagickCore::LinearGRAYColorspace: break;
-    default: return false;
-    }
+    if (!isSrgbCompatible(image->colorspace))
+        return false;
     // A palette (or a palette the writer may choose), or a colour profile,
     // which goes after the pixels.
     if (image->storage_class != MagickCore::DirectClass || MagickCore::GetImageProfile(image, "icc"))
@@ -57,6 +50,17 @@ void putLittle32(std::string& bytes, size_t at, uint32_t value) {
 }
 
 } // namespace
+
+bool isSrgbCompatible(MagickCore::ColorspaceType space) {
+    switch (space) {
+    case MagickCore::sRGBColorspace:
+    case MagickCore::RGBColorspace:
+    case MagickCore::scRGBColorspace:
+    case MagickCore::GRAYColorspace:
+    case MagickCore::LinearGRAYColorspace: return true;
+    default: return false;
+    }
+}
 
 std::optional<std::string> encodeBmp(Magick::Image& image) {
     const MagickCore::Image* picture = image.constImage();

@@ -19,4 +19,8 @@ namespace lumexa {
 // to use.
 std::optional<std::string> encodeBmp(Magick::Image& image);
 
+// The colour spaces ImageMagick's BMP writer takes as they are; pictures in
+// others it turns to sRGB first.
+bool isSrgbCompatible(MagickCore::ColorspaceType space);
+
 } // namespace lumexa

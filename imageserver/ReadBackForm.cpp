@@ -1,5 +1,6 @@
 #include "imageserver/ReadBackForm.h"
 
+#include "imageserver/BmpEncoder.h"
 #include "imageserver/PngEncoder.h"
 #include "imageserver/StandIn.h"
 
@@ -99,10 +100,10 @@ void appendBytes(std::string& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// Everything the BMP writer reads of a picture but its pixels and size,
-// and a few attributes more to be safe: its header, and so what its reader
-// gives back, follows from these. (Its texts and other profiles it does not
-// write.)
+// Everything the BMP writer reads of a picture but its pixels and size (and
+// its settings, the same for every conversion), and a few attributes more
+// to be safe: its header, and so what its reader gives back, follows from
+// these. (Its texts and other profiles it does not write.)
 std::string bmpHeaderKey(const MagickCore::Image* picture) {
     std::string key;
     appendBytes(key, picture->colorspace);
@@ -150,22 +151,12 @@ private:
     std::vector<std::pair<std::string, ReadBackAttributes>> entries_;
 };
 
-// The BMP writer turns pictures of other colour spaces to sRGB first, and
-// that sets attributes of its own.
-void toColourSpaceBmpWrites(Magick::Image& image) {
-    switch (image.colorSpace()) {
-    case MagickCore::sRGBColorspace:
-    case MagickCore::RGBColorspace:
-    case MagickCore::scRGBColorspace:
-    case MagickCore::GRAYColorspace:
-    case MagickCore::LinearGRAYColorspace: break;
-    default: image.colorSpace(MagickCore::sRGBColorspace);
-    }
-}
-
 bool takeBmpReadBackForm(Magick::Image& image) {
     static RecentBmpReadBacks recent;
-    toColourSpaceBmpWrites(image);
+    // The writer turns other colour spaces to sRGB first, and that sets
+    // attributes of its own.
+    if (!isSrgbCompatible(image.colorSpace()))
+        image.colorSpace(MagickCore::sRGBColorspace);
     std::string key = bmpHeaderKey(image.constImage());
     std::optional<ReadBackAttributes> attributes = recent.find(key);
     if (!attributes) {
