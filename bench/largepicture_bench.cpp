@@ -120,7 +120,7 @@ const std::vector<LargeEffect>& largeEffects() {
              },
              {"-type", "TrueColor", "-resize", "3000x2000!", "-swirl", "90", "-implode", "1", "-negate", "-raise",
               "10x10"}},
-            {"coal", [] { return effect("coal", 1); }, inTrueColour({"-charcoal", "1x0.5"}), 1},
+            {"coal", [] { return effect("coal", 1); }, inTrueColour({"-charcoal", "1x0.5"}), 2},
         };
     }();
     return effects;
