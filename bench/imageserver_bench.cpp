@@ -285,7 +285,14 @@ void EffectWithMagick(benchmark::State& state, const Effect& effect) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // The repetitions in random order, so that a spell of load on a shared
+    // machine falls on server calls and their baselines alike (a flag given
+    // on the command line still decides).
+    std::string interleaved = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, interleaved.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     server(); // ImageMagick's limits and policy, for the direct calls too
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
