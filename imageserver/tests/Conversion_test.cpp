@@ -222,18 +222,6 @@ Magick::Image partlyTransparent(Magick::Image image) {
     return image;
 }
 
-// Blocks of a few colours, as a design is.
-Magick::Image blocks(size_t colours) {
-    std::vector<uint16_t> rgb;
-    for (size_t y = 0; y < 20; ++y)
-        for (size_t x = 0; x < 30; ++x) {
-            const size_t cell = (x / 5 + y / 5 * 6) % colours;
-            for (size_t channel : {cell * 37 % 256, cell * 91 % 256, cell * 53 % 256})
-                rgb.push_back(static_cast<uint16_t>(channel * 257));
-        }
-    return fromSamples(30, 20, rgb);
-}
-
 } // namespace
 
 // Conversions to BMP and PNG encode once; the bytes are those of encoding,
@@ -241,14 +229,14 @@ Magick::Image blocks(size_t colours) {
 TEST(LumexaConversion, ConvertedBytesAreThoseOfEncodingReadingBackAndEncodingAgain) {
     Magick::Image greys = varied(31, 17);
     greys.type(MagickCore::GrayscaleType);
-    Magick::Image commented = blocks(7);
+    Magick::Image commented = blocks(30, 20, 7);
     commented.comment("a comment");
     commented.backgroundColor(Magick::Color("#123456"));
     Magick::Image profiled = varied(31, 17);
     const std::string exif("Exif\0\0II*\0\x08\0\0\0\0\0\0\0\0\0", 20);
     profiled.profile("exif", Magick::Blob(exif.data(), exif.size()));
     profiled.renderingIntent(MagickCore::SaturationIntent);
-    Magick::Image linear = blocks(12);
+    Magick::Image linear = blocks(30, 20, 12);
     linear.image()->gamma = 1.0;
     Magick::Image cmyk = varied(31, 17);
     cmyk.colorSpace(MagickCore::CMYKColorspace);
@@ -258,13 +246,13 @@ TEST(LumexaConversion, ConvertedBytesAreThoseOfEncodingReadingBackAndEncodingAga
     };
     const Picture pictures[] = {
         {"16-bit photo", varied(31, 17)},
-        {"design of 12 colours", blocks(12)},
-        {"two colours", blocks(2)},
-        {"one colour", blocks(1)},
+        {"design of 12 colours", blocks(30, 20, 12)},
+        {"two colours", blocks(30, 20, 2)},
+        {"one colour", blocks(30, 20, 1)},
         {"16-bit greys", greys},
         {"partly transparent", partlyTransparent(varied(31, 17))},
-        {"transparent design", partlyTransparent(blocks(5))},
-        {"300 dots an inch", withResolution(blocks(12), 300, MagickCore::PixelsPerInchResolution)},
+        {"transparent design", partlyTransparent(blocks(30, 20, 5))},
+        {"300 dots an inch", withResolution(blocks(30, 20, 12), 300, MagickCore::PixelsPerInchResolution)},
         {"72 dots a centimetre", withResolution(varied(31, 17), 72, MagickCore::PixelsPerCentimeterResolution)},
         {"comment and background", commented},
         {"profile and intent", profiled},

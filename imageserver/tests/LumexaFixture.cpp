@@ -81,6 +81,17 @@ Magick::Image varied(size_t width, size_t height) {
     return image;
 }
 
+Magick::Image blocks(size_t width, size_t height, size_t colours) {
+    std::vector<uint16_t> rgb;
+    for (size_t y = 0; y < height; ++y)
+        for (size_t x = 0; x < width; ++x) {
+            const size_t cell = (x / 5 + y / 5 * (width / 5)) % colours;
+            for (size_t channel : {cell * 37 % 256, cell * 91 % 256, cell * 53 % 256})
+                rgb.push_back(static_cast<uint16_t>(channel * 257));
+        }
+    return fromSamples(width, height, rgb);
+}
+
 std::string encode(Magick::Image image, const std::string& format) {
     image.magick(format);
     Magick::Blob blob;

@@ -33,6 +33,8 @@ std::string encode(Magick::Image image, const std::string& format);
 std::string png(size_t width, size_t height, const std::string& color = "#C81E3C");
 // Every pixel a different colour, with 16-bit samples that 8 bits cannot hold.
 Magick::Image varied(size_t width, size_t height);
+// Blocks of 5x5 pixels in a few colours, as a grid design is.
+Magick::Image blocks(size_t width, size_t height, size_t colours);
 Magick::Image decode(const std::string& bytes);
 // Enough of an RGB colour profile's header for ImageMagick to attach it.
 Magick::Blob iccProfile(size_t size);

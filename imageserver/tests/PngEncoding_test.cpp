@@ -21,17 +21,7 @@ std::string libraryPng(const std::string& png, size_t quality, void (*change)(Ma
     return writeLikeTheServer(image);
 }
 
-// Blocks of a few colours, as a grid design is.
-Magick::Image design(size_t colours) {
-    std::vector<uint16_t> rgb;
-    for (size_t y = 0; y < 40; ++y)
-        for (size_t x = 0; x < 60; ++x) {
-            const size_t cell = (x / 5 + y / 5 * 12) % colours;
-            for (size_t channel : {cell * 37 % 256, cell * 91 % 256, cell * 53 % 256})
-                rgb.push_back(static_cast<uint16_t>(channel * 257));
-        }
-    return fromSamples(60, 40, rgb);
-}
+Magick::Image design(size_t colours) { return blocks(60, 40, colours); }
 
 Magick::Image withOpacity(Magick::Image image, MagickCore::Quantum opacity, size_t everyNth) {
     image.matte(true);
