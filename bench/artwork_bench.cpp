@@ -8,9 +8,8 @@
 // run as the picture grows.
 #include "artwork/model/EffectChain.h"
 #include "bench/FigureReporter.h"
+#include "bench/ImageServerBench.h"
 #include "core/services/PatternPicture.h"
-#include "imageserver/LumexaIdentifiers.h"
-#include "platform/AutomationClient.h"
 #include "platform/gui/Screen.h"
 
 #include <Magick++.h>
@@ -27,25 +26,7 @@ constexpr int kRepetitions = 3;
 // two thirds of it, then twice and four times that.
 constexpr int kSides[] = {320, 640, 1280};
 
-// One server object for the whole run, loaded from the build's folder.
-class KeptServerObject : public core::ImageServerConnection {
-public:
-    KeptServerObject()
-        : object_(platform::createObjectFromLibrary(
-              (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "liblumexa.so").string(),
-              lumexa::kClassId)) {}
-    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
-        return object_.call(method, arguments);
-    }
-
-private:
-    platform::AutomationObjectRef object_;
-};
-
-core::ImageServer& server() {
-    static core::ImageServer client(std::make_shared<KeptServerObject>());
-    return client;
-}
+using imageserverbench::server;
 
 artwork::EffectSettings everyEffect() {
     artwork::EffectSettings s;

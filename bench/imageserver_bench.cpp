@@ -1,60 +1,35 @@
-// The image server called in process, against the same work done by
-// starting ImageMagick's convert program, as ratios measured in one run:
-// - imh07: a 150x150 design PNG to BMP (goal: at least 8 times faster);
+// The image server called in process, against the same Magick++ calls made
+// directly in this process (the server's own cost: reading the arguments,
+// its checks, handing the bytes back), as ratios measured in one run:
+// - imh07 conversions: a 150x150 design PNG to BMP, a 1200x800 photo from
+//   JPEG to PNG and to BMP (encoded once), and to JPEG from PNG, which is
+//   encoded, read back and encoded again (the baseline does the same);
+//   goal: each at most 1.15 times as long;
 // - imh08 mode 10 (plain scaling): the design magnified to 1200x1200, as
-//   the program passes it (the BMP file a picture object saves; goal: at
-//   least 2 times faster) and as a PNG for comparison.
+//   the BMP a picture object saves and as a PNG; goal: at most 1.15 times;
+// - imh15, the art-work chain's effects on a 600x600 BMP; goal: at most
+//   1.15 times;
 // - imh10 of a 1000x1000 picture of 16-bit samples, every pixel a different
-//   colour, against one decoding of the same bytes by ImageMagick in this
-//   process (goal: at most 3 times as long).
-// Also prints the time per call of the effects the art-work chain uses
-// (imh15 on a 600x600 picture).
+//   colour, against one decoding of the same bytes (goal: at most 3 times).
+// Second lines compare with starting ImageMagick's convert program for the
+// same conversion and scaling, as the program once did (goals: at least 8
+// and 2 times faster). Large pictures are in largepicture_bench.cpp.
 #include "bench/FigureReporter.h"
-#include "core/services/ImageServer.h"
-#include "platform/AutomationClient.h"
+#include "bench/ImageServerBench.h"
 
-#include <Magick++.h>
 #include <QBuffer>
 #include <QImage>
-#include <benchmark/benchmark.h>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
-extern char** environ;
+using namespace imageserverbench;
 
 namespace {
 
-constexpr const char* kConvertProgram = "/usr/bin/convert-im6.q16";
 // The ratios compare medians of repeated runs, so that a moment of load on
 // a shared machine does not decide them.
 constexpr int kRepetitions = 5;
 
-// The program's client on one server object, loaded from the build's folder
-// once, so that the times are those of the calls alone.
-class KeptServerObject : public core::ImageServerConnection {
-public:
-    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
-        static const platform::AutomationObjectRef object = [] {
-            auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-            return platform::createObjectFromLibrary((folder / "liblumexa.so").string(),
-                                                     "{A7C05E12-4B9D-4E36-8F21-6D0B93E5C74A}");
-        }();
-        return object.call(method, arguments);
-    }
-};
-
-core::ImageServer& server() {
-    static core::ImageServer client(std::make_shared<KeptServerObject>());
-    return client;
-}
-
-// A design-like picture: 150x150 cells of a few colours.
+// A design-like picture: 150x150 cells of a few colours, as Qt saves it.
 const std::string& designPng() {
     static const std::string bytes = [] {
         QImage image(150, 150, QImage::Format_RGB32);
@@ -75,6 +50,16 @@ const std::string& designBmp() {
     return bytes;
 }
 
+const std::string& photoJpeg() {
+    static const std::string bytes = encoded(photo(1200, 800), "JPEG", 90);
+    return bytes;
+}
+
+const std::string& photoPng() {
+    static const std::string bytes = encoded(photo(1200, 800), "PNG");
+    return bytes;
+}
+
 // Art work as the effect chain gets it: the design smoothly enlarged to
 // 600x600, as a picture object's BMP bytes.
 const std::string& artWorkBmp() {
@@ -85,71 +70,124 @@ const std::string& artWorkBmp() {
     return bytes;
 }
 
-// Runs convert on `input` (a file named `inputName`) with `arguments`
-// before the output file's name, and reads the result back, as the
-// program would.
-void RunConvert(benchmark::State& state, const std::string& input, const char* inputName,
-                const std::vector<std::string>& arguments, const char* outputName) {
-    if (access(kConvertProgram, X_OK) != 0) {
-        state.SkipWithError("convert-im6.q16 is not installed");
-        return;
-    }
-    auto folder = std::filesystem::temp_directory_path() / ("imageserver-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string inputPath = (folder / inputName).string(), output = (folder / outputName).string();
-    std::ofstream(inputPath, std::ios::binary) << input;
-    std::vector<const char*> argv{kConvertProgram, inputPath.c_str()};
-    for (const auto& argument : arguments)
-        argv.push_back(argument.c_str());
-    argv.push_back(output.c_str());
-    argv.push_back(nullptr);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawn(&pid, kConvertProgram, nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0 ||
-            waitpid(pid, &status, 0) < 0 || status != 0)
-            state.SkipWithError("convert failed");
-        std::ifstream in(output, std::ios::binary);
-        std::string result((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        benchmark::DoNotOptimize(result);
-    }
-    std::filesystem::remove_all(folder);
+Magick::Image decoded(const std::string& bytes) {
+    Magick::Image image;
+    image.read(Magick::Blob(bytes.data(), bytes.size()));
+    return image;
 }
 
-void ConvertInProcess(benchmark::State& state) {
-    const std::string& png = designPng();
+void requireFormat(benchmark::State& state, const std::string& bytes, std::string_view signature) {
+    if (bytes.compare(0, signature.size(), signature) != 0)
+        state.SkipWithError(("not the expected picture: " + bytes.substr(0, 200)).c_str());
+}
+
+// ---- imh07
+
+struct Conversion {
+    const std::string& (*input)();
+    int32_t quality;
+    const char* format;
+    std::string_view signature;
+};
+
+const Conversion kDesignToBmp{&designPng, 100, "BMP", "BM"};
+const Conversion kPhotoToPng{&photoJpeg, 100, "PNG", "\x89PNG"};
+const Conversion kPhotoToBmp{&photoJpeg, 100, "BMP", "BM"};
+const Conversion kPngPhotoToJpeg{&photoPng, 90, "JPEG", "\xFF\xD8"};
+
+void ConvertInProcess(benchmark::State& state, const Conversion& conversion) {
+    const std::string& input = conversion.input();
     for (auto _ : state) {
-        std::string bmp = server().imh07(100, "BMP", png);
-        if (bmp.rfind("BM", 0) != 0)
-            state.SkipWithError("imh07 gave no BMP");
-        benchmark::DoNotOptimize(bmp);
+        std::string result = server().imh07(conversion.quality, conversion.format, input);
+        requireFormat(state, result, conversion.signature);
+        benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(ConvertInProcess)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+// The calls that give the same bytes: a conversion's result is its picture
+// as the new format reads it back, encoded with the library's defaults. For
+// BMP and PNG that is one writing at the default quality; other formats are
+// written at the quality, read back and written again.
+void ConvertWithMagick(benchmark::State& state, const Conversion& conversion, bool readBack) {
+    const std::string& input = conversion.input();
+    for (auto _ : state) {
+        Magick::Image image = decoded(input);
+        if (readBack)
+            image.quality(static_cast<size_t>(conversion.quality));
+        image.magick(conversion.format);
+        Magick::Blob bytes;
+        image.write(&bytes);
+        if (readBack) {
+            Magick::Image second;
+            second.magick(conversion.format);
+            second.read(bytes);
+            second.write(&bytes);
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+BENCHMARK_CAPTURE(ConvertInProcess, DesignToBmp, kDesignToBmp)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(ConvertWithMagick, DesignToBmp, kDesignToBmp, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(ConvertInProcess, PhotoToPng, kPhotoToPng)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(ConvertWithMagick, PhotoToPng, kPhotoToPng, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(ConvertInProcess, PhotoToBmp, kPhotoToBmp)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(ConvertWithMagick, PhotoToBmp, kPhotoToBmp, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(ConvertInProcess, PngPhotoToJpeg, kPngPhotoToJpeg)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(ConvertWithMagick, PngPhotoToJpeg, kPngPhotoToJpeg, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
 
 void ConvertProgram(benchmark::State& state) { RunConvert(state, designPng(), "in.png", {}, "out.bmp"); }
 BENCHMARK(ConvertProgram)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+// ---- imh08
 
 void MagnifyInProcess(benchmark::State& state, const std::string& (*design)()) {
     const std::string& input = design();
     for (auto _ : state) {
         std::string large = server().imh08(input, {.width = 1200, .height = 1200, .mode = 10});
-        if (large.size() < 1200 || large.compare(0, 2, input, 0, 2) != 0)
-            state.SkipWithError("imh08 gave no picture in the input's format");
+        requireFormat(state, large, input.substr(0, 2));
         benchmark::DoNotOptimize(large);
     }
 }
 BENCHMARK_CAPTURE(MagnifyInProcess, BMP, &designBmp)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK_CAPTURE(MagnifyInProcess, PNG, &designPng)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
+void MagnifyWithMagick(benchmark::State& state, const std::string& (*design)()) {
+    const std::string& input = design();
+    for (auto _ : state) {
+        Magick::Image image = decoded(input);
+        image.scale(Magick::Geometry(1200, 1200));
+        image.quality(100);
+        Magick::Blob bytes;
+        image.write(&bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK_CAPTURE(MagnifyWithMagick, BMP, &designBmp)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(MagnifyWithMagick, PNG, &designPng)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
 // The same scaling, written as the server writes it: in the input's
 // format at quality 100.
 void MagnifyProgram(benchmark::State& state, const std::string& (*design)(), const char* extension) {
     const std::string input = std::string("in.") + extension, output = std::string("out.") + extension;
-    RunConvert(state, design(), input.c_str(), {"-scale", "1200x1200", "-quality", "100"}, output.c_str());
+    RunConvert(state, design(), input, {"-scale", "1200x1200", "-quality", "100"}, output);
 }
 BENCHMARK_CAPTURE(MagnifyProgram, BMP, &designBmp, "bmp")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK_CAPTURE(MagnifyProgram, PNG, &designPng, "png")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+// ---- imh10
 
 // 1000x1000, red the column and green the row on the 16-bit scale: a million
 // colours in 17 KB of PNG.
@@ -164,10 +202,7 @@ const std::string& sixteenBitPng() {
             }
         Magick::Image image(side, side, "RGB", Magick::ShortPixel, samples.data());
         image.depth(16);
-        image.magick("PNG");
-        Magick::Blob blob;
-        image.write(&blob);
-        return std::string(static_cast<const char*>(blob.data()), blob.length());
+        return encoded(image, "PNG");
     }();
     return bytes;
 }
@@ -184,53 +219,103 @@ void ColourCount(benchmark::State& state) {
 BENCHMARK(ColourCount)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 void Decode(benchmark::State& state) {
-    const Magick::Blob blob(sixteenBitPng().data(), sixteenBitPng().size());
-    for (auto _ : state) {
-        Magick::Image image;
-        image.read(blob);
-        benchmark::DoNotOptimize(image.columns());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decoded(sixteenBitPng()).columns());
 }
 BENCHMARK(Decode)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
+// ---- imh15
+
 // The art-work chain's effects with the amounts its sliders give.
-void Effect(benchmark::State& state, const char* operation, int32_t amount) {
+struct Effect {
+    const char* operation;
+    int32_t amount;
+    void (*apply)(Magick::Image&);
+};
+
+const Effect kEffects[] = {
+    {"swirl", 360, [](Magick::Image& image) { image.swirl(360); }},
+    {"implode", 1, [](Magick::Image& image) { image.implode(1); }},
+    {"oil", 5, [](Magick::Image& image) { image.oilPaint(5); }},
+    {"coal", 1, [](Magick::Image& image) { image.charcoal(1.0, 0.5); }},
+    {"emboss", 2, [](Magick::Image& image) { image.emboss(2, 0.5); }},
+    {"blur", 2, [](Magick::Image& image) { image.blur(2, 0.5); }},
+    {"median", 4, [](Magick::Image& image) { image.medianFilter(4); }},
+    // The effect-free round trip through the server.
+    {"none", 0, [](Magick::Image&) {}},
+};
+
+void EffectInProcess(benchmark::State& state, const Effect& effect) {
     const std::string& bmp = artWorkBmp();
     for (auto _ : state) {
-        std::string result = server().imh15(bmp, operation, amount, 0);
-        if (result.rfind("BM", 0) != 0)
-            state.SkipWithError(result.substr(0, 200).c_str());
+        std::string result = server().imh15(bmp, effect.operation, effect.amount, 0);
+        requireFormat(state, result, "BM");
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK_CAPTURE(Effect, swirl, "swirl", 360)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Effect, implode, "implode", 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Effect, oil, "oil", 5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Effect, charcoal, "coal", 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Effect, emboss, "emboss", 2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Effect, blur, "blur", 2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Effect, median, "median", 4)->Unit(benchmark::kMillisecond);
-// The effect-free round trip through the server, for comparison.
-BENCHMARK_CAPTURE(Effect, none, "", 0)->Unit(benchmark::kMillisecond);
+
+void EffectWithMagick(benchmark::State& state, const Effect& effect) {
+    const std::string& bmp = artWorkBmp();
+    for (auto _ : state) {
+        Magick::Image image = decoded(bmp);
+        forceTrueColor(image);
+        effect.apply(image);
+        forceTrueColor(image);
+        image.quality(100);
+        Magick::Blob bytes;
+        image.write(&bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+[[maybe_unused]] const bool effectsRegistered = [] {
+    for (const Effect& effect : kEffects) {
+        benchmark::RegisterBenchmark((std::string("EffectInProcess/") + effect.operation).c_str(), EffectInProcess,
+                                     effect)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(kRepetitions);
+        benchmark::RegisterBenchmark((std::string("EffectWithMagick/") + effect.operation).c_str(), EffectWithMagick,
+                                     effect)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(kRepetitions);
+    }
+    return true;
+}();
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // The repetitions in random order, so that a spell of load on a shared
+    // machine falls on server calls and their baselines alike (a flag given
+    // on the command line still decides).
+    std::string interleaved = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, interleaved.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    server(); // ImageMagick's limits and policy, for the direct calls too
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto speedUp = [&reporter](const char* inProcess, const char* program, const std::string& what, double goal) {
-        reporter.atLeast(what + " in process, speed-up over starting convert", reporter.ratio(program, inProcess), goal);
+    const auto againstMagick = [&reporter](const std::string& kind, const std::string& name, const std::string& what) {
+        reporter.atMost(what + ", against the same Magick++ calls",
+                        reporter.ratio(kind + "InProcess/" + name, kind + "WithMagick/" + name), 1.15);
     };
-    speedUp("ConvertInProcess", "ConvertProgram", "imh07 150x150 PNG to BMP", 8);
+    againstMagick("Convert", "DesignToBmp", "imh07 150x150 design PNG to BMP");
+    againstMagick("Convert", "PhotoToPng", "imh07 1200x800 photo JPEG to PNG");
+    againstMagick("Convert", "PhotoToBmp", "imh07 1200x800 photo JPEG to BMP");
+    againstMagick("Convert", "PngPhotoToJpeg", "imh07 1200x800 photo PNG to JPEG (read back)");
+    againstMagick("Magnify", "BMP", "imh08 mode 10, 150x150 BMP to 1200x1200");
+    againstMagick("Magnify", "PNG", "imh08 mode 10, 150x150 PNG to 1200x1200");
+    for (const Effect& effect : kEffects)
+        againstMagick("Effect", effect.operation, std::string("imh15 ") + effect.operation + " on a 600x600 BMP");
+    reporter.atMost("imh10 of a 1000x1000 16-bit PNG, against decoding it", reporter.ratio("ColourCount", "Decode"), 3);
+    const auto speedUp = [&reporter](const char* inProcess, const char* program, const std::string& what, double goal) {
+        reporter.atLeast(what + " in process, speed-up over starting convert", reporter.ratio(program, inProcess),
+                         goal);
+    };
+    speedUp("ConvertInProcess/DesignToBmp", "ConvertProgram", "imh07 150x150 PNG to BMP", 8);
     speedUp("MagnifyInProcess/BMP", "MagnifyProgram/BMP", "imh08 mode 10, 150x150 BMP to 1200x1200", 2);
     speedUp("MagnifyInProcess/PNG", "MagnifyProgram/PNG", "imh08 mode 10, 150x150 PNG to 1200x1200", 2);
-    reporter.atMost("imh10 of a 1000x1000 16-bit PNG, against decoding it", reporter.ratio("ColourCount", "Decode"), 3);
-    std::printf("imh15 on a 600x600 BMP, time per call:");
-    for (const auto& [name, time] : reporter.seconds)
-        if (name.rfind("Effect/", 0) == 0)
-            std::printf(" %s %.0f ms;", name.c_str() + 7, time);
-    std::printf("\n");
     benchmark::Shutdown();
     return 0;
 }

@@ -34,13 +34,20 @@ int32_t truncatedWithin(double value, int32_t low, int32_t high, std::string_vie
     return static_cast<int32_t>(whole);
 }
 
+bool isPictureSizeWithinLimits(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && static_cast<uint64_t>(width) <= kMaxWidth &&
+           static_cast<uint64_t>(height) <= kMaxHeight &&
+           static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= kMaxPixels;
+}
+
 void requirePictureSize(int64_t width, int64_t height, std::string_view what) {
+    if (isPictureSizeWithinLimits(width, height))
+        return;
     std::ostringstream text;
     text << what << " " << width << "x" << height;
     if (width <= 0 || height <= 0)
         throw Refusal{text.str() + " is not a picture size"};
-    if (static_cast<uint64_t>(width) > kMaxWidth || static_cast<uint64_t>(height) > kMaxHeight ||
-        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxPixels) {
+    {
         text << " is beyond the limits of " << kMaxWidth << "x" << kMaxHeight << " and " << kMaxPixels << " pixels";
         throw Refusal{text.str()};
     }

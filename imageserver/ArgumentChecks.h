@@ -25,6 +25,9 @@ int32_t within(int32_t value, int32_t low, int32_t high, std::string_view what);
 // low..high (never for NaN or infinities).
 int32_t truncatedWithin(double value, int32_t low, int32_t high, std::string_view what);
 
+// Whether a picture of that size is one the server takes.
+bool isPictureSizeWithinLimits(int64_t width, int64_t height);
+
 // Refuses a picture size that is not positive in both directions or that is
 // beyond the resource limits (width, height, pixels in all). Sizes are whole
 // numbers of any width, so sums of margins cannot wrap.

@@ -3,6 +3,7 @@
 #include "imageserver/ImageData.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/Methods.h"
+#include "imageserver/ReadBackForm.h"
 
 #include <optional>
 
@@ -18,21 +19,26 @@ MagickCore::CompressionType compressionArgument(int32_t number) {
 }
 
 // Encodes in `format`, decodes that again and returns the second picture,
-// which then carries the format's own reading of the pixels.
+// which then carries the format's own reading of the pixels. The first
+// picture is let go as soon as it is encoded.
 Magick::Image reencoded(Magick::Image& image, std::string_view format, Warnings warnings) {
     image.magick(std::string(format));
-    std::string first = encodeImageBlob(image);
-    return decodeImageBlob(first, static_cast<int32_t>(first.size()), warnings, format);
+    const EncodedImage first = encodeImageBlob(image);
+    image = Magick::Image();
+    return decodeImageBlob(first.bytes(), static_cast<int32_t>(first.bytes().size()), warnings, format);
 }
 
-// Image bytes in another format; the picture is re-read in that format, and
-// the compression, when given, applies to the final encoding only.
-std::string convertedBlob(int32_t quality, int32_t length, std::string_view format, std::string_view data,
-                          std::optional<int32_t> compression) {
+// Image bytes in another format; the picture is re-read in that format (or
+// given the form it would be re-read in, where that gives the same bytes),
+// and the compression, when given, applies to the final encoding only.
+EncodedImage convertedBlob(int32_t quality, int32_t length, std::string_view format, std::string_view data,
+                           std::optional<int32_t> compression) {
     Magick::Image image = decodeImageBlob(data, length);
     requireValid(image);
     image.quality(qualityValue(quality));
     if (format.empty() || format == image.magick())
+        return encodeImageBlob(image);
+    if (!compression && takeReadBackForm(image, format))
         return encodeImageBlob(image);
     Magick::Image second = reencoded(image, format, Warnings::ToStandardError);
     if (compression)
@@ -42,7 +48,7 @@ std::string convertedBlob(int32_t quality, int32_t length, std::string_view form
 
 } // namespace
 
-void imh01(std::string& result, std::string_view path, std::string_view format) {
+void imh01(MethodResult& result, std::string_view path, std::string_view format) {
     Magick::Image image = readImageFile(path, Warnings::ToStandardError);
     requireValid(image);
     image.quality(100);
@@ -53,7 +59,7 @@ void imh01(std::string& result, std::string_view path, std::string_view format) 
     result = encodeImageBlob(image);
 }
 
-void imh02(std::string& result, int32_t length, std::string_view path, std::string_view data, int32_t quality) {
+void imh02(MethodResult& result, int32_t length, std::string_view path, std::string_view data, int32_t quality) {
     Magick::Image image = decodeImageBlob(data, length);
     requireValid(image);
     image.quality(qualityValue(quality));
@@ -61,7 +67,7 @@ void imh02(std::string& result, int32_t length, std::string_view path, std::stri
     result.clear();
 }
 
-void imh17(std::string& result, int32_t length, std::string_view path, std::string_view data, int32_t quality,
+void imh17(MethodResult& result, int32_t length, std::string_view path, std::string_view data, int32_t quality,
            int32_t compression) {
     Magick::Image image = decodeImageBlob(data, length);
     requireValid(image);
@@ -72,16 +78,16 @@ void imh17(std::string& result, int32_t length, std::string_view path, std::stri
     result.clear();
 }
 
-void imh07(std::string& result, int32_t quality, int32_t length, std::string_view format, std::string_view data) {
+void imh07(MethodResult& result, int32_t quality, int32_t length, std::string_view format, std::string_view data) {
     result = convertedBlob(quality, length, format, data, std::nullopt);
 }
 
-void imh18(std::string& result, int32_t quality, int32_t length, std::string_view format, std::string_view data,
+void imh18(MethodResult& result, int32_t quality, int32_t length, std::string_view format, std::string_view data,
            int32_t compression) {
     result = convertedBlob(quality, length, format, data, compression);
 }
 
-void imh13(std::string& result, std::string_view data, std::string_view format, int32_t colorSpace, int32_t imageType,
+void imh13(MethodResult& result, std::string_view data, std::string_view format, int32_t colorSpace, int32_t imageType,
            int32_t length, int32_t depth, int32_t compression) {
     Magick::Image image = decodeImageBlob(data, length);
     requireValid(image);

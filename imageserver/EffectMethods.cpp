@@ -19,10 +19,18 @@ namespace {
 constexpr double kQuantumScale = 257.0;
 
 // ImageMagick's median filter first clears a list of about 29 MB for every
-// thread it uses: on one thread it runs several times faster, on small and
-// large pictures alike. The thread limit is the library's only setting for
-// this, so it is lowered for the call and put back.
+// thread it uses: on pictures of a few megapixels that costs more than the
+// threads save, and one thread runs several times faster. On larger ones
+// (a camera photo) the threads win again. The thread limit is the
+// library's only setting for this, so it is lowered for the call and put
+// back.
+constexpr size_t kMostPixelsForOneThreadMedian = 4'000'000;
+
 void medianFilter(Magick::Image& image, double radius) {
+    if (image.columns() * image.rows() > kMostPixelsForOneThreadMedian) {
+        image.medianFilter(radius);
+        return;
+    }
     static std::mutex oneAtATime;
     std::lock_guard lock(oneAtATime);
     struct ThreadLimit {
@@ -125,7 +133,7 @@ void applyAdjustment(Magick::Image& image, std::string_view operation, std::stri
 
 } // namespace
 
-void imh15(std::string& result, int32_t length, std::string_view data, std::string_view operation, int32_t amount1,
+void imh15(MethodResult& result, int32_t length, std::string_view data, std::string_view operation, int32_t amount1,
            int32_t amount2) {
     Magick::Image image = decodeImageBlob(data, length);
     requireValid(image);
@@ -138,7 +146,7 @@ void imh15(std::string& result, int32_t length, std::string_view data, std::stri
 
 // Resizes to exactly width x height (no fit modes here), then applies each
 // effect whose switch is exactly 1.
-void imh16(std::string& result, int32_t height, int32_t length, std::string_view data, int32_t mode, int32_t width,
+void imh16(MethodResult& result, int32_t height, int32_t length, std::string_view data, int32_t mode, int32_t width,
            int32_t swirl, int32_t swirlDegrees, int32_t implode, int32_t negate, int32_t edge, int32_t edgeSize,
            int32_t edgeRaised) {
     Magick::Image image = decodeImageBlob(data, length);
@@ -160,7 +168,7 @@ void imh16(std::string& result, int32_t height, int32_t length, std::string_view
     result = encodeImageBlob(image);
 }
 
-void imh19(std::string& result, int32_t length, std::string_view data, std::string_view operation,
+void imh19(MethodResult& result, int32_t length, std::string_view data, std::string_view operation,
            std::string_view argText, double value1, double value2, double value3) {
     for (double value : {value1, value2, value3})
         if (!std::isfinite(value))

@@ -1,6 +1,7 @@
 #include "imageserver/ImageData.h"
 
 #include "imageserver/ArgumentChecks.h"
+#include "imageserver/BmpEncoder.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/PngEncoder.h"
 #include "platform/Files.h"
@@ -99,6 +100,50 @@ void refuseOversizedFrames(const std::string& readName, std::string_view blob, b
         requirePictureSize(static_cast<int64_t>(columns), static_cast<int64_t>(rows), "Picture");
 }
 
+// What Magick++ does when it reads image bytes, without first copying them
+// into a blob of its own: a 24-megapixel BMP is 72 MB.
+void readBytes(Magick::Image& image, std::string_view bytes) {
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::Image* decoded = MagickCore::BlobToImage(image.imageInfo(), bytes.data(), bytes.size(), exception);
+    if (decoded && decoded->next) {
+        MagickCore::Image* rest = decoded->next;
+        decoded->next = nullptr;
+        rest->previous = nullptr;
+        MagickCore::DestroyImageList(rest);
+    }
+    image.replaceImage(decoded);
+    if (!decoded && exception->severity == MagickCore::UndefinedException) {
+        MagickCore::DestroyExceptionInfo(exception);
+        if (!image.quiet())
+            Magick::throwExceptionExplicit(MagickCore::ImageWarning, "No image was loaded.");
+        return;
+    }
+    // Destroys the record itself when it throws.
+    Magick::throwException(exception, image.quiet());
+    MagickCore::DestroyExceptionInfo(exception);
+}
+
+// Whether PNG or BMP bytes state a size in their header that the server
+// takes: their readers decode that size, so asking the reader (a partial
+// decoding, a good share of the work on a small picture) can tell nothing
+// more. False for other bytes and for sizes the reader is to be asked about.
+bool headerSizeIsWithinLimits(std::string_view bytes) {
+    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])); };
+    const auto big32 = [&](size_t i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
+    const auto little32 = [&](size_t i) { return byte(i + 3) << 24 | byte(i + 2) << 16 | byte(i + 1) << 8 | byte(i); };
+    if (bytes.size() >= 24 && bytes.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8)) &&
+        bytes.substr(12, 4) == "IHDR")
+        return isPictureSizeWithinLimits(big32(16), big32(20));
+    if (bytes.size() >= 26 && bytes.starts_with("BM")) {
+        const uint32_t headerSize = little32(14);
+        if (headerSize == 40 || headerSize == 108 || headerSize == 124) {
+            const int64_t height = static_cast<int32_t>(little32(22)); // negative: rows from the top
+            return isPictureSizeWithinLimits(static_cast<int32_t>(little32(18)), height < 0 ? -height : height);
+        }
+    }
+    return false;
+}
+
 // Called from the handler of a decoding warning.
 void handleWarning(const Magick::Warning& warning, Warnings warnings) {
     if (warnings == Warnings::AreErrors)
@@ -153,21 +198,22 @@ Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings wa
                       " bytes of image data"};
     const std::string_view bytes = data.substr(0, static_cast<size_t>(length));
     std::string format(formatHint);
-    if (format.empty() && length > 0) {
+    // Bytes the server encoded itself hold a picture it has already taken;
+    // a PNG or BMP whose header says it is one the server takes is neither an
+    // SVG nor larger.
+    if (formatHint.empty() && length > 0 && !headerSizeIsWithinLimits(bytes)) {
         std::string detected = detectFormat(bytes.data(), bytes.size(), {});
         if (detected == "SVG")
             refuseOutsideReferences(bytes);
         format = readerFormatFor(detected);
-    }
-    if (length > 0)
         refuseOversizedFrames(format.empty() ? std::string() : format + ":", bytes, true);
-    Magick::Blob blob(bytes.data(), bytes.size());
+    }
     Magick::Image image;
     image.subRange(1);
     if (!format.empty())
         image.magick(format);
     try {
-        image.read(blob);
+        readBytes(image, bytes);
     } catch (const Magick::Warning& warning) {
         handleWarning(warning, warnings);
     }
@@ -225,14 +271,28 @@ void forceTrueColor(Magick::Image& image) {
         image.colorSpace(MagickCore::sRGBColorspace);
 }
 
-std::string encodeImageBlob(Magick::Image& image) {
+EncodedImage::EncodedImage(Magick::Blob blob) {
+    auto kept = std::make_shared<const Magick::Blob>(std::move(blob));
+    bytes_ = std::string_view(static_cast<const char*>(kept->data()), kept->length());
+    keeper_ = std::move(kept);
+}
+
+EncodedImage::EncodedImage(std::string bytes) {
+    auto kept = std::make_shared<const std::string>(std::move(bytes));
+    bytes_ = *kept;
+    keeper_ = std::move(kept);
+}
+
+EncodedImage encodeImageBlob(Magick::Image& image) {
     image.repage();
     image.magick(image.magick());
     if (std::optional<std::string> png = encodePng(image))
-        return std::move(*png);
+        return EncodedImage(std::move(*png));
+    if (std::optional<std::string> bmp = encodeBmp(image))
+        return EncodedImage(std::move(*bmp));
     Magick::Blob blob;
     image.write(&blob);
-    return std::string(static_cast<const char*>(blob.data()), blob.length());
+    return EncodedImage(std::move(blob));
 }
 
 void writeImageFile(Magick::Image& image, std::string_view path, const WriteCheck& check) {
@@ -247,12 +307,12 @@ void writeImageFile(Magick::Image& image, std::string_view path, const WriteChec
         return;
     }
     image.magick(format);
-    std::string bytes = encodeImageBlob(image);
+    const EncodedImage encoded = encodeImageBlob(image);
     if (check)
-        check(bytes);
-    std::string error;
-    if (!platform::writeFileAtomically(target, bytes, &error))
-        throw Refusal{"Unable to write " + target.string() + ": " + error};
+        check(encoded.bytes());
+    platform::AtomicFileWriter file(target);
+    if (!file.write(encoded.bytes()) || !file.commit())
+        throw Refusal{"Unable to write " + target.string() + ": " + file.error()};
 }
 
 } // namespace lumexa

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/AutomationServer.h"
+
 #include <Magick++.h>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,10 +18,28 @@ enum class Warnings {
     AreErrors,       // thrown like errors
 };
 
+// Image bytes as their encoder left them (ImageMagick's own buffer, or the
+// text the PNG writer made), so that they are handed on without a copy.
+// Copies share the bytes.
+class EncodedImage {
+public:
+    explicit EncodedImage(Magick::Blob blob);
+    explicit EncodedImage(std::string bytes);
+    std::string_view bytes() const { return bytes_; }
+    // The bytes as a method's result, still without a copy.
+    platform::AutomationResult handedOn() && { return {std::move(keeper_), bytes_}; }
+
+private:
+    std::shared_ptr<const void> keeper_;
+    std::string_view bytes_;
+};
+
 // Decodes exactly `length` bytes of `data` (0 <= length <= data's size, else
-// a Refusal); the format comes from the content. Only the first frame is
-// decoded: methods work on it alone. `formatHint` names the format for bytes
-// the server encoded itself (some formats carry no signature).
+// a Refusal), read where they are; the format comes from the content, and
+// a picture larger than the server takes is refused before it is decoded.
+// Only the first frame is decoded: methods work on it alone. `formatHint`
+// names the format of bytes the server encoded itself (some formats carry
+// no signature), which are neither sniffed nor measured first.
 Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings warnings = Warnings::ToStandardError,
                               std::string_view formatHint = {});
 
@@ -43,11 +64,11 @@ void forceTrueColor(Magick::Image& image);
 
 // The picture encoded in its current format and settings, its virtual
 // canvas reset first (crops and rotations leave one).
-std::string encodeImageBlob(Magick::Image& image);
+EncodedImage encodeImageBlob(Magick::Image& image);
 
 // Looks at the encoded bytes before they replace the target; throws to stop
 // the write. The picture's format is then the one written.
-using WriteCheck = std::function<void(const std::string& bytes)>;
+using WriteCheck = std::function<void(std::string_view bytes)>;
 
 // Writes the picture to `path` in the format its extension names (or its own
 // format when the extension names none) through a temporary file in the

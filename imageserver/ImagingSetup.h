@@ -4,13 +4,16 @@
 namespace lumexa {
 
 // Where the pixels of the pictures a call holds at once may live: up to
-// 256 MiB on the heap, then in files of the server's private temporary
-// folder, up to 1 GiB (the most Debian's ImageMagick policy allows), read
-// and written there rather than mapped into memory, so that they add
-// nothing to the program's memory. A method that holds a 6000x4000 camera
-// photo (192 MB) four or five times over fits.
+// 256 MiB on the heap, then up to 512 MiB in files of the server's private
+// temporary folder mapped into memory (pages the system may write out
+// rather than keep), then up to 1 GiB more in such files read and written a
+// row at a time, which is slow for effects that read pixels out of order.
+// These are the values of Debian's ImageMagick policy, which caps them, and
+// so the room ImageMagick's own converter has: an effect that holds a
+// 6000x4000 camera photo (192 MB) three times over works in memory, one
+// that holds it four or five times over still fits.
 inline constexpr unsigned long long kMaxMemory = 256ull << 20;
-inline constexpr unsigned long long kMaxMap = 0;
+inline constexpr unsigned long long kMaxMap = 512ull << 20;
 inline constexpr unsigned long long kMaxDisk = 1ull << 30;
 inline constexpr unsigned long long kMaxFrames = 1000; // images in one list
 // What one picture may be, whether decoded or made by the server (resized,

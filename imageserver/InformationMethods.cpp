@@ -86,26 +86,28 @@ std::string verboseDescription(Magick::Image& image) {
 
 } // namespace
 
-void imh10(std::string& result, int32_t length, std::string_view data) {
+void imh10(MethodResult& result, int32_t length, std::string_view data) {
     Magick::Image image = decodeImageBlob(data, length);
     requireValid(image);
-    appendAttributes(result, image, "");
-    appendDetails(result, image);
+    std::string& text = result.text();
+    appendAttributes(text, image, "");
+    appendDetails(text, image);
 }
 
-void imh12(std::string& result, int32_t detail, std::string_view path) {
+void imh12(MethodResult& result, int32_t detail, std::string_view path) {
     Magick::Image image = detail == 0 ? pingImageFile(path) : readImageFile(path, Warnings::AreErrors);
     requireValid(image);
-    appendAttributes(result, image, path);
+    std::string& text = result.text();
+    appendAttributes(text, image, path);
     if (detail > 0)
-        appendDetails(result, image);
+        appendDetails(text, image);
     if (detail > 1)
-        pair(result, "signature", image.signature(true));
+        pair(text, "signature", image.signature(true));
 }
 
 // A report that cannot be written leaves the method with the empty text, as
 // any other failure here does.
-void imh14(std::string& result, std::string_view path, std::string_view reportPath) {
+void imh14(MethodResult& result, std::string_view path, std::string_view reportPath) {
     Magick::Image image = readImageFile(path, Warnings::ToStandardError);
     requireValid(image);
     std::string report = verboseDescription(image);

@@ -76,7 +76,7 @@ std::vector<uint16_t> samples(Magick::Image image) {
 
 // The hidden picture lives in the low bits of the carrier's samples: it
 // comes back only when the encoded bytes give back every sample.
-void requireHiddenPictureKept(const Magick::Image& carrier, const std::string& bytes, const std::string& format) {
+void requireHiddenPictureKept(const Magick::Image& carrier, std::string_view bytes, const std::string& format) {
     Magick::Image written = decodeImageBlob(bytes, static_cast<int32_t>(bytes.size()), Warnings::AreErrors, format);
     if (written.columns() != carrier.columns() || written.rows() != carrier.rows() ||
         samples(written) != samples(carrier))
@@ -85,7 +85,7 @@ void requireHiddenPictureKept(const Magick::Image& carrier, const std::string& b
 
 } // namespace
 
-void imh04(std::string& result, std::string_view cover, std::string_view mark, std::string_view stegano,
+void imh04(MethodResult& result, std::string_view cover, std::string_view mark, std::string_view stegano,
            std::string_view overlay, int32_t coverLength, int32_t markLength, int32_t steganoLength,
            int32_t overlayLength, int32_t markType, int32_t markX, int32_t markY, int32_t transparency) {
     Magick::Image image = decodeImageBlob(cover, coverLength);
@@ -113,11 +113,11 @@ void imh04(std::string& result, std::string_view cover, std::string_view mark, s
     image.quality(100);
     result = encodeImageBlob(image);
     if (carrier)
-        requireHiddenPictureKept(*carrier, result, image.magick());
+        requireHiddenPictureKept(*carrier, result.bytes(), image.magick());
 }
 
 // Recovers a hidden picture of width x height from the carrier file.
-void imh05(std::string& result, int32_t height, std::string_view resultPath, int32_t quality,
+void imh05(MethodResult& result, int32_t height, std::string_view resultPath, int32_t quality,
            std::string_view /*reserved*/, int32_t width, std::string_view imagePath) {
     refusePathSyntax(imagePath);
     requirePictureSize(width, height, "Hidden picture");
@@ -131,7 +131,7 @@ void imh05(std::string& result, int32_t height, std::string_view resultPath, int
 }
 
 // Hides the picture of markPath in the carrier of imagePath.
-void imh06(std::string& result, std::string_view markPath, std::string_view resultPath, int32_t quality,
+void imh06(MethodResult& result, std::string_view markPath, std::string_view resultPath, int32_t quality,
            std::string_view imagePath) {
     Magick::Image image = readImageFile(imagePath, Warnings::ToStandardError);
     Magick::Image hidden = readImageFile(markPath, Warnings::ToStandardError);
@@ -142,11 +142,11 @@ void imh06(std::string& result, std::string_view markPath, std::string_view resu
     const Magick::Image carrier = image;
     image.quality(qualityValue(quality));
     writeImageFile(image, resultPath,
-                   [&](const std::string& bytes) { requireHiddenPictureKept(carrier, bytes, image.magick()); });
+                   [&](std::string_view bytes) { requireHiddenPictureKept(carrier, bytes, image.magick()); });
     result.clear();
 }
 
-void imh11(std::string& result, std::string_view path) {
+void imh11(MethodResult& result, std::string_view path) {
     Magick::Image image = readImageFile(path, Warnings::ToStandardError);
     requireValid(image);
     result = image.signature(true);

@@ -11,8 +11,33 @@ std::string errorResult(std::string_view detail) {
     return text;
 }
 
-std::string runMethodBody(ExceptionRule rule, const std::function<void(std::string&)>& body) {
-    std::string result;
+MethodResult& MethodResult::operator=(std::string text) {
+    text_ = std::move(text);
+    image_.reset();
+    return *this;
+}
+
+MethodResult& MethodResult::operator=(EncodedImage image) {
+    image_ = std::move(image);
+    text_.clear();
+    return *this;
+}
+
+std::string& MethodResult::text() {
+    image_.reset();
+    return text_;
+}
+
+std::string_view MethodResult::bytes() const { return image_ ? image_->bytes() : std::string_view(text_); }
+
+platform::AutomationResult MethodResult::handedOn() && {
+    if (image_)
+        return std::move(*image_).handedOn();
+    return std::move(text_);
+}
+
+platform::AutomationResult runMethodBody(ExceptionRule rule, const std::function<void(MethodResult&)>& body) {
+    MethodResult result;
     auto caught = [&](const char* message) {
         if (rule == ExceptionRule::ErrorResult)
             result = errorResult(message);
@@ -26,7 +51,7 @@ std::string runMethodBody(ExceptionRule rule, const std::function<void(std::stri
     } catch (const std::exception& exception) {
         caught(exception.what());
     }
-    return result;
+    return std::move(result).handedOn();
 }
 
 } // namespace lumexa

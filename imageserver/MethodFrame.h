@@ -1,14 +1,33 @@
 #pragma once
 
+#include "imageserver/ImageData.h"
 #include "platform/AutomationServer.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // What every method of clsLumexa shares: how its body's failures become its
 // result. A body appends to or sets `result`; the frame returns it.
 namespace lumexa {
+
+// What a body gives back: a text it builds, or image bytes, which reach the
+// caller as their encoder left them, without a copy on the way.
+class MethodResult {
+public:
+    MethodResult& operator=(std::string text);
+    MethodResult& operator=(EncodedImage image);
+    void clear() { *this = std::string(); }
+    // The text, to build on (image bytes set before are dropped).
+    std::string& text();
+    std::string_view bytes() const;
+    platform::AutomationResult handedOn() &&;
+
+private:
+    std::string text_;
+    std::optional<EncodedImage> image_;
+};
 
 // Callers recognise a failure by these first nine characters.
 inline constexpr std::string_view kErrorMarker = "|_error_|";
@@ -28,15 +47,15 @@ enum class ExceptionRule {
     KeepText,    // the exception is dropped; the text built so far is the result
 };
 
-std::string runMethodBody(ExceptionRule rule, const std::function<void(std::string&)>& body);
+platform::AutomationResult runMethodBody(ExceptionRule rule, const std::function<void(MethodResult&)>& body);
 
 // A row of the method table. The parameter types come from the body's
-// signature: void body(std::string& result, <std::string_view|int32_t|double>...).
+// signature: void body(MethodResult& result, <std::string_view|int32_t|double>...).
 template <typename... Params>
 platform::AutomationMember method(int32_t dispId, std::string name, ExceptionRule rule,
-                                  void (*body)(std::string&, Params...)) {
+                                  void (*body)(MethodResult&, Params...)) {
     return platform::makeAutomationMember<Params...>(dispId, std::move(name), [rule, body](Params... arguments) {
-        return runMethodBody(rule, [&](std::string& result) { body(result, arguments...); });
+        return runMethodBody(rule, [&](MethodResult& result) { body(result, arguments...); });
     });
 }
 

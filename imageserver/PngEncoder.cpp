@@ -1,6 +1,7 @@
 #include "imageserver/PngEncoder.h"
 
 #include "imageserver/ColorCensus.h"
+#include "imageserver/StandIn.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -378,54 +379,55 @@ std::vector<PixelPacket> standInPixels(const Census& census) {
     return pixels;
 }
 
-// ImageMagick's encoding of a one-row picture of `pixels` with the
-// picture's attributes and settings.
-std::optional<std::string> encodeStandIn(const Magick::Image& image, const std::vector<PixelPacket>& pixels) {
-    const MagickCore::Image* picture = image.constImage();
-    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
-    MagickCore::Image* standIn = MagickCore::CloneImage(picture, pixels.size(), 1, MagickCore::MagickTrue, exception);
-    std::optional<std::string> bytes;
-    if (standIn) {
-        if (PixelPacket* row = MagickCore::QueueAuthenticPixels(standIn, 0, 0, pixels.size(), 1, exception)) {
-            std::copy(pixels.begin(), pixels.end(), row);
-            if (MagickCore::SyncAuthenticPixels(standIn, exception)) {
-                standIn->taint = picture->taint; // which decides what the time chunk says
-                size_t length = 0;
-                if (void* blob = MagickCore::ImageToBlob(image.constImageInfo(), standIn, &length, exception)) {
-                    bytes.emplace(static_cast<const char*>(blob), length);
-                    MagickCore::RelinquishMagickMemory(blob);
-                }
-            }
-        }
-        MagickCore::DestroyImage(standIn);
-    }
-    MagickCore::DestroyExceptionInfo(exception);
-    return bytes;
-}
+// The census of a plain PNG picture and ImageMagick's encoding of its
+// stand-in; none when the stand-in cannot speak for the picture.
+struct StandIn {
+    Census census;
+    std::vector<PixelPacket> pixels;
+    std::string bytes;
+};
 
-} // namespace
-
-std::optional<std::string> encodePng(Magick::Image& image) {
+std::optional<StandIn> standInFor(Magick::Image& image) {
     if (!isPlainPng(image.constImage(), image.constImageInfo()))
         return std::nullopt;
     // The writer would do the same first.
     if (image.classType() == MagickCore::PseudoClass)
         image.classType(MagickCore::DirectClass);
     const MagickCore::Image* picture = image.constImage();
-    const Census census = takeCensus(picture);
+    StandIn standIn{takeCensus(picture), {}, {}};
     // The writer reduces samples of a picture of fewer than 4 bits first, and
     // its choices for a picture of many colours with transparency depend on
     // every pixel's opacity.
-    if (census.manyColours && (picture->matte || picture->depth < 4))
+    if (standIn.census.manyColours && (picture->matte || picture->depth < 4))
         return std::nullopt;
+    standIn.pixels = standInPixels(standIn.census);
+    std::optional<std::string> bytes = encodeOneRowInPlaceOf(image, standIn.pixels);
+    if (!bytes)
+        return std::nullopt;
+    standIn.bytes = std::move(*bytes);
+    return standIn;
+}
 
-    const std::vector<PixelPacket> pixels = standInPixels(census);
-    const std::optional<std::string> standIn = encodeStandIn(image, pixels);
+} // namespace
+
+std::optional<std::string> pngStandIn(Magick::Image& image) {
+    std::optional<StandIn> standIn = standInFor(image);
     if (!standIn)
         return std::nullopt;
-    const std::vector<Chunk> chunks = chunksOf(*standIn);
+    return std::move(standIn->bytes);
+}
+
+std::optional<std::string> encodePng(Magick::Image& image) {
+    const std::optional<StandIn> made = standInFor(image);
+    if (!made)
+        return std::nullopt;
+    const MagickCore::Image* picture = image.constImage();
+    const Census& census = made->census;
+    const std::vector<PixelPacket>& pixels = made->pixels;
+    const std::string& standIn = made->bytes;
+    const std::vector<Chunk> chunks = chunksOf(standIn);
     Form form;
-    const std::optional<std::vector<unsigned char>> samples = standInSamples(*standIn, form);
+    const std::optional<std::vector<unsigned char>> samples = standInSamples(standIn, form);
     if (chunks.empty() || !samples)
         return std::nullopt;
     for (const Chunk& chunk : chunks)
@@ -462,7 +464,7 @@ std::optional<std::string> encodePng(Magick::Image& image) {
     // The stand-in's chunks with the picture's header and image data.
     const std::vector<Chunk> encoded = chunksOf(*rows);
     std::string png(kSignature);
-    png.reserve(standIn->size() + rows->size());
+    png.reserve(standIn.size() + rows->size());
     bool dataDone = false;
     for (const Chunk& chunk : chunks) {
         if (chunk.type == "IHDR" || chunk.type == "IDAT") {

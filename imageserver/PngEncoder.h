@@ -23,4 +23,10 @@ namespace lumexa {
 // then ImageMagick's own writer is the one to use.
 std::optional<std::string> encodePng(Magick::Image& image);
 
+// ImageMagick's encoding of the stand-in encodePng would write for the
+// picture: every chunk as in the picture's own encoding but its header and
+// pixel data. nullopt where encodePng would leave the picture to
+// ImageMagick's own writer.
+std::optional<std::string> pngStandIn(Magick::Image& image);
+
 } // namespace lumexa

@@ -20,7 +20,7 @@ ssize_t centredOffset(int64_t room, size_t size) {
 
 // Modes below 10 give exactly width x height, 10 and above fit inside it;
 // the last digit chooses the resampler.
-void imh08(std::string& result, int32_t height, int32_t length, std::string_view data, int32_t mode, int32_t width) {
+void imh08(MethodResult& result, int32_t height, int32_t length, std::string_view data, int32_t mode, int32_t width) {
     Magick::Image image = decodeImageBlob(data, length);
     requireValid(image);
     SizeRule rule = SizeRule::Exact;
@@ -33,7 +33,7 @@ void imh08(std::string& result, int32_t height, int32_t length, std::string_view
     result = encodeImageBlob(image);
 }
 
-void imh09(std::string& result, std::string_view color, int32_t length, int32_t width, int32_t height,
+void imh09(MethodResult& result, std::string_view color, int32_t length, int32_t width, int32_t height,
            std::string_view data) {
     Magick::Image image = decodeImageBlob(data, length);
     requireValid(image);
@@ -50,7 +50,7 @@ void imh09(std::string& result, std::string_view color, int32_t length, int32_t 
 // The picture fitted into maxWidth x maxHeight, optionally overlaid, centred
 // on a canvas with captionSpace rows below (captionSpace 0 or more), then
 // bordered and framed. reserved1 and reserved2 are never read.
-void imh03(std::string& result, std::string_view data, int32_t length, std::string_view overlay, int32_t overlayLength,
+void imh03(MethodResult& result, std::string_view data, int32_t length, std::string_view overlay, int32_t overlayLength,
            int32_t captionSpace, std::string_view canvasColor, int32_t borderSize, std::string_view borderColor,
            int32_t frameSize, std::string_view frameColor, int32_t /*reserved1*/, int32_t /*reserved2*/,
            int32_t maxWidth, int32_t maxHeight) {

@@ -71,8 +71,8 @@ AutomationStatus AutomationDispatcher::invoke(int32_t dispId, const AutomationAr
                 return status;
             }
         }
-        std::string text = member->call(values);
-        send(result, text);
+        const AutomationResult text = member->call(values);
+        send(result, text.bytes());
         return AUTOMATION_OK;
     } catch (const std::bad_alloc&) {
         send(error, "Out of memory");

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,23 +17,40 @@
 // function tables, and the lock count that DllCanUnloadNow answers from.
 namespace platform {
 
+// What a method gives back: a text of its own, or bytes that `keeper` keeps
+// alive (a buffer the method filled), so that a large result reaches the
+// caller's sink without being copied on the way.
+class AutomationResult {
+public:
+    AutomationResult(std::string text = {}) : text_(std::move(text)) {}
+    AutomationResult(std::shared_ptr<const void> keeper, std::string_view bytes)
+        : keeper_(std::move(keeper)), bytes_(bytes) {}
+    std::string_view bytes() const { return keeper_ ? bytes_ : std::string_view(text_); }
+
+private:
+    std::string text_;
+    std::shared_ptr<const void> keeper_;
+    std::string_view bytes_;
+};
+
 struct AutomationMember {
     int32_t dispId = 0;
     std::string name;
     std::vector<AutomationType> parameters;
     // Receives the arguments already checked and converted to `parameters`.
-    std::function<std::string(std::span<const AutomationValue>)> call;
+    std::function<AutomationResult(std::span<const AutomationValue>)> call;
 };
 
 // A member from a callable taking exactly Params... (std::string_view,
-// int32_t or double) and returning the result text.
+// int32_t or double) and returning the result (a text, or an
+// AutomationResult).
 template <typename... Params, typename Callable>
 AutomationMember makeAutomationMember(int32_t dispId, std::string name, Callable callable) {
     AutomationMember member;
     member.dispId = dispId;
     member.name = std::move(name);
     member.parameters = {automationTypeOf<Params>()...};
-    member.call = [callable = std::move(callable)](std::span<const AutomationValue> arguments) {
+    member.call = [callable = std::move(callable)](std::span<const AutomationValue> arguments) -> AutomationResult {
         return [&]<size_t... I>(std::index_sequence<I...>) { return callable(std::get<Params>(arguments[I])...); }
         (std::index_sequence_for<Params...>{});
     };

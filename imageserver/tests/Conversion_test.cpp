@@ -190,3 +190,90 @@ TEST(LumexaConversion, ConvertWithNoAttributesOnlyReencodesAtFullQuality) {
     std::string deep = call("imh13", {sv(jpeg), std::string_view("PNG"), 0, 0, length(jpeg), 1000, 0});
     EXPECT_FALSE(deep.empty());
 }
+
+namespace {
+
+// A conversion as it was defined: encoded in the new format, read back,
+// and encoded again with the library's default settings (encoded once at
+// the quality when the format stays).
+std::string encodedReadBackAndEncodedAgain(const std::string& source, size_t quality, const std::string& format) {
+    Magick::Image image = readLikeTheServer(source);
+    image.quality(quality);
+    const bool sameFormat = image.magick() == format;
+    image.magick(format);
+    const std::string first = writeLikeTheServer(image);
+    return sameFormat ? first : writeLikeTheServer(readLikeTheServer(first, format));
+}
+
+Magick::Image withResolution(Magick::Image image, double density, MagickCore::ResolutionType units) {
+    image.density(Magick::Geometry(static_cast<size_t>(density), static_cast<size_t>(density)));
+    image.resolutionUnits(units);
+    return image;
+}
+
+Magick::Image partlyTransparent(Magick::Image image) {
+    image.matte(true);
+    image.modifyImage();
+    for (size_t x = 0; x < image.columns(); x += 3) {
+        Magick::Color colour = image.pixelColor(x, 1);
+        colour.alphaQuantum(x % 2 ? 65535 : 20000);
+        image.pixelColor(x, 1, colour);
+    }
+    return image;
+}
+
+} // namespace
+
+// Conversions to BMP and PNG encode once; the bytes are those of encoding,
+// reading back and encoding again, whatever the picture carries.
+TEST(LumexaConversion, ConvertedBytesAreThoseOfEncodingReadingBackAndEncodingAgain) {
+    Magick::Image greys = varied(31, 17);
+    greys.type(MagickCore::GrayscaleType);
+    Magick::Image commented = blocks(30, 20, 7);
+    commented.comment("a comment");
+    commented.backgroundColor(Magick::Color("#123456"));
+    Magick::Image profiled = varied(31, 17);
+    const std::string exif("Exif\0\0II*\0\x08\0\0\0\0\0\0\0\0\0", 20);
+    profiled.profile("exif", Magick::Blob(exif.data(), exif.size()));
+    profiled.renderingIntent(MagickCore::SaturationIntent);
+    Magick::Image linear = blocks(30, 20, 12);
+    linear.image()->gamma = 1.0;
+    Magick::Image cmyk = varied(31, 17);
+    cmyk.colorSpace(MagickCore::CMYKColorspace);
+    struct Picture {
+        const char* name;
+        Magick::Image picture;
+    };
+    const Picture pictures[] = {
+        {"16-bit photo", varied(31, 17)},
+        {"design of 12 colours", blocks(30, 20, 12)},
+        {"two colours", blocks(30, 20, 2)},
+        {"one colour", blocks(30, 20, 1)},
+        {"16-bit greys", greys},
+        {"partly transparent", partlyTransparent(varied(31, 17))},
+        {"transparent design", partlyTransparent(blocks(30, 20, 5))},
+        {"300 dots an inch", withResolution(blocks(30, 20, 12), 300, MagickCore::PixelsPerInchResolution)},
+        {"72 dots a centimetre", withResolution(varied(31, 17), 72, MagickCore::PixelsPerCentimeterResolution)},
+        {"comment and background", commented},
+        {"profile and intent", profiled},
+        {"linear gamma", linear},
+        {"CMYK", cmyk},
+    };
+    for (const auto& [name, picture] : pictures)
+        for (const char* sourceFormat : {"PNG", "JPEG", "BMP", "BMP3", "GIF", "TIFF", "PPM"}) {
+            if (std::string_view(name) == "CMYK" && std::string_view(sourceFormat) != "JPEG" &&
+                std::string_view(sourceFormat) != "TIFF")
+                continue;
+            const std::string source = encode(picture, sourceFormat);
+            for (const char* format : {"BMP", "PNG", "JPEG"})
+                for (int32_t quality : {100, 0, 42}) {
+                    const std::string converted =
+                        call("imh07", {quality, length(source), std::string_view(format), sv(source)});
+                    ASSERT_FALSE(isErrorResult(converted))
+                        << name << " " << sourceFormat << " to " << format << ": " << converted;
+                    EXPECT_EQ(pngChunks(converted),
+                              pngChunks(encodedReadBackAndEncodedAgain(source, static_cast<size_t>(quality), format)))
+                        << name << ", " << sourceFormat << " to " << format << " at quality " << quality;
+                }
+        }
+}

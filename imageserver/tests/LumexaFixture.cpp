@@ -81,6 +81,17 @@ Magick::Image varied(size_t width, size_t height) {
     return image;
 }
 
+Magick::Image blocks(size_t width, size_t height, size_t colours) {
+    std::vector<uint16_t> rgb;
+    for (size_t y = 0; y < height; ++y)
+        for (size_t x = 0; x < width; ++x) {
+            const size_t cell = (x / 5 + y / 5 * (width / 5)) % colours;
+            for (size_t channel : {cell * 37 % 256, cell * 91 % 256, cell * 53 % 256})
+                rgb.push_back(static_cast<uint16_t>(channel * 257));
+        }
+    return fromSamples(width, height, rgb);
+}
+
 std::string encode(Magick::Image image, const std::string& format) {
     image.magick(format);
     Magick::Blob blob;
@@ -162,6 +173,45 @@ std::string pngChunk(const std::string& type, const std::string& data) {
     uLong crc = crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), static_cast<uInt>(chunk.size() - 4));
     putBig32(chunk, static_cast<uint32_t>(crc));
     return chunk;
+}
+
+Magick::Image readLikeTheServer(const std::string& bytes, const std::string& format) {
+    Magick::Image image;
+    image.subRange(1);
+    if (!format.empty())
+        image.magick(format);
+    try {
+        image.read(Magick::Blob(bytes.data(), bytes.size()));
+    } catch (const Magick::Warning&) {
+    }
+    return image;
+}
+
+std::string writeLikeTheServer(Magick::Image image) {
+    image.repage();
+    image.magick(image.magick());
+    Magick::Blob blob;
+    image.write(&blob);
+    return std::string(static_cast<const char*>(blob.data()), blob.length());
+}
+
+std::vector<std::pair<std::string, std::string>> pngChunks(const std::string& png) {
+    std::vector<std::pair<std::string, std::string>> list;
+    if (png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+        return {{"not a PNG", png.substr(0, 100)}};
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(png[at + i])); };
+        const uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        std::string type = png.substr(at + 4, 4);
+        std::string data = png.substr(at + 8, length);
+        if (type == "tIME")
+            data.clear();
+        else if ((type == "tEXt" || type == "zTXt") && data.rfind("date:", 0) == 0)
+            data.resize(data.find('\0')); // the key alone
+        list.emplace_back(type, data);
+        at += 12 + size_t{length};
+    }
+    return list;
 }
 
 const std::string& convertProgram() {

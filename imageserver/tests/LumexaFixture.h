@@ -33,6 +33,8 @@ std::string encode(Magick::Image image, const std::string& format);
 std::string png(size_t width, size_t height, const std::string& color = "#C81E3C");
 // Every pixel a different colour, with 16-bit samples that 8 bits cannot hold.
 Magick::Image varied(size_t width, size_t height);
+// Blocks of 5x5 pixels in a few colours, as a grid design is.
+Magick::Image blocks(size_t width, size_t height, size_t colours);
 Magick::Image decode(const std::string& bytes);
 // Enough of an RGB colour profile's header for ImageMagick to attach it.
 Magick::Blob iccProfile(size_t size);
@@ -59,6 +61,17 @@ Magick::Image fromSamples(size_t width, size_t height, const std::vector<uint16_
 // PNG writes it.
 void putBig32(std::string& out, uint32_t value);
 std::string pngChunk(const std::string& type, const std::string& data);
+
+// Image bytes read as the server reads them: the first frame, in `format`
+// when given, warnings ignored.
+Magick::Image readLikeTheServer(const std::string& bytes, const std::string& format = "");
+// The picture written as the server writes it, by ImageMagick's own writer:
+// its virtual canvas reset, in its own format.
+std::string writeLikeTheServer(Magick::Image image);
+
+// The chunks of PNG bytes, type and data, with the data of the chunks that
+// tell the time of writing (tIME, and the texts "date:...") left out.
+std::vector<std::pair<std::string, std::string>> pngChunks(const std::string& png);
 
 // ImageMagick's own converter program, found by its versioned name: the
 // reference for what the library does. "" when it is not installed (tests

@@ -11,50 +11,17 @@ namespace {
 
 std::string_view sv(const std::string& text) { return text; }
 
-// The chunks of PNG bytes, type and data; the text and time chunks without
-// their data, which tells the time of writing.
-std::vector<std::pair<std::string, std::string>> chunks(const std::string& png) {
-    std::vector<std::pair<std::string, std::string>> list;
-    if (png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
-        return {{"not a PNG", png.substr(0, 100)}};
-    for (size_t at = 8; at + 12 <= png.size();) {
-        const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(png[at + i])); };
-        const uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
-        std::string type = png.substr(at + 4, 4);
-        const bool timed = type == "tEXt" || type == "zTXt" || type == "tIME";
-        list.emplace_back(type, timed ? "" : png.substr(at + 8, length));
-        at += 12 + size_t{length};
-    }
-    return list;
-}
-
 // What ImageMagick's own writer makes of the picture at that quality, after
 // `change` (the server's steps before it encodes).
 std::string libraryPng(const std::string& png, size_t quality, void (*change)(Magick::Image&) = nullptr) {
-    Magick::Image image;
-    image.subRange(1);
-    image.read(Magick::Blob(png.data(), png.size()));
+    Magick::Image image = readLikeTheServer(png);
     if (change)
         change(image);
     image.quality(quality);
-    image.repage();
-    image.magick(image.magick());
-    Magick::Blob blob;
-    image.write(&blob);
-    return std::string(static_cast<const char*>(blob.data()), blob.length());
+    return writeLikeTheServer(image);
 }
 
-// Blocks of a few colours, as a grid design is.
-Magick::Image design(size_t colours) {
-    std::vector<uint16_t> rgb;
-    for (size_t y = 0; y < 40; ++y)
-        for (size_t x = 0; x < 60; ++x) {
-            const size_t cell = (x / 5 + y / 5 * 12) % colours;
-            for (size_t channel : {cell * 37 % 256, cell * 91 % 256, cell * 53 % 256})
-                rgb.push_back(static_cast<uint16_t>(channel * 257));
-        }
-    return fromSamples(60, 40, rgb);
-}
+Magick::Image design(size_t colours) { return blocks(60, 40, colours); }
 
 Magick::Image withOpacity(Magick::Image image, MagickCore::Quantum opacity, size_t everyNth) {
     image.matte(true);
@@ -98,16 +65,16 @@ TEST(LumexaPng, ImageMagicksOwnFormAndBytes) {
         const std::string png = encode(c.picture, "PNG");
         for (int32_t quality : {100, 75, 0, 5, 42, 59, 98}) {
             const std::string written = call("imh07", {quality, length(png), std::string_view(""), sv(png)});
-            EXPECT_EQ(chunks(written), chunks(libraryPng(png, static_cast<size_t>(quality))))
+            EXPECT_EQ(pngChunks(written), pngChunks(libraryPng(png, static_cast<size_t>(quality))))
                 << c.name << " at quality " << quality;
         }
         // An effect leaves the picture in true colour, as the writer sees.
         const std::string flipped = call("imh15", {length(png), sv(png), std::string_view("flip"), 0, 0});
-        EXPECT_EQ(chunks(flipped), chunks(libraryPng(png, 100,
-                                                     [](Magick::Image& image) {
-                                                         image.type(MagickCore::TrueColorType);
-                                                         image.flip();
-                                                     })))
+        EXPECT_EQ(pngChunks(flipped), pngChunks(libraryPng(png, 100,
+                                                           [](Magick::Image& image) {
+                                                               image.type(MagickCore::TrueColorType);
+                                                               image.flip();
+                                                           })))
             << c.name << " flipped";
     }
 }
