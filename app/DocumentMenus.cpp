@@ -51,20 +51,26 @@ MosaicMenu MakeMosaicMenu(QMenu& mnuMosaic, MosaicCommands& commands, std::funct
     mnuMosaic.addSeparator();
     made.mnuMosaicFit = AddCommandItem(mnuMosaic, "Fit mosaic to children", [run] { run->FitMosaic(); });
 
-    QObject::connect(&mnuMosaic, &QMenu::aboutToShow, &mnuMosaic, [run, made, shownTab = std::move(shownTab)] {
-        const MosaicCommands::MenuEnabling enabling = run->MosaicMenuEnabling(shownTab());
-        made.mnuMosaicTile->setEnabled(enabling.children);
-        made.mnuMosaicParentS->setEnabled(enabling.parents);
-        made.mnuMosaicFit->setEnabled(enabling.fit);
-        made.mnuMosaicResize->setEnabled(enabling.resize);
-    });
-    QObject::connect(&parents, &QMenu::aboutToShow, &parents, [run, made] {
-        const bool children = run->ParentHasChildren();
-        for (QAction* action : {made.mnuMosaicParentShow, made.mnuMosaicParentFront, made.mnuMosaicParentBack,
-                                made.mnuMosaicParentDeleteChildren})
-            action->setEnabled(children);
-    });
+    QObject::connect(&mnuMosaic, &QMenu::aboutToShow, &mnuMosaic,
+                     [run, made, shownTab = std::move(shownTab)] { UpdateMosaicMenu(made, *run, shownTab()); });
+    QObject::connect(&parents, &QMenu::aboutToShow, &parents, [run, made] { UpdateParentsMenu(made, *run); });
     return made;
+}
+
+void UpdateMosaicMenu(const MosaicMenu& menu, const MosaicCommands& commands, int16_t shownTab) {
+    const MosaicCommands::MenuEnabling enabling = commands.MosaicMenuEnabling(shownTab);
+    menu.mnuMosaicTile->setEnabled(enabling.children);
+    menu.mnuMosaicParentS->setEnabled(enabling.parents);
+    menu.mnuMosaicFit->setEnabled(enabling.fit);
+    menu.mnuMosaicResize->setEnabled(enabling.resize);
+    UpdateParentsMenu(menu, commands);
+}
+
+void UpdateParentsMenu(const MosaicMenu& menu, const MosaicCommands& commands) {
+    const bool children = commands.ParentHasChildren();
+    for (QAction* action : {menu.mnuMosaicParentShow, menu.mnuMosaicParentFront, menu.mnuMosaicParentBack,
+                            menu.mnuMosaicParentDeleteChildren})
+        action->setEnabled(children);
 }
 
 PortfolioMenu MakePortfolioMenu(QMenu& mnuPortfolio, QAction& mnuPortfolioDelete, PortfolioCommands& commands) {
@@ -89,13 +95,16 @@ PortfolioMenu MakePortfolioMenu(QMenu& mnuPortfolio, QAction& mnuPortfolioDelete
         QObject::connect(made.mnuPortfolioThumbSize[i], &QAction::triggered, &mnuPortfolio,
                          [made, run, i] { ChooseThumbSize(made, *run, static_cast<int16_t>(i)); });
 
-    QObject::connect(&mnuPortfolio, &QMenu::aboutToShow, &mnuPortfolio, [run, made] {
-        const PortfolioCommands::MenuEnabling enabling = run->PortfolioMenuEnabling();
-        made.mnuPortfolioDelete->setEnabled(enabling.deleteItem);
-        made.mnuPortfolioMerge->setEnabled(enabling.merge);
-        made.mnuPortfolioPrint->setEnabled(enabling.print);
-    });
+    QObject::connect(&mnuPortfolio, &QMenu::aboutToShow, &mnuPortfolio,
+                     [run, made] { UpdatePortfolioMenu(made, *run); });
     return made;
+}
+
+void UpdatePortfolioMenu(const PortfolioMenu& menu, const PortfolioCommands& commands) {
+    const PortfolioCommands::MenuEnabling enabling = commands.PortfolioMenuEnabling();
+    menu.mnuPortfolioDelete->setEnabled(enabling.deleteItem);
+    menu.mnuPortfolioMerge->setEnabled(enabling.merge);
+    menu.mnuPortfolioPrint->setEnabled(enabling.print);
 }
 
 void ChooseThumbSize(const PortfolioMenu& menu, PortfolioCommands& commands, int16_t index) {
@@ -117,10 +126,15 @@ QAction* MakePresentationMenu(QMenu& mnuPresentation, PresentationCommands& comm
                               std::function<int16_t()> shownTab) {
     PresentationCommands* run = &commands;
     QAction* watermark = AddCommandItem(mnuPresentation, "Watermark...", [run] { run->Watermark(); });
-    QObject::connect(
-        &mnuPresentation, &QMenu::aboutToShow, &mnuPresentation,
-        [run, watermark, shownTab = std::move(shownTab)] { watermark->setEnabled(run->WatermarkEnabled(shownTab())); });
+    QObject::connect(&mnuPresentation, &QMenu::aboutToShow, &mnuPresentation,
+                     [run, watermark, shownTab = std::move(shownTab)] {
+                         UpdatePresentationMenu(*watermark, *run, shownTab());
+                     });
     return watermark;
+}
+
+void UpdatePresentationMenu(QAction& watermark, const PresentationCommands& commands, int16_t shownTab) {
+    watermark.setEnabled(commands.WatermarkEnabled(shownTab));
 }
 
 void ConnectDocumentItems(const FileMenu& file, MosaicCommands& mosaic, PortfolioCommands& portfolio,
@@ -145,9 +159,12 @@ void ConnectDocumentItems(const FileMenu& file, MosaicCommands& mosaic, Portfoli
 }
 
 void ConnectSaveMenuEnabling(const FileMenu& file, SaveMenuStates states) {
-    QObject::connect(file.mnuFileSave, &QMenu::aboutToShow, file.mnuFileSave, [file, states = std::move(states)] {
-        file.mnuFileSaveMosaic->setEnabled(states.mosaic());
-        file.mnuFileSavePortfolio->setEnabled(states.portfolio());
-        file.mnuFileSavePresentation->setEnabled(states.presentation());
-    });
+    QObject::connect(file.mnuFileSave, &QMenu::aboutToShow, file.mnuFileSave,
+                     [file, states = std::move(states)] { UpdateSaveMenu(file, states); });
+}
+
+void UpdateSaveMenu(const FileMenu& file, const SaveMenuStates& states) {
+    file.mnuFileSaveMosaic->setEnabled(states.mosaic());
+    file.mnuFileSavePortfolio->setEnabled(states.portfolio());
+    file.mnuFileSavePresentation->setEnabled(states.presentation());
 }

@@ -1,14 +1,14 @@
 #include "app/EditCommands.h"
 
 #include "artwork/ArtWorkPageMembers.h"
-#include "artwork/PresentationPageMembers.h"
+#include "artwork/presentation/PresentationPageMembers.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/WindowServices.h"
 #include "core/ui/modMainMessages.h"
 #include "grid/GridPageMembers.h"
 #include "mosaic/MosaicPageMembers.h"
-#include "mosaic/PortfolioPageMembers.h"
+#include "mosaic/portfolio/PortfolioPageMembers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -47,14 +47,13 @@ EditCommands::MenuState EditCommands::EditMenuState() const {
     int16_t tab = 0;
     modMain::DocumentPage* page = Shown(tab);
     MenuState state;
-    state.paste = modMain::ClipboardHasPicture();
     if (tab == GridDesignTab) {
         if (const auto* grid = modMain::PageAs<GridPageMembers>(page)) {
             state.undo = grid->CanUndo();
             state.redo = grid->CanRedo();
         }
     } else if (tab == ArtWorkTab) {
-        state.commit = !patternOf(page).empty();
+        state.commit = page && page->HasWork();
     } else if (tab == PortfolioTab) {
         const auto* items = modMain::PageAs<modMain::PortfolioSelectionPage>(page);
         state.copy = items && items->GetSelectedItem() != -1;
@@ -63,16 +62,10 @@ EditCommands::MenuState EditCommands::EditMenuState() const {
 }
 
 SendToStates EditCommands::SendToState(int16_t page) const {
-    modMain::DocumentPage* shown = services_.page(page);
-    bool hasWork = false;
-    if (page == ArtWorkTab)
-        hasWork = !patternOf(shown).empty();
-    else if (page == MosaicTab || page == PresentationTab)
-        hasWork = shown && !shown->Workpicture().isEmpty();
-    else if (page == PortfolioTab)
-        if (const auto* items = modMain::PageAs<modMain::PortfolioSelectionPage>(shown))
-            hasWork = items->GetSelectedItem() != -1;
-    return ::SendToState(page, hasWork);
+    // The Art Work page's design, the mosaic's tiles, the selected portfolio
+    // item, the presentation's picture: what each page holds to send.
+    const modMain::DocumentPage* shown = services_.page(page);
+    return ::SendToState(page, shown && shown->HasWork());
 }
 
 void EditCommands::Paste() {

@@ -35,10 +35,10 @@ public:
 
     explicit EditCommands(Services services);
 
-    // The Edit menu's items as it opens on the shown page.
+    // The Edit menu's items on the shown page, but Paste, which follows the
+    // clipboard. Asked without making the page's picture or design text.
     struct MenuState {
         bool copy = true;
-        bool paste = false;
         bool undo = false;
         bool redo = false;
         bool commit = false;

@@ -2,9 +2,12 @@
 
 #include "app/EditCommands.h"
 #include "app/MenuItem.h"
+#include "core/ui/WindowServices.h"
 #include "widgets/ddMenu.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <algorithm>
 
@@ -42,17 +45,25 @@ EditMenu MakeEditMenu(QMenu& mnuEdit, EditCommands& commands, std::function<void
     QObject::connect(made.mnuEditPalette, &QAction::triggered, &mnuEdit, [run] { run->ColorPalette(); });
 
     QObject::connect(&mnuEdit, &QMenu::aboutToShow, &mnuEdit, [made] {
-        const EditCommands::MenuState state = made.commands->EditMenuState();
-        made.mnuEditCopy->setEnabled(state.copy);
-        made.mnuEditPaste->setEnabled(state.paste);
-        made.mnuEditUndo->setEnabled(state.undo);
-        made.mnuEditRedo->setEnabled(state.redo);
-        made.mnuEditCommit->setEnabled(state.commit);
+        UpdateEditMenu(made);
+        UpdatePaste(made);
     });
     QObject::connect(made.mnuEditSend, &QMenu::aboutToShow, &mnuEdit,
                      [made] { UpdateSendToState(made, made.shownTab()); });
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &mnuEdit, [made] { UpdatePaste(made); });
     return made;
 }
+
+void UpdateEditMenu(const EditMenu& menu) {
+    const EditCommands::MenuState state = menu.commands->EditMenuState();
+    menu.mnuEditCopy->setEnabled(state.copy);
+    menu.mnuEditUndo->setEnabled(state.undo);
+    menu.mnuEditRedo->setEnabled(state.redo);
+    menu.mnuEditCommit->setEnabled(state.commit);
+    UpdateSendToState(menu, menu.shownTab());
+}
+
+void UpdatePaste(const EditMenu& menu) { menu.mnuEditPaste->setEnabled(modMain::ClipboardHasPicture()); }
 
 void UpdateSendToState(const EditMenu& menu, int16_t page) {
     const SendToStates states = menu.commands->SendToState(page);

@@ -30,12 +30,17 @@ struct EditMenu {
     std::function<int16_t()> shownTab;
 };
 
-// Fills the Edit menu and connects its items; Copy runs copy. Opening the
-// menu sets Paste, Copy, Undo, Redo and Commit by the shown page, and the
-// states hold (shortcuts included) until it opens again; opening Send to
-// runs UpdateSendToState for the shown page.
+// Fills the Edit menu and connects its items; Copy runs copy. Paste follows
+// the clipboard. Opening the menu, or its Send to submenu, sets its items
+// again as UpdateEditMenu and UpdatePaste do.
 EditMenu MakeEditMenu(QMenu& mnuEdit, EditCommands& commands, std::function<void()> copy, ddMenu& sendToDropDown,
                       std::function<int16_t()> shownTab);
+
+// Sets Copy, Undo, Redo, Commit and the Send to items (and the send-to
+// drop-down's) by the shown page, without making its picture.
+void UpdateEditMenu(const EditMenu& menu);
+// Enables Paste while the clipboard holds a picture.
+void UpdatePaste(const EditMenu& menu);
 
 // Enables the five Send to items for the page and greys the send-to
 // drop-down's items (those it has) to match.

@@ -42,11 +42,13 @@ FileMenu MakeFileMenu(QMenu& mnuFile, FileCommands& commands) {
     QObject::connect(made.mnuFilePrintSetup, &QAction::triggered, &mnuFile, [run] { run->PrintSetup(); });
     QObject::connect(made.mnuFileExit, &QAction::triggered, &mnuFile, [run] { run->Exit(); });
 
-    QObject::connect(&mnuFile, &QMenu::aboutToShow, &mnuFile, [run, made] {
-        const FileCommands::MenuEnabling enabling = run->FileMenuEnabling();
-        made.mnuFileSavePicture->setEnabled(enabling.exportPicture);
-        made.mnuFileSaveDesign->setEnabled(enabling.saveDesign);
-        made.mnuFilePrint->setEnabled(enabling.print);
-    });
+    QObject::connect(&mnuFile, &QMenu::aboutToShow, &mnuFile, [run, made] { UpdateFileMenu(made, *run); });
     return made;
+}
+
+void UpdateFileMenu(const FileMenu& menu, const FileCommands& commands) {
+    const FileCommands::MenuEnabling enabling = commands.FileMenuEnabling();
+    menu.mnuFileSavePicture->setEnabled(enabling.exportPicture);
+    menu.mnuFileSaveDesign->setEnabled(enabling.saveDesign);
+    menu.mnuFilePrint->setEnabled(enabling.print);
 }

@@ -29,6 +29,8 @@ struct FileMenu {
     QAction* mnuFileExit = nullptr;
 };
 
-// Fills the File menu and connects its items; opening it enables Export,
-// Save design and Print by the shown page.
+// Fills the File menu and connects its items; opening it sets its items
+// again as UpdateFileMenu does.
 FileMenu MakeFileMenu(QMenu& mnuFile, FileCommands& commands);
+// Enables Export, Save design and Print by the shown page.
+void UpdateFileMenu(const FileMenu& menu, const FileCommands& commands);

@@ -1,7 +1,9 @@
 #include "app/HelpMenu.h"
 
 #include "app/AddressHandOver.h"
+#include "app/ControlNames.h"
 #include "app/HelpViewer.h"
+#include "app/MenuItem.h"
 #include "app/frmOnline.h"
 #include "app/frmSysInfo.h"
 #include "core/services/ProgramSite.h"
@@ -17,25 +19,29 @@ std::string FaqAddress() { return modMain::ConfiguredSite().Root() + "/Zb/Zbport
 
 HelpMenu::HelpMenu(QMenu& mnuHelp, QWidget& window, HelpMenuServices services)
     : QObject(&mnuHelp), window_(window), services_(std::move(services)) {
-    const auto item = [this](QMenu& menu, const char* caption, auto command) {
-        QAction* action = menu.addAction(QString::fromUtf8(caption));
-        connect(action, &QAction::triggered, this, command);
-        return action;
-    };
-    mnuHelpContents = item(mnuHelp, "Contents", [this] { Contents(); });
+    mnuHelpContents = AddCommandItem(mnuHelp, "Contents", [this] { Contents(); });
     mnuHelp.addSeparator();
     mnuHelpOnline = mnuHelp.addMenu(QStringLiteral("Tesselo! online"));
-    mnuHelpOnlineWWW = item(*mnuHelpOnline, "Go to the Tesselo! site", [this] { Online(WebSiteAction); });
-    mnuHelpCheckForUpdates = item(*mnuHelpOnline, "Check for updates...", [this] { Online(UpdatesAction); });
-    mnuHelpNews = item(*mnuHelpOnline, "Tesselo! information...", [this] { Online(NewsAction); });
+    mnuHelpOnlineWWW = AddCommandItem(*mnuHelpOnline, "Go to the Tesselo! site", [this] { Online(WebSiteAction); });
+    mnuHelpCheckForUpdates = AddCommandItem(*mnuHelpOnline, "Check for updates...", [this] { Online(UpdatesAction); });
+    mnuHelpNews = AddCommandItem(*mnuHelpOnline, "Tesselo! information...", [this] { Online(NewsAction); });
     mnuHelpNews->setVisible(false);
     mnuHelpNews->setEnabled(false);
     mnuHelpOnline->addSeparator();
-    mnuHelpFAQ = item(*mnuHelpOnline, "Check the online FAQ database...", [this] { Online(FaqAction); });
-    mnuHelpSupport = item(*mnuHelpOnline, "Post a support message...", [this] { Online(SupportAction); });
-    mnuHelpSysInfo = item(mnuHelp, "System information", [this] { SystemInformation(); });
+    mnuHelpFAQ = AddCommandItem(*mnuHelpOnline, "Check the online FAQ database...", [this] { Online(FaqAction); });
+    mnuHelpSupport = AddCommandItem(*mnuHelpOnline, "Post a support message...", [this] { Online(SupportAction); });
+    mnuHelpSysInfo = AddCommandItem(mnuHelp, "System information", [this] { SystemInformation(); });
     mnuHelp.addSeparator();
-    mnuHelpAbout = item(mnuHelp, "About Tesselo!", [this] { About(); });
+    mnuHelpAbout = AddCommandItem(mnuHelp, "About Tesselo!", [this] { About(); });
+    NameControls({{mnuHelpContents, "mnuHelpContents"},
+                  {mnuHelpOnline, "mnuHelpOnline"},
+                  {mnuHelpOnlineWWW, "mnuHelpOnlineWWW"},
+                  {mnuHelpCheckForUpdates, "mnuHelpCheckForUpdates"},
+                  {mnuHelpNews, "mnuHelpNews"},
+                  {mnuHelpFAQ, "mnuHelpFAQ"},
+                  {mnuHelpSupport, "mnuHelpSupport"},
+                  {mnuHelpSysInfo, "mnuHelpSysInfo"},
+                  {mnuHelpAbout, "mnuHelpAbout"}});
 }
 
 void HelpMenu::Contents() {

@@ -58,6 +58,12 @@ public:
     // The About box while it is open.
     frmSplash* AboutBox() const { return about_; }
 
+private:
+    QWidget& window_;
+    HelpMenuServices services_;
+    QPointer<frmSplash> about_;
+
+    // The menu's items, each named as here (tests find them by name).
     QAction* mnuHelpContents;
     QMenu* mnuHelpOnline;
     QAction* mnuHelpOnlineWWW;
@@ -67,11 +73,6 @@ public:
     QAction* mnuHelpSupport;
     QAction* mnuHelpSysInfo;
     QAction* mnuHelpAbout;
-
-private:
-    QWidget& window_;
-    HelpMenuServices services_;
-    QPointer<frmSplash> about_;
 };
 
 // The addresses the web-site and FAQ commands open: the configured site's

@@ -38,6 +38,8 @@ public:
     // Shows the page; a page that is not there says so in the window.
     void ShowPage(const std::filesystem::path& page);
 
+private:
+    // Named as here (tests find it by name).
     QTextBrowser* browser;
 };
 

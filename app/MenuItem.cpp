@@ -1,5 +1,7 @@
 #include "app/MenuItem.h"
 
+#include "platform/widgets/GuardedApplication.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -9,8 +11,12 @@ QAction* AddMenuItem(QMenu& menu, const char* caption, const QKeySequence& short
     return action;
 }
 
+void ConnectCommand(QAction& item, QObject& context, std::function<void()> command) {
+    QObject::connect(&item, &QAction::triggered, &context, platform::widgets::guardedCommand(std::move(command)));
+}
+
 QAction* AddCommandItem(QMenu& menu, const char* caption, std::function<void()> command) {
     QAction* action = menu.addAction(QString::fromUtf8(caption));
-    QObject::connect(action, &QAction::triggered, &menu, std::move(command));
+    ConnectCommand(*action, menu, std::move(command));
     return action;
 }

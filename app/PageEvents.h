@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/widgets/GuardedApplication.h"
+
+#include <QMetaMethod>
 #include <QObject>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <variant>
+#include <utility>
 #include <vector>
 
 // What the main window runs for the pages' events. Each event runs exactly
@@ -48,13 +51,38 @@ struct PageEventCommands {
     std::function<void(const std::string& text)> status = {};
 };
 
-// One event of a page: its signal's signature ("Print()") and the command,
-// with the event's argument where it has one.
-struct PageEventRoute {
-    using Command =
-        std::variant<std::function<void()>, std::function<void(std::string&)>, std::function<void(int32_t&)>>;
-    const char* event;
-    Command command;
+// One event of a page class: its signal, and the command it runs (an empty
+// command: the event runs nothing), with the event's argument where it has
+// one. The signal is named by member pointer, so a route to an event its page
+// does not declare does not compile.
+class PageEventRoute {
+public:
+    template <typename Page, typename... Args, typename Command>
+    PageEventRoute(void (Page::*event)(Args...), Command command) : event_(QMetaMethod::fromSignal(event)) {
+        // An empty std::function stays empty through the conversion.
+        std::function<void(Args...)> run(std::move(command));
+        if (!run)
+            return;
+        connect_ = [event, run = std::move(run)](QObject& page) {
+            auto* typed = qobject_cast<Page*>(&page);
+            if (!typed)
+                return false;
+            // An error of the command is shown where it starts, not thrown
+            // back through the page's emit.
+            QObject::connect(typed, event, &page, platform::widgets::guardedCommand<Args...>(run));
+            return true;
+        };
+    }
+
+    QMetaMethod Event() const { return event_; }
+    // Connects the event of the page to its command, once per call; false,
+    // and nothing connected, when the route runs nothing or the page is not
+    // of the route's page class.
+    bool ConnectTo(QObject& page) const { return connect_ && connect_(page); }
+
+private:
+    QMetaMethod event_;
+    std::function<bool(QObject&)> connect_;
 };
 using PageEventRoutes = std::vector<PageEventRoute>;
 
@@ -63,23 +91,6 @@ using PageEventRoutes = std::vector<PageEventRoute>;
 // has none); nothing for another tab.
 PageEventRoutes PageEventTable(int16_t tab, const PageEventCommands& run);
 
-// Connects each routed event that the page declares to its command, once;
-// an event the page does not declare is left out.
+// Connects each route that runs a command to its event on the page; a page
+// of another class than the routes' (the tests' stand-in pages) gets none.
 void ConnectPageEvents(QObject& page, const PageEventRoutes& routes);
-
-// Runs a command when the page it listens to raises an event; one for each
-// kind of argument an event carries.
-class PageEventRelay : public QObject {
-    Q_OBJECT
-
-public:
-    PageEventRelay(PageEventRoute::Command command, QObject* page);
-
-public slots:
-    void Raised();
-    void RaisedText(std::string& text);
-    void RaisedColor(int32_t& color);
-
-private:
-    PageEventRoute::Command command_;
-};

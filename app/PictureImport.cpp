@@ -2,6 +2,7 @@
 
 #include "artwork/frmImportPicture.h"
 #include "core/ui/DocumentPage.h"
+#include "core/ui/JobRunner.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/modMainMessages.h"
 #include "grid/GridPageMembers.h"
@@ -49,18 +50,25 @@ bool PictureImport::ImportPicture(const platform::gui::Picture& picture, const s
         }
         if (gridReady) {
             modMain::BeginBusy(window);
-            platform::gui::Picture result = dialog.ImportPicture;
+            std::optional<platform::gui::Picture> result = dialog.ImportPicture;
             if (dialog.Transparency > 0) {
-                // Blended over the design as it now stands.
-                clsZbimageMark mark(services_.server);
-                mark.setPicture(page->Workpicture());
-                mark.setWatermarkPicture(dialog.ImportPicture);
-                mark.setWatermarkTransparency(dialog.Transparency);
-                mark.setWatermarkType(LayerStyle);
-                mark.Watermark();
-                result = mark.OutputPicture();
+                // Blended over the design as it now stands, as a job off the
+                // GUI thread; a cancelled blend places nothing.
+                const platform::gui::Picture design = page->Workpicture();
+                const platform::gui::Picture imported = dialog.ImportPicture;
+                const uint8_t transparency = dialog.Transparency;
+                modMain::JobRunner jobs(&window, &window);
+                result = modMain::RunForResult(jobs, [&](modMain::JobSteps&) {
+                    clsZbimageMark mark(services_.server);
+                    mark.setPicture(design);
+                    mark.setWatermarkPicture(imported);
+                    mark.setWatermarkTransparency(transparency);
+                    mark.setWatermarkType(LayerStyle);
+                    mark.Watermark();
+                    return mark.OutputPicture();
+                });
             }
-            placed = !result.isEmpty() && grid->SetWorkpicture(result);
+            placed = result && !result->isEmpty() && grid->SetWorkpicture(*result);
         }
     } catch (const std::exception&) {
         placed = false;

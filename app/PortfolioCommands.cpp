@@ -6,7 +6,7 @@
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowRoles.h"
 #include "core/ui/modMainMessages.h"
-#include "mosaic/PortfolioPageMembers.h"
+#include "mosaic/portfolio/PortfolioPageMembers.h"
 
 using modMain::PortfolioTab;
 

@@ -2,7 +2,7 @@
 
 #include "app/DocumentDialogs.h"
 #include "app/UnsavedChanges.h"
-#include "artwork/PresentationPageMembers.h"
+#include "artwork/presentation/PresentationPageMembers.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowRoles.h"
 
@@ -56,6 +56,6 @@ bool PresentationCommands::WatermarkEnabled(int16_t shownTab) const {
 }
 
 bool PresentationCommands::HasPicture() const {
-    modMain::DocumentPage* page = Page();
-    return page && !page->Workpicture().isEmpty();
+    const modMain::DocumentPage* page = Page();
+    return page && page->HasWork();
 }

@@ -1,5 +1,6 @@
 #include "app/frmEmail.h"
 
+#include "app/ControlNames.h"
 #include "app/PrintLayout.h"
 #include "core/ui/MainWindowRoles.h"
 #include "core/ui/modMainMessages.h"
@@ -8,6 +9,7 @@
 #include "platform/gui/MailHandOver.h"
 #include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/GuardedApplication.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
 
@@ -20,10 +22,10 @@
 
 using platform::gui::geometryTwips;
 using platform::gui::setGeometryTwips;
+using platform::widgets::guardedCommand;
 
 namespace {
 
-constexpr int32_t SystemColorButtonShadow = static_cast<int32_t>(0x80000010u);
 constexpr double PreviewTwips = 3500;
 constexpr double ShadowTwips = 60;
 constexpr int32_t FitPlain = 10;
@@ -61,7 +63,7 @@ frmEmail::frmEmail(Services services, QWidget* owner)
     setFont(platform::gui::formFont());
     setModal(true);
     MakeControls();
-    connect(cmdOK, &QPushButton::clicked, this, &frmEmail::Send);
+    connect(cmdOK, &QPushButton::clicked, this, guardedCommand([this] { Send(); }));
     // Escape rejects the dialog too.
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -70,7 +72,7 @@ void frmEmail::MakeControls() {
     setFixedSize(platform::gui::twipsToPixelsX(6660), platform::gui::twipsToPixelsY(3840));
 
     shpBack = new ShapeControl(ShapeControl::Kind::Rectangle, this);
-    shpBack->setFillColor(SystemColorButtonShadow);
+    shpBack->setFillColor(platform::gui::SystemColorButtonShadow);
     shpBack->setNoBorder();
     picPreview = new QLabel(this);
     picPreview->setAutoFillBackground(true);
@@ -80,7 +82,7 @@ void frmEmail::MakeControls() {
     picPreview->setPalette(colors);
 
     Shape1 = new ShapeControl(ShapeControl::Kind::Rectangle, this);
-    Shape1->setFillColor(SystemColorButtonShadow);
+    Shape1->setFillColor(platform::gui::SystemColorButtonShadow);
     Shape1->setNoBorder();
     setGeometryTwips(*Shape1, {3960 + ShadowTwips, 120 + ShadowTwips, 1440, 1080});
     Image1 = new QLabel(this);
@@ -112,6 +114,16 @@ void frmEmail::MakeControls() {
     setGeometryTwips(*cmdCancel, {5295, 3240, 1245, 375});
     for (QPushButton* button : {cmdOK, cmdCancel})
         button->setAutoDefault(false);
+    NameControls({{picPreview, "picPreview"},
+                  {shpBack, "shpBack"},
+                  {Image1, "Image1"},
+                  {Shape1, "Shape1"},
+                  {frSize, "frSize"},
+                  {optSize[0], "optSize"},
+                  {optSize[1], "optSize"},
+                  {optSize[2], "optSize"},
+                  {cmdOK, "cmdOK"},
+                  {cmdCancel, "cmdCancel"}});
 }
 
 void frmEmail::Load() {

@@ -67,6 +67,15 @@ public:
     void Send();
 
     // Controls.
+
+private:
+    void MakeControls();
+
+    Services services_;
+    std::string pattern_;
+    platform::gui::Picture picture_;
+
+    // The form's controls, each named as here (tests find them by name).
     QLabel* picPreview;
     ShapeControl* shpBack;
     QLabel* Image1;
@@ -75,11 +84,4 @@ public:
     std::array<QRadioButton*, 3> optSize;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
-
-private:
-    void MakeControls();
-
-    Services services_;
-    std::string pattern_;
-    platform::gui::Picture picture_;
 };

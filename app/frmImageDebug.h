@@ -17,5 +17,7 @@ public:
     // the picture's size.
     void DebugImage(const platform::gui::Picture& picture);
 
+private:
+    // Named as here (tests find it by name).
     QLabel* Picture1;
 };

@@ -1,6 +1,7 @@
 #include "app/frmOnline.h"
 
 #include "app/AddressHandOver.h"
+#include "app/ControlNames.h"
 #include "app/SplashArtwork.h"
 #include "core/services/ProgramSite.h"
 #include "platform/gui/ColorValue.h"
@@ -93,6 +94,10 @@ frmOnline::frmOnline(platform::gui::UrlOpener& urls, QWidget* parent)
         button->hide();
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Submit("Cancel", "Cancel"); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { Submit("Connect", "Next >>>"); });
+    NameControls({{ZbtoolBar1, "ZbtoolBar1"},
+                  {ZbtoolBar2, "ZbtoolBar2"},
+                  {ZbtoolBar3, "ZbtoolBar3"},
+                  {ZbstatusBar1, "ZbstatusBar1"}});
 }
 
 void frmOnline::showEvent(QShowEvent* event) {

@@ -38,17 +38,6 @@ public:
     int32_t ColorScheme = 0;
     bool OK = false;
 
-    ZbtoolBar* ZbtoolBar1;
-    ZbtoolBar* ZbtoolBar2;
-    ZbtoolBar* ZbtoolBar3;
-    ZbstatusBar* ZbstatusBar1;
-    QLabel* Image1;
-    QLabel* lblAction;
-    QTextBrowser* www;
-    QPushButton* cmdCancel;
-    QPushButton* cmdBack;
-    QPushButton* cmdNext;
-
 protected:
     // The page is built when the dialog is first shown, before it is drawn.
     void showEvent(QShowEvent* event) override;
@@ -63,4 +52,16 @@ private:
     platform::gui::UrlOpener& urls_;
     online::PageForm form_;
     bool loaded_ = false;
+
+    // The form's controls, each named as here (tests find them by name).
+    ZbtoolBar* ZbtoolBar1;
+    ZbtoolBar* ZbtoolBar2;
+    ZbtoolBar* ZbtoolBar3;
+    ZbstatusBar* ZbstatusBar1;
+    QLabel* Image1;
+    QLabel* lblAction;
+    QTextBrowser* www;
+    QPushButton* cmdCancel;
+    QPushButton* cmdBack;
+    QPushButton* cmdNext;
 };

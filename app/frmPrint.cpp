@@ -1,5 +1,6 @@
 #include "app/frmPrint.h"
 
+#include "app/ControlNames.h"
 #include "app/PrintJob.h"
 #include "app/PrintLayout.h"
 #include "core/ui/MainWindowRoles.h"
@@ -191,6 +192,32 @@ void frmPrint::MakeControls() {
     setGeometryTwips(*cmdCancel, {6870, 5220, 1245, 375});
     for (QPushButton* button : {cmdSelect, cmdPrint, cmdCancel})
         button->setAutoDefault(false);
+    NameControls({{frPreview, "frPreview"},
+                  {picPreview, "picPreview"},
+                  {shpBoundary, "shpBoundary"},
+                  {shpBack, "shpBack"},
+                  {lblSize, "lblSize"},
+                  {ZbTabStrip1, "ZbTabStrip1"},
+                  {picTabs, "picTabs"},
+                  {shpTabsBorder, "shpTabsBorder"},
+                  {picBasic, "picBasic"},
+                  {frSize, "frSize"},
+                  {optSize[0], "optSize"},
+                  {optSize[1], "optSize"},
+                  {optSize[2], "optSize"},
+                  {shpBasicText, "shpBasicText"},
+                  {lblBasicText, "lblBasicText"},
+                  {picAdvanced, "picAdvanced"},
+                  {frAdvancedSize, "frAdvancedSize"},
+                  {sldWidth, "sldWidth"},
+                  {sldHeight, "sldHeight"},
+                  {frScaleMode, "frScaleMode"},
+                  {optScaleMode[0], "optScaleMode"},
+                  {optScaleMode[1], "optScaleMode"},
+                  {optScaleMode[2], "optScaleMode"},
+                  {cmdSelect, "cmdSelect"},
+                  {cmdPrint, "cmdPrint"},
+                  {cmdCancel, "cmdCancel"}});
 }
 
 void frmPrint::ConnectHandlers() {

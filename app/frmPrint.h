@@ -104,6 +104,20 @@ public:
     bool UpdatingSliders = false;
 
     // Controls.
+
+private:
+    void MakeControls();
+    void ConnectHandlers();
+    // Reads the sheet and its margins from the printer.
+    void ReadSheet();
+    // Runs a step after loading; a failure is message 600 and the dialog
+    // stays usable.
+    void Guarded(const std::function<void()>& step);
+    void TabSelected(int16_t Index);
+
+    Services services_;
+
+    // The form's controls, each named as here (tests find them by name).
     QGroupBox* frPreview;
     QLabel* picPreview; // the preview's picture box; its pixmap is the drawing
     QWidget* shpBoundary;
@@ -126,16 +140,4 @@ public:
     QPushButton* cmdSelect;
     QPushButton* cmdPrint;
     QPushButton* cmdCancel;
-
-private:
-    void MakeControls();
-    void ConnectHandlers();
-    // Reads the sheet and its margins from the printer.
-    void ReadSheet();
-    // Runs a step after loading; a failure is message 600 and the dialog
-    // stays usable.
-    void Guarded(const std::function<void()>& step);
-    void TabSelected(int16_t Index);
-
-    Services services_;
 };

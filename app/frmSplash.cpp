@@ -1,5 +1,6 @@
 #include "app/frmSplash.h"
 
+#include "app/ControlNames.h"
 #include "app/SplashArtwork.h"
 #include "core/services/ProgramSite.h"
 #include "core/services/modGlobal.h"
@@ -72,6 +73,7 @@ frmSplash::frmSplash(SplashFade fade, QWidget* parent)
     Zbtransition1->hide();
     ZbformFX1 = new ZbformFX(this);
     ZbformFX1->hide();
+    NameControls({{Zbtransition1, "Zbtransition1"}, {ZbformFX1, "ZbformFX1"}});
 }
 
 void frmSplash::Show() {

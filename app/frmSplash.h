@@ -38,12 +38,6 @@ public:
     // returns to the event loop); later calls do nothing.
     void FadeOutAndUnload();
 
-    QLabel* lblVersion;
-    QLabel* lblNotice;
-    QPushButton* cmdClose;
-    Zbtransition* Zbtransition1;
-    ZbformFX* ZbformFX1;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -56,4 +50,11 @@ private:
 
     int32_t fadeMs_;
     bool unloading_ = false;
+
+    // The form's controls, each named as here (tests find them by name).
+    QLabel* lblVersion;
+    QLabel* lblNotice;
+    QPushButton* cmdClose;
+    Zbtransition* Zbtransition1;
+    ZbformFX* ZbformFX1;
 };

@@ -1,12 +1,15 @@
 #include "app/frmSysInfo.h"
 
 #include "app/SystemInfoPage.h"
+#include "platform/widgets/GuardedApplication.h"
 #include "platform/widgets/TwipsGeometry.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextBrowser>
+
+using platform::widgets::guardedCommand;
 
 frmSysInfo::frmSysInfo(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
@@ -29,7 +32,7 @@ frmSysInfo::frmSysInfo(QWidget* parent)
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     platform::gui::setGeometryTwips(*cmdOK, {4350, 3120, 1245, 375});
 
-    connect(cmdPrint, &QPushButton::clicked, this, &frmSysInfo::Print);
+    connect(cmdPrint, &QPushButton::clicked, this, guardedCommand([this] { Print(); }));
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 

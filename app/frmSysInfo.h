@@ -22,10 +22,6 @@ public:
     // nothing.
     void Print();
 
-    QTextBrowser* WebBrowser1;
-    QPushButton* cmdPrint;
-    QPushButton* cmdOK;
-
 protected:
     // The page is built when the window is first shown, before it is drawn.
     void showEvent(QShowEvent* event) override;
@@ -35,4 +31,9 @@ private:
 
     std::unique_ptr<QPrinter> printer_;
     bool loaded_ = false;
+
+    // The form's controls, each named as here (tests find them by name).
+    QTextBrowser* WebBrowser1;
+    QPushButton* cmdPrint;
+    QPushButton* cmdOK;
 };

@@ -1,5 +1,6 @@
 #include "app/frmWallpaper.h"
 
+#include "app/ControlNames.h"
 #include "app/DocumentDialogs.h"
 #include "app/PrintLayout.h"
 #include "app/WallpaperCommand.h"
@@ -9,6 +10,7 @@
 #include "imaging/clsZbimageThumb.h"
 #include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/GuardedApplication.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
 #include "widgets/Zbslider.h"
@@ -27,6 +29,7 @@
 using platform::gui::geometryTwips;
 using platform::gui::setGeometryTwips;
 using platform::gui::TwipsRect;
+using platform::widgets::guardedCommand;
 using PrintLayout::Whole;
 
 namespace {
@@ -177,6 +180,23 @@ void frmWallpaper::MakeControls() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(TimerIntervalMs);
+    NameControls({{imgMonitor, "imgMonitor"},
+                  {shpBack, "shpBack"},
+                  {picPreview, "picPreview"},
+                  {picTile, "picTile"},
+                  {frTile, "frTile"},
+                  {sldWidth, "sldWidth"},
+                  {sldHeight, "sldHeight"},
+                  {frSize, "frSize"},
+                  {optSize[0], "optSize"},
+                  {optSize[1], "optSize"},
+                  {optSize[2], "optSize"},
+                  {frChange, "frChange"},
+                  {optChange[0], "optChange"},
+                  {optChange[1], "optChange"},
+                  {cmdSave, "cmdSave"},
+                  {cmdWallpaper, "cmdWallpaper"},
+                  {cmdClose, "cmdClose"}});
 }
 
 void frmWallpaper::ConnectHandlers() {
@@ -185,8 +205,8 @@ void frmWallpaper::ConnectHandlers() {
     for (Zbslider* slider : {sldWidth, sldHeight})
         connect(slider, &Zbslider::Change, this, &frmWallpaper::SizeChanged);
     connect(Timer1, &QTimer::timeout, this, &frmWallpaper::TimerTick);
-    connect(cmdSave, &QPushButton::clicked, this, &frmWallpaper::SaveTile);
-    connect(cmdWallpaper, &QPushButton::clicked, this, &frmWallpaper::SetWallpaper);
+    connect(cmdSave, &QPushButton::clicked, this, guardedCommand([this] { SaveTile(); }));
+    connect(cmdWallpaper, &QPushButton::clicked, this, guardedCommand([this] { SetWallpaper(); }));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -94,21 +94,6 @@ public:
     double PreviewScale() const { return previewScale_; }
 
     // Controls.
-    QLabel* imgMonitor;
-    ShapeControl* shpBack;
-    QLabel* picPreview;
-    QLabel* picTile;
-    QGroupBox* frTile;
-    Zbslider* sldWidth;
-    Zbslider* sldHeight;
-    QGroupBox* frSize;
-    std::array<QRadioButton*, 3> optSize;
-    QGroupBox* frChange;
-    std::array<QRadioButton*, 2> optChange;
-    QPushButton* cmdSave;
-    QPushButton* cmdWallpaper;
-    QPushButton* cmdClose;
-    QTimer* Timer1;
 
 private:
     void MakeControls();
@@ -124,4 +109,21 @@ private:
     std::unique_ptr<clsZbimageThumb> thumb_;
     double previewScale_ = 0;
     core::Currency lastChange_{};
+
+    // The form's controls, each named as here (tests find them by name).
+    QLabel* imgMonitor;
+    ShapeControl* shpBack;
+    QLabel* picPreview;
+    QLabel* picTile;
+    QGroupBox* frTile;
+    Zbslider* sldWidth;
+    Zbslider* sldHeight;
+    QGroupBox* frSize;
+    std::array<QRadioButton*, 3> optSize;
+    QGroupBox* frChange;
+    std::array<QRadioButton*, 2> optChange;
+    QPushButton* cmdSave;
+    QPushButton* cmdWallpaper;
+    QPushButton* cmdClose;
+    QTimer* Timer1;
 };

@@ -1,6 +1,7 @@
 #include "app/frmWondra.h"
 
-#include "app/CornerMasks.h"
+#include "app/ColorSchemes.h"
+#include "app/ControlNames.h"
 #include "app/CornerPicture.h"
 #include "app/DisplayCheck.h"
 #include "app/DocumentDialogs.h"
@@ -8,16 +9,20 @@
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/HelpMenu.h"
+#include "app/MenuItem.h"
+#include "app/MenuStates.h"
 #include "app/MosaicCommands.h"
 #include "app/PageEvents.h"
+#include "app/PageFrameLayout.h"
 #include "app/PictureImport.h"
 #include "app/PortfolioCommands.h"
 #include "app/PresentationCommands.h"
 #include "app/ProgramPrinter.h"
 #include "app/ToolsMenu.h"
+#include "app/ViewMenu.h"
+#include "app/WindowFrame.h"
 #include "app/WondraSettings.h"
 #include "app/frmWallpaper.h"
-#include "artwork/PresentationPageMembers.h"
 #include "core/model/clsColorLookup.h"
 #include "core/services/modMainSettings.h"
 #include "core/ui/HelpFile.h"
@@ -25,12 +30,11 @@
 #include "core/ui/modMainMessages.h"
 #include "grid/Dozudor.h"
 #include "grid/frmPatternDefine.h"
-#include "mosaic/MosaicPageMembers.h"
-#include "mosaic/PortfolioPageMembers.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/GuardedApplication.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ZbTabStrip.h"
 #include "widgets/ZbstatusBar.h"
@@ -40,7 +44,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -53,8 +56,6 @@ using modMain::MosaicTab;
 using modMain::PageCount;
 using modMain::PortfolioTab;
 using modMain::PresentationTab;
-using platform::gui::geometryTwips;
-using platform::gui::TwipsRect;
 
 // The window's client area, the surface under the bars and pages: it hands
 // its resizes and the pointer's moves over its own surface to the window.
@@ -82,28 +83,9 @@ protected:
 
 namespace {
 
-// The order in which the colour scheme and the layout visit the pages:
-// Grid1, efx1, Presentation1, Mosaic1, Portfolio1.
-constexpr std::array<int16_t, PageCount> PageOrder{GridDesignTab, ArtWorkTab, PresentationTab, MosaicTab, PortfolioTab};
 // Closing asks the pages in tab order.
 constexpr std::array<int16_t, PageCount> ClosingOrder{GridDesignTab, ArtWorkTab, MosaicTab, PortfolioTab,
                                                       PresentationTab};
-
-constexpr const char* ViewColorSchemes[] = {"Blue steel", "Rosy", "Minty green"};
-constexpr const char* ViewGridSizes[] = {"Small", "Medium", "Large", "Very large"};
-
-// A step of the layout that cannot take a negative size is skipped: the
-// control keeps its place.
-void place(QWidget& control, const TwipsRect& rect) {
-    if (rect.width < 0 || rect.height < 0)
-        return;
-    platform::gui::setGeometryTwips(control, rect);
-}
-
-void placeAt(QWidget& control, double left, double top) {
-    const TwipsRect now = geometryTwips(control);
-    place(control, {left, top, now.width, now.height});
-}
 
 } // namespace
 
@@ -123,14 +105,13 @@ frmWondra::frmWondra(Environment environment)
     MakeEditCommands();
     MakeDocumentCommands();
     MakeDropDownMenus();
-    RoutePageEvents();
+    RoutePageEvents(environment);
+    MakeMenuStates();
     CopySchemeColors();
     ConnectHandlers();
-    qApp->installEventFilter(this);
 }
 
 frmWondra::~frmWondra() {
-    qApp->removeEventFilter(this);
     // The focus leaves the controls, and the surface may resize, while they
     // go: no handler of this window may run then.
     disconnect(qApp, nullptr, this, nullptr);
@@ -176,6 +157,22 @@ void frmWondra::MakeControls() {
     ddMenuThumbSize = new ddMenu(surface_);
     for (ddMenu* dropDown : DropDowns())
         dropDown->hide();
+    NameControls({
+        {ZbTabStrip1, "ZbTabStrip1"},
+        {ToolTopBar, "ToolTopBar"},
+        {ToolLeftBar, "ToolLeftBar"},
+        {ToolRightBar, "ToolRightBar"},
+        {ZbstatusBar1, "ZbstatusBar1"},
+        {picTopLeft, "picTopLeft"},
+        {picTopRight, "picTopRight"},
+        {picBottomRight, "picBottomRight"},
+        {picBottomLeft, "picBottomLeft"},
+        {ddMenuMove, "ddMenuMove"},
+        {ddMenuWondra, "ddMenuWondra"},
+        {ddMenuGridSize, "ddMenuGridSize"},
+        {ddMenuShowGrid, "ddMenuShowGrid"},
+        {ddMenuThumbSize, "ddMenuThumbSize"},
+    });
 }
 
 void frmWondra::MakeMenus() {
@@ -193,34 +190,11 @@ void frmWondra::MakeMenus() {
 
     mnuPortfolioDelete = mnuPortfolio->addAction(QStringLiteral("Delete portfolio item"));
     mnuPortfolioDelete->setEnabled(false);
-    MakeViewMenu();
+    viewMenu = new ViewMenu(*mnuView, {.page = [this](int16_t tab) { return &Page(tab); },
+                                       .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
+                                       .applyColorScheme = [this](int32_t scheme) { ApplyColorScheme(scheme); }});
     helpMenu =
         new HelpMenu(*mnuHelp, *this, {*help_, *urls_, [this] { return ToolTopBar->ColorScheme(); }, splashFade_});
-}
-
-void frmWondra::MakeViewMenu() {
-    mnuViewColor = mnuView->addMenu(QStringLiteral("Color scheme"));
-    for (size_t i = 0; i < mnuViewColorSet.size(); ++i) {
-        QAction* item = mnuViewColor->addAction(QString::fromLatin1(ViewColorSchemes[i]));
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, i] { ApplyColorScheme(static_cast<int32_t>(i)); });
-        mnuViewColorSet[i] = item;
-    }
-    mnuView->addSeparator();
-    mnuViewShowGrid = mnuView->addAction(QStringLiteral("Show grid"));
-    mnuViewShowGrid->setCheckable(true);
-    mnuViewShowGrid->setChecked(true);
-    // The item inverts its own check before this runs.
-    connect(mnuViewShowGrid, &QAction::triggered, this, &frmWondra::ShowGridToggled);
-    mnuViewGridSize = mnuView->addMenu(QStringLiteral("GridSize"));
-    for (size_t i = 0; i < mnuViewGridSizeSet.size(); ++i) {
-        QAction* item = mnuViewGridSize->addAction(QString::fromLatin1(ViewGridSizes[i]));
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, i] { ViewGridSize(static_cast<int16_t>(i)); });
-        mnuViewGridSizeSet[i] = item;
-    }
-    mnuViewGridSizeSet[1]->setChecked(true);
-    connect(mnuView, &QMenu::aboutToShow, this, &frmWondra::OpenViewMenu);
 }
 
 void frmWondra::MakeColorDialog() {
@@ -273,9 +247,10 @@ void frmWondra::MakeDocumentCommands() {
     portfolioMenu = MakePortfolioMenu(*mnuPortfolio, *mnuPortfolioDelete, *portfolioCommands_);
     mnuPresentationWatermark = MakePresentationMenu(*mnuPresentation, *presentationCommands_, shownTab);
     ConnectDocumentItems(fileMenu, *mosaicCommands_, *portfolioCommands_, *presentationCommands_);
-    ConnectSaveMenuEnabling(fileMenu, {.mosaic = [this] { return mosaicCommands_->HasParents(); },
-                                       .portfolio = [this] { return portfolioCommands_->HasItems(); },
-                                       .presentation = [this] { return presentationCommands_->HasPicture(); }});
+    saveMenuStates_ = {.mosaic = [this] { return mosaicCommands_->HasParents(); },
+                       .portfolio = [this] { return portfolioCommands_->HasItems(); },
+                       .presentation = [this] { return presentationCommands_->HasPicture(); }};
+    ConnectSaveMenuEnabling(fileMenu, saveMenuStates_);
 }
 
 void frmWondra::MakeDropDownMenus() {
@@ -304,8 +279,8 @@ void frmWondra::MakeDropDownMenus() {
                     const auto* lines = PageAs<modMain::GridLinesPage>(MosaicTab);
                     return lines && lines->ShowGrid();
                 },
-            .showGridChecked = [this] { return mnuViewShowGrid->isChecked(); },
-            .gridSizeChecked = [this, checkedIn] { return checkedIn(mnuViewGridSizeSet); },
+            .showGridChecked = [this] { return viewMenu->mnuViewShowGrid->isChecked(); },
+            .gridSizeChecked = [this, checkedIn] { return checkedIn(viewMenu->mnuViewGridSizeSet); },
             .thumbSizeChecked = [this] { return CheckedThumbSize(portfolioMenu); },
         },
         DropDownMenus::Commands{
@@ -335,7 +310,30 @@ void frmWondra::MakeEditCommands() {
         [this] { return ZbTabStrip1->SelectedTab(); });
 }
 
-void frmWondra::RoutePageEvents() {
+void frmWondra::MakeMenuStates() {
+    menuStates_ = std::make_unique<MenuStates>([this] { UpdatePageMenus(); });
+    for (const auto& page : pages_)
+        menuStates_->Follow(page->Notifier());
+}
+
+void frmWondra::UpdateShownPageMenus() {
+    const int16_t tab = ZbTabStrip1->SelectedTab();
+    UpdateEditMenu(editMenu);
+    UpdateFileMenu(fileMenu, *fileCommands_);
+    UpdateMosaicMenu(mosaicMenu, *mosaicCommands_, tab);
+    UpdatePresentationMenu(*mnuPresentationWatermark, *presentationCommands_, tab);
+    toolsMenu->UpdateEnabling();
+    viewMenu->UpdateEnabling();
+}
+
+void frmWondra::UpdatePageMenus() {
+    UpdateShownPageMenus();
+    // These follow their documents whatever page is shown.
+    UpdateSaveMenu(fileMenu, saveMenuStates_);
+    UpdatePortfolioMenu(portfolioMenu, *portfolioCommands_);
+}
+
+void frmWondra::RoutePageEvents(const Environment& environment) {
     const PageEventCommands run{
         .openDesign = [this] { fileCommands_->OpenDesign(); },
         .saveDesign = [this] { fileCommands_->SaveDesign(); },
@@ -371,7 +369,7 @@ void frmWondra::RoutePageEvents() {
     PageEventCommands gridRun = run;
     gridRun.saveDesign = [this] { fileCommands_->SaveGridDesign(); };
     for (int16_t tab = 0; tab < PageCount; ++tab)
-        ConnectPageEvents(Page(tab).PageWidget(), PageEventTable(tab, tab == GridDesignTab ? gridRun : run));
+        ConnectPageEvents(Page(tab).PageWidget(), environment.pageEvents(tab, tab == GridDesignTab ? gridRun : run));
 }
 
 void frmWondra::ConnectHandlers() {
@@ -381,9 +379,13 @@ void frmWondra::ConnectHandlers() {
     };
     surface_->pointerMoved = [this] { HideDDmenus(); };
 
-    connect(ZbTabStrip1, &ZbTabStrip::TabSelected, this, [this](int16_t& Index) { PageSwitch(Index); });
-    connect(ToolTopBar, &ZbtoolBar::ButtonClick, this, [this](int16_t& Index) { ToolTopClick(Index); });
-    connect(ToolLeftBar, &ZbtoolBar::ButtonClick, this, [this](int16_t& Index) { ToolLeftClick(Index); });
+    using platform::widgets::guardedCommand;
+    connect(ZbTabStrip1, &ZbTabStrip::TabSelected, this,
+            guardedCommand<int16_t&>([this](int16_t& Index) { PageSwitch(Index); }));
+    connect(ToolTopBar, &ZbtoolBar::ButtonClick, this,
+            guardedCommand<int16_t&>([this](int16_t& Index) { ToolTopClick(Index); }));
+    connect(ToolLeftBar, &ZbtoolBar::ButtonClick, this,
+            guardedCommand<int16_t&>([this](int16_t& Index) { ToolLeftClick(Index); }));
     // Entering the button that opened a drop-down leaves it open.
     connect(ToolTopBar, &ZbtoolBar::ButtonHover, this, [this](int16_t& Index) {
         if (Index != ToolTopBar->CurrentButton())
@@ -397,7 +399,7 @@ void frmWondra::ConnectHandlers() {
     auto* help = new QAction(this);
     help->setShortcut(Qt::Key_F1);
     help->setShortcutContext(Qt::WindowShortcut);
-    connect(help, &QAction::triggered, this, [this] {
+    ConnectCommand(*help, *this, [this] {
         if (enabled_)
             help_->ShowHelpContext(helpContextId_);
     });
@@ -420,26 +422,12 @@ void frmWondra::SetMousePointer(int16_t pointer) {
         unsetCursor();
 }
 
-void frmWondra::ReportPageMissing(int16_t tab, const std::string& document) {
-    modMain::MessageDialog("Tesselo! cannot open " + document + " yet: the " +
-                               PageTabs[static_cast<size_t>(tab)].caption + " page is not part of this version.",
-                           "Not available", true, false);
-}
-
 void frmWondra::OpenDesignFromFile(const std::string& Design) { fileCommands_->OpenDesignFromFile(Design); }
 
-void frmWondra::OpenMosaicFromFile(const std::string& Mosaic) {
-    if (PageAs<MosaicPageMembers>(MosaicTab))
-        mosaicCommands_->OpenMosaicFromFile(Mosaic);
-    else
-        ReportPageMissing(MosaicTab, "mosaics");
-}
+void frmWondra::OpenMosaicFromFile(const std::string& Mosaic) { mosaicCommands_->OpenMosaicFromFile(Mosaic); }
 
 void frmWondra::OPenPresentationFromFile(const std::string& Presentation) {
-    if (PageAs<PresentationPageMembers>(PresentationTab))
-        presentationCommands_->OPenPresentationFromFile(Presentation);
-    else
-        ReportPageMissing(PresentationTab, "presentations");
+    presentationCommands_->OPenPresentationFromFile(Presentation);
 }
 
 bool frmWondra::MosaicSave() { return mosaicCommands_->MosaicSave(); }
@@ -447,10 +435,7 @@ bool frmWondra::MosaicSave() { return mosaicCommands_->MosaicSave(); }
 bool frmWondra::PresentationSave() { return presentationCommands_->PresentationSave(); }
 
 void frmWondra::SetPortfolio(std::shared_ptr<clsMemMan> portfolio) {
-    if (PageAs<PortfolioPageMembers>(PortfolioTab))
-        portfolioCommands_->SetPortfolio(std::move(portfolio));
-    else
-        ReportPageMissing(PortfolioTab, "portfolios");
+    portfolioCommands_->SetPortfolio(std::move(portfolio));
 }
 
 bool frmWondra::SavePortfolio(const std::string& AsName) { return portfolioCommands_->SavePortfolio(AsName); }
@@ -551,6 +536,8 @@ void frmWondra::StartUp() {
     Dozudor1->OpenPalette((platform::programFolder() / "Tesselo Default.Zbpal").string());
     modMain::SetCurrentHelpFile((platform::programFolder() / "vj.chm").string());
     PageSwitch(GridDesignTab);
+    UpdatePageMenus();
+    UpdatePaste(editMenu);
 
     // The splash stays up at least the minimum, and for one more step at
     // least.
@@ -582,22 +569,19 @@ void frmWondra::LoadSettings() {
     if (const auto scheme = ColorSchemeSetting(ReadSetting(GlobalSection, "ColorScheme", "0")))
         ApplyColorScheme(*scheme);
     if (const auto show = ShowGridSetting(ReadSetting(GlobalSection, "ShowGrid", "True")))
-        mnuViewShowGrid->setChecked(*show);
+        viewMenu->mnuViewShowGrid->setChecked(*show);
     const int16_t gridSize = GridSizeSetting(ReadSetting(GlobalSection, "GridSize", "3"));
     ViewGridSize(gridSize);
     if (auto* mosaic = PageAs<modMain::GridSizePage>(MosaicTab))
         mosaic->SetGridSize(GridSizePixels(gridSize));
-    ApplyShowGrid(mnuViewShowGrid->isChecked());
+    ApplyShowGrid(viewMenu->mnuViewShowGrid->isChecked());
 }
 
 void frmWondra::SaveSettings() {
     using modMain::WriteSetting;
-    int gridSize = 0;
-    while (gridSize < static_cast<int>(mnuViewGridSizeSet.size()) &&
-           !mnuViewGridSizeSet[static_cast<size_t>(gridSize)]->isChecked())
-        ++gridSize;
+    const int16_t gridSize = viewMenu->CheckedGridSize();
     WriteSetting(GlobalSection, "ColorScheme", std::to_string(colorSchemeIndex_));
-    WriteSetting(GlobalSection, "ShowGrid", mnuViewShowGrid->isChecked() ? "True" : "False");
+    WriteSetting(GlobalSection, "ShowGrid", viewMenu->mnuViewShowGrid->isChecked() ? "True" : "False");
     WriteSetting(GlobalSection, "GridSize", std::to_string(gridSize));
 }
 
@@ -653,13 +637,15 @@ void frmWondra::PageSwitch(int16_t Index) {
         mnuPortfolioDelete->setEnabled(Index == PortfolioTab);
         // Read before the page initialises itself.
         if (!facts.mirrorsShowGrid)
-            mnuViewShowGrid->setChecked(false);
+            viewMenu->mnuViewShowGrid->setChecked(false);
         else if (const auto* lines = PageAs<modMain::GridLinesPage>(Index))
-            mnuViewShowGrid->setChecked(lines->ShowGrid());
+            viewMenu->mnuViewShowGrid->setChecked(lines->ShowGrid());
         helpContextId_ = facts.helpContextId;
     }
     currentPage_->PageWidget().setVisible(true);
     currentPage_->Initialize();
+    // A disabled item takes no shortcut: the items follow the page at once.
+    UpdateShownPageMenus();
     LayoutPages();
 }
 
@@ -718,10 +704,7 @@ void frmWondra::AlignBars() {
     // A hidden window (while it loads) has not placed its client area yet.
     if (!isVisible() && layout())
         layout()->setGeometry(rect());
-    const int width = surface_->width();
-    ZbTabStrip1->setGeometry(0, 0, width, ZbTabStrip1->height());
-    ToolTopBar->setGeometry(0, ZbTabStrip1->height(), width, ToolTopBar->height());
-    ZbstatusBar1->setGeometry(0, surface_->height() - ZbstatusBar1->height(), width, ZbstatusBar1->height());
+    AlignFrameBars(Frame());
 }
 
 void frmWondra::LayoutPages() {
@@ -729,29 +712,22 @@ void frmWondra::LayoutPages() {
         return;
     const QScopedValueRollback layingOut(layingOut_, true);
     AlignBars();
-    const auto at = [](const QWidget* control) { return geometryTwips(*control); };
-    const double innerWidth = platform::gui::pixelsToTwipsX(surface_->width());
-    const double innerHeight = platform::gui::pixelsToTwipsY(surface_->height());
+    LayoutPageFrame(Frame());
+}
 
-    place(*ToolLeftBar, {0, at(ToolTopBar).height + at(ZbTabStrip1).height, at(ToolLeftBar).width,
-                         innerHeight - at(ZbTabStrip1).height - at(ToolTopBar).height - at(ZbstatusBar1).height});
-    place(*ToolRightBar,
-          {innerWidth - at(ToolRightBar).width, at(ToolLeftBar).top, at(ToolRightBar).width, at(ToolLeftBar).height});
-    placeAt(*picTopLeft, at(ToolLeftBar).width, at(ToolLeftBar).top);
-    placeAt(*picTopRight, at(ToolRightBar).left - at(picTopRight).width, at(picTopLeft).top);
-    placeAt(*picBottomRight, at(picTopRight).left, innerHeight - at(picBottomRight).height - at(ZbstatusBar1).height);
-    placeAt(*picBottomLeft, at(picTopLeft).left, at(picBottomRight).top);
-
-    const double marginX = platform::gui::pixelsToTwipsX(6);
-    const double marginY = platform::gui::pixelsToTwipsY(6);
-    for (int16_t tab : PageOrder) {
-        QWidget& page = Page(tab).PageWidget();
-        if (page.isHidden())
-            continue;
-        place(page, {at(picTopLeft).left + marginX, at(picTopLeft).top + marginY,
-                     at(ToolRightBar).left - at(ToolLeftBar).left - at(ToolLeftBar).width - 2 * marginX,
-                     at(ToolLeftBar).height - 2 * marginY});
-    }
+WindowFrame frmWondra::Frame() const {
+    std::array<modMain::DocumentPage*, PageCount> pages{};
+    for (size_t i = 0; i < pages.size(); ++i)
+        pages[i] = &Page(FramePageOrder[i]);
+    return {*surface_,
+            *ZbTabStrip1,
+            *ToolTopBar,
+            *ToolLeftBar,
+            *ToolRightBar,
+            *ZbstatusBar1,
+            {picTopLeft, picTopRight, picBottomRight, picBottomLeft},
+            DropDowns(),
+            pages};
 }
 
 // ---- Colour schemes and the View menu ----
@@ -760,92 +736,14 @@ void frmWondra::ApplyColorScheme(int32_t Scheme) {
     const std::string kept = StatusText();
     SetStatusText("Setting color scheme...");
     colorSchemeIndex_ = Scheme;
-    for (ZbtoolBar* bar : {ToolTopBar, ToolLeftBar, ToolRightBar})
-        bar->setColorScheme(Scheme);
-    ZbstatusBar1->setColorScheme(Scheme);
-    CopySchemeColors();
-    for (size_t i = 0; i < mnuViewColorSet.size(); ++i)
-        mnuViewColorSet[i]->setChecked(static_cast<int32_t>(i) == Scheme);
+    backColor_ = SetFrameColorScheme(Frame(), Scheme);
+    viewMenu->CheckColorScheme(Scheme);
     SetStatusText(kept);
 }
 
-void frmWondra::CopySchemeColors() {
-    // Every colour from the top bar's scheme.
-    const int32_t windowColor = ToolTopBar->WindowBackColor();
-    const int32_t barColor = ToolTopBar->BackFillColor();
-    const int32_t buttonColor = ToolTopBar->ButtonBackColor();
-    const int32_t borderColor = ToolTopBar->ButtonBorderColor();
-
-    backColor_ = windowColor;
-    QPalette colors = surface_->palette();
-    colors.setColor(QPalette::Window, platform::gui::toQColor(windowColor));
-    surface_->setPalette(colors);
-
-    const std::array<CornerPicture*, 4> corners{picTopLeft, picTopRight, picBottomRight, picBottomLeft};
-    for (size_t i = 0; i < corners.size(); ++i) {
-        corners[i]->setPicture(CornerMask(static_cast<int>(i) + 1));
-        SetPanelCornerColor(*corners[i], barColor, windowColor);
-    }
-    ZbTabStrip1->setBackColor(buttonColor);
-    for (int16_t tab : PageOrder)
-        Page(tab).SetBackColor(windowColor);
-    for (ddMenu* dropDown : DropDowns()) {
-        dropDown->setBackColor(barColor);
-        dropDown->setActiveColor(buttonColor);
-        dropDown->setShadowColor(borderColor);
-    }
-}
+void frmWondra::CopySchemeColors() { backColor_ = PaintFrameColors(Frame()); }
 
 void frmWondra::SetPanelCornerColor(CornerPicture& pic, int32_t CornerColor, int32_t BackColor) {
-    QImage picture = pic.Picture();
-    RecolorCorner(picture, CornerColor, BackColor);
-    pic.setPicture(picture);
+    ::SetPanelCornerColor(pic, CornerColor, BackColor);
 }
 
-bool frmWondra::eventFilter(QObject* watched, QEvent* event) {
-    // A disabled item takes no shortcut, and the menus work out their items'
-    // states only as they open; so before a key with Ctrl is matched against
-    // the shortcuts, the menus work them out again, and Ctrl+S or Ctrl+V
-    // follow what the program holds now.
-    if (event->type() == QEvent::ShortcutOverride && isActiveWindow() && isEnabled() &&
-        static_cast<const QKeyEvent*>(event)->modifiers().testFlag(Qt::ControlModifier))
-        RefreshMenuStates(*menuBar());
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void frmWondra::RefreshMenuStates(QWidget& menus) {
-    for (QAction* action : menus.actions())
-        if (QMenu* menu = action->menu()) {
-            emit menu->aboutToShow();
-            RefreshMenuStates(*menu);
-        }
-}
-
-void frmWondra::OpenViewMenu() { mnuViewGridSize->setEnabled(ZbTabStrip1->SelectedTab() == MosaicTab); }
-
-void frmWondra::ApplyShowGrid(bool Show) {
-    for (int16_t tab : {GridDesignTab, MosaicTab})
-        if (auto* lines = PageAs<modMain::GridLinesPage>(tab))
-            lines->SetShowGrid(Show);
-}
-
-void frmWondra::ViewShowGrid() { mnuViewShowGrid->trigger(); }
-
-void frmWondra::ShowGridToggled() {
-    ApplyShowGrid(mnuViewShowGrid->isChecked());
-    const int16_t tab = ZbTabStrip1->SelectedTab();
-    if (tab == GridDesignTab || tab == MosaicTab)
-        if (auto* lines = PageAs<modMain::GridLinesPage>(tab))
-            lines->UpdateGrid();
-}
-
-void frmWondra::ViewGridSize(int16_t index) {
-    if (index < 0 || index >= static_cast<int16_t>(mnuViewGridSizeSet.size()))
-        return;
-    for (size_t i = 0; i < mnuViewGridSizeSet.size(); ++i)
-        mnuViewGridSizeSet[i]->setChecked(static_cast<int16_t>(i) == index);
-    if (auto* mosaic = PageAs<modMain::GridSizePage>(MosaicTab))
-        mosaic->SetGridSize(GridSizePixels(index));
-    if (auto* lines = PageAs<modMain::GridLinesPage>(MosaicTab))
-        lines->UpdateGrid();
-}

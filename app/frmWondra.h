@@ -4,9 +4,11 @@
 #include "app/EditMenu.h"
 #include "app/FileMenu.h"
 #include "app/MarkStamp.h"
+#include "app/PageEvents.h"
 #include "app/PageTable.h"
 #include "app/ProgramEnd.h"
 #include "app/SplashTiming.h"
+#include "app/ViewMenu.h"
 #include "app/frmSplash.h"
 #include "core/ui/HelpOpener.h"
 #include "core/ui/MainWindowServices.h"
@@ -23,6 +25,7 @@ class DropDownMenus;
 class FileCommands;
 class FileDialogSeam;
 class HelpMenu;
+class MenuStates;
 class MosaicCommands;
 class PortfolioCommands;
 class PresentationCommands;
@@ -37,6 +40,7 @@ class ToolsMenu;
 class WondraSurface;
 class ZbTabStrip;
 class ZbstatusBar;
+struct WindowFrame;
 class ZbtoolBar;
 class ddMenu;
 
@@ -62,6 +66,9 @@ public:
     // tests put fakes in their place. A terminator must be given.
     struct Environment {
         PageFactories pages = ProgramPages();
+        // What each page's events run, fitting the pages' classes; the
+        // program's pages' by default.
+        std::function<PageEventRoutes(int16_t tab, const PageEventCommands& run)> pageEvents = PageEventTable;
         SplashTiming timing = SystemSplashTiming();
         Terminator terminate;
         std::shared_ptr<modMain::HelpOpener> help = std::make_shared<modMain::NoHelp>();
@@ -84,8 +91,8 @@ public:
     int16_t MousePointer() const override { return mousePointer_; }
     void SetMousePointer(int16_t pointer) override;
 
-    // Documents: until the pages that hold them are part of the program, each
-    // but designs says so in the program's message dialog.
+    // Documents, opened on the pages that hold them by the file and document
+    // commands, which report their own failures.
     void OpenDesignFromFile(const std::string& Design) override;
     void OpenMosaicFromFile(const std::string& Mosaic) override;
     void OPenPresentationFromFile(const std::string& Presentation) override;
@@ -108,7 +115,7 @@ public:
     void ShowWallpaperDialog(const platform::gui::Picture& workpicture, bool smooth) override;
 
     // Portfolio files through the window's open dialog and checks; the
-    // Portfolio page's items (none while its tab holds no portfolio page).
+    // Portfolio page's items.
     bool GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption, bool Prompt) override;
     int32_t PortfolioItems() override;
     std::shared_ptr<clsMemMan> PagePortfolio() override;
@@ -133,7 +140,7 @@ public:
     // pages made before start-up take it from here.
     static int32_t ProgramGridLineColor();
 
-    // A colour chooser of the platform for now.
+    // The colour dialog of the one colour component, Dozudor1.
     bool ChooseColor(int32_t& color) override;
     void SetColorDialogCaption(const std::string& Caption) override;
 
@@ -161,23 +168,19 @@ public:
     void ShowThumbSizeMenu();
 
     // Colour schemes (0 to 2; any other number is kept, but the bars keep
-    // their colours and no scheme is checked).
+    // their colours and no scheme is checked): app/ColorSchemes.h.
     void ApplyColorScheme(int32_t Scheme);
     int32_t ColorSchemeIndex() const { return colorSchemeIndex_; }
     // Recolours a corner picture: its black pixels CornerColor, the rest
     // BackColor.
-    void SetPanelCornerColor(CornerPicture& pic, int32_t CornerColor, int32_t BackColor);
+    static void SetPanelCornerColor(CornerPicture& pic, int32_t CornerColor, int32_t BackColor);
     // The window's back colour: the margin round the page.
     int32_t BackColor() const { return backColor_; }
 
-    // Grid lines on the Grid Design and Mosaic pages, without redrawing.
-    void ApplyShowGrid(bool Show);
-    // The View menu's "Show grid": inverts its check, applies it and redraws
-    // the shown page's grid.
-    void ViewShowGrid();
-    // The View menu's grid size (index 0 to 3): checks that item and gives
-    // the mosaic grid cells of 2 to the power (index + 3) pixels.
-    void ViewGridSize(int16_t index);
+    // The View menu's commands (app/ViewMenu.h).
+    void ApplyShowGrid(bool Show) { viewMenu->ApplyShowGrid(Show); }
+    void ViewShowGrid() { viewMenu->ViewShowGrid(); }
+    void ViewGridSize(int16_t index) { viewMenu->ViewGridSize(index); }
 
     // The help context of the shown page (0 before the first page switch).
     int32_t HelpContextId() const { return helpContextId_; }
@@ -186,29 +189,13 @@ public:
     // The file-name dialogs and the file commands (with Copy).
     DocumentDialogs& Dialogs() { return *dlgFile_; }
     FileCommands& Commands() { return *fileCommands_; }
-    // The commands of the mosaic and of the presentation.
+    // The commands of the mosaic, the portfolio and the presentation.
     MosaicCommands& Mosaics() { return *mosaicCommands_; }
     PortfolioCommands& Portfolios() { return *portfolioCommands_; }
     PresentationCommands& Presentations() { return *presentationCommands_; }
     // The Edit menu's commands: paste, undo, redo, the drawing colour and
     // sending work between the pages.
     EditCommands& Edit() { return *editCommands_; }
-
-    // The window's controls.
-    ZbTabStrip* ZbTabStrip1;
-    ZbtoolBar* ToolTopBar;
-    ZbtoolBar* ToolLeftBar;
-    ZbtoolBar* ToolRightBar;
-    ZbstatusBar* ZbstatusBar1;
-    CornerPicture* picTopLeft;
-    CornerPicture* picTopRight;
-    CornerPicture* picBottomRight;
-    CornerPicture* picBottomLeft;
-    ddMenu* ddMenuMove;
-    ddMenu* ddMenuWondra;
-    ddMenu* ddMenuGridSize;
-    ddMenu* ddMenuShowGrid;
-    ddMenu* ddMenuThumbSize;
 
     // The menu bar, in order, and the items this window handles.
     QMenu* mnuFile;
@@ -224,31 +211,25 @@ public:
     QMenu* mnuTools;
     ToolsMenu* toolsMenu; // its items
     QMenu* mnuView;
+    ViewMenu* viewMenu; // its items
     QMenu* mnuHelp;
     HelpMenu* helpMenu;          // its items
     QAction* mnuPortfolioDelete; // "Delete portfolio item", enabled on the Portfolio page only
-    QMenu* mnuViewColor;
-    std::array<QAction*, 3> mnuViewColorSet;
-    QAction* mnuViewShowGrid;
-    QMenu* mnuViewGridSize;
-    std::array<QAction*, 4> mnuViewGridSizeSet;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void MakeControls();
     void MakeMenus();
-    void MakeViewMenu();
     void MakeColorDialog();
     void MakePages(const PageFactories& factories);
     void MakeFileCommands();
     void MakeDocumentCommands();
     void MakeDropDownMenus();
     // Each page event to its command (app/PageEvents.h).
-    void RoutePageEvents();
+    void RoutePageEvents(const Environment& environment);
     void MakeEditCommands();
     void ConnectHandlers();
 
@@ -261,21 +242,40 @@ private:
     void ToolTopClick(int16_t Index);
     void ToolLeftClick(int16_t Index);
     bool ClosesDropDowns(const QWidget* focused) const;
-    void OpenViewMenu();
-    // Lets every menu below menus work out its items' states, as it does
-    // when it opens.
-    void RefreshMenuStates(QWidget& menus);
-    void ShowGridToggled();
+    // The menu items follow the pages' announcements (MenuStates) and the
+    // page switch; Paste follows the clipboard (EditMenu).
+    void MakeMenuStates();
+    // The items that depend on the shown page; with them, those of the
+    // documents whatever page is shown.
+    void UpdateShownPageMenus();
+    void UpdatePageMenus();
 
     void AlignBars();
     void LayoutPages();
+    // The frame round the pages, as the layout and the colour scheme visit it.
+    WindowFrame Frame() const;
     void CopySchemeColors();
     std::array<ddMenu*, 5> DropDowns() const;
     template <typename Capability>
     Capability* PageAs(int16_t tab) const {
         return modMain::PageAs<Capability>(pages_[static_cast<size_t>(tab)].get());
     }
-    void ReportPageMissing(int16_t tab, const std::string& document);
+
+    // The window's controls, each named as here.
+    ZbTabStrip* ZbTabStrip1;
+    ZbtoolBar* ToolTopBar;
+    ZbtoolBar* ToolLeftBar;
+    ZbtoolBar* ToolRightBar;
+    ZbstatusBar* ZbstatusBar1;
+    CornerPicture* picTopLeft;
+    CornerPicture* picTopRight;
+    CornerPicture* picBottomRight;
+    CornerPicture* picBottomLeft;
+    ddMenu* ddMenuMove;
+    ddMenu* ddMenuWondra;
+    ddMenu* ddMenuGridSize;
+    ddMenu* ddMenuShowGrid;
+    ddMenu* ddMenuThumbSize;
 
     SplashTiming timing_;
     Terminator terminate_;
@@ -311,4 +311,6 @@ private:
     std::unique_ptr<DropDownMenus> dropDownMenus_;
     std::unique_ptr<PictureImport> pictureImport_;
     std::unique_ptr<EditCommands> editCommands_;
+    SaveMenuStates saveMenuStates_;
+    std::unique_ptr<MenuStates> menuStates_;
 };

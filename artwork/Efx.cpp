@@ -102,6 +102,7 @@ bool efx::loadPattern(const std::string& text) {
     picPicture->hide();
     shpBack->hide();
     cmdApplyEffects->setEnabled(true);
+    emit Notifier().workChanged();
     return true;
 }
 
@@ -181,6 +182,6 @@ void efx::resizeEvent(QResizeEvent* event) {
     }
 }
 
-std::unique_ptr<efx> MakeArtWorkPage(modMain::MainWindowServices& window, QWidget* parent) {
-    return std::make_unique<efx>(EfxRoles{window, window, window, window}, EfxServices{}, parent);
+std::unique_ptr<efx> MakeArtWorkPage(const EfxRoles& roles, EfxServices services, QWidget* parent) {
+    return std::make_unique<efx>(roles, std::move(services), parent);
 }

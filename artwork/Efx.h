@@ -79,6 +79,8 @@ public:
     // A copy of the art work on show, at the picture's size.
     platform::gui::Picture Workpicture() override;
     bool WorkpictureIsArtWork() const override { return true; }
+    // Once a design was loaded.
+    bool HasWork() const override { return design_.Loaded(); }
 
     // The art-work design text, packed; "" before a design is loaded.
     std::string Pattern() const override;
@@ -88,10 +90,11 @@ public:
     // is reported (message 30) and changes nothing.
     void SetPattern(const std::string& text) override;
 
-    // Runs the effect chain on the design. Keeps the window busy while it
-    // runs and shows its progress on the status line. A run that fails
-    // leaves the art work, its size and its shadow as they were and reports
-    // message 10.
+    // Runs the effect chain on the design, off the GUI thread as a job. Keeps
+    // the window busy while it runs and shows its progress on the status
+    // line. A run that fails leaves the art work, its size and its shadow as
+    // they were and reports message 10; a cancelled one leaves them so too,
+    // silently.
     void ApplyEffects() override;
     void MakeArtWork(const std::string& designText) override;
     // Asks for a grid size (frmExfCommit) and, when confirmed, resamples the
@@ -152,10 +155,12 @@ private:
     void setColorizeColor(int32_t color);
     int16_t selectedProportions() const;
 
+    // How a run of the chain ended.
+    enum class Made { ArtWork, Failed, Cancelled };
+
     void SetProportions();
     void PlaceShadow();
-    bool CreateArtWork();
-    void ShowProgress();
+    Made CreateArtWork();
     bool commitArtWork(int16_t gridWidth, int16_t gridHeight);
     void pictureMouseUp(int16_t Button, int16_t Shift, float X, float Y);
 
@@ -163,11 +168,9 @@ private:
     EfxServices services_;
     // Reading the text rewrites the stored design text (to the lines it gives).
     mutable artwork::ArtWorkDesign design_;
-    int16_t step_ = 0;
     int32_t colorizeColor_ = artwork::Silver;
     bool resizing_ = false; // keeps the resize handler from re-entering itself
 
-public:
     // The page's controls, under their own names.
     ZbscrollPanel* ZbscrollPanel1;
     QGroupBox* frEfx;
@@ -211,7 +214,6 @@ public:
     Zbslider* sldSaturation;
     Zbslider* sldBrightness;
 
-private:
     // The controls of the settings, by member.
     std::vector<std::pair<bool artwork::EffectSettings::*, QCheckBox*>> checkBoxes_;
     std::vector<std::pair<int16_t artwork::EffectSettings::*, Zbslider*>> sliders_;
@@ -219,6 +221,6 @@ private:
     QAction* mnuPopupPaste_;
 };
 
-// The Art Work page for the main window, on its roles, with the program's
-// own services.
-std::unique_ptr<efx> MakeArtWorkPage(modMain::MainWindowServices& window, QWidget* parent = nullptr);
+// The Art Work page on the main window's roles, with the program's own
+// services unless others are given.
+std::unique_ptr<efx> MakeArtWorkPage(const EfxRoles& roles, EfxServices services = {}, QWidget* parent = nullptr);

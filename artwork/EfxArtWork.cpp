@@ -4,6 +4,7 @@
 #include "artwork/frmExfCommit.h"
 #include "core/services/PatternPicture.h"
 #include "core/services/modImgUtils.h"
+#include "core/ui/JobRunner.h"
 #include "imaging/clsZbimageThumb.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
@@ -31,7 +32,7 @@ int32_t wholePixels(float pixels) { return static_cast<int32_t>(std::nearbyint(p
 
 void efx::ApplyEffects() {
     const Shown before{picPicture->geometry(), !picPicture->isHidden(), shpBack->geometry(), !shpBack->isHidden()};
-    bool made = false;
+    Made made = Made::Failed;
     {
         modMain::BusyGuard busy(roles_.busy);
         shpBack->hide();
@@ -39,14 +40,15 @@ void efx::ApplyEffects() {
         PlaceShadow();
         made = CreateArtWork();
     }
-    if (made)
+    if (made == Made::ArtWork)
         return;
     roles_.status.SetStatusText("");
     picPicture->setGeometry(before.picture);
     picPicture->setVisible(before.pictureVisible);
     shpBack->setGeometry(before.shadow);
     shpBack->setVisible(before.shadowVisible);
-    services_.reportError(UnableToUsePicture);
+    if (made == Made::Failed)
+        services_.reportError(UnableToUsePicture);
 }
 
 void efx::SetProportions() {
@@ -65,50 +67,50 @@ void efx::PlaceShadow() {
     shpBack->lower();
 }
 
-void efx::ShowProgress() {
-    ++step_;
-    roles_.status.SetStatusText(artwork::ProgressText(step_));
-}
-
 // Any failure of a step, of the image objects or of making the server
-// object ends the run with false, the picture on show untouched.
-bool efx::CreateArtWork() {
+// object ends the run as failed, and a cancelled run ends as such, the
+// picture on show untouched either way. The chain's steps run as a job, on
+// a server object of their own made on the job's worker.
+efx::Made efx::CreateArtWork() {
     try {
-        std::optional<std::string> artWork;
         clsZbimageThumb thumb(services_.imageServer);
-        {
-            core::ImageServer chain(services_.chainServer());
-            const artwork::WorkingSize working = artwork::WorkingSizeOf(PicWidth(), PicHeight());
-            int32_t width = 0;
-            int32_t height = 0;
-            const std::optional<platform::gui::Picture> design =
-                modImgUtils::CapturePicture(design_.picDraw(), width, height);
-            if (!design)
-                return false;
-            thumb.setPicture(*design);
-            thumb.Resize(wholePixels(working.width), wholePixels(working.height), SmoothExactResize);
-            const std::string start = thumb.OutputImage();
-            step_ = 0;
-            ShowProgress();
-            artWork = artwork::RunEffects(chain, artwork::PlanEffects(settingsOnShow(), working), start,
-                                          [this] { ShowProgress(); });
-            if (!artWork)
-                return false;
-        }
-        thumb.setImage(*artWork);
+        const artwork::WorkingSize working = artwork::WorkingSizeOf(PicWidth(), PicHeight());
+        int32_t width = 0;
+        int32_t height = 0;
+        const std::optional<platform::gui::Picture> design =
+            modImgUtils::CapturePicture(design_.picDraw(), width, height);
+        if (!design)
+            return Made::Failed;
+        thumb.setPicture(*design);
+        thumb.Resize(wholePixels(working.width), wholePixels(working.height), SmoothExactResize);
+        const std::string start = thumb.OutputImage();
+        const artwork::ChainPlan plan = artwork::PlanEffects(settingsOnShow(), working);
+        modMain::JobRunner jobs(&roles_.busy, &roles_.status);
+        const std::optional<std::optional<std::string>> artWork = modMain::RunForResult(
+            jobs,
+            [&](modMain::JobSteps& steps) {
+                core::ImageServer chain(services_.chainServer());
+                return artwork::RunEffects(chain, plan, start, [&steps] { steps.Next(); });
+            },
+            [](int step) { return artwork::ProgressText(static_cast<int16_t>(step)); });
+        if (!artWork)
+            return Made::Cancelled;
+        if (!*artWork)
+            return Made::Failed;
+        thumb.setImage(**artWork);
         thumb.Resize(PicWidth(), PicHeight(), SmoothExactResize);
         const platform::gui::Picture shown = thumb.OutputPicture();
         if (shown.isEmpty())
-            return false;
+            return Made::Failed;
         picPicture->setPicture(shown);
     } catch (const RunTimeError&) {
-        return false;
+        return Made::Failed;
     }
     picPicture->show();
     shpBack->show();
     roles_.status.SetStatusText("");
     picPicture->repaint();
-    return true;
+    return Made::ArtWork;
 }
 
 void efx::Commit() {
@@ -123,19 +125,26 @@ void efx::Commit() {
         services_.reportError(UnableToUsePicture);
 }
 
-// The art work resampled to one pixel per cell becomes the design; false,
-// with nothing changed, when there is no art work or the resampling fails.
+// The art work resampled to one pixel per cell (a job off the GUI thread)
+// becomes the design; false, with nothing changed, when there is no art
+// work or the resampling fails. A cancelled commit changes nothing either.
 bool efx::commitArtWork(int16_t gridWidth, int16_t gridHeight) {
     std::string design;
     try {
-        clsZbimageThumb thumb(services_.imageServer);
-        thumb.setPicture(picPicture->Picture());
-        thumb.Resize(gridWidth, gridHeight, SmoothExactResize);
-        const platform::gui::Picture cells = thumb.OutputPicture();
-        if (cells.isEmpty())
+        const platform::gui::Picture artWork = picPicture->Picture();
+        modMain::JobRunner jobs(&roles_.busy, &roles_.status);
+        const std::optional<platform::gui::Picture> cells = modMain::RunForResult(jobs, [&](modMain::JobSteps&) {
+            clsZbimageThumb thumb(services_.imageServer);
+            thumb.setPicture(artWork);
+            thumb.Resize(gridWidth, gridHeight, SmoothExactResize);
+            return thumb.OutputPicture();
+        });
+        if (!cells)
+            return true;
+        if (cells->isEmpty())
             return false;
-        platform::gui::DrawSurface picDraw(cells.widthPixels(), cells.heightPixels());
-        picDraw.paintPicture(cells, 0, 0);
+        platform::gui::DrawSurface picDraw(cells->widthPixels(), cells->heightPixels());
+        picDraw.paintPicture(*cells, 0, 0);
         design = modMain::PictureToPattern(picDraw, gridWidth, gridHeight);
     } catch (const RunTimeError&) {
         return false;

@@ -6,9 +6,10 @@
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
-#include "platform/widgets/TwipsGeometry.h"
+#include "platform/widgets/FormControls.h"
 #include "widgets/ShapeControl.h"
 #include "widgets/Zbslider.h"
+#include "widgets/ZbsliderMaker.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,6 +20,9 @@
 #include <QRadioButton>
 
 using artwork::EffectSettings;
+using platform::gui::makeCheckBox;
+using platform::gui::makeFrame;
+using platform::gui::makeOption;
 using platform::gui::setGeometryTwips;
 
 namespace {
@@ -29,8 +33,6 @@ constexpr double SliderHeight = 720;
 constexpr double EffectSliderWidth = 1395;
 constexpr double FrameSliderWidth = 1245;
 constexpr double OptionHeight = 225;
-// The system's button shadow colour.
-constexpr int32_t ButtonShadow = static_cast<int32_t>(0x80000010u);
 
 struct CheckBoxPlace {
     QCheckBox* efx::*control;
@@ -40,24 +42,6 @@ struct CheckBoxPlace {
     double top;
     const char* caption;
     const char* toolTip;
-};
-
-// In the effects frame.
-const CheckBoxPlace EffectCheckBoxes[] = {
-    {&efx::chkEqualize, &EffectSettings::Equalize, "chkEqualize", 180, 210, "Boost",
-     "Boost the colors in your art work"},
-    {&efx::chkExplode, &EffectSettings::Explode, "chkExplode", 180, 450, "Explode", "Explode the art work"},
-    {&efx::chkFlip, &EffectSettings::Flip, "chkFlip", 180, 690, "Flip vertical", "Miirror vertically"},
-    {&efx::chkFlop, &EffectSettings::Flop, "chkFlop", 180, 930, "Flip horizontal", "Mirror horizontaly"},
-    {&efx::chkGrayscale, &EffectSettings::Grayscale, "chkGrayscale", 180, 1170, "Grayscale",
-     "Turn your art work to shades of gray"},
-    {&efx::chkImplode, &EffectSettings::Implode, "chkImplode", 1680, 210, "Implode", "Implode your art work"},
-    {&efx::chkNegative, &EffectSettings::Negative, "chkNegative", 1680, 450, "Negative",
-     "Reverse the colors in your art work"},
-    {&efx::chkSketch, &EffectSettings::Sketch, "chkSketch", 1680, 690, "Sketch", "Turns your art work in to a sketch"},
-    {&efx::chkMedian, &EffectSettings::Median, "chkMedian", 1680, 930, "Smooth", "Smoots out your art work"},
-    {&efx::chkNormalize, &EffectSettings::Normalize, "chkNormalize", 1680, 1170, "Spread",
-     "Spread the colors in your art work"},
 };
 
 struct SliderPlace {
@@ -74,52 +58,9 @@ struct SliderPlace {
     int16_t largeChange;
 };
 
-const SliderPlace Sliders[] = {
-    {&efx::sldSolarize, &EffectSettings::Solarize, &efx::frEfx, "sldSolarize", 120, 1380, EffectSliderWidth, "Solarize",
-     "Solarize is a photographic effect", 1, 5},
-    {&efx::sldSmudge, &EffectSettings::Smudge, &efx::frEfx, "sldSmudge", 1620, 1380, EffectSliderWidth, "Smudge",
-     "Smudges your art like crayons or oil paint", 1, 2},
-    {&efx::sld3dcolorize, &EffectSettings::ThreeDColorize, &efx::frEfx, "sld3dcolorize", 90, 2130, EffectSliderWidth,
-     "3D colorize", "Can't describe this in words - try it", 1, 1},
-    {&efx::sldSplatter, &EffectSettings::Splatter, &efx::frEfx, "sldSplatter", 1620, 2130, EffectSliderWidth,
-     "Splatter", "Sort of like a spray paint effect", 1, 2},
-    {&efx::sldBorder, &EffectSettings::Border, &efx::frEfx, "sldBorder", 90, 5760, EffectSliderWidth, "Border",
-     "Puts a raised border in your art work", 1, 5},
-    {&efx::sldRotate, &EffectSettings::Rotate, &efx::frEfx, "sldRotate", 1620, 5760, EffectSliderWidth, "Rotate°",
-     "Rotates your art work", 15, 45},
-    {&efx::sldSwirl, &EffectSettings::Swirl, &efx::frEfx, "sldSwirl", 1650, 6510, EffectSliderWidth, "Swirl°",
-     "Swirl your image", 15, 45},
-    {&efx::sldColorizeRed, &EffectSettings::ColorizeRed, &efx::frColorize, "sldColorizeRed", 90, 540, FrameSliderWidth,
-     "Red %", "How much the filter affects red", 1, 5},
-    {&efx::sldColorizeGreen, &EffectSettings::ColorizeGreen, &efx::frColorize, "sldColorizeGreen", 90, 1290,
-     FrameSliderWidth, "Green %", "How much the filter affects green", 1, 5},
-    {&efx::sldColorizeBlue, &EffectSettings::ColorizeBlue, &efx::frColorize, "sldColorizeBlue", 90, 2010,
-     FrameSliderWidth, "Blue %", "How much the filter affects blue", 1, 5},
-    {&efx::sldHue, &EffectSettings::Hue, &efx::frBalance, "sldHue", 90, 540, FrameSliderWidth, "Color",
-     "Morph the hue color", 1, 5},
-    {&efx::sldSaturation, &EffectSettings::Saturation, &efx::frBalance, "sldSaturation", 90, 1290, FrameSliderWidth,
-     "Color depth", "Morph the color depth", 1, 5},
-    {&efx::sldBrightness, &EffectSettings::Brightness, &efx::frBalance, "sldBrightness", 90, 2010, FrameSliderWidth,
-     "Brightness", "Morph the brightness", 1, 5},
-};
-
-QGroupBox* frame(QWidget* parent, const char* name, const char* caption, const platform::gui::TwipsRect& place) {
-    auto* box = new QGroupBox(caption, parent);
-    box->setObjectName(name);
-    box->setAutoFillBackground(true);
-    setGeometryTwips(*box, place);
-    return box;
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption, const char* toolTip, double left,
-                    double top) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    box->setToolTip(toolTip);
-    box->setAutoFillBackground(true);
-    setGeometryTwips(*box, {left, top, CheckBoxWidth, CheckBoxHeight});
-    return box;
-}
+// The page's frames, check boxes and option buttons cover the panel's
+// picture behind them.
+constexpr platform::gui::ControlLook Covering{.filled = true};
 
 QWidget* holder(QWidget* parent, const char* name, const platform::gui::TwipsRect& place) {
     auto* box = new QWidget(parent);
@@ -127,15 +68,6 @@ QWidget* holder(QWidget* parent, const char* name, const platform::gui::TwipsRec
     box->setAutoFillBackground(true);
     setGeometryTwips(*box, place);
     return box;
-}
-
-QRadioButton* option(QWidget* holder, const char* caption, const char* toolTip, double top, double width) {
-    auto* button = new QRadioButton(caption, holder);
-    if (toolTip)
-        button->setToolTip(toolTip);
-    button->setAutoFillBackground(true);
-    setGeometryTwips(*button, {0, top, width, OptionHeight});
-    return button;
 }
 
 QRadioButton* copyOption(QWidget* container, const QRadioButton& lowest) {
@@ -168,7 +100,7 @@ void efx::makeControls() {
     ZbscrollPanel1->setBorderStyle(0);
     setGeometryTwips(*ZbscrollPanel1, {0, 0, 13425, 10335});
 
-    frEfx = frame(ZbscrollPanel1, "frEfx", " Effects", {0, 0, 3135, 8325});
+    frEfx = makeFrame(ZbscrollPanel1, "frEfx", " Effects", {0, 0, 3135, 8325}, Covering);
 
     picPicture = new EfxPictureBox(ZbscrollPanel1);
     picPicture->setObjectName("picPicture");
@@ -178,7 +110,7 @@ void efx::makeControls() {
 
     shpBack = new ShapeControl(ShapeControl::Kind::Rectangle, ZbscrollPanel1);
     shpBack->setObjectName("shpBack");
-    shpBack->setFillColor(ButtonShadow);
+    shpBack->setFillColor(platform::gui::SystemColorButtonShadow);
     shpBack->setNoBorder();
     setGeometryTwips(*shpBack, {10200, 1860, 1485, 1905});
     shpBack->hide();
@@ -190,24 +122,73 @@ void efx::makeControls() {
 }
 
 void efx::makeEffectControls() {
+    // (The tables name the page's own controls, so they live here.)
+    // In the effects frame.
+    static const CheckBoxPlace EffectCheckBoxes[] = {
+        {&efx::chkEqualize, &EffectSettings::Equalize, "chkEqualize", 180, 210, "Boost",
+         "Boost the colors in your art work"},
+        {&efx::chkExplode, &EffectSettings::Explode, "chkExplode", 180, 450, "Explode", "Explode the art work"},
+        {&efx::chkFlip, &EffectSettings::Flip, "chkFlip", 180, 690, "Flip vertical", "Miirror vertically"},
+        {&efx::chkFlop, &EffectSettings::Flop, "chkFlop", 180, 930, "Flip horizontal", "Mirror horizontaly"},
+        {&efx::chkGrayscale, &EffectSettings::Grayscale, "chkGrayscale", 180, 1170, "Grayscale",
+         "Turn your art work to shades of gray"},
+        {&efx::chkImplode, &EffectSettings::Implode, "chkImplode", 1680, 210, "Implode", "Implode your art work"},
+        {&efx::chkNegative, &EffectSettings::Negative, "chkNegative", 1680, 450, "Negative",
+         "Reverse the colors in your art work"},
+        {&efx::chkSketch, &EffectSettings::Sketch, "chkSketch", 1680, 690, "Sketch",
+         "Turns your art work in to a sketch"},
+        {&efx::chkMedian, &EffectSettings::Median, "chkMedian", 1680, 930, "Smooth", "Smoots out your art work"},
+        {&efx::chkNormalize, &EffectSettings::Normalize, "chkNormalize", 1680, 1170, "Spread",
+         "Spread the colors in your art work"},
+    };
+    static const SliderPlace Sliders[] = {
+        {&efx::sldSolarize, &EffectSettings::Solarize, &efx::frEfx, "sldSolarize", 120, 1380, EffectSliderWidth,
+         "Solarize", "Solarize is a photographic effect", 1, 5},
+        {&efx::sldSmudge, &EffectSettings::Smudge, &efx::frEfx, "sldSmudge", 1620, 1380, EffectSliderWidth, "Smudge",
+         "Smudges your art like crayons or oil paint", 1, 2},
+        {&efx::sld3dcolorize, &EffectSettings::ThreeDColorize, &efx::frEfx, "sld3dcolorize", 90, 2130,
+         EffectSliderWidth, "3D colorize", "Can't describe this in words - try it", 1, 1},
+        {&efx::sldSplatter, &EffectSettings::Splatter, &efx::frEfx, "sldSplatter", 1620, 2130, EffectSliderWidth,
+         "Splatter", "Sort of like a spray paint effect", 1, 2},
+        {&efx::sldBorder, &EffectSettings::Border, &efx::frEfx, "sldBorder", 90, 5760, EffectSliderWidth, "Border",
+         "Puts a raised border in your art work", 1, 5},
+        {&efx::sldRotate, &EffectSettings::Rotate, &efx::frEfx, "sldRotate", 1620, 5760, EffectSliderWidth, "Rotate°",
+         "Rotates your art work", 15, 45},
+        {&efx::sldSwirl, &EffectSettings::Swirl, &efx::frEfx, "sldSwirl", 1650, 6510, EffectSliderWidth, "Swirl°",
+         "Swirl your image", 15, 45},
+        {&efx::sldColorizeRed, &EffectSettings::ColorizeRed, &efx::frColorize, "sldColorizeRed", 90, 540,
+         FrameSliderWidth, "Red %", "How much the filter affects red", 1, 5},
+        {&efx::sldColorizeGreen, &EffectSettings::ColorizeGreen, &efx::frColorize, "sldColorizeGreen", 90, 1290,
+         FrameSliderWidth, "Green %", "How much the filter affects green", 1, 5},
+        {&efx::sldColorizeBlue, &EffectSettings::ColorizeBlue, &efx::frColorize, "sldColorizeBlue", 90, 2010,
+         FrameSliderWidth, "Blue %", "How much the filter affects blue", 1, 5},
+        {&efx::sldHue, &EffectSettings::Hue, &efx::frBalance, "sldHue", 90, 540, FrameSliderWidth, "Color",
+         "Morph the hue color", 1, 5},
+        {&efx::sldSaturation, &EffectSettings::Saturation, &efx::frBalance, "sldSaturation", 90, 1290, FrameSliderWidth,
+         "Color depth", "Morph the color depth", 1, 5},
+        {&efx::sldBrightness, &EffectSettings::Brightness, &efx::frBalance, "sldBrightness", 90, 2010, FrameSliderWidth,
+         "Brightness", "Morph the brightness", 1, 5},
+    };
     for (const CheckBoxPlace& place : EffectCheckBoxes) {
-        this->*place.control = checkBox(frEfx, place.name, place.caption, place.toolTip, place.left, place.top);
+        this->*place.control =
+            makeCheckBox(frEfx, place.name, place.caption, {place.left, place.top, CheckBoxWidth, CheckBoxHeight},
+                         {.toolTip = place.toolTip, .filled = true});
         checkBoxes_.emplace_back(place.member, this->*place.control);
     }
     // The frames of the colouring and the morphing hold sliders too.
-    frColorize = frame(this, "frColorize", "Colorize", {90, 2880, 1425, 2835});
+    frColorize = makeFrame(this, "frColorize", "Colorize", {90, 2880, 1425, 2835}, Covering);
     frColorize->setToolTip("Apply a this color filter");
-    frBalance = frame(this, "frBalance", "Color morphing", {1620, 2880, 1425, 2835});
+    frBalance = makeFrame(this, "frBalance", "Color morphing", {1620, 2880, 1425, 2835}, Covering);
     for (const SliderPlace& place : Sliders) {
-        auto* slider = new Zbslider(this->*place.frame);
-        slider->setObjectName(place.name);
-        slider->setCaption(place.caption);
-        slider->setToolTip(place.toolTip);
-        slider->setMin(0);
-        slider->setMax(artwork::SliderMax(place.member));
-        slider->setSmallChange(place.smallChange);
-        slider->setLargeChange(place.largeChange);
-        setGeometryTwips(*slider, {place.left, place.top, place.width, SliderHeight});
+        Zbslider* slider = makeSlider(this->*place.frame,
+                                      {.name = place.name,
+                                       .caption = place.caption,
+                                       .toolTip = place.toolTip,
+                                       .min = 0,
+                                       .max = artwork::SliderMax(place.member),
+                                       .smallChange = place.smallChange,
+                                       .largeChange = place.largeChange},
+                                      {place.left, place.top, place.width, SliderHeight});
         this->*place.control = slider;
         sliders_.emplace_back(place.member, slider);
     }
@@ -225,7 +206,8 @@ void efx::makeEffectControls() {
             setColorizeColor(color);
     });
 
-    chkBalance = checkBox(frBalance, "chkBalance", "Morph", "Turns color morphing on and off", 150, 300);
+    chkBalance = makeCheckBox(frBalance, "chkBalance", "Morph", {150, 300, CheckBoxWidth, CheckBoxHeight},
+                              {.toolTip = "Turns color morphing on and off", .filled = true});
     checkBoxes_.emplace_back(&EffectSettings::Balance, chkBalance);
 }
 
@@ -235,18 +217,24 @@ void efx::makeFrames() {
     // fit beside this platform's wider option circle.
     constexpr double SwirlOptionWidth = 1350;
     constexpr double ProportionsOptionWidth = 840;
-    frSwirlDirection = frame(this, "frSwirlDirection", "Swirl direction", {90, 6510, 1470, 705});
+    frSwirlDirection = makeFrame(this, "frSwirlDirection", "Swirl direction", {90, 6510, 1470, 705}, Covering);
     picSwirlOptHolder = holder(frSwirlDirection, "picSwirlOptHolder", {60, 210, SwirlOptionWidth, 465});
-    optSwirl.Place(0, option(picSwirlOptHolder, "Anti-clockwise", nullptr, 0, SwirlOptionWidth));
-    optSwirl.Place(1, option(picSwirlOptHolder, "Clockwise", nullptr, 240, SwirlOptionWidth));
+    optSwirl.Place(
+        0, makeOption(picSwirlOptHolder, nullptr, "Anti-clockwise", {0, 0, SwirlOptionWidth, OptionHeight}, Covering));
+    optSwirl.Place(
+        1, makeOption(picSwirlOptHolder, nullptr, "Clockwise", {0, 240, SwirlOptionWidth, OptionHeight}, Covering));
 
-    frProportions = frame(this, "frProportions", "Proportions", {90, 7230, 1365, 1005});
+    frProportions = makeFrame(this, "frProportions", "Proportions", {90, 7230, 1365, 1005}, Covering);
     picOptPropHolder = holder(frProportions, "picOptPropHolder", {60, 240, ProportionsOptionWidth, 705});
-    optProportions.Place(0, option(picOptPropHolder, "Square", "make the art work square", 0, ProportionsOptionWidth));
-    optProportions.Place(1, option(picOptPropHolder, "Screen", "make the art work the same shape as your screen", 240,
-                                   ProportionsOptionWidth));
-    optProportions.Place(2, option(picOptPropHolder, "Pattern", "make your art work the same shape as it's pattern",
-                                   480, ProportionsOptionWidth));
+    optProportions.Place(0,
+                         makeOption(picOptPropHolder, nullptr, "Square", {0, 0, ProportionsOptionWidth, OptionHeight},
+                                    {.toolTip = "make the art work square", .filled = true}));
+    optProportions.Place(1,
+                         makeOption(picOptPropHolder, nullptr, "Screen", {0, 240, ProportionsOptionWidth, OptionHeight},
+                                    {.toolTip = "make the art work the same shape as your screen", .filled = true}));
+    optProportions.Place(
+        2, makeOption(picOptPropHolder, nullptr, "Pattern", {0, 480, ProportionsOptionWidth, OptionHeight},
+                      {.toolTip = "make your art work the same shape as it's pattern", .filled = true}));
     optProportions(artwork::ProportionsSquare).setChecked(true);
 
     cmdApplyEffects = new QPushButton("Apply", this);

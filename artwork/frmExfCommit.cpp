@@ -3,9 +3,10 @@
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
-#include "platform/widgets/TwipsGeometry.h"
+#include "platform/widgets/FormControls.h"
 #include "widgets/ShapeControl.h"
 #include "widgets/Zbslider.h"
+#include "widgets/ZbsliderMaker.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,27 +17,7 @@ namespace {
 
 constexpr int16_t LargestSide = 150;
 
-Zbslider* sizeSlider(QWidget* parent, const char* name, const char* caption, const char* toolTip, double top) {
-    auto* slider = new Zbslider(parent);
-    slider->setObjectName(name);
-    slider->setCaption(caption);
-    slider->setToolTip(toolTip);
-    slider->setMin(1);
-    slider->setMax(LargestSide);
-    slider->setValue(LargestSide);
-    slider->setSmallChange(1);
-    slider->setLargeChange(4);
-    setGeometryTwips(*slider, {60, top, 1995, 720});
-    return slider;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption, double left) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    setGeometryTwips(*button, {left, 1620, 1245, 375});
-    return button;
-}
+constexpr platform::gui::ButtonLook NoAutoDefault{.autoDefault = false};
 
 } // namespace
 
@@ -46,8 +27,24 @@ frmExfCommit::frmExfCommit(QWidget* parent)
     setWindowTitle("Commit art work");
     setModal(true);
 
-    sldWidth = sizeSlider(this, "sldWidth", "Width", "Sets the width of the art work", 60);
-    sldHeight = sizeSlider(this, "sldHeight", "Height", "Sets the height of the art work", 780);
+    sldWidth = makeSlider(this,
+                          {.name = "sldWidth",
+                           .caption = "Width",
+                           .toolTip = "Sets the width of the art work",
+                           .min = 1,
+                           .max = LargestSide,
+                           .value = LargestSide,
+                           .largeChange = 4},
+                          {60, 60, 1995, 720});
+    sldHeight = makeSlider(this,
+                           {.name = "sldHeight",
+                            .caption = "Height",
+                            .toolTip = "Sets the height of the art work",
+                            .min = 1,
+                            .max = LargestSide,
+                            .value = LargestSide,
+                            .largeChange = 4},
+                           {60, 780, 1995, 720});
 
     Shape1 = new ShapeControl(ShapeControl::Kind::RoundedRectangle, this);
     Shape1->setObjectName("Shape1");
@@ -65,8 +62,8 @@ frmExfCommit::frmExfCommit(QWidget* parent)
     lblInstructions->setAttribute(Qt::WA_TranslucentBackground);
     setGeometryTwips(*lblInstructions, {2340, 360, 2205, 825});
 
-    cmdCancel = button(this, "cmdCancel", "&Cancel", 1950);
-    cmdOK = button(this, "cmdOK", "&OK", 3330);
+    cmdCancel = platform::gui::makeButton(this, "cmdCancel", "&Cancel", {1950, 1620, 1245, 375}, NoAutoDefault);
+    cmdOK = platform::gui::makeButton(this, "cmdOK", "&OK", {3330, 1620, 1245, 375}, NoAutoDefault);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         OK = true;

@@ -4,22 +4,26 @@
 #include "artwork/model/ImportPlacement.h"
 #include "core/services/PatternPicture.h"
 #include "core/services/modImgUtils.h"
+#include "core/ui/JobRunner.h"
 #include "core/ui/modMainMessages.h"
-#include "imaging/ZbpictureBoxParts.h"
 #include "imaging/clsZbimageThumb.h"
+#include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/DrawSurface.h"
 #include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
-#include "platform/widgets/TwipsGeometry.h"
+#include "platform/widgets/FormControls.h"
 #include "widgets/Zbslider.h"
+#include "widgets/ZbsliderMaker.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 #include <algorithm>
 
 using artwork::PictureSide;
+using platform::gui::makeButton;
+using platform::gui::makeFrame;
 using platform::gui::setGeometryTwips;
 
 namespace {
@@ -30,38 +34,8 @@ constexpr int16_t PlacementTwips = 6000;
 constexpr int32_t ExactPlain = 0;
 constexpr int32_t QuarterTurn = 90;
 
-QGroupBox* frame(QWidget* parent, const char* name, const char* caption, const platform::gui::TwipsRect& at) {
-    auto* made = new QGroupBox(QString::fromUtf8(caption), parent);
-    made->setObjectName(name);
-    setGeometryTwips(*made, at);
-    return made;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption, const platform::gui::TwipsRect& at,
-                    const char* toolTip = nullptr) {
-    auto* made = new QPushButton(QString::fromUtf8(caption), parent);
-    made->setObjectName(name);
-    made->setAutoDefault(false);
-    if (toolTip)
-        made->setToolTip(QString::fromUtf8(toolTip));
-    setGeometryTwips(*made, at);
-    return made;
-}
-
-Zbslider* slider(QWidget* parent, const char* name, const char* caption, const char* toolTip, int16_t min, int16_t max,
-                 int16_t value, const platform::gui::TwipsRect& at) {
-    auto* made = new Zbslider(parent);
-    made->setObjectName(name);
-    made->setCaption(caption);
-    made->setToolTip(QString::fromUtf8(toolTip));
-    made->setMin(min);
-    made->setMax(max);
-    made->setValue(value);
-    made->setSmallChange(1);
-    made->setLargeChange(5);
-    setGeometryTwips(*made, at);
-    return made;
-}
+// The buttons leave Enter to the dialog's own keys.
+constexpr platform::gui::ButtonLook NoAutoDefault{.autoDefault = false};
 
 // The small yellow square between the arrow buttons.
 void yellowSquare(QWidget* parent, const platform::gui::TwipsRect& at) {
@@ -89,7 +63,7 @@ frmImportPicture::frmImportPicture(modMain::MainWindowBusy& busy, modMain::MainW
 frmImportPicture::~frmImportPicture() = default;
 
 void frmImportPicture::makeControls() {
-    frGrid = frame(this, "frGrid", "Your picture", {120, 60, 6240, 6420});
+    frGrid = makeFrame(this, "frGrid", "Your picture", {120, 60, 6240, 6420});
     PicGrid = new imaging::PictureArea(frGrid);
     PicGrid->setObjectName(QStringLiteral("PicGrid"));
     PicGrid->surface().setScaleMode(platform::gui::ScaleMode::Pixels);
@@ -102,8 +76,8 @@ void frmImportPicture::makeControls() {
 
     makeOptions();
 
-    cmdOK = button(this, "cmdOK", "&OK", {6480, 6060, 1560, 420});
-    cmdCancel = button(this, "cmdCancel", "Cancel", {8400, 6060, 1560, 420});
+    cmdOK = makeButton(this, "cmdOK", "&OK", {6480, 6060, 1560, 420}, NoAutoDefault);
+    cmdCancel = makeButton(this, "cmdCancel", "Cancel", {8400, 6060, 1560, 420}, NoAutoDefault);
     connect(cmdOK, &QPushButton::clicked, this, &frmImportPicture::Accept);
     // Escape and the close box end the dialog the same way.
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -112,16 +86,24 @@ void frmImportPicture::makeControls() {
 }
 
 void frmImportPicture::makeOptions() {
-    frOptions = frame(this, "frOptions", "Picture options", {6480, 60, 3480, 5880});
+    frOptions = makeFrame(this, "frOptions", "Picture options", {6480, 60, 3480, 5880});
 
-    frSize = frame(frOptions, "frSize", "Picture size", {120, 240, 3240, 1440});
-    sldSize =
-        slider(frSize, "sldSize", "Size %", "How much to resize the picture", 50, 200, 100, {120, 240, 3000, 720});
-    cmdResize = button(frSize, "cmdResize", "Resize", {1920, 990, 1200, 360}, "Resize the picture");
+    frSize = makeFrame(frOptions, "frSize", "Picture size", {120, 240, 3240, 1440});
+    sldSize = makeSlider(frSize,
+                         {.name = "sldSize",
+                          .caption = "Size %",
+                          .toolTip = "How much to resize the picture",
+                          .min = 50,
+                          .max = 200,
+                          .value = 100,
+                          .largeChange = 5},
+                         {120, 240, 3000, 720});
+    cmdResize = makeButton(frSize, "cmdResize", "Resize", {1920, 990, 1200, 360},
+                           {.toolTip = "Resize the picture", .autoDefault = false});
     connect(cmdResize, &QPushButton::clicked, this, &frmImportPicture::ResizePicture);
 
     // The arrows of the symbol font the buttons once used, as text.
-    frCrop = frame(frOptions, "frCrop", "Crop picture", {120, 1800, 1560, 1740});
+    frCrop = makeFrame(frOptions, "frCrop", "Crop picture", {120, 1800, 1560, 1740});
     const std::array<const char*, 4> cropArrows{"↑", "→", "↓", "←"};
     const std::array<const char*, 4> cropTags{"Top", "Right", "Bottom", "Left"};
     const std::array<platform::gui::TwipsRect, 4> cropPlaces{{
@@ -131,29 +113,37 @@ void frmImportPicture::makeOptions() {
         {150, 720, 390, 390},
     }};
     for (size_t side = 0; side < cmdCrop.size(); ++side) {
-        cmdCrop[side] = button(frCrop, "cmdCrop", cropArrows[side], cropPlaces[side]);
+        cmdCrop[side] = makeButton(frCrop, "cmdCrop", cropArrows[side], cropPlaces[side], NoAutoDefault);
         cmdCrop[side]->setProperty("Tag", QString::fromLatin1(cropTags[side]));
         connect(cmdCrop[side], &QPushButton::clicked, this, [this, side] { Crop(static_cast<int>(side)); });
     }
     yellowSquare(frCrop, {645, 780, 270, 270});
 
-    frRotate = frame(frOptions, "frRotate", "Rotate picture", {1800, 1800, 1560, 1740});
+    frRotate = makeFrame(frOptions, "frRotate", "Rotate picture", {1800, 1800, 1560, 1740});
     const std::array<const char*, 2> rotateArrows{"↓", "↑"};
     const std::array<const char*, 2> rotateTags{"Bottom", "Top"};
     const std::array<platform::gui::TwipsRect, 2> rotatePlaces{{{150, 720, 390, 390}, {1020, 720, 390, 390}}};
     for (size_t turn = 0; turn < cmdRotate.size(); ++turn) {
-        cmdRotate[turn] = button(frRotate, "cmdRotate", rotateArrows[turn], rotatePlaces[turn],
-                                 "Rotate the picture 90 in this direction");
+        cmdRotate[turn] = makeButton(frRotate, "cmdRotate", rotateArrows[turn], rotatePlaces[turn],
+                                     {.toolTip = "Rotate the picture 90 in this direction", .autoDefault = false});
         cmdRotate[turn]->setProperty("Tag", QString::fromLatin1(rotateTags[turn]));
         connect(cmdRotate[turn], &QPushButton::clicked, this, [this, turn] { Rotate(static_cast<int>(turn)); });
     }
     yellowSquare(frRotate, {645, 780, 270, 270});
 
-    cmdReset = button(frOptions, "cmdReset", "Reset", {120, 3660, 1200, 360}, "Start over again");
+    cmdReset = makeButton(frOptions, "cmdReset", "Reset", {120, 3660, 1200, 360},
+                          {.toolTip = "Start over again", .autoDefault = false});
     connect(cmdReset, &QPushButton::clicked, this, &frmImportPicture::Reset);
-    sldTransparency = slider(frOptions, "sldTransparency", "Transparency %", "Set how transparent the picture wil be",
-                             0, 100, 0, {120, 4140, 3240, 720});
-    cmdNew = button(frOptions, "cmdNew", "&New grid...", {120, 5040, 1560, 360});
+    sldTransparency = makeSlider(frOptions,
+                                 {.name = "sldTransparency",
+                                  .caption = "Transparency %",
+                                  .toolTip = "Set how transparent the picture wil be",
+                                  .min = 0,
+                                  .max = 100,
+                                  .value = 0,
+                                  .largeChange = 5},
+                                 {120, 4140, 3240, 720});
+    cmdNew = makeButton(frOptions, "cmdNew", "&New grid...", {120, 5040, 1560, 360}, NoAutoDefault);
     connect(cmdNew, &QPushButton::clicked, this, &frmImportPicture::ChooseNewGrid);
 }
 
@@ -197,14 +187,29 @@ void frmImportPicture::LoadImportPicture() {
         source_ = modImgUtils::ClonePicture(ImportPicture);
         int32_t width = GridWidth;
         int32_t height = GridHeight;
-        working_ = FitPicture(source_, width, height, true);
-        PlaceWorkingPicture(0, 0);
+        const std::optional<platform::gui::Picture> fitted = FitAsJob(source_, width, height, true);
+        // A load the user cancelled places nothing, as a dialog without a
+        // picture; Reset loads it again.
+        working_ = fitted.value_or(platform::gui::Picture());
+        if (fitted)
+            PlaceWorkingPicture(0, 0);
+        else
+            picPicture->hide();
     } catch (const std::exception&) {
         working_ = {};
         picPicture->hide();
         services_.reportError(UnableToUsePicture);
     }
     status("");
+}
+
+std::optional<platform::gui::Picture> frmImportPicture::FitAsJob(const platform::gui::Picture& picture, int32_t& width,
+                                                                 int32_t& height, bool shrinkOnly) {
+    // The busy state stays as the caller has it: the dialog is modal, and
+    // the job drops input to it meanwhile.
+    modMain::JobRunner jobs(nullptr, &status_);
+    return modMain::RunForResult(jobs,
+                                 [&](modMain::JobSteps&) { return FitPicture(picture, width, height, shrinkOnly); });
 }
 
 platform::gui::Picture frmImportPicture::FitPicture(const platform::gui::Picture& picture, int32_t& width,
@@ -286,7 +291,12 @@ void frmImportPicture::CropSide(int side) {
             working_.image().copy(plan->xOffset, plan->yOffset, plan->width, plan->height));
         int32_t width = plan->width;
         int32_t height = plan->height;
-        working_ = FitPicture(kept, width, height, false);
+        const std::optional<platform::gui::Picture> fitted = FitAsJob(kept, width, height, false);
+        if (!fitted) {
+            UpdateCropButtons();
+            return;
+        }
+        working_ = *fitted;
         PlaceWorkingPicture(plan->top, plan->left);
     }
     UpdateCropButtons();
@@ -322,7 +332,10 @@ void frmImportPicture::ResizePicture() {
             int32_t width = artwork::ResizedSide(picPicture->width(), percent, cell_);
             int32_t height = artwork::ResizedSide(picPicture->height(), percent, cell_);
             // Always from the picture as loaded: earlier crops and turns go.
-            working_ = FitPicture(source_, width, height, false);
+            const std::optional<platform::gui::Picture> fitted = FitAsJob(source_, width, height, false);
+            if (!fitted)
+                return;
+            working_ = *fitted;
             sldSize->setMax(artwork::SizeSliderMaxAfterResize(width, height));
             PlaceWorkingPicture(0, 0);
             sldSize->setValue(100);

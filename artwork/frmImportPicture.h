@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class ImportPictureBox;
@@ -113,6 +114,9 @@ private:
     // is larger with shrinkOnly; the size used comes back in the arguments.
     platform::gui::Picture FitPicture(const platform::gui::Picture& picture, int32_t& width, int32_t& height,
                                       bool shrinkOnly);
+    // FitPicture as a job off the GUI thread; nothing when it was cancelled.
+    std::optional<platform::gui::Picture> FitAsJob(const platform::gui::Picture& picture, int32_t& width,
+                                                   int32_t& height, bool shrinkOnly);
     void PlacePicture(int width, int height, int top, int left);
     void PlaceWorkingPicture(int top, int left);
     void CropSide(int side);

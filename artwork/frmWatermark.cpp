@@ -5,9 +5,11 @@
 #include "artwork/model/WatermarkMarks.h"
 #include "core/model/clsMemMan.h"
 #include "core/services/modImgUtils.h"
-#include "imaging/ZbpictureBox.h"
+#include "core/ui/JobRunner.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "imaging/clsZbimageMark.h"
 #include "imaging/clsZbimageThumb.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
@@ -156,21 +158,35 @@ void frmWatermark::SizeMark() {
 void frmWatermark::ApplyMark() {
     status("Watermarking...");
     const platform::gui::Picture before = picPreview->Picture();
-    platform::gui::Picture stamped;
+    const platform::gui::Picture markPicture = picMark->Picture();
+    const int32_t style = cmbEffect->currentIndex();
+    const auto left = static_cast<int16_t>(picMark->x());
+    const auto top = static_cast<int16_t>(picMark->y());
+    const auto transparency = static_cast<uint8_t>(sldTransparency->Value());
+    std::optional<platform::gui::Picture> stampedOrCancelled;
     try {
-        clsZbimageMark mark(services_.imageServer);
-        mark.setPicture(before);
-        mark.setWatermarkPicture(picMark->Picture());
-        mark.setWatermarkType(cmbEffect->currentIndex());
-        mark.setWatermarkXoffset(static_cast<int16_t>(picMark->x()));
-        mark.setWatermarkYoffset(static_cast<int16_t>(picMark->y()));
-        mark.setWatermarkTransparency(static_cast<uint8_t>(sldTransparency->Value()));
-        mark.Watermark();
-        stamped = mark.OutputPicture();
+        // The stamp is a job off the GUI thread, on the pictures alone.
+        modMain::JobRunner jobs(nullptr, &status_);
+        stampedOrCancelled = modMain::RunForResult(jobs, [&](modMain::JobSteps&) {
+            clsZbimageMark mark(services_.imageServer);
+            mark.setPicture(before);
+            mark.setWatermarkPicture(markPicture);
+            mark.setWatermarkType(style);
+            mark.setWatermarkXoffset(left);
+            mark.setWatermarkYoffset(top);
+            mark.setWatermarkTransparency(transparency);
+            mark.Watermark();
+            return mark.OutputPicture();
+        });
     } catch (const RunTimeError&) {
         reportUnusablePicture();
         return;
     }
+    if (!stampedOrCancelled) {
+        status("");
+        return;
+    }
+    const platform::gui::Picture& stamped = *stampedOrCancelled;
     if (stamped.isEmpty()) {
         reportUnusablePicture();
         return;

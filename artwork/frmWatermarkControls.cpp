@@ -3,7 +3,7 @@
 #include "artwork/EfxPictureBox.h"
 #include "artwork/WatermarkMarkBox.h"
 #include "artwork/frmWatermark.h"
-#include "imaging/ZbpictureBox.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
@@ -31,8 +31,6 @@ constexpr double EntrySide = 1380;
 constexpr double SliderHeight = 720;
 constexpr double RightColumn = 8160;
 constexpr double RightColumnWidth = 2235;
-// The system's button shadow colour.
-constexpr int32_t ButtonShadow = static_cast<int32_t>(0x80000010u);
 constexpr int32_t White = platform::gui::colorValue(255, 255, 255);
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, const char* toolTip,
@@ -105,7 +103,7 @@ void frmWatermark::makeControls() {
     picMark->hide();
     shpBack = new ShapeControl(ShapeControl::Kind::Rectangle, ZbscrollPanel1);
     shpBack->setObjectName("shpBack");
-    shpBack->setFillColor(ButtonShadow);
+    shpBack->setFillColor(platform::gui::SystemColorButtonShadow);
     shpBack->setNoBorder();
     shpBack->lower();
 

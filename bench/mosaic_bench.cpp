@@ -1,142 +1,619 @@
-// Composing a mosaic of 100 x 100 tiles of 16 x 16 pixels on a 1600 x 1600
-// canvas, stacked in shuffled order, into one picture (Workpicture), against
-// one fill and one draw of a 1600 x 1600 picture in the same run: the
-// least any composition of that canvas costs. Goal: x_baseline (mosaic time
-// over baseline time) at most 10.
+// The mosaic page's costs as its work grows, each printed against its goal
+// through the one reporter; the image server is the one the build made,
+// loaded in process, a new object for each call as the program does:
+// - composing 100 x 100 tiles of 16 px (Workpicture) against one fill and one
+//   draw of the 1600 x 1600 canvas (goal: at most 10x);
+// - opening a mosaic of 400 tiles of one 1024-px parent against the same with
+//   a 64-px parent (goal: at most 3x);
+// - the 40th and the 160th parent added against the 10th (goal: at most 1.5x);
+// - adding and opening 1,600, 6,400 and 25,600 tiles of 32 px on the page's
+//   view: the last 1,000 tiles against the first 1,000 (goal: at most 1.3x);
+// - the memory a 32-px tile of a look of its own takes in the model against
+//   its pixels (goal: at most 2x);
+// - crafted mosaic files of at most 4 MB, each opened or refused on a page
+//   of its own: the longest time (goal: at most 30 s) and the highest peak
+//   of the process's memory (goal: at most 1 GiB).
+#include "bench/FigureReporter.h"
+#include "core/model/clsMemMan.h"
 #include "core/ui/MainWindowRoles.h"
+#include "imageserver/LumexaIdentifiers.h"
+#include "layout/ZbscrollPanel.h"
+#include "mosaic/MosaicView.h"
+#include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicModel.h"
+#include "mosaic/model/MosaicNumbers.h"
+#include "platform/AutomationClient.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 
+#include <QApplication>
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
+#include <map>
 #include <numeric>
 #include <random>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using core::Variant;
 
-constexpr int TilesPerSide = 100;
-constexpr int TilePixels = 16;
-constexpr int CanvasPixels = TilesPerSide * TilePixels;
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-QGuiApplication& application() {
+QApplication& application() {
     static int argc = 1;
     static char name[] = "bench_mosaic";
     static char* argv[] = {name, nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(argc, argv);
+    static QApplication app(argc, argv);
+    platform::gui::setTwipsPerPixel(15);
     return app;
 }
 
-// A window that is never busy and shows no status.
-class NoWindow : public modMain::MainWindowBusy, public modMain::MainWindowStatus {
+std::filesystem::path binFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+
+// The server the build made: a new object for each call, as the program's
+// own connection makes one (KeptServer: one for a whole reading).
+class BuiltServer : public core::ImageServerConnection {
+public:
+    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
+        return platform::createObjectFromLibrary((binFolder() / "liblumexa.so").string(), lumexa::kClassId)
+            .call(method, arguments);
+    }
+};
+
+class KeptBuiltServer : public core::ImageServerConnection {
+public:
+    KeptBuiltServer()
+        : object_(platform::createObjectFromLibrary((binFolder() / "liblumexa.so").string(), lumexa::kClassId)) {}
+    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
+        return object_.call(method, arguments);
+    }
+
+private:
+    platform::AutomationObjectRef object_;
+};
+
+// A main window that is never busy; each status text goes to onStatus.
+class BenchWindow : public modMain::MainWindowBusy, public modMain::MainWindowStatus {
 public:
     bool Enabled() const override { return true; }
     void SetEnabled(bool) override {}
     int16_t MousePointer() const override { return 0; }
     void SetMousePointer(int16_t) override {}
     std::string StatusText() const override { return {}; }
-    void SetStatusText(const std::string&) override {}
+    void SetStatusText(const std::string& text) override {
+        if (onStatus)
+            onStatus(text);
+    }
+    std::function<void(const std::string&)> onStatus;
 };
 
-// An image server that answers every call with the same small picture, so
-// every tile renders to it.
-class OnePictureServer : public core::ImageServerConnection {
-public:
-    explicit OnePictureServer(std::string picture) : picture_(std::move(picture)) {}
-    std::string call(std::string_view, std::span<const platform::AutomationValue>) override { return picture_; }
+BenchWindow& window() {
+    static BenchWindow one;
+    return one;
+}
 
-private:
-    std::string picture_;
+int reported = 0;
+
+MosaicServices builtServices() {
+    return {.busy = window(),
+            .status = window(),
+            .reportError = [](int16_t, const std::vector<Variant>&) { ++reported; },
+            .imageServer = core::ImageServer(std::make_shared<BuiltServer>()),
+            .readingServer = [] { return core::ImageServer(std::make_shared<KeptBuiltServer>()); },
+            .writeStore = MosaicServices::CacheStore};
+}
+
+// A mosaic model shown by the page's view, as the Mosaic page shows it.
+struct Page {
+    Page() : model(builtServices()) {
+        widget.resize(1200, 800);
+        view = std::make_unique<MosaicView>(widget, model, core::ImageServer(std::make_shared<BuiltServer>()));
+        view->ZbscrollPanel1().setGeometry(0, 0, 1200, 800);
+        widget.show(); // its paints cost as on the screen
+    }
+    // The events the widgets posted go first, as the program's event loop
+    // delivers them: each widget that goes looks through those left.
+    ~Page() { QCoreApplication::sendPostedEvents(); }
+    QWidget widget;
+    MosaicModel model;
+    std::unique_ptr<MosaicView> view;
 };
 
-std::string bitmapBytes(const QImage& image) {
+std::string encoded(const QImage& image, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
+    image.save(&buffer, format);
     return bytes.toStdString();
 }
 
-// The mosaic, built once: a tile per grid cell, each with its own colour
-// and a stacking number from a shuffled run.
-MosaicModel& mosaic() {
-    static NoWindow window;
-    static MosaicModel model = [] {
-        QImage tile(TilePixels, TilePixels, QImage::Format_RGB32);
-        tile.fill(Qt::darkCyan);
-        const auto server = std::make_shared<OnePictureServer>(bitmapBytes(tile));
-        return MosaicModel(MosaicServices{.busy = window,
-                                          .status = window,
-                                          .reportError = [](int16_t, const std::vector<core::Variant>&) {},
-                                          .imageServer = core::ImageServer(server)});
-    }();
+// A picture with something in it to resize: a colour wash with a pattern of
+// its own for each seed.
+QImage parentImage(int width, int height, int seed = 0) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 255 / width + seed * 37) % 256, (y * 255 / height) % 256,
+                                      ((x ^ y) + seed * 11) % 256));
+    return image;
+}
+
+// Mosaic documents written straight into a keyed store, as the page writes
+// them: parents by ID, tiles by stacking number from back to front.
+class Document {
+public:
+    Document() { store_.Columns(6); }
+
+    std::string addParent(const std::string& image, bool artWork = false) {
+        const std::string id = mosaic::SixDigits(parents_++);
+        store_.SetVariable(id, {Variant(int16_t(0)), Variant(image),
+                                Variant(std::string("AsArtWork=") + (artWork ? "True" : "False") + ";ID=" + id),
+                                Variant(artWork ? "True" : "False"), Variant(int16_t(0)), Variant(int16_t(0))});
+        return id;
+    }
+
+    // A tile of the parent with its values ("Size=25;Rotate=90"), at its
+    // place in pixels.
+    void addTile(const std::string& id, const std::string& look, QPoint place = {}) {
+        const std::string order = mosaic::EightDigits(MosaicModel::StackingBase + ++tiles_);
+        MosaicValues values;
+        values.setAllValues("Flip=False;Flop=False;Rotate=0;Size=100;UID=000001");
+        values.setAllValues(values.AllValues() + ";" + look);
+        values.setValues("ID", id);
+        values.setValues("Order", order);
+        values.setValues("Left", std::to_string(platform::gui::pixelsToTwipsX(place.x())));
+        values.setValues("Top", std::to_string(platform::gui::pixelsToTwipsY(place.y())));
+        store_.SetVariable("c" + order, {Variant(int16_t(1)), Variant(values.AllValues()), Variant(id),
+                                         Variant("000001"), Variant(int16_t(0)), Variant(int16_t(0))});
+    }
+
+    // Writes the document with a canvas of that many pixels; its path.
+    std::string save(const std::string& name, QSize canvas = {1600, 1600}) {
+        store_.SetVariable("$$Header$$", {Variant("Mosaic"), Variant("1.0"), Variant(0.0),
+                                          Variant(float(platform::gui::pixelsToTwipsX(canvas.width()))),
+                                          Variant(float(platform::gui::pixelsToTwipsY(canvas.height()))),
+                                          Variant(int32_t(MosaicModel::StackingBase + tiles_))});
+        const std::filesystem::path path = std::filesystem::temp_directory_path() / ("bench_mosaic_" + name + ".vjMos");
+        if (!store_.Cache(path.string()))
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), store_.ErrorText().c_str());
+        return path.string();
+    }
+
+private:
+    clsMemMan store_;
+    int parents_ = 0;
+    int tiles_ = 0;
+};
+
+// A tile's place in a grid of tiles of that side, row by row.
+QPoint gridPlace(int tile, int side) { return {(tile % 100) * side, (tile / 100 % 100) * side}; }
+
+// ---- Composing
+
+constexpr int ComposedTilesPerSide = 100;
+constexpr int ComposedTilePixels = 16;
+constexpr int ComposedCanvasPixels = ComposedTilesPerSide * ComposedTilePixels;
+
+// The mosaic, read once: a tile per grid cell, stacked in shuffled order.
+MosaicModel& composedMosaic() {
+    static MosaicModel model(builtServices());
     if (model.Children() > 0)
         return model;
-    model.MosaicSize(float(platform::gui::pixelsToTwipsX(CanvasPixels)),
-                     float(platform::gui::pixelsToTwipsY(CanvasPixels)));
-    model.AddItem(platform::gui::Picture(QImage(TilePixels, TilePixels, QImage::Format_RGB32)), false);
-    std::vector<int32_t> orders(TilesPerSide * TilesPerSide);
-    std::iota(orders.begin(), orders.end(), MosaicModel::StackingBase + 1);
-    std::shuffle(orders.begin(), orders.end(), std::mt19937(7));
-    for (int row = 0; row < TilesPerSide; ++row)
-        for (int column = 0; column < TilesPerSide; ++column)
-            model.AddTile("000000",
-                          "Flip=False;Flop=False;ID=000000;Left=" +
-                              std::to_string(platform::gui::pixelsToTwipsX(column * TilePixels)) + ";Order=" +
-                              std::to_string(orders[size_t(row * TilesPerSide + column)]) + ";Rotate=0;Size=100;Top=" +
-                              std::to_string(platform::gui::pixelsToTwipsY(row * TilePixels)) + ";UID=000001");
+    Document document;
+    const std::string id = document.addParent(encoded(parentImage(64, 64), "BMP"));
+    std::vector<int> cells(ComposedTilesPerSide * ComposedTilesPerSide);
+    std::iota(cells.begin(), cells.end(), 0);
+    std::shuffle(cells.begin(), cells.end(), std::mt19937(7));
+    for (const int cell : cells)
+        document.addTile(id, "Size=12.5", gridPlace(cell, ComposedTilePixels));
+    model.OpenMosaic(document.save("composed", {ComposedCanvasPixels, ComposedCanvasPixels}));
     return model;
 }
 
-// Seconds for one fill and one draw of the whole canvas, the best of many.
-double baselineSeconds() {
-    QImage picture(CanvasPixels, CanvasPixels, QImage::Format_RGB32);
+void ComposeMosaic(benchmark::State& state) {
+    application();
+    MosaicModel& model = composedMosaic();
+    if (model.Children() != ComposedTilesPerSide * ComposedTilesPerSide) {
+        state.SkipWithError("the mosaic was not read");
+        return;
+    }
+    for (auto _ : state) {
+        const platform::gui::Picture picture = model.Workpicture();
+        benchmark::DoNotOptimize(picture.image().constBits());
+    }
+}
+BENCHMARK(ComposeMosaic)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The least any composition of that canvas costs.
+void ComposeBaseline(benchmark::State& state) {
+    application();
+    QImage picture(ComposedCanvasPixels, ComposedCanvasPixels, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
-    double best = 1e9;
-    for (int round = 0; round < 50; ++round) {
-        const auto start = Clock::now();
-        QImage drawing(CanvasPixels, CanvasPixels, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QImage drawing(ComposedCanvasPixels, ComposedCanvasPixels, QImage::Format_RGB32);
         drawing.fill(platform::gui::toQColor(platform::gui::SystemColorWindow));
         QPainter painter(&drawing);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, picture);
         painter.end();
         benchmark::DoNotOptimize(drawing.constBits());
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
     }
-    return best;
+}
+BENCHMARK(ComposeBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// ---- Opening a mosaic of one parent
+
+void OpenMosaicOfOneParent(benchmark::State& state) {
+    application();
+    const int side = static_cast<int>(state.range(0));
+    Document document;
+    const std::string id = document.addParent(encoded(parentImage(side, side), "BMP"));
+    for (int tile = 0; tile < 400; ++tile)
+        document.addTile(id, "Size=100", gridPlace(tile, 128) / 4);
+    const std::string file = document.save("parent" + std::to_string(side));
+    for (auto _ : state) {
+        Page page;
+        const auto start = Clock::now();
+        if (!page.model.OpenMosaic(file))
+            state.SkipWithError("not read");
+        state.SetIterationTime(secondsSince(start));
+    }
+}
+BENCHMARK(OpenMosaicOfOneParent)->Arg(64)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(1);
+
+// ---- Adding parents
+
+void AddParent(benchmark::State& state) {
+    application();
+    const int nth = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        MosaicModel model(builtServices());
+        for (int parent = 1; parent < nth; ++parent)
+            model.AddItem(platform::gui::Picture(parentImage(48, 48, parent)), false);
+        const platform::gui::Picture last(parentImage(48, 48, nth));
+        const auto start = Clock::now();
+        model.AddItem(last, false);
+        state.SetIterationTime(secondsSince(start));
+        if (model.Parents() != nth - 1)
+            state.SkipWithError("a parent was not added");
+    }
+}
+BENCHMARK(AddParent)->Arg(10)->Arg(40)->Arg(160)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(3);
+
+// ---- Adding and opening many tiles on the page
+
+constexpr int CountedTiles = 1000;
+
+void setFirstAndLast(benchmark::State& state, const std::vector<double>& times) {
+    state.counters["first1000_s"] = times[CountedTiles] - times[0];
+    state.counters["last1000_s"] = times.back() - times[times.size() - 1 - CountedTiles];
 }
 
-void ComposeMosaic(benchmark::State& state) {
+void AddTiles(benchmark::State& state) {
     application();
-    platform::gui::setTwipsPerPixel(15);
-    MosaicModel& model = mosaic();
-    if (model.Children() != TilesPerSide * TilesPerSide) {
-        state.SkipWithError("the mosaic was not built");
-        return;
-    }
-    // Both sides count their best run, so other work on the machine does not
-    // tip the ratio.
-    const double baseline = baselineSeconds();
-    double best = 1e9;
+    const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
+        Page page;
+        page.model.MosaicSize(24000, 24000);
+        page.model.AddItem(platform::gui::Picture(parentImage(64, 64)), false);
+        std::vector<double> times;
         const auto start = Clock::now();
-        const platform::gui::Picture picture = model.Workpicture();
-        benchmark::DoNotOptimize(picture.image().constBits());
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        times.push_back(0);
+        for (int tile = 0; tile < count; ++tile) {
+            const int16_t index = page.model.AddTile("000000");
+            page.model.setTilePlace(index, gridPlace(tile, 16));
+            times.push_back(secondsSince(start));
+        }
+        state.SetIterationTime(times.back());
+        setFirstAndLast(state, times);
     }
-    state.counters["x_baseline"] = best / baseline;
+}
+void AddTilesModel(benchmark::State& state) {
+    application();
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        MosaicModel model(builtServices());
+        model.MosaicSize(24000, 24000);
+        model.AddItem(platform::gui::Picture(parentImage(64, 64)), false);
+        std::vector<double> times;
+        const auto start = Clock::now();
+        times.push_back(0);
+        for (int tile = 0; tile < count; ++tile) {
+            const int16_t index = model.AddTile("000000");
+            model.setTilePlace(index, gridPlace(tile, 16));
+            times.push_back(secondsSince(start));
+        }
+        state.SetIterationTime(times.back());
+        setFirstAndLast(state, times);
+    }
+}
+BENCHMARK(AddTilesModel)->Arg(1600)->Arg(6400)->Arg(25600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(AddTiles)
+    ->Arg(1600)
+    ->Arg(6400)
+    ->Arg(25600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+
+const std::string& tilesDocument(int count) {
+    static std::map<int, std::string> files;
+    std::string& file = files[count];
+    if (file.empty()) {
+        Document document;
+        const std::string id = document.addParent(encoded(parentImage(64, 64), "BMP"));
+        for (int tile = 0; tile < count; ++tile)
+            document.addTile(id, "Size=25", gridPlace(tile, 16));
+        file = document.save("tiles" + std::to_string(count));
+    }
+    return file;
+}
+
+void OpenTiles(benchmark::State& state) {
+    application();
+    const int count = static_cast<int>(state.range(0));
+    const std::string& file = tilesDocument(count);
+    for (auto _ : state) {
+        Page page;
+        // The status line counts the entries (the parent, then the tiles)
+        // every third one: the time at each count.
+        std::map<int, double> timeAt;
+        const auto start = Clock::now();
+        window().onStatus = [&](const std::string& text) {
+            if (int entry = 0; std::sscanf(text.c_str(), "Loading mosaic (%d of", &entry) == 1)
+                timeAt[entry] = secondsSince(start);
+        };
+        if (!page.model.OpenMosaic(file))
+            state.SkipWithError("not read");
+        window().onStatus = {};
+        state.SetIterationTime(secondsSince(start));
+        if (timeAt.size() < 2)
+            continue;
+        const auto from = [&](int entry) { return timeAt.lower_bound(entry)->second; };
+        const int last = timeAt.rbegin()->first;
+        state.counters["first1000_s"] = from(1 + CountedTiles) - timeAt.begin()->second;
+        state.counters["last1000_s"] = timeAt.rbegin()->second - from(last - CountedTiles);
+    }
+}
+BENCHMARK(OpenTiles)
+    ->Arg(1600)
+    ->Arg(6400)
+    ->Arg(25600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+
+// ---- Memory of a tile
+
+size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void TileMemory(benchmark::State& state) {
+    application();
+    constexpr int Tiles = 2048;
+    for (auto _ : state) {
+        // Nothing kept for reuse, so that each tile has pixels of its own.
+        MosaicServices services = builtServices();
+        services.keptRenderings = 0;
+        MosaicModel model(services);
+        model.MosaicSize(24000, 24000);
+        model.AddItem(platform::gui::Picture(parentImage(64, 64)), false);
+        model.setTileValue(model.AddTile("000000"), "Size", "25"); // the parent's picture converted and kept
+        const size_t before = heapInUse();
+        for (int tile = 0; tile < Tiles; ++tile) {
+            const int16_t index = model.AddTile("000000");
+            model.setTileValue(index, "Size", "25");
+            model.RenderTile(index);
+        }
+        const double perTile = double(heapInUse() - before) / Tiles;
+        state.counters["bytes_per_pixel_byte"] = perTile / (32 * 32 * 4);
+        // The part of it that the tile's value store takes.
+        const size_t storesBefore = heapInUse();
+        std::vector<MosaicValues> stores(Tiles);
+        for (MosaicValues& values : stores)
+            values.setAllValues(model.TileSlots()[1].values().AllValues());
+        state.counters["store_bytes"] = double(heapInUse() - storesBefore) / Tiles;
+    }
+}
+BENCHMARK(TileMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- Crafted files of at most 4 MB
+
+// The process's peak memory since the last reset.
+size_t peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+
+// Gives the memory freed so far back first, so that the peak is the next
+// run's own.
+void resetPeakResident() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A document of one parent (its image text) and a tile of each look, at
+// places in a grid of tiles of that side; its path.
+std::string oneParentDocument(const std::string& name, const std::string& parent,
+                              const std::vector<std::string>& looks, int gridSide = 0) {
+    Document document;
+    const std::string id = document.addParent(parent);
+    for (size_t tile = 0; tile < looks.size(); ++tile)
+        document.addTile(id, looks[tile], gridPlace(int(tile), gridSide));
+    return document.save(name);
+}
+
+// count looks, the nth given by look(n).
+std::vector<std::string> looks(int count, const std::function<std::string(int)>& look) {
+    std::vector<std::string> made;
+    for (int tile = 0; tile < count; ++tile)
+        made.push_back(look(tile));
+    return made;
+}
+
+// Each of the sixteen turns and mirrorings in turn, of that Size.
+std::string sixteenLooks(int tile, const std::string& size) {
+    return "Size=" + size + ";Rotate=" + std::to_string(tile % 4 * 90) + ";Flip=" + (tile % 8 < 4 ? "True" : "False") +
+           ";Flop=" + (tile % 16 < 8 ? "True" : "False");
+}
+
+// Crafted files that ask more than the page takes, and files that ask the
+// most it takes, one bound at a time, then all at once.
+std::map<std::string, std::function<std::string()>> hostileFiles() {
+    const std::string small = encoded(parentImage(64, 64), "BMP");
+    const std::string medium = encoded(parentImage(256, 256), "PNG");
+    return {
+        {"33000 tiles",
+         [=] { return oneParentDocument("hostile-count", small, looks(33000, [](int) { return "Size=25"; }), 16); }},
+        {"32767 tiles, each a look of its own",
+         [=] {
+             return oneParentDocument("hostile-looks", small, looks(mosaic::MaxTiles, [](int tile) {
+                                          return "Size=25;Flip=True;Flop=True;Rotate=" + std::to_string(tile);
+                                      }),
+                                      32);
+         }},
+        {"300 tiles of Size 800",
+         [=] { return oneParentDocument("hostile-large", small, looks(300, [](int) { return "Size=800"; })); }},
+        {"128 tiles of Size 800, each a look of its own",
+         [] {
+             return oneParentDocument("hostile-large-looks", encoded(parentImage(1024, 1024), "PNG"),
+                                      looks(128, [](int tile) { return "Size=800;Rotate=" + std::to_string(tile); }));
+         }},
+        {"one large parent fitted into many sizes",
+         [] {
+             return oneParentDocument("hostile-fittings", encoded(parentImage(4000, 4000), "PNG"),
+                                      looks(396, [](int tile) { return "Size=" + std::to_string(10 + 2 * tile); }));
+         }},
+        {"at the bound: 64 tiles of Size 800 and less, each a size of its own",
+         [=] {
+             return oneParentDocument("bound-pixels", medium,
+                                      looks(64, [](int tile) { return "Size=" + std::to_string(800 - tile); }));
+         }},
+        {"at the bound: 31 large tiles turned, each a size of its own",
+         [=] {
+             return oneParentDocument("bound-turns", medium, looks(31, [](int tile) {
+                                          return "Rotate=90;Size=" + std::to_string(800 - tile);
+                                      }));
+         }},
+        {"at the bound: an 8-megapixel parent in four sizes",
+         [] {
+             return oneParentDocument("bound-parent", encoded(parentImage(2880, 2880), "PNG"),
+                                      {"Size=25", "Size=50", "Size=75", "Size=100"});
+         }},
+        {"at the bound: 28000 tiles in 16 looks",
+         [=] {
+             return oneParentDocument("bound-count", small,
+                                      looks(28000, [](int tile) { return sixteenLooks(tile, "25"); }), 32);
+         }},
+        {"at the bounds all at once",
+         [=] {
+             Document document;
+             const std::string large = document.addParent(encoded(parentImage(2800, 2800), "PNG"));
+             const std::string smaller = document.addParent(medium);
+             for (const char* size : {"25", "50", "75", "100"})
+                 document.addTile(large, std::string("Size=") + size);
+             for (int tile = 0; tile < 31; ++tile)
+                 document.addTile(smaller, "Rotate=90;Size=" + std::to_string(800 - tile));
+             for (int tile = 0; tile < 27900; ++tile)
+                 document.addTile(smaller, sixteenLooks(tile, "12.5"), gridPlace(tile, 16));
+             return document.save("bound-all");
+         }},
+        {"1024 parents",
+         [] {
+             Document document;
+             for (int parent = 0; parent < mosaic::MaxParents; ++parent)
+                 document.addTile(document.addParent(encoded(parentImage(32, 32, parent), "BMP")), "Size=25");
+             return document.save("hostile-parents");
+         }},
+    };
+}
+
+void HostileFile(benchmark::State& state, const std::function<std::string()>& make) {
+    application();
+    const std::string file = make();
+    const auto bytes = std::filesystem::file_size(file);
+    for (auto _ : state) {
+        reported = 0;
+        resetPeakResident();
+        auto page = std::make_unique<Page>();
+        const auto start = Clock::now();
+        const bool read = page->model.OpenMosaic(file);
+        state.SetIterationTime(secondsSince(start));
+        state.counters["peak_MiB"] = double(peakResidentBytes()) / (1 << 20);
+        page.reset();
+        state.counters["file_MiB"] = double(bytes) / (1 << 20);
+        state.counters["read"] = read ? 1 : 0;
+    }
 }
 
 } // namespace
 
-BENCHMARK(ComposeMosaic)->Unit(benchmark::kMillisecond);
+int main(int argc, char** argv) {
+    application();
+    for (const auto& [name, make] : hostileFiles())
+        benchmark::RegisterBenchmark(("HostileFile/" + name).c_str(), HostileFile, make)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    reporter.atMost("Composing 100x100 tiles of 16 px, against one fill and one draw of the canvas",
+                    reporter.ratio("ComposeMosaic", "ComposeBaseline"), 10);
+    reporter.atMost("Opening 400 tiles of one 1024-px parent, against a 64-px parent",
+                    reporter.ratio("OpenMosaicOfOneParent/1024", "OpenMosaicOfOneParent/64"),
+                    3);
+    for (const char* nth : {"40", "160"})
+        reporter.atMost(std::string("Adding the ") + nth + "th parent, against the 10th",
+                        reporter.ratio(std::string("AddParent/") + nth, "AddParent/10"),
+                        1.5);
+    for (const char* count : {"1600", "6400", "25600"})
+        for (const char* kind : {"AddTiles", "OpenTiles"}) {
+            const std::string name = std::string(kind) + "/" + count;
+            const auto first = reporter.counter(name, "first1000_s");
+            const auto last = reporter.counter(name, "last1000_s");
+            reporter.atMost(std::string(kind == std::string("AddTiles") ? "Adding " : "Opening ") + count +
+                                " tiles on the page: the last 1,000 against the first 1,000",
+                            first && last && *first > 0 ? std::optional(*last / *first) : std::nullopt, 1.3);
+        }
+    reporter.atMost("Memory of a 32-px tile in the model, against its pixels",
+                    reporter.counter("TileMemory/iterations:1", "bytes_per_pixel_byte"), 2);
+    std::optional<double> longest, highest;
+    for (const auto& [name, make] : hostileFiles()) {
+        const std::string benchmark = "HostileFile/" + name + "/iterations:1/manual_time";
+        const auto seconds = reporter.seconds.find(benchmark);
+        const auto peak = reporter.counter(benchmark, "peak_MiB");
+        if (seconds == reporter.seconds.end() || !peak) {
+            longest = highest = std::nullopt;
+            break;
+        }
+        longest = std::max(longest.value_or(0), seconds->second);
+        highest = std::max(highest.value_or(0), *peak);
+    }
+    reporter.atMost("Crafted mosaic files of at most 4 MB opened or refused: the longest", longest, 30, " s");
+    reporter.atMost("Crafted mosaic files of at most 4 MB opened or refused: the highest peak of memory", highest,
+                    1024, " MiB");
+    benchmark::Shutdown();
+    return 0;
+}

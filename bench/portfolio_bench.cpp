@@ -25,10 +25,10 @@
 #include "bench/FreshServerObject.h"
 #include "core/model/clsMemMan.h"
 #include "core/services/DocumentStore.h"
-#include "mosaic/Portfolio.h"
-#include "mosaic/model/PortfolioNames.h"
-#include "mosaic/tests/PortfolioOnFakeWindow.h"
-#include "mosaic/tests/PortfolioTestDocuments.h"
+#include "mosaic/portfolio/Portfolio.h"
+#include "mosaic/portfolio/model/PortfolioNames.h"
+#include "mosaic/portfolio/tests/PortfolioOnFakeWindow.h"
+#include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
 #include "platform/gui/Screen.h"
 
 #include <QApplication>

@@ -79,9 +79,10 @@ Dialog& dialog(int64_t width) {
 
 void PreviewRedraw(benchmark::State& state) {
     Dialog& shown = dialog(state.range(0));
+    const auto* preview = shown.form.findChild<QLabel*>(QStringLiteral("picPreview"));
     for (auto _ : state) {
         shown.form.DrawPreview();
-        benchmark::DoNotOptimize(shown.form.picPreview->pixmap().cacheKey());
+        benchmark::DoNotOptimize(preview->pixmap().cacheKey());
     }
 }
 

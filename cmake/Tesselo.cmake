@@ -8,9 +8,7 @@ function(tesselo_library target)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
-    # No target until the folder has code: automoc keeps stale state for a
-    # target that was first configured empty.
-    return()
+    message(FATAL_ERROR "${target}: no sources in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -114,7 +112,27 @@ function(_tesselo_link_closure target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+# Every library whose name ends in _model holds a document model, which a
+# program without a window system must be able to use: none may reach Qt
+# Widgets. Found by name, so a new model is held to the rule without being
+# listed anywhere.
+function(_tesselo_forbid_widgets_in_models)
+  set(folders ${PROJECT_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      if(target MATCHES "_model$")
+        tesselo_forbid_links(${target} Qt6::Widgets platform_widgets)
+      endif()
+    endforeach()
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+  endwhile()
+endfunction()
+
 function(tesselo_check_forbidden_links)
+  _tesselo_forbid_widgets_in_models()
   get_property(rules GLOBAL PROPERTY TESSELO_FORBIDDEN_LINKS)
   foreach(rule ${rules})
     string(REPLACE "=" ";" parts "${rule}")

@@ -1,17 +1,22 @@
 #pragma once
 
-// What the mosaic model needs around it in the fuzz target and its seed
-// generator: a main window that is never busy and shows no status, and an
-// image server in the same process.
+// What the mosaic model needs around it in the fuzz targets and their seed
+// generators: a main window that is never busy and shows no status, and an
+// image server in the same process: the one the build made, or a stand-in
+// on Qt.
 
 #include "core/services/ImageServer.h"
 #include "core/ui/MainWindowRoles.h"
+#include "imageserver/LumexaIdentifiers.h"
+#include "platform/AutomationClient.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 #include <QTransform>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace fuzzing {
@@ -24,6 +29,28 @@ public:
     void SetMousePointer(int16_t) override {}
     std::string StatusText() const override { return {}; }
     void SetStatusText(const std::string&) override {}
+};
+
+// The image server the build made, loaded from the program's own folder: a
+// new object for each call, as the program's connection makes one, or one
+// object for all (as for the reading of a document).
+class BuiltImageServer : public core::ImageServerConnection {
+public:
+    explicit BuiltImageServer(bool keepOneObject = false) {
+        if (keepOneObject)
+            kept_ = newObject();
+    }
+    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
+        return kept_ ? kept_->call(method, arguments) : newObject().call(method, arguments);
+    }
+
+private:
+    static platform::AutomationObjectRef newObject() {
+        static const std::string library =
+            (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "liblumexa.so").string();
+        return platform::createObjectFromLibrary(library, lumexa::kClassId);
+    }
+    std::optional<platform::AutomationObjectRef> kept_;
 };
 
 // Reads image text with Qt (pictures of up to 16 MiB of pixels) and answers

@@ -1,7 +1,8 @@
 // Mosaic files from outside: reading any bytes must end in a mosaic or a
 // refusal, never in a crash, a hang or an unbounded allocation; what is read
 // must compose into one picture, fit its canvas to its tiles and gather into
-// a document again. The image server is an in-process stand-in on Qt.
+// a document again. The image server is the one the build made (beside the
+// target), so the tiles are rendered as in the program.
 #include "fuzz/InputFile.h"
 #include "fuzz/MosaicStandIns.h"
 #include "mosaic/model/MosaicModel.h"
@@ -31,14 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     startQt();
     const std::string path = fuzzing::inputPath("fuzz-mosaicdocument-", ".vjMos", data, size);
     static fuzzing::NoWindow window;
-    const core::ImageServer server(std::make_shared<fuzzing::QtImageServer>());
     int reported = 0;
-    MosaicModel model(MosaicServices{.busy = window,
-                                     .status = window,
-                                     .reportError = [&](int16_t, const std::vector<core::Variant>&) { ++reported; },
-                                     .imageServer = server,
-                                     .readingServer = [&] { return server; },
-                                     .writeStore = [](clsMemMan&, const std::string&) { return std::nullopt; }});
+    MosaicModel model(MosaicServices{
+        .busy = window,
+        .status = window,
+        .reportError = [&](int16_t, const std::vector<core::Variant>&) { ++reported; },
+        .imageServer = core::ImageServer(std::make_shared<fuzzing::BuiltImageServer>()),
+        .readingServer = [] { return core::ImageServer(std::make_shared<fuzzing::BuiltImageServer>(true)); },
+        .writeStore = [](clsMemMan&, const std::string&) { return std::nullopt; }});
     const bool read = model.OpenMosaic(path);
     // Every way out of a reading but a whole mosaic tells the user.
     if (read == (reported > 0))

@@ -8,7 +8,7 @@
 // (The tests run the same check over the seeds and a few hundred changed
 // files: PortfolioFileShortRun.)
 #include "imageserver/LumexaIdentifiers.h"
-#include "mosaic/tests/PortfolioFileCheck.h"
+#include "mosaic/portfolio/tests/PortfolioFileCheck.h"
 #include "platform/AutomationClient.h"
 #include "platform/gui/Screen.h"
 

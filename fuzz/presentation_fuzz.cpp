@@ -1,7 +1,7 @@
 // Presentation files from outside: bytes as a store file, read into the
 // presentation's values. Every value read must lie in its control's range,
 // and the values read must write and read back the same.
-#include "artwork/model/PresentationDocument.h"
+#include "artwork/presentation/model/PresentationDocument.h"
 #include "fuzz/InputFile.h"
 
 #include <cstdint>

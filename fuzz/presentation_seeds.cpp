@@ -1,7 +1,7 @@
 // Writes seeds for fuzz_presentation into the folder given: presentations
 // written by the document writer (the defaults, every value changed, a
 // picture), and stores that bend the reader's rules.
-#include "artwork/model/PresentationDocument.h"
+#include "artwork/presentation/model/PresentationDocument.h"
 #include "fuzz/SeedCorpus.h"
 
 #include <cstdio>

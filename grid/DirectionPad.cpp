@@ -52,3 +52,8 @@ void DirectionPad::setButtonsEnabled(bool enabled) {
     for (QPushButton* arrow : cmdDirection)
         arrow->setEnabled(enabled);
 }
+
+void DirectionPad::markDirection(const std::string& Tag) {
+    for (QPushButton* arrow : cmdDirection)
+        arrow->setEnabled(arrow->property("Tag").toString().toStdString() != Tag);
+}

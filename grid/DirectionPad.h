@@ -31,9 +31,15 @@ public:
     // Enables or disables all eight buttons.
     void setButtonsEnabled(bool enabled);
 
-    std::array<QPushButton*, 8> cmdDirection{};
-    ShapeControl* shpMiddle = nullptr;
+    // Disables the button of the direction the tag names, the present one,
+    // and enables the others.
+    void markDirection(const std::string& Tag);
 
 signals:
     void Click(const std::string& Tag);
+
+private:
+    // The controls, by their names (also their object names).
+    std::array<QPushButton*, 8> cmdDirection{};
+    ShapeControl* shpMiddle = nullptr;
 };

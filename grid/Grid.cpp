@@ -10,7 +10,8 @@
 #include "layout/ZbscrollPanel.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
-#include "platform/widgets/TwipsGeometry.h"
+#include "platform/gui/NamedFont.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QGroupBox>
 #include <QHideEvent>
@@ -22,22 +23,11 @@ using platform::gui::toQColor;
 
 namespace {
 
-constexpr int32_t SystemColorButtonShadow = static_cast<int32_t>(0x80000010u);
-
 void paintBackground(QWidget& widget, const QColor& color) {
     QPalette colors = widget.palette();
     colors.setColor(QPalette::Window, color);
     widget.setPalette(colors);
     widget.setAutoFillBackground(true);
-}
-
-QGroupBox* makeFrame(const char* name, const char* caption, QWidget* parent) {
-    auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    frame->setFont(font);
-    return frame;
 }
 
 } // namespace
@@ -70,6 +60,8 @@ public:
     void CurrentColorChanged() override { page_.showCurrentColor(); }
     void ViewPointerChanged() override { page_.showViewPointer(); }
     void BackColorChanged() override { page_.showBackColor(); }
+    void ToolStatesChanged() override { page_.toolBars_.ShowStates(page_.model_.ToolStates()); }
+    void HistoryChanged() override { emit page_.Notifier().historyChanged(); }
     void ConfigurePalette(int16_t CellSize, bool ShowPopups) override;
     void ShowPalette() override;
     void ShowPopupMenu() override { page_.showPopupMenu(); }
@@ -87,12 +79,11 @@ void Grid::Sink::ConfigurePalette(int16_t CellSize, bool ShowPopups) {
 void Grid::Sink::ShowPalette() { page_.Palette1->Show(); }
 
 Grid::Grid(GridPageServices services, QWidget* parent)
-    : QWidget(parent), busy_(services.busy), messages_(std::move(services.reportError)),
-      colorDialog_(services.colorDialog), dozudor_(services.colorDialog), imageServer_(services.imageServer),
-      sink_(std::make_unique<Sink>(*this)),
-      model_(GridDesignServices{services.status, services.toolBars, busy_, messages_, colorDialog_,
-                                services.newGridDialog, pictures_, nullptr, services.imageServer,
-                                services.gridLineColor},
+    : QWidget(parent), toolBars_(services.toolBars, pictures_), status_(services.status), busy_(services.busy),
+      messages_(std::move(services.reportError)), colorDialog_(services.colorDialog), dozudor_(services.colorDialog),
+      imageServer_(services.imageServer), sink_(std::make_unique<Sink>(*this)),
+      model_(GridDesignServices{status_, busy_, messages_, colorDialog_, services.newGridDialog, pictures_, nullptr,
+                                services.imageServer, services.gridLineColor},
              *sink_) {
     setObjectName(QStringLiteral("Grid"));
     makeControls();
@@ -112,6 +103,7 @@ Grid::~Grid() {
 }
 
 void Grid::makeControls() {
+    using platform::gui::makeFrame;
     using platform::gui::setGeometryTwips;
 
     ZbscrollPanel1 = new ZbscrollPanel(this);
@@ -119,15 +111,13 @@ void Grid::makeControls() {
     ZbscrollPanel1->ReadProperties({}); // flat, without a border
     ZbscrollPanel1->setMouseTracking(true);
 
-    frCurrentColor = makeFrame("frCurrentColor", "Current color", ZbscrollPanel1);
-    setGeometryTwips(*frCurrentColor, {30, 0, 1215, 765});
+    frCurrentColor = makeFrame(ZbscrollPanel1, "frCurrentColor", "Current color", {30, 0, 1215, 765});
     picCurrentColor = new QWidget(frCurrentColor);
     picCurrentColor->setObjectName(QStringLiteral("picCurrentColor"));
     setGeometryTwips(*picCurrentColor, {360, 210, 480, 480});
     picCurrentColor->setMouseTracking(true);
 
-    frCurrentTool = makeFrame("frCurrentTool", "Current tool", ZbscrollPanel1);
-    setGeometryTwips(*frCurrentTool, {1320, 0, 1215, 765});
+    frCurrentTool = makeFrame(ZbscrollPanel1, "frCurrentTool", "Current tool", {1320, 0, 1215, 765});
     picCurrentTool = new QLabel(frCurrentTool);
     picCurrentTool->setObjectName(QStringLiteral("picCurrentTool"));
     setGeometryTwips(*picCurrentTool, {360, 210, 480, 480});
@@ -137,13 +127,15 @@ void Grid::makeControls() {
     Palette1->setObjectName(QStringLiteral("Palette1"));
     setGeometryTwips(*Palette1, {0, 810, 3585, 1815});
 
-    frGrid = makeFrame("frGrid", "Your design", ZbscrollPanel1);
+    frGrid = makeFrame(ZbscrollPanel1, "frGrid", "Your design");
     platform::gui::moveTwips(*frGrid, 3600, 0);
+    for (QGroupBox* frame : {frCurrentColor, frCurrentTool, frGrid})
+        frame->setFont(platform::gui::formFont());
     frGrid->setMouseTracking(true);
     shpBack = new QWidget(frGrid);
     shpBack->setObjectName(QStringLiteral("shpBack"));
     shpBack->setAttribute(Qt::WA_TransparentForMouseEvents);
-    paintBackground(*shpBack, toQColor(SystemColorButtonShadow));
+    paintBackground(*shpBack, toQColor(platform::gui::SystemColorButtonShadow));
     PicGrid = new GridView(model_, frGrid);
 
     mnuPopup = new QMenu(this);
@@ -192,7 +184,7 @@ void Grid::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // Another page takes the shared tool bars (a minimised window keeps them).
     if (!event->spontaneous())
-        model_.SetPageVisible(false);
+        toolBars_.PageHidden();
 }
 
 void Grid::layoutDesignFrame() {
@@ -243,7 +235,12 @@ void Grid::showPopupMenu() {
 
 // ---- The page contract
 
-void Grid::Initialize() { model_.Initialize(); }
+void Grid::Initialize() {
+    // The bars first, as the page shows them before its first set-up; the
+    // set-up's changes then follow on them.
+    toolBars_.Program(model_.ToolStates());
+    model_.Initialize();
+}
 
 bool Grid::Terminate() {
     model_.Terminate();

@@ -5,13 +5,17 @@
 #include "grid/GridPageMembers.h"
 #include "grid/GridPageServices.h"
 #include "grid/GridPictures.h"
+#include "grid/GridToolBars.h"
 #include "grid/model/GridDesign.h"
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+class Dozudor;
 class GridView;
 class Palette;
 class QGroupBox;
@@ -19,12 +23,17 @@ class QLabel;
 class QMenu;
 class ZbscrollPanel;
 
+namespace modMain {
+class MainWindowServices;
+}
+
 // The "Grid Design" page: a thin view over the design model (GridDesign).
 // A scroll panel fills the page and holds the current-colour swatch, the
 // current-tool icon, the palette strip and the design frame with the view
 // and its drop shadow. The page passes the window's calls, the tool bars'
-// clicks and the pointer to the model, shows what the model tells it to,
-// and raises the model's events as signals for the main window.
+// clicks and the pointer to the model, shows what the model tells it to
+// (on its own controls and on the window's tool bars while it is shown), and
+// raises the model's events as signals for the main window.
 class Grid : public QWidget,
              public modMain::DocumentPage,
              public modMain::GridLinesPage,
@@ -51,6 +60,8 @@ public:
     // The design, one pixel per cell.
     platform::gui::Picture Workpicture() override;
     bool WorkpictureIsArtWork() const override { return false; }
+    // A design is always there.
+    bool HasWork() const override { return true; }
 
     // ---- Grid lines (take effect at UpdateGrid)
     bool ShowGrid() const override;
@@ -89,18 +100,6 @@ public:
     // The model behind the page.
     GridDesign& Design() { return model_; }
     const GridDesign& Design() const { return model_; }
-
-    // The page's controls, by their names.
-    ZbscrollPanel* ZbscrollPanel1;
-    QGroupBox* frCurrentColor;
-    QWidget* picCurrentColor;
-    QGroupBox* frCurrentTool;
-    QLabel* picCurrentTool;
-    Palette* Palette1;
-    QGroupBox* frGrid;
-    QWidget* shpBack;
-    GridView* PicGrid;
-    QMenu* mnuPopup;
 
 signals:
     // The page's events, in their numbered order. Email and Wallpaper are
@@ -145,7 +144,21 @@ private:
     // SaveDesign. Whether it may go.
     bool mayCloseDesign();
 
+    // The page's controls, by their names (also their object names).
+    ZbscrollPanel* ZbscrollPanel1;
+    QGroupBox* frCurrentColor;
+    QWidget* picCurrentColor;
+    QGroupBox* frCurrentTool;
+    QLabel* picCurrentTool;
+    Palette* Palette1;
+    QGroupBox* frGrid;
+    QWidget* shpBack;
+    GridView* PicGrid;
+    QMenu* mnuPopup;
+
     GridPictures pictures_;
+    GridToolBars toolBars_;
+    WindowGridStatus status_;
     WindowGridBusy busy_;
     ReportedGridMessages messages_;
     DozudorGridColorDialog colorDialog_;
@@ -156,3 +169,23 @@ private:
     std::shared_ptr<GridDrawingDialogs> drawingDialogs_;
     bool inResize_ = false;
 };
+
+// What MakeGridPage may be given in place of the program's own parts (tests
+// give fakes here).
+struct GridPageParts {
+    // Null: the program's "New grid" dialog, which the page owns.
+    NewGridDialog* newGridDialog = nullptr;
+    // Unset: the program's drawing dialogs; an empty maker: none, so the
+    // dialog tools do nothing.
+    std::optional<GridDrawingDialogsMaker> makeDrawingDialogs = {};
+    // Shows numbered message Code; empty: modMain::ReportError.
+    std::function<void(int16_t Code)> reportError = {};
+    core::ImageServer imageServer = core::ImageServer();
+};
+
+// The Grid Design page for the main window: on the window's status line,
+// tool bars and busy state, with its colour dialog component Dozudor1 and
+// the program-wide grid-line colour. The window, the component and the parts
+// given must outlive the page.
+std::unique_ptr<Grid> MakeGridPage(modMain::MainWindowServices& window, Dozudor& Dozudor1, int32_t gridLineColor,
+                                   GridPageParts parts = {});

@@ -1,7 +1,10 @@
 #include "grid/GridPageAdapters.h"
 
+#include "core/ui/MainWindowRoles.h"
 #include "core/ui/modMainMessages.h"
 #include "grid/Dozudor.h"
+
+void WindowGridStatus::SetStatusText(const std::string& text) { window_.SetStatusText(text); }
 
 void WindowGridBusy::BeginBusy() { modMain::BeginBusy(window_); }
 

@@ -9,10 +9,21 @@ class Dozudor;
 
 namespace modMain {
 class MainWindowBusy;
-}
+class MainWindowStatus;
+} // namespace modMain
 
 // The design model's services over what the program has: the main window's
-// busy state, the numbered messages and the colour dialog component.
+// status line and busy state, the numbered messages and the colour dialog
+// component.
+
+class WindowGridStatus : public GridStatusLine {
+public:
+    explicit WindowGridStatus(modMain::MainWindowStatus& window) : window_(window) {}
+    void SetStatusText(const std::string& text) override;
+
+private:
+    modMain::MainWindowStatus& window_;
+};
 
 class WindowGridBusy : public GridBusy {
 public:

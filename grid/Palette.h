@@ -41,10 +41,6 @@ public:
     int32_t LastIndex() const { return cells_.LastIndex(); }
     const PaletteStripModel& Cells() const { return cells_; }
 
-    QGroupBox* frPal;
-    QWidget* picPal;
-    QMenu* mnuPopup;
-
 signals:
     void StatusChange(const std::string& Status);
     void RemoveColor(int32_t Color);
@@ -56,6 +52,11 @@ protected:
 private:
     void pressed(QMouseEvent& event);
     void moved(QMouseEvent& event);
+
+    // The controls, by their names (also their object names).
+    QGroupBox* frPal;
+    QWidget* picPal;
+    QMenu* mnuPopup;
 
     PaletteSource& source_;
     PaletteStripModel cells_;

@@ -1,6 +1,6 @@
 #include "grid/TextDisplay.h"
 
-#include "imaging/ZbpictureBoxParts.h"
+#include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/InputCodes.h"
 #include "platform/gui/Screen.h"

@@ -7,10 +7,10 @@
 #include "grid/Palette.h"
 #include "grid/TextDisplay.h"
 #include "grid/model/DesignPicture.h"
-#include "imaging/ZbpictureBoxParts.h"
+#include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
-#include "platform/widgets/TwipsGeometry.h"
+#include "platform/widgets/FormControls.h"
 #include "widgets/Zbslider.h"
 
 #include <QComboBox>
@@ -34,19 +34,8 @@ constexpr double TileFrameWidth = TileLeft + TileBudget + TileLeft;
 constexpr int16_t StripCellSize = 14;
 constexpr double ColorFrameHeight = 735, ButtonWidth = 1575, ButtonHeight = 375;
 
-QGroupBox* frame(QWidget* parent, const char* name, const char* caption) {
-    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* push = new QPushButton(QString::fromUtf8(caption), parent);
-    push->setObjectName(QString::fromLatin1(name));
-    // Enter in the text box stamps nothing; Esc still cancels.
-    push->setAutoDefault(false);
-    return push;
-}
+// Enter in the text box stamps nothing; Esc still cancels.
+constexpr platform::gui::ButtonLook NoAutoDefault{.autoDefault = false};
 
 double bottomOf(const QWidget& widget) {
     const platform::gui::TwipsRect place = geometryTwips(widget);
@@ -74,15 +63,15 @@ TextDisplayHost::TextDisplayHost(const Services& services, double columnWidth, Q
     buildTile();
     buildFontControls();
 
-    frCurrentColor = frame(this, "frCurrentColor", "Current color");
+    frCurrentColor = platform::gui::makeFrame(this, "frCurrentColor", "Current color");
     picCurrentColor = new imaging::PictureArea(frCurrentColor);
     picCurrentColor->setObjectName(QStringLiteral("picCurrentColor"));
     picCurrentColor->surface().setBackColor(0xFFFFFF);
     picCurrentColor->setToolTip(QStringLiteral("white"));
     picCurrentColor->move(0, 0);
 
-    cmdOK = button(this, "cmdOK", "&OK");
-    cmdCancel = button(this, "cmdCancel", "&Cancel");
+    cmdOK = platform::gui::makeButton(this, "cmdOK", "&OK", NoAutoDefault);
+    cmdCancel = platform::gui::makeButton(this, "cmdCancel", "&Cancel", NoAutoDefault);
     connect(cmdOK, &QPushButton::clicked, this, &TextDisplayHost::Stamp);
     // Esc and the close box reject the dialog too.
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -96,7 +85,7 @@ TextDisplayHost::~TextDisplayHost() {
 }
 
 void TextDisplayHost::buildTile() {
-    frTile = frame(this, "frTile", "Your design");
+    frTile = platform::gui::makeFrame(this, "frTile", "Your design");
     setGeometryTwips(*frTile, {Margin, 60, TileFrameWidth, TileTop + TileBudget});
 
     picTile = new imaging::PictureArea(frTile);
@@ -131,7 +120,7 @@ void TextDisplayHost::buildTile() {
 }
 
 void TextDisplayHost::buildFontControls() {
-    frFont = frame(this, "frFont", "Font");
+    frFont = platform::gui::makeFrame(this, "frFont", "Font");
     lblFont = new QLabel(QStringLiteral("Name"), frFont);
     lblFont->setObjectName(QStringLiteral("lblFont"));
     setGeometryTwips(*lblFont, {120, 300, 600, 255});

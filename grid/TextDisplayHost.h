@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/MainWindowRoles.h"
 #include "grid/model/GridDesignServices.h"
 #include "grid/model/StampPlacement.h"
 #include "platform/gui/DrawSurface.h"
@@ -57,19 +58,6 @@ public:
     // The swatch's colour.
     int32_t SwatchColor() const;
 
-    QGroupBox* frTile;
-    imaging::PictureArea* picTile;
-    TextDisplay* TextDisplay1;
-    Palette* Palette1;
-    QGroupBox* frFont;
-    QLabel* lblFont;
-    QComboBox* cmbFont;
-    Zbslider* sldSize;
-    QGroupBox* frCurrentColor;
-    imaging::PictureArea* picCurrentColor;
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
-
 protected:
     struct Services {
         PaletteSource& palette;
@@ -114,6 +102,10 @@ protected:
 
     void showEvent(QShowEvent* event) override;
 
+    // The font frame and list, to which each dialog adds its own.
+    QGroupBox* frFont;
+    QComboBox* cmbFont;
+
 private:
     void buildTile();
     void buildFontControls();
@@ -121,6 +113,18 @@ private:
     void fitToPalette();
     // "&OK": prints the preview's text into the design and writes it back.
     void Stamp();
+
+    // The controls, by their names (also their object names).
+    QGroupBox* frTile;
+    imaging::PictureArea* picTile;
+    TextDisplay* TextDisplay1;
+    Palette* Palette1;
+    QLabel* lblFont;
+    Zbslider* sldSize;
+    QGroupBox* frCurrentColor;
+    imaging::PictureArea* picCurrentColor;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
 
     PaletteSource& paletteSource_;
     modMain::MainWindowStatus& status_;

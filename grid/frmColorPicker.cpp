@@ -16,8 +16,9 @@
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/InputCodes.h"
 #include "platform/gui/Screen.h"
-#include "platform/widgets/TwipsGeometry.h"
+#include "platform/widgets/FormControls.h"
 #include "widgets/Zbslider.h"
+#include "widgets/ZbsliderMaker.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,23 +45,10 @@ constexpr char SaveQuestion[] = "Do you want to Save your existing palette first
 
 clsColorLookup& colorTable() { return modMain::SharedColorLookup(); }
 
-QGroupBox* frame(QWidget* parent, const char* name, const char* caption, platform::gui::TwipsRect place) {
-    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    setGeometryTwips(*box, place);
-    return box;
-}
-
-Zbslider* slider(QWidget* parent, const char* name, const char* caption, double left) {
-    auto* bar = new Zbslider(parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setCaption(caption);
-    bar->setMin(0);
-    bar->setMax(255);
-    bar->setLargeChange(5);
-    bar->setSmallChange(1);
-    setGeometryTwips(*bar, {left, 210, 1305, 720});
-    return bar;
+// The red, green and blue sliders: 0 to 255 each.
+Zbslider* channelSlider(QWidget* parent, const char* name, const char* caption, double left) {
+    return makeSlider(parent, {.name = name, .caption = caption, .min = 0, .max = 255, .largeChange = 5},
+                      {left, 210, 1305, 720});
 }
 
 void setText(QLineEdit& box, const std::string& text) {
@@ -97,11 +85,11 @@ frmColorPicker::~frmColorPicker() {
 }
 
 void frmColorPicker::buildColorSelection() {
-    frColor = frame(this, "frColor", "Color selection", {60, 30, 7275, 3345});
+    frColor = platform::gui::makeFrame(this, "frColor", "Color selection", {60, 30, 7275, 3345});
     frColor->setMouseTracking(true);
     frColor->installEventFilter(this);
 
-    QGroupBox* frColors = frame(frColor, "frColors", "Color names", {150, 210, 2790, 1785});
+    QGroupBox* frColors = platform::gui::makeFrame(frColor, "frColors", "Color names", {150, 210, 2790, 1785});
     lstColorNames = new QListWidget(frColors);
     lstColorNames->setObjectName(QStringLiteral("lstColorNames"));
     lstColorNames->setToolTip(QStringLiteral("Selects colors by name. Right-click adds to pallette."));
@@ -114,7 +102,7 @@ void frmColorPicker::buildColorSelection() {
         setOLEcolor(colorTable().NameToRGB(selected.front()->text().toStdString()));
     });
 
-    QGroupBox* frOrder = frame(frColor, "frOrder", "Order", {2040, 510, 900, 1245});
+    QGroupBox* frOrder = platform::gui::makeFrame(frColor, "frOrder", "Order", {2040, 510, 900, 1245});
     const char* orders[] = {"Name", "Red", "Green", "Blue"};
     for (int16_t i = 0; i < 4; ++i) {
         auto* option = new QRadioButton(QString::fromLatin1(orders[i]), frOrder);
@@ -126,17 +114,18 @@ void frmColorPicker::buildColorSelection() {
     }
     optSort[0]->setChecked(true);
 
-    QGroupBox* frRGB = frame(frColor, "frRGB", "RGB settings", {2970, 210, 4275, 1785});
-    sldRed = slider(frRGB, "sldRed", "Red", 90);
-    sldGreen = slider(frRGB, "sldGreen", "Green", 1470);
-    sldBlue = slider(frRGB, "sldBlue", "Blue", 2850);
+    QGroupBox* frRGB = platform::gui::makeFrame(frColor, "frRGB", "RGB settings", {2970, 210, 4275, 1785});
+    sldRed = channelSlider(frRGB, "sldRed", "Red", 90);
+    sldGreen = channelSlider(frRGB, "sldGreen", "Green", 1470);
+    sldBlue = channelSlider(frRGB, "sldBlue", "Blue", 2850);
     for (Zbslider* bar : {sldRed, sldGreen, sldBlue})
         connect(bar, &Zbslider::Change, this, [this] {
             if (!syncing_)
                 SlidersToColor();
         });
 
-    QGroupBox* frWindowsColor = frame(frColor, "frWindowsColor", "System color", {3600, 1200, 1455, 705});
+    QGroupBox* frWindowsColor =
+        platform::gui::makeFrame(frColor, "frWindowsColor", "System color", {3600, 1200, 1455, 705});
     txtOLE = new QLineEdit(QStringLiteral("16777215"), frWindowsColor);
     txtOLE->setObjectName(QStringLiteral("txtOLE"));
     txtOLE->setAlignment(Qt::AlignRight);
@@ -146,7 +135,7 @@ void frmColorPicker::buildColorSelection() {
     setGeometryTwips(*txtOLE, {210, 270, 975, 285});
     txtOLE->installEventFilter(this);
 
-    QGroupBox* frHex = frame(frColor, "FRhEX", "Web/HEX color", {5130, 1200, 1455, 705});
+    QGroupBox* frHex = platform::gui::makeFrame(frColor, "FRhEX", "Web/HEX color", {5130, 1200, 1455, 705});
     txtRGB6digit = new QLineEdit(QStringLiteral("#AAAAAA"), frHex);
     txtRGB6digit->setObjectName(QStringLiteral("txtRGB6digit"));
     txtRGB6digit->setMaxLength(7);
@@ -154,7 +143,7 @@ void frmColorPicker::buildColorSelection() {
     setGeometryTwips(*txtRGB6digit, {240, 270, 855, 315});
     txtRGB6digit->installEventFilter(this);
 
-    QGroupBox* frDisplay = frame(frColor, "frDisplay", "Color preview", {150, 2040, 4545, 1185});
+    QGroupBox* frDisplay = platform::gui::makeFrame(frColor, "frDisplay", "Color preview", {150, 2040, 4545, 1185});
     picSample = new ColorPreview(frDisplay);
     setGeometryTwips(*picSample, {135, 255, 4275, 825});
     connect(picSample, &ColorPreview::AddShapeColor, this, [this](int32_t color) {
@@ -162,7 +151,7 @@ void frmColorPicker::buildColorSelection() {
         AddColor(color, "");
     });
 
-    frOptions = frame(frColor, "frOptions", "More options", {4890, 2220, 2145, 765});
+    frOptions = platform::gui::makeFrame(frColor, "frOptions", "More options", {4890, 2220, 2145, 765});
     frOptions->setMouseTracking(true);
     frOptions->installEventFilter(this);
     lblMore[0] = new ActionLabel(QString::fromUtf8("Use system color map»…"), "map", frOptions);
@@ -184,7 +173,7 @@ void frmColorPicker::buildColorSelection() {
 }
 
 void frmColorPicker::buildPalettePanel() {
-    frPalette = frame(this, "frPalette", "", {90, 3420, 7245, 2145});
+    frPalette = platform::gui::makeFrame(this, "frPalette", "", {90, 3420, 7245, 2145});
     frPalette->setTitle(QString::fromStdString(palette_.PanelCaption()));
     frPalette->setMouseTracking(true);
     frPalette->installEventFilter(this);
@@ -212,7 +201,8 @@ void frmColorPicker::buildPalettePanel() {
     });
 
     // Placed over the panel, so it shows and hides with it.
-    frPaletteOptions = frame(frPalette, "frPaletteOptions", "Palette options", {4320, 390, 2265, 1395});
+    frPaletteOptions =
+        platform::gui::makeFrame(frPalette, "frPaletteOptions", "Palette options", {4320, 390, 2265, 1395});
     frPaletteOptions->setMouseTracking(true);
     frPaletteOptions->installEventFilter(this);
     struct Action {
@@ -244,11 +234,7 @@ void frmColorPicker::buildButtons() {
     picButtons->setObjectName(QStringLiteral("picButtons"));
     setGeometryTwips(*picButtons, {1740, 5610, 5595, 465});
     const auto button = [this](const char* name, const char* caption, double left) {
-        auto* push = new QPushButton(QString::fromLatin1(caption), picButtons);
-        push->setObjectName(QString::fromLatin1(name));
-        push->setAutoDefault(false);
-        setGeometryTwips(*push, {left, 60, 1215, 345});
-        return push;
+        return platform::gui::makeButton(picButtons, name, caption, {left, 60, 1215, 345}, {.autoDefault = false});
     };
     cmdOK = button("cmdOK", "&OK", 1680);
     cmdCancel = button("cmdCancel", "&Cancel", 2970);

@@ -91,27 +91,6 @@ public:
     void TogglePaletteView();
     bool PaletteViewShown() const { return paletteViewShown_; }
 
-    // The dialog's parts, by their names.
-    QGroupBox* frColor = nullptr;
-    QListWidget* lstColorNames = nullptr;
-    std::array<QRadioButton*, 4> optSort{};
-    Zbslider* sldRed = nullptr;
-    Zbslider* sldGreen = nullptr;
-    Zbslider* sldBlue = nullptr;
-    QLineEdit* txtOLE = nullptr;
-    QLineEdit* txtRGB6digit = nullptr;
-    ColorPreview* picSample = nullptr;
-    QGroupBox* frOptions = nullptr;
-    std::array<ActionLabel*, 2> lblMore{};
-    QGroupBox* frPalette = nullptr;
-    PaletteRowsView* Picture1 = nullptr;
-    QGroupBox* frPaletteOptions = nullptr;
-    std::array<ActionLabel*, 5> lblPaletteActions{};
-    QWidget* picButtons = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdHelp = nullptr;
-
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -139,6 +118,27 @@ private:
 
     PaletteFileDialogs& files();
     SystemColorPicker& colors();
+
+    // The controls, by their names (also their object names).
+    QGroupBox* frColor = nullptr;
+    QListWidget* lstColorNames = nullptr;
+    std::array<QRadioButton*, 4> optSort{};
+    Zbslider* sldRed = nullptr;
+    Zbslider* sldGreen = nullptr;
+    Zbslider* sldBlue = nullptr;
+    QLineEdit* txtOLE = nullptr;
+    QLineEdit* txtRGB6digit = nullptr;
+    ColorPreview* picSample = nullptr;
+    QGroupBox* frOptions = nullptr;
+    std::array<ActionLabel*, 2> lblMore{};
+    QGroupBox* frPalette = nullptr;
+    PaletteRowsView* Picture1 = nullptr;
+    QGroupBox* frPaletteOptions = nullptr;
+    std::array<ActionLabel*, 5> lblPaletteActions{};
+    QWidget* picButtons = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdHelp = nullptr;
 
     ColorPickerServices services_;
     std::unique_ptr<PaletteFileDialogs> ownFiles_;

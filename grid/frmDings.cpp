@@ -1,6 +1,6 @@
 #include "grid/frmDings.h"
 
-#include "imaging/ZbpictureBoxParts.h"
+#include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"

@@ -26,10 +26,6 @@ public:
     std::optional<int> SelectedCode() const { return selectedCode_; }
     const GlyphSheet& Sheet() const { return sheet_; }
 
-    QGroupBox* frDings;
-    ZbscrollPanel* ZbscrollPanel1;
-    imaging::PictureArea* picFont;
-
 protected:
     void FillFontList() override;
     void FontChosen(const std::string& name) override;
@@ -40,6 +36,11 @@ private:
     // Every glyph of the chosen font at 27.75 points in its cell, the sheet
     // sized to 56.5 rows of the tallest glyph and scrolled back to its top.
     void DrawGlyphSheet();
+
+    // The controls, by their names (also their object names).
+    QGroupBox* frDings;
+    ZbscrollPanel* ZbscrollPanel1;
+    imaging::PictureArea* picFont;
 
     GlyphSheet sheet_;
     std::optional<int> selectedCode_;

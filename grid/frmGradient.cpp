@@ -13,13 +13,15 @@
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/PropertyBag.h"
-#include "platform/widgets/TwipsGeometry.h"
+#include "platform/widgets/FormControls.h"
 #include "widgets/Zbslider.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 #include <optional>
 
+using platform::gui::makeButton;
+using platform::gui::makeFrame;
 using platform::gui::Picture;
 using platform::gui::setGeometryTwips;
 
@@ -30,20 +32,6 @@ constexpr int32_t SmoothExactResize = 1;
 constexpr int32_t LayerWatermark = 1;
 constexpr int32_t GradientFill = 1;
 constexpr char ColorProperty[] = "Color";
-
-QGroupBox* frame(QWidget* parent, const char* name, const char* caption, platform::gui::TwipsRect place) {
-    auto* box = new QGroupBox(QString::fromLatin1(caption), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    setGeometryTwips(*box, place);
-    return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption, platform::gui::TwipsRect place) {
-    auto* result = new QPushButton(QString::fromLatin1(caption), parent);
-    result->setObjectName(QString::fromLatin1(name));
-    setGeometryTwips(*result, place);
-    return result;
-}
 
 int32_t buttonColor(const QPushButton& button) { return button.property(ColorProperty).toInt(); }
 
@@ -91,7 +79,7 @@ frmGradient::frmGradient(GradientDialogServices services, DesignPicture& design,
     platform::gui::resizeTwips(*this, 8010, 6435);
     setFixedSize(size());
 
-    frGradient = frame(this, "frGradient", "Gradient", {60, 0, 6270, 6375});
+    frGradient = makeFrame(this, "frGradient", "Gradient", {60, 0, 6270, 6375});
     picGradient = new GradientPreview(frGradient);
     picGradient->setObjectName(QStringLiteral("picGradient"));
     platform::gui::moveTwips(*picGradient, 120, 210);
@@ -102,17 +90,18 @@ frmGradient::frmGradient(GradientDialogServices services, DesignPicture& design,
     Zbgradient1->hide();
     Zbgradient1->ReadProperties(storedPainterSettings());
 
-    frColorFrom = frame(this, "frColorFrom", "From color", {6390, 0, 1545, 645});
-    cmdColorFrom = button(frColorFrom, "cmdColorFrom", "", {210, 255, 1125, 285});
+    frColorFrom = makeFrame(this, "frColorFrom", "From color", {6390, 0, 1545, 645});
+    cmdColorFrom = makeButton(frColorFrom, "cmdColorFrom", "", {210, 255, 1125, 285});
     cmdColorFrom->setToolTip(QStringLiteral("The color your gradient starts with"));
     connect(cmdColorFrom, &QPushButton::clicked, this, [this] { chooseColor(*cmdColorFrom, "Select 'from' color"); });
-    frColorTo = frame(this, "frColorTo", "To color", {6390, 690, 1545, 645});
-    cmdColorTo = button(frColorTo, "cmdColorTo", "", {210, 255, 1125, 285});
+    frColorTo = makeFrame(this, "frColorTo", "To color", {6390, 690, 1545, 645});
+    cmdColorTo = makeButton(frColorTo, "cmdColorTo", "", {210, 255, 1125, 285});
     cmdColorTo->setToolTip(QStringLiteral("The color your gradient ends with"));
     connect(cmdColorTo, &QPushButton::clicked, this, [this] { chooseColor(*cmdColorTo, "Select 'to' color"); });
 
-    frDirection = frame(this, "frDirection", "Direction", {6390, 1380, 1545, 1350});
+    frDirection = makeFrame(this, "frDirection", "Direction", {6390, 1380, 1545, 1350});
     padDirection = new DirectionPad(RowByRowPadOrder, frDirection);
+    padDirection->setObjectName(QStringLiteral("padDirection"));
     platform::gui::moveTwips(*padDirection, 292, 270);
     padDirection->button(PadDirection::TopRight)->setEnabled(false);
     connect(padDirection, &DirectionPad::Click, this, &frmGradient::directionClick);
@@ -128,8 +117,8 @@ frmGradient::frmGradient(GradientDialogServices services, DesignPicture& design,
     sldTransparency->setValue(0);
     setGeometryTwips(*sldTransparency, {6390, 2790, 1545, 720});
 
-    cmdOK = button(this, "cmdOK", "&OK", {6570, 5460, 1245, 375});
-    cmdCancel = button(this, "cmdCancel", "&Cancel", {6570, 5880, 1245, 375});
+    cmdOK = makeButton(this, "cmdOK", "&OK", {6570, 5460, 1245, 375});
+    cmdCancel = makeButton(this, "cmdCancel", "&Cancel", {6570, 5880, 1245, 375});
     connect(cmdOK, &QPushButton::clicked, this, &frmGradient::confirm);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -161,9 +150,7 @@ void frmGradient::directionClick(const std::string& Tag) {
     {
         const modMain::BusyGuard busy(services_.busy);
         SetDirection(Tag);
-        // The disabled button marks the present direction.
-        for (QPushButton* arrow : padDirection->cmdDirection)
-            arrow->setEnabled(arrow->property("Tag").toString().toStdString() != Tag);
+        padDirection->markDirection(Tag);
     }
     setEnabled(true);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/services/ImageServer.h"
-#include "imaging/ZbpictureBoxParts.h"
+#include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "platform/gui/Picture.h"
 #include "widgets/GradientTarget.h"
 #include "widgets/Zbgradient.h"
@@ -73,6 +73,17 @@ public:
     void SetDirection(const std::string& Tag);
     int16_t PreviewCellSize() const { return cellSize_; }
 
+private:
+    void load();
+    void directionClick(const std::string& Tag);
+    void chooseColor(QPushButton& button, const std::string& caption);
+    void confirm();
+    // The result for the design: the gradient at the design's size, laid
+    // over the design when a transparency is set. Raises the image objects'
+    // errors.
+    platform::gui::Picture gradientForDesign();
+
+    // The controls, by their names (also their object names).
     QGroupBox* frGradient = nullptr;
     GradientPreview* picGradient = nullptr;
     Zbgradient* Zbgradient1 = nullptr;
@@ -85,16 +96,6 @@ public:
     Zbslider* sldTransparency = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
-
-private:
-    void load();
-    void directionClick(const std::string& Tag);
-    void chooseColor(QPushButton& button, const std::string& caption);
-    void confirm();
-    // The result for the design: the gradient at the design's size, laid
-    // over the design when a transparency is set. Raises the image objects'
-    // errors.
-    platform::gui::Picture gradientForDesign();
 
     GradientDialogServices services_;
     DesignPicture& design_;

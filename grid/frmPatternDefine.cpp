@@ -4,9 +4,10 @@
 #include "core/services/modGlobal.h"
 #include "core/ui/MainWindowRoles.h"
 #include "grid/Palette.h"
-#include "imaging/ZbpictureBoxParts.h"
-#include "platform/widgets/TwipsGeometry.h"
+#include "imaging/picturebox/ZbpictureBoxParts.h"
+#include "platform/widgets/FormControls.h"
 #include "widgets/Zbslider.h"
+#include "widgets/ZbsliderMaker.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -19,25 +20,6 @@ using platform::gui::setGeometryTwips;
 namespace {
 
 constexpr int64_t TicksPerMs = 10000; // a Currency counts ten-thousandths
-
-Zbslider* sizeSlider(QWidget* parent, const char* name, const char* caption, const char* toolTip, double top) {
-    auto* slider = new Zbslider(parent);
-    slider->setObjectName(QString::fromLatin1(name));
-    slider->setCaption(caption);
-    slider->setToolTip(QString::fromLatin1(toolTip));
-    slider->setMin(1);
-    slider->setSmallChange(1);
-    slider->setLargeChange(4);
-    setGeometryTwips(*slider, {6210, top, 2775, 720});
-    return slider;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption, platform::gui::TwipsRect place) {
-    auto* result = new QPushButton(QString::fromLatin1(caption), parent);
-    result->setObjectName(QString::fromLatin1(name));
-    setGeometryTwips(*result, place);
-    return result;
-}
 
 } // namespace
 
@@ -66,8 +48,17 @@ frmPatternDefine::frmPatternDefine(Services services, QWidget* parent)
     platform::gui::moveTwips(*picTile, 120, 210);
     picTile->setSizeTwips(PreviewTwips, PreviewTwips);
 
-    sldWidth = sizeSlider(frTile, "sldWidth", "Width", "Set the width of the design", 120);
-    sldHeight = sizeSlider(frTile, "sldHeight", "Height", "Set the height of the design", 840);
+    sldWidth = makeSlider(
+        frTile,
+        {.name = "sldWidth", .caption = "Width", .toolTip = "Set the width of the design", .min = 1, .largeChange = 4},
+        {6210, 120, 2775, 720});
+    sldHeight = makeSlider(frTile,
+                           {.name = "sldHeight",
+                            .caption = "Height",
+                            .toolTip = "Set the height of the design",
+                            .min = 1,
+                            .largeChange = 4},
+                           {6210, 840, 2775, 720});
     connect(sldWidth, &Zbslider::Change, this, &frmPatternDefine::sliderChanged);
     connect(sldHeight, &Zbslider::Change, this, &frmPatternDefine::sliderChanged);
 
@@ -86,8 +77,8 @@ frmPatternDefine::frmPatternDefine(Services services, QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, &frmPatternDefine::timerTick);
     Timer1->start();
 
-    cmdOK = button(this, "cmdOK", "&OK", {7770, 5460, 1245, 375});
-    cmdCancel = button(this, "cmdCancel", "&Cancel", {7800, 5880, 1215, 375});
+    cmdOK = platform::gui::makeButton(this, "cmdOK", "&OK", {7770, 5460, 1245, 375});
+    cmdCancel = platform::gui::makeButton(this, "cmdCancel", "&Cancel", {7800, 5880, 1215, 375});
     connect(cmdOK, &QPushButton::clicked, this, &frmPatternDefine::confirm);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Variant.h"
+#include "core/ui/MainWindowRoles.h"
 #include "grid/model/GridDesignServices.h"
 #include "platform/gui/DrawSurface.h"
 
@@ -73,15 +74,6 @@ public:
     int16_t PreviewCellSize() const { return cellSize_; }
     const platform::gui::DrawSurface& Preview() const;
 
-    QGroupBox* frTile = nullptr;
-    imaging::PictureArea* picTile = nullptr;
-    Zbslider* sldWidth = nullptr;
-    Zbslider* sldHeight = nullptr;
-    Palette* Palette1 = nullptr;
-    QTimer* Timer1 = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -90,6 +82,16 @@ private:
     void timerTick();
     void paletteColor(int32_t color);
     void confirm();
+
+    // The controls, by their names (also their object names).
+    QGroupBox* frTile = nullptr;
+    imaging::PictureArea* picTile = nullptr;
+    Zbslider* sldWidth = nullptr;
+    Zbslider* sldHeight = nullptr;
+    Palette* Palette1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
 
     Services services_;
     // The plain picture of CurrentColor that the preview stretches.

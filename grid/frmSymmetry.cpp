@@ -4,8 +4,8 @@
 #include "grid/DirectionPad.h"
 #include "grid/model/DesignPicture.h"
 #include "grid/model/DesignSteps.h"
-#include "imaging/ZbpictureBoxParts.h"
-#include "platform/widgets/TwipsGeometry.h"
+#include "imaging/picturebox/ZbpictureBoxParts.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -13,17 +13,6 @@
 #include <QShowEvent>
 
 using platform::gui::setGeometryTwips;
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption, platform::gui::TwipsRect place) {
-    auto* result = new QPushButton(QString::fromLatin1(caption), parent);
-    result->setObjectName(QString::fromLatin1(name));
-    setGeometryTwips(*result, place);
-    return result;
-}
-
-} // namespace
 
 frmSymmetry::frmSymmetry(Step step, DesignPicture& design, int16_t GridWidth, int16_t GridHeight, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -51,9 +40,10 @@ frmSymmetry::frmSymmetry(Step step, DesignPicture& design, int16_t GridWidth, in
     frDirection->setObjectName(QStringLiteral("frDirection"));
     setGeometryTwips(*frDirection, {6390, 0, 1440, 1935});
     padDirection = new DirectionPad(ClockwisePadOrder, frDirection);
+    padDirection->setObjectName(QStringLiteral("padDirection"));
     platform::gui::moveTwips(*padDirection, 240, 270);
     connect(padDirection, &DirectionPad::Click, this, &frmSymmetry::directionClick);
-    cndReset = button(frDirection, "cndReset", "&Reset", {120, 1395, 1200, 375});
+    cndReset = platform::gui::makeButton(frDirection, "cndReset", "&Reset", {120, 1395, 1200, 375});
     cndReset->setToolTip(QStringLiteral("Start over again"));
     cndReset->setDefault(true);
     connect(cndReset, &QPushButton::clicked, this, [this] {
@@ -61,8 +51,8 @@ frmSymmetry::frmSymmetry(Step step, DesignPicture& design, int16_t GridWidth, in
         ApplyDirection("");
     });
 
-    cmdOK = button(this, "cmdOK", "&OK", {6510, 5460, 1245, 375});
-    cmdCancel = button(this, "cmdCancel", "&Cancel", {6510, 5880, 1245, 375});
+    cmdOK = platform::gui::makeButton(this, "cmdOK", "&OK", {6510, 5460, 1245, 375});
+    cmdCancel = platform::gui::makeButton(this, "cmdCancel", "&Cancel", {6510, 5880, 1245, 375});
     connect(cmdOK, &QPushButton::clicked, this, &frmSymmetry::confirm);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -54,14 +54,6 @@ public:
     const QImage& WorkingCopy() const { return picDraw_; }
     const platform::gui::DrawSurface& Preview() const;
 
-    QGroupBox* frTile = nullptr;
-    imaging::PictureArea* picTile = nullptr;
-    QGroupBox* frDirection = nullptr;
-    DirectionPad* padDirection = nullptr;
-    QPushButton* cndReset = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,6 +62,15 @@ private:
     void directionClick(const std::string& Tag);
     void loadWorkingCopy();
     void confirm();
+
+    // The controls, by their names (also their object names).
+    QGroupBox* frTile = nullptr;
+    imaging::PictureArea* picTile = nullptr;
+    QGroupBox* frDirection = nullptr;
+    DirectionPad* padDirection = nullptr;
+    QPushButton* cndReset = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
 
     Step step_;
     DesignPicture& design_;

@@ -1,7 +1,7 @@
 #include "grid/frmText.h"
 
 #include "grid/FontCatalogue.h"
-#include "platform/widgets/TwipsGeometry.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,14 +13,6 @@
 namespace {
 
 constexpr double ColumnWidth = 3495;
-
-QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption, const char* tip, double left) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setToolTip(QString::fromUtf8(tip));
-    platform::gui::setGeometryTwips(*box, {left, 1500, 1200, 255});
-    return box;
-}
 
 } // namespace
 
@@ -44,8 +36,10 @@ frmText::frmText(PaletteSource& palette, modMain::MainWindowStatus& status, cons
     connect(txtText, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
 
     cmbFont->setToolTip(QStringLiteral("Choose you font"));
-    chkBold = checkBox(frFont, "chkBold", "Bold", "Turn bold on and off", 120);
-    chkItalic = checkBox(frFont, "chkItalic", "Italic", "Turn italic on and off", 1440);
+    chkBold = platform::gui::makeCheckBox(frFont, "chkBold", "Bold", {120, 1500, 1200, 255},
+                                          {.toolTip = "Turn bold on and off"});
+    chkItalic = platform::gui::makeCheckBox(frFont, "chkItalic", "Italic", {1440, 1500, 1200, 255},
+                                            {.toolTip = "Turn italic on and off"});
     connect(chkBold, &QCheckBox::toggled, this, [this](bool on) {
         GridFont font = TextFont();
         font.Bold = on;

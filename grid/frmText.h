@@ -21,17 +21,19 @@ public:
     std::string Text() const;
     void setText(const std::string& text);
 
-    QGroupBox* frText;
-    QLineEdit* txtText;
-    QCheckBox* chkBold;
-    QCheckBox* chkItalic;
-
 protected:
     void Activate() override;
     void FillFontList() override;
     void FontChosen(const std::string& name) override;
     std::string PreviewText() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The controls, by their names (also their object names).
+    QGroupBox* frText;
+    QLineEdit* txtText;
+    QCheckBox* chkBold;
+    QCheckBox* chkItalic;
 };
 
 // The text dialog as the grid's dialog launcher opens it: a new frmText for

@@ -8,7 +8,7 @@
 #include "core/ui/SaveQuestion.h"
 #include "core/ui/ToolBar.h"
 #include "core/ui/modMainMessages.h"
-#include "imaging/ZbpictureBox.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "mosaic/LayoutStep.h"
 #include "mosaic/MosaicToolPictures.h"
@@ -66,6 +66,9 @@ Mosaic::Mosaic(modMain::MainWindowToolBars& toolBars, MosaicServices services, C
     ShowPopup = [](QMenu& menu, QPoint globalPosition) { menu.popup(globalPosition); };
     makeControls();
     view_ = std::make_unique<MosaicView>(*this, model_, services.imageServer, frTiles);
+    // The sink cannot tell a selection from other changes of an element.
+    connect(view_.get(), &MosaicView::elementsChanged, &Notifier(), &modMain::PageNotifier::workChanged);
+    connect(view_.get(), &MosaicView::elementsChanged, &Notifier(), &modMain::PageNotifier::selectionChanged);
     platform::gui::setGeometryTwips(ZbscrollPanel2(),
                                     {ParentsPanelInset, ParentsPanelTop, FramePlace.width - 2 * ParentsPanelInset,
                                      FramePlace.height - ParentsPanelTop});
@@ -323,15 +326,16 @@ void Mosaic::layoutPage() {
     mosaic::layoutStep([&] { model_.PlaceShadow(); });
 }
 
-// ---- The factory
+// ---- The maker
 
-std::unique_ptr<Mosaic> MakeMosaicPage(modMain::MainWindowServices& window, QWidget* parent) {
-    return std::make_unique<Mosaic>(window,
-                                    MosaicServices{.busy = window,
-                                                   .status = window,
-                                                   .reportError =
-                                                       [](int16_t Code, const std::vector<core::Variant>& Details) {
-                                                           modMain::ReportError(Code, Details);
-                                                       }},
-                                    Mosaic::Clock(), parent);
+MosaicServices ProgramMosaicServices(modMain::MainWindowServices& window) {
+    const auto report = [](int16_t Code, const std::vector<core::Variant>& Details) {
+        modMain::ReportError(Code, Details);
+    };
+    return {.busy = window, .status = window, .reportError = report};
+}
+
+std::unique_ptr<Mosaic> MakeMosaicPage(modMain::MainWindowToolBars& toolBars, MosaicServices services,
+                                       Mosaic::Clock clock, QWidget* parent) {
+    return std::make_unique<Mosaic>(toolBars, std::move(services), std::move(clock), parent);
 }

@@ -75,6 +75,8 @@ public:
     // The tiles composed on the canvas's size; the empty picture without tiles.
     platform::gui::Picture Workpicture() override;
     bool WorkpictureIsArtWork() const override { return true; }
+    // Whether there are tiles, without composing them.
+    bool HasWork() const override { return model_.HasTiles(); }
 
     // ---- Grid lines and step (take effect at UpdateGrid)
     bool ShowGrid() const override;
@@ -128,11 +130,9 @@ public:
     // it was and is reported (message 10).
     void ApplyTileSize();
 
-    // The model and the widgets that show it.
+    // The model and the view that shows it.
     MosaicModel& Model() { return model_; }
     MosaicView& View() { return *view_; }
-    ZbscrollPanel& ZbscrollPanel1() const;
-    ZbscrollPanel& ZbscrollPanel2() const;
 
     // How a popup menu shows at a position on the screen: its popup unless
     // replaced.
@@ -163,6 +163,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The view's canvas and parents' panels, which the page lays out.
+    ZbscrollPanel& ZbscrollPanel1() const;
+    ZbscrollPanel& ZbscrollPanel2() const;
     void makeControls();
     void connectInput();
     void runPopupCommand(MosaicPopupCommand command);
@@ -204,8 +207,7 @@ private:
     core::Currency lastSizeChange_;
     bool layingOut_ = false;
 
-public:
-    // The page's own controls, under their names.
+    // The page's own controls, under their names (their object names).
     QGroupBox* frTiles;
     Zbslider* sldSize;
     QTimer* timSizer;
@@ -214,6 +216,11 @@ public:
     QMenu* mnuPopupPicture;
 };
 
-// The Mosaic page for the main window, on its roles, with the program's own
-// services (messages through modMain::ReportError, the image server).
-std::unique_ptr<Mosaic> MakeMosaicPage(modMain::MainWindowServices& window, QWidget* parent = nullptr);
+// The services of the program's page: the main window's busy state and
+// status line, messages through modMain::ReportError, the image server.
+MosaicServices ProgramMosaicServices(modMain::MainWindowServices& window);
+
+// The Mosaic page on the window's tool bars and the services given: the
+// program's page table hands in the main window's, tests their fakes.
+std::unique_ptr<Mosaic> MakeMosaicPage(modMain::MainWindowToolBars& toolBars, MosaicServices services,
+                                       Mosaic::Clock clock = {}, QWidget* parent = nullptr);

@@ -3,7 +3,7 @@
 // size slider with its pause.
 #include "mosaic/Mosaic.h"
 
-#include "imaging/ZbpictureBox.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "mosaic/MosaicCanvas.h"
 #include "mosaic/MosaicView.h"
 #include "mosaic/model/MosaicNumbers.h"

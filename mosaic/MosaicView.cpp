@@ -1,9 +1,10 @@
 #include "mosaic/MosaicView.h"
 
-#include "imaging/ZbpictureBox.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "mosaic/MosaicCanvas.h"
 #include "mosaic/model/MosaicModel.h"
+#include "platform/gui/ColorValue.h"
 #include "widgets/ShapeControl.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t SystemColorButtonShadow = static_cast<int32_t>(0x80000010u);
 constexpr int ParentGapPixels = 5;
 
 // A parent picture box as the page sets up its first one: caption shown,
@@ -61,7 +61,7 @@ MosaicView::MosaicView(QWidget& page, MosaicModel& model, core::ImageServer serv
         panel->ReadProperties({});
 
     shpBack_->setObjectName("shpBack");
-    shpBack_->setFillColor(SystemColorButtonShadow);
+    shpBack_->setFillColor(platform::gui::SystemColorButtonShadow);
     shpBack_->setNoBorder();
     shpBack_->hide();
 
@@ -103,21 +103,37 @@ void MosaicView::ParentsChanged() {
     const std::vector<MosaicParent>& parents = model_.ParentSlots();
     for (int slot = picTile_.UBound(); slot >= static_cast<int>(parents.size()); --slot)
         picTile_.Unload(slot);
-    for (size_t slot = 0; slot < parents.size(); ++slot) {
-        const MosaicParent& parent = parents[slot];
-        ZbpictureBox& box = parentBox(static_cast<int>(slot));
-        if (!samePicture(box.Picture(), parent.picture))
-            box.setPicture(parent.picture);
-        if (box.Caption() != parent.caption)
-            box.setCaption(parent.caption);
-        if (const std::string values = parent.values.AllValues(); box.AllValues() != values)
-            box.setAllValues(values);
-        if (box.PictureSelected() != parent.selected)
-            box.setPictureSelected(parent.selected);
-        box.setEnabled(parent.enabled);
-        box.setVisible(parent.visible);
-    }
+    for (size_t slot = 0; slot < parents.size(); ++slot)
+        showParent(slot);
     LayoutParents();
+    emit elementsChanged();
+}
+
+void MosaicView::ParentChanged(int16_t Slot) {
+    const bool added = !picTile_.IsLoaded(Slot);
+    // The boxes move only when this one is new, changed its height or was
+    // enabled or disabled (the first one's state decides the layout).
+    if (showParent(static_cast<size_t>(Slot)) || added)
+        LayoutParents();
+    emit elementsChanged();
+}
+
+bool MosaicView::showParent(size_t slot) {
+    const MosaicParent& parent = model_.ParentSlots().at(slot);
+    ZbpictureBox& box = parentBox(static_cast<int>(slot));
+    const int height = box.height();
+    const bool enabled = box.isEnabledTo(box.parentWidget());
+    if (!samePicture(box.Picture(), parent.picture))
+        box.setPicture(parent.picture);
+    if (box.Caption() != parent.caption)
+        box.setCaption(parent.caption);
+    if (const std::string values = parent.values.AllValues(); box.AllValues() != values)
+        box.setAllValues(values);
+    if (box.PictureSelected() != parent.selected)
+        box.setPictureSelected(parent.selected);
+    box.setEnabled(parent.enabled);
+    box.setVisible(parent.visible);
+    return box.height() != height || parent.enabled != enabled;
 }
 
 void MosaicView::LayoutParents() {
@@ -134,9 +150,15 @@ void MosaicView::LayoutParents() {
     }
 }
 
-void MosaicView::ParentPanelReset() { scrollPanel2_->Reset(); }
+void MosaicView::ParentPanelReset() {
+    scrollPanel2_->Reset();
+    emit elementsChanged();
+}
 
-void MosaicView::ParentPanelRefresh() { scrollPanel2_->Refresh(); }
+void MosaicView::ParentPanelRefresh() {
+    scrollPanel2_->Refresh();
+    emit elementsChanged();
+}
 
 // The members' input
 
@@ -218,8 +240,14 @@ Tile& MosaicView::tileWidget(int16_t index) {
 void MosaicView::TileChanged(int16_t Index) {
     const MosaicTile& tile = model_.TileSlots().at(static_cast<size_t>(Index));
     Tile& widget = tileWidget(Index);
-    if (const std::string values = tile.values().AllValues(); widget.AllValues() != values)
-        widget.setAllValues(values);
+    // The widget's values follow the model's only when they changed.
+    if (shownValues_.size() <= size_t(Index))
+        shownValues_.resize(size_t(Index) + 1, NeverShown);
+    if (uint64_t& shown = shownValues_[size_t(Index)]; shown != tile.valuesVersion()) {
+        if (const std::string values = tile.values().AllValues(); widget.AllValues() != values)
+            widget.setAllValues(values);
+        shown = tile.valuesVersion();
+    }
     if (!samePicture(widget.Picture(), tile.picture))
         widget.setPicture(tile.picture);
     widget.setGeometry(tile.place);
@@ -229,13 +257,17 @@ void MosaicView::TileChanged(int16_t Index) {
     // frame, and the page selecting it again shows the frame.
     widget.setSelected(tile.selected);
     widget.setVisible(tile.visible);
+    emit elementsChanged();
 }
 
 void MosaicView::TileStacked(int16_t Index, bool toFront) {
     Tile& widget = tileWidget(Index);
-    if (toFront)
+    // A tile loaded last is on top already: the platform would look for it
+    // through every other member of the canvas to find that out.
+    const QObjectList& stack = picMain_->children();
+    if (toFront && stack.last() != &widget)
         widget.raise();
-    else
+    else if (!toFront && stack.first() != &widget)
         widget.lower();
 }
 
@@ -273,4 +305,14 @@ void MosaicView::CanvasChanged() {
 
 void MosaicView::CanvasPanelReset() { scrollPanel1_->Reset(); }
 
-void MosaicView::Repaint() { page_.repaint(); }
+void MosaicView::Repaint() {
+    // A long reading asks for a repaint every few entries: the page paints
+    // at most every RepaintIntervalMs, so that showing what was read costs
+    // little next to reading it; what comes between shows at the next paint.
+    if (lastRepaint_.isValid() && !lastRepaint_.hasExpired(RepaintIntervalMs)) {
+        page_.update();
+        return;
+    }
+    page_.repaint();
+    lastRepaint_.start();
+}

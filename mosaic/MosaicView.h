@@ -6,8 +6,11 @@
 #include "mosaic/model/MosaicModelSink.h"
 #include "platform/widgets/ControlArray.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
+#include <cstdint>
+#include <vector>
 
 class MosaicCanvas;
 class MosaicModel;
@@ -47,6 +50,7 @@ public:
     void LayoutParents();
 
     void ParentsChanged() override;
+    void ParentChanged(int16_t Slot) override;
     void TileChanged(int16_t Index) override;
     void TileStacked(int16_t Index, bool toFront) override;
     void HighlightsChanged() override;
@@ -60,6 +64,9 @@ public:
 signals:
     // "Show children" wants the page's tile size slider disabled.
     void sizeSliderDisabled();
+    // The model's parents or tiles changed: their number, values or
+    // selection.
+    void elementsChanged();
 
     // The parent pictures' input; positions in twips within the picture.
     // LostFocus comes after the box has dealt with the loss itself.
@@ -82,6 +89,9 @@ signals:
 
 private:
     ZbpictureBox& parentBox(int slot);
+    // Shows the slot's parent in its box: whether the parents need laying
+    // out again (its height or its enabled state changed).
+    bool showParent(size_t slot);
     Tile& tileWidget(int16_t index);
     // Hands the member's input on with its index (while it is a member).
     ZbpictureBox* connectParent(ZbpictureBox* box);
@@ -98,4 +108,10 @@ private:
     platform::gui::ControlArray<Tile> tile1_;
     platform::gui::ControlArray<Highlight> highlight1_;
     QPoint canvasPlace_; // where the canvas was last placed, before any scrolling
+    // The version of each tile's values (MosaicTile::valuesVersion) its
+    // widget shows.
+    static constexpr uint64_t NeverShown = ~uint64_t(0);
+    std::vector<uint64_t> shownValues_;
+    static constexpr qint64 RepaintIntervalMs = 100;
+    QElapsedTimer lastRepaint_;
 };

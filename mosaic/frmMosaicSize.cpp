@@ -4,40 +4,19 @@
 #include "core/ui/MainWindowRoles.h"
 #include "mosaic/MosaicPageMembers.h"
 #include "platform/gui/Screen.h"
-#include "platform/widgets/TwipsGeometry.h"
+#include "platform/widgets/FormControls.h"
 #include "widgets/Zbslider.h"
+#include "widgets/ZbsliderMaker.h"
 
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
 
-using platform::gui::setGeometryTwips;
-
 namespace {
 
 constexpr int16_t StartSide = 400;
 
-Zbslider* sideSlider(QWidget* parent, const char* name, const char* caption, const char* toolTip, double top) {
-    auto* slider = new Zbslider(parent);
-    slider->setObjectName(name);
-    slider->setCaption(caption);
-    slider->setToolTip(toolTip);
-    slider->setMin(frmMosaicSize::SmallestSide);
-    slider->setMax(frmMosaicSize::LargestSide);
-    slider->setValue(StartSide);
-    slider->setLargeChange(4);
-    slider->setSmallChange(1);
-    setGeometryTwips(*slider, {60, top, 2700, 720});
-    return slider;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption, double left) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    setGeometryTwips(*button, {left, 1620, 1245, 375});
-    return button;
-}
+constexpr platform::gui::ButtonLook NoAutoDefault{.autoDefault = false};
 
 int16_t sideOnSlider(int16_t pixels) {
     return std::clamp(pixels, frmMosaicSize::SmallestSide, frmMosaicSize::LargestSide);
@@ -60,10 +39,26 @@ frmMosaicSize::frmMosaicSize(QWidget* parent)
     tahoma.setPointSizeF(8.25);
     setFont(tahoma);
 
-    sldWidth = sideSlider(this, "sldWidth", "Width", "Set the mosaic width", 60);
-    sldHeight = sideSlider(this, "sldHeight", "Height", "Set the mosaic height", 840);
-    cmdOK = button(this, "cmdOK", "&OK", 60);
-    cmdCancel = button(this, "cmdCancel", "&Cancel", 1515);
+    sldWidth = makeSlider(this,
+                          {.name = "sldWidth",
+                           .caption = "Width",
+                           .toolTip = "Set the mosaic width",
+                           .min = SmallestSide,
+                           .max = LargestSide,
+                           .value = StartSide,
+                           .largeChange = 4},
+                          {60, 60, 2700, 720});
+    sldHeight = makeSlider(this,
+                           {.name = "sldHeight",
+                            .caption = "Height",
+                            .toolTip = "Set the mosaic height",
+                            .min = SmallestSide,
+                            .max = LargestSide,
+                            .value = StartSide,
+                            .largeChange = 4},
+                           {60, 840, 2700, 720});
+    cmdOK = platform::gui::makeButton(this, "cmdOK", "&OK", {60, 1620, 1245, 375}, NoAutoDefault);
+    cmdCancel = platform::gui::makeButton(this, "cmdCancel", "&Cancel", {1515, 1620, 1245, 375}, NoAutoDefault);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         OK = true;
         accept();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mosaic/model/MosaicLimits.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -12,20 +14,22 @@ class MainWindowPages;
 class MosaicPageMembers;
 
 // "Mosaic Size": the width and height of the mosaic canvas in pixels, 128 to
-// 1024 each (400 at first). Made for one use and shown modally; OK is true
-// only when "&OK" closed it. "&Cancel", the Escape key and the close box
-// leave it false. The sliders are read when the dialog has closed.
+// the largest canvas side each (400 at first), so that it opens at the size
+// of any canvas (fitted to its tiles or read from a file). Made for one use
+// and shown modally; OK is true only when "&OK" closed it. "&Cancel", the
+// Escape key and the close box leave it false. The sliders are read when the
+// dialog has closed.
 class frmMosaicSize : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int16_t SmallestSide = 128;
-    static constexpr int16_t LargestSide = 1024;
+    static constexpr int16_t LargestSide = mosaic::MaxCanvasSide;
 
     explicit frmMosaicSize(QWidget* parent = nullptr);
 
-    // The sliders' values. A value outside 128 to 1024 shows as the nearer
-    // end (a canvas read from a file or fitted to its tiles can be larger).
+    // The sliders' values. A value outside their range shows as the nearer
+    // end.
     int16_t MosaicWidth() const;
     void setMosaicWidth(int16_t pixels);
     int16_t MosaicHeight() const;
@@ -33,6 +37,8 @@ public:
 
     bool OK = false;
 
+private:
+    // The dialog's controls, under their names (their object names).
     Zbslider* sldWidth;
     Zbslider* sldHeight;
     QPushButton* cmdOK;

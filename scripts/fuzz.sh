@@ -14,7 +14,7 @@ if [ $# -ne 2 ]; then
 fi
 target=$1
 seconds=$2
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh fuzz
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELO_FUZZ=ON -DTESSELO_BENCH=OFF \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
 targets=("fuzz_$target")

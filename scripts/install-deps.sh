@@ -9,7 +9,7 @@ packages=(
   libmagick++-dev imagemagick
   zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  lld
   fonts-dejavu-core
   fonts-urw-base35
 )
@@ -21,6 +21,10 @@ packages+=(fonts-liberation2)
 packages+=(desktop-file-utils shared-mime-info)
 # The program hands e-mail to the user's mail program through xdg-email.
 packages+=(xdg-utils)
+# The fuzz targets build with clang and libFuzzer (scripts/fuzz.sh asks).
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

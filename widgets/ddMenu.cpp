@@ -14,7 +14,6 @@ using platform::gui::Picture;
 
 namespace {
 
-constexpr int32_t buttonShadow = static_cast<int32_t>(0x80000010u);
 constexpr double firstRowLeft = 60;
 constexpr double firstRowTop = 30;
 
@@ -27,7 +26,7 @@ ddMenu::ddMenu(QWidget* parent, core::ImageServer server)
                    [this](QWidget* container, const ddMenuItem&) { return new ddMenuItem(container, server_); }) {
     shpShadow_->setObjectName(QStringLiteral("shpShadow"));
     shpShadow_->setNoBorder();
-    shpShadow_->setFillColor(buttonShadow);
+    shpShadow_->setFillColor(platform::gui::SystemColorButtonShadow);
     shpBack_->setObjectName(QStringLiteral("shpBack"));
     shpBack_->setNoBorder();
     shpBack_->setFillColor(platform::gui::SystemColorButtonFace);

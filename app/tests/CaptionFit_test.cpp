@@ -7,11 +7,13 @@
 #include "app/SendTo.h"
 #include "app/ToolsMenu.h"
 #include "app/tests/FileCommandFakes.h"
+#include "testsupport/NamedControl.h"
 #include "app/frmWondra.h"
+#include "app/tests/FileCommandFakes.h"
 #include "core/ui/modMainMessages.h"
 #include "core/ui/tests/FakePrinter.h"
 #include "grid/model/GridDesign.h"
-#include "imaging/ZbpictureBox.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/BuiltImageServer.h"
@@ -35,6 +37,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <set>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 namespace {
 
@@ -287,9 +292,8 @@ TEST_F(CaptionFitTest, EveryDialogInEveryColourScheme) {
         trigger(window->toolsMenu->mnuToolsWallpaper);
         files->answers = {picture};
         trigger(window->fileMenu.mnuFileOpenPicture);
-        for (QAction* item : {window->helpMenu->mnuHelpContents, window->helpMenu->mnuHelpCheckForUpdates,
-                              window->helpMenu->mnuHelpSysInfo, window->helpMenu->mnuHelpAbout})
-            trigger(item);
+        for (const char* item : {"mnuHelpContents", "mnuHelpCheckForUpdates", "mnuHelpSysInfo", "mnuHelpAbout"})
+            trigger(named<QAction>(*window->mnuHelp, item));
         catcher.run([] { modMain::ReportError(30); });
 
         trigger(window->editMenu.mnuEditSendTo[size_t(SendTarget::ArtWork)]);

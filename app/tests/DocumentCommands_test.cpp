@@ -269,7 +269,7 @@ TEST_F(DocumentCommandsTest, NewMosaicAndResizeAskTheSizeDialogAtTheCanvasSize) 
     {
         ModalAnswer<frmMosaicSize> cancel([&shown](frmMosaicSize& dialog) {
             shown = {dialog.MosaicWidth(), dialog.MosaicHeight()};
-            dialog.cmdCancel->click();
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
         });
         commands.NewMosaic();
         EXPECT_EQ(cancel.answered, 1);
@@ -281,7 +281,7 @@ TEST_F(DocumentCommandsTest, NewMosaicAndResizeAskTheSizeDialogAtTheCanvasSize) 
         ModalAnswer<frmMosaicSize> ok([](frmMosaicSize& dialog) {
             dialog.setMosaicWidth(600);
             dialog.setMosaicHeight(300);
-            dialog.cmdOK->click();
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         commands.NewMosaic();
         EXPECT_EQ(ok.answered, 1);
@@ -293,7 +293,7 @@ TEST_F(DocumentCommandsTest, NewMosaicAndResizeAskTheSizeDialogAtTheCanvasSize) 
     {
         ModalAnswer<frmMosaicSize> ok([&shown](frmMosaicSize& dialog) {
             shown = {dialog.MosaicWidth(), dialog.MosaicHeight()};
-            dialog.cmdOK->click();
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         EXPECT_TRUE(commands.AskMosaicSize());
     }

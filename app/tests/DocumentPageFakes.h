@@ -2,11 +2,11 @@
 
 #include "FileCommandFakes.h"
 #include "app/DocumentDialogs.h"
-#include "artwork/PresentationPageMembers.h"
+#include "artwork/presentation/PresentationPageMembers.h"
 #include "core/model/clsMemMan.h"
 #include "core/ui/DocumentPage.h"
 #include "mosaic/MosaicPageMembers.h"
-#include "mosaic/PortfolioPageMembers.h"
+#include "mosaic/portfolio/PortfolioPageMembers.h"
 
 #include <QWidget>
 #include <deque>
@@ -34,6 +34,7 @@ public:
     void SetBackColor(int32_t) override {}
     platform::gui::Picture Workpicture() override { return picture; }
     bool WorkpictureIsArtWork() const override { return true; }
+    bool HasWork() const override { return !picture.isEmpty(); }
 
     bool Dirty() const override { return dirty; }
     modMain::SaveAnswer PromptToSave() override {

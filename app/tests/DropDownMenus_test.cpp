@@ -5,9 +5,13 @@
 #include "core/ui/tests/FakeToolBar.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ddMenu.h"
+#include "testsupport/NamedControl.h"
 
 #include <QAction>
 #include <gtest/gtest.h>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 namespace {
 
@@ -230,24 +234,24 @@ TEST_F(WondraTest, TheGridSizeDropDownSetsTheViewMenusGridAndSize) {
     auto window = started();
     mosaic().showGrid = false;
     window->SelectTab(modMain::MosaicTab);
-    ASSERT_FALSE(window->mnuViewShowGrid->isChecked());
+    ASSERT_FALSE(window->viewMenu->mnuViewShowGrid->isChecked());
     window->ShowGridSizeMenu();
-    EXPECT_TRUE(window->ddMenuGridSize->ItemDisabled(4)) << "No grid, with the grid hidden";
+    EXPECT_TRUE(named<ddMenu>(*window, "ddMenuGridSize")->ItemDisabled(4)) << "No grid, with the grid hidden";
     int16_t large = 1;
-    emit window->ddMenuGridSize->ItemClick(large);
-    EXPECT_TRUE(window->ddMenuGridSize->isHidden());
+    emit named<ddMenu>(*window, "ddMenuGridSize")->ItemClick(large);
+    EXPECT_TRUE(named<ddMenu>(*window, "ddMenuGridSize")->isHidden());
     EXPECT_TRUE(mosaic().showGrid);
-    EXPECT_TRUE(window->mnuViewShowGrid->isChecked());
+    EXPECT_TRUE(window->viewMenu->mnuViewShowGrid->isChecked());
     EXPECT_EQ(mosaic().gridSize, 32);
-    EXPECT_TRUE(window->mnuViewGridSizeSet[2]->isChecked());
+    EXPECT_TRUE(window->viewMenu->mnuViewGridSizeSet[2]->isChecked());
 
     window->ViewGridSize(1);
     window->ShowGridSizeMenu();
-    EXPECT_EQ(greying(*window->ddMenuGridSize), (Greying{false, false, true, false, false}));
+    EXPECT_EQ(greying(*named<ddMenu>(*window, "ddMenuGridSize")), (Greying{false, false, true, false, false}));
     int16_t noGrid = 4;
-    emit window->ddMenuGridSize->ItemClick(noGrid);
+    emit named<ddMenu>(*window, "ddMenuGridSize")->ItemClick(noGrid);
     EXPECT_FALSE(mosaic().showGrid);
-    EXPECT_FALSE(window->mnuViewShowGrid->isChecked());
+    EXPECT_FALSE(window->viewMenu->mnuViewShowGrid->isChecked());
     EXPECT_EQ(mosaic().gridSize, 16);
     EXPECT_TRUE(window->close());
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "FileCommandFakes.h"
-#include "artwork/PresentationPageMembers.h"
+#include "artwork/presentation/PresentationPageMembers.h"
 #include "mosaic/MosaicPageMembers.h"
-#include "mosaic/PortfolioPageMembers.h"
+#include "mosaic/portfolio/PortfolioPageMembers.h"
 
 #include <stdexcept>
 

@@ -322,15 +322,13 @@ TEST_F(EditCommandsTest, ASendToThatFailsEndsTheBusyStateAndSaysSoOnce) {
 
 TEST_F(EditCommandsTest, PageEventsRunTheirEditCommands) {
     EditPage& grid = page(GridDesignTab);
-    ConnectPageEvents(grid, {{"Paste()", std::function<void()>([this] { commands.Paste(); })},
-                             {"SendToGrid()", std::function<void()>([this] { commands.SendToGrid(); })},
-                             {"SendToEfx()", std::function<void()>([this] { commands.SendToArtWork(); })},
-                             {"AddToMosaic()", std::function<void()>([this] { commands.SendToMosaic(); })},
-                             {"AddToPortfolio()", std::function<void()>([this] { commands.SendToPortfolio(); })},
-                             {"SendToPresentation()", std::function<void()>([this] { commands.SendToPresentation(); })},
-                             {"ShowColorPalette(int32_t&)", std::function<void(int32_t&)>([this](int32_t& Color) {
-                                  commands.PickGridColor(Color);
-                              })}});
+    ConnectPageEvents(grid, {{&EditPage::Paste, [this] { commands.Paste(); }},
+                             {&EditPage::SendToGrid, [this] { commands.SendToGrid(); }},
+                             {&EditPage::SendToEfx, [this] { commands.SendToArtWork(); }},
+                             {&EditPage::AddToMosaic, [this] { commands.SendToMosaic(); }},
+                             {&EditPage::AddToPortfolio, [this] { commands.SendToPortfolio(); }},
+                             {&EditPage::SendToPresentation, [this] { commands.SendToPresentation(); }},
+                             {&EditPage::ShowColorPalette, [this](int32_t& Color) { commands.PickGridColor(Color); }}});
     grid.picture = solidPicture(4, 4, Qt::red);
     grid.pattern = "grid";
     QGuiApplication::clipboard()->setImage(QImage(3, 2, QImage::Format_RGB32));

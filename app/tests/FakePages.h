@@ -36,6 +36,7 @@ public:
     }
     platform::gui::Picture Workpicture() override { return {}; }
     bool WorkpictureIsArtWork() const override { return false; }
+    bool HasWork() const override { return false; }
 
     int initializations = 0;
     bool enabledAtInitialize = true;

@@ -46,6 +46,9 @@ public:
     void SetBackColor(int32_t) override {}
     platform::gui::Picture Workpicture() override { return picture; }
     bool WorkpictureIsArtWork() const override { return asArtWork; }
+    // A design (Art Work), a picture (Mosaic, Presentation) or a selected
+    // item (Portfolio), whichever page this one plays.
+    bool HasWork() const override { return !pattern.empty() || !picture.isEmpty() || selected != -1; }
 
     std::string Pattern() const override { return pattern; }
     void SetPattern(const std::string& text) override {

@@ -32,12 +32,10 @@ const QColor SmallMarkColour(200, 0, 0);
 const QColor MarkColour(0, 160, 0);
 const QColor LargeMarkColour(0, 0, 220);
 
-// What the print command filled the print dialog with.
+// What the print command filled the print dialog with, of what the dialog
+// reads: how it scales the picture, the picture, and where the mark goes.
 struct PrintFields {
     bool asArtWork;
-    int16_t gridWidth;
-    int16_t gridHeight;
-    bool showGrid;
     int pictureWidth;
     MarkCorner markPlace;
 };
@@ -83,8 +81,7 @@ protected:
         .exit = [this] { ++exits; },
         .showPrint =
             [this](frmPrint& form) {
-                printed.push_back({form.AsArtWork, form.GridWidth, form.GridHeight, form.ShowGrid,
-                                   form.PrintPicture.widthPixels(), form.MarkPlace});
+                printed.push_back({form.AsArtWork, form.PrintPicture.widthPixels(), form.MarkPlace});
             },
         .mayWrite = [this](const fs::path&) { return writeError; },
     }};
@@ -203,9 +200,6 @@ TEST_F(FileCommandsTest, PrintFillsTheDialogFromTheShownPage) {
     CommandPage& grid = page(GridDesignTab);
     grid.printPicture = solidPicture(300, 300, Qt::white);
     grid.picture = solidPicture(30, 20, Qt::white);
-    grid.gridWidth = 30;
-    grid.gridHeight = 20;
-    grid.showGrid = true;
     page(ArtWorkTab).picture = solidPicture(64, 48, Qt::white);
     CommandPage& portfolio = page(PortfolioTab);
 
@@ -218,7 +212,7 @@ TEST_F(FileCommandsTest, PrintFillsTheDialogFromTheShownPage) {
     portfolio.selected = 0;
     portfolio.picture = solidPicture(40, 40, Qt::white);
     portfolio.pattern = modMain::PackDesign("Width=12\r\nHeight=7\r\nRow1=#FFFFFF");
-    commands.Print(); // a design item: its own size
+    commands.Print(); // a design item: scaled as a design
     portfolio.asArtWork = true;
     commands.Print(); // an art-work item: no grid size
     show(PresentationTab);
@@ -228,16 +222,15 @@ TEST_F(FileCommandsTest, PrintFillsTheDialogFromTheShownPage) {
 
     ASSERT_EQ(printed.size(), 5u);
     const auto fields = [](const PrintFields& f) {
-        return std::to_string(f.asArtWork) + " " + std::to_string(f.gridWidth) + "x" + std::to_string(f.gridHeight) +
-               " " + std::to_string(f.showGrid) + " " + std::to_string(f.pictureWidth) +
+        return std::to_string(f.asArtWork) + " " + std::to_string(f.pictureWidth) +
                (f.markPlace == MarkCorner::TopRight ? " top" : " bottom");
     };
-    EXPECT_EQ(fields(printed[0]), "0 30x20 1 300 bottom"); // the enlarged design
-    EXPECT_EQ(fields(printed[1]), "1 0x0 0 64 bottom");
-    EXPECT_EQ(fields(printed[2]), "0 12x7 0 40 bottom");
-    EXPECT_EQ(fields(printed[3]), "1 0x0 0 40 bottom");
+    EXPECT_EQ(fields(printed[0]), "0 300 bottom"); // the enlarged design
+    EXPECT_EQ(fields(printed[1]), "1 64 bottom");
+    EXPECT_EQ(fields(printed[2]), "0 40 bottom");
+    EXPECT_EQ(fields(printed[3]), "1 40 bottom");
     // A presentation's caption runs along its bottom: its mark goes on top.
-    EXPECT_EQ(fields(printed[4]), "1 0x0 0 50 top");
+    EXPECT_EQ(fields(printed[4]), "1 50 top");
 }
 
 TEST_F(FileCommandsTest, ExportMarksOnlyPicturesAboveTwoHundredBothWaysAndWritesTheExtensionsType) {

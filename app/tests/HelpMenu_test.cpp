@@ -10,6 +10,7 @@
 #include "platform/ProgramFolder.h"
 #include "testsupport/TempDir.h"
 #include "widgets/ZbtoolBar.h"
+#include "testsupport/NamedControl.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -20,6 +21,9 @@
 #include <QTextBrowser>
 #include <QUrlQuery>
 #include <unistd.h>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 namespace fs = std::filesystem;
 using testsupport::writeFile;
@@ -42,7 +46,9 @@ void writePage(const fs::path& page, const std::string& text) {
     writeFile(page, "<html><body>" + text + "</body></html>");
 }
 
-std::string shownText(const HelpViewer& viewer) { return viewer.Window()->browser->toPlainText().toStdString(); }
+std::string shownText(const HelpViewer& viewer) {
+    return named<QTextBrowser>(*viewer.Window(), "browser")->toPlainText().toStdString();
+}
 
 // Makes the current folder another for the object's life.
 class CurrentFolder {
@@ -64,13 +70,13 @@ TEST_F(WondraTest, TheHelpMenuInTheOrderOfItsItemsWithNewsHidden) {
     EXPECT_EQ(items, (std::vector<std::string>{"Contents", "-", "Tesselo! online", "System information", "-",
                                                "About Tesselo!"}));
     items.clear();
-    for (QAction* item : window->helpMenu->mnuHelpOnline->actions())
+    for (QAction* item : named<QMenu>(*window->mnuHelp, "mnuHelpOnline")->actions())
         if (item->isVisible())
             items.push_back(item->isSeparator() ? "-" : item->text().toStdString());
     EXPECT_EQ(items, (std::vector<std::string>{"Go to the Tesselo! site", "Check for updates...", "-",
                                                "Check the online FAQ database...", "Post a support message..."}));
-    EXPECT_FALSE(window->helpMenu->mnuHelpNews->isVisible());
-    EXPECT_FALSE(window->helpMenu->mnuHelpNews->isEnabled());
+    EXPECT_FALSE(named<QAction>(*window->mnuHelp, "mnuHelpNews")->isVisible());
+    EXPECT_FALSE(named<QAction>(*window->mnuHelp, "mnuHelpNews")->isEnabled());
 }
 
 TEST_F(WondraTest, TheSiteAndFaqOpenOverHttpsOnceTheDialogConfirms) {
@@ -81,23 +87,23 @@ TEST_F(WondraTest, TheSiteAndFaqOpenOverHttpsOnceTheDialogConfirms) {
         const char* title;
         const char* address;
     } cases[] = {
-        {window->helpMenu->mnuHelpOnlineWWW, "Go to the Tesselo! website...", "https://help.example"},
-        {window->helpMenu->mnuHelpFAQ, "Go to the online FAQ database...",
+        {named<QAction>(*window->mnuHelp, "mnuHelpOnlineWWW"), "Go to the Tesselo! website...", "https://help.example"},
+        {named<QAction>(*window->mnuHelp, "mnuHelpFAQ"), "Go to the online FAQ database...",
          "https://help.example/Zb/Zbportal.dll/Support/Page=FAQs"},
     };
     for (const auto& c : cases) {
         urls->opened.clear();
         {
-            ModalAnswer<frmOnline> cancel([](frmOnline& dialog) { dialog.cmdCancel->click(); });
+            ModalAnswer<frmOnline> cancel([](frmOnline& dialog) { named<QPushButton>(dialog, "cmdCancel")->click(); });
             c.item->trigger();
             EXPECT_EQ(cancel.answered, 1);
         }
         EXPECT_TRUE(urls->opened.empty()) << c.title;
         {
             ModalAnswer<frmOnline> next([&](frmOnline& dialog) {
-                EXPECT_EQ(dialog.lblAction->text().toStdString(), c.title);
-                EXPECT_FALSE(dialog.cmdBack->isEnabled());
-                dialog.cmdNext->click();
+                EXPECT_EQ(named<QLabel>(dialog, "lblAction")->text().toStdString(), c.title);
+                EXPECT_FALSE(named<QPushButton>(dialog, "cmdBack")->isEnabled());
+                named<QPushButton>(dialog, "cmdNext")->click();
                 EXPECT_TRUE(dialog.OK);
             });
             c.item->trigger();
@@ -112,28 +118,28 @@ TEST_F(WondraTest, ServerPagesHandTheirRequestToTheBrowserAndTheCommandOpensNoth
     setSite("SiteScheme", "http"); // the request goes over HTTPS all the same
     auto window = started();
     window->ApplyColorScheme(2);
-    HelpMenu& help = *window->helpMenu;
+    QMenu& help = *window->mnuHelp;
     // (The News item cannot be chosen: its command runs here directly.)
     const struct {
         std::function<void()> command;
         const char* action;
     } cases[] = {
-        {[&] { help.mnuHelpCheckForUpdates->trigger(); }, "VersionCheck"},
-        {[&] { help.mnuHelpSupport->trigger(); }, "Support"},
-        {[&] { help.Online(HelpMenu::NewsAction); }, "NewsCheck"},
+        {[&] { named<QAction>(help, "mnuHelpCheckForUpdates")->trigger(); }, "VersionCheck"},
+        {[&] { named<QAction>(help, "mnuHelpSupport")->trigger(); }, "Support"},
+        {[&] { window->helpMenu->Online(HelpMenu::NewsAction); }, "NewsCheck"},
     };
     for (const auto& c : cases) {
         urls->opened.clear();
         {
-            ModalAnswer<frmOnline> cancel([](frmOnline& dialog) { dialog.cmdCancel->click(); });
+            ModalAnswer<frmOnline> cancel([](frmOnline& dialog) { named<QPushButton>(dialog, "cmdCancel")->click(); });
             c.command();
         }
         EXPECT_TRUE(urls->opened.empty()) << c.action;
         {
             ModalAnswer<frmOnline> next([](frmOnline& dialog) {
-                EXPECT_EQ(dialog.ZbtoolBar1->ColorScheme(), 2);
-                EXPECT_EQ(dialog.ZbtoolBar3->ColorScheme(), 2);
-                dialog.cmdNext->click();
+                EXPECT_EQ(named<ZbtoolBar>(dialog, "ZbtoolBar1")->ColorScheme(), 2);
+                EXPECT_EQ(named<ZbtoolBar>(dialog, "ZbtoolBar3")->ColorScheme(), 2);
+                named<QPushButton>(dialog, "cmdNext")->click();
                 EXPECT_FALSE(dialog.OK);
             });
             c.command();
@@ -154,13 +160,13 @@ TEST_F(WondraTest, WhereNoBrowserOpensTheAddressAMessageShowsItAndTheClipboardHo
     setSite("SiteHost", "help.example");
     urls->browserOpens = false;
     auto window = started();
-    HelpMenu& help = *window->helpMenu;
-    for (QAction* item : {help.mnuHelpFAQ, help.mnuHelpCheckForUpdates}) {
+    QMenu& help = *window->mnuHelp;
+    for (QAction* item : {named<QAction>(help, "mnuHelpFAQ"), named<QAction>(help, "mnuHelpCheckForUpdates")}) {
         urls->opened.clear();
         QGuiApplication::clipboard()->clear();
         ModalDialogDriver driver(ModalDialogDriver::pressOK);
         {
-            ModalAnswer<frmOnline> next([](frmOnline& dialog) { dialog.cmdNext->click(); });
+            ModalAnswer<frmOnline> next([](frmOnline& dialog) { named<QPushButton>(dialog, "cmdNext")->click(); });
             item->trigger();
         }
         ASSERT_EQ(urls->opened.size(), 1u) << item->text().toStdString();
@@ -177,15 +183,15 @@ TEST_F(WondraTest, TheOnlineDialogShowsThePageAndItsCloseBoxOpensNothing) {
     auto window = started();
     ModalAnswer<frmOnline> look([](frmOnline& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tesselo! online..."));
-        EXPECT_EQ(dialog.lblAction->text(), QStringLiteral("Post a support message..."));
-        const QString page = dialog.www->toPlainText();
+        EXPECT_EQ(named<QLabel>(dialog, "lblAction")->text(), QStringLiteral("Post a support message..."));
+        const QString page = named<QTextBrowser>(dialog, "www")->toPlainText();
         EXPECT_TRUE(page.contains(QStringLiteral("Go to Tesselo! online...")));
         EXPECT_TRUE(page.contains(QStringLiteral("This will connect to the Ze <Site> website to Post a support")))
             << page.toStdString();
         dialog.reject(); // the close box
         EXPECT_FALSE(dialog.OK);
     });
-    window->helpMenu->mnuHelpSupport->trigger();
+    named<QAction>(*window->mnuHelp, "mnuHelpSupport")->trigger();
     EXPECT_EQ(look.answered, 1);
     EXPECT_TRUE(urls->opened.empty());
 }
@@ -194,20 +200,20 @@ TEST_F(WondraTest, AnActionOutsideTheTableShowsNoPage) {
     frmOnline dialog(*urls);
     dialog.Action = 2;
     dialog.show();
-    EXPECT_EQ(dialog.lblAction->text(), QStringLiteral("Action..."));
-    EXPECT_TRUE(dialog.www->toPlainText().isEmpty());
-    EXPECT_TRUE(dialog.cmdNext->isHidden());
-    EXPECT_TRUE(dialog.cmdCancel->isHidden());
+    EXPECT_EQ(named<QLabel>(dialog, "lblAction")->text(), QStringLiteral("Action..."));
+    EXPECT_TRUE(named<QTextBrowser>(dialog, "www")->toPlainText().isEmpty());
+    EXPECT_TRUE(named<QPushButton>(dialog, "cmdNext")->isHidden());
+    EXPECT_TRUE(named<QPushButton>(dialog, "cmdCancel")->isHidden());
 }
 
 TEST_F(WondraTest, SystemInformationOpensModallyAndClosesWithOK) {
     auto window = started();
     ModalAnswer<frmSysInfo> ok([](frmSysInfo& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("System information"));
-        EXPECT_TRUE(dialog.WebBrowser1->toPlainText().contains(QStringLiteral("Processors")));
-        dialog.cmdOK->click();
+        EXPECT_TRUE(named<QTextBrowser>(dialog, "WebBrowser1")->toPlainText().contains(QStringLiteral("Processors")));
+        named<QPushButton>(dialog, "cmdOK")->click();
     });
-    window->helpMenu->mnuHelpSysInfo->trigger();
+    named<QAction>(*window->mnuHelp, "mnuHelpSysInfo")->trigger();
     EXPECT_EQ(ok.answered, 1);
 }
 
@@ -224,10 +230,10 @@ TEST(HelpViewer, ContentsOpensTheProgramFoldersPageWhateverTheCurrentFolder) {
     QWidget window;
     QMenu menu;
     HelpMenu help(menu, window, {viewer, urls, {}, {0, nullptr}});
-    help.mnuHelpContents->trigger();
+    named<QAction>(menu, "mnuHelpContents")->trigger();
     ASSERT_TRUE(viewer.Window());
     EXPECT_TRUE(viewer.Window()->isVisible());
-    EXPECT_EQ(viewer.Window()->browser->source().toLocalFile().toStdString(),
+    EXPECT_EQ(named<QTextBrowser>(*viewer.Window(), "browser")->source().toLocalFile().toStdString(),
               (program.path() / "help" / "Contents.htm").string());
     EXPECT_EQ(shownText(viewer), "The program's contents");
 

@@ -15,6 +15,7 @@
 #include "widgets/Zbslider.h"
 
 #include "ModalAnswer.h"
+#include "testsupport/NamedControl.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -22,6 +23,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 using Log = std::vector<std::string>;
 using modMain::GridDesignTab;
@@ -256,7 +260,7 @@ TEST_F(WondraPasteTest, PasteOnTheMosaicPagePlacesThePictureByARealClickWhileThe
     EXPECT_TRUE(busyWhileShown);
     EXPECT_TRUE(usable);
     EXPECT_EQ(editLog, Log{});
-    EXPECT_EQ(window->ZbTabStrip1->SelectedTab(), MosaicTab);
+    EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->SelectedTab(), MosaicTab);
 
     {
         ModalAnswer<frmImportPicture> ok(clickOn(&frmImportPicture::cmdOK));
@@ -267,7 +271,7 @@ TEST_F(WondraPasteTest, PasteOnTheMosaicPagePlacesThePictureByARealClickWhileThe
     EXPECT_TRUE(usable);
     EXPECT_EQ(editLog, Log{"Grid SetWorkpicture 8x8"});
     EXPECT_TRUE(near(editPages[GridDesignTab]->picture.image().pixelColor(0, 0), Red));
-    EXPECT_EQ(window->ZbTabStrip1->SelectedTab(), GridDesignTab);
+    EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->SelectedTab(), GridDesignTab);
     EXPECT_TRUE(window->Enabled());
     QGuiApplication::clipboard()->clear();
 }

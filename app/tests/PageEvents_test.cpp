@@ -3,12 +3,14 @@
 #include "app/PageEvents.h"
 #include "app/PrintJob.h"
 #include "artwork/Efx.h"
-#include "artwork/Presentation.h"
+#include "artwork/presentation/Presentation.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "grid/Dozudor.h"
-#include "grid/ProgramGridPage.h"
+#include "grid/Grid.h"
 #include "mosaic/Mosaic.h"
-#include "mosaic/Portfolio.h"
+#include "mosaic/portfolio/Portfolio.h"
+#include "platform/RunTimeError.h"
+#include "platform/widgets/GuardedApplication.h"
 #include "testsupport/BuiltImageServer.h"
 
 #include <QMetaMethod>
@@ -60,12 +62,12 @@ public:
     static void SetUpTestSuite() { testsupport::registerBuiltImageServer(); }
 
     void SetUp() override {
-        pages[GridDesignTab] = MakeProgramGridPage(window, dozudor, 0xAAAAAA);
-        pages[ArtWorkTab] = MakeArtWorkPage(window);
-        pages[MosaicTab] = MakeMosaicPage(window);
-        pages[PortfolioTab] = MakePortfolioPage(
-            window, [] { return nullptr; }, CreditLine);
-        pages[PresentationTab] = MakePresentationPage(window, window);
+        pages[GridDesignTab] = MakeGridPage(window, dozudor, 0xAAAAAA);
+        pages[ArtWorkTab] = MakeArtWorkPage(EfxRoles{window, window, window, window});
+        pages[MosaicTab] = MakeMosaicPage(window, ProgramMosaicServices(window));
+        pages[PortfolioTab] = MakePortfolioPage(ProgramPortfolioServices(
+            window, [] { return nullptr; }, CreditLine));
+        pages[PresentationTab] = MakePresentationPage(PresentationRoles{window, window, window, window, window});
     }
 
 protected:
@@ -119,7 +121,7 @@ TEST_F(PageEventsTest, TheTableHoldsEveryEventOfEachPageInItsDeclaredOrder) {
             declaredEvents(*pages[static_cast<size_t>(tab)]->PageWidget().metaObject());
         ASSERT_EQ(routes.size(), declared.size());
         for (size_t i = 0; i < routes.size(); ++i)
-            EXPECT_EQ(QMetaObject::normalizedSignature(routes[i].event), declared[i].methodSignature());
+            EXPECT_EQ(routes[i].Event().methodSignature(), declared[i].methodSignature());
     }
     EXPECT_TRUE(PageEventTable(-1, recording()).empty());
     EXPECT_TRUE(PageEventTable(5, recording()).empty());
@@ -130,16 +132,13 @@ TEST_F(PageEventsTest, EachEventRunsItsOneCommand) {
         SCOPED_TRACE("tab " + std::to_string(tab));
         QObject& page = pages[static_cast<size_t>(tab)]->PageWidget();
         ConnectPageEvents(page, PageEventTable(tab, recording()));
-        // One relay for each event that runs a command.
-        EXPECT_EQ(page.findChildren<PageEventRelay*>(Qt::FindDirectChildrenOnly).size(),
-                  static_cast<qsizetype>(std::count_if(commands.begin(), commands.end(),
-                                                       [](const std::string& command) { return !command.empty(); })));
         const std::vector<QMetaMethod> declared = declaredEvents(*page.metaObject());
         for (size_t i = 0; i < declared.size(); ++i) {
             const QMetaMethod& event = declared[i];
             SCOPED_TRACE(event.methodSignature().toStdString());
             ran.clear();
             if (event.parameterCount() == 0) {
+                // Its one command, once; nothing for an event without one.
                 event.invoke(&page, Qt::DirectConnection);
                 EXPECT_EQ(ran, commands[i].empty() ? Names{} : Names{commands[i]});
             }
@@ -154,4 +153,29 @@ TEST_F(PageEventsTest, EachEventRunsItsOneCommand) {
     int32_t color = 0x123456;
     emit grid.ShowColorPalette(color);
     EXPECT_EQ(ran, (Names{"status Drawing...", "pickGridColor " + std::to_string(0x123456)}));
+}
+
+TEST_F(PageEventsTest, ACommandThatFailsShowsItsErrorOnceAndThePageGoesOn) {
+    auto* application = platform::widgets::GuardedApplication::instance();
+    ASSERT_NE(application, nullptr);
+    std::vector<std::string> shown;
+    const auto previous = application->errorGuard().setPresenter([&](const platform::widgets::EscapedError& error) {
+        shown.push_back(platform::widgets::escapedErrorText(error));
+    });
+    PageEventCommands failing = recording();
+    failing.print = [this] {
+        ran.push_back("print");
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    };
+    auto& mosaic = static_cast<Mosaic&>(*pages[MosaicTab]);
+    ConnectPageEvents(mosaic, PageEventTable(MosaicTab, failing));
+
+    // Raised outside any event handler: nothing but the command's own guard
+    // stops the error before it reaches the emit.
+    EXPECT_NO_THROW(emit mosaic.Print());
+    EXPECT_EQ(shown, (Names{"Run-time error '481':\r\rInvalid picture"}));
+    EXPECT_NO_THROW(emit mosaic.Copy());
+    EXPECT_EQ(ran, (Names{"print", "copy"}));
+    EXPECT_EQ(shown.size(), 1u);
+    application->errorGuard().setPresenter(previous);
 }

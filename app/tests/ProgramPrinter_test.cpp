@@ -1,7 +1,7 @@
 #include "FileCommandFakes.h"
 #include "app/ProgramPrinter.h"
 #include "app/frmPrint.h"
-#include "mosaic/Portfolio.h"
+#include "mosaic/portfolio/Portfolio.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/TempDir.h"
@@ -148,7 +148,7 @@ struct PrinterRole : modMain::MainWindowPrinter {
 TEST_F(PdfPrintTest, APortfolioPrintsItsPagesToTheFile) {
     PrinterRole role(*printer);
     std::vector<int16_t> errors;
-    Portfolio page(PortfolioServices{
+    const std::unique_ptr<Portfolio> shown = MakePortfolioPage(PortfolioServices{
         .busy = window,
         .status = window,
         .toolBars = window,
@@ -160,6 +160,7 @@ TEST_F(PdfPrintTest, APortfolioPrintsItsPagesToTheFile) {
         .gridPage = {},
         .creditLine = [] { return std::string("Tesselo!"); },
         .beep = {}});
+    Portfolio& page = *shown;
     page.resize(800, 600);
     page.Initialize();
     page.setThumbSize(3);

@@ -8,6 +8,7 @@
 #include "platform/gui/tests/StubPrograms.h"
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/NamedControl.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -17,6 +18,9 @@
 #include <array>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 namespace fs = std::filesystem;
 using modMain::ArtWorkTab;
@@ -85,22 +89,22 @@ protected:
     void show(int16_t tab) { window.shown = tab; }
     std::unique_ptr<ToolsMenu> made() {
         return std::make_unique<ToolsMenu>(
-            mnuTools,
-            ToolsMenu::Services{
-                .window = window,
-                .page = [this](int16_t tab) -> modMain::DocumentPage* { return &page(tab); },
-                .shownTab = [this] { return window.shown; },
-                .server = core::ImageServer(server),
-                .showEmail =
-                    [this](frmEmail& form) {
-                        if (beforeSend)
-                            beforeSend(form);
-                        answer(form);
-                        shown.push_back({form.picPreview->pixmap().size(), form.result() == QDialog::Accepted});
-                    },
-                .clock = [] { return core::Currency{SendTime}; },
-                .mailFolderParent = temporary.path(),
-            });
+            mnuTools, ToolsMenu::Services{
+                          .window = window,
+                          .page = [this](int16_t tab) -> modMain::DocumentPage* { return &page(tab); },
+                          .shownTab = [this] { return window.shown; },
+                          .server = core::ImageServer(server),
+                          .showEmail =
+                              [this](frmEmail& form) {
+                                  if (beforeSend)
+                                      beforeSend(form);
+                                  answer(form);
+                                  shown.push_back({named<QLabel>(form, "picPreview")->pixmap().size(),
+                                                   form.result() == QDialog::Accepted});
+                              },
+                          .clock = [] { return core::Currency{SendTime}; },
+                          .mailFolderParent = temporary.path(),
+                      });
     }
     // The folder of the attachments: the only one in the temporary folder.
     fs::path mailFolder() const {
@@ -131,7 +135,7 @@ protected:
     StubPrograms stubs;
     std::function<void(frmEmail&)> beforeSend;
     // How the user answers the dialog.
-    std::function<void(frmEmail&)> answer = [](frmEmail& form) { form.cmdOK->click(); };
+    std::function<void(frmEmail&)> answer = [](frmEmail& form) { named<QPushButton>(form, "cmdOK")->click(); };
     std::vector<Shown> shown;
     QMenu mnuTools;
 };
@@ -280,9 +284,9 @@ TEST_F(ToolsMenuTest, EachSizeOptionGivesItsThumbnailSize) {
     page(GridDesignTab).picture = checkerDesign(8);
     for (const auto& [option, pixels] : {std::pair{0, 100}, {1, 200}, {2, 400}}) {
         answer = [option = option, pixels = pixels](frmEmail& form) {
-            form.optSize[static_cast<size_t>(option)]->click();
+            namedArray<QRadioButton>(form, "optSize")[static_cast<size_t>(option)]->click();
             EXPECT_EQ(form.ThumbnailSize(), pixels);
-            form.cmdOK->click();
+            named<QPushButton>(form, "cmdOK")->click();
         };
         tools->Email();
         const QImage jpeg(QString::fromStdString(stubs.runs().back().arguments[6]), "JPG");
@@ -296,7 +300,7 @@ TEST_F(ToolsMenuTest, CancelAndEscapeCloseTheDialogAndSendNothing) {
     show(ArtWorkTab);
     page(ArtWorkTab).picture = checkerDesign(8);
     const std::function<void(frmEmail&)> ways[] = {
-        [](frmEmail& form) { form.cmdCancel->click(); },
+        [](frmEmail& form) { named<QPushButton>(form, "cmdCancel")->click(); },
         [](frmEmail& form) {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(&form, &escape);

@@ -6,6 +6,7 @@
 #include "testsupport/BuiltImageServer.h"
 #include "widgets/ZbTabStrip.h"
 #include "widgets/Zbslider.h"
+#include "testsupport/NamedControl.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,9 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 #include <sstream>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 using platform::gui::geometryTwips;
 
@@ -89,7 +93,7 @@ protected:
         std::swap(facts.PrintableWidth, facts.PrintableHeight);
         facts.Orientation = 2;
     }
-    static QImage previewOf(const frmPrint& form) { return form.picPreview->pixmap().toImage(); }
+    static QImage previewOf(const frmPrint& form) { return named<QLabel>(form, "picPreview")->pixmap().toImage(); }
 
     TabbedWindow window;
     std::shared_ptr<ForwardingServer> server =
@@ -99,26 +103,26 @@ protected:
 TEST_F(PrintDialogTest, LoadingShowsAPortraitSheetFourThousandFiveHundredHighInCentimetres) {
     auto form = loaded(solidPicture(64, 48, Qt::white), true);
     EXPECT_EQ(form->windowTitle(), "Print Wondra!");
-    EXPECT_EQ(geometryTwips(*form->picPreview).height, 4500);
-    EXPECT_NEAR(geometryTwips(*form->picPreview).width, 4500 / (16440.0 / 11500), 15);
-    EXPECT_EQ(form->frPreview->title(), "Preview: Fake printer (21.0x29.7)");
-    EXPECT_EQ(form->lblSize->text().left(31), "Print area: 20.3x29.0, picture ");
+    EXPECT_EQ(geometryTwips(*named<QLabel>(*form, "picPreview")).height, 4500);
+    EXPECT_NEAR(geometryTwips(*named<QLabel>(*form, "picPreview")).width, 4500 / (16440.0 / 11500), 15);
+    EXPECT_EQ(named<QGroupBox>(*form, "frPreview")->title(), "Preview: Fake printer (21.0x29.7)");
+    EXPECT_EQ(named<QLabel>(*form, "lblSize")->text().left(31), "Print area: 20.3x29.0, picture ");
     EXPECT_EQ(form->PrintScale, 0.75);
-    EXPECT_TRUE(form->optSize[1]->isChecked());
+    EXPECT_TRUE(namedArray<QRadioButton>(*form, "optSize")[1]->isChecked());
     EXPECT_EQ(form->DisplayScaleMode, 7);
     EXPECT_EQ(form->MarginX, 200);
     EXPECT_EQ(form->PrintAreaWidth, 11500);
     // Narrowed to the tab strip and ten pixels more.
     EXPECT_EQ(geometryTwips(*form).width, 4920 + 3225 + 150);
     // The printable area, dotted, in the preview's scale.
-    EXPECT_NEAR(geometryTwips(*form->shpBoundary).left, 200 * form->PreviewScaleX, 15);
+    EXPECT_NEAR(geometryTwips(*named<QWidget>(*form, "shpBoundary")).left, 200 * form->PreviewScaleX, 15);
 
-    form->optScaleMode[1]->click();
-    EXPECT_EQ(form->frPreview->title(), "Preview: Fake printer (210x297)");
+    namedArray<QRadioButton>(*form, "optScaleMode")[1]->click();
+    EXPECT_EQ(named<QGroupBox>(*form, "frPreview")->title(), "Preview: Fake printer (210x297)");
 
     landscape();
     auto wide = loaded(solidPicture(64, 48, Qt::white), true);
-    EXPECT_EQ(geometryTwips(*wide->picPreview).width, 4500);
+    EXPECT_EQ(geometryTwips(*named<QLabel>(*wide, "picPreview")).width, 4500);
     EXPECT_EQ(wide->PrintOrientation, 2);
 }
 
@@ -127,28 +131,28 @@ TEST_F(PrintDialogTest, BasicFitsAShareOfTheAreaAndAdvancedTakesTheSlidersExactl
     auto art = loaded(solidPicture(640, 480, blue), true);
     // Basic 75 %: fitted into the preview's share of the area (152 x 220).
     EXPECT_EQ(nonWhitePart(previewOf(*art)).size(), QSize(152, 114));
-    art->optSize[0]->click();
+    namedArray<QRadioButton>(*art, "optSize")[0]->click();
     EXPECT_EQ(nonWhitePart(previewOf(*art)).size(), QSize(203, 152));
     art->PrintNow();
     EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"767x1096 mode 11"}); // fitted smoothly
-    art->ZbTabStrip1->setSelectedTab(1);
-    EXPECT_TRUE(art->picAdvanced->isVisibleTo(art.get()));
-    EXPECT_FALSE(art->picBasic->isVisibleTo(art.get()));
-    art->sldWidth->setValue(200);
-    art->sldHeight->setValue(100);
+    named<ZbTabStrip>(*art, "ZbTabStrip1")->setSelectedTab(1);
+    EXPECT_TRUE(named<QWidget>(*art, "picAdvanced")->isVisibleTo(art.get()));
+    EXPECT_FALSE(named<QWidget>(*art, "picBasic")->isVisibleTo(art.get()));
+    named<Zbslider>(*art, "sldWidth")->setValue(200);
+    named<Zbslider>(*art, "sldHeight")->setValue(100);
     // Exactly the sliders' size, in the preview's scale.
     EXPECT_EQ(nonWhitePart(previewOf(*art)).size(), QSize(53, 27));
     art->PrintNow();
     EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"200x100 mode 1"});
 
     auto design = loaded(solidPicture(30, 20, blue), false);
-    EXPECT_EQ(design->sldWidth->Caption(), "Size");
-    EXPECT_TRUE(design->sldHeight->isHidden());
+    EXPECT_EQ(named<Zbslider>(*design, "sldWidth")->Caption(), "Size");
+    EXPECT_TRUE(named<Zbslider>(*design, "sldHeight")->isHidden());
     EXPECT_EQ(nonWhitePart(previewOf(*design)).size(), QSize(152, 101));
     design->PrintNow();
     EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"575x822 mode 10"}); // fitted plainly
-    design->ZbTabStrip1->setSelectedTab(1);
-    design->sldWidth->setValue(300);
+    named<ZbTabStrip>(*design, "ZbTabStrip1")->setSelectedTab(1);
+    named<Zbslider>(*design, "sldWidth")->setValue(300);
     // Fitted into the square of Size, keeping the cells square.
     EXPECT_EQ(nonWhitePart(previewOf(*design)).size(), QSize(79, 52));
     design->PrintNow();
@@ -161,17 +165,17 @@ TEST_F(PrintDialogTest, BasicFitsAShareOfTheAreaAndAdvancedTakesTheSlidersExactl
 TEST_F(PrintDialogTest, TheSlidersFollowThePreviewOnlyOnTheBasicTab) {
     auto form = loaded(solidPicture(640, 480, Qt::white), true);
     // The limits: the printable area in pixels.
-    EXPECT_EQ(form->sldWidth->Max(), 767);
-    EXPECT_EQ(form->sldHeight->Max(), 1096);
+    EXPECT_EQ(named<Zbslider>(*form, "sldWidth")->Max(), 767);
+    EXPECT_EQ(named<Zbslider>(*form, "sldHeight")->Max(), 1096);
     // At 75 % the picture prints 575 x 431 pixels, which the sliders hold.
-    EXPECT_NEAR(form->sldWidth->Value(), 575, 4);
-    EXPECT_NEAR(form->sldHeight->Value(), 431, 4);
+    EXPECT_NEAR(named<Zbslider>(*form, "sldWidth")->Value(), 575, 4);
+    EXPECT_NEAR(named<Zbslider>(*form, "sldHeight")->Value(), 431, 4);
 
-    form->ZbTabStrip1->setSelectedTab(1);
-    form->sldWidth->setValue(100);
-    EXPECT_EQ(form->sldWidth->Value(), 100); // left alone
-    form->ZbTabStrip1->setSelectedTab(0);
-    EXPECT_NEAR(form->sldWidth->Value(), 575, 4); // set again from the preview
+    named<ZbTabStrip>(*form, "ZbTabStrip1")->setSelectedTab(1);
+    named<Zbslider>(*form, "sldWidth")->setValue(100);
+    EXPECT_EQ(named<Zbslider>(*form, "sldWidth")->Value(), 100); // left alone
+    named<ZbTabStrip>(*form, "ZbTabStrip1")->setSelectedTab(0);
+    EXPECT_NEAR(named<Zbslider>(*form, "sldWidth")->Value(), 575, 4); // set again from the preview
 }
 
 TEST_F(PrintDialogTest, TheMarkGoesOnThePrintNotOnThePreview) {
@@ -243,9 +247,9 @@ TEST_F(PrintDialogTest, ALandscapeSheetGetsThePictureTurnedClockwiseAndCentred) 
         for (int x = 200; x < 400; ++x)
             halves.setPixelColor(x, y, Qt::blue);
     auto form = loaded(platform::gui::Picture(halves), true);
-    form->ZbTabStrip1->setSelectedTab(1);
-    form->sldWidth->setValue(400);
-    form->sldHeight->setValue(200);
+    named<ZbTabStrip>(*form, "ZbTabStrip1")->setSelectedTab(1);
+    named<Zbslider>(*form, "sldWidth")->setValue(400);
+    named<Zbslider>(*form, "sldHeight")->setValue(200);
     form->PrintNow();
     ASSERT_EQ(window.printer.sheets.size(), 1u);
     const QImage& sheet = window.printer.sheets.front();
@@ -263,7 +267,7 @@ TEST_F(PrintDialogTest, ALandscapeSheetGetsThePictureTurnedClockwiseAndCentred) 
 
 TEST_F(PrintDialogTest, TheCreditLineIsPrintedOverThePictureOnAnOpaqueBackground) {
     auto form = loaded(solidPicture(767, 1096, Qt::black), true);
-    form->optSize[0]->click();
+    namedArray<QRadioButton>(*form, "optSize")[0]->click();
     form->PrintNow();
     ASSERT_EQ(window.printer.sheets.size(), 1u);
     const QImage& sheet = window.printer.sheets.front();
@@ -314,13 +318,13 @@ TEST_F(PrintDialogTest, APreviewFailureAfterLoadingIsReportedAndTheDialogStaysUs
     auto form = loaded(solidPicture(64, 48, Qt::white), true);
     server->refuse = greyFails;
     ModalDialogDriver driver(ModalDialogDriver::pressOK);
-    form->optSize[2]->click();
-    form->ZbTabStrip1->setSelectedTab(1);
+    namedArray<QRadioButton>(*form, "optSize")[2]->click();
+    named<ZbTabStrip>(*form, "ZbTabStrip1")->setSelectedTab(1);
     EXPECT_EQ(messageCodes(driver), (std::vector<int>{600, 600}));
     EXPECT_EQ(form->PrintScale, 0.5);
     EXPECT_EQ(form->AdvancedMode, 1);
     server->refuse = nullptr;
-    form->ZbTabStrip1->setSelectedTab(0);
+    named<ZbTabStrip>(*form, "ZbTabStrip1")->setSelectedTab(0);
     EXPECT_EQ(driver.seen.size(), 2u);
 
     // Loading that fails hides the dialog: nothing is shown after message 600.
@@ -340,12 +344,12 @@ TEST_F(PrintDialogTest, ANewPaperInTheSetUpGivesItsOwnPrintableArea) {
         facts.PrintableHeight = 555 * 20;
         return true;
     };
-    form->cmdSelect->click();
+    named<QPushButton>(*form, "cmdSelect")->click();
     EXPECT_EQ(window.printer.setupTitles, std::vector<std::string>{"Select printer"});
     EXPECT_EQ(form->MarginX, 400);
     EXPECT_EQ(form->PrintAreaWidth, 380 * 20);
     EXPECT_EQ(form->PrintAreaHeight, 555 * 20);
-    EXPECT_EQ(form->sldWidth->Max(), 507); // 380 pt in pixels
+    EXPECT_EQ(named<Zbslider>(*form, "sldWidth")->Max(), 507); // 380 pt in pixels
 
     window.printer.setup = nullptr; // cancelled: nothing changes
     form->SetupPrinter();

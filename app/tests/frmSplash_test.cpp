@@ -4,10 +4,15 @@
 #include "app/frmSplash.h"
 #include "platform/gui/Picture.h"
 #include "widgets/Zbtransition.h"
+#include "testsupport/NamedControl.h"
+#include <QMenu>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 namespace {
 
@@ -36,8 +41,8 @@ TEST_F(WondraTest, TheStartUpSplashHasNoCloseButtonAndIsGoneWhenTheWindowShows) 
         const frmSplash& splash = *splashes.front();
         seen = true;
         EXPECT_TRUE(splash.isVisible());
-        EXPECT_TRUE(splash.cmdClose->isHidden());
-        EXPECT_EQ(splash.lblVersion->text(), QStringLiteral("Tesselo™ 1.0.0"));
+        EXPECT_TRUE(named<QPushButton>(splash, "cmdClose")->isHidden());
+        EXPECT_EQ(named<QLabel>(splash, "lblVersion")->text(), QStringLiteral("Tesselo™ 1.0.0"));
     };
     ASSERT_TRUE(window->Show());
     EXPECT_TRUE(seen);
@@ -49,7 +54,7 @@ TEST_F(WondraTest, TheStartUpSplashHasNoCloseButtonAndIsGoneWhenTheWindowShows) 
 
 TEST_F(WondraTest, TheAboutBoxIsTheCentredSplashWithCloseWhichEnterPresses) {
     auto window = started();
-    window->helpMenu->mnuHelpAbout->trigger();
+    named<QAction>(*window->mnuHelp, "mnuHelpAbout")->trigger();
     QPointer<frmSplash> about = window->helpMenu->AboutBox();
     ASSERT_TRUE(about);
     EXPECT_TRUE(about->isVisible());
@@ -57,13 +62,13 @@ TEST_F(WondraTest, TheAboutBoxIsTheCentredSplashWithCloseWhichEnterPresses) {
     EXPECT_TRUE(about->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // 7200 x 4785 twips centred on 15360 x 11520.
     EXPECT_EQ(about->geometry(), QRect(272, 224, 480, 319));
-    EXPECT_EQ(about->lblVersion->text(), QStringLiteral("Tesselo™ 1.0.0"));
-    EXPECT_FALSE(about->lblNotice->text().isEmpty());
-    EXPECT_TRUE(about->cmdClose->isVisible());
-    EXPECT_EQ(about->cmdClose->text(), QStringLiteral("&Close"));
+    EXPECT_EQ(named<QLabel>(*about, "lblVersion")->text(), QStringLiteral("Tesselo™ 1.0.0"));
+    EXPECT_FALSE(named<QLabel>(*about, "lblNotice")->text().isEmpty());
+    EXPECT_TRUE(named<QPushButton>(*about, "cmdClose")->isVisible());
+    EXPECT_EQ(named<QPushButton>(*about, "cmdClose")->text(), QStringLiteral("&Close"));
 
     // The one About box comes forward again.
-    window->helpMenu->mnuHelpAbout->trigger();
+    named<QAction>(*window->mnuHelp, "mnuHelpAbout")->trigger();
     EXPECT_EQ(window->helpMenu->AboutBox(), about.data());
 
     QTest::keyClick(about.data(), Qt::Key_Escape);
@@ -79,14 +84,14 @@ TEST(frmSplash, FadesInBeforeItsTextsAndOutBeforeItGoes) {
     auto clock = std::make_shared<SteppedClock>();
     QPointer<frmSplash> splash = new frmSplash({2000, clock});
     std::vector<QString> textsWhileFading;
-    clock->onPause = [&] { textsWhileFading.push_back(splash->lblVersion->text()); };
+    clock->onPause = [&] { textsWhileFading.push_back(named<QLabel>(*splash, "lblVersion")->text()); };
     splash->Show();
-    EXPECT_EQ(splash->Zbtransition1->Transition(), 2); // a blend
-    EXPECT_EQ(splash->Zbtransition1->Direction(), 0);
+    EXPECT_EQ(named<Zbtransition>(*splash, "Zbtransition1")->Transition(), 2); // a blend
+    EXPECT_EQ(named<Zbtransition>(*splash, "Zbtransition1")->Direction(), 0);
     EXPECT_GE(clock->now, 2000);
     ASSERT_FALSE(textsWhileFading.empty());
     EXPECT_EQ(textsWhileFading.back(), QString()); // the picture alone fades in
-    EXPECT_FALSE(splash->lblVersion->text().isEmpty());
+    EXPECT_FALSE(named<QLabel>(*splash, "lblVersion")->text().isEmpty());
     EXPECT_TRUE(splash->isVisible());
 
     const int64_t closing = clock->now;
@@ -108,9 +113,9 @@ TEST(frmSplash, AFailingStepStillShowsTheWindowWithTheOtherSteps) {
     splash->ShowCloseButton = true;
     splash->Show();
     EXPECT_TRUE(splash->isVisible());
-    EXPECT_TRUE(splash->cmdClose->isVisible());
-    EXPECT_EQ(splash->lblVersion->text(), QStringLiteral("Tesselo™ 1.0.0"));
-    splash->cmdClose->click();
+    EXPECT_TRUE(named<QPushButton>(*splash, "cmdClose")->isVisible());
+    EXPECT_EQ(named<QLabel>(*splash, "lblVersion")->text(), QStringLiteral("Tesselo™ 1.0.0"));
+    named<QPushButton>(*splash, "cmdClose")->click();
     EXPECT_FALSE(splash->isVisible());
     runDeferredDeletes();
     EXPECT_FALSE(splash);
@@ -122,6 +127,6 @@ TEST(frmImageDebug, ShowsThePictureAtItsSizeInTheCorner) {
     QImage image(30, 20, QImage::Format_RGB32);
     image.fill(Qt::red);
     debug.DebugImage(platform::gui::Picture(image));
-    EXPECT_EQ(debug.Picture1->geometry(), QRect(0, 0, 30, 20));
-    EXPECT_EQ(debug.Picture1->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(named<QLabel>(debug, "Picture1")->geometry(), QRect(0, 0, 30, 20));
+    EXPECT_EQ(named<QLabel>(debug, "Picture1")->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
 }

@@ -3,6 +3,7 @@
 #include "app/frmSysInfo.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/NamedControl.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -10,6 +11,9 @@
 #include <QTextBrowser>
 #include <filesystem>
 #include <gtest/gtest.h>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 namespace fs = std::filesystem;
 
@@ -19,12 +23,12 @@ TEST(frmSysInfo, ShowsTheTableOfTheComputer) {
     tree.write("/etc/os-release", "PRETTY_NAME=\"Debian <12> & more\"\n");
     frmSysInfo window;
     window.show();
-    const QString text = window.WebBrowser1->toPlainText();
+    const QString text = named<QTextBrowser>(window, "WebBrowser1")->toPlainText();
     for (const char* shown : {"Tesselo™", "1.0.0", "OS", "Debian <12> & more ()", "Speed", "0.0GHz", "Processors",
                               "Memory", "512MB", "Graphics"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << " in " << text.toStdString();
-    EXPECT_EQ(window.cmdPrint->text(), QStringLiteral("&Print"));
-    EXPECT_EQ(window.cmdOK->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(named<QPushButton>(window, "cmdPrint")->text(), QStringLiteral("&Print"));
+    EXPECT_EQ(named<QPushButton>(window, "cmdOK")->text(), QStringLiteral("&OK"));
 }
 
 TEST(frmSysInfo, PrintsThePageAfterThePrintDialogAndNothingOnCancel) {
@@ -36,13 +40,13 @@ TEST(frmSysInfo, PrintsThePageAfterThePrintDialogAndNothingOnCancel) {
     window.Printer().setOutputFileName(QString::fromStdString(pdf.string()));
     {
         ModalAnswer<QPrintDialog> cancel([](QPrintDialog& dialog) { dialog.reject(); });
-        window.cmdPrint->click();
+        named<QPushButton>(window, "cmdPrint")->click();
         EXPECT_EQ(cancel.answered, 1);
     }
     EXPECT_FALSE(fs::exists(pdf));
     {
         ModalAnswer<QPrintDialog> print([](QPrintDialog& dialog) { dialog.accept(); });
-        window.cmdPrint->click();
+        named<QPushButton>(window, "cmdPrint")->click();
         EXPECT_EQ(print.answered, 1);
     }
     ASSERT_TRUE(fs::exists(pdf));

@@ -10,6 +10,7 @@
 #include "testsupport/TempDir.h"
 #include "widgets/ShapeControl.h"
 #include "widgets/Zbslider.h"
+#include "testsupport/NamedControl.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +21,9 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 namespace fs = std::filesystem;
 using platform::gui::geometryTwips;
@@ -96,13 +100,13 @@ protected:
         return form;
     }
     void advance(int milliseconds) { now.tenThousandths += int64_t(milliseconds) * 10000; }
-    static void tick(frmWallpaper& form) { QMetaObject::invokeMethod(form.Timer1, "timeout"); }
+    static void tick(frmWallpaper& form) { QMetaObject::invokeMethod(named<QTimer>(form, "Timer1"), "timeout"); }
     // Lets the sliders rest and the timer draw.
     void settle(frmWallpaper& form) {
         advance(250);
         tick(form);
     }
-    static QImage previewOf(const frmWallpaper& form) { return form.picPreview->pixmap().toImage(); }
+    static QImage previewOf(const frmWallpaper& form) { return named<QLabel>(form, "picPreview")->pixmap().toImage(); }
 
     TabbedWindow window;
     ScriptedFileDialog fileDialog;
@@ -119,25 +123,25 @@ TEST_F(WallpaperTest, OnA1024By768ScreenTheDesktopIs402By300AndTheFullScreenPrev
     auto form = loaded(checkerDesign(), false);
     EXPECT_EQ(form->windowTitle(), "Wallpaper Wondra!");
     EXPECT_EQ(form->PreviewScale(), 0.390625);
-    EXPECT_EQ(form->sldWidth->Max(), 1024);
-    EXPECT_EQ(form->sldWidth->Value(), 1024);
-    EXPECT_EQ(form->sldHeight->Max(), 768);
-    EXPECT_EQ(form->sldHeight->Value(), 768);
-    EXPECT_EQ(form->shpBack->geometry(), QRect(28, 37, 402, 300));
-    EXPECT_EQ(form->shpBack->FillColor(), 0xDEC4B0); // LightSteelBlue
-    EXPECT_EQ(form->picPreview->geometry(), QRect(29, 38, 400, 298));
+    EXPECT_EQ(named<Zbslider>(*form, "sldWidth")->Max(), 1024);
+    EXPECT_EQ(named<Zbslider>(*form, "sldWidth")->Value(), 1024);
+    EXPECT_EQ(named<Zbslider>(*form, "sldHeight")->Max(), 768);
+    EXPECT_EQ(named<Zbslider>(*form, "sldHeight")->Value(), 768);
+    EXPECT_EQ(named<ShapeControl>(*form, "shpBack")->geometry(), QRect(28, 37, 402, 300));
+    EXPECT_EQ(named<ShapeControl>(*form, "shpBack")->FillColor(), 0xDEC4B0); // LightSteelBlue
+    EXPECT_EQ(named<QLabel>(*form, "picPreview")->geometry(), QRect(29, 38, 400, 298));
     EXPECT_EQ(previewOf(*form).size(), QSize(400, 298));
-    EXPECT_TRUE(form->optSize[0]->isChecked());
-    EXPECT_FALSE(form->frTile->isEnabled());
+    EXPECT_TRUE(namedArray<QRadioButton>(*form, "optSize")[0]->isChecked());
+    EXPECT_FALSE(named<QGroupBox>(*form, "frTile")->isEnabled());
     // No setter here has a temporary mode.
-    EXPECT_FALSE(form->optChange[0]->isEnabled());
-    EXPECT_TRUE(form->optChange[1]->isChecked());
+    EXPECT_FALSE(namedArray<QRadioButton>(*form, "optChange")[0]->isEnabled());
+    EXPECT_TRUE(namedArray<QRadioButton>(*form, "optChange")[1]->isChecked());
     EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"400x298 mode 0"});
     // Loading moved the sliders: one more drawing once they rest.
-    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_TRUE(named<QTimer>(*form, "Timer1")->isActive());
     settle(*form);
     EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"400x298 mode 0"});
-    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_FALSE(named<QTimer>(*form, "Timer1")->isActive());
 }
 
 TEST_F(WallpaperTest, CenteredAndTiledStartFromASquareATenthOfTheScreenWide) {
@@ -145,74 +149,74 @@ TEST_F(WallpaperTest, CenteredAndTiledStartFromASquareATenthOfTheScreenWide) {
     settle(*form);
     server->takeResizes();
 
-    form->optSize[1]->click();
-    EXPECT_TRUE(form->frTile->isEnabled());
-    EXPECT_EQ(form->sldWidth->Value(), 102);
-    EXPECT_EQ(form->sldHeight->Value(), 102);
+    namedArray<QRadioButton>(*form, "optSize")[1]->click();
+    EXPECT_TRUE(named<QGroupBox>(*form, "frTile")->isEnabled());
+    EXPECT_EQ(named<Zbslider>(*form, "sldWidth")->Value(), 102);
+    EXPECT_EQ(named<Zbslider>(*form, "sldHeight")->Value(), 102);
     // 102 pixels at the preview's scale, centred on the desktop.
     EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"40x40 mode 1"});
-    EXPECT_EQ(form->picPreview->geometry(), QRect(28 + 181, 37 + 130, 40, 40));
+    EXPECT_EQ(named<QLabel>(*form, "picPreview")->geometry(), QRect(28 + 181, 37 + 130, 40, 40));
 
-    form->optSize[2]->click();
-    EXPECT_EQ(form->sldWidth->Value(), 102);
-    EXPECT_EQ(form->picTile->pixmap().size(), QSize(40, 40));
+    namedArray<QRadioButton>(*form, "optSize")[2]->click();
+    EXPECT_EQ(named<Zbslider>(*form, "sldWidth")->Value(), 102);
+    EXPECT_EQ(named<QLabel>(*form, "picTile")->pixmap().size(), QSize(40, 40));
     // The tiles cover the desktop, cut at its edges.
     const QImage tiled = previewOf(*form);
     EXPECT_EQ(tiled.size(), QSize(400, 298));
-    const QImage tile = form->picTile->pixmap().toImage();
+    const QImage tile = named<QLabel>(*form, "picTile")->pixmap().toImage();
     for (const QPoint at : {QPoint(0, 0), QPoint(45, 7), QPoint(399, 297), QPoint(363, 281)})
         EXPECT_EQ(tiled.pixel(at), tile.pixel(at.x() % 40, at.y() % 40)) << at.x() << "," << at.y();
 
-    form->optSize[0]->click();
-    EXPECT_FALSE(form->frTile->isEnabled());
-    EXPECT_EQ(form->sldWidth->Value(), 1024);
-    EXPECT_EQ(form->sldHeight->Value(), 768);
-    EXPECT_EQ(form->picPreview->geometry(), QRect(29, 38, 400, 298));
+    namedArray<QRadioButton>(*form, "optSize")[0]->click();
+    EXPECT_FALSE(named<QGroupBox>(*form, "frTile")->isEnabled());
+    EXPECT_EQ(named<Zbslider>(*form, "sldWidth")->Value(), 1024);
+    EXPECT_EQ(named<Zbslider>(*form, "sldHeight")->Value(), 768);
+    EXPECT_EQ(named<QLabel>(*form, "picPreview")->geometry(), QRect(29, 38, 400, 298));
 }
 
 TEST_F(WallpaperTest, ASliderBurstRedrawsOnceAfterTheSlidersRest) {
     auto form = loaded(checkerDesign(), false);
-    form->optSize[1]->click();
+    namedArray<QRadioButton>(*form, "optSize")[1]->click();
     settle(*form);
     server->takeResizes();
 
     for (int16_t width : {110, 150, 190, 230, 256}) {
-        form->sldWidth->setValue(width);
+        named<Zbslider>(*form, "sldWidth")->setValue(width);
         advance(30);
         tick(*form);
     }
     advance(170); // 200 ms since the last move: not yet more
     tick(*form);
     EXPECT_TRUE(server->takeResizes().empty());
-    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_TRUE(named<QTimer>(*form, "Timer1")->isActive());
     advance(1);
     tick(*form);
     EXPECT_EQ(server->takeResizes(), std::vector<std::string>{"100x40 mode 0"});
-    EXPECT_FALSE(form->Timer1->isActive());
-    EXPECT_EQ(form->Timer1->interval(), 25);
+    EXPECT_FALSE(named<QTimer>(*form, "Timer1")->isActive());
+    EXPECT_EQ(named<QTimer>(*form, "Timer1")->interval(), 25);
 }
 
 TEST_F(WallpaperTest, FullScreenAlwaysUsesTheScreensSizeAndTheOthersTheSliders) {
     auto form = loaded(checkerDesign(), false);
-    form->sldWidth->setValue(300);
-    form->sldHeight->setValue(200);
+    named<Zbslider>(*form, "sldWidth")->setValue(300);
+    named<Zbslider>(*form, "sldHeight")->setValue(200);
     const std::string tile = files.file("tile.png");
     fileDialog.answers = {tile};
-    form->cmdSave->click();
+    named<QPushButton>(*form, "cmdSave")->click();
     EXPECT_EQ(fileDialog.requests.at(0).fileName, "Save tile");
     EXPECT_EQ(QImage(QString::fromStdString(tile)).size(), QSize(1024, 768));
-    form->cmdWallpaper->click();
+    named<QPushButton>(*form, "cmdWallpaper")->click();
     ASSERT_EQ(setter->calls.size(), 1u);
     EXPECT_EQ(setter->calls[0].bitmap.size(), QSize(1024, 768));
     EXPECT_EQ(setter->calls[0].placement, WallpaperPlacement::Stretched);
 
-    form->optSize[2]->click();
-    form->sldHeight->setValue(50);
+    namedArray<QRadioButton>(*form, "optSize")[2]->click();
+    named<Zbslider>(*form, "sldHeight")->setValue(50);
     const std::string secondTile = files.file("tile2.png");
     fileDialog.answers = {secondTile};
-    form->cmdSave->click();
+    named<QPushButton>(*form, "cmdSave")->click();
     EXPECT_EQ(QImage(QString::fromStdString(secondTile)).size(), QSize(102, 50));
-    form->cmdWallpaper->click();
+    named<QPushButton>(*form, "cmdWallpaper")->click();
     ASSERT_EQ(setter->calls.size(), 2u);
     EXPECT_EQ(setter->calls[1].bitmap.size(), QSize(102, 50));
     EXPECT_EQ(setter->calls[1].placement, WallpaperPlacement::Tiled);
@@ -222,7 +226,7 @@ TEST_F(WallpaperTest, ADesignKeepsSharpCellsInTheBitmapAndArtWorkIsSmoothed) {
     for (const bool smooth : {false, true}) {
         auto form = loaded(checkerDesign(), smooth);
         server->takeResizes();
-        form->cmdWallpaper->click();
+        named<QPushButton>(*form, "cmdWallpaper")->click();
         EXPECT_EQ(server->takeResizes().front(), std::string("1024x768 mode ") + (smooth ? "1" : "0"));
         const QImage bitmap = setter->calls.back().bitmap;
         ASSERT_EQ(bitmap.size(), QSize(1024, 768));
@@ -239,12 +243,12 @@ TEST_F(WallpaperTest, ADesignKeepsSharpCellsInTheBitmapAndArtWorkIsSmoothed) {
 TEST_F(WallpaperTest, ACancelledSaveDoesNothingAndAFailedSaveIsMessage40) {
     ModalDialogDriver driver(ModalDialogDriver::pressOK);
     auto form = loaded(checkerDesign(), false);
-    form->cmdSave->click();
+    named<QPushButton>(*form, "cmdSave")->click();
     EXPECT_TRUE(driver.seen.empty());
     EXPECT_TRUE(fs::is_empty(files.path()));
 
     fileDialog.answers = {files.file("no/such/folder/tile.png")};
-    form->cmdSave->click();
+    named<QPushButton>(*form, "cmdSave")->click();
     EXPECT_EQ(messageCodes(driver), std::vector<int>{40});
 }
 
@@ -253,7 +257,7 @@ TEST_F(WallpaperTest, ABitmapThatCannotBeWrittenIsMessage40AndReachesNoDesktop) 
     const std::string notAFolder = files.file("file");
     testsupport::writeFile(notAFolder, "");
     auto form = loaded(checkerDesign(), false, setter, notAFolder);
-    form->cmdWallpaper->click();
+    named<QPushButton>(*form, "cmdWallpaper")->click();
     EXPECT_EQ(messageCodes(driver), std::vector<int>{40});
     EXPECT_TRUE(setter->calls.empty());
     EXPECT_EQ(window.statusText, "");
@@ -293,14 +297,14 @@ protected:
 TEST_F(DesktopWallpaperTest, EachSetWritesABitmapOfANewNameInTheDataFolderAndRemovesTheOlder) {
     auto form = onDesktop("KDE");
     ASSERT_EQ(dataFolder().string().rfind(dataHome.path().string(), 0), 0u);
-    form->cmdWallpaper->click();
+    named<QPushButton>(*form, "cmdWallpaper")->click();
     const std::vector<fs::path> first = bitmapsInDataFolder();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_TRUE(first[0].filename().string().starts_with("TesseloWallpaper-"));
     EXPECT_EQ(first[0].extension(), ".bmp");
     EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Updating your wallpaper\u2026", ""}));
 
-    form->cmdWallpaper->click();
+    named<QPushButton>(*form, "cmdWallpaper")->click();
     const std::vector<fs::path> second = bitmapsInDataFolder();
     ASSERT_EQ(second.size(), 1u);
     EXPECT_NE(second[0], first[0]);
@@ -311,7 +315,7 @@ TEST_F(DesktopWallpaperTest, EachSetWritesABitmapOfANewNameInTheDataFolderAndRem
 TEST_F(DesktopWallpaperTest, AnUnknownDesktopStartsNothingAndSaysWhereThePictureWasSaved) {
     ModalDialogDriver driver(ModalDialogDriver::pressOK);
     auto form = onDesktop("X-Cinnamon");
-    form->cmdWallpaper->click();
+    named<QPushButton>(*form, "cmdWallpaper")->click();
     EXPECT_TRUE(stubs.runs().empty());
     const std::vector<fs::path> kept = bitmapsInDataFolder();
     ASSERT_EQ(kept.size(), 1u);
@@ -324,13 +328,13 @@ TEST_F(DesktopWallpaperTest, AnUnknownDesktopStartsNothingAndSaysWhereThePicture
 TEST_F(DesktopWallpaperTest, ASetterThatFailsIsNamedWithItsExitCodeAndTheWallpaperShownStays) {
     ModalDialogDriver driver(ModalDialogDriver::pressOK);
     auto form = onDesktop("GNOME");
-    form->cmdWallpaper->click();
+    named<QPushButton>(*form, "cmdWallpaper")->click();
     const std::vector<fs::path> shown = bitmapsInDataFolder();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(driver.seen.empty());
 
     testsupport::ScopedEnvironmentVariable failing("TESSELO_STUB_EXIT", "1");
-    form->cmdWallpaper->click();
+    named<QPushButton>(*form, "cmdWallpaper")->click();
     ASSERT_EQ(driver.seen.size(), 1u);
     EXPECT_EQ(driver.seen[0].message, "Unable to set the wallpaper: gsettings ended with exit code 1.");
     EXPECT_EQ(bitmapsInDataFolder(), shown);
@@ -341,8 +345,8 @@ TEST_F(WondraTest, TheMainWindowsWallpaperDialogShowsThePicture) {
     auto window = started();
     int shown = 0;
     ModalAnswer<frmWallpaper> close([&](frmWallpaper& dialog) {
-        shown = dialog.picPreview->pixmap().width();
-        dialog.cmdClose->click();
+        shown = named<QLabel>(dialog, "picPreview")->pixmap().width();
+        named<QPushButton>(dialog, "cmdClose")->click();
     });
     const platform::gui::Picture picture = checkerDesign();
     modMain::SetWallpaper(*window, &picture, false);

@@ -9,12 +9,16 @@
 #include "mosaic/frmMosaicSize.h"
 #include "testsupport/TempDir.h"
 #include "widgets/ZbTabStrip.h"
+#include "testsupport/NamedControl.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
 #include <filesystem>
 #include <gtest/gtest.h>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 namespace {
 
@@ -41,12 +45,12 @@ TEST_F(WondraDocumentsTest, NewMosaicGivesAnEmptyUntitledMosaicOfTheSizeChosen) 
         ModalAnswer<frmMosaicSize> size([](frmMosaicSize& dialog) {
             dialog.setMosaicWidth(600);
             dialog.setMosaicHeight(300);
-            dialog.cmdOK->click();
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         window->fileMenu.mnuFileNewMosaic->trigger();
         EXPECT_EQ(size.answered, 1);
     }
-    EXPECT_EQ(window->ZbTabStrip1->SelectedTab(), modMain::MosaicTab);
+    EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->SelectedTab(), modMain::MosaicTab);
     EXPECT_EQ(mosaic.MosaicWidth(), 9000);
     EXPECT_EQ(mosaic.MosaicHeight(), 4500);
     EXPECT_EQ(mosaic.Parents(), -1);

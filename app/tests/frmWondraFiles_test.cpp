@@ -10,6 +10,7 @@
 #include "testsupport/ImageBytes.h"
 #include "testsupport/TempDir.h"
 #include "widgets/ZbTabStrip.h"
+#include "testsupport/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,9 @@
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 using Log = std::vector<std::string>;
 
@@ -38,6 +42,16 @@ protected:
                 commandPages[tab] = page.get();
                 return page;
             };
+        // These pages' events, routed as on the program's pages: the design
+        // events on the Grid Design and Art Work pages, Print and Copy on all.
+        made.pageEvents = [](int16_t tab, const PageEventCommands& run) {
+            PageEventRoutes routes{{&CommandPage::Print, run.print}, {&CommandPage::Copy, run.copy}};
+            if (tab == modMain::GridDesignTab || tab == modMain::ArtWorkTab) {
+                routes.emplace_back(&CommandPage::OpenDesign, run.openDesign);
+                routes.emplace_back(&CommandPage::SaveDesign, run.saveDesign);
+            }
+            return routes;
+        };
         made.fileDialog = fileDialog;
         made.printer = printer;
         auto window = std::make_unique<frmWondra>(std::move(made));
@@ -129,7 +143,7 @@ TEST_F(WondraFilesTest, ADesignSavesAndOpensAgainByMenuPageEventAndCommandLine) 
     grid.pattern.clear();
     window->SelectTab(modMain::PresentationTab);
     window->OpenDesignFromFile(dir.file("event.vjDes"));
-    EXPECT_EQ(window->ZbTabStrip1->SelectedTab(), modMain::GridDesignTab);
+    EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->SelectedTab(), modMain::GridDesignTab);
     EXPECT_EQ(grid.pattern, "VJdes1.0 a design");
 
     ModalDialogDriver driver(ModalDialogDriver::pressOK);
@@ -151,7 +165,7 @@ TEST_F(WondraFilesTest, PageEventsCopyAndPrintTheShownPagesPicture) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto* form = qobject_cast<frmPrint*>(QApplication::activeModalWidget()))
-            form->cmdPrint->click();
+            named<QPushButton>(*form, "cmdPrint")->click();
     });
     poll.start(5);
     emit art.Print();
@@ -227,7 +241,7 @@ TEST_F(WondraFilesTest, TheDesignPageSavesOpensExportsCopiesAndPrintsItsDesign) 
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto* form = qobject_cast<frmPrint*>(QApplication::activeModalWidget()))
-            form->cmdPrint->click();
+            named<QPushButton>(*form, "cmdPrint")->click();
     });
     poll.start(5);
     window.fileMenu.mnuFilePrint->trigger();

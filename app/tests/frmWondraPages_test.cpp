@@ -1,14 +1,14 @@
 #include "WondraFixture.h"
 #include "app/CornerPicture.h"
-#include "app/EmptyPage.h"
 #include "core/ui/modMainMessages.h"
 #include "core/ui/tests/ModalDialogDriver.h"
-#include "mosaic/Portfolio.h"
+#include "mosaic/portfolio/Portfolio.h"
 #include "testsupport/ImageBytes.h"
 #include "widgets/ZbTabStrip.h"
 #include "widgets/ZbstatusBar.h"
 #include "widgets/ZbtoolBar.h"
 #include "widgets/ddMenu.h"
+#include "testsupport/NamedControl.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -20,6 +20,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <array>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 using Log = std::vector<std::string>;
 
@@ -47,12 +51,12 @@ Places expectedPlaces(int width, int height, int tabHeight) {
 }
 
 Places actualPlaces(frmWondra& window, QWidget& page) {
-    return {window.ToolLeftBar->geometry(),
-            window.ToolRightBar->geometry(),
-            window.picTopLeft->geometry(),
-            window.picTopRight->geometry(),
-            window.picBottomRight->geometry(),
-            window.picBottomLeft->geometry(),
+    return {named<ZbtoolBar>(window, "ToolLeftBar")->geometry(),
+            named<ZbtoolBar>(window, "ToolRightBar")->geometry(),
+            named<CornerPicture>(window, "picTopLeft")->geometry(),
+            named<CornerPicture>(window, "picTopRight")->geometry(),
+            named<CornerPicture>(window, "picBottomRight")->geometry(),
+            named<CornerPicture>(window, "picBottomLeft")->geometry(),
             page.geometry()};
 }
 
@@ -75,17 +79,20 @@ TEST_F(WondraTest, LayoutPlacesTheBarsCornersAndShownPageAtEveryResize) {
     QWidget& surface = *window->centralWidget();
     ASSERT_EQ(surface.width(), 800);
     // The aligned controls follow the edges.
-    EXPECT_EQ(window->ZbTabStrip1->geometry().topLeft(), QPoint(0, 0));
-    EXPECT_EQ(window->ZbTabStrip1->width(), 800);
-    EXPECT_EQ(window->ToolTopBar->geometry(), QRect(0, window->ZbTabStrip1->height(), 800, 44));
-    EXPECT_EQ(window->ZbstatusBar1->geometry(), QRect(0, surface.height() - 32, 800, 32));
-    expectPlaces(actualPlaces(*window, grid()), expectedPlaces(800, surface.height(), window->ZbTabStrip1->height()));
+    EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->width(), 800);
+    EXPECT_EQ(named<ZbtoolBar>(*window, "ToolTopBar")->geometry(),
+              QRect(0, named<ZbTabStrip>(*window, "ZbTabStrip1")->height(), 800, 44));
+    EXPECT_EQ(named<ZbstatusBar>(*window, "ZbstatusBar1")->geometry(), QRect(0, surface.height() - 32, 800, 32));
+    expectPlaces(actualPlaces(*window, grid()),
+                 expectedPlaces(800, surface.height(), named<ZbTabStrip>(*window, "ZbTabStrip1")->height()));
     // A hidden page is not moved.
     const QRect hidden = art().geometry();
     window->resize(700, 500);
     settle();
     EXPECT_EQ(art().geometry(), hidden);
-    expectPlaces(actualPlaces(*window, grid()), expectedPlaces(700, surface.height(), window->ZbTabStrip1->height()));
+    expectPlaces(actualPlaces(*window, grid()),
+                 expectedPlaces(700, surface.height(), named<ZbTabStrip>(*window, "ZbTabStrip1")->height()));
 }
 
 TEST_F(WondraTest, NothingIsLaidOutWhileMinimisedAndRestoringLaysOutAgain) {
@@ -103,8 +110,8 @@ TEST_F(WondraTest, NothingIsLaidOutWhileMinimisedAndRestoringLaysOutAgain) {
     settle();
     ASSERT_FALSE(window->IsMinimized());
     const QWidget& surface = *window->centralWidget();
-    expectPlaces(actualPlaces(*window, grid()),
-                 expectedPlaces(surface.width(), surface.height(), window->ZbTabStrip1->height()));
+    expectPlaces(actualPlaces(*window, grid()), expectedPlaces(surface.width(), surface.height(),
+                                                               named<ZbTabStrip>(*window, "ZbTabStrip1")->height()));
 }
 
 TEST_F(WondraTest, BeforeTheFirstPageSwitchOnlyTheBarsAndCornersArePlaced) {
@@ -114,7 +121,7 @@ TEST_F(WondraTest, BeforeTheFirstPageSwitchOnlyTheBarsAndCornersArePlaced) {
     window->show();
     settle();
     const QWidget& surface = *window->centralWidget();
-    const Places expected = expectedPlaces(800, surface.height(), window->ZbTabStrip1->height());
+    const Places expected = expectedPlaces(800, surface.height(), named<ZbTabStrip>(*window, "ZbTabStrip1")->height());
     const Places actual = actualPlaces(*window, grid());
     EXPECT_EQ(actual.toolLeft, expected.toolLeft);
     EXPECT_EQ(actual.bottomRight, expected.bottomRight);
@@ -126,12 +133,12 @@ TEST_F(WondraTest, BeforeTheFirstPageSwitchOnlyTheBarsAndCornersArePlaced) {
 TEST_F(WondraTest, ChoosingTheTabInFrontShowsAndInitialisesItsPageAgain) {
     auto window = started();
     window->SetStatusText("Loading...");
-    window->ddMenuMove->show();
+    named<ddMenu>(*window, "ddMenuMove")->show();
     window->SelectTab(0);
     EXPECT_EQ(grid().initializations, 2);
     EXPECT_TRUE(grid().isVisible());
     EXPECT_EQ(window->StatusText(), "");
-    EXPECT_TRUE(window->ddMenuMove->isHidden());
+    EXPECT_TRUE(named<ddMenu>(*window, "ddMenuMove")->isHidden());
 }
 
 TEST_F(WondraTest, AnUnknownTabIsIgnoredBeforeTheFirstSwitchAndShowsTheCurrentPageAgainAfterIt) {
@@ -167,7 +174,7 @@ TEST_F(WondraTest, ThePageSwitchSetsTheMenusForThePage) {
         window->SelectTab(c.tab);
         EXPECT_EQ(window->CurrentPage(), pages[static_cast<size_t>(c.tab)]);
         EXPECT_EQ(window->mnuPortfolioDelete->isEnabled(), c.portfolioDelete) << c.tab;
-        EXPECT_EQ(window->mnuViewShowGrid->isChecked(), c.showGridChecked) << c.tab;
+        EXPECT_EQ(window->viewMenu->mnuViewShowGrid->isChecked(), c.showGridChecked) << c.tab;
         EXPECT_EQ(window->HelpContextId(), c.helpContext);
         for (FakePage* page : pages)
             EXPECT_EQ(page->isVisible(), page == pages[static_cast<size_t>(c.tab)]) << c.tab;
@@ -195,16 +202,16 @@ TEST_F(WondraTest, ToolBarClicksGoToTheShownPage) {
         window->SelectTab(c.tab);
         takeLog();
         int16_t top = 5, left = 6, right = 7;
-        emit window->ToolTopBar->ButtonClick(top);
-        emit window->ToolLeftBar->ButtonClick(left);
-        emit window->ToolRightBar->ButtonClick(right); // never routed
+        emit named<ZbtoolBar>(*window, "ToolTopBar")->ButtonClick(top);
+        emit named<ZbtoolBar>(*window, "ToolLeftBar")->ButtonClick(left);
+        emit named<ZbtoolBar>(*window, "ToolRightBar")->ButtonClick(right); // never routed
         EXPECT_EQ(takeLog(), c.expected) << c.tab;
     }
 }
 
 TEST_F(WondraTest, DropDownsCloseWhenThePointerOrFocusGoesElsewhere) {
     auto window = started();
-    ddMenu& dropDown = *window->ddMenuMove;
+    ddMenu& dropDown = *named<ddMenu>(*window, "ddMenuMove");
     const auto stillOpen = [&](const char* what, auto&& act) {
         dropDown.show();
         act();
@@ -215,16 +222,16 @@ TEST_F(WondraTest, DropDownsCloseWhenThePointerOrFocusGoesElsewhere) {
         act();
         EXPECT_TRUE(dropDown.isHidden()) << what;
     };
-    int16_t opener = window->ToolTopBar->CurrentButton();
+    int16_t opener = named<ZbtoolBar>(*window, "ToolTopBar")->CurrentButton();
     int16_t other = static_cast<int16_t>(opener + 1);
-    stillOpen("the button that opened it", [&] { emit window->ToolTopBar->ButtonHover(opener); });
-    stillOpen("a button of the left bar", [&] { emit window->ToolLeftBar->ButtonHover(other); });
-    stillOpen("a button of the right bar", [&] { emit window->ToolRightBar->ButtonHover(other); });
-    closes("another button of the top bar", [&] { emit window->ToolTopBar->ButtonHover(other); });
+    stillOpen("the button that opened it", [&] { emit named<ZbtoolBar>(*window, "ToolTopBar")->ButtonHover(opener); });
+    stillOpen("a button of the left bar", [&] { emit named<ZbtoolBar>(*window, "ToolLeftBar")->ButtonHover(other); });
+    stillOpen("a button of the right bar", [&] { emit named<ZbtoolBar>(*window, "ToolRightBar")->ButtonHover(other); });
+    closes("another button of the top bar", [&] { emit named<ZbtoolBar>(*window, "ToolTopBar")->ButtonHover(other); });
     closes("a menu opening", [&] { emit window->mnuEdit->aboutToShow(); });
     closes("the pointer over the window's surface", [&] {
         // Low in the margin left of the page, clear of the drop-down.
-        const QPoint margin = window->picBottomLeft->geometry().topLeft() + QPoint(2, -4);
+        const QPoint margin = named<CornerPicture>(*window, "picBottomLeft")->geometry().topLeft() + QPoint(2, -4);
         QTest::mouseMove(window->centralWidget(), margin);
     });
 
@@ -235,8 +242,8 @@ TEST_F(WondraTest, DropDownsCloseWhenThePointerOrFocusGoesElsewhere) {
     stillOpen("the Presentation page's focus", [&] { presentation().setFocus(); });
     closes("the Grid Design page's focus", [&] { grid().setFocus(); });
     closes("the status bar's focus", [&] {
-        window->ZbstatusBar1->setFocusPolicy(Qt::StrongFocus);
-        window->ZbstatusBar1->setFocus();
+        named<ZbstatusBar>(*window, "ZbstatusBar1")->setFocusPolicy(Qt::StrongFocus);
+        named<ZbstatusBar>(*window, "ZbstatusBar1")->setFocus();
     });
 }
 
@@ -268,36 +275,22 @@ TEST_F(WondraTest, ADialogOfTheWindowTakesAClickWhileTheWindowIsBusy) {
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
 }
 
-TEST_F(WondraTest, ATabWhosePageIsNotBuiltYetHoldsAnEmptyPage) {
+TEST_F(WondraTest, EveryTabHoldsItsOwnProgramPageAndShowsItAloneWhenChosen) {
     frmWondra::Environment program = environment();
     program.pages = ProgramPages();
     frmWondra window(std::move(program));
     EXPECT_TRUE(window.Show());
+    const std::array<QString, modMain::PageCount> names{"Grid", "efx", "Mosaic", "Portfolio", "Presentation"};
     for (int16_t tab = 4; tab >= 0; --tab) {
         window.SelectTab(tab);
-        modMain::DocumentPage& page = window.Page(tab);
-        EXPECT_EQ(window.CurrentPage(), &page);
-        if (!dynamic_cast<EmptyPage*>(&page))
-            continue;
-        EXPECT_EQ(window.ToolTop().Buttons(), 0);
-        EXPECT_EQ(window.ToolLeft().Buttons(), 0);
-        EXPECT_EQ(window.ToolRight().Buttons(), 0);
-        EXPECT_TRUE(page.Workpicture().isEmpty());
-        EXPECT_TRUE(page.Terminate());
+        EXPECT_EQ(window.CurrentPage(), &window.Page(tab));
+        for (int16_t other = 0; other < modMain::PageCount; ++other) {
+            const QWidget& page = window.Page(other).PageWidget();
+            EXPECT_EQ(page.objectName(), names[static_cast<size_t>(other)]);
+            EXPECT_EQ(page.isVisible(), other == tab) << page.objectName().toStdString() << " with tab " << tab;
+        }
     }
     EXPECT_TRUE(window.close());
-}
-
-TEST_F(WondraTest, DocumentsOfPagesNotYetBuiltAreReportedAsNotAvailable) {
-    auto window = started();
-    ModalDialogDriver driver(ModalDialogDriver::pressOK);
-    window->OpenMosaicFromFile("/d/wall.vjMos");
-    window->OPenPresentationFromFile("/d/show.vjPres");
-    window->SetPortfolio(nullptr);
-    ASSERT_EQ(driver.seen.size(), 3u);
-    for (const auto& seen : driver.seen)
-        EXPECT_EQ(seen.title, "Not available");
-    EXPECT_NE(driver.seen[0].message.find("Mosaic page"), std::string::npos);
 }
 
 TEST_F(WondraTest, ThePortfolioRoleAnswersFromThePortfolioPage) {
@@ -316,24 +309,23 @@ TEST_F(WondraTest, ThePortfolioRoleAnswersFromThePortfolioPage) {
     EXPECT_TRUE(window->close());
 }
 
-TEST_F(WondraTest, AKeyWithCtrlLetsTheMenusWorkOutTheirItemsAgainFirst) {
+TEST_F(WondraTest, PasteFollowsTheClipboardWithoutAKeyOrAMenu) {
     auto window = started();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QGuiApplication::clipboard()->clear();
-    emit window->mnuEdit->aboutToShow();
-    ASSERT_FALSE(window->editMenu.mnuEditPaste->isEnabled());
+    EXPECT_FALSE(window->editMenu.mnuEditPaste->isEnabled());
 
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QGuiApplication::clipboard()->setImage(picture);
-    // Ctrl+Q has no shortcut here: only the menus' states change.
+    EXPECT_TRUE(window->editMenu.mnuEditPaste->isEnabled());
+    // Ctrl+Q has no shortcut, and a key works nothing out.
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(window->editMenu.mnuEditPaste->isEnabled());
 
+    QGuiApplication::clipboard()->setText(QStringLiteral("no picture"));
+    EXPECT_FALSE(window->editMenu.mnuEditPaste->isEnabled());
     QGuiApplication::clipboard()->clear();
-    QTest::keyClick(window.get(), Qt::Key_Q);
-    EXPECT_TRUE(window->editMenu.mnuEditPaste->isEnabled()) << "a key without Ctrl changes nothing";
-    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window->editMenu.mnuEditPaste->isEnabled());
 }

@@ -8,8 +8,12 @@
 #include "widgets/ZbstatusBar.h"
 #include "widgets/ZbtoolBar.h"
 #include "widgets/ddMenu.h"
+#include "testsupport/NamedControl.h"
 
 #include <QMenu>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 using Log = std::vector<std::string>;
 
@@ -27,41 +31,43 @@ int32_t pixel(const CornerPicture& corner, int x, int y) {
 TEST_F(WondraTest, ASchemeRecoloursEveryPartOfTheWindowAndKeepsTheStatusLine) {
     auto window = started();
     window->SetStatusText("Mosaic: rose.vjMos");
-    window->mnuViewColorSet[1]->trigger(); // "Rosy"
+    window->viewMenu->mnuViewColorSet[1]->trigger(); // "Rosy"
 
     const int32_t windowColor = hex("#E7D3D3");
     const int32_t buttonColor = hex("#DCD2D2");
     const int32_t barColor = hex("#C7B3B3");
     const int32_t borderColor = hex("#ADA4A4");
     EXPECT_EQ(window->ColorSchemeIndex(), 1);
-    for (ZbtoolBar* bar : {window->ToolTopBar, window->ToolLeftBar, window->ToolRightBar})
+    for (ZbtoolBar* bar : {named<ZbtoolBar>(*window, "ToolTopBar"), named<ZbtoolBar>(*window, "ToolLeftBar"),
+                           named<ZbtoolBar>(*window, "ToolRightBar")})
         EXPECT_EQ(bar->ColorScheme(), 1);
-    EXPECT_EQ(window->ZbstatusBar1->ColorScheme(), 1);
+    EXPECT_EQ(named<ZbstatusBar>(*window, "ZbstatusBar1")->ColorScheme(), 1);
     EXPECT_EQ(window->BackColor(), windowColor);
     EXPECT_EQ(window->centralWidget()->palette().color(QPalette::Window), platform::gui::toQColor(windowColor));
     for (FakePage* page : pages) {
         EXPECT_EQ(page->backColor, windowColor); // hidden pages too
         EXPECT_EQ(page->statusAtBackColor, "Setting color scheme...");
     }
-    EXPECT_EQ(window->ZbTabStrip1->BackColor(), buttonColor);
+    EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->BackColor(), buttonColor);
     // Black of the mask takes the bars' colour; white and the grey rim the
     // window's.
-    EXPECT_EQ(pixel(*window->picTopLeft, 0, 0), barColor);
-    EXPECT_EQ(pixel(*window->picTopLeft, 13, 0), windowColor); // rim
-    EXPECT_EQ(pixel(*window->picTopLeft, 15, 15), windowColor);
-    EXPECT_EQ(pixel(*window->picTopRight, 15, 0), barColor);
-    EXPECT_EQ(pixel(*window->picBottomRight, 15, 15), barColor);
-    EXPECT_EQ(pixel(*window->picBottomLeft, 0, 15), barColor);
-    EXPECT_EQ(pixel(*window->picBottomLeft, 15, 0), windowColor);
-    for (ddMenu* dropDown : {window->ddMenuMove, window->ddMenuWondra, window->ddMenuGridSize, window->ddMenuShowGrid,
-                             window->ddMenuThumbSize}) {
+    EXPECT_EQ(pixel(*named<CornerPicture>(*window, "picTopLeft"), 0, 0), barColor);
+    EXPECT_EQ(pixel(*named<CornerPicture>(*window, "picTopLeft"), 13, 0), windowColor); // rim
+    EXPECT_EQ(pixel(*named<CornerPicture>(*window, "picTopLeft"), 15, 15), windowColor);
+    EXPECT_EQ(pixel(*named<CornerPicture>(*window, "picTopRight"), 15, 0), barColor);
+    EXPECT_EQ(pixel(*named<CornerPicture>(*window, "picBottomRight"), 15, 15), barColor);
+    EXPECT_EQ(pixel(*named<CornerPicture>(*window, "picBottomLeft"), 0, 15), barColor);
+    EXPECT_EQ(pixel(*named<CornerPicture>(*window, "picBottomLeft"), 15, 0), windowColor);
+    for (ddMenu* dropDown : {named<ddMenu>(*window, "ddMenuMove"), named<ddMenu>(*window, "ddMenuWondra"),
+                             named<ddMenu>(*window, "ddMenuGridSize"), named<ddMenu>(*window, "ddMenuShowGrid"),
+                             named<ddMenu>(*window, "ddMenuThumbSize")}) {
         EXPECT_EQ(dropDown->BackColor(), barColor);
         EXPECT_EQ(dropDown->ActiveColor(), buttonColor);
         EXPECT_EQ(dropDown->ShadowColor(), borderColor);
     }
-    EXPECT_FALSE(window->mnuViewColorSet[0]->isChecked());
-    EXPECT_TRUE(window->mnuViewColorSet[1]->isChecked());
-    EXPECT_FALSE(window->mnuViewColorSet[2]->isChecked());
+    EXPECT_FALSE(window->viewMenu->mnuViewColorSet[0]->isChecked());
+    EXPECT_TRUE(window->viewMenu->mnuViewColorSet[1]->isChecked());
+    EXPECT_FALSE(window->viewMenu->mnuViewColorSet[2]->isChecked());
     EXPECT_EQ(window->StatusText(), "Mosaic: rose.vjMos");
 }
 
@@ -71,10 +77,10 @@ TEST_F(WondraTest, AnUnknownSchemeKeepsTheColoursAndChecksNoScheme) {
     const int32_t windowColor = window->BackColor();
     window->ApplyColorScheme(5);
     EXPECT_EQ(window->ColorSchemeIndex(), 5);
-    EXPECT_EQ(window->ToolTopBar->ColorScheme(), 5);
+    EXPECT_EQ(named<ZbtoolBar>(*window, "ToolTopBar")->ColorScheme(), 5);
     EXPECT_EQ(window->BackColor(), windowColor);
     EXPECT_EQ(grid().backColor, windowColor);
-    for (QAction* item : window->mnuViewColorSet)
+    for (QAction* item : window->viewMenu->mnuViewColorSet)
         EXPECT_FALSE(item->isChecked());
 }
 
@@ -82,10 +88,10 @@ TEST_F(WondraTest, GridSizeIsOfferedOnlyOnTheMosaicPage) {
     auto window = started();
     for (int16_t tab = 0; tab < 5; ++tab) {
         window->SelectTab(tab);
-        window->ddMenuGridSize->show();
+        named<ddMenu>(*window, "ddMenuGridSize")->show();
         emit window->mnuView->aboutToShow();
-        EXPECT_EQ(window->mnuViewGridSize->isEnabled(), tab == 2) << tab;
-        EXPECT_TRUE(window->ddMenuGridSize->isHidden());
+        EXPECT_EQ(window->viewMenu->mnuViewGridSize->isEnabled(), tab == 2) << tab;
+        EXPECT_TRUE(named<ddMenu>(*window, "ddMenuGridSize")->isHidden());
     }
 }
 
@@ -101,10 +107,10 @@ TEST_F(WondraTest, ShowGridSetsBothPagesAndRedrawsOnlyTheShownOnesGrid) {
     };
     for (const auto& c : cases) {
         window->SelectTab(c.tab);
-        window->mnuViewShowGrid->setChecked(true);
+        window->viewMenu->mnuViewShowGrid->setChecked(true);
         takeLog();
         window->ViewShowGrid();
-        EXPECT_FALSE(window->mnuViewShowGrid->isChecked());
+        EXPECT_FALSE(window->viewMenu->mnuViewShowGrid->isChecked());
         EXPECT_EQ(takeLog(), c.expected) << c.tab;
     }
 }
@@ -112,11 +118,11 @@ TEST_F(WondraTest, ShowGridSetsBothPagesAndRedrawsOnlyTheShownOnesGrid) {
 TEST_F(WondraTest, AGridSizeGivesTheMosaicItsCellsAndRedrawsItsGridOnce) {
     auto window = started();
     takeLog();
-    window->mnuViewGridSizeSet[0]->trigger(); // "Small"
+    window->viewMenu->mnuViewGridSizeSet[0]->trigger(); // "Small"
     EXPECT_EQ(takeLog(), (Log{"Mosaic SetGridSize 8", "Mosaic UpdateGrid"}));
     EXPECT_EQ(mosaic().gridSize, 8);
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(window->mnuViewGridSizeSet[i]->isChecked(), i == 0);
+        EXPECT_EQ(window->viewMenu->mnuViewGridSizeSet[i]->isChecked(), i == 0);
     window->ViewGridSize(2);
     EXPECT_EQ(mosaic().gridSize, 32);
 }

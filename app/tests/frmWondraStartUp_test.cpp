@@ -6,8 +6,12 @@
 #include "testsupport/TempDir.h"
 #include "widgets/ZbTabStrip.h"
 #include "widgets/ZbtoolBar.h"
+#include "testsupport/NamedControl.h"
 
 #include <QMenu>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 using Log = std::vector<std::string>;
 
@@ -36,14 +40,15 @@ TEST_F(WondraTest, StartUpLoadsTheWindowWhileBusyAndShowsTheGridDesignPage) {
     EXPECT_EQ(window->GridLineColor(), hex("#aaaaaa"));
     // 5% of the screen from its top-left corner, 90% of its size.
     EXPECT_EQ(window->geometry(), QRect(51, 38, 922, 691));
-    ASSERT_EQ(window->ZbTabStrip1->Tabs(), 5);
+    ASSERT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->Tabs(), 5);
     const char* captions[] = {"Grid Design", "Art Work", "Mosaic", "Portfolio", "Presentation"};
     for (int16_t tab = 0; tab < 5; ++tab)
-        EXPECT_EQ(window->ZbTabStrip1->Caption(tab), captions[tab]);
-    EXPECT_EQ(window->ZbTabStrip1->SelectedTab(), 0);
-    EXPECT_EQ(window->ZbTabStrip1->BackColor(), window->ToolTopBar->ButtonBackColor());
-    EXPECT_TRUE(window->ToolLeftBar->GoesDown());
-    EXPECT_TRUE(window->ToolRightBar->GoesDown());
+        EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->Caption(tab), captions[tab]);
+    EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->SelectedTab(), 0);
+    EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->BackColor(),
+              named<ZbtoolBar>(*window, "ToolTopBar")->ButtonBackColor());
+    EXPECT_TRUE(named<ZbtoolBar>(*window, "ToolLeftBar")->GoesDown());
+    EXPECT_TRUE(named<ZbtoolBar>(*window, "ToolRightBar")->GoesDown());
 
     EXPECT_EQ(window->CurrentPage(), &grid());
     EXPECT_EQ(grid().initializations, 1);
@@ -122,10 +127,10 @@ TEST(DisplayCheck, MessagesSeparateTheirLinesByALoneCarriageReturn) {
 TEST_F(WondraTest, WithoutSettingsTheWindowStartsInBlueSteelWithGridLinesAndTheLargestGrid) {
     auto window = started();
     EXPECT_EQ(window->ColorSchemeIndex(), 0);
-    EXPECT_TRUE(window->mnuViewColorSet[0]->isChecked());
-    EXPECT_TRUE(window->mnuViewShowGrid->isChecked());
-    EXPECT_TRUE(window->mnuViewGridSizeSet[3]->isChecked());
-    EXPECT_FALSE(window->mnuViewGridSizeSet[1]->isChecked());
+    EXPECT_TRUE(window->viewMenu->mnuViewColorSet[0]->isChecked());
+    EXPECT_TRUE(window->viewMenu->mnuViewShowGrid->isChecked());
+    EXPECT_TRUE(window->viewMenu->mnuViewGridSizeSet[3]->isChecked());
+    EXPECT_FALSE(window->viewMenu->mnuViewGridSizeSet[1]->isChecked());
     EXPECT_EQ(mosaic().gridSize, 64);
     EXPECT_TRUE(mosaic().showGrid);
     EXPECT_EQ(window->BackColor(), hex("#D3D3E7"));
@@ -134,9 +139,9 @@ TEST_F(WondraTest, WithoutSettingsTheWindowStartsInBlueSteelWithGridLinesAndTheL
 TEST_F(WondraTest, SettingsAreWrittenAtExitAndReadAtTheNextStart) {
     {
         auto window = started();
-        window->mnuViewColorSet[2]->trigger();
-        window->mnuViewShowGrid->trigger(); // grid lines off
-        window->mnuViewGridSizeSet[1]->trigger();
+        window->viewMenu->mnuViewColorSet[2]->trigger();
+        window->viewMenu->mnuViewShowGrid->trigger(); // grid lines off
+        window->viewMenu->mnuViewGridSizeSet[1]->trigger();
         ASSERT_TRUE(window->close());
     }
     EXPECT_EQ(modMain::ReadSetting("Global", "ColorScheme", ""), "2");
@@ -146,11 +151,11 @@ TEST_F(WondraTest, SettingsAreWrittenAtExitAndReadAtTheNextStart) {
     auto window = make();
     EXPECT_TRUE(window->Show());
     EXPECT_EQ(window->ColorSchemeIndex(), 2);
-    EXPECT_TRUE(window->mnuViewColorSet[2]->isChecked());
+    EXPECT_TRUE(window->viewMenu->mnuViewColorSet[2]->isChecked());
     EXPECT_EQ(mosaic().gridSize, 16);
     EXPECT_FALSE(mosaic().showGrid);
-    EXPECT_FALSE(window->mnuViewShowGrid->isChecked());
-    EXPECT_TRUE(window->mnuViewGridSizeSet[1]->isChecked());
+    EXPECT_FALSE(window->viewMenu->mnuViewShowGrid->isChecked());
+    EXPECT_TRUE(window->viewMenu->mnuViewGridSizeSet[1]->isChecked());
 }
 
 TEST_F(WondraTest, ShowGridIsRestoredAtEveryStartWithOrWithoutADocument) {
@@ -168,7 +173,7 @@ TEST_F(WondraTest, ShowGridIsRestoredAtEveryStartWithOrWithoutADocument) {
             if (withDocument)
                 window.OpenDesignFromFile(design);
             const GridDesign& grid = dynamic_cast<Grid&>(window.Page(modMain::GridDesignTab)).Design();
-            EXPECT_EQ(window.mnuViewShowGrid->isChecked(), shown);
+            EXPECT_EQ(window.viewMenu->mnuViewShowGrid->isChecked(), shown);
             EXPECT_EQ(grid.ShowGrid(), shown);
             // The line between the first two cells.
             EXPECT_EQ(grid.View().point(grid.GridCellSize(), 1) == window.GridLineColor(), shown);
@@ -201,7 +206,8 @@ TEST_F(WondraTest, ASettingThatCannotBeReadSkipsOnlyItsOwnStep) {
         const std::string label = std::string(c.colorScheme) + " " + c.showGrid + " " + c.gridSize;
         EXPECT_EQ(window->ColorSchemeIndex(), c.schemeIndex < 0 ? 0 : c.schemeIndex) << label;
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(window->mnuViewColorSet[static_cast<size_t>(i)]->isChecked(), i == c.schemeIndex) << label;
+            EXPECT_EQ(window->viewMenu->mnuViewColorSet[static_cast<size_t>(i)]->isChecked(), i == c.schemeIndex)
+                << label;
         EXPECT_EQ(mosaic().showGrid, c.gridLines) << label;
         EXPECT_EQ(mosaic().gridSize, c.gridPixels) << label;
         // Blue steel's colours stand for an unknown scheme.

@@ -7,12 +7,20 @@
 #include "widgets/ShapeControl.h"
 #include "widgets/Zbslider.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <gmock/gmock.h>
+#include <thread>
 
 using efxtest::EfxTest;
 using testing::ElementsAre;
+using testsupport::control;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -27,7 +35,125 @@ bool near(QColor a, QColor b) {
            std::abs(a.blue() - b.blue()) < 40;
 }
 
+// Waits on the chain's worker until flag is set (or long enough for a broken
+// test to end).
+void waitFor(const std::atomic<bool>& flag) {
+    for (int i = 0; i < 1000 && !flag; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+QPushButton* visibleCancelButton() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* button = window->findChild<QPushButton*>("cmdCancelJob"); button && window->isVisible())
+            return button;
+    return nullptr;
+}
+
 } // namespace
+
+TEST_F(EfxTest, ASlowChainRunsWhileTheWindowTurnsAndCountsItsSteps) {
+    makePage();
+    page->SetPattern(modMain::BlankPattern(8, 8, "#00FF00"));
+    control<QCheckBox>(*page, "chkFlip").setChecked(true);
+    control<QCheckBox>(*page, "chkNegative").setChecked(true);
+    control<QCheckBox>(*page, "chkEqualize").setChecked(true);
+    control<QCheckBox>(*page, "chkGrayscale").setChecked(true);
+    chain->respond = [](const testsupport::RecordingImageServer::Call& call) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return efxtest::sizedAnswer(call);
+    };
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    window.calls.clear();
+    page->ApplyEffects();
+
+    EXPECT_GT(ticks, 5) << "the timer fired while the chain ran";
+    EXPECT_EQ(chain->calls.size(), 4u);
+    ASSERT_EQ(window.statusTexts.size(), 22u);
+    EXPECT_EQ(window.statusTexts[1], "Creating art work (10%)...");
+    EXPECT_EQ(window.statusTexts[20], "Creating art work (100%)...");
+    EXPECT_EQ(window.calls,
+              (Strings{"SetEnabled false", "SetMousePointer 11", "SetEnabled true", "SetMousePointer 0"}));
+    EXPECT_TRUE(reported.empty());
+    EXPECT_FALSE(control<EfxPictureBox>(*page, "picPicture").isHidden());
+}
+
+TEST_F(EfxTest, ACancelledOrFailedChainLeavesPictureAndSettingsAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::function<bool(QWidget& page)> stop; // true once done; runs while the first step waits
+        bool failsAtStepTwo;
+        std::vector<int16_t> reports;
+    };
+    const Case cases[] = {
+        {"the Cancel button",
+         [](QWidget&) {
+             QPushButton* button = visibleCancelButton();
+             if (button)
+                 QTest::mouseClick(button, Qt::LeftButton);
+             return button != nullptr;
+         },
+         false,
+         {}},
+        {"Escape",
+         [](QWidget& page) {
+             QTest::keyClick(&page, Qt::Key_Escape);
+             return true;
+         },
+         false,
+         {}},
+        {"an error in the second step", [](QWidget&) { return true; }, true, {10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makePage();
+        page->show();
+        page->SetPattern(modMain::BlankPattern(20, 10, "#FF0000"));
+        page->ApplyEffects();
+        const QImage before = shownArtWork();
+        const QRect picture = control<EfxPictureBox>(*page, "picPicture").geometry();
+        control<QRadioButton>(*page, "optProportions", artwork::ProportionsPattern).setChecked(true);
+        control<QCheckBox>(*page, "chkFlip").setChecked(true);
+        control<QCheckBox>(*page, "chkNegative").setChecked(true);
+        control<Zbslider>(*page, "sldBorder").setValue(5);
+        const std::string settings = page->Pattern();
+        chain->reset();
+        reported.clear();
+        std::atomic<bool> started = false;
+        std::atomic<bool> stopped = false;
+        chain->respond = [&](const testsupport::RecordingImageServer::Call& call) {
+            started = true;
+            if (call.number == 1)
+                waitFor(stopped);
+            return efxtest::sizedAnswer(call);
+        };
+        if (c.failsAtStepTwo)
+            chain->failingCall = 2;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (started && c.stop(*page)) {
+                stopped = true;
+                poll.stop();
+            }
+        });
+        poll.start(5);
+        page->ApplyEffects();
+
+        EXPECT_EQ(chain->calls.size(), c.failsAtStepTwo ? 2u : 1u) << "the chain stopped after its step";
+        EXPECT_EQ(reported, c.reports);
+        EXPECT_EQ(shownArtWork(), before);
+        EXPECT_EQ(control<EfxPictureBox>(*page, "picPicture").geometry(), picture);
+        EXPECT_FALSE(control<EfxPictureBox>(*page, "picPicture").isHidden());
+        EXPECT_FALSE(control<ShapeControl>(*page, "shpBack").isHidden());
+        EXPECT_EQ(page->Pattern(), settings);
+        EXPECT_TRUE(control<QCheckBox>(*page, "chkFlip").isChecked());
+        EXPECT_EQ(window.statusText, "");
+        EXPECT_TRUE(window.enabled);
+        EXPECT_EQ(visibleCancelButton(), nullptr);
+    }
+}
 
 TEST_F(EfxTest, ARunWithoutEffectsShowsTheEnlargedDesignWithTwentyOneProgressTexts) {
     makePage();
@@ -47,10 +173,11 @@ TEST_F(EfxTest, ARunWithoutEffectsShowsTheEnlargedDesignWithTwentyOneProgressTex
     EXPECT_THAT(imageObjects->described(),
                 ElementsAre("imh08(320, len, @in, 1, 320)", "imh07(85, len, BMP, @1)", "imh08(480, len, @2, 1, 480)"));
     EXPECT_EQ(shownArtWork().size(), QSize(480, 480));
-    EXPECT_FALSE(page->picPicture->isHidden());
-    EXPECT_FALSE(page->shpBack->isHidden());
+    EXPECT_FALSE(control<EfxPictureBox>(*page, "picPicture").isHidden());
+    EXPECT_FALSE(control<ShapeControl>(*page, "shpBack").isHidden());
     // The shadow shows 4 pixels beyond the right and bottom edges.
-    EXPECT_EQ(page->shpBack->geometry(), page->picPicture->geometry().adjusted(8, 8, 4, 4));
+    EXPECT_EQ(control<ShapeControl>(*page, "shpBack").geometry(),
+              control<EfxPictureBox>(*page, "picPicture").geometry().adjusted(8, 8, 4, 4));
 }
 
 TEST_F(EfxTest, TheChosenProportionsSizeTheArtWork) {
@@ -63,9 +190,9 @@ TEST_F(EfxTest, TheChosenProportionsSizeTheArtWork) {
         {artwork::ProportionsScreen, {7200, 5760}},
     };
     for (const auto& [proportions, size] : cases) {
-        page->optProportions(proportions).setChecked(true);
+        control<QRadioButton>(*page, "optProportions", proportions).setChecked(true);
         page->ApplyEffects();
-        EXPECT_EQ(sizeTwips(*page->picPicture), size) << proportions;
+        EXPECT_EQ(sizeTwips(control<EfxPictureBox>(*page, "picPicture")), size) << proportions;
         EXPECT_EQ(page->PicWidth(), size.first / 15);
         EXPECT_EQ(page->PicHeight(), size.second / 15);
         EXPECT_EQ(shownArtWork().size(), QSize(page->PicWidth(), page->PicHeight()));
@@ -78,10 +205,10 @@ TEST_F(EfxTest, TheChosenProportionsSizeTheArtWork) {
 TEST_F(EfxTest, TheEffectsOnShowGoToTheChainsOneServerObject) {
     makePage();
     page->SetPattern(modMain::BlankPattern(20, 10, "#FF0000"));
-    page->optProportions(artwork::ProportionsPattern).setChecked(true);
-    page->sldSwirl->setValue(90);
-    page->optSwirl(artwork::SwirlClockwise).setChecked(true);
-    page->chkGrayscale->setChecked(true);
+    control<QRadioButton>(*page, "optProportions", artwork::ProportionsPattern).setChecked(true);
+    control<Zbslider>(*page, "sldSwirl").setValue(90);
+    control<QRadioButton>(*page, "optSwirl", artwork::SwirlClockwise).setChecked(true);
+    control<QCheckBox>(*page, "chkGrayscale").setChecked(true);
     page->ApplyEffects();
     EXPECT_THAT(chain->described(), ElementsAre("imh15(len, @in, swirl, -90, 0)", "imh15(len, @1, grayscale, 0, 0)",
                                                 "imh19(len, @2, crop, 312x152+4+4, 0, 0, 0)"));
@@ -109,12 +236,12 @@ TEST_F(EfxTest, AFailedRunLeavesTheWindowUsableAndTheArtWorkAsItWas) {
         page->SetPattern(modMain::BlankPattern(20, 10, "#FF0000"));
         page->ApplyEffects();
         const QImage before = shownArtWork();
-        const QRect picture = page->picPicture->geometry();
-        const QRect shadow = page->shpBack->geometry();
+        const QRect picture = control<EfxPictureBox>(*page, "picPicture").geometry();
+        const QRect shadow = control<ShapeControl>(*page, "shpBack").geometry();
 
-        page->optProportions(artwork::ProportionsPattern).setChecked(true);
-        page->sldSwirl->setValue(30);
-        page->chkNegative->setChecked(true);
+        control<QRadioButton>(*page, "optProportions", artwork::ProportionsPattern).setChecked(true);
+        control<Zbslider>(*page, "sldSwirl").setValue(30);
+        control<QCheckBox>(*page, "chkNegative").setChecked(true);
         chain->reset();
         imageObjects->reset();
         reported.clear();
@@ -125,10 +252,10 @@ TEST_F(EfxTest, AFailedRunLeavesTheWindowUsableAndTheArtWorkAsItWas) {
         EXPECT_EQ(window.mousePointer, modMain::DefaultPointer);
         EXPECT_EQ(window.statusText, "");
         EXPECT_THAT(reported, ElementsAre(10));
-        EXPECT_EQ(page->picPicture->geometry(), picture);
-        EXPECT_EQ(page->shpBack->geometry(), shadow);
-        EXPECT_FALSE(page->picPicture->isHidden());
-        EXPECT_FALSE(page->shpBack->isHidden());
+        EXPECT_EQ(control<EfxPictureBox>(*page, "picPicture").geometry(), picture);
+        EXPECT_EQ(control<ShapeControl>(*page, "shpBack").geometry(), shadow);
+        EXPECT_FALSE(control<EfxPictureBox>(*page, "picPicture").isHidden());
+        EXPECT_FALSE(control<ShapeControl>(*page, "shpBack").isHidden());
         EXPECT_EQ(shownArtWork(), before);
         chainObjectFails = false;
     }
@@ -140,19 +267,19 @@ TEST_F(EfxTest, AFailedRunAfterAFreshLoadKeepsTheArtWorkHidden) {
     page->ApplyEffects();
     page->SetPattern(modMain::BlankPattern(4, 4, "#0000FF"));
     chain->failingCall = 1;
-    page->chkFlip->setChecked(true);
+    control<QCheckBox>(*page, "chkFlip").setChecked(true);
     page->ApplyEffects();
     EXPECT_THAT(reported, ElementsAre(10));
-    EXPECT_TRUE(page->picPicture->isHidden());
-    EXPECT_TRUE(page->shpBack->isHidden());
+    EXPECT_TRUE(control<EfxPictureBox>(*page, "picPicture").isHidden());
+    EXPECT_TRUE(control<ShapeControl>(*page, "shpBack").isHidden());
     EXPECT_TRUE(window.enabled);
 }
 
 TEST_F(EfxTest, OnTheBuiltServerAWideArtWorkKeepsItsRightPartAfterTheCrop) {
     makePageOnBuiltServer();
     page->SetPattern(efxtest::redBlueDesign(20, 10));
-    page->optProportions(artwork::ProportionsPattern).setChecked(true);
-    page->sldSwirl->setValue(15);
+    control<QRadioButton>(*page, "optProportions", artwork::ProportionsPattern).setChecked(true);
+    control<Zbslider>(*page, "sldSwirl").setValue(15);
     page->ApplyEffects();
     ASSERT_TRUE(reported.empty());
 
@@ -165,8 +292,8 @@ TEST_F(EfxTest, OnTheBuiltServerAWideArtWorkKeepsItsRightPartAfterTheCrop) {
 TEST_F(EfxTest, OnTheBuiltServerTheWidestBorderFitsAFlatArtWork) {
     makePageOnBuiltServer();
     page->SetPattern(efxtest::redBlueDesign(150, 30));
-    page->optProportions(artwork::ProportionsPattern).setChecked(true);
-    page->sldBorder->setValue(32);
+    control<QRadioButton>(*page, "optProportions", artwork::ProportionsPattern).setChecked(true);
+    control<Zbslider>(*page, "sldBorder").setValue(32);
     page->ApplyEffects();
     EXPECT_TRUE(reported.empty());
     EXPECT_EQ(shownArtWork().size(), QSize(480, 96));
@@ -179,7 +306,7 @@ TEST_F(EfxTest, OnTheBuiltServerEveryEffectTogetherMakesAnArtWork) {
         box->setChecked(true);
     for (Zbslider* slider : page->findChildren<Zbslider*>())
         slider->setValue(std::min<int16_t>(slider->Max(), 5));
-    page->optSwirl(artwork::SwirlClockwise).setChecked(true);
+    control<QRadioButton>(*page, "optSwirl", artwork::SwirlClockwise).setChecked(true);
     page->ApplyEffects();
 
     EXPECT_TRUE(reported.empty());

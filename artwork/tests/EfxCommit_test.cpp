@@ -15,6 +15,7 @@
 using efxtest::EfxTest;
 using efxtest::withCommitDialog;
 using testing::ElementsAre;
+using testsupport::control;
 
 namespace {
 
@@ -69,10 +70,10 @@ TEST_F(EfxTest, ConfirmingUntouchedCommitsTheArtWorkAt150CellsASide) {
 TEST_F(EfxTest, OnTheBuiltServerAOneCellCommitHasTheArtWorksMeanColourAndNoEffects) {
     makePageOnBuiltServer();
     page->SetPattern(efxtest::redBlueDesign(8, 8));
-    page->sldRotate->setValue(90);
-    page->chkFlip->setChecked(true);
-    page->sldHue->setValue(30);
-    page->optSwirl(artwork::SwirlClockwise).setChecked(true);
+    control<Zbslider>(*page, "sldRotate").setValue(90);
+    control<QCheckBox>(*page, "chkFlip").setChecked(true);
+    control<Zbslider>(*page, "sldHue").setValue(30);
+    control<QRadioButton>(*page, "optSwirl", artwork::SwirlClockwise).setChecked(true);
     page->ApplyEffects();
     window.statusTexts.clear();
 
@@ -91,10 +92,10 @@ TEST_F(EfxTest, OnTheBuiltServerAOneCellCommitHasTheArtWorksMeanColourAndNoEffec
     EXPECT_NEAR(cell.green(), 0, 16);
     EXPECT_NEAR(cell.blue(), 128, 16);
     // Every effect back at its default, and the new design made into art work.
-    EXPECT_EQ(page->sldRotate->Value(), 0);
-    EXPECT_FALSE(page->chkFlip->isChecked());
-    EXPECT_EQ(page->sldHue->Value(), 100);
-    EXPECT_TRUE(page->optSwirl(artwork::SwirlAntiClockwise).isChecked());
+    EXPECT_EQ(control<Zbslider>(*page, "sldRotate").Value(), 0);
+    EXPECT_FALSE(control<QCheckBox>(*page, "chkFlip").isChecked());
+    EXPECT_EQ(control<Zbslider>(*page, "sldHue").Value(), 100);
+    EXPECT_TRUE(control<QRadioButton>(*page, "optSwirl", artwork::SwirlAntiClockwise).isChecked());
     EXPECT_EQ(window.statusTexts.size(), 22u);
     EXPECT_EQ(shownArtWork().size(), QSize(480, 480));
 }
@@ -102,7 +103,7 @@ TEST_F(EfxTest, OnTheBuiltServerAOneCellCommitHasTheArtWorksMeanColourAndNoEffec
 TEST_F(EfxTest, CancelEscAndTheCloseBoxChangeNothing) {
     makePage();
     page->SetPattern(modMain::BlankPattern(8, 8, "#FF0000"));
-    page->sldSwirl->setValue(45);
+    control<Zbslider>(*page, "sldSwirl").setValue(45);
     page->ApplyEffects();
     const std::string text = page->Pattern();
     const QImage shown = shownArtWork();
@@ -119,7 +120,7 @@ TEST_F(EfxTest, CancelEscAndTheCloseBoxChangeNothing) {
 TEST_F(EfxTest, AFailedCommitKeepsTheDesignAndItsSettings) {
     makePage();
     page->SetPattern(modMain::BlankPattern(8, 8, "#FF0000"));
-    page->sldSwirl->setValue(45);
+    control<Zbslider>(*page, "sldSwirl").setValue(45);
     const std::string text = page->Pattern();
     // No art work made yet.
     withCommitDialog(pressOK, [&] { page->Commit(); });
@@ -132,6 +133,6 @@ TEST_F(EfxTest, AFailedCommitKeepsTheDesignAndItsSettings) {
     withCommitDialog(pressOK, [&] { page->Commit(); });
     EXPECT_THAT(reported, ElementsAre(10));
     EXPECT_EQ(page->Pattern(), text);
-    EXPECT_EQ(page->sldSwirl->Value(), 45);
+    EXPECT_EQ(control<Zbslider>(*page, "sldSwirl").Value(), 45);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog is gone";
 }

@@ -56,12 +56,12 @@ void EfxTest::makePage() {
         ++chainObjects;
         return chain;
     };
-    page = std::make_unique<efx>(EfxRoles{window, window, window, window}, std::move(fakes));
+    page = MakeArtWorkPage(EfxRoles{window, window, window, window}, std::move(fakes));
 }
 
 void EfxTest::makePageOnBuiltServer() {
     ASSERT_TRUE(testsupport::registerBuiltImageServer());
-    page = std::make_unique<efx>(EfxRoles{window, window, window, window}, services());
+    page = MakeArtWorkPage(EfxRoles{window, window, window, window}, services());
 }
 
 void withCommitDialog(const std::function<void(frmExfCommit&)>& answer, const std::function<void()>& action) {

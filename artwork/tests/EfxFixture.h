@@ -2,6 +2,7 @@
 
 #include "artwork/Efx.h"
 #include "core/ui/tests/FakeMainWindow.h"
+#include "testsupport/NamedControl.h"
 #include "testsupport/RecordingImageServer.h"
 
 #include <QImage>

@@ -24,6 +24,7 @@
 
 using efxtest::EfxTest;
 using testing::ElementsAre;
+using testsupport::control;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -105,25 +106,25 @@ TEST_F(EfxTest, OnlyAPlainRightButtonReleaseOpensThePopupMenu) {
     page->ApplyEffects();
     const QPoint inside(40, 40);
     for (Qt::KeyboardModifier shift : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
-        QTest::mouseRelease(page->picPicture, Qt::RightButton, shift, inside);
-        EXPECT_FALSE(page->mnuPopup->isVisible()) << shift;
+        QTest::mouseRelease(&control<EfxPictureBox>(*page, "picPicture"), Qt::RightButton, shift, inside);
+        EXPECT_FALSE(control<QMenu>(*page, "mnuPopup").isVisible()) << shift;
     }
-    QTest::mouseRelease(page->picPicture, Qt::LeftButton, Qt::NoModifier, inside);
-    EXPECT_FALSE(page->mnuPopup->isVisible());
+    QTest::mouseRelease(&control<EfxPictureBox>(*page, "picPicture"), Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_FALSE(control<QMenu>(*page, "mnuPopup").isVisible());
 
     QGuiApplication::clipboard()->clear();
-    QTest::mouseRelease(page->picPicture, Qt::RightButton, Qt::NoModifier, inside);
-    ASSERT_TRUE(page->mnuPopup->isVisible());
-    auto* paste = page->mnuPopup->findChild<QAction*>("mnuPopupPaste");
+    QTest::mouseRelease(&control<EfxPictureBox>(*page, "picPicture"), Qt::RightButton, Qt::NoModifier, inside);
+    ASSERT_TRUE(control<QMenu>(*page, "mnuPopup").isVisible());
+    auto* paste = control<QMenu>(*page, "mnuPopup").findChild<QAction*>("mnuPopupPaste");
     EXPECT_FALSE(paste->isEnabled());
-    page->mnuPopup->hide();
+    control<QMenu>(*page, "mnuPopup").hide();
 
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::yellow);
     QGuiApplication::clipboard()->setImage(picture);
-    QTest::mouseRelease(page->picPicture, Qt::RightButton, Qt::NoModifier, inside);
+    QTest::mouseRelease(&control<EfxPictureBox>(*page, "picPicture"), Qt::RightButton, Qt::NoModifier, inside);
     EXPECT_TRUE(paste->isEnabled());
-    page->mnuPopup->hide();
+    control<QMenu>(*page, "mnuPopup").hide();
     QGuiApplication::clipboard()->clear();
 }
 
@@ -132,20 +133,26 @@ TEST_F(EfxTest, PopupItemsRaiseTheirEvents) {
     EventSpies events(*page);
     for (const char* item : {"mnuPopupCopy", "mnuPopupPaste", "mnuPopupPrint", "mnuPopupSendToGrid",
                              "mnuPopupAddToMosaic", "mnuPopupAdd", "mnuPopupSendToPresentation"})
-        page->mnuPopup->findChild<QAction*>(item)->trigger();
+        control<QMenu>(*page, "mnuPopup").findChild<QAction*>(item)->trigger();
     EXPECT_THAT(events.raised(), ElementsAre(3, 4, 5, 6, 9, 10, 11));
 }
 
 TEST_F(EfxTest, ASchemeColourReachesTheListedControlsOnly) {
     makePage();
-    const QColor before = backColorOf(page->picPicture);
-    const QColor colorButton = backColorOf(page->cmdColorize);
-    const QColor apply = backColorOf(page->cmdApplyEffects);
+    const QColor before = backColorOf(&control<EfxPictureBox>(*page, "picPicture"));
+    const QColor colorButton = backColorOf(&control<QPushButton>(*page, "cmdColorize"));
+    const QColor apply = backColorOf(&control<QPushButton>(*page, "cmdApplyEffects"));
     const int32_t scheme = platform::gui::colorValue(0xD3, 0xD3, 0xE7);
     page->SetBackColor(scheme);
 
-    std::vector<QWidget*> listed{page.get(),      page->frEfx,         page->frSwirlDirection,  page->frColorize,
-                                 page->frBalance, page->frProportions, page->picSwirlOptHolder, page->picOptPropHolder};
+    std::vector<QWidget*> listed{page.get(),
+                                 &control<QGroupBox>(*page, "frEfx"),
+                                 &control<QGroupBox>(*page, "frSwirlDirection"),
+                                 &control<QGroupBox>(*page, "frColorize"),
+                                 &control<QGroupBox>(*page, "frBalance"),
+                                 &control<QGroupBox>(*page, "frProportions"),
+                                 &control<QWidget>(*page, "picSwirlOptHolder"),
+                                 &control<QWidget>(*page, "picOptPropHolder")};
     for (auto* slider : page->findChildren<Zbslider*>())
         listed.push_back(slider);
     for (auto* box : page->findChildren<QCheckBox*>())
@@ -155,57 +162,58 @@ TEST_F(EfxTest, ASchemeColourReachesTheListedControlsOnly) {
     EXPECT_EQ(listed.size(), 8u + 13u + 11u + 5u);
     for (QWidget* control : listed)
         EXPECT_EQ(backColorOf(control), platform::gui::toQColor(scheme)) << control->objectName().toStdString();
-    EXPECT_EQ(page->ZbscrollPanel1->BackColor(), scheme);
+    EXPECT_EQ(control<ZbscrollPanel>(*page, "ZbscrollPanel1").BackColor(), scheme);
 
-    EXPECT_EQ(backColorOf(page->picPicture), before);
-    EXPECT_EQ(backColorOf(page->cmdColorize), colorButton);
-    EXPECT_EQ(backColorOf(page->cmdApplyEffects), apply);
-    EXPECT_EQ(page->shpBack->FillColor(), static_cast<int32_t>(0x80000010u));
+    EXPECT_EQ(backColorOf(&control<EfxPictureBox>(*page, "picPicture")), before);
+    EXPECT_EQ(backColorOf(&control<QPushButton>(*page, "cmdColorize")), colorButton);
+    EXPECT_EQ(backColorOf(&control<QPushButton>(*page, "cmdApplyEffects")), apply);
+    EXPECT_EQ(control<ShapeControl>(*page, "shpBack").FillColor(), static_cast<int32_t>(0x80000010u));
 }
 
 TEST_F(EfxTest, TheColourButtonAsksTheWindowsColourDialog) {
     makePage();
     page->SetPattern(twoByTwo);
-    page->cmdColorize->click();
+    control<QPushButton>(*page, "cmdColorize").click();
     EXPECT_THAT(window.calls, ElementsAre("ChooseColor 12632256"));
     window.chosenColor = 0x3366CC;
-    page->cmdColorize->click();
-    EXPECT_EQ(backColorOf(page->cmdColorize), platform::gui::toQColor(0x3366CC));
+    control<QPushButton>(*page, "cmdColorize").click();
+    EXPECT_EQ(backColorOf(&control<QPushButton>(*page, "cmdColorize")), platform::gui::toQColor(0x3366CC));
     EXPECT_THAT(modMain::UnpackDesign(page->Pattern()), testing::HasSubstr("\r\nColorizeColor=3368652\r\n"));
     window.chosenColor.reset();
-    page->cmdColorize->click();
-    EXPECT_EQ(backColorOf(page->cmdColorize), platform::gui::toQColor(0x3366CC)) << "cancelled";
+    control<QPushButton>(*page, "cmdColorize").click();
+    EXPECT_EQ(backColorOf(&control<QPushButton>(*page, "cmdColorize")), platform::gui::toQColor(0x3366CC))
+        << "cancelled";
 }
 
 TEST_F(EfxTest, TheDesignTextRestoresEveryControl) {
     makePage();
     EXPECT_EQ(page->Pattern(), "");
-    EXPECT_FALSE(page->cmdApplyEffects->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(*page, "cmdApplyEffects").isEnabled());
 
     page->SetPattern(modMain::PackDesign(twoByTwo));
-    EXPECT_TRUE(page->cmdApplyEffects->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(*page, "cmdApplyEffects").isEnabled());
     for (auto* box : page->findChildren<QCheckBox*>())
         box->setChecked(true);
     for (auto* slider : page->findChildren<Zbslider*>())
         slider->setValue(slider->Max() - 1);
-    page->optSwirl(artwork::SwirlClockwise).setChecked(true);
+    control<QRadioButton>(*page, "optSwirl", artwork::SwirlClockwise).setChecked(true);
     window.chosenColor = 0x102030;
-    page->cmdColorize->click();
+    control<QPushButton>(*page, "cmdColorize").click();
     const std::string text = page->Pattern();
 
     page->SetPattern(twoByTwo);
     for (auto* box : page->findChildren<QCheckBox*>())
         EXPECT_FALSE(box->isChecked()) << "a grid design has every effect at its default";
-    EXPECT_TRUE(page->optSwirl(artwork::SwirlAntiClockwise).isChecked());
-    EXPECT_EQ(page->sldHue->Value(), 100);
+    EXPECT_TRUE(control<QRadioButton>(*page, "optSwirl", artwork::SwirlAntiClockwise).isChecked());
+    EXPECT_EQ(control<Zbslider>(*page, "sldHue").Value(), 100);
 
     page->SetPattern(text);
     for (auto* box : page->findChildren<QCheckBox*>())
         EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
     for (auto* slider : page->findChildren<Zbslider*>())
         EXPECT_EQ(slider->Value(), slider->Max() - 1) << slider->objectName().toStdString();
-    EXPECT_TRUE(page->optSwirl(artwork::SwirlClockwise).isChecked());
-    EXPECT_EQ(backColorOf(page->cmdColorize), platform::gui::toQColor(0x102030));
+    EXPECT_TRUE(control<QRadioButton>(*page, "optSwirl", artwork::SwirlClockwise).isChecked());
+    EXPECT_EQ(backColorOf(&control<QPushButton>(*page, "cmdColorize")), platform::gui::toQColor(0x102030));
     EXPECT_EQ(page->Pattern(), text);
     EXPECT_TRUE(reported.empty());
 }
@@ -213,7 +221,7 @@ TEST_F(EfxTest, TheDesignTextRestoresEveryControl) {
 TEST_F(EfxTest, ADesignOfNoValidSizeIsReportedAndChangesNothing) {
     makePage();
     page->SetPattern(twoByTwo);
-    page->sldRotate->setValue(90);
+    control<Zbslider>(*page, "sldRotate").setValue(90);
     page->ApplyEffects();
     const std::string text = page->Pattern();
     for (const char* size : {"Width=0", "Width=151", "Width=99999"}) {
@@ -221,8 +229,8 @@ TEST_F(EfxTest, ADesignOfNoValidSizeIsReportedAndChangesNothing) {
         page->SetPattern(std::string(size) + "\r\nHeight=2\r\nRow1=black,black\r\nRow2=black,black\r\nSwirl=90");
         EXPECT_THAT(reported, ElementsAre(30)) << size;
         EXPECT_EQ(page->Pattern(), text);
-        EXPECT_EQ(page->sldSwirl->Value(), 0);
-        EXPECT_FALSE(page->picPicture->isHidden()) << "the art work stays on show";
+        EXPECT_EQ(control<Zbslider>(*page, "sldSwirl").Value(), 0);
+        EXPECT_FALSE(control<EfxPictureBox>(*page, "picPicture").isHidden()) << "the art work stays on show";
     }
 }
 
@@ -236,7 +244,7 @@ TEST_F(EfxTest, MakingArtWorkOfADesignOfNoValidSizeRunsNoChain) {
     EXPECT_THAT(reported, ElementsAre(30)) << "one message";
     EXPECT_EQ(chainObjects, 1) << "no chain ran";
     EXPECT_EQ(page->Workpicture().image(), shown);
-    EXPECT_FALSE(page->picPicture->isHidden());
+    EXPECT_FALSE(control<EfxPictureBox>(*page, "picPicture").isHidden());
 }
 
 TEST_F(EfxTest, ResetEffectsSetsBackOnlyItsOwnControls) {
@@ -245,7 +253,7 @@ TEST_F(EfxTest, ResetEffectsSetsBackOnlyItsOwnControls) {
         box->setChecked(true);
     for (auto* slider : page->findChildren<Zbslider*>())
         slider->setValue(1);
-    page->optSwirl(artwork::SwirlClockwise).setChecked(true);
+    control<QRadioButton>(*page, "optSwirl", artwork::SwirlClockwise).setChecked(true);
     page->ResetEffects();
 
     Strings unticked;
@@ -259,16 +267,17 @@ TEST_F(EfxTest, ResetEffectsSetsBackOnlyItsOwnControls) {
         if (slider->Value() == 0)
             atZero.push_back(slider->objectName().toStdString());
     EXPECT_THAT(atZero, testing::UnorderedElementsAre("sld3dcolorize", "sldSwirl", "sldBorder", "sldRotate"));
-    EXPECT_TRUE(page->optSwirl(artwork::SwirlAntiClockwise).isChecked());
+    EXPECT_TRUE(control<QRadioButton>(*page, "optSwirl", artwork::SwirlAntiClockwise).isChecked());
 }
 
 TEST_F(EfxTest, ThePanelFillsThePageAndTheFramesStayAbove) {
     makePage();
     page->show();
     page->resize(900, 600);
-    EXPECT_EQ(page->ZbscrollPanel1->geometry(), QRect(0, 0, 900, 600));
-    EXPECT_EQ(page->frColorize->parentWidget(), page.get());
-    EXPECT_EQ(page->picPicture->parentWidget(), page->ZbscrollPanel1);
+    EXPECT_EQ(control<ZbscrollPanel>(*page, "ZbscrollPanel1").geometry(), QRect(0, 0, 900, 600));
+    EXPECT_EQ(control<QGroupBox>(*page, "frColorize").parentWidget(), page.get());
+    EXPECT_EQ(control<EfxPictureBox>(*page, "picPicture").parentWidget(),
+              &control<ZbscrollPanel>(*page, "ZbscrollPanel1"));
     // Before any art work the copy is the empty picture box at its first size.
     EXPECT_EQ(shownArtWork().size(), QSize(500, 500));
 }

@@ -4,7 +4,7 @@
 #include "artwork/ImportPictureBox.h"
 #include "artwork/frmImportPicture.h"
 #include "core/ui/tests/FakeMainWindow.h"
-#include "imaging/ZbpictureBoxParts.h"
+#include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/BuiltImageServer.h"

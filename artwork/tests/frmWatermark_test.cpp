@@ -1,10 +1,11 @@
 // The watermark dialog: where its marks come from, sizing, placing and
-// applying them, Undo, OK and Cancel, and the page's Watermark command.
+// applying them, Undo, OK and Cancel.
 #include "artwork/EfxPictureBox.h"
 #include "artwork/WatermarkMarkBox.h"
 #include "artwork/frmWatermark.h"
-#include "artwork/tests/PresentationFixture.h"
-#include "imaging/ZbpictureBox.h"
+#include "artwork/tests/WatermarkFakes.h"
+#include "core/ui/tests/FakeMainWindow.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/ImageBytes.h"
@@ -17,10 +18,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <gtest/gtest.h>
 
 using presentationtest::fakeAnswer;
 using presentationtest::portfolioOf;
-using presentationtest::PresentationTest;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -319,67 +320,4 @@ TEST_F(WatermarkTest, CancelAndExitEndWithoutOK) {
     EXPECT_FALSE(dialog->OK);
     EXPECT_EQ(dialog->windowTitle(), "Watermark Wondra!");
     EXPECT_EQ(dialog->mnuFileOpen->shortcut(), QKeySequence("Ctrl+O"));
-}
-
-TEST_F(PresentationTest, WatermarkOKMakesTheStampedPictureTheSource) {
-    makePage();
-    page->Initialize();
-    window.pagePortfolio = portfolioOf({"mark"});
-    window.pagePortfolioItems = 1;
-    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
-    page->sldWidth->setValue(160);
-    page->sldHeight->setValue(120);
-    QSize given;
-    inDialog = [&](frmWatermark& dialog) {
-        given = dialog.Workpicture.image().size();
-        dialog.PickMark(0);
-        dialog.ApplyMark();
-        dialog.mnuFileUseCurrent->setChecked(true);
-        dialog.UseCurrentPortfolio = true;
-        dialog.AcceptPicture();
-    };
-    server->reset();
-    page->ToolLeftSelect(1);
-    EXPECT_EQ(given, QSize(160, 120)) << "the source fitted to the box";
-    EXPECT_EQ(server->described()[0], "imh08(120, len, @in, 10, 160)");
-    EXPECT_TRUE(page->UseCurrentPortfolio());
-    // The stamped picture is the new source and was framed.
-    const auto& frame = server->calls.back();
-    ASSERT_EQ(frame.method, "imh03");
-    EXPECT_TRUE(page->Dirty());
-}
-
-TEST_F(PresentationTest, WatermarkCancelKeepsTheSourceButRemembersAChosenFile) {
-    makePage();
-    page->Initialize();
-    window.portfolioFiles = {{"/chosen.vjPort", portfolioOf({"mark"})}};
-    window.promptedPortfolio = "/chosen.vjPort";
-    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
-    inDialog = [](frmWatermark& dialog) {
-        dialog.OpenWatermarkPortfolio();
-        dialog.reject();
-    };
-    page->Watermark();
-    EXPECT_EQ(page->WatermarkPortfolio(), "/chosen.vjPort");
-    EXPECT_FALSE(page->UseCurrentPortfolio());
-    EXPECT_FALSE(page->Dirty()) << "nothing was rendered";
-    server->reset();
-    page->Apply();
-    const QImage source = testsupport::decodedImage(server->calls[0].text(2));
-    EXPECT_EQ(source.size(), QSize(30, 20)) << "the source as it was";
-    EXPECT_EQ(source.pixelColor(0, 0), QColor(Qt::red));
-}
-
-TEST_F(PresentationTest, AWatermarkWhoseSourceCannotBeFittedIsReported) {
-    makePage();
-    page->Initialize();
-    page->Watermark();
-    EXPECT_EQ(dialogsShown, 0) << "no source: nothing happens";
-    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
-    server->failingCall = server->calls.size() + 1;
-    page->Watermark();
-    EXPECT_EQ(dialogsShown, 0);
-    ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0].code, 10);
-    EXPECT_EQ(window.statusText, "");
 }

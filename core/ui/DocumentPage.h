@@ -2,6 +2,7 @@
 
 #include "platform/gui/Picture.h"
 
+#include <QObject>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,23 @@ inline constexpr int16_t MosaicTab = 2;
 inline constexpr int16_t PortfolioTab = 3;
 inline constexpr int16_t PresentationTab = 4;
 inline constexpr int16_t PageCount = 5;
+
+// What a page announces to the main window: each signal says that something
+// its menu items show may have changed, so that the items (and their
+// shortcuts) follow the page as it changes instead of the window asking every
+// page on every key.
+class PageNotifier : public QObject {
+    Q_OBJECT
+
+signals:
+    // What the page holds changed: whether it has a picture (HasWork), its
+    // design, or the number of its items, parents or tiles.
+    void workChanged();
+    // The selected item, parent or tile changed.
+    void selectionChanged();
+    // Whether the page can undo or redo changed.
+    void historyChanged();
+};
 
 class DocumentPage {
 public:
@@ -51,6 +69,15 @@ public:
     // Whether that picture is art work (scaled smoothly) rather than a grid
     // design (scaled plainly, so cells stay sharp).
     virtual bool WorkpictureIsArtWork() const = 0;
+    // Whether Workpicture would give a picture, answered without making one
+    // (a mosaic's picture is composed from all its tiles).
+    virtual bool HasWork() const = 0;
+
+    // The page's announcements; the page emits them, the window follows them.
+    PageNotifier& Notifier() { return notifier_; }
+
+private:
+    PageNotifier notifier_;
 };
 
 // A page drawing grid lines over its picture (Grid Design, Mosaic).

@@ -59,25 +59,11 @@ std::string codeText(int16_t code, const std::vector<Variant>& details) {
 
 } // namespace
 
-void BeginBusy(MainWindowBusy& window) {
-    window.SetEnabled(false);
-    window.SetMousePointer(HourglassPointer);
-}
-
-void EndBusy(MainWindowBusy& window) {
-    window.SetEnabled(true);
-    window.SetMousePointer(DefaultPointer);
-}
-
 void BeginBusy() { BeginBusy(MainWindow()); }
 
 void EndBusy() { EndBusy(MainWindow()); }
 
-BusyGuard::BusyGuard(MainWindowBusy& window) : window_(window) { BeginBusy(window_); }
-
 BusyGuard::BusyGuard() : BusyGuard(MainWindow()) {}
-
-BusyGuard::~BusyGuard() { EndBusy(window_); }
 
 bool MessageDialog(const std::string& Message, const std::string& Title, bool OKonly, bool YesNo) {
     return platform::gui::runMessageDialog(Message, Title, OKonly, YesNo);

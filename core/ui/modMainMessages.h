@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Variant.h"
+#include "core/ui/MainWindowRoles.h"
 
 #include <cstdint>
 #include <string>
@@ -10,12 +11,18 @@
 // user messages.
 namespace modMain {
 
-class MainWindowBusy;
-
 // Disables the window with the hourglass pointer, and restores it. There is
-// no count: the first EndBusy ends any number of BeginBusy calls.
-void BeginBusy(MainWindowBusy& window);
-void EndBusy(MainWindowBusy& window);
+// no count: the first EndBusy ends any number of BeginBusy calls. (Defined
+// here, on the role alone, so that models keep a window busy without linking
+// the window services.)
+inline void BeginBusy(MainWindowBusy& window) {
+    window.SetEnabled(false);
+    window.SetMousePointer(HourglassPointer);
+}
+inline void EndBusy(MainWindowBusy& window) {
+    window.SetEnabled(true);
+    window.SetMousePointer(DefaultPointer);
+}
 // The same on the registered main window; both raise ObjectVariableNotSet
 // (91) when no main window is registered.
 void BeginBusy();
@@ -28,11 +35,11 @@ void EndBusy();
 // the guard.
 class BusyGuard {
 public:
-    explicit BusyGuard(MainWindowBusy& window);
+    explicit BusyGuard(MainWindowBusy& window) : window_(window) { BeginBusy(window_); }
     // On the registered main window; ObjectVariableNotSet (91), with nothing
     // changed, when there is none.
     BusyGuard();
-    ~BusyGuard();
+    ~BusyGuard() { EndBusy(window_); }
     BusyGuard(const BusyGuard&) = delete;
     BusyGuard& operator=(const BusyGuard&) = delete;
 

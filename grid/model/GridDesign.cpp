@@ -1,5 +1,5 @@
-// The page's life: set-up, loading a design, the view, the tool bars, the
-// settings and the page colour.
+// The page's life: set-up, loading a design, the view, what the tools offer,
+// the settings and the page colour.
 #include "grid/model/GridDesign.h"
 
 #include "core/model/Variant.h"
@@ -9,53 +9,13 @@
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
 
-#include <span>
-
-using modMain::ToolBar;
-
 namespace {
-
-// One button of a tool bar: its picture's number in the bar's picture list,
-// or 0 for a separator.
-struct ButtonSpec {
-    int16_t picture;
-    const char* toolTip;
-};
-
-constexpr ButtonSpec TopBar[] = {
-    {1, "Open design..."}, {2, "Save design..."}, {3, "Print"},   {0, ""},
-    {4, "Send to"},        {5, "New design"},     {6, "Palette"}, {0, ""},
-    {7, "Copy"},           {8, "Paste"},          {0, ""},        {9, "Wondras!"},
-};
-
-constexpr ButtonSpec LeftBar[] = {
-    {0, ""},         {1, "Pen"},   {2, "Line"},     {3, "Box"},
-    {4, "Round"},    {0, ""},      {5, "Text"},     {6, "Dings"},
-    {7, "Symmetry"}, {8, "Roll"},  {9, "Gradient"}, {0, ""},
-    {10, "Undo"},    {11, "Redo"}, {0, ""},         {12, "Show/Hide grid"},
-};
 
 constexpr int16_t DefaultSide = 8;
 // Text and symbol stamps need room: the dialogs are offered from 8 x 8 on.
 constexpr int16_t StampSide = 8;
 constexpr const char* FirstDesignColor = "lightsteelblue";
 constexpr const char* GridSection = "Grid";
-
-template <typename PictureOf>
-void programBar(ToolBar& bar, std::span<const ButtonSpec> buttons, PictureOf pictureOf) {
-    bar.setBarVisible(false);
-    bar.setButtons(static_cast<int16_t>(buttons.size()));
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        const auto index = static_cast<int16_t>(i);
-        if (buttons[i].picture == 0) {
-            bar.setButtonSeparator(index, true);
-            continue;
-        }
-        bar.setButtonPicture(index, pictureOf(buttons[i].picture));
-        bar.setButtonToolTipText(index, buttons[i].toolTip);
-    }
-    bar.setBarVisible(true);
-}
 
 // A stored side, or 8 for one that is no number or lies outside 1 to 150.
 int16_t storedSide(const std::string& key) {
@@ -87,8 +47,6 @@ GridDesign::GridDesign(GridDesignServices services, GridDesignSink& sink)
       pageBackColor_(backColor_), currentColor_(platform::gui::colorValue(255, 255, 255)) {}
 
 void GridDesign::Initialize() {
-    pageVisible_ = true;
-    programToolBars();
     if (!setUpDone_) {
         firstTimeSetup();
         setUpDone_ = true;
@@ -100,17 +58,6 @@ bool GridDesign::Terminate() {
     modMain::WriteSetting(GridSection, "GridWidth", std::to_string(width_));
     modMain::WriteSetting(GridSection, "GridHeight", std::to_string(height_));
     return true;
-}
-
-void GridDesign::programToolBars() {
-    programBar(services_.toolBars.ToolTop(), TopBar,
-               [&](int16_t number) { return services_.toolPictures.TopBarPicture(number); });
-    programBar(services_.toolBars.ToolLeft(), LeftBar,
-               [&](int16_t number) { return services_.toolPictures.LeftBarPicture(number); });
-    services_.toolBars.ToolRight().setButtons(0);
-    // The bar was rebuilt: the stamp tools' state must be set again, not only
-    // when a design loads.
-    applyTextAndDingsRule();
 }
 
 void GridDesign::firstTimeSetup() {
@@ -145,7 +92,7 @@ void GridDesign::loadDesign(const modMain::KeyValueList& values, int16_t width, 
         design_.cls();
         modMain::PatternValuesToPicture(values, width_, height_, design_);
         redrawView();
-        applyTextAndDingsRule();
+        toolStatesMayHaveChanged();
         chooseTool(PenTool);
         // The first snapshot holds the new design's kept lines: with those of
         // the design before, the next snapshot point would store a snapshot
@@ -203,20 +150,16 @@ bool GridDesign::CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, in
     return true;
 }
 
-void GridDesign::applyTextAndDingsRule() {
-    const bool tooSmall = width_ < StampSide || height_ < StampSide;
-    writeLeftButtonDisabled(TextTool, tooSmall);
-    writeLeftButtonDisabled(DingsTool, tooSmall);
+GridToolStates GridDesign::ToolStates() const {
+    return {.stampTools = width_ >= StampSide && height_ >= StampSide, .undo = undoEnabled_, .redo = redoEnabled_};
 }
 
-void GridDesign::writeLeftButtonDisabled(int32_t index, bool disabled) {
-    if (!pageVisible_)
+void GridDesign::toolStatesMayHaveChanged() {
+    const GridToolStates states = ToolStates();
+    if (states == toldToolStates_)
         return;
-    // A missing or changed tool bar never stops the page.
-    try {
-        services_.toolBars.ToolLeft().setButtonDisabled(static_cast<int16_t>(index), disabled);
-    } catch (const RunTimeError&) {
-    }
+    toldToolStates_ = states;
+    sink_.ToolStatesChanged();
 }
 
 std::string GridDesign::FrameCaption() const {

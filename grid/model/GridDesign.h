@@ -17,9 +17,10 @@
 // GridHeight cells, one pixel per cell), the magnified view image with its
 // grid lines, the drawing tools and the pointer handling, the undo history,
 // the exchange of the design as pattern text and as a picture, the page's
-// tool-bar tables and settings. The page widget is a thin view over it: it
-// passes pointer, focus and tool-bar input in, shows View() and Overlays(),
-// and turns the sink's calls into signals and repaints.
+// settings and what its tools offer. The page widget is a thin view over it:
+// it passes pointer, focus and tool-bar input in, shows View(), Overlays()
+// and ToolStates() (on the window's tool bars), and turns the sink's calls
+// into signals and repaints.
 class GridDesign : public DesignPicture {
 public:
     // Buttons of the left tool bar, as ToolLeftSelect receives them.
@@ -54,8 +55,8 @@ public:
     void SetDrawingDialogs(GridDrawingDialogs* dialogs) { services_.drawingDialogs = dialogs; }
 
     // ---- The page contract with the main window
-    // The page is being shown: programs the three tool bars (the first time
-    // also sets the page up with a blank design of the stored size).
+    // The page is being shown: the first time sets the page up with a blank
+    // design of the stored size.
     void Initialize();
     // Stores the design's size for the next start; always true.
     bool Terminate();
@@ -63,11 +64,9 @@ public:
     void ToolLeftSelect(int32_t Tool);
     int32_t BackColor() const { return backColor_; }
     void SetBackColor(int32_t color);
-    // The page tells when it is hidden (Initialize shows it): the shared
-    // tool bars belong to the page that is shown, so a hidden page keeps its
-    // button states to itself.
-    void SetPageVisible(bool visible) { pageVisible_ = visible; }
-    bool PageVisible() const { return pageVisible_; }
+    // What the left tool bar's Text, Dings, Undo and Redo buttons offer now;
+    // the sink hears of every change (ToolStatesChanged).
+    GridToolStates ToolStates() const;
 
     // ---- The design and its view
     // True until the host says otherwise: the first set-up keeps what the
@@ -200,9 +199,8 @@ private:
     // otherwise the sink asks.
     bool mayReplaceDesign();
     void redrawView();
-    void programToolBars();
-    void applyTextAndDingsRule();
-    void writeLeftButtonDisabled(int32_t index, bool disabled);
+    // Tells the sink when ToolStates() differs from what it last told.
+    void toolStatesMayHaveChanged();
 
     // History
     void resetHistory();
@@ -239,7 +237,6 @@ private:
     int16_t height_ = 0;
 
     bool setUpDone_ = false;
-    bool pageVisible_ = false;
     int32_t backColor_;
     int32_t pageBackColor_;
 
@@ -263,8 +260,8 @@ private:
     GridHistory history_;
     bool replaying_ = false;
     bool changePending_ = false;
-    // The Undo and Redo buttons as this page shows them; the shared bar
-    // carries them only while the page is shown.
+    // Whether Undo and Redo are offered.
     bool undoEnabled_ = false;
     bool redoEnabled_ = false;
+    GridToolStates toldToolStates_;
 };

@@ -1,5 +1,5 @@
-// The undo history: snapshots, steps back and forward, and the Undo and Redo
-// buttons.
+// The undo history: snapshots, steps back and forward, and whether Undo and
+// Redo are offered.
 #include "grid/model/GridDesign.h"
 
 #include <QScopedValueRollback>
@@ -51,12 +51,12 @@ void GridDesign::StepThruHistory(int32_t Where) {
 }
 
 void GridDesign::markChangePending() {
+    const bool changed = !undoEnabled_;
     changePending_ = true;
-    // Pen strokes come with every pointer move: tell the bar once.
-    if (undoEnabled_)
-        return;
     undoEnabled_ = true;
-    writeLeftButtonDisabled(UndoButton, false);
+    toolStatesMayHaveChanged();
+    if (changed)
+        sink_.HistoryChanged();
 }
 
 void GridDesign::restoreHistoryButtons() {
@@ -69,8 +69,10 @@ void GridDesign::setHistoryButtons(size_t position, size_t highest) {
 }
 
 void GridDesign::setHistoryButtonStates(bool undo, bool redo) {
+    const bool changed = undo != undoEnabled_ || redo != redoEnabled_;
     undoEnabled_ = undo;
     redoEnabled_ = redo;
-    writeLeftButtonDisabled(UndoButton, !undo);
-    writeLeftButtonDisabled(RedoButton, !redo);
+    toolStatesMayHaveChanged();
+    if (changed)
+        sink_.HistoryChanged();
 }

@@ -1,17 +1,26 @@
 #pragma once
 
 #include "core/services/ImageServer.h"
-#include "core/ui/MainWindowRoles.h"
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
 #include <string>
 
-// What the design grid's model needs from the program around it. The roles of
-// the main window (status line, tool bars) are its plain interfaces from
-// core/ui, which the model includes but does not link; the rest are small
-// interfaces defined here, which the page implements over the real dialogs
-// and services and tests replace with recorders.
+// What the design grid's model needs from the program around it: small
+// interfaces defined here, which the page implements over the main window,
+// the real dialogs and services, and tests replace with recorders. The
+// window's tool bars are the page's: the model only tells what its tools
+// offer (GridDesign::ToolStates).
+
+// The program's one progress text, on the main window's status line.
+class GridStatusLine {
+public:
+    // Shows the text at once; the empty text clears it.
+    virtual void SetStatusText(const std::string& text) = 0;
+
+protected:
+    ~GridStatusLine() = default;
+};
 
 // The program's busy state (the main window disabled with the hourglass).
 class GridBusy {
@@ -101,7 +110,7 @@ protected:
 
 // The pictures of the page's tool-bar buttons: Number from 1 in each bar's
 // picture list (9 for the top bar, 12 for the left bar, whose first four are
-// also the current-tool icons).
+// also the current-tool icons the model shows).
 class GridToolPictures {
 public:
     virtual platform::gui::Picture TopBarPicture(int16_t Number) const = 0;
@@ -113,8 +122,7 @@ protected:
 
 // Everything the model is given when it is made.
 struct GridDesignServices {
-    modMain::MainWindowStatus& status;
-    modMain::MainWindowToolBars& toolBars;
+    GridStatusLine& status;
     GridBusy& busy;
     GridMessages& messages;
     GridColorDialog& colorDialog;

@@ -45,6 +45,12 @@ public:
     // The page's back colour (BackColor()) for the page, its panel, frames
     // and palette strip.
     virtual void BackColorChanged() = 0;
+    // What the tools offer (ToolStates()) changed: a design of another size,
+    // a snapshot, a step through the history or a stroke not yet recorded.
+    virtual void ToolStatesChanged() = 0;
+    // Whether the design can be undone or redone (CanUndo(), CanRedo())
+    // changed.
+    virtual void HistoryChanged() = 0;
 
     // The palette strip: its set-up, and a rebuild from the shared palette,
     // after which the strip announces its current colour back to the model

@@ -51,6 +51,16 @@ struct DesignFrameLayout {
     QSize frame;
 };
 
+// What the design offers of its tools now, for the page's tool bar: the Text
+// and Dings tools (from 8 x 8 cells on), Undo and Redo.
+struct GridToolStates {
+    bool stampTools = false;
+    bool undo = false;
+    bool redo = false;
+
+    bool operator==(const GridToolStates&) const = default;
+};
+
 // The items of the view's pop-up menu.
 enum class GridPopupCommand {
     Copy,

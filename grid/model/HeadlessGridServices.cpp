@@ -8,5 +8,5 @@ constexpr int32_t GridLineColor = 0xAAAAAA;
 } // namespace
 
 GridDesignServices HeadlessGridServices::services(core::ImageServer imageServer) {
-    return {*this, *this, *this, *this, *this, *this, *this, nullptr, std::move(imageServer), GridLineColor};
+    return {*this, *this, *this, *this, *this, *this, nullptr, std::move(imageServer), GridLineColor};
 }

@@ -6,11 +6,10 @@
 
 // Everything a design model needs, for programs that only load, change and
 // give back designs without any window (fuzzing, benchmarks): no status
-// line, tool bars that keep nothing, no busy state, dialogs that are always
-// cancelled, no pictures, and a sink that ignores everything. The messages
-// the model reports are kept in reportedErrors.
-class HeadlessGridServices : public modMain::MainWindowStatus,
-                             public modMain::MainWindowToolBars,
+// line, no busy state, dialogs that are always cancelled, no pictures, and a
+// sink that ignores everything. The messages the model reports are kept in
+// reportedErrors.
+class HeadlessGridServices : public GridStatusLine,
                              public GridBusy,
                              public GridMessages,
                              public GridColorDialog,
@@ -22,11 +21,7 @@ public:
     // default) and the program's grid-line colour.
     GridDesignServices services(core::ImageServer imageServer = core::ImageServer());
 
-    std::string StatusText() const override { return {}; }
     void SetStatusText(const std::string&) override {}
-    modMain::ToolBar& ToolTop() override { return bar_; }
-    modMain::ToolBar& ToolLeft() override { return bar_; }
-    modMain::ToolBar& ToolRight() override { return bar_; }
     void BeginBusy() override {}
     void EndBusy() override {}
     void ReportError(int16_t Code) override { reportedErrors.push_back(Code); }
@@ -57,6 +52,8 @@ public:
     void CurrentColorChanged() override {}
     void ViewPointerChanged() override {}
     void BackColorChanged() override {}
+    void ToolStatesChanged() override {}
+    void HistoryChanged() override {}
     void ConfigurePalette(int16_t, bool) override {}
     void ShowPalette() override {}
     void ShowPopupMenu() override {}
@@ -64,27 +61,4 @@ public:
     bool MayReplaceDesign() override { return true; }
 
     std::vector<int16_t> reportedErrors;
-
-private:
-    // A bar of no buttons that takes every setting and keeps none.
-    class NoToolBar : public modMain::ToolBar {
-    public:
-        int16_t Buttons() const override { return 0; }
-        void setButtons(int16_t) override {}
-        void setButtonPicture(int16_t, const platform::gui::Picture&) override {}
-        void setButtonSeparator(int16_t, bool) override {}
-        void setButtonToolTipText(int16_t, const std::string&) override {}
-        bool ButtonDisabled(int16_t) const override { return false; }
-        void setButtonDisabled(int16_t, bool) override {}
-        bool isBarVisible() const override { return false; }
-        void setBarVisible(bool) override {}
-        float ButtonTop() const override { return 0; }
-        float ButtonBottom() const override { return 0; }
-        float ButtonLeft() const override { return 0; }
-        float ButtonWidth() const override { return 0; }
-        float ButtonHeight() const override { return 0; }
-        int16_t CurrentButton() const override { return -1; }
-    };
-
-    NoToolBar bar_;
 };

@@ -2,6 +2,7 @@
 // tags and arrows, and one click signal carrying the tag.
 #include "grid/DirectionPad.h"
 
+#include "testsupport/NamedControl.h"
 #include "platform/gui/Screen.h"
 #include "widgets/ShapeControl.h"
 
@@ -10,6 +11,9 @@
 
 #include <string>
 #include <vector>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 namespace {
 
@@ -28,14 +32,14 @@ struct Expected {
 void expectPad(const std::array<PadDirection, 8>& order, const std::vector<Expected>& expected) {
     DirectionPad pad(order);
     EXPECT_EQ(pad.size(), QSize(64, 64));
-    EXPECT_EQ(pad.shpMiddle->geometry(), QRect(24, 24, 16, 16));
-    EXPECT_EQ(pad.shpMiddle->FillColor(), 0x0080FFFF);
+    EXPECT_EQ(named<ShapeControl>(pad, "shpMiddle")->geometry(), QRect(24, 24, 16, 16));
+    EXPECT_EQ(named<ShapeControl>(pad, "shpMiddle")->FillColor(), 0x0080FFFF);
     std::vector<std::string> clicked;
     QObject::connect(&pad, &DirectionPad::Click, [&](const std::string& tag) { clicked.push_back(tag); });
     for (size_t index = 0; index < expected.size(); ++index) {
         const Expected& e = expected[index];
         SCOPED_TRACE(e.tag);
-        QPushButton* button = pad.cmdDirection[index];
+        QPushButton* button = namedArray<QPushButton>(pad, "cmdDirection")[index];
         EXPECT_EQ(button->property("Tag").toString(), e.tag);
         EXPECT_EQ(button->text(), QString::fromUtf16(e.arrow));
         EXPECT_EQ(button->geometry(), e.place);

@@ -2,6 +2,7 @@
 
 #include "core/ui/HelpFile.h"
 #include "core/ui/tests/ModalDialogDriver.h"
+#include "testsupport/NamedControl.h"
 #include "grid/tests/PaletteTestSupport.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunTimeError.h"
@@ -13,6 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 namespace {
 
@@ -63,7 +67,8 @@ TEST_F(DozudorTest, OKGivesTheChosenColourAndTheDialogsHelpFileOnlyWhileItShows)
     Dozudor component(nullptr, {&help, &files, &colors});
     component.setCaption("Palette Wondra!");
     component.setColor(0x0000FF);
-    EXPECT_TRUE(showAnswering(component, [](frmColorPicker& picker) { picker.cmdOK->click(); }));
+    EXPECT_TRUE(
+        showAnswering(component, [](frmColorPicker& picker) { named<QPushButton>(picker, "cmdOK")->click(); }));
     EXPECT_EQ(component.Color(), 0x0000FF);
     EXPECT_EQ(seenHelpFile, "/opt/tesselo/DozudorPickerUser.chm");
     EXPECT_EQ(seenTitle, "Palette Wondra!");
@@ -73,7 +78,7 @@ TEST_F(DozudorTest, OKGivesTheChosenColourAndTheDialogsHelpFileOnlyWhileItShows)
     EXPECT_TRUE(showAnswering(component, [](frmColorPicker& picker) {
         EXPECT_EQ(picker.OLEcolor(), 0x0000FF);
         picker.setOLEcolor(0x123456);
-        picker.cmdOK->click();
+        named<QPushButton>(picker, "cmdOK")->click();
     }));
     EXPECT_EQ(component.Color(), 0x123456);
 }
@@ -84,7 +89,7 @@ TEST_F(DozudorTest, ACancelKeepsTheColourButThePalettesEdits) {
     EXPECT_FALSE(showAnswering(component, [](frmColorPicker& picker) {
         picker.setOLEcolor(0x123456);
         picker.AddColor(0x123456, "mine");
-        picker.cmdCancel->click();
+        named<QPushButton>(picker, "cmdCancel")->click();
     }));
     EXPECT_EQ(component.Color(), 0x00FF00);
     EXPECT_EQ(component.CurrentPalette().size(), 9u);
@@ -99,7 +104,7 @@ TEST_F(DozudorTest, WithCancelErrorACancelRaises32755AfterTheHelpFileIsBack) {
     component.setCancelError(true);
     component.setColor(7);
     try {
-        showAnswering(component, [](frmColorPicker& picker) { picker.cmdCancel->click(); });
+        showAnswering(component, [](frmColorPicker& picker) { named<QPushButton>(picker, "cmdCancel")->click(); });
         FAIL() << "no error";
     } catch (const RunTimeError& error) {
         EXPECT_EQ(error.number(), 32755);
@@ -107,7 +112,8 @@ TEST_F(DozudorTest, WithCancelErrorACancelRaises32755AfterTheHelpFileIsBack) {
     }
     EXPECT_EQ(component.Color(), 7);
     EXPECT_EQ(modMain::CurrentHelpFile(), "/opt/tesselo/vj.chm");
-    EXPECT_TRUE(showAnswering(component, [](frmColorPicker& picker) { picker.cmdOK->click(); }));
+    EXPECT_TRUE(
+        showAnswering(component, [](frmColorPicker& picker) { named<QPushButton>(picker, "cmdOK")->click(); }));
 }
 
 TEST_F(DozudorTest, AddedColoursAreCaptionedByNameElseByColourAndNeverTwice) {
@@ -156,12 +162,12 @@ TEST_F(DozudorTest, TheWindowsColourRoleConfirmsOrLeavesTheColour) {
     int32_t color = 0x0000FF;
     QTimer::singleShot(0, &picker, [&] {
         picker.setOLEcolor(0x00FF00);
-        picker.cmdOK->click();
+        named<QPushButton>(picker, "cmdOK")->click();
     });
     EXPECT_TRUE(ChooseColor(component, color));
     EXPECT_EQ(color, 0x00FF00);
 
-    QTimer::singleShot(0, &picker, [&] { picker.cmdCancel->click(); });
+    QTimer::singleShot(0, &picker, [&] { named<QPushButton>(picker, "cmdCancel")->click(); });
     EXPECT_FALSE(ChooseColor(component, color));
     EXPECT_EQ(color, 0x00FF00);
 }

@@ -10,6 +10,7 @@
 #include "grid/frmSymmetry.h"
 #include "grid/model/tests/GridDesignFixture.h"
 #include "grid/tests/DrawingDialogTestSupport.h"
+#include "testsupport/NamedControl.h"
 #include "platform/gui/ColorValue.h"
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/ImageBytes.h"
@@ -21,6 +22,9 @@
 
 #include <functional>
 #include <optional>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 using testing::ElementsAre;
 
@@ -144,8 +148,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(testsupport::registerBuiltImageServer());
         painterServer = {};
-        design = std::make_unique<GridDesign>(GridDesignServices{fakes, fakes, fakes, fakes, fakes, fakes, fakes,
-                                                                 &later, core::ImageServer(), gridcolors::GridLine},
+        design = std::make_unique<GridDesign>(GridDesignServices{fakes, fakes, fakes, fakes, fakes, fakes, &later,
+                                                                 core::ImageServer(), gridcolors::GridLine},
                                               fakes);
         launcher = std::make_unique<GridDialogLauncher>(*design, &text, &symbols, gradientServices(), nullptr,
                                                         [this](QDialog& dialog) { drive(dialog); });
@@ -157,10 +161,10 @@ protected:
     void drive(QDialog& dialog) {
         dialog.show();
         if (auto* steps = qobject_cast<frmSymmetry*>(&dialog)) {
-            steps->padDirection->button(step)->click();
-            steps->cmdOK->click();
+            named<DirectionPad>(*steps, "padDirection")->button(step)->click();
+            named<QPushButton>(*steps, "cmdOK")->click();
         } else if (auto* gradient = qobject_cast<frmGradient*>(&dialog)) {
-            gradient->cmdOK->click();
+            named<QPushButton>(*gradient, "cmdOK")->click();
         }
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }

@@ -4,12 +4,18 @@
 #include "grid/Dozudor.h"
 #include "grid/Grid.h"
 #include "grid/GridView.h"
+#include "grid/Palette.h"
+#include "testsupport/NamedControl.h"
+#include "layout/ZbscrollPanel.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/SurfaceRows.h"
 
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,6 +24,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 // The "New grid" dialog: answers with the size and colour given, or cancels.
 struct ScriptedNewGridDialog : NewGridDialog {
@@ -88,13 +97,22 @@ protected:
                 maker = [this](DesignPicture& design, QWidget&) {
                     return std::make_shared<RecordingDrawingDialogs>(design, dialogCalls);
                 };
-            page_ = std::make_unique<Grid>(
-                GridPageServices{window, window, window, [this](int16_t code) { reportedErrors.push_back(code); },
-                                 dozudor, newGridDialog, maker, core::ImageServer(connection), pagecolors::GridLine});
+            page_ = MakeGridPage(window, dozudor, pagecolors::GridLine,
+                                 {.newGridDialog = &newGridDialog,
+                                  .makeDrawingDialogs = maker,
+                                  .reportError = [this](int16_t code) { reportedErrors.push_back(code); },
+                                  .imageServer = core::ImageServer(connection)});
             page_->resize(1000, 700);
         }
         return *page_;
     }
+    // Controls by their names.
+    QGroupBox& frGrid() { return *named<QGroupBox>(page(), "frGrid"); }
+    ZbscrollPanel& ZbscrollPanel1() { return *named<ZbscrollPanel>(page(), "ZbscrollPanel1"); }
+    QWidget& picCurrentColor() { return *named<QWidget>(page(), "picCurrentColor"); }
+    QLabel& picCurrentTool() { return *named<QLabel>(page(), "picCurrentTool"); }
+    Palette& Palette1() { return *named<Palette>(page(), "Palette1"); }
+    QMenu& mnuPopup() { return *named<QMenu>(page(), "mnuPopup"); }
     // The page as the window shows it for the first time: a blank 8 x 8
     // design of 62 pixels a cell.
     Grid& shown() {
@@ -102,7 +120,7 @@ protected:
         page().Initialize();
         return page();
     }
-    GridView& view() { return *page().PicGrid; }
+    GridView& view() { return *named<GridView>(page(), "PicGrid"); }
 
     // Real mouse events on the view, at the centre of cell (column, row).
     QPoint at(int column, int row) {

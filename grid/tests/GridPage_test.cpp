@@ -1,8 +1,7 @@
 // The design page: its controls and their places, the window's tool bars,
-// colours, the pictures it gives and takes, and the factory.
+// colours, the pictures it gives and takes, and the maker.
 #include "core/model/DesignContainer.h"
 #include "core/ui/tests/ModalDialogDriver.h"
-#include "grid/GridPageFactory.h"
 #include "grid/Palette.h"
 #include "grid/tests/GridPageFixture.h"
 #include "layout/ZbscrollPanel.h"
@@ -39,22 +38,24 @@ bool hasPureWhite(const QImage& image) {
 
 TEST_F(GridPageTest, ThePanelFillsThePageAndFollowsItsSize) {
     shown();
-    EXPECT_EQ(page().ZbscrollPanel1->geometry(), page().contentsRect());
+    EXPECT_EQ(ZbscrollPanel1().geometry(), page().contentsRect());
     page().resize(420, 300);
-    EXPECT_EQ(page().ZbscrollPanel1->geometry(), QRect(0, 0, 420, 300));
+    EXPECT_EQ(ZbscrollPanel1().geometry(), QRect(0, 0, 420, 300));
     // The design frame reaches beyond the panel now: it scrolls.
-    EXPECT_TRUE(page().ZbscrollPanel1->findChild<QWidget*>("Zb_HScroll1")->isVisibleTo(page().ZbscrollPanel1));
+    EXPECT_TRUE(ZbscrollPanel1()
+                    .findChild<QWidget*>("Zb_HScroll1")
+                    ->isVisibleTo(&ZbscrollPanel1()));
 }
 
 TEST_F(GridPageTest, TheFirstShowLoadsABlankDesignInTheFrameAndProgramsTheWindowsBars) {
     shown();
-    EXPECT_EQ(page().frGrid->title(), "Your design (8x8)");
-    EXPECT_EQ(page().PicGrid->geometry(), QRect(15, 15, 497, 497));
-    EXPECT_EQ(page().shpBack->geometry(), QRect(23, 23, 493, 493));
-    EXPECT_EQ(page().frGrid->geometry(), QRect(240, 0, 526, 526));
-    EXPECT_EQ(page().frCurrentColor->geometry(), QRect(2, 0, 81, 51));
-    EXPECT_EQ(page().picCurrentTool->geometry(), QRect(24, 14, 32, 32));
-    EXPECT_EQ(page().Palette1->pos(), QPoint(0, 54));
+    EXPECT_EQ(frGrid().title(), "Your design (8x8)");
+    EXPECT_EQ(view().geometry(), QRect(15, 15, 497, 497));
+    EXPECT_EQ(named<QWidget>(page(), "shpBack")->geometry(), QRect(23, 23, 493, 493));
+    EXPECT_EQ(frGrid().geometry(), QRect(240, 0, 526, 526));
+    EXPECT_EQ(named<QGroupBox>(page(), "frCurrentColor")->geometry(), QRect(2, 0, 81, 51));
+    EXPECT_EQ(picCurrentTool().geometry(), QRect(24, 14, 32, 32));
+    EXPECT_EQ(Palette1().pos(), QPoint(0, 54));
     // The view shows the design with its grid lines.
     EXPECT_EQ(shownAt(at(3, 3)), rgb(LightSteelBlue));
     EXPECT_EQ(shownAt({62, 100}), rgb(GridLine));
@@ -80,30 +81,32 @@ TEST_F(GridPageTest, TheFirstShowLoadsABlankDesignInTheFrameAndProgramsTheWindow
 
     // The strip shows the shared palette, and its first colour is the one
     // to draw with.
-    EXPECT_EQ(page().Palette1->LastIndex(), static_cast<int32_t>(dozudor.CurrentPalette().size()) - 1);
-    EXPECT_EQ(page().CurrentColor(), page().Palette1->CurrentColor);
-    EXPECT_EQ(page().picCurrentColor->toolTip().toStdString(), page().Design().CurrentColorText());
-    EXPECT_EQ(page().PicGrid->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(Palette1().LastIndex(),
+              static_cast<int32_t>(dozudor.CurrentPalette().size()) - 1);
+    EXPECT_EQ(page().CurrentColor(), Palette1().CurrentColor);
+    EXPECT_EQ(picCurrentColor().toolTip().toStdString(), page().Design().CurrentColorText());
+    EXPECT_EQ(view().cursor().shape(), Qt::BitmapCursor);
 }
 
 TEST_F(GridPageTest, BackColourReachesThePanelFramesAndStripAndTheToolIconsWhite) {
     const int32_t rosy = 0xE0E0FF;
     page().SetBackColor(rosy);
     EXPECT_EQ(page().BackColor(), rosy);
-    EXPECT_EQ(page().ZbscrollPanel1->BackColor(), rosy);
-    EXPECT_EQ(page().Palette1->BackColor(), rosy);
-    for (QWidget* frame : {page().frGrid, page().frCurrentTool, page().frCurrentColor})
+    EXPECT_EQ(ZbscrollPanel1().BackColor(), rosy);
+    EXPECT_EQ(Palette1().BackColor(), rosy);
+    for (QWidget* frame : {&frGrid(), named<QGroupBox>(page(), "frCurrentTool"),
+                           named<QGroupBox>(page(), "frCurrentColor")})
         EXPECT_EQ(frame->palette().color(QPalette::Window).rgb(), rgb(rosy));
     // No tool before the first show: no icon.
-    EXPECT_TRUE(page().picCurrentTool->pixmap().isNull());
+    EXPECT_TRUE(picCurrentTool().pixmap().isNull());
 
     shown();
-    const QImage icon = page().picCurrentTool->pixmap().toImage();
+    const QImage icon = picCurrentTool().pixmap().toImage();
     ASSERT_EQ(icon.size(), QSize(24, 24));
     EXPECT_FALSE(hasPureWhite(icon));
     EXPECT_EQ(icon.pixel(0, 0), rgb(rosy));
     page().ToolLeftSelect(GridDesign::BoxTool);
-    EXPECT_NE(page().picCurrentTool->pixmap().toImage(), icon);
+    EXPECT_NE(picCurrentTool().pixmap().toImage(), icon);
 }
 
 TEST_F(GridPageTest, TheToolBarsButtonsRaiseTheEventsAsSignals) {
@@ -132,7 +135,7 @@ TEST_F(GridPageTest, TheToolBarsButtonsRaiseTheEventsAsSignals) {
     newGridDialog.answer = ScriptedNewGridDialog::Answer{12, 5, Red};
     page().ToolTopSelect(5);
     EXPECT_EQ(newGridDialog.asked, 1);
-    EXPECT_EQ(page().frGrid->title(), "Your design (12x5)");
+    EXPECT_EQ(frGrid().title(), "Your design (12x5)");
     EXPECT_EQ(cells(Red), std::vector<std::string>(5, "############"));
 }
 
@@ -141,28 +144,28 @@ TEST_F(GridPageTest, TheSwatchAndTheFrameAndTheBackgroundTellTheStatus) {
     std::vector<std::string> updates;
     QObject::connect(&page(), &Grid::StatusUpdate, [&](std::string& status) { updates.push_back(status); });
     page().SetColor(Red);
-    QTest::mouseMove(page().picCurrentColor, {5, 5});
-    QTest::mouseMove(page().frGrid, {5, 5});
-    QTest::mouseMove(page().ZbscrollPanel1, {5, 300});
+    QTest::mouseMove(&picCurrentColor(), {5, 5});
+    QTest::mouseMove(&frGrid(), {5, 5});
+    QTest::mouseMove(&ZbscrollPanel1(), {5, 300});
     EXPECT_THAT(updates, ::testing::ElementsAre("Current color: red", "", ""));
-    EXPECT_EQ(page().picCurrentColor->toolTip(), "red");
-    EXPECT_EQ(page().picCurrentColor->palette().color(QPalette::Window).rgb(), rgb(Red));
+    EXPECT_EQ(picCurrentColor().toolTip(), "red");
+    EXPECT_EQ(picCurrentColor().palette().color(QPalette::Window).rgb(), rgb(Red));
 }
 
 TEST_F(GridPageTest, DialogToolsReachTheDialogsOnThePagesDesign) {
     shown();
     // The pen and the shape tools have pointers of their own.
-    const QImage penPointer = page().PicGrid->cursor().pixmap().toImage();
+    const QImage penPointer = view().cursor().pixmap().toImage();
     page().ToolLeftSelect(GridDesign::LineTool);
-    EXPECT_EQ(page().PicGrid->cursor().shape(), Qt::BitmapCursor);
-    EXPECT_NE(page().PicGrid->cursor().pixmap().toImage(), penPointer);
+    EXPECT_EQ(view().cursor().shape(), Qt::BitmapCursor);
+    EXPECT_NE(view().cursor().pixmap().toImage(), penPointer);
 
     for (int32_t tool = GridDesign::TextTool; tool <= GridDesign::GradientTool; ++tool)
         page().ToolLeftSelect(tool);
     EXPECT_THAT(dialogCalls, ::testing::ElementsAre("Text on 8x8", "Dings on 8x8", "Symmetry 8x8 on 8x8",
                                                     "Roll 8x8 on 8x8", "Gradient 8x8 on 8x8"));
     // The text and symbol tools leave the arrow over the view.
-    EXPECT_FALSE(page().PicGrid->testAttribute(Qt::WA_SetCursor));
+    EXPECT_FALSE(view().testAttribute(Qt::WA_SetCursor));
 }
 
 TEST_F(GridPageTest, WithoutDrawingDialogsTheDialogToolsDoNothing) {
@@ -171,7 +174,7 @@ TEST_F(GridPageTest, WithoutDrawingDialogsTheDialogToolsDoNothing) {
     for (int32_t tool = GridDesign::TextTool; tool <= GridDesign::GradientTool; ++tool)
         page().ToolLeftSelect(tool);
     EXPECT_TRUE(dialogCalls.empty());
-    EXPECT_EQ(page().PicGrid->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(view().cursor().shape(), Qt::BitmapCursor);
 }
 
 TEST_F(GridPageTest, ThePatternComesBackUnchanged) {
@@ -190,14 +193,14 @@ TEST_F(GridPageTest, ThePatternComesBackUnchanged) {
     int16_t width = 3, height = 3;
     int32_t color = Blue;
     page().CreateNewGrid(width, height, color);
-    EXPECT_EQ(page().frGrid->title(), "Your design (3x3)");
+    EXPECT_EQ(frGrid().title(), "Your design (3x3)");
     ASSERT_EQ(driver.seen.size(), 2u);
     EXPECT_EQ(driver.seen[0].message, "Save the changes to this design?");
 
     page().SetPattern(pattern);
     EXPECT_EQ(page().Pattern(), pattern);
     EXPECT_EQ(cells(Red), before);
-    EXPECT_EQ(page().frGrid->title(), "Your design (8x8)");
+    EXPECT_EQ(frGrid().title(), "Your design (8x8)");
 
     page().SetPattern("Width=0\r\nHeight=2\r\n");
     EXPECT_EQ(reportedErrors, std::vector<int16_t>({30}));
@@ -277,13 +280,13 @@ TEST_F(GridPageWithServerTest, ThePrintPictureIsTheDesignAtTheViewsSizeWithoutLi
     EXPECT_EQ(page().GridPicture().image().pixel(0, 0) & 0xFFFFFF, rgb(GridLine) & 0xFFFFFF);
 }
 
-TEST(GridPageFactoryTest, ThePageWorksOnTheWindowsRoles) {
+TEST(GridPageMakerTest, ThePageWorksOnTheWindowsRoles) {
     platform::gui::setTwipsPerPixel(15);
     FakeMainWindow window;
     Dozudor dozudor;
     ScriptedNewGridDialog newGridDialog;
     {
-        std::unique_ptr<Grid> page = MakeGridPage(window, dozudor, newGridDialog, {}, GridLine);
+        std::unique_ptr<Grid> page = MakeGridPage(window, dozudor, GridLine, {.newGridDialog = &newGridDialog});
         page->Initialize();
         EXPECT_EQ(window.toolTop.Buttons(), 12);
         EXPECT_EQ(window.statusTexts.front(), "Creating a new pattern...");

@@ -136,20 +136,20 @@ TEST_F(GridPageTest, ARightReleaseOnACellOpensThePopUpWithPasteByTheClipboard) {
     QApplication::clipboard()->clear();
     press(1, 1, Qt::RightButton);
     release(1, 1, Qt::RightButton);
-    ASSERT_TRUE(page().mnuPopup->isVisible());
-    EXPECT_THAT(itemsOf(*page().mnuPopup),
+    ASSERT_TRUE(mnuPopup().isVisible());
+    EXPECT_THAT(itemsOf(mnuPopup()),
                 ElementsAre("Copy", "Paste (off)", "Print", "-", "Add to palette", "-", "Send to/Send to Art Work",
                             "Send to/Send to Mosaic", "Send to/Send to Portfolio", "Send to/Send to Presentation"));
-    page().mnuPopup->hide();
+    mnuPopup().hide();
 
     QApplication::clipboard()->setImage(QImage(4, 4, QImage::Format_RGB32));
     press(1, 1, Qt::RightButton);
     release(1, 1, Qt::RightButton);
-    EXPECT_THAT(itemsOf(*page().mnuPopup), ::testing::Contains("Paste"));
+    EXPECT_THAT(itemsOf(mnuPopup()), ::testing::Contains("Paste"));
     for (const char* caption :
          {"Copy", "Paste", "Print", "Send to Art Work", "Send to Mosaic", "Send to Portfolio", "Send to Presentation"})
-        itemNamed(*page().mnuPopup, QString::fromLatin1(caption))->trigger();
-    page().mnuPopup->hide();
+        itemNamed(mnuPopup(), QString::fromLatin1(caption))->trigger();
+    mnuPopup().hide();
     QApplication::clipboard()->clear();
     EXPECT_THAT(raised, ElementsAre("Copy", "Paste", "Print", "SendToEfx", "AddToMosaic", "AddToPortfolio",
                                     "SendToPresentation"));
@@ -162,14 +162,15 @@ TEST_F(GridPageTest, AddToPaletteAddsTheCellsColourOnce) {
     page().SetColor(unusual);
     press(3, 3);
     release(3, 3);
-    const int32_t colours = page().Palette1->LastIndex() + 1;
+    const int32_t colours = Palette1().LastIndex() + 1;
 
     for (int time = 0; time < 2; ++time) {
         press(3, 3, Qt::RightButton);
         release(3, 3, Qt::RightButton);
-        itemNamed(*page().mnuPopup, QStringLiteral("Add to palette"))->trigger();
-        page().mnuPopup->hide();
-        EXPECT_EQ(page().Palette1->LastIndex() + 1, colours + 1); // the second time: in the palette already
+        itemNamed(mnuPopup(), QStringLiteral("Add to palette"))->trigger();
+        mnuPopup().hide();
+        EXPECT_EQ(Palette1().LastIndex() + 1,
+                  colours + 1); // the second time: in the palette already
     }
 }
 
@@ -183,7 +184,7 @@ TEST_F(GridPageTest, AShiftedRightReleaseDrawsTheLastFigureAgainInTheCurrentColo
     EXPECT_EQ(cells(Blue)[0], "........");
     press(6, 6, Qt::RightButton, Qt::ShiftModifier);
     release(6, 6, Qt::RightButton, Qt::ShiftModifier);
-    EXPECT_FALSE(page().mnuPopup->isVisible());
+    EXPECT_FALSE(mnuPopup().isVisible());
     EXPECT_EQ(cells(Blue)[0], "##......");
 }
 

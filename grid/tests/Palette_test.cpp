@@ -1,6 +1,7 @@
 #include "grid/Palette.h"
 
 #include "grid/model/PaletteModel.h"
+#include "testsupport/NamedControl.h"
 #include "grid/tests/PaletteTestSupport.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
@@ -13,6 +14,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 namespace {
 
@@ -38,8 +42,8 @@ protected:
             source.palette.emplace_back(0x010101 * (i + 1), "c" + std::to_string(i));
     }
     void press(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
-        QTest::mousePress(strip->picPal, button, keys, at);
-        QTest::mouseRelease(strip->picPal, button, keys, at);
+        QTest::mousePress(&picPal(), button, keys, at);
+        QTest::mouseRelease(&picPal(), button, keys, at);
     }
     void move(QWidget& widget, QPoint at) {
         QMouseEvent event(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -47,6 +51,10 @@ protected:
     }
 
     FakePaletteSource source;
+    // Controls by their names.
+    QWidget& picPal() const { return *named<QWidget>(*strip, "picPal"); }
+    QMenu& mnuPopup() const { return *named<QMenu>(*strip, "mnuPopup"); }
+    QGroupBox& frPal() const { return *named<QGroupBox>(*strip, "frPal"); }
     std::unique_ptr<Palette> strip;
 };
 
@@ -54,11 +62,11 @@ TEST_F(PaletteStripTest, ShowDrawsTheCellsCaptionsTheFrameAndAnnouncesTheSmalles
     QSignalSpy announced(strip.get(), &Palette::NewCurrentColor);
     strip->CurrentColor = 0x123456;
     strip->Show();
-    EXPECT_EQ(strip->frPal->title(), "Palette (Default)");
-    EXPECT_EQ(strip->picPal->size(), QSize(160, 20));
-    EXPECT_EQ(strip->frPal->size(), QSize(180, 50));
+    EXPECT_EQ(frPal().title(), "Palette (Default)");
+    EXPECT_EQ(picPal().size(), QSize(160, 20));
+    EXPECT_EQ(frPal().size(), QSize(180, 50));
     EXPECT_EQ(strip->size(), QSize(186, 56));
-    EXPECT_EQ(strip->picPal->pos(), QPoint(8, 16));
+    EXPECT_EQ(picPal().pos(), QPoint(8, 16));
     ASSERT_EQ(announced.count(), 1);
     EXPECT_EQ(announced[0][0].value<int32_t>(), 0);
     EXPECT_EQ(strip->CurrentColor, 0);
@@ -70,11 +78,11 @@ TEST_F(PaletteStripTest, RowsOfTenWithTheEmptyCellsAndLinesInTheBackColour) {
     for (const auto& [count, size] : cases) {
         withColours(count);
         strip->Show();
-        EXPECT_EQ(strip->picPal->size(), size) << count;
+        EXPECT_EQ(picPal().size(), size) << count;
     }
     strip->setBackColor(platform::gui::colorValue(10, 20, 30));
     strip->Show();
-    const QImage image = strip->picPal->grab().toImage();
+    const QImage image = picPal().grab().toImage();
     const QRgb back = qRgb(10, 20, 30);
     EXPECT_EQ(image.pixel(0, 10), back);  // the line at the left of a row
     EXPECT_EQ(image.pixel(10, 0), back);  // the line at its top
@@ -93,7 +101,7 @@ TEST_F(PaletteStripTest, AnEmptyPaletteShowsNoCellsAndAnnouncesWhite) {
     QSignalSpy announced(strip.get(), &Palette::NewCurrentColor);
     strip->Show();
     EXPECT_EQ(strip->LastIndex(), -1);
-    EXPECT_EQ(strip->picPal->size(), QSize(0, 0));
+    EXPECT_EQ(picPal().size(), QSize(0, 0));
     ASSERT_EQ(announced.count(), 1);
     EXPECT_EQ(announced[0][0].value<int32_t>(), 0xFFFFFF);
 }
@@ -117,17 +125,17 @@ TEST_F(PaletteStripTest, ARightPressOffersRemovalOnlyWhereTheHostAllowsIt) {
     QSignalSpy removed(strip.get(), &Palette::RemoveColor);
     press({50, 10}, Qt::RightButton); // green, no pop-up
     EXPECT_EQ(strip->CurrentColor, 0x00FF00);
-    EXPECT_FALSE(strip->mnuPopup->isVisible());
+    EXPECT_FALSE(mnuPopup().isVisible());
 
     strip->ShowPopups = true;
     press({70, 10}, Qt::RightButton, Qt::ShiftModifier);
-    EXPECT_FALSE(strip->mnuPopup->isVisible());
+    EXPECT_FALSE(mnuPopup().isVisible());
     press({90, 10}, Qt::RightButton); // red
-    EXPECT_TRUE(strip->mnuPopup->isVisible());
-    ASSERT_EQ(strip->mnuPopup->actions().size(), 1);
-    EXPECT_EQ(strip->mnuPopup->actions()[0]->text(), "Remove color from palette");
-    strip->mnuPopup->actions()[0]->trigger();
-    strip->mnuPopup->hide();
+    EXPECT_TRUE(mnuPopup().isVisible());
+    ASSERT_EQ(mnuPopup().actions().size(), 1);
+    EXPECT_EQ(mnuPopup().actions()[0]->text(), "Remove color from palette");
+    mnuPopup().actions()[0]->trigger();
+    mnuPopup().hide();
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed[0][0].value<int32_t>(), 0x0000FF);
 }
@@ -135,9 +143,9 @@ TEST_F(PaletteStripTest, ARightPressOffersRemovalOnlyWhereTheHostAllowsIt) {
 TEST_F(PaletteStripTest, ThePointerShowsTheColourUnderItOnTheStatusLine) {
     strip->Show();
     QSignalSpy status(strip.get(), &Palette::StatusChange);
-    move(*strip->picPal, {90, 10});
-    move(*strip->picPal, {100, 10});
-    move(*strip->frPal, {2, 2});
+    move(picPal(), {90, 10});
+    move(picPal(), {100, 10});
+    move(frPal(), {2, 2});
     ASSERT_EQ(status.count(), 3);
     EXPECT_EQ(status[0][0].value<std::string>(), "Color: red");
     EXPECT_EQ(status[1][0].value<std::string>(), "");
@@ -145,7 +153,7 @@ TEST_F(PaletteStripTest, ThePointerShowsTheColourUnderItOnTheStatusLine) {
 
     source.palette = {{0x563412, "mine"}};
     strip->Show();
-    move(*strip->picPal, {5, 5});
+    move(picPal(), {5, 5});
     EXPECT_EQ(status.last()[0].value<std::string>(), "Color: #123456");
 }
 

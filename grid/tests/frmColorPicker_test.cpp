@@ -8,6 +8,7 @@
 #include "grid/PaletteItem.h"
 #include "grid/PaletteRowsView.h"
 #include "grid/model/PaletteFile.h"
+#include "testsupport/NamedControl.h"
 #include "grid/tests/PaletteTestSupport.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/TempDir.h"
@@ -27,6 +28,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 namespace {
 
@@ -59,19 +63,27 @@ protected:
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     }
+    // Controls by their names.
+    QListWidget& lstColorNames() const { return *named<QListWidget>(*dialog, "lstColorNames"); }
+    QLineEdit& txtOLE() const { return *named<QLineEdit>(*dialog, "txtOLE"); }
+    QLineEdit& txtRGB6digit() const { return *named<QLineEdit>(*dialog, "txtRGB6digit"); }
+    QGroupBox& frPalette() const { return *named<QGroupBox>(*dialog, "frPalette"); }
+    PaletteRowsView& Picture1() const { return *named<PaletteRowsView>(*dialog, "Picture1"); }
+    ColorPreview& picSample() const { return *named<ColorPreview>(*dialog, "picSample"); }
+    QWidget& picButtons() const { return *named<QWidget>(*dialog, "picButtons"); }
     void typeInto(QLineEdit& box, const QString& text) {
         box.setFocus();
         box.selectAll();
         QTest::keyClicks(&box, text);
     }
     // Moves the focus to a widget that does nothing with it.
-    void leaveBoxes() { dialog->cmdCancel->setFocus(); }
+    void leaveBoxes() { named<QPushButton>(*dialog, "cmdCancel")->setFocus(); }
 
     // The captions of the rows in view, top to bottom.
     std::vector<std::string> captionsInView() const {
         std::vector<std::pair<int, std::string>> items;
-        for (PaletteItem* item : dialog->Picture1->findChildren<PaletteItem*>())
-            if (item->isVisibleTo(dialog->Picture1))
+        for (PaletteItem* item : Picture1().findChildren<PaletteItem*>())
+            if (item->isVisibleTo(&Picture1()))
                 items.push_back({item->y(), item->Caption()});
         std::sort(items.begin(), items.end());
         std::vector<std::string> result;
@@ -80,13 +92,13 @@ protected:
         return result;
     }
     PaletteItem& row(int32_t k) const {
-        PaletteItem* item = dialog->Picture1->ItemOfRow(k);
+        PaletteItem* item = Picture1().ItemOfRow(k);
         if (!item)
             throw std::runtime_error("row not in view");
         return *item;
     }
     ActionLabel& action(const std::string& tag) const {
-        for (ActionLabel* label : dialog->lblPaletteActions)
+        for (ActionLabel* label : namedArray<ActionLabel>(*dialog, "lblPaletteActions"))
             if (label->Tag() == tag)
                 return *label;
         throw std::runtime_error("no action " + tag);
@@ -111,81 +123,84 @@ TEST_F(ColorPickerTest, AFreshDialogHoldsTheDefaultPaletteShownUnchanged) {
     EXPECT_EQ(captions(dialog->Palette()),
               (std::vector<std::string>{"black", "blue", "cyan", "green", "magenta", "red", "white", "yellow"}));
     EXPECT_EQ(dialog->CurrentPaletteName(), "Default");
-    EXPECT_EQ(dialog->frPalette->title(), "Palette: (default)");
+    EXPECT_EQ(frPalette().title(), "Palette: (default)");
     EXPECT_FALSE(dialog->Palette().Modified());
     EXPECT_FALSE(dialog->Cancelled);
     EXPECT_TRUE(dialog->PaletteViewShown());
-    EXPECT_EQ(dialog->lblMore[1]->text(), QString::fromUtf8("Hide your palette»"));
+    EXPECT_EQ(namedArray<ActionLabel>(*dialog, "lblMore")[1]->text(), QString::fromUtf8("Hide your palette»"));
     // White, added last, stands fifth; the part of a row below shows too.
     EXPECT_EQ(captionsInView(), (std::vector<std::string>{"cyan", "green", "magenta", "red", "white", "yellow"}));
     EXPECT_EQ(row(7).Color(), 0xFFFFFF);
     EXPECT_EQ(dialog->OLEcolor(), 0xFFFFFF);
-    EXPECT_EQ(dialog->txtOLE->text(), "16777215");
+    EXPECT_EQ(txtOLE().text(), "16777215");
 }
 
 TEST_F(ColorPickerTest, AHexTextCommittedBringsEveryViewToItsColour) {
-    typeInto(*dialog->txtRGB6digit, "#00ff00");
+    typeInto(txtRGB6digit(), "#00ff00");
     leaveBoxes();
     EXPECT_EQ(dialog->OLEcolor(), 0x00FF00);
-    ASSERT_EQ(dialog->lstColorNames->selectedItems().size(), 1);
-    EXPECT_EQ(dialog->lstColorNames->selectedItems().front()->text(), "lime");
-    EXPECT_EQ(dialog->sldRed->Value(), 0);
-    EXPECT_EQ(dialog->sldGreen->Value(), 255);
-    EXPECT_EQ(dialog->sldBlue->Value(), 0);
-    EXPECT_EQ(dialog->txtOLE->text(), "65280");
-    EXPECT_EQ(dialog->txtRGB6digit->text(), "#00FF00");
-    EXPECT_EQ(dialog->picSample->Color(), 0x00FF00);
+    ASSERT_EQ(lstColorNames().selectedItems().size(), 1);
+    EXPECT_EQ(lstColorNames().selectedItems().front()->text(), "lime");
+    EXPECT_EQ(named<Zbslider>(*dialog, "sldRed")->Value(), 0);
+    EXPECT_EQ(named<Zbslider>(*dialog, "sldGreen")->Value(), 255);
+    EXPECT_EQ(named<Zbslider>(*dialog, "sldBlue")->Value(), 0);
+    EXPECT_EQ(txtOLE().text(), "65280");
+    EXPECT_EQ(txtRGB6digit().text(), "#00FF00");
+    EXPECT_EQ(picSample().Color(), 0x00FF00);
 }
 
 TEST_F(ColorPickerTest, TheBoxesTakeOnlyTheirCharactersAndEnterCommits) {
-    typeInto(*dialog->txtRGB6digit, "x#1z2;3A=b");
-    EXPECT_EQ(dialog->txtRGB6digit->text(), "#123Ab");
-    QTest::keyClick(dialog->txtRGB6digit, Qt::Key_Return);
+    typeInto(txtRGB6digit(), "x#1z2;3A=b");
+    EXPECT_EQ(txtRGB6digit().text(), "#123Ab");
+    QTest::keyClick(&txtRGB6digit(), Qt::Key_Return);
     EXPECT_EQ(dialog->OLEcolor(), 0x0B3A12);
-    EXPECT_TRUE(dialog->txtRGB6digit->hasFocus());
+    EXPECT_TRUE(txtRGB6digit().hasFocus());
 
-    typeInto(*dialog->txtOLE, "1a2#3 ");
-    EXPECT_EQ(dialog->txtOLE->text(), "123");
-    QTest::keyClick(dialog->txtOLE, Qt::Key_Enter);
+    typeInto(txtOLE(), "1a2#3 ");
+    EXPECT_EQ(txtOLE().text(), "123");
+    QTest::keyClick(&txtOLE(), Qt::Key_Enter);
     EXPECT_EQ(dialog->OLEcolor(), 123);
 }
 
 TEST_F(ColorPickerTest, TheNumberBoxClampsToWhiteAndRestoresAnUnreadableNumber) {
-    typeInto(*dialog->txtOLE, "99999999");
+    typeInto(txtOLE(), "99999999");
     leaveBoxes();
     EXPECT_EQ(dialog->OLEcolor(), 16777215);
-    EXPECT_EQ(dialog->txtOLE->text(), "16777215");
+    EXPECT_EQ(txtOLE().text(), "16777215");
 
     dialog->setOLEcolor(65280);
-    dialog->txtOLE->setFocus();
-    dialog->txtOLE->clear();
+    txtOLE().setFocus();
+    txtOLE().clear();
     leaveBoxes();
     EXPECT_EQ(dialog->OLEcolor(), 65280);
-    EXPECT_EQ(dialog->txtOLE->text(), "65280");
+    EXPECT_EQ(txtOLE().text(), "65280");
 }
 
 TEST_F(ColorPickerTest, NamesSlidersAndRowsSetTheColour) {
-    dialog->lstColorNames->findItems("red", Qt::MatchExactly).front()->setSelected(true);
+    lstColorNames().findItems("red", Qt::MatchExactly).front()->setSelected(true);
     EXPECT_EQ(dialog->OLEcolor(), 0x0000FF);
-    EXPECT_EQ(dialog->sldRed->Value(), 255);
+    EXPECT_EQ(named<Zbslider>(*dialog, "sldRed")->Value(), 255);
 
-    dialog->sldBlue->setValue(128);
+    named<Zbslider>(*dialog, "sldBlue")->setValue(128);
     EXPECT_EQ(dialog->OLEcolor(), 0x8000FF);
-    EXPECT_TRUE(dialog->lstColorNames->selectedItems().isEmpty()); // no name for it
+    EXPECT_TRUE(lstColorNames().selectedItems().isEmpty()); // no name for it
 
     click(row(3).Swatch()); // cyan
     EXPECT_EQ(dialog->OLEcolor(), 0xFFFF00);
-    EXPECT_EQ(dialog->lstColorNames->selectedItems().front()->text(), "cyan");
+    EXPECT_EQ(lstColorNames().selectedItems().front()->text(), "cyan");
 }
 
 TEST_F(ColorPickerTest, TheOrderButtonsListTheNamesByColour) {
-    click(*dialog->optSort[2]);
-    EXPECT_EQ(dialog->lstColorNames->item(0)->text(), "white");
-    EXPECT_EQ(dialog->lstColorNames->item(dialog->lstColorNames->count() - 1)->text(), "black");
-    const int byGreen = dialog->lstColorNames->count();
-    click(*dialog->optSort[0]);
-    EXPECT_EQ(dialog->lstColorNames->item(0)->text(), "aliceblue");
-    EXPECT_GT(dialog->lstColorNames->count(), byGreen);
+    click(*namedArray<QRadioButton>(*dialog, "optSort")[2]);
+    EXPECT_EQ(lstColorNames().item(0)->text(), "white");
+    EXPECT_EQ(lstColorNames()
+                  .item(lstColorNames().count() - 1)
+                  ->text(),
+              "black");
+    const int byGreen = lstColorNames().count();
+    click(*namedArray<QRadioButton>(*dialog, "optSort")[0]);
+    EXPECT_EQ(lstColorNames().item(0)->text(), "aliceblue");
+    EXPECT_GT(lstColorNames().count(), byGreen);
 }
 
 TEST_F(ColorPickerTest, DeleteOnTheSwatchRemovesTheRowButInTheCaptionItEdits) {
@@ -237,7 +252,7 @@ TEST_F(ColorPickerTest, TypingStopsAt24CharactersButALongerCaptionCanBeShortened
 }
 
 TEST_F(ColorPickerTest, OKCancelAndTheCloseBoxOnlyHideTheDialog) {
-    dialog->cmdOK->click();
+    named<QPushButton>(*dialog, "cmdOK")->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->Cancelled);
 
@@ -249,9 +264,9 @@ TEST_F(ColorPickerTest, OKCancelAndTheCloseBoxOnlyHideTheDialog) {
     EXPECT_TRUE(dialog->Cancelled);
 
     showActive();
-    dialog->cmdOK->click();
+    named<QPushButton>(*dialog, "cmdOK")->click();
     showActive();
-    dialog->cmdCancel->click();
+    named<QPushButton>(*dialog, "cmdCancel")->click();
     EXPECT_TRUE(dialog->Cancelled);
     EXPECT_EQ(dialog->Palette().RowCount(), 8);
 }
@@ -264,18 +279,20 @@ TEST_F(ColorPickerTest, ColoursAreAddedFromTheActionTheNameListAndThePreviewShap
     EXPECT_FALSE(action("use").Underlined());
 
     dialog->setOLEcolor(0x654321);
-    click(*dialog->lstColorNames->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    click(*lstColorNames().viewport(), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(dialog->Palette().Row(1).Caption, "#214365");
-    click(*dialog->lstColorNames->viewport(), Qt::RightButton, Qt::ShiftModifier, QPoint(5, 5));
+    click(*lstColorNames().viewport(), Qt::RightButton, Qt::ShiftModifier,
+          QPoint(5, 5));
     EXPECT_EQ(dialog->Palette().RowCount(), 10);
 
     dialog->setOLEcolor(0x112233);
     const int redPartX = 3400 / 15, redPartY = 100 / 15, greenPartY = 400 / 15;
-    click(*dialog->picSample, Qt::LeftButton, {}, QPoint(5, 5)); // a plain click adds nothing
+    click(picSample(), Qt::LeftButton, {}, QPoint(5, 5)); // a plain click adds nothing
     EXPECT_EQ(dialog->Palette().RowCount(), 10);
-    click(*dialog->picSample, Qt::RightButton, {}, QPoint(redPartX, redPartY));
-    click(*dialog->picSample, Qt::LeftButton, Qt::ShiftModifier, QPoint(redPartX, greenPartY));
-    click(*dialog->picSample, Qt::RightButton, {}, QPoint(5, 5));
+    click(picSample(), Qt::RightButton, {}, QPoint(redPartX, redPartY));
+    click(picSample(), Qt::LeftButton, Qt::ShiftModifier,
+          QPoint(redPartX, greenPartY));
+    click(picSample(), Qt::RightButton, {}, QPoint(5, 5));
     const std::vector<clsZbPaletteItem> palette = dialog->CurrentPalette();
     for (int32_t color : {0x000033, 0x002200, 0x112233})
         EXPECT_TRUE(std::any_of(palette.begin(), palette.end(), [&](const clsZbPaletteItem& item) {
@@ -306,7 +323,7 @@ TEST_F(ColorPickerTest, NewPaletteAsksToSaveAChangedPaletteAndNoEmptiesIt) {
     EXPECT_EQ(driver.seen[0].okCaption, "&Yes");
     EXPECT_EQ(dialog->Palette().RowCount(), 0);
     EXPECT_FALSE(dialog->Palette().Modified());
-    EXPECT_EQ(dialog->frPalette->title(), "Palette: (default)");
+    EXPECT_EQ(frPalette().title(), "Palette: (default)");
     EXPECT_TRUE(files.kinds.empty());
 }
 
@@ -357,7 +374,7 @@ TEST_F(ColorPickerTest, OpenAsksForAFileAndReadsItOrSaysItIsNoPalette) {
     EXPECT_EQ(request.flags, 4);
     EXPECT_EQ(captions(dialog->Palette()), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(dialog->CurrentPaletteName(), "Autumn");
-    EXPECT_EQ(dialog->frPalette->title(), "Palette: Autumn");
+    EXPECT_EQ(frPalette().title(), "Palette: Autumn");
 
     ModalDialogDriver driver(ModalDialogDriver::pressOK);
     click(action("open"));
@@ -408,8 +425,8 @@ TEST_F(ColorPickerTest, AThousandsOfRowsPaletteOpensWithAFewRowWidgetsThatFollow
     ASSERT_TRUE(palettefile::WritePalette(dir.file("big.Zbpal"), rows, QDateTime()).written);
     ASSERT_TRUE(dialog->OpenPalette(dir.file("big.Zbpal"), false));
 
-    EXPECT_LE(dialog->Picture1->findChildren<PaletteItem*>().size(), 7);
-    QScrollBar& bar = dialog->Picture1->ScrollBar();
+    EXPECT_LE(Picture1().findChildren<PaletteItem*>().size(), 7);
+    QScrollBar& bar = Picture1().ScrollBar();
     EXPECT_TRUE(bar.isEnabled());
     EXPECT_EQ(bar.maximum(), 4995);
     EXPECT_EQ(bar.pageStep(), 251); // 4995 / 20 + 1 = 250.75
@@ -424,14 +441,14 @@ TEST_F(ColorPickerTest, AThousandsOfRowsPaletteOpensWithAFewRowWidgetsThatFollow
 TEST_F(ColorPickerTest, TheWindowsColourMapStartsFromTheSlidersAndIgnoresACancel) {
     dialog->setOLEcolor(0x010203);
     colors.answer = std::nullopt;
-    click(*dialog->lblMore[0]);
+    click(*namedArray<ActionLabel>(*dialog, "lblMore")[0]);
     EXPECT_EQ(colors.starts, (std::vector<int32_t>{0x010203}));
     EXPECT_EQ(dialog->OLEcolor(), 0x010203);
 
     colors.answer = 0x7F123456;
-    click(*dialog->lblMore[0]);
+    click(*namedArray<ActionLabel>(*dialog, "lblMore")[0]);
     EXPECT_EQ(dialog->OLEcolor(), 0x123456);
-    EXPECT_EQ(dialog->txtRGB6digit->text(), "#563412");
+    EXPECT_EQ(txtRGB6digit().text(), "#563412");
 }
 
 TEST_F(ColorPickerTest, TheDialogSpeaksOfSystemColoursNotOfAnotherSystemsOnes) {
@@ -446,12 +463,12 @@ TEST_F(ColorPickerTest, TheDialogSpeaksOfSystemColoursNotOfAnotherSystemsOnes) {
     for (const QString& text : texts)
         EXPECT_FALSE(text.contains(QStringLiteral("Windows"))) << text.toStdString();
     EXPECT_EQ(dialog->findChild<QGroupBox*>("frWindowsColor")->title(), "System color");
-    EXPECT_EQ(dialog->lblMore[0]->text(), QString::fromUtf8("Use system color map»…"));
+    EXPECT_EQ(namedArray<ActionLabel>(*dialog, "lblMore")[0]->text(), QString::fromUtf8("Use system color map»…"));
 }
 
 TEST_F(ColorPickerTest, HelpOpensTheTopicOfTheCurrentHelpFile) {
     const modMain::HelpFileGuard helpFile("/program/DozudorPickerUser.chm");
-    dialog->cmdHelp->click();
+    named<QPushButton>(*dialog, "cmdHelp")->click();
     ASSERT_EQ(help.requests.size(), 1u);
     EXPECT_EQ(help.requests[0].helpFile, "/program/DozudorPickerUser.chm");
     EXPECT_EQ(help.requests[0].topic, "ColorPicker.htm");
@@ -460,29 +477,30 @@ TEST_F(ColorPickerTest, HelpOpensTheTopicOfTheCurrentHelpFile) {
 
 TEST_F(ColorPickerTest, ThePaletteViewHidesAndShowsWithTheWindowFittingIt) {
     const int fullHeight = dialog->height();
-    click(*dialog->lblMore[1]);
+    click(*namedArray<ActionLabel>(*dialog, "lblMore")[1]);
     EXPECT_FALSE(dialog->PaletteViewShown());
-    EXPECT_FALSE(dialog->frPalette->isVisibleTo(dialog.get()));
-    EXPECT_EQ(dialog->lblMore[1]->text(), QString::fromUtf8("Show your palette»"));
-    EXPECT_EQ(dialog->picButtons->y(), (30 + 3345 + 45) / 15);
-    EXPECT_EQ(dialog->height(), dialog->picButtons->y() + dialog->picButtons->height());
-    click(*dialog->lblMore[1]);
-    EXPECT_TRUE(dialog->frPalette->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(frPalette().isVisibleTo(dialog.get()));
+    EXPECT_EQ(namedArray<ActionLabel>(*dialog, "lblMore")[1]->text(), QString::fromUtf8("Show your palette»"));
+    EXPECT_EQ(picButtons().y(), (30 + 3345 + 45) / 15);
+    EXPECT_EQ(dialog->height(),
+              picButtons().y() + picButtons().height());
+    click(*namedArray<ActionLabel>(*dialog, "lblMore")[1]);
+    EXPECT_TRUE(frPalette().isVisibleTo(dialog.get()));
     EXPECT_EQ(dialog->height(), fullHeight);
-    EXPECT_EQ(dialog->picButtons->y(), 5610 / 15);
+    EXPECT_EQ(picButtons().y(), 5610 / 15);
 }
 
 TEST_F(ColorPickerTest, ThePointerUnderlinesOneLabelOfAGroupAndTheFramesClearThem) {
-    pointerOver(*dialog->lblMore[0]);
-    pointerOver(*dialog->lblMore[1]);
-    EXPECT_FALSE(dialog->lblMore[0]->Underlined());
-    EXPECT_TRUE(dialog->lblMore[1]->Underlined());
+    pointerOver(*namedArray<ActionLabel>(*dialog, "lblMore")[0]);
+    pointerOver(*namedArray<ActionLabel>(*dialog, "lblMore")[1]);
+    EXPECT_FALSE(namedArray<ActionLabel>(*dialog, "lblMore")[0]->Underlined());
+    EXPECT_TRUE(namedArray<ActionLabel>(*dialog, "lblMore")[1]->Underlined());
     pointerOver(action("new"));
     EXPECT_TRUE(action("new").Underlined());
-    EXPECT_TRUE(dialog->lblMore[1]->Underlined()); // the other group keeps its own
-    pointerOver(*dialog->frColor);
-    EXPECT_FALSE(dialog->lblMore[1]->Underlined());
-    pointerOver(*dialog->frPaletteOptions);
+    EXPECT_TRUE(namedArray<ActionLabel>(*dialog, "lblMore")[1]->Underlined()); // the other group keeps its own
+    pointerOver(*named<QGroupBox>(*dialog, "frColor"));
+    EXPECT_FALSE(namedArray<ActionLabel>(*dialog, "lblMore")[1]->Underlined());
+    pointerOver(*named<QGroupBox>(*dialog, "frPaletteOptions"));
     EXPECT_FALSE(action("new").Underlined());
 }
 

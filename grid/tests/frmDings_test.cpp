@@ -2,8 +2,9 @@
 
 #include "core/ui/tests/FakeMainWindow.h"
 #include "grid/TextDisplay.h"
+#include "testsupport/NamedControl.h"
 #include "grid/tests/StampDialogTestSupport.h"
-#include "imaging/ZbpictureBoxParts.h"
+#include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/gui/Screen.h"
 #include "widgets/Zbslider.h"
@@ -18,6 +19,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 namespace {
 
@@ -34,6 +38,12 @@ protected:
         platform::gui::setTwipsPerPixel(0);
     }
 
+    // Controls by their names.
+    TextDisplay& TextDisplay1() const { return *named<TextDisplay>(*form, "TextDisplay1"); }
+    imaging::PictureArea& picFont() const { return *named<imaging::PictureArea>(*form, "picFont"); }
+    QComboBox& cmbFont() const { return *named<QComboBox>(*form, "cmbFont"); }
+    Zbslider& sldSize() const { return *named<Zbslider>(*form, "sldSize"); }
+    QPushButton& cmdOK() const { return *named<QPushButton>(*form, "cmdOK"); }
     void open(int16_t width, int16_t height, const std::string& fontName,
               const FontCatalogue& fonts = InstalledFontCatalogue()) {
         design = std::make_unique<FakeDesignPicture>(width, height, White);
@@ -48,9 +58,9 @@ protected:
     }
 
     void chooseFont(const std::string& name) {
-        const int index = form->cmbFont->findText(QString::fromStdString(name));
+        const int index = cmbFont().findText(QString::fromStdString(name));
         ASSERT_GE(index, 0) << name;
-        form->cmbFont->setCurrentIndex(index);
+        cmbFont().setCurrentIndex(index);
     }
 
     // A click a few pixels inside the cell of a row and column of the sheet.
@@ -58,7 +68,7 @@ protected:
         const GlyphSheet& sheet = form->Sheet();
         const QPoint at(static_cast<int>(column * sheet.ColumnWidth / 15) + 3,
                         static_cast<int>(row * sheet.RowHeight / 15) + 3);
-        QTest::mouseClick(form->picFont, Qt::LeftButton, {}, at);
+        QTest::mouseClick(&picFont(), Qt::LeftButton, {}, at);
     }
 
     FakePaletteSource palette = defaultPaletteSource();
@@ -70,49 +80,52 @@ protected:
 TEST_F(frmDingsTest, OnlySymbolFontsAreListedAndTheSheetStaysEmptyWhileTheStartingFontIsMissing) {
     open(10, 10, "Wingdings");
     EXPECT_EQ(form->windowTitle(), "Ding Wondra!");
-    ASSERT_EQ(form->cmbFont->count(), 2);
-    EXPECT_EQ(form->cmbFont->itemText(0).toStdString(), D050000L);
-    EXPECT_EQ(form->cmbFont->itemText(1).toStdString(), StandardSymbols);
-    EXPECT_EQ(form->cmbFont->currentIndex(), -1);
+    ASSERT_EQ(cmbFont().count(), 2);
+    EXPECT_EQ(cmbFont().itemText(0).toStdString(), D050000L);
+    EXPECT_EQ(cmbFont().itemText(1).toStdString(), StandardSymbols);
+    EXPECT_EQ(cmbFont().currentIndex(), -1);
     EXPECT_EQ(form->TextFont().Name, "Wingdings");
     EXPECT_EQ(form->TextFont().Size, 8);
-    EXPECT_EQ(form->sldSize->Value(), 8);
+    EXPECT_EQ(sldSize().Value(), 8);
     EXPECT_EQ(form->Sheet().RowHeight, 0);
-    EXPECT_EQ(firstPixelNot(form->picFont->surface().image(), qRgb(255, 255, 255)), QPoint(-1, -1));
+    EXPECT_EQ(firstPixelNot(picFont().surface().image(), qRgb(255, 255, 255)),
+              QPoint(-1, -1));
     // A click on the empty sheet chooses nothing.
-    QTest::mouseClick(form->picFont, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(&picFont(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(form->SelectedCode(), std::nullopt);
-    EXPECT_EQ(form->TextDisplay1->Text(), "");
+    EXPECT_EQ(TextDisplay1().Text(), "");
 }
 
 TEST_F(frmDingsTest, ChoosingAFontDrawsItsGlyphsOnASheetOfFiftySixAndAHalfRowsScrolledToTheTop) {
     open(10, 10, D050000L);
-    EXPECT_EQ(form->cmbFont->currentText().toStdString(), D050000L);
+    EXPECT_EQ(cmbFont().currentText().toStdString(), D050000L);
     QFont sheetFont(QString::fromStdString(D050000L));
     sheetFont.setPointSizeF(27.75);
-    const double rowHeight = QFontMetricsF(sheetFont, &form->picFont->surface().image()).height() * 15;
+    const double rowHeight =
+        QFontMetricsF(sheetFont, &picFont().surface().image()).height() * 15;
     const GlyphSheet& sheet = form->Sheet();
     EXPECT_DOUBLE_EQ(sheet.RowHeight, rowHeight);
     EXPECT_DOUBLE_EQ(sheet.ColumnWidth, 4065.0 / 4);
-    EXPECT_EQ(form->picFont->height(), static_cast<int>(std::nearbyint(56.5 * rowHeight / 15)));
-    EXPECT_EQ(form->picFont->width(), 271);
+    EXPECT_EQ(picFont().height(),
+              static_cast<int>(std::nearbyint(56.5 * rowHeight / 15)));
+    EXPECT_EQ(picFont().width(), 271);
     // Ink in the first cell ("!") and none in the half row.
-    const QImage drawn = form->picFont->surface().image();
+    const QImage drawn = picFont().surface().image();
     const int rowPixels = static_cast<int>(rowHeight / 15);
     EXPECT_NE(firstPixelNot(drawn.copy(0, 0, 67, rowPixels), qRgb(255, 255, 255)), QPoint(-1, -1));
     EXPECT_EQ(
         firstPixelNot(drawn.copy(0, 56 * rowPixels + 2, 271, drawn.height() - 56 * rowPixels - 2), qRgb(255, 255, 255)),
         QPoint(-1, -1));
 
-    auto* bar = form->ZbscrollPanel1->findChild<QScrollBar*>(QStringLiteral("Zb_VScroll1"));
+    auto* bar = named<ZbscrollPanel>(*form, "ZbscrollPanel1")->findChild<QScrollBar*>(QStringLiteral("Zb_VScroll1"));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_GT(bar->maximum(), 0);
     bar->setValue(bar->maximum() / 2);
-    EXPECT_LT(form->picFont->y(), 0);
+    EXPECT_LT(picFont().y(), 0);
     chooseFont(StandardSymbols);
     EXPECT_EQ(bar->value(), 0);
-    EXPECT_EQ(form->picFont->y(), 0);
+    EXPECT_EQ(picFont().y(), 0);
 }
 
 TEST_F(frmDingsTest, AClickOnTheSheetChoosesTheGlyphUnderIt) {
@@ -132,37 +145,37 @@ TEST_F(frmDingsTest, AClickOnTheSheetChoosesTheGlyphUnderIt) {
         clickSheet(click.row, click.column);
         EXPECT_EQ(form->SelectedCode(), click.code) << click.row << ", " << click.column;
     }
-    EXPECT_EQ(form->TextDisplay1->Text(), "(");
-    EXPECT_EQ(form->TextDisplay1->font().family().toStdString(), D050000L);
-    EXPECT_EQ(form->TextDisplay1->font().pointSizeF(), 8 * 40);
+    EXPECT_EQ(TextDisplay1().Text(), "(");
+    EXPECT_EQ(TextDisplay1().font().family().toStdString(), D050000L);
+    EXPECT_EQ(TextDisplay1().font().pointSizeF(), 8 * 40);
 }
 
 TEST_F(frmDingsTest, AFontChangeKeepsTheCodeTheSizeAndThePlace) {
     open(16, 16, D050000L);
     clickSheet(8, 0); // code 65
-    form->sldSize->setValue(12);
-    EXPECT_EQ(form->TextDisplay1->font().pointSizeF(), 300); // 25 preview pixels a cell
-    QTest::keyClick(form->TextDisplay1, Qt::Key_Right, Qt::ShiftModifier);
+    sldSize().setValue(12);
+    EXPECT_EQ(TextDisplay1().font().pointSizeF(), 300); // 25 preview pixels a cell
+    QTest::keyClick(&TextDisplay1(), Qt::Key_Right, Qt::ShiftModifier);
     chooseFont(StandardSymbols);
     EXPECT_EQ(form->SelectedCode(), 65);
     EXPECT_EQ(form->TextFont(), (GridFont{StandardSymbols, 12, false, false}));
-    EXPECT_EQ(form->TextDisplay1->Text(), "A");
-    EXPECT_EQ(form->TextDisplay1->font().family().toStdString(), StandardSymbols);
-    EXPECT_EQ(form->TextDisplay1->font().pointSizeF(), 300);
-    EXPECT_EQ(form->TextDisplay1->pos(), QPoint(5, 0));
+    EXPECT_EQ(TextDisplay1().Text(), "A");
+    EXPECT_EQ(TextDisplay1().font().family().toStdString(), StandardSymbols);
+    EXPECT_EQ(TextDisplay1().font().pointSizeF(), 300);
+    EXPECT_EQ(TextDisplay1().pos(), QPoint(5, 0));
 }
 
 TEST_F(frmDingsTest, OKStampsTheChosenGlyphInExactlyTheColourAndWithoutOneWritesTheDesignBack) {
     open(20, 20, D050000L);
-    form->cmdOK->click();
+    cmdOK().click();
     EXPECT_TRUE(form->OK);
     ASSERT_EQ(design->writes.size(), 1u);
     EXPECT_EQ(design->writes[0].image().convertToFormat(QImage::Format_RGB32), design->picture.image());
 
     open(20, 20, D050000L);
     clickSheet(0, 1); // code 34
-    form->sldSize->setValue(12);
-    form->cmdOK->click();
+    sldSize().setValue(12);
+    cmdOK().click();
     ASSERT_EQ(design->writes.size(), 1u);
     const std::vector<QRgb> changed =
         changedPixels(design->picture.image(), design->writes[0].image().convertToFormat(QImage::Format_RGB32));
@@ -178,14 +191,14 @@ TEST_F(frmDingsTest, ThePreviewShowsTheCellsTheStampPrints) {
         SCOPED_TRACE(shiftedRight);
         open(20, 20, D050000L); // 20 preview pixels a cell
         clickSheet(8, 0);       // code 65
-        form->sldSize->setValue(14);
+        sldSize().setValue(14);
         for (int key = 0; key < shiftedRight; ++key)
-            QTest::keyClick(form->TextDisplay1, Qt::Key_Right, Qt::ShiftModifier);
-        QTest::keyClick(form->TextDisplay1, Qt::Key_Down);
-        const TextDisplay& preview = *form->TextDisplay1;
+            QTest::keyClick(&TextDisplay1(), Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(&TextDisplay1(), Qt::Key_Down);
+        const TextDisplay& preview = TextDisplay1();
         const QImage shown = preview.image();
         const int cell = form->PreviewCellSize();
-        form->cmdOK->click();
+        cmdOK().click();
         ASSERT_EQ(design->writes.size(), 1u);
         const QImage stamped = design->writes[0].image().convertToFormat(QImage::Format_RGB32);
         int lit = 0;
@@ -217,9 +230,10 @@ TEST_F(frmDingsTest, TheSizeStartsAtEightPointsWithinTheDesignsMaximum) {
     } cases[] = {{10, 15, 8}, {16, 24, 8}, {5, 8, 8}, {3, 6, 6}, {1, 6, 6}};
     for (const auto& c : cases) {
         open(c.side, c.side, D050000L);
-        EXPECT_EQ(form->sldSize->Max(), c.maximum) << c.side;
+        EXPECT_EQ(sldSize().Max(), c.maximum) << c.side;
         EXPECT_EQ(form->TextFont().Size, c.size) << c.side;
-        EXPECT_EQ(form->TextDisplay1->font().pointSizeF(), c.size * form->PreviewCellSize()) << c.side;
+        EXPECT_EQ(TextDisplay1().font().pointSizeF(), c.size * form->PreviewCellSize())
+            << c.side;
     }
 }
 
@@ -232,10 +246,10 @@ TEST_F(frmDingsTest, AFontThatKeepsItsGlyphsAboveF000ShowsThoseCharacters) {
         return QString::fromUcs4(&shifted, 1).toStdString();
     };
     open(10, 10, "Shifted Symbols", fonts);
-    ASSERT_EQ(form->cmbFont->count(), 1);
-    EXPECT_EQ(form->cmbFont->currentIndex(), 0);
+    ASSERT_EQ(cmbFont().count(), 1);
+    EXPECT_EQ(cmbFont().currentIndex(), 0);
     clickSheet(0, 0);
-    EXPECT_EQ(form->TextDisplay1->Text(), "\uF021");
+    EXPECT_EQ(TextDisplay1().Text(), "\uF021");
 }
 
 TEST_F(frmDingsTest, TheLauncherGetsTheFontNameBackOnlyWhenConfirmed) {
@@ -247,8 +261,10 @@ TEST_F(frmDingsTest, TheLauncherGetsTheFontNameBackOnlyWhenConfirmed) {
             auto* shown = qobject_cast<frmDings*>(QApplication::activeModalWidget());
             ASSERT_NE(shown, nullptr);
             EXPECT_EQ(shown->TextFont().Name, D050000L);
-            shown->cmbFont->setCurrentIndex(shown->cmbFont->findText(QString::fromStdString(StandardSymbols)));
-            (confirm ? shown->cmdOK : shown->cmdCancel)->click();
+            named<QComboBox>(*shown, "cmbFont")
+                ->setCurrentIndex(
+                    named<QComboBox>(*shown, "cmbFont")->findText(QString::fromStdString(StandardSymbols)));
+            (confirm ? named<QPushButton>(*shown, "cmdOK") : named<QPushButton>(*shown, "cmdCancel"))->click();
         });
     };
     answer(false);

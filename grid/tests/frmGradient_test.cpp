@@ -7,6 +7,7 @@
 #include "core/ui/tests/FakeMainWindow.h"
 #include "grid/DirectionPad.h"
 #include "grid/tests/DrawingDialogTestSupport.h"
+#include "testsupport/NamedControl.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/ImageBytes.h"
@@ -20,6 +21,9 @@
 
 #include <cstdlib>
 #include <memory>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 using testing::Contains;
 
@@ -54,8 +58,12 @@ protected:
         dialog->show();
         return dialog;
     }
-    static QImage painted(const frmGradient& dialog) { return dialog.picGradient->CurrentPicture().image(); }
-    static void click(frmGradient& dialog, PadDirection direction) { dialog.padDirection->button(direction)->click(); }
+    static QImage painted(const frmGradient& dialog) {
+        return named<GradientPreview>(dialog, "picGradient")->CurrentPicture().image();
+    }
+    static void click(frmGradient& dialog, PadDirection direction) {
+        named<DirectionPad>(dialog, "padDirection")->button(direction)->click();
+    }
 
     FakeMainWindow window;
     RecordingMessages messages;
@@ -68,20 +76,20 @@ TEST_F(GradientDialogTest, OpensFromTheTopRightCornerWithTheStoredColours) {
     EXPECT_EQ(dialog->windowTitle(), "Gradient Wondra!");
     const QImage picture = painted(*dialog);
     ASSERT_EQ(picture.size(), QSize(401, 401));
-    EXPECT_TRUE(dialog->picGradient->isVisible());
+    EXPECT_TRUE(named<GradientPreview>(*dialog, "picGradient")->isVisible());
     const int32_t average = AverageColors(From, To);
     EXPECT_THAT(picture.pixel(400, 0), Near(From));
     EXPECT_THAT(picture.pixel(0, 400), Near(To));
     EXPECT_THAT(picture.pixel(0, 0), Near(average));
     EXPECT_THAT(picture.pixel(400, 400), Near(average));
 
-    EXPECT_FALSE(dialog->padDirection->button(PadDirection::TopRight)->isEnabled());
-    EXPECT_TRUE(dialog->padDirection->button(PadDirection::Top)->isEnabled());
-    EXPECT_EQ(dialog->cmdColorFrom->toolTip().toStdString(), modMain::ColorToText(From));
-    EXPECT_EQ(dialog->cmdColorTo->toolTip().toStdString(), modMain::ColorToText(To));
-    EXPECT_TRUE(dialog->cmdColorFrom->styleSheet().contains("#7777bb"));
-    EXPECT_EQ(dialog->Zbgradient1->FillMethod(), 1);
-    EXPECT_EQ(dialog->sldTransparency->Value(), 0);
+    EXPECT_FALSE(named<DirectionPad>(*dialog, "padDirection")->button(PadDirection::TopRight)->isEnabled());
+    EXPECT_TRUE(named<DirectionPad>(*dialog, "padDirection")->button(PadDirection::Top)->isEnabled());
+    EXPECT_EQ(named<QPushButton>(*dialog, "cmdColorFrom")->toolTip().toStdString(), modMain::ColorToText(From));
+    EXPECT_EQ(named<QPushButton>(*dialog, "cmdColorTo")->toolTip().toStdString(), modMain::ColorToText(To));
+    EXPECT_TRUE(named<QPushButton>(*dialog, "cmdColorFrom")->styleSheet().contains("#7777bb"));
+    EXPECT_EQ(named<Zbgradient>(*dialog, "Zbgradient1")->FillMethod(), 1);
+    EXPECT_EQ(named<Zbslider>(*dialog, "sldTransparency")->Value(), 0);
     // The opening ends the busy state, begun or not.
     EXPECT_THAT(window.calls, Contains("SetEnabled true"));
     EXPECT_TRUE(window.enabled);
@@ -104,8 +112,9 @@ TEST_F(GradientDialogTest, ADirectionPutsTheStartColourOnItsSideAndMarksItsButto
         const QImage picture = painted(*dialog);
         EXPECT_THAT(picture.pixel(c.start), Near(From));
         EXPECT_THAT(picture.pixel(c.end), Near(To));
-        for (QPushButton* button : dialog->padDirection->cmdDirection)
-            EXPECT_EQ(button->isEnabled(), button != dialog->padDirection->button(c.direction));
+        for (QPushButton* button : namedArray<QPushButton>(*dialog, "cmdDirection"))
+            EXPECT_EQ(button->isEnabled(),
+                      button != named<DirectionPad>(*dialog, "padDirection")->button(c.direction));
         EXPECT_TRUE(dialog->isEnabled());
         EXPECT_EQ(window.calls.front(), "SetEnabled false");
         EXPECT_EQ(window.calls.back(), "SetMousePointer 0");
@@ -116,20 +125,20 @@ TEST_F(GradientDialogTest, AColourIsChosenThroughTheColourDialogAndACancelChange
     auto dialog = open(black8x8);
     const QImage before = painted(*dialog);
     window.calls.clear();
-    dialog->cmdColorFrom->click();
+    named<QPushButton>(*dialog, "cmdColorFrom")->click();
     EXPECT_THAT(window.calls, testing::ElementsAre("SetColorDialogCaption Select 'from' color",
                                                    "ChooseColor " + std::to_string(From)));
-    EXPECT_EQ(dialog->cmdColorFrom->toolTip().toStdString(), modMain::ColorToText(From));
-    EXPECT_EQ(dialog->Zbgradient1->StartColor(), From);
+    EXPECT_EQ(named<QPushButton>(*dialog, "cmdColorFrom")->toolTip().toStdString(), modMain::ColorToText(From));
+    EXPECT_EQ(named<Zbgradient>(*dialog, "Zbgradient1")->StartColor(), From);
     EXPECT_EQ(painted(*dialog), before);
 
     window.calls.clear();
     window.chosenColor = 0x0000FF;
-    dialog->cmdColorTo->click();
+    named<QPushButton>(*dialog, "cmdColorTo")->click();
     EXPECT_THAT(window.calls,
                 testing::ElementsAre("SetColorDialogCaption Select 'to' color", "ChooseColor " + std::to_string(To)));
-    EXPECT_EQ(dialog->cmdColorTo->toolTip(), "red");
-    EXPECT_EQ(dialog->Zbgradient1->EndColor(), 0x0000FF);
+    EXPECT_EQ(named<QPushButton>(*dialog, "cmdColorTo")->toolTip(), "red");
+    EXPECT_EQ(named<Zbgradient>(*dialog, "Zbgradient1")->EndColor(), 0x0000FF);
     EXPECT_THAT(painted(*dialog).pixel(0, 400), Near(0x0000FF));
 }
 
@@ -138,7 +147,7 @@ TEST_F(GradientDialogTest, OKGivesTheDesignTheGradientAtItsSize) {
     auto dialog = open(design);
     EXPECT_EQ(dialog->PreviewCellSize(), 33);
     EXPECT_EQ(painted(*dialog).size(), QSize(397, 166));
-    dialog->cmdOK->click();
+    named<QPushButton>(*dialog, "cmdOK")->click();
     ASSERT_EQ(design.writes.size(), 1u);
     const QImage result = design.writes[0].image();
     ASSERT_EQ(result.size(), QSize(12, 5));
@@ -154,8 +163,8 @@ TEST_F(GradientDialogTest, OKGivesTheDesignTheGradientAtItsSize) {
 TEST_F(GradientDialogTest, ATransparencyBlendsTheGradientOverTheDesign) {
     FakeDesign design(testsupport::solidImage(6, 6, Qt::black));
     auto dialog = open(design);
-    dialog->sldTransparency->setValue(40);
-    dialog->cmdOK->click();
+    named<Zbslider>(*dialog, "sldTransparency")->setValue(40);
+    named<QPushButton>(*dialog, "cmdOK")->click();
     ASSERT_EQ(design.writes.size(), 1u);
     const QImage result = design.writes[0].image();
     ASSERT_EQ(result.size(), QSize(6, 6));
@@ -185,8 +194,8 @@ TEST_F(GradientDialogTest, AServerFailureKeepsTheDesignWithMessage10AndTheDialog
         FakeDesign design(testsupport::solidImage(6, 6, Qt::black));
         messages.codes.clear();
         auto dialog = open(design, core::ImageServer(server));
-        dialog->sldTransparency->setValue(c.transparency);
-        dialog->cmdOK->click();
+        named<Zbslider>(*dialog, "sldTransparency")->setValue(c.transparency);
+        named<QPushButton>(*dialog, "cmdOK")->click();
         EXPECT_THAT(messages.codes, testing::ElementsAre(10));
         EXPECT_TRUE(design.writes.empty());
         EXPECT_TRUE(dialog->isVisible());
@@ -201,7 +210,7 @@ TEST_F(GradientDialogTest, CancelAndTheCloseBoxLeaveTheDesign) {
         if (closeBox)
             dialog->close();
         else
-            dialog->cmdCancel->click();
+            named<QPushButton>(*dialog, "cmdCancel")->click();
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_TRUE(black8x8.writes.empty());
     }

@@ -5,8 +5,9 @@
 #include "core/model/modMainColorText.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "grid/Palette.h"
+#include "testsupport/NamedControl.h"
 #include "grid/tests/PaletteTestSupport.h"
-#include "imaging/ZbpictureBoxParts.h"
+#include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "platform/gui/Screen.h"
 #include "widgets/Zbslider.h"
 
@@ -17,6 +18,9 @@
 #include <QTimerEvent>
 #include <gtest/gtest.h>
 #include <memory>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 namespace {
 
@@ -36,6 +40,11 @@ protected:
         platform::gui::setTwipsPerPixel(0);
     }
 
+    // Controls by their names.
+    QTimer& Timer1() const { return *named<QTimer>(*dialog, "Timer1"); }
+    Zbslider& sldWidth() const { return *named<Zbslider>(*dialog, "sldWidth"); }
+    Zbslider& sldHeight() const { return *named<Zbslider>(*dialog, "sldHeight"); }
+    QWidget& picPal() const { return *named<QWidget>(*dialog, "picPal"); }
     void opened(int16_t width, int16_t height, int32_t color = White) {
         dialog->GridWidth = width;
         dialog->GridHeight = height;
@@ -45,17 +54,18 @@ protected:
     void at(int64_t ms) { now.tenThousandths = ms * 10000; }
     // One tick of the timer, when it runs.
     void tick() {
-        if (!dialog->Timer1->isActive())
+        if (!Timer1().isActive())
             return;
-        QTimerEvent event(dialog->Timer1->timerId());
-        QApplication::sendEvent(dialog->Timer1, &event);
+        QTimerEvent event(Timer1().timerId());
+        QApplication::sendEvent(&Timer1(), &event);
     }
     QSize preview() const { return dialog->Preview().image().size(); }
     // The colour of the palette strip's cell and a press on it.
-    int32_t paletteColor(int index) const { return dialog->Palette1->Cells().ColorOf(index); }
+    int32_t paletteColor(int index) const { return named<Palette>(*dialog, "Palette1")->Cells().ColorOf(index); }
     void pressPalette(int index) {
         const int cell = frmPatternDefine::PaletteCellSize;
-        QTest::mousePress(dialog->Palette1->picPal, Qt::LeftButton, {}, QPoint(index * cell + cell / 2, cell / 2));
+        QTest::mousePress(&picPal(), Qt::LeftButton, {},
+                          QPoint(index * cell + cell / 2, cell / 2));
     }
 
     FakePaletteSource source;
@@ -80,11 +90,11 @@ TEST_F(NewGridDialogTest, OpeningFitsThePreviewAndStartsTheSliders) {
         EXPECT_FALSE(dialog->OK);
         EXPECT_EQ(dialog->PreviewCellSize(), c.cell);
         EXPECT_EQ(preview(), c.preview);
-        EXPECT_EQ(dialog->picTile->size(), c.preview);
-        EXPECT_EQ(dialog->sldWidth->Value(), c.sliderWidth);
-        EXPECT_EQ(dialog->sldHeight->Value(), c.sliderHeight);
-        EXPECT_EQ(dialog->sldWidth->Max(), 150);
-        EXPECT_EQ(dialog->sldHeight->Max(), 150);
+        EXPECT_EQ(named<imaging::PictureArea>(*dialog, "picTile")->size(), c.preview);
+        EXPECT_EQ(sldWidth().Value(), c.sliderWidth);
+        EXPECT_EQ(sldHeight().Value(), c.sliderHeight);
+        EXPECT_EQ(sldWidth().Max(), 150);
+        EXPECT_EQ(sldHeight().Max(), 150);
         // The colour inside the cells, the grid lines round them.
         const platform::gui::DrawSurface& picture = dialog->Preview();
         const int middle = c.cell / 2;
@@ -94,7 +104,7 @@ TEST_F(NewGridDialogTest, OpeningFitsThePreviewAndStartsTheSliders) {
         EXPECT_EQ(picture.point(preview().width() - 1, preview().height() - 1), GridLine);
         // The strip's own colour, announced while it was shown, is not taken.
         EXPECT_EQ(dialog->CurrentColor, 0x123456);
-        EXPECT_EQ(dialog->Palette1->CellSize, 14);
+        EXPECT_EQ(named<Palette>(*dialog, "Palette1")->CellSize, 14);
         dialog->hide();
     }
 }
@@ -104,16 +114,16 @@ TEST_F(NewGridDialogTest, SliderMovesRedrawOnce250msAfterTheLast) {
     opened(32, 32);
     // The timer runs from the opening (the sliders' layout counts as a
     // change): one more redraw, then it stops.
-    EXPECT_TRUE(dialog->Timer1->isActive());
+    EXPECT_TRUE(Timer1().isActive());
     at(1300);
     tick();
-    EXPECT_FALSE(dialog->Timer1->isActive());
+    EXPECT_FALSE(Timer1().isActive());
 
     at(2000);
-    dialog->sldWidth->setValue(8);
+    sldWidth().setValue(8);
     at(2100);
-    dialog->sldWidth->setValue(150);
-    EXPECT_TRUE(dialog->Timer1->isActive());
+    sldWidth().setValue(150);
+    EXPECT_TRUE(Timer1().isActive());
     const std::pair<int64_t, QSize> ticks[] = {{2300, {385, 385}}, {2350, {385, 385}}, {2351, {301, 65}}};
     for (const auto& [ms, size] : ticks) {
         SCOPED_TRACE(ms);
@@ -121,7 +131,7 @@ TEST_F(NewGridDialogTest, SliderMovesRedrawOnce250msAfterTheLast) {
         tick();
         EXPECT_EQ(preview(), size);
     }
-    EXPECT_FALSE(dialog->Timer1->isActive());
+    EXPECT_FALSE(Timer1().isActive());
     EXPECT_EQ(dialog->PreviewCellSize(), 2);
 }
 
@@ -129,19 +139,20 @@ TEST_F(NewGridDialogTest, APaletteColourRedrawsAtOnceAndCancelsThePendingRedraw)
     at(1000);
     opened(32, 32);
     at(5000);
-    dialog->sldHeight->setValue(8);
+    sldHeight().setValue(8);
     const int32_t chosen = paletteColor(1);
     ASSERT_NE(chosen, White);
     pressPalette(1);
-    EXPECT_FALSE(dialog->Timer1->isActive());
+    EXPECT_FALSE(Timer1().isActive());
     EXPECT_EQ(dialog->CurrentColor, chosen);
     // Redrawn with the sliders' sizes as they are.
     EXPECT_EQ(preview(), QSize(385, 97));
     EXPECT_EQ(dialog->Preview().point(6, 6), chosen);
 
-    QMouseEvent move(QEvent::MouseMove, QPointF(21, 7), dialog->Palette1->picPal->mapToGlobal(QPointF(21, 7)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(dialog->Palette1->picPal, &move);
+    QMouseEvent move(QEvent::MouseMove, QPointF(21, 7),
+                     picPal().mapToGlobal(QPointF(21, 7)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&picPal(), &move);
     EXPECT_EQ(window.statusText, "Color: " + modMain::ColorToText(chosen));
 }
 
@@ -151,7 +162,7 @@ TEST_F(NewGridDialogTest, AskGivesTheChoiceOnOKAndNothingOtherwise) {
     int32_t color = 0x123456;
     dialog->ShowModal = [&] {
         dialog->show();
-        dialog->cmdOK->click();
+        named<QPushButton>(*dialog, "cmdOK")->click();
     };
     EXPECT_TRUE(dialog->Ask(width, height, color));
     EXPECT_EQ(width, 12);
@@ -161,9 +172,9 @@ TEST_F(NewGridDialogTest, AskGivesTheChoiceOnOKAndNothingOtherwise) {
 
     dialog->ShowModal = [&] {
         dialog->show();
-        dialog->sldWidth->setValue(40);
+        sldWidth().setValue(40);
         pressPalette(2);
-        dialog->cmdOK->click();
+        named<QPushButton>(*dialog, "cmdOK")->click();
     };
     EXPECT_TRUE(dialog->Ask(width, height, color));
     EXPECT_EQ(width, 40);
@@ -171,7 +182,7 @@ TEST_F(NewGridDialogTest, AskGivesTheChoiceOnOKAndNothingOtherwise) {
     EXPECT_EQ(color, paletteColor(2));
 
     const std::pair<const char*, std::function<void()>> refusals[] = {
-        {"Cancel", [&] { dialog->cmdCancel->click(); }},
+        {"Cancel", [&] { named<QPushButton>(*dialog, "cmdCancel")->click(); }},
         {"Escape", [&] { QTest::keyClick(dialog.get(), Qt::Key_Escape); }},
         {"close box", [&] { dialog->close(); }},
     };
@@ -182,7 +193,7 @@ TEST_F(NewGridDialogTest, AskGivesTheChoiceOnOKAndNothingOtherwise) {
         int32_t keptColor = 5;
         dialog->ShowModal = [&] {
             dialog->show();
-            dialog->sldWidth->setValue(90);
+            sldWidth().setValue(90);
             refuse();
         };
         EXPECT_FALSE(dialog->Ask(keptWidth, keptHeight, keptColor));

@@ -5,7 +5,8 @@
 
 #include "grid/DirectionPad.h"
 #include "grid/tests/DrawingDialogTestSupport.h"
-#include "imaging/ZbpictureBoxParts.h"
+#include "testsupport/NamedControl.h"
+#include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "platform/gui/Screen.h"
 
 #include <QPushButton>
@@ -15,6 +16,9 @@
 
 #include <functional>
 #include <memory>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 using testing::ElementsAre;
 using Rows = std::vector<std::string>;
@@ -31,10 +35,12 @@ protected:
         dialog->show();
         return dialog;
     }
-    static void click(frmSymmetry& dialog, PadDirection direction) { dialog.padDirection->button(direction)->click(); }
+    static void click(frmSymmetry& dialog, PadDirection direction) {
+        named<DirectionPad>(dialog, "padDirection")->button(direction)->click();
+    }
     static std::vector<bool> enabledButtons(const frmSymmetry& dialog) {
         std::vector<bool> enabled;
-        for (QPushButton* button : dialog.padDirection->cmdDirection)
+        for (QPushButton* button : namedArray<QPushButton>(dialog, "cmdDirection"))
             enabled.push_back(button->isEnabled());
         return enabled;
     }
@@ -46,22 +52,22 @@ TEST_F(StepDialogTest, MirrorStepsAddUpResetGoesBackAndOKWritesTheWorkingCopy) {
     FakeDesign design(letterCells(Design5x4));
     auto dialog = open(frmSymmetry::Step::Mirror, design);
     EXPECT_EQ(dialog->windowTitle(), "Symmetry Wondra!");
-    EXPECT_TRUE(dialog->cndReset->isDefault());
-    EXPECT_EQ(dialog->cndReset->toolTip(), "Start over again");
+    EXPECT_TRUE(named<QPushButton>(*dialog, "cndReset")->isDefault());
+    EXPECT_EQ(named<QPushButton>(*dialog, "cndReset")->toolTip(), "Start over again");
 
     click(*dialog, PadDirection::Right);
     click(*dialog, PadDirection::Bottom);
     EXPECT_THAT(letterRows(dialog->WorkingCopy()), ElementsAre("abcba", "fghgf", "fghgf", "abcba"));
     EXPECT_TRUE(design.writes.empty());
 
-    dialog->cndReset->click();
+    named<QPushButton>(*dialog, "cndReset")->click();
     EXPECT_EQ(letterRows(dialog->WorkingCopy()), Design5x4);
     QTest::keyClick(dialog.get(), Qt::Key_Escape); // bound to nothing
     EXPECT_TRUE(dialog->isVisible());
 
     click(*dialog, PadDirection::Left);
-    EXPECT_TRUE(dialog->cmdOK->isEnabled());
-    dialog->cmdOK->click();
+    EXPECT_TRUE(named<QPushButton>(*dialog, "cmdOK")->isEnabled());
+    named<QPushButton>(*dialog, "cmdOK")->click();
     ASSERT_EQ(design.writes.size(), 1u);
     EXPECT_THAT(letterRows(design.writes[0].image()), ElementsAre("edcde", "jihij", "onmno", "tsrst"));
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -79,7 +85,7 @@ TEST_F(StepDialogTest, EnterPressesReset) {
 
 TEST_F(StepDialogTest, CancelAndTheCloseBoxLeaveTheDesign) {
     const std::pair<const char*, std::function<void(frmSymmetry&)>> ways[] = {
-        {"Cancel", [](frmSymmetry& dialog) { dialog.cmdCancel->click(); }},
+        {"Cancel", [](frmSymmetry& dialog) { named<QPushButton>(dialog, "cmdCancel")->click(); }},
         {"close box", [](frmSymmetry& dialog) { dialog.close(); }},
     };
     for (const auto& [name, leave] : ways) {
@@ -99,7 +105,7 @@ TEST_F(StepDialogTest, OKWithoutAStepWritesTheSamePicture) {
     for (frmSymmetry::Step step : {frmSymmetry::Step::Mirror, frmSymmetry::Step::Roll}) {
         FakeDesign design(letterCells(Design5x4));
         auto dialog = open(step, design);
-        dialog->cmdOK->click();
+        named<QPushButton>(*dialog, "cmdOK")->click();
         ASSERT_EQ(design.writes.size(), 1u);
         EXPECT_EQ(letterRows(design.writes[0].image()), Design5x4);
     }
@@ -110,7 +116,7 @@ TEST_F(StepDialogTest, APictureTheDesignRefusesKeepsTheDialogAndItsSteps) {
     design.refuse = true;
     auto dialog = open(frmSymmetry::Step::Mirror, design);
     click(*dialog, PadDirection::Bottom);
-    dialog->cmdOK->click();
+    named<QPushButton>(*dialog, "cmdOK")->click();
     EXPECT_EQ(design.writes.size(), 1u);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_THAT(letterRows(dialog->WorkingCopy()), ElementsAre("abcde", "fghij", "fghij", "abcde"));
@@ -137,7 +143,7 @@ TEST_F(StepDialogTest, TheDiagonalsWorkOnSquareDesignsOfTheSymmetryDialogOnly) {
         click(*dialog, PadDirection::Top);
         click(*dialog, PadDirection::Left);
         EXPECT_EQ(enabledButtons(*dialog), expected);
-        EXPECT_TRUE(dialog->cmdOK->isEnabled());
+        EXPECT_TRUE(named<QPushButton>(*dialog, "cmdOK")->isEnabled());
     }
 }
 
@@ -146,7 +152,7 @@ TEST_F(StepDialogTest, ThePreviewIsTheWorkingCopyStretchedWithoutGridLines) {
     auto dialog = open(frmSymmetry::Step::Mirror, design);
     const platform::gui::DrawSurface& preview = dialog->Preview();
     ASSERT_EQ(preview.image().size(), QSize(401, 401)); // 100 pixels a cell
-    EXPECT_EQ(dialog->picTile->size(), QSize(401, 401));
+    EXPECT_EQ(named<imaging::PictureArea>(*dialog, "picTile")->size(), QSize(401, 401));
     const QImage& cells = dialog->WorkingCopy();
     EXPECT_EQ(preview.image().pixel(50, 50), cells.pixel(0, 0));
     EXPECT_EQ(preview.image().pixel(100, 50), cells.pixel(1, 0)); // where a grid line would be
@@ -163,12 +169,12 @@ TEST_F(StepDialogTest, TheRollDialogRollsTheWorkingCopy) {
     click(*dialog, PadDirection::TopRight);
     EXPECT_THAT(letterRows(dialog->WorkingCopy()), ElementsAre("fde", "cab"));
 
-    dialog->cndReset->click();
+    named<QPushButton>(*dialog, "cndReset")->click();
     for (int i = 0; i < 3; ++i)
         click(*dialog, PadDirection::Right);
     EXPECT_THAT(letterRows(dialog->WorkingCopy()), ElementsAre("abc", "def"));
     click(*dialog, PadDirection::Bottom);
-    dialog->cmdOK->click();
+    named<QPushButton>(*dialog, "cmdOK")->click();
     ASSERT_EQ(design.writes.size(), 1u);
     EXPECT_THAT(letterRows(design.writes[0].image()), ElementsAre("def", "abc"));
 }

@@ -4,8 +4,9 @@
 #include "core/ui/tests/FakeMainWindow.h"
 #include "grid/Palette.h"
 #include "grid/TextDisplay.h"
+#include "testsupport/NamedControl.h"
 #include "grid/tests/StampDialogTestSupport.h"
-#include "imaging/ZbpictureBoxParts.h"
+#include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "platform/gui/Screen.h"
 #include "widgets/Zbslider.h"
 
@@ -18,6 +19,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+
+using testsupport::named;
+using testsupport::namedArray;
 
 namespace {
 
@@ -48,6 +52,13 @@ protected:
         platform::gui::setTwipsPerPixel(0);
     }
 
+    // Controls by their names.
+    TextDisplay& TextDisplay1() const { return *named<TextDisplay>(*form, "TextDisplay1"); }
+    QComboBox& cmbFont() const { return *named<QComboBox>(*form, "cmbFont"); }
+    Zbslider& sldSize() const { return *named<Zbslider>(*form, "sldSize"); }
+    QPushButton& cmdOK() const { return *named<QPushButton>(*form, "cmdOK"); }
+    QLineEdit& txtText() const { return *named<QLineEdit>(*form, "txtText"); }
+    Palette& Palette1() const { return *named<Palette>(*form, "Palette1"); }
     void open(int16_t width, int16_t height, const GridFont& font, const std::string& text, bool show = true) {
         design = std::make_unique<FakeDesignPicture>(width, height, White);
         form = std::make_unique<frmText>(palette, window, InstalledFontCatalogue(), *design);
@@ -62,7 +73,7 @@ protected:
 
     // Drags the preview by a letter so that its corner lands at the point.
     void dragPreviewTo(QPoint corner) {
-        TextDisplay& preview = *form->TextDisplay1;
+        TextDisplay& preview = TextDisplay1();
         const QPoint grab = firstPixelNot(preview.image(), preview.image().pixel(preview.width() - 1, 0));
         ASSERT_GE(grab.x(), 0) << "the preview shows no letter";
         QTest::mousePress(&preview, Qt::LeftButton, {}, grab);
@@ -71,11 +82,11 @@ protected:
     }
 
     void clickPaletteColour(int32_t color) {
-        const PaletteStripModel& cells = form->Palette1->Cells();
+        const PaletteStripModel& cells = Palette1().Cells();
         for (int32_t i = 0; i < cells.Count(); ++i)
             if (cells.ColorOf(i) == color) {
-                const int16_t size = form->Palette1->CellSize;
-                QTest::mouseClick(form->Palette1->picPal, Qt::LeftButton, {},
+                const int16_t size = Palette1().CellSize;
+                QTest::mouseClick(named<QWidget>(*form, "picPal"), Qt::LeftButton, {},
                                   QPoint(i % 10 * size + size / 2, i / 10 * size + size / 2));
                 return;
             }
@@ -93,39 +104,40 @@ TEST_F(frmTextTest, ShowingFitsTheDesignAndPutsThePreviewAtItsCornerInTheStartin
     open(10, 10, {"DejaVu Sans", 12, false, false}, "Ag", false);
     // Nothing is drawn until the dialog shows.
     EXPECT_EQ(form->PreviewCellSize(), 0);
-    EXPECT_EQ(form->TextDisplay1->Text(), "");
+    EXPECT_EQ(TextDisplay1().Text(), "");
     form->show();
     EXPECT_EQ(form->windowTitle(), "Text Wondra!");
     EXPECT_FALSE(form->OK);
     EXPECT_EQ(form->PreviewCellSize(), 40);
-    EXPECT_EQ(form->picTile->size(), QSize(401, 401));
-    EXPECT_EQ(form->picTile->surface().point(200, 200), White);
-    EXPECT_EQ(form->TextDisplay1->pos(), QPoint(0, 0));
-    EXPECT_EQ(form->TextDisplay1->font().pointSizeF(), 480);
-    EXPECT_EQ(form->TextDisplay1->Text(), "Ag");
-    EXPECT_EQ(form->sldSize->Max(), 15);
-    EXPECT_EQ(form->sldSize->Value(), 12);
+    EXPECT_EQ(named<imaging::PictureArea>(*form, "picTile")->size(), QSize(401, 401));
+    EXPECT_EQ(named<imaging::PictureArea>(*form, "picTile")->surface().point(200, 200), White);
+    EXPECT_EQ(TextDisplay1().pos(), QPoint(0, 0));
+    EXPECT_EQ(TextDisplay1().font().pointSizeF(), 480);
+    EXPECT_EQ(TextDisplay1().Text(), "Ag");
+    EXPECT_EQ(sldSize().Max(), 15);
+    EXPECT_EQ(sldSize().Value(), 12);
     EXPECT_EQ(form->TextFont().Size, 12);
-    EXPECT_EQ(form->Palette1->CellSize, 14);
-    EXPECT_EQ(form->focusWidget(), form->txtText);
+    EXPECT_EQ(Palette1().CellSize, 14);
+    EXPECT_EQ(form->focusWidget(), &txtText());
     // Taking the focus selects the whole text.
-    form->txtText->deselect();
+    txtText().deselect();
     form->activateWindow();
     QApplication::processEvents();
-    EXPECT_EQ(form->txtText->selectedText(), "Ag");
+    EXPECT_EQ(txtText().selectedText(), "Ag");
     // The strip announces its own first colour (black) as it shows; the
     // swatch, the preview and so the stamp keep the starting colour.
     EXPECT_EQ(form->SwatchColor(), Red);
-    EXPECT_EQ(form->picCurrentColor->toolTip().toStdString(), modMain::ColorToText(Red));
-    EXPECT_EQ(form->TextDisplay1->ForeColor(), Red);
-    EXPECT_EQ(form->TextDisplay1->BackColor(), modMain::ContrastColor(Red));
+    EXPECT_EQ(named<imaging::PictureArea>(*form, "picCurrentColor")->toolTip().toStdString(),
+              modMain::ColorToText(Red));
+    EXPECT_EQ(TextDisplay1().ForeColor(), Red);
+    EXPECT_EQ(TextDisplay1().BackColor(), modMain::ContrastColor(Red));
 }
 
 TEST_F(frmTextTest, OKStampsAtTheCellUnderThePreviewsCornerInExactlyTheColour) {
     open(10, 10, dejaVu, "Ag");
     dragPreviewTo({85, 42});
-    EXPECT_EQ(form->TextDisplay1->pos(), QPoint(85, 42));
-    form->cmdOK->click();
+    EXPECT_EQ(TextDisplay1().pos(), QPoint(85, 42));
+    cmdOK().click();
     EXPECT_TRUE(form->OK);
     EXPECT_FALSE(form->isVisible());
     ASSERT_EQ(design->writes.size(), 1u);
@@ -139,17 +151,17 @@ TEST_F(frmTextTest, OKStampsAtTheCellUnderThePreviewsCornerInExactlyTheColour) {
 
 TEST_F(frmTextTest, ArrowKeysMoveThePreviewAndADragContinuesFromThere) {
     open(10, 10, dejaVu, "Ag");
-    QTest::keyClick(form->TextDisplay1, Qt::Key_Right, Qt::ShiftModifier);
-    QTest::keyClick(form->TextDisplay1, Qt::Key_Down);
-    QTest::keyClick(form->TextDisplay1, Qt::Key_Left, Qt::AltModifier);
-    QTest::keyClick(form->TextDisplay1, Qt::Key_Down);
-    EXPECT_EQ(form->TextDisplay1->pos(), QPoint(0, 2));
-    QTest::keyClick(form->TextDisplay1, Qt::Key_Up, Qt::ControlModifier);
-    QTest::keyClick(form->TextDisplay1, Qt::Key_A);
-    EXPECT_EQ(form->TextDisplay1->pos(), QPoint(0, -3));
+    QTest::keyClick(&TextDisplay1(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&TextDisplay1(), Qt::Key_Down);
+    QTest::keyClick(&TextDisplay1(), Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(&TextDisplay1(), Qt::Key_Down);
+    EXPECT_EQ(TextDisplay1().pos(), QPoint(0, 2));
+    QTest::keyClick(&TextDisplay1(), Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(&TextDisplay1(), Qt::Key_A);
+    EXPECT_EQ(TextDisplay1().pos(), QPoint(0, -3));
     dragPreviewTo({40, 37});
-    EXPECT_EQ(form->TextDisplay1->pos(), QPoint(40, 37));
-    form->cmdOK->click();
+    EXPECT_EQ(TextDisplay1().pos(), QPoint(40, 37));
+    cmdOK().click();
     ASSERT_EQ(design->writes.size(), 1u);
     EXPECT_EQ(design->writes[0].image().convertToFormat(QImage::Format_RGB32),
               expectedStamp(*design, dejaVu, "Ag", Red, 1, 0));
@@ -157,8 +169,8 @@ TEST_F(frmTextTest, ArrowKeysMoveThePreviewAndADragContinuesFromThere) {
 
 TEST_F(frmTextTest, AnEmptyTextWritesTheDesignBackUnchanged) {
     open(10, 10, dejaVu, "");
-    EXPECT_EQ(form->TextDisplay1->width(), 0);
-    form->cmdOK->click();
+    EXPECT_EQ(TextDisplay1().width(), 0);
+    cmdOK().click();
     EXPECT_TRUE(form->OK);
     ASSERT_EQ(design->writes.size(), 1u);
     EXPECT_EQ(design->writes[0].image().convertToFormat(QImage::Format_RGB32), design->picture.image());
@@ -166,8 +178,8 @@ TEST_F(frmTextTest, AnEmptyTextWritesTheDesignBackUnchanged) {
 
 TEST_F(frmTextTest, CancelEscAndTheCloseBoxChangeNothing) {
     const std::function<void(frmText&)> closings[] = {
-        [](frmText& dialog) { dialog.cmdCancel->click(); },
-        [](frmText& dialog) { QTest::keyClick(dialog.TextDisplay1, Qt::Key_Escape); },
+        [](frmText& dialog) { named<QPushButton>(dialog, "cmdCancel")->click(); },
+        [](frmText& dialog) { QTest::keyClick(named<TextDisplay>(dialog, "TextDisplay1"), Qt::Key_Escape); },
         [](frmText& dialog) { dialog.close(); },
     };
     for (const auto& close : closings) {
@@ -181,12 +193,12 @@ TEST_F(frmTextTest, CancelEscAndTheCloseBoxChangeNothing) {
 
 TEST_F(frmTextTest, AFontChosenFromTheListKeepsSizeBoldAndItalic) {
     open(10, 10, {"DejaVu Sans", 12, true, false}, "Ag");
-    EXPECT_EQ(form->cmbFont->currentText(), "DejaVu Sans");
-    EXPECT_TRUE(form->chkBold->isChecked());
-    form->chkItalic->click();
-    form->cmbFont->setCurrentText(QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(cmbFont().currentText(), "DejaVu Sans");
+    EXPECT_TRUE(named<QCheckBox>(*form, "chkBold")->isChecked());
+    named<QCheckBox>(*form, "chkItalic")->click();
+    cmbFont().setCurrentText(QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(form->TextFont(), (GridFont{"DejaVu Serif", 12, true, true}));
-    const QFont preview = form->TextDisplay1->font();
+    const QFont preview = TextDisplay1().font();
     EXPECT_EQ(preview.family(), "DejaVu Serif");
     EXPECT_EQ(preview.pointSizeF(), 12 * 40);
     EXPECT_TRUE(preview.bold());
@@ -195,23 +207,23 @@ TEST_F(frmTextTest, AFontChosenFromTheListKeepsSizeBoldAndItalic) {
 
 TEST_F(frmTextTest, AFontThatIsNotInstalledSelectsTheFirstEntryKeepingSizeBoldAndItalic) {
     open(10, 10, {"No Such Font", 9, true, false}, "Ag");
-    ASSERT_GT(form->cmbFont->count(), 1);
-    EXPECT_EQ(form->cmbFont->currentIndex(), 0);
-    const std::string first = form->cmbFont->itemText(0).toStdString();
+    ASSERT_GT(cmbFont().count(), 1);
+    EXPECT_EQ(cmbFont().currentIndex(), 0);
+    const std::string first = cmbFont().itemText(0).toStdString();
     EXPECT_EQ(form->TextFont(), (GridFont{first, 9, true, false}));
-    EXPECT_EQ(form->TextDisplay1->font().family().toStdString(), first);
+    EXPECT_EQ(TextDisplay1().font().family().toStdString(), first);
 }
 
 TEST_F(frmTextTest, APaletteColourSetsTheSwatchThePreviewAndTheStamp) {
     open(10, 10, dejaVu, "Ag");
     clickPaletteColour(Blue);
     EXPECT_EQ(form->SwatchColor(), Blue);
-    EXPECT_EQ(form->TextDisplay1->ForeColor(), Blue);
-    EXPECT_EQ(form->TextDisplay1->BackColor(), modMain::ContrastColor(Blue));
+    EXPECT_EQ(TextDisplay1().ForeColor(), Blue);
+    EXPECT_EQ(TextDisplay1().BackColor(), modMain::ContrastColor(Blue));
     EXPECT_EQ(form->Color, Red);
-    QTest::mouseMove(form->Palette1->picPal, QPoint(7, 7));
+    QTest::mouseMove(named<QWidget>(*form, "picPal"), QPoint(7, 7));
     EXPECT_EQ(window.statusText, "Color: black");
-    form->cmdOK->click();
+    cmdOK().click();
     ASSERT_EQ(design->writes.size(), 1u);
     const std::vector<QRgb> changed =
         changedPixels(design->picture.image(), design->writes[0].image().convertToFormat(QImage::Format_RGB32));
@@ -232,10 +244,10 @@ TEST_F(frmTextTest, SizesComeIntoTheSlidersRangeAndSmallDesignsStillAllowTheSmal
     };
     for (const auto& c : cases) {
         open(c.side, c.side, {"DejaVu Sans", c.size, false, false}, "Ag");
-        EXPECT_EQ(form->sldSize->Max(), c.maximum) << c.side << " " << c.size;
-        EXPECT_EQ(form->sldSize->Value(), c.shown) << c.side << " " << c.size;
+        EXPECT_EQ(sldSize().Max(), c.maximum) << c.side << " " << c.size;
+        EXPECT_EQ(sldSize().Value(), c.shown) << c.side << " " << c.size;
         EXPECT_EQ(form->TextFont().Size, c.shown) << c.side << " " << c.size;
-        EXPECT_EQ(form->TextDisplay1->font().pointSizeF(), form->PreviewCellSize() * c.shown);
+        EXPECT_EQ(TextDisplay1().font().pointSizeF(), form->PreviewCellSize() * c.shown);
     }
 }
 
@@ -248,9 +260,9 @@ TEST_F(frmTextTest, TheLauncherGetsTextAndFontBackOnlyWhenConfirmed) {
         auto* shown = qobject_cast<frmText*>(QApplication::activeModalWidget());
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->Text(), "old");
-        shown->txtText->setText(QStringLiteral("Hi"));
-        shown->chkBold->click();
-        shown->cmdCancel->click();
+        named<QLineEdit>(*shown, "txtText")->setText(QStringLiteral("Hi"));
+        named<QCheckBox>(*shown, "chkBold")->click();
+        named<QPushButton>(*shown, "cmdCancel")->click();
     });
     EXPECT_FALSE(dialog.Run(stamp, target));
     EXPECT_EQ(stamp.Text, "old");
@@ -261,9 +273,9 @@ TEST_F(frmTextTest, TheLauncherGetsTextAndFontBackOnlyWhenConfirmed) {
         auto* shown = qobject_cast<frmText*>(QApplication::activeModalWidget());
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown->isModal());
-        shown->txtText->setText(QStringLiteral("Hi"));
-        shown->chkBold->click();
-        shown->cmdOK->click();
+        named<QLineEdit>(*shown, "txtText")->setText(QStringLiteral("Hi"));
+        named<QCheckBox>(*shown, "chkBold")->click();
+        named<QPushButton>(*shown, "cmdOK")->click();
     });
     EXPECT_TRUE(dialog.Run(stamp, target));
     EXPECT_EQ(stamp.Text, "Hi");

@@ -6,13 +6,16 @@
 #include "core/model/clsImageTypes.h"
 #include "core/model/clsMemMan.h"
 #include "core/services/modGlobal.h"
+#include "core/ui/JobRunner.h"
 #include "core/ui/modMainMessages.h"
 #include "mosaic/model/DocumentDate.h"
+#include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicNumbers.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -88,6 +91,10 @@ void checkTileValues(const std::string& valuesText) {
             throw RunTimeError(ErrorNumber::TypeMismatch, std::string("Tile value ") + name + " is no 32-bit number");
 }
 
+std::string loadingText(int32_t position, int32_t entries) {
+    return "Loading mosaic (" + std::to_string(position) + " of " + std::to_string(entries) + ")...";
+}
+
 std::string failureText(const std::exception& failure) {
     if (const auto* error = dynamic_cast<const RunTimeError*>(&failure))
         return error->description();
@@ -100,23 +107,56 @@ std::string failureText(const std::exception& failure) {
 
 bool MosaicModel::OpenMosaic(const std::string& Path) {
     const modMain::BusyGuard busy(services_.busy);
+    const std::string statusBefore = services_.status.StatusText();
+    // The file is read, the parents converted and what the document asks
+    // measured as a job off the GUI thread, before the page changes; one
+    // server object, made on the job's worker, converts every parent.
     clsMemMan store;
-    const bool restored = store.Restore(Path);
-    std::vector<Variant> header(static_cast<size_t>(std::max(store.Columns(), DocumentColumns)));
-    if (!restored || store.Error() != 0 || store.VariableCount() < 0 || store.Columns() < DocumentColumns ||
-        !store.GetVariable(HeaderName, header) || !usableHeader(header)) {
+    std::vector<Variant> header;
+    bool usable = false;
+    DocumentReading reading;
+    std::atomic<int32_t> entries = 0;
+    modMain::JobRunner jobs(&services_.busy, &services_.status);
+    const modMain::JobEnd end =
+        jobs.Run({[&](modMain::JobSteps& steps) {
+                      const bool restored = store.Restore(Path);
+                      header.resize(static_cast<size_t>(std::max(store.Columns(), DocumentColumns)));
+                      usable = restored && store.Error() == 0 && store.VariableCount() >= 0 &&
+                               store.Columns() >= DocumentColumns && store.GetVariable(HeaderName, header) &&
+                               usableHeader(header);
+                      if (!usable)
+                          return;
+                      entries = store.VariableCount();
+                      core::ImageServer server = services_.readingServer();
+                      reading = readParents(store, server, steps);
+                  },
+                  [&entries](int position) { return loadingText(position, entries); }, 0});
+    if (end != modMain::JobEnd::Done) {
+        // Cancelled: the page, its name and the status line as they were.
+        if (services_.status.StatusText() != statusBefore)
+            services_.status.SetStatusText(statusBefore);
+        return false;
+    }
+    if (!usable) {
         services_.reportError(UserErrorInvalidMosaic, {Variant(store.ErrorText())});
+        return false;
+    }
+    if (const std::optional<std::string> refusal = mosaic::RefusalOf(reading.demands)) {
+        if (services_.status.StatusText() != statusBefore)
+            services_.status.SetStatusText(statusBefore);
+        services_.reportError(UserErrorInvalidMosaic, {Variant(*refusal)});
         return false;
     }
 
     NewMosaic();
     try {
-        readEntries(store, header);
+        readEntries(store, header, reading);
     } catch (const std::exception& failure) {
         // What was read stays, shown, but it is not the file: the page keeps
         // the name "Untitled", so no save can overwrite the file with part
         // of it.
         ShowLoadedTiles();
+        setMosaicName(mosaicName_);
         services_.reportError(UserErrorInvalidMosaic, {Variant(failureText(failure))});
         return false;
     }
@@ -126,12 +166,50 @@ bool MosaicModel::OpenMosaic(const std::string& Path) {
     return true;
 }
 
-void MosaicModel::readEntries(clsMemMan& store, const std::vector<Variant>& header) {
-    // One server object converts every parent of the document; the tiles
-    // render through their own, as at any other time.
-    core::ImageServer reading = services_.readingServer();
+MosaicModel::DocumentReading MosaicModel::readParents(clsMemMan& store, core::ImageServer& server,
+                                                      modMain::JobSteps& steps) const {
+    DocumentReading reading;
+    reading.demands = mosaic::MeasureDocument(store);
+    if (mosaic::RefusalOf(reading.demands))
+        return reading;
     const std::string bitmapType = clsImageTypes().TypeName(0);
+    std::map<std::string, int64_t> pixelsOf;
+    MosaicValues values;
+    std::vector<Variant> entry(static_cast<size_t>(store.Columns()));
+    const int32_t last = store.VariableCount();
+    try {
+        for (int32_t position = 1; position <= last; ++position) {
+            store.GetValuesByIndex(position, entry);
+            if (entry[0].toInteger() != ParentEntry)
+                continue;
+            // Parents are counted as the tiles are, every few entries.
+            if (position % EntriesPerShow == 0)
+                steps.At(position);
+            else
+                steps.Check();
+            std::string bitmap = server.imh07(100, bitmapType, entry[1].toString());
+            if (core::isErrorResult(bitmap))
+                throw RunTimeError(ErrorNumber::InvalidPicture, core::errorDetail(bitmap));
+            // (Values that cannot be read fail when the parent is added.)
+            std::string id;
+            try {
+                values.setAllValues(entry[2].toString());
+                id = values.Values("ID");
+            } catch (const RunTimeError&) {
+            }
+            pixelsOf[id] += mosaic::PicturePixels(bitmap);
+            mosaic::MeasureParents(reading.demands, pixelsOf);
+            if (mosaic::RefusalOf(reading.demands))
+                return reading;
+            reading.parents.push_back({entry[3], entry[2].toString(), std::move(bitmap)});
+        }
+    } catch (const std::exception&) {
+        reading.failure = std::current_exception();
+    }
+    return reading;
+}
 
+void MosaicModel::readEntries(clsMemMan& store, const std::vector<Variant>& header, DocumentReading& reading) {
     const QSize canvas = *canvasPixels(header[WidthValue], header[HeightValue]);
     canvas_.cls();
     setCanvasSizePixels(canvas.width(), canvas.height());
@@ -140,21 +218,21 @@ void MosaicModel::readEntries(clsMemMan& store, const std::vector<Variant>& head
         sink_->CanvasPanelReset();
     frontCounter_ = header[LastOrderValue].toLong();
 
-    std::vector<Variant> entry(static_cast<size_t>(store.Columns()));
-    const int32_t last = store.VariableCount();
-    for (int32_t position = 1; position <= last; ++position) {
-        store.GetValuesByIndex(position, entry);
-        if (entry[0].toInteger() != ParentEntry)
-            continue;
-        const std::string bitmap = reading.imh07(100, bitmapType, entry[1].toString());
-        if (core::isErrorResult(bitmap))
-            throw RunTimeError(ErrorNumber::InvalidPicture, core::errorDetail(bitmap));
-        AddItem({}, entry[3].toBoolean(), bitmap, entry[2].toString());
+    // The parents as they were read, then the entry that stopped their
+    // reading, if one did.
+    for (DocumentParent& parent : reading.parents) {
+        AddItem({}, parent.asArtWork.toBoolean(), parent.bitmap, parent.values);
+        parent.bitmap = {};
         if (sink_)
             sink_->Repaint();
     }
+    if (reading.failure)
+        std::rethrow_exception(reading.failure);
+
     // The tiles come in ascending stacking order and each goes on top, so
     // the canvas stacks them as they were.
+    std::vector<Variant> entry(static_cast<size_t>(store.Columns()));
+    const int32_t last = store.VariableCount();
     for (int32_t position = 1; position <= last; ++position) {
         store.GetValuesByIndex(position, entry);
         if (entry[0].toInteger() == TileEntry) {
@@ -164,19 +242,23 @@ void MosaicModel::readEntries(clsMemMan& store, const std::vector<Variant>& head
                 throw RunTimeError(ErrorNumber::InvalidPicture,
                                    "Unable to render the tile " + store.GetVariableByIndex(position));
         }
-        if (position % EntriesPerShow == 0)
+        if (position % EntriesPerShow == 0) {
+            services_.status.SetStatusText(loadingText(position, last));
             ShowLoadedTiles();
+        }
     }
 }
 
 void MosaicModel::ShowLoadedTiles() {
-    for (size_t index = 0; index < tiles_.size(); ++index) {
-        MosaicTile& tile = tiles_[index];
+    // Only tiles placed hidden can be hidden with an ID.
+    for (const int16_t index : hiddenTiles_) {
+        MosaicTile& tile = tiles_[static_cast<size_t>(index)];
         if (!tile.ID().empty() && !tile.visible) {
             tile.visible = true;
-            tileChanged(static_cast<int16_t>(index));
+            tileChanged(index);
         }
     }
+    hiddenTiles_.clear();
     if (sink_)
         sink_->Repaint();
 }
@@ -252,9 +334,33 @@ void MosaicModel::NewMosaic() {
     tileCounter_ = 0;
     frontCounter_ = StackingBase;
     backCounter_ = StackingBase;
-    for (size_t remaining = parents_.size(); remaining > 0; --remaining)
-        DeleteParentAt(0);
+    emptyPage();
     dirty_ = false;
+}
+
+void MosaicModel::emptyPage() {
+    // What deleting the parent in slot 0 as many times as there are slots
+    // leaves, at once: the parents' tiles freed, slot 0 empty (its caption
+    // the last it had), the overlays hidden.
+    HideHighlights();
+    std::unordered_map<std::string, bool> parentIds;
+    for (const MosaicParent& parent : parents_)
+        if (const std::string id = parent.values.Values("ID"); !id.empty())
+            parentIds[id] = true;
+    for (size_t index = 0; index < tiles_.size(); ++index)
+        if (parentIds.contains(tiles_[index].ID()))
+            freeTile(static_cast<int16_t>(index));
+    MosaicParent& first = parents_.front();
+    const bool hadParent = first.enabled;
+    parents_.resize(1);
+    if (hadParent)
+        first.caption = "No children";
+    first.empty();
+    renderings_.clear();
+    indexParents();
+    parentsChanged();
+    if (sink_)
+        sink_->ParentPanelReset();
 }
 
 void MosaicModel::setMosaicName(const std::string& name) {

@@ -8,6 +8,15 @@ QSize TilePixelSize(const platform::gui::Picture& picture) {
             platform::gui::twipsToPixelsY(TileExtentTwips(picture.heightHimetric()))};
 }
 
+void MosaicParent::empty() {
+    picture = {};
+    values.ResetValues();
+    selected = false;
+    enabled = false;
+    visible = false;
+    made.reset();
+}
+
 void MosaicTile::setAllValues(const std::string& text) {
     values_.setAllValues(text);
     keepAtHand();
@@ -24,6 +33,7 @@ void MosaicTile::ResetValues() {
 }
 
 void MosaicTile::keepAtHand() {
+    ++valuesVersion_;
     id_ = values_.Values("ID");
     const std::string order = values_.Values("Order");
     hasOrder_ = !order.empty();

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,18 @@ inline double TileExtentTwips(int32_t himetric) { return himetric * TileHimetric
 // The size in pixels that a tile takes for its picture.
 QSize TilePixelSize(const platform::gui::Picture& picture);
 
+// What is made from a parent's picture once and kept for the parent's life.
+struct ParentMade {
+    // Names the parent's tile renderings (TileRenderings) for its life.
+    uint64_t serial = 0;
+    // The picture as BMP image text, as its picture box hands it out: what
+    // its tiles are fitted from and what a save writes.
+    std::optional<std::string> bitmap;
+    // The picture as the mark object hands it out (JPEG image text): what
+    // tells a picture already among the parents.
+    std::optional<std::string> comparison;
+};
+
 // One slot of the parent list.
 struct MosaicParent {
     platform::gui::Picture picture;
@@ -31,6 +44,12 @@ struct MosaicParent {
     bool selected = false; // PictureSelected: the current parent
     bool enabled = false;  // a slot in use
     bool visible = false;
+    // Goes with the picture when parents move up a slot; none for an empty slot.
+    std::shared_ptr<ParentMade> made;
+
+    // Leaves the slot without a parent: no picture, values or selection,
+    // disabled and hidden (the caption stays as it was).
+    void empty();
 };
 
 // One tile element. Its values are changed only through the members below,
@@ -44,6 +63,9 @@ public:
     // whole number.
     bool hasOrder() const { return hasOrder_; }
     const std::optional<int32_t>& Order() const { return order_; }
+    // Counts the changes of the values, so that what shows them can tell
+    // when they changed without comparing them.
+    uint64_t valuesVersion() const { return valuesVersion_; }
     void setAllValues(const std::string& text);
     void setValues(const std::string& name, const std::string& value);
     void ResetValues();
@@ -61,6 +83,7 @@ private:
     std::string id_;
     bool hasOrder_ = false;
     std::optional<int32_t> order_;
+    uint64_t valuesVersion_ = 0;
 };
 
 // One overlay of "Show children".

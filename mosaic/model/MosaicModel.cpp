@@ -34,7 +34,8 @@ std::string childrenCaption(int16_t children) {
 } // namespace
 
 MosaicModel::MosaicModel(MosaicServices services)
-    : services_(std::move(services)), parents_(1), tiles_(1), highlights_(1), stack_{0} {
+    : services_(std::move(services)), parents_(1), tiles_(1), highlights_(1), stack_{0}, parentSlots_{{"", 0}},
+      tilesOf_{{"", 1}}, freeTiles_{0}, renderings_(services_.keptRenderings) {
     canvas_.setScaleMode(platform::gui::ScaleMode::Twips);
     canvas_.setBackColor(platform::gui::SystemColorWindow);
     canvas_.setSizeTwips(CanvasStartTwips, CanvasStartTwips);
@@ -50,15 +51,19 @@ MosaicParent& MosaicModel::parentAt(int16_t slot) {
 
 const MosaicParent& MosaicModel::parentAt(int16_t slot) const { return const_cast<MosaicModel*>(this)->parentAt(slot); }
 
-std::string MosaicModel::parentImage(const MosaicParent& parent) const {
+const std::string& MosaicModel::parentImage(const MosaicParent& parent) const {
     // As the picture box hands out its picture: BMP at its quality of 75,
-    // any failure an invalid picture.
-    if (parent.picture.isEmpty())
+    // any failure an invalid picture (and asked again the next time).
+    if (parent.picture.isEmpty() || !parent.made)
         throw RunTimeError(ErrorNumber::InvalidPicture);
-    std::string image = modImgUtils::ConvertImageData(parent.picture.fileBytes(), 75, "BMP", 0, services_.imageServer);
-    if (core::isErrorResult(image))
-        throw RunTimeError(ErrorNumber::InvalidPicture);
-    return image;
+    if (!parent.made->bitmap) {
+        std::string image =
+            modImgUtils::ConvertImageData(parent.picture.fileBytes(), 75, "BMP", 0, services_.imageServer);
+        if (core::isErrorResult(image))
+            throw RunTimeError(ErrorNumber::InvalidPicture);
+        parent.made->bitmap = std::move(image);
+    }
+    return *parent.made->bitmap;
 }
 
 platform::gui::Picture MosaicModel::pictureOfImage(const std::string& imageText) const {
@@ -71,20 +76,26 @@ platform::gui::Picture MosaicModel::pictureOfImage(const std::string& imageText)
     return platform::gui::Picture::fromFileBytes(bitmap);
 }
 
-bool MosaicModel::isDuplicate(const platform::gui::Picture& pic, const std::string& image) const {
+bool MosaicModel::isDuplicate(const platform::gui::Picture& pic, const std::string& image,
+                              std::string& comparison) const {
     // Pictures are compared as the mark object hands them out (JPEG), so a
-    // document's BMP image text never equals a parent.
+    // document's image text (BMP, from the reader) never equals a parent's:
+    // a document's parents are never refused, and need not be encoded for
+    // it. Each parent's is made once, when first compared.
+    comparison = image;
+    if (!comparison.empty())
+        return false;
     clsZbimageMark mark(services_.imageServer);
-    std::string comparison = image;
-    if (comparison.empty()) {
-        mark.setPicture(pic);
-        comparison = mark.Image();
-    }
+    mark.setPicture(pic);
+    comparison = mark.Image();
     if (Parents() == -1)
         return false;
     for (const MosaicParent& parent : parents_) {
-        mark.setPicture(parent.picture);
-        if (mark.Image() == comparison)
+        if (!parent.made->comparison) {
+            mark.setPicture(parent.picture);
+            parent.made->comparison = mark.Image();
+        }
+        if (*parent.made->comparison == comparison)
             return true;
     }
     return false;
@@ -92,11 +103,13 @@ bool MosaicModel::isDuplicate(const platform::gui::Picture& pic, const std::stri
 
 void MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, const std::string& Image,
                           const std::string& Values) {
-    if (isDuplicate(pic, Image))
+    std::string comparison;
+    if (isDuplicate(pic, Image, comparison))
         return;
     // The parent is made whole before it takes a slot, so a failure adds
     // nothing.
     MosaicParent parent;
+    parent.made = std::make_shared<ParentMade>();
     int32_t nextCounter = mosaic::Advanced(parentCounter_, 1);
     if (!Image.empty()) {
         parent.picture = pictureOfImage(Image);
@@ -112,20 +125,30 @@ void MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, con
     } else {
         parent.picture = pic;
         parent.values.setValues("ID", mosaic::SixDigits(parentCounter_));
+        // The picture's comparison is what it was compared as.
+        parent.made->comparison = std::move(comparison);
     }
     parent.values.setValues("AsArtWork", AsArtWork ? "True" : "False");
     parent.enabled = true;
     parent.visible = true;
+    parent.made->serial = ++parentSerial_;
+    int16_t slot = 0;
     if (Parents() == -1) {
         parents_.front() = std::move(parent);
+        indexParents();
     } else {
         if (parents_.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
             throw RunTimeError(ErrorNumber::Overflow);
+        slot = static_cast<int16_t>(parents_.size());
+        parentSlots_.try_emplace(parent.values.Values("ID"), slot);
         parents_.push_back(std::move(parent));
     }
     parentCounter_ = nextCounter;
 
-    UpdateParentCaptions();
+    // Adding a parent changes no other parent's caption.
+    captionParent(slot);
+    if (sink_)
+        sink_->ParentChanged(slot);
     HideHighlights();
     canvasVisible_ = true;
     PlaceShadow();
@@ -146,15 +169,13 @@ void MosaicModel::DeleteParentAt(int16_t Slot) {
     HideHighlights();
     const std::string id = parents_[static_cast<size_t>(Slot)].values.Values("ID");
     DeleteChildren(id);
+    if (const auto& made = parents_[static_cast<size_t>(Slot)].made)
+        renderings_.forget(made->serial);
     if (parents_.size() == 1) {
         // The only slot stays, empty. Its selection goes with its picture,
         // so no parent is current any more.
-        MosaicParent& only = parents_.front();
-        only.picture = {};
-        only.enabled = false;
-        only.visible = false;
-        only.selected = false;
-        only.values.ResetValues();
+        parents_.front().empty();
+        indexParents();
         UpdateParentCaptions();
         if (sink_)
             sink_->ParentPanelReset();
@@ -166,8 +187,10 @@ void MosaicModel::DeleteParentAt(int16_t Slot) {
             to.picture = from.picture;
             to.values.setValues("AsArtWork", from.values.Values("AsArtWork"));
             to.values.setValues("ID", from.values.Values("ID"));
+            to.made = from.made;
         }
         parents_.pop_back();
+        indexParents();
         UpdateParentCaptions();
         if (sink_)
             sink_->ParentPanelRefresh();
@@ -219,15 +242,19 @@ int16_t MosaicModel::CurrentTile() const {
 }
 
 int16_t MosaicModel::FindParent(const std::string& ID) const {
+    const auto found = parentSlots_.find(ID);
+    return found == parentSlots_.end() ? int16_t(-1) : found->second;
+}
+
+void MosaicModel::indexParents() {
+    parentSlots_.clear();
     for (size_t slot = 0; slot < parents_.size(); ++slot)
-        if (parents_[slot].values.Values("ID") == ID)
-            return static_cast<int16_t>(slot);
-    return -1;
+        parentSlots_.try_emplace(parents_[slot].values.Values("ID"), static_cast<int16_t>(slot));
 }
 
 int16_t MosaicModel::CountChildren(const std::string& ID) const {
-    return static_cast<int16_t>(
-        std::count_if(tiles_.begin(), tiles_.end(), [&](const MosaicTile& tile) { return tile.ID() == ID; }));
+    const auto found = tilesOf_.find(ID);
+    return static_cast<int16_t>(found == tilesOf_.end() ? 0 : found->second);
 }
 
 // What the page shows
@@ -237,6 +264,17 @@ void MosaicModel::UpdateParentCaptions() {
         if (parent.enabled)
             parent.caption = childrenCaption(CountChildren(parent.values.Values("ID")));
     parentsChanged();
+}
+
+bool MosaicModel::captionParent(int16_t slot) {
+    MosaicParent& parent = parents_[static_cast<size_t>(slot)];
+    if (!parent.enabled)
+        return false;
+    std::string caption = childrenCaption(CountChildren(parent.values.Values("ID")));
+    if (caption == parent.caption)
+        return false;
+    parent.caption = std::move(caption);
+    return true;
 }
 
 void MosaicModel::DeselectParents() {
@@ -264,12 +302,15 @@ void MosaicModel::setTileSelected(int16_t Index, bool selected) {
 }
 
 void MosaicModel::setTileValue(int16_t Index, const std::string& Name, const std::string& value) {
-    tileAt(Index).setValues(Name, value);
+    MosaicTile& tile = tileAt(Index);
+    const std::string before = tile.ID();
+    tile.setValues(Name, value);
+    tileRetagged(Index, before);
     tileChanged(Index);
 }
 
 void MosaicModel::setTilePlace(int16_t Index, QPoint topLeft) {
-    tileAt(Index).place.moveTopLeft(topLeft);
+    tileAt(Index).place.moveTopLeft({mosaic::HeldTileOffset(topLeft.x()), mosaic::HeldTileOffset(topLeft.y())});
     tileChanged(Index);
 }
 

@@ -1,18 +1,27 @@
 #pragma once
 
 #include "mosaic/model/MosaicElements.h"
+#include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicModelSink.h"
 #include "mosaic/model/MosaicServices.h"
+#include "mosaic/model/TileRenderings.h"
 #include "platform/gui/DrawSurface.h"
 #include "platform/gui/Picture.h"
 
 #include <QPoint>
 #include <QRect>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+namespace modMain {
+class JobSteps;
+}
 
 // The mosaic: parent pictures, tiles cut from them and placed on a canvas,
 // and the mosaic document they are saved in. The page's widgets show this
@@ -27,6 +36,12 @@
 // Every change that a save would write sets Dirty. Renderings that fail
 // (the server refuses, or its result is no picture) leave the tile's picture
 // as it was; the commands that render report them once with user message 10.
+//
+// A parent's picture is converted once for its life and fitted into each
+// tile size once; each look of a tile is made once and its pixels shared by
+// the tiles that look alike (TileRenderings). The tiles of each parent are
+// counted as they come and go, and free elements kept in order, so adding,
+// reading and deleting tiles cost the same however many there are.
 class MosaicModel {
 public:
     // Stacking numbers start here: the first tile brought to the front gets
@@ -118,17 +133,19 @@ public:
     // the tile again and marks the change.
     void setTileValue(int16_t Index, const std::string& Name, const std::string& value);
     // Moves the tile's top-left corner on the canvas (pixels) as a drag or a
-    // key moves it; its Top and Left values stay until the caller stores them.
+    // key moves it, held within MaxTileOffset of the canvas's corner; its Top
+    // and Left values stay until the caller stores them.
     void setTilePlace(int16_t Index, QPoint topLeft);
 
     // The document and the canvas
 
     // Reads a mosaic file into the page, the main window busy throughout.
-    // A file that is missing, damaged, empty or of another kind is refused
-    // with message 200 and changes nothing. Otherwise the page is emptied
-    // and loaded; a failing entry stops the reading with message 200,
-    // keeping what was loaded under the name "Untitled". True when the
-    // whole file was read.
+    // A file that is missing, damaged, empty or of another kind, or that
+    // asks more than the page takes (mosaic/model/MosaicLimits.h), is
+    // refused with message 200 and changes nothing. Otherwise the page is
+    // emptied and loaded, the status line counting the entries; a failing
+    // entry stops the reading with message 200, keeping what was loaded
+    // under the name "Untitled". True when the whole file was read.
     bool OpenMosaic(const std::string& Path);
     // Writes the page as a mosaic file (atomically) and names the page after
     // it. Without parents nothing is written (message 210); a failure while
@@ -142,10 +159,11 @@ public:
     // status line.
     void setMosaicName(const std::string& name);
     // The canvas size in twips (at least 0, at most MaxCanvasSide pixels a
-    // side and MaxCanvasArea pixels in all).
+    // side and MaxCanvasArea pixels in all); Dirty when the size changed.
     void MosaicSize(float MosaicWidth, float MosaicHeight);
     // Sizes the canvas to the tiles (at least 128 pixels a side) and moves
-    // them to its top-left corner; nothing without tiles.
+    // them to its top-left corner (a tile that would come to lie beyond
+    // MaxTileOffset stays there); nothing without tiles.
     void FitToChildren();
     // Clears the canvas drawing and draws the dot grid when ShowGrid is on
     // and GridSize at least 1.
@@ -153,13 +171,15 @@ public:
     // The tiles painted back to front (by Order) at their places on the
     // canvas's size; the empty picture when there is no tile.
     platform::gui::Picture Workpicture() const;
+    // Whether Workpicture has tiles to paint, without painting them.
+    bool HasTiles() const;
     void ShowLoadedTiles();
 
     // What the widgets show
 
     // The largest canvas: what the image server takes as one picture.
-    static constexpr int MaxCanvasSide = 16000;
-    static constexpr int64_t MaxCanvasArea = int64_t(1) << 25;
+    static constexpr int MaxCanvasSide = mosaic::MaxCanvasSide;
+    static constexpr int64_t MaxCanvasArea = mosaic::MaxCanvasArea;
 
     const std::vector<MosaicParent>& ParentSlots() const { return parents_; }
     const std::vector<MosaicTile>& TileSlots() const { return tiles_; }
@@ -182,11 +202,19 @@ private:
     // Parents
     MosaicParent& parentAt(int16_t slot);
     const MosaicParent& parentAt(int16_t slot) const;
-    // The parent's picture as BMP image text, as its picture box gives it.
-    std::string parentImage(const MosaicParent& parent) const;
+    // The parent's picture as BMP image text, as its picture box gives it
+    // (made once).
+    const std::string& parentImage(const MosaicParent& parent) const;
     platform::gui::Picture pictureOfImage(const std::string& imageText) const;
-    bool isDuplicate(const platform::gui::Picture& pic, const std::string& image) const;
+    // Whether the picture (or the document's image text) is a parent's
+    // already; comparison receives what it was compared as.
+    bool isDuplicate(const platform::gui::Picture& pic, const std::string& image, std::string& comparison) const;
     void parentsChanged();
+    // Gives an enabled slot the caption of its tiles' count: true when it
+    // changed.
+    bool captionParent(int16_t slot);
+    // The slots by ID again, after parents moved.
+    void indexParents();
 
     // Tiles
     MosaicTile& tileAt(int16_t index);
@@ -196,6 +224,15 @@ private:
     int16_t placeTile(const std::string& ID, const std::string& Values, bool Visible);
     int16_t freeTileElement();
     void freeTile(int16_t index);
+    // Keeps the free elements and the counts of each parent's tiles (and
+    // its caption) after the tile's ID may have changed from before.
+    void tileRetagged(int16_t index, const std::string& before);
+    // The tile's look finished from its parent: fitted from the parent's
+    // picture (kept), then turned by rotate degrees (the tile's own angle,
+    // which shows as the look's turn) and mirrored through the server.
+    // Nothing when a server call fails or its result is no picture.
+    std::optional<QImage> renderLook(const MosaicParent& parent, const TileRenderings::Look& look,
+                                     int32_t rotate) const;
     void raiseTile(int16_t index);
     void lowerTile(int16_t index);
     void stackTile(int16_t index, bool toFront);
@@ -209,8 +246,29 @@ private:
     void reportRenderFailure(bool failed);
 
     // Document and canvas
+    // A parent entry of a document with its picture converted (BMP image
+    // text).
+    struct DocumentParent {
+        core::Variant asArtWork;
+        std::string values;
+        std::string bitmap;
+    };
+    // What a reading learns before the page changes: the parent entries in
+    // the store's order with their pictures converted, up to the first entry
+    // that fails (its failure kept for its turn), and what the document asks.
+    struct DocumentReading {
+        std::vector<DocumentParent> parents;
+        std::exception_ptr failure;
+        mosaic::DocumentDemands demands;
+    };
+    // Stops converting once the parents' pictures ask more than the page
+    // takes (demands then say so). Runs as a job: counts its steps on
+    // steps, and stops there when the job is cancelled.
+    DocumentReading readParents(clsMemMan& store, core::ImageServer& server, modMain::JobSteps& steps) const;
     // The reading after the page was emptied; a failing entry raises.
-    void readEntries(clsMemMan& store, const std::vector<core::Variant>& header);
+    void readEntries(clsMemMan& store, const std::vector<core::Variant>& header, DocumentReading& reading);
+    // Every tile of a parent freed and the parents emptied at once.
+    void emptyPage();
     // Gathers the page into a document and writes it: nothing, or the
     // reason of a failure that stopped it.
     std::optional<std::string> writeDocument(const std::string& path);
@@ -227,6 +285,15 @@ private:
     std::vector<MosaicTile> tiles_;
     std::vector<MosaicHighlight> highlights_;
     std::vector<int16_t> stack_;
+    // The first slot of each parent ID ("" for the empty slot 0).
+    std::unordered_map<std::string, int16_t> parentSlots_;
+    // How many tile elements carry each ID ("" counts the free ones).
+    std::unordered_map<std::string, int32_t> tilesOf_;
+    std::set<int16_t> freeTiles_;
+    // Tiles placed hidden that ShowLoadedTiles has not shown yet.
+    std::vector<int16_t> hiddenTiles_;
+    mutable TileRenderings renderings_;
+    uint64_t parentSerial_ = 0;
 
     int32_t parentCounter_ = 0;
     int32_t tileCounter_ = 0;

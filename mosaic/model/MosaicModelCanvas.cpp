@@ -58,12 +58,15 @@ void MosaicModel::setCanvasSizePixels(int width, int height) {
 }
 
 void MosaicModel::MosaicSize(float MosaicWidth, float MosaicHeight) {
+    const QSize before(canvas_.widthPixels(), canvas_.heightPixels());
     setCanvasSizePixels(sizePixels(MosaicWidth, platform::gui::twipsPerPixelX()),
                         sizePixels(MosaicHeight, platform::gui::twipsPerPixelY()));
     PlaceShadow();
     if (sink_)
         sink_->CanvasPanelReset();
-    dirty_ = true;
+    // The size given again (the size dialog confirmed unchanged) is no change.
+    if (QSize(canvas_.widthPixels(), canvas_.heightPixels()) != before)
+        dirty_ = true;
 }
 
 void MosaicModel::FitToChildren() {
@@ -90,7 +93,10 @@ void MosaicModel::FitToChildren() {
         MosaicTile& tile = tiles_[index];
         if (tile.ID().empty())
             continue;
-        tile.place.translate(-left, -top);
+        // A tile as far from the others as a largest canvas lies outside
+        // the canvas anywhere beyond that.
+        tile.place.moveTopLeft({mosaic::HeldTileOffset(int64_t(tile.place.left()) - left),
+                                mosaic::HeldTileOffset(int64_t(tile.place.top()) - top)});
         tile.setValues("Top", std::to_string(platform::gui::pixelsToTwipsY(tile.place.top())));
         tile.setValues("Left", std::to_string(platform::gui::pixelsToTwipsX(tile.place.left())));
         tileChanged(static_cast<int16_t>(index));
@@ -111,6 +117,10 @@ void MosaicModel::UpdateGrid() {
     for (double x = 1; x <= right; x += step)
         for (double y = 1; y <= bottom; y += step)
             canvas_.pset(x, y, GridDotColor);
+}
+
+bool MosaicModel::HasTiles() const {
+    return std::any_of(tiles_.begin(), tiles_.end(), [](const MosaicTile& tile) { return tile.hasOrder(); });
 }
 
 platform::gui::Picture MosaicModel::Workpicture() const {

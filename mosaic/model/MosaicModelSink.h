@@ -10,6 +10,9 @@ public:
     // The parent slots changed (their number, pictures, values, captions,
     // selection or visibility): show them and stack them again.
     virtual void ParentsChanged() = 0;
+    // Only parent slot Slot changed (its caption, selection, or it was added
+    // after the last): show that one.
+    virtual void ParentChanged(int16_t Slot) = 0;
     // Tile element Index changed (values, picture, place, selection, enabled
     // state or visibility); it may be a new element.
     virtual void TileChanged(int16_t Index) = 0;

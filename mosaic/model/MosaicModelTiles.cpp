@@ -43,15 +43,34 @@ void MosaicModel::reportRenderFailure(bool failed) {
 // Adding and deleting
 
 int16_t MosaicModel::freeTileElement() {
-    for (size_t index = 0; index < tiles_.size(); ++index)
-        if (tiles_[index].ID().empty())
-            return static_cast<int16_t>(index);
+    if (!freeTiles_.empty())
+        return *freeTiles_.begin();
     if (tiles_.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
         throw RunTimeError(ErrorNumber::Overflow);
     const auto index = static_cast<int16_t>(tiles_.size());
     tiles_.emplace_back();
     stack_.push_back(index); // a loaded element starts on top
+    ++tilesOf_[""];
+    freeTiles_.insert(index);
     return index;
+}
+
+void MosaicModel::tileRetagged(int16_t index, const std::string& before) {
+    const std::string& after = tiles_[static_cast<size_t>(index)].ID();
+    if (after == before)
+        return;
+    if (--tilesOf_[before] == 0)
+        tilesOf_.erase(before);
+    ++tilesOf_[after];
+    if (before.empty())
+        freeTiles_.erase(index);
+    if (after.empty())
+        freeTiles_.insert(index);
+    for (const std::string* id : {&before, &after}) {
+        const int16_t slot = id->empty() ? -1 : FindParent(*id);
+        if (slot != -1 && captionParent(slot) && sink_)
+            sink_->ParentChanged(slot);
+    }
 }
 
 int16_t MosaicModel::AddTile(const std::string& ID, const std::string& Values, bool Visible) {
@@ -67,6 +86,7 @@ int16_t MosaicModel::placeTile(const std::string& ID, const std::string& Values,
         // A described tile (a clone, or one read from a document) brings all
         // its values; the counters stay.
         tile.setAllValues(Values);
+        tileRetagged(index, {});
     } else {
         tileCounter_ = mosaic::Advanced(tileCounter_, 1);
         frontCounter_ = mosaic::Advanced(frontCounter_, 1);
@@ -75,6 +95,7 @@ int16_t MosaicModel::placeTile(const std::string& ID, const std::string& Values,
         tile.setValues("Order", std::to_string(frontCounter_));
         tile.setValues("Top", "0");
         tile.setValues("Left", "0");
+        tileRetagged(index, {});
         ResetTileValues(index);
     }
     tile.enabled = true;
@@ -83,6 +104,8 @@ int16_t MosaicModel::placeTile(const std::string& ID, const std::string& Values,
     const bool rendered = RenderTile(index);
     if (rendered) {
         tile.visible = Visible;
+        if (!Visible)
+            hiddenTiles_.push_back(index);
         tileChanged(index);
         dirty_ = true;
     } else {
@@ -90,24 +113,25 @@ int16_t MosaicModel::placeTile(const std::string& ID, const std::string& Values,
         freeTile(index);
     }
     HideHighlights();
-    UpdateParentCaptions();
+    // (The parents' captions followed the tile's ID.)
     return rendered ? index : -1;
 }
 
 void MosaicModel::freeTile(int16_t index) {
     MosaicTile& tile = tiles_[static_cast<size_t>(index)];
+    const std::string before = tile.ID();
     tile.enabled = false;
     tile.selected = false;
     tile.visible = false;
     tile.picture = {};
     tile.ResetValues();
+    tileRetagged(index, before);
     tileChanged(index);
 }
 
 void MosaicModel::DeleteTile(int16_t Index) {
     const bool wasTile = !tileAt(Index).ID().empty();
     freeTile(Index);
-    UpdateParentCaptions();
     if (wasTile)
         dirty_ = true;
 }
@@ -139,27 +163,20 @@ bool MosaicModel::RenderTile(int16_t Index) {
         if (slot == -1 || !top || !left)
             return false;
         const MosaicParent& parent = parents_[static_cast<size_t>(slot)];
-        const int32_t rotate = core::Variant(values.Values("Rotate")).toLong();
-        const bool flip = core::Variant(values.Values("Flip")).toBoolean();
-        const bool flop = core::Variant(values.Values("Flop")).toBoolean();
-        const int32_t side = mosaic::TileSide(values.Values("Size"));
+        const TileAppearance appearance = AppearanceOf(values);
         const int32_t mode = core::Variant(parent.values.Values("AsArtWork")).toBoolean() ? 11 : 10;
 
-        // Always made anew from the parent's whole picture: fit into the
-        // square, turn, mirror top to bottom, mirror left to right.
-        core::ImageServer server = services_.imageServer;
-        std::string image = server.imh08(parentImage(parent), {.width = side, .height = side, .mode = mode});
-        if (core::isErrorResult(image))
-            return false;
-        if (rotate != 0 && core::isErrorResult(image = server.imh15(image, "rotate", rotate, 0)))
-            return false;
-        if (flip && core::isErrorResult(image = server.imh15(image, "flip", 0, 0)))
-            return false;
-        if (flop && core::isErrorResult(image = server.imh15(image, "flop", 0, 0)))
-            return false;
-        platform::gui::Picture picture = platform::gui::Picture::fromFileBytes(image);
+        const TileRenderings::Look look{parent.made->serial, appearance.side, mode,
+                                        mosaic::SameTurn(appearance.rotate), appearance.flip, appearance.flop};
+        std::optional<QImage> picture = renderings_.finished(look);
+        if (!picture) {
+            picture = renderLook(parent, look, appearance.rotate);
+            if (!picture)
+                return false;
+            renderings_.keepFinished(look, *picture);
+        }
 
-        tile.picture = std::move(picture);
+        tile.picture = platform::gui::Picture(*picture);
         tile.place = QRect(QPoint(platform::gui::twipsToPixelsX(*left), platform::gui::twipsToPixelsY(*top)),
                            TilePixelSize(tile.picture));
         tileChanged(Index);
@@ -167,6 +184,35 @@ bool MosaicModel::RenderTile(int16_t Index) {
     } catch (const RunTimeError&) {
         return false;
     }
+}
+
+std::optional<QImage> MosaicModel::renderLook(const MosaicParent& parent, const TileRenderings::Look& look,
+                                              int32_t rotate) const {
+    // Fit into the square (from the parent's picture, kept), turn, mirror
+    // top to bottom, mirror left to right.
+    core::ImageServer server = services_.imageServer;
+    std::shared_ptr<const std::string> fitted = renderings_.fitted(look);
+    if (!fitted) {
+        std::string image = server.imh08(parentImage(parent), {.width = look.side, .height = look.side, .mode = look.mode});
+        if (core::isErrorResult(image))
+            return std::nullopt;
+        fitted = renderings_.keepFitted(look, std::move(image));
+    }
+    std::string_view latest = *fitted;
+    std::string image;
+    // Each step takes the one before's result.
+    const auto step = [&](std::string_view operation, int32_t amount) {
+        image = server.imh15(latest, operation, amount, 0);
+        latest = image;
+        return !core::isErrorResult(image);
+    };
+    if ((rotate != 0 && !step("rotate", rotate)) || (look.flip && !step("flip", 0)) ||
+        (look.flop && !step("flop", 0)))
+        return std::nullopt;
+    // Kept in the one format the canvas is composed from.
+    QImage pixels = platform::gui::Picture::pixelsOf(latest).image();
+    pixels.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return pixels;
 }
 
 void MosaicModel::ResetTileValues(int16_t Index) {
@@ -202,7 +248,10 @@ bool MosaicModel::changeAndRender(int16_t index, const std::function<void()>& ch
     change();
     if (RenderTile(index))
         return true;
-    tiles_[static_cast<size_t>(index)].setAllValues(before);
+    MosaicTile& tile = tiles_[static_cast<size_t>(index)];
+    const std::string id = tile.ID();
+    tile.setAllValues(before);
+    tileRetagged(index, id);
     tileChanged(index);
     return false;
 }
@@ -254,8 +303,10 @@ void MosaicModel::CloneTile() {
         tile.setValues("Order", std::to_string(frontCounter_));
         const int64_t top = mosaic::WholeNumber(tile.values().Values("Top")).value_or(0);
         const int64_t left = mosaic::WholeNumber(tile.values().Values("Left")).value_or(0);
-        tile.setValues("Top", std::to_string(top + int64_t(gridSize_) * platform::gui::twipsPerPixelY()));
-        tile.setValues("Left", std::to_string(left + int64_t(gridSize_) * platform::gui::twipsPerPixelX()));
+        tile.setValues("Top", std::to_string(mosaic::HeldTileTwips(top + platform::gui::pixelsToTwipsY(gridSize_),
+                                                                   platform::gui::twipsPerPixelY())));
+        tile.setValues("Left", std::to_string(mosaic::HeldTileTwips(left + platform::gui::pixelsToTwipsX(gridSize_),
+                                                                    platform::gui::twipsPerPixelX())));
     });
     DeselectTiles();
     reportRenderFailure(!rendered);

@@ -44,6 +44,12 @@ int32_t TileSide(const std::string& size) {
     return static_cast<int32_t>(std::nearbyint(percent * 0.01 * BaseSide));
 }
 
+int32_t SameTurn(int32_t degrees) {
+    if (degrees % 90 != 0)
+        return degrees;
+    return (degrees % 360 + 360) % 360;
+}
+
 int32_t Advanced(int32_t counter, int32_t step) {
     const int64_t next = int64_t(counter) + step;
     if (next < std::numeric_limits<int32_t>::min() || next > std::numeric_limits<int32_t>::max())

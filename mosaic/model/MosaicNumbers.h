@@ -23,6 +23,10 @@ std::optional<int32_t> WholeNumber(const std::string& text);
 // for a huge tile: 13 to 1024.
 int32_t TileSide(const std::string& size);
 
+// The turn that shows the same picture: whole quarter turns counted within
+// 0 to 270 (the server turns -90 and 270 alike); other angles as they are.
+int32_t SameTurn(int32_t degrees);
+
 // The counter (or angle) moved by step; Overflow (6) instead of passing the
 // 32-bit range.
 int32_t Advanced(int32_t counter, int32_t step);

@@ -4,6 +4,7 @@
 #include "core/services/ImageServer.h"
 #include "core/ui/MainWindowRoles.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -37,4 +38,7 @@ struct MosaicServices {
     // Made once for each reading of a document; converts its parent pictures.
     std::function<core::ImageServer()> readingServer = KeptServer;
     StoreWriter writeStore = CacheStore;
+    // What the tile pictures kept for reuse (TileRenderings) may hold, in
+    // bytes.
+    size_t keptRenderings = size_t(64) << 20;
 };

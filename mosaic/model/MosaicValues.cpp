@@ -1,6 +1,8 @@
 #include "mosaic/model/MosaicValues.h"
 
+#include "core/model/Variant.h"
 #include "imaging/ValuesText.h"
+#include "mosaic/model/MosaicNumbers.h"
 
 std::string MosaicValues::AllValues() const { return imaging::ValuesText(store_); }
 
@@ -15,4 +17,9 @@ void MosaicValues::ResetValues() { store_.Columns(1); }
 std::string TileImageValues(const MosaicValues& values) {
     return "Rotate=" + values.Values("Rotate") + ";Size=" + values.Values("Size") + ";Flip=" + values.Values("Flip") +
            ";Flop=" + values.Values("Flop");
+}
+
+TileAppearance AppearanceOf(const MosaicValues& values) {
+    return {mosaic::TileSide(values.Values("Size")), core::Variant(values.Values("Rotate")).toLong(),
+            core::Variant(values.Values("Flip")).toBoolean(), core::Variant(values.Values("Flop")).toBoolean()};
 }

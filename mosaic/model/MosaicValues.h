@@ -2,6 +2,7 @@
 
 #include "core/model/clsMemMan.h"
 
+#include <cstdint>
 #include <string>
 
 // The named text values of one mosaic picture, a parent's or a tile's: a
@@ -32,3 +33,15 @@ private:
 // "Rotate=<Rotate>;Size=<Size>;Flip=<Flip>;Flop=<Flop>" (an absent value is
 // the empty text).
 std::string TileImageValues(const MosaicValues& values);
+
+// How a tile's values ask it to look: the side of the square it is fitted
+// into (mosaic::TileSide), its turn in degrees and its mirroring top to
+// bottom (Flip) and left to right (Flop).
+struct TileAppearance {
+    int32_t side;
+    int32_t rotate;
+    bool flip;
+    bool flop;
+};
+// RunTimeError TypeMismatch when Rotate, Flip or Flop cannot be read.
+TileAppearance AppearanceOf(const MosaicValues& values);

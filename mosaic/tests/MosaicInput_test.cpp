@@ -1,6 +1,6 @@
 // The Mosaic page's answers to the mouse, the keys, the popup menus and the
 // size slider, and its layout.
-#include "imaging/ZbpictureBox.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "mosaic/MosaicCanvas.h"
 #include "mosaic/MosaicView.h"
@@ -40,8 +40,8 @@ protected:
 
     // One tick of the size slider's timer, as the timer gives it.
     void tickSizer() {
-        if (page->timSizer->isActive())
-            QMetaObject::invokeMethod(page->timSizer, "timeout");
+        if (control<QTimer>("timSizer")->isActive())
+            QMetaObject::invokeMethod(control<QTimer>("timSizer"), "timeout");
     }
     QAction& action(QMenu& menu, const char* name) {
         auto* found = menu.findChild<QAction*>(name);
@@ -143,7 +143,7 @@ TEST_F(MosaicInputTest, APressSelectsTheTileAndItsParentAndHidesTheOverlays) {
     EXPECT_EQ(page->CurrentParent(), 1);
     EXPECT_FALSE(model().ParentSlots()[0].selected);
     EXPECT_FALSE(model().HighlightSlots()[0].visible);
-    EXPECT_TRUE(page->sldSize->isEnabled());
+    EXPECT_TRUE(control<Zbslider>("sldSize")->isEnabled());
     QTest::mouseRelease(&tileWidget(tile), Qt::LeftButton, {}, Grip);
 }
 
@@ -194,7 +194,7 @@ TEST_F(MosaicInputTest, ATileOrParentThatLosesTheFocusStaysCurrent) {
     QTest::mouseClick(&tileWidget(tile), Qt::LeftButton, {}, Grip);
     ASSERT_TRUE(tileWidget(tile).hasFocus());
 
-    page->sldSize->findChild<QLineEdit*>("Text1")->setFocus();
+    control<Zbslider>("sldSize")->findChild<QLineEdit*>("Text1")->setFocus();
 
     EXPECT_EQ(page->CurrentTile(), tile);
     EXPECT_TRUE(tileWidget(tile).findChild<QWidget*>("shpTop")->isVisibleTo(&tileWidget(tile)));
@@ -202,7 +202,7 @@ TEST_F(MosaicInputTest, ATileOrParentThatLosesTheFocusStaysCurrent) {
     ZbpictureBox& parent = view().picTile()(0);
     QTest::mouseClick(&pictureArea(parent), Qt::LeftButton, {}, Grip);
     ASSERT_EQ(page->CurrentParent(), 0);
-    page->sldSize->findChild<QLineEdit*>("Text1")->setFocus();
+    control<Zbslider>("sldSize")->findChild<QLineEdit*>("Text1")->setFocus();
     EXPECT_EQ(page->CurrentParent(), 0);
     EXPECT_TRUE(parent.PictureSelected());
 }
@@ -248,14 +248,14 @@ TEST_F(MosaicInputTest, TheParentMenuOffersTheChildrenItemsOnlyForAParentWithTil
     EXPECT_THAT(popups, ElementsAre("mnuPopParent"));
     EXPECT_EQ(page->CurrentParent(), 0);
     for (const char* name : childrenItems)
-        EXPECT_FALSE(action(*page->mnuPopParent, name).isEnabled()) << name;
+        EXPECT_FALSE(action(*control<QMenu>("mnuPopParent"), name).isEnabled()) << name;
     for (const char* name : alwaysItems)
-        EXPECT_TRUE(action(*page->mnuPopParent, name).isEnabled()) << name;
+        EXPECT_TRUE(action(*control<QMenu>("mnuPopParent"), name).isEnabled()) << name;
 
     addTile(id);
     QTest::mouseClick(&area, Qt::RightButton, {}, Grip);
     for (const char* name : childrenItems)
-        EXPECT_TRUE(action(*page->mnuPopParent, name).isEnabled()) << name;
+        EXPECT_TRUE(action(*control<QMenu>("mnuPopParent"), name).isEnabled()) << name;
 
     // A modifier or the left button shows no menu.
     popups.clear();
@@ -272,7 +272,7 @@ TEST_F(MosaicInputTest, TheTileAndCanvasMenusShowOnARightClickWithEveryItemEnabl
     QTest::mouseClick(&view().picMain(), Qt::RightButton, {}, QPoint(300, 300));
     QTest::mouseClick(&view().picMain(), Qt::RightButton, Qt::ControlModifier, QPoint(300, 300));
     EXPECT_THAT(popups, ElementsAre("mnuPopupChildren", "mnuPopupPicture"));
-    for (QMenu* menu : {page->mnuPopupChildren, page->mnuPopupPicture})
+    for (QMenu* menu : {control<QMenu>("mnuPopupChildren"), control<QMenu>("mnuPopupPicture")})
         for (QAction* item : menu->findChildren<QAction*>())
             EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
 }
@@ -283,29 +283,30 @@ TEST_F(MosaicInputTest, MenuItemsActOnTheCurrentParentOrTileAndSendToRaisesTheEv
     addParent(Qt::blue);
     QTest::mouseClick(&pictureArea(view().picTile()(0)), Qt::RightButton, {}, Grip);
 
-    action(*page->mnuPopParent, "mnuPPnew").trigger();
-    action(*page->mnuPopParent, "mnuPPnew").trigger();
+    action(*control<QMenu>("mnuPopParent"), "mnuPPnew").trigger();
+    action(*control<QMenu>("mnuPopParent"), "mnuPPnew").trigger();
     EXPECT_EQ(page->CurrentChildren(), 2);
     // Shown again, the menu offers the parent's tiles.
     QTest::mouseClick(&pictureArea(view().picTile()(0)), Qt::RightButton, {}, Grip);
-    action(*page->mnuPopParent, "mnuPPshow").trigger();
+    action(*control<QMenu>("mnuPopParent"), "mnuPPshow").trigger();
     EXPECT_EQ(model().HighlightSlots().size(), 2u);
 
     QTest::mouseClick(&tileWidget(0), Qt::RightButton, {}, Grip);
-    action(*page->mnuPopupChildren, "mnuChRotateClockwise").trigger();
-    action(*page->mnuPopupChildren, "mnuChHorizontal").trigger();
+    action(*control<QMenu>("mnuPopupChildren"), "mnuChRotateClockwise").trigger();
+    action(*control<QMenu>("mnuPopupChildren"), "mnuChHorizontal").trigger();
     EXPECT_EQ(value(0, "Rotate"), "90");
     EXPECT_EQ(value(0, "Flop"), "True");
-    action(*page->mnuPopupChildren, "mnuChBack").trigger();
+    action(*control<QMenu>("mnuPopupChildren"), "mnuChBack").trigger();
     EXPECT_EQ(model().TileStack().front(), 0);
-    action(*page->mnuPopupChildren, "mnuChDelete").trigger();
+    action(*control<QMenu>("mnuPopupChildren"), "mnuChDelete").trigger();
     EXPECT_EQ(page->Children(), 1);
 
-    action(*page->mnuPopParent, "mnuPPdelete").trigger();
+    action(*control<QMenu>("mnuPopParent"), "mnuPPdelete").trigger();
     EXPECT_EQ(page->Parents(), 0);
     EXPECT_EQ(page->Children(), 0);
 
-    for (QMenu* menu : {page->mnuPopParent, page->mnuPopupChildren, page->mnuPopupPicture})
+    for (QMenu* menu :
+         {control<QMenu>("mnuPopParent"), control<QMenu>("mnuPopupChildren"), control<QMenu>("mnuPopupPicture")})
         for (QAction* item : menu->findChildren<QAction*>())
             if (item->objectName().contains("SendTo") || item->objectName().contains("sendTo"))
                 item->trigger();
@@ -330,8 +331,8 @@ TEST_F(MosaicInputTest, APressShowsTheTilesSizeWithoutRenderingIt) {
         advanceClock(1000);
         tickSizer();
 
-        EXPECT_EQ(page->sldSize->Value(), c.shown) << c.size;
-        EXPECT_FALSE(page->timSizer->isActive());
+        EXPECT_EQ(control<Zbslider>("sldSize")->Value(), c.shown) << c.size;
+        EXPECT_FALSE(control<QTimer>("timSizer")->isActive());
         EXPECT_EQ(server->callsTo("imh08"), 0);
         // The value stays until the slider is moved.
         EXPECT_EQ(value(tile, "Size"), c.size);
@@ -347,8 +348,8 @@ TEST_F(MosaicInputTest, ABurstOfSliderChangesRendersTheTileOnceAfterItRests) {
     server->reset();
 
     for (int16_t size = 110; size <= 150; size += 10) {
-        page->sldSize->setValue(size);
-        EXPECT_TRUE(page->timSizer->isActive());
+        control<Zbslider>("sldSize")->setValue(size);
+        EXPECT_TRUE(control<QTimer>("timSizer")->isActive());
         advanceClock(100);
         tickSizer();
     }
@@ -359,12 +360,12 @@ TEST_F(MosaicInputTest, ABurstOfSliderChangesRendersTheTileOnceAfterItRests) {
 
     advanceClock(1);
     tickSizer();
-    EXPECT_FALSE(page->timSizer->isActive());
+    EXPECT_FALSE(control<QTimer>("timSizer")->isActive());
     EXPECT_EQ(server->callsTo("imh08"), 1);
     EXPECT_EQ(value(tile, "Size"), "150");
     EXPECT_EQ(tileWidget(tile).width(), 192);
     EXPECT_TRUE(page->Dirty());
-    EXPECT_EQ(page->timSizer->interval(), 10);
+    EXPECT_EQ(control<QTimer>("timSizer")->interval(), 10);
 }
 
 TEST_F(MosaicInputTest, TheSizeIsAppliedOnlyToASelectedTileWhoseSizeDiffers) {
@@ -373,20 +374,20 @@ TEST_F(MosaicInputTest, TheSizeIsAppliedOnlyToASelectedTileWhoseSizeDiffers) {
     model().setDirty(false);
     server->reset();
 
-    page->sldSize->setValue(200);
+    control<Zbslider>("sldSize")->setValue(200);
     page->ApplyTileSize(); // no tile selected
     model().setTileSelected(tile, true);
-    page->sldSize->setValue(100);
+    control<Zbslider>("sldSize")->setValue(100);
     page->ApplyTileSize(); // its size already
     model().setTileValue(tile, "Size", "");
-    page->sldSize->setValue(200);
+    control<Zbslider>("sldSize")->setValue(200);
     page->ApplyTileSize(); // no Size value
     EXPECT_EQ(server->callsTo("imh08"), 0);
     EXPECT_FALSE(page->Dirty());
 
     // A rendering that fails keeps the tile and says so.
     model().setTileValue(tile, "Size", "100");
-    server->failingCall = server->calls.size() + 2; // the resize, after the parent's picture
+    server->failingCall = server->calls.size() + 1; // the resize (the parent's picture is kept)
     page->ApplyTileSize();
     EXPECT_EQ(value(tile, "Size"), "100");
     EXPECT_THAT(errors, ElementsAre(10));
@@ -397,18 +398,18 @@ TEST_F(MosaicInputTest, ShowChildrenDisablesTheSlider) {
     const std::string id = addParent(Qt::red);
     addTile(id);
     page->ShowChildren(id);
-    EXPECT_FALSE(page->sldSize->isEnabled());
+    EXPECT_FALSE(control<Zbslider>("sldSize")->isEnabled());
     QTest::mouseClick(&tileWidget(0), Qt::LeftButton, {}, Grip);
-    EXPECT_TRUE(page->sldSize->isEnabled());
+    EXPECT_TRUE(control<Zbslider>("sldSize")->isEnabled());
 }
 
 // ---- Layout
 
 TEST_F(MosaicInputTest, TheLayoutFollowsThePagesSizeSkippingWhatCannotBeSet) {
-    EXPECT_EQ(page->sldSize->geometry(), QRect(2, 6, 163, 48));
-    EXPECT_EQ(page->sldSize->Caption(), "Size %");
-    EXPECT_EQ(page->frTiles->title(), "Parent tiles");
-    EXPECT_TRUE(page->frTiles->isAncestorOf(&page->ZbscrollPanel2()));
+    EXPECT_EQ(control<Zbslider>("sldSize")->geometry(), QRect(2, 6, 163, 48));
+    EXPECT_EQ(control<Zbslider>("sldSize")->Caption(), "Size %");
+    EXPECT_EQ(control<QGroupBox>("frTiles")->title(), "Parent tiles");
+    EXPECT_TRUE(control<QGroupBox>("frTiles")->isAncestorOf(control<ZbscrollPanel>("ZbscrollPanel2")));
     model().MosaicSize(3000, 1500);
     const struct {
         QSize page;
@@ -424,9 +425,10 @@ TEST_F(MosaicInputTest, TheLayoutFollowsThePagesSizeSkippingWhatCannotBeSet) {
     };
     for (const auto& c : cases) {
         page->resize(c.page);
-        EXPECT_EQ(page->ZbscrollPanel1().geometry(), c.canvasPanel) << c.page.width();
-        EXPECT_EQ(page->frTiles->geometry(), QRect(2, 60, 163, c.frameHeight)) << c.page.width();
-        EXPECT_EQ(page->ZbscrollPanel2().geometry(), QRect(2, 14, 159, c.parentsPanelHeight)) << c.page.width();
+        EXPECT_EQ(control<ZbscrollPanel>("ZbscrollPanel1")->geometry(), c.canvasPanel) << c.page.width();
+        EXPECT_EQ(control<QGroupBox>("frTiles")->geometry(), QRect(2, 60, 163, c.frameHeight)) << c.page.width();
+        EXPECT_EQ(control<ZbscrollPanel>("ZbscrollPanel2")->geometry(), QRect(2, 14, 159, c.parentsPanelHeight))
+            << c.page.width();
     }
     // The shadow lies behind the canvas.
     EXPECT_EQ(model().Shadow(), QRect(16, 16, 196, 96));
@@ -447,14 +449,14 @@ TEST_F(MosaicInputTest, TheLayoutIgnoresItselfWhileItRuns) {
         }
     } resizer;
     resizer.page = page.get();
-    page->ZbscrollPanel1().installEventFilter(&resizer);
+    control<ZbscrollPanel>("ZbscrollPanel1")->installEventFilter(&resizer);
 
     page->resize(800, 600);
 
     EXPECT_TRUE(resizer.done);
     // The canvas panel keeps what the outer layout gave it.
-    EXPECT_EQ(page->ZbscrollPanel1().geometry(), QRect(173, 0, 627, 600));
-    page->ZbscrollPanel1().removeEventFilter(&resizer);
+    EXPECT_EQ(control<ZbscrollPanel>("ZbscrollPanel1")->geometry(), QRect(173, 0, 627, 600));
+    control<ZbscrollPanel>("ZbscrollPanel1")->removeEventFilter(&resizer);
 }
 
 } // namespace

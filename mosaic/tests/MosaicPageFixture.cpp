@@ -18,7 +18,7 @@ MosaicPageTest::MosaicPageTest() {
         .reportError = [this](int16_t code, const std::vector<core::Variant>&) { errors.push_back(code); },
         .imageServer = core::ImageServer(server),
         .readingServer = [this] { return core::ImageServer(server); }};
-    page = std::make_unique<Mosaic>(window, std::move(services), [this] { return now; });
+    page = MakeMosaicPage(window, std::move(services), [this] { return now; });
     page->ShowPopup = [this](QMenu& menu, QPoint) { popups.push_back(menu.objectName().toStdString()); };
     page->resize(900, 700);
 }

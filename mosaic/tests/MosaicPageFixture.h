@@ -26,6 +26,11 @@ protected:
     // The page as the window shows it: made visible, then initialised.
     void shown();
     MosaicModel& model() { return page->Model(); }
+    // The page's control of that object name.
+    template <typename W>
+    W* control(const char* name) const {
+        return page->findChild<W*>(QString::fromLatin1(name));
+    }
     MosaicView& view() { return page->View(); }
     // A parent of one colour; its ID.
     std::string addParent(const QColor& colour, int width = 64, int height = 64);

@@ -1,7 +1,7 @@
 // The Mosaic page's side of the page contract: the window's tool bars and
 // their clicks, its colour, unsaved changes at exit, the factory.
 #include "core/ui/tests/ModalDialogDriver.h"
-#include "imaging/ZbpictureBox.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "mosaic/MosaicCanvas.h"
 #include "mosaic/MosaicView.h"
@@ -178,10 +178,10 @@ TEST_F(MosaicPageTest, BackColourReachesThePanelsFrameSliderAndParentsButNotTheC
     const QRgb rosyRgb = platform::gui::toQColor(rosy).rgb();
     EXPECT_EQ(page->BackColor(), rosy);
     EXPECT_EQ(page->palette().color(QPalette::Window).rgb(), rosyRgb);
-    EXPECT_EQ(page->frTiles->palette().color(QPalette::Window).rgb(), rosyRgb);
-    EXPECT_EQ(page->ZbscrollPanel1().BackColor(), rosy);
-    EXPECT_EQ(page->ZbscrollPanel2().BackColor(), rosy);
-    EXPECT_EQ(page->sldSize->BackColor(), rosy);
+    EXPECT_EQ(control<QGroupBox>("frTiles")->palette().color(QPalette::Window).rgb(), rosyRgb);
+    EXPECT_EQ(control<ZbscrollPanel>("ZbscrollPanel1")->BackColor(), rosy);
+    EXPECT_EQ(control<ZbscrollPanel>("ZbscrollPanel2")->BackColor(), rosy);
+    EXPECT_EQ(control<Zbslider>("sldSize")->BackColor(), rosy);
     for (const int slot : view().picTile().Indexes())
         EXPECT_EQ(view().picTile()(slot).BackColor(), rosy) << slot;
     // A parent added later takes the colour too.
@@ -263,7 +263,7 @@ TEST(MosaicPageFactory, MakesThePageOnTheWindowsRoles) {
     platform::gui::setTwipsPerPixel(15);
     FakeMainWindow window;
     {
-        std::unique_ptr<Mosaic> page = MakeMosaicPage(window);
+        std::unique_ptr<Mosaic> page = MakeMosaicPage(window, ProgramMosaicServices(window));
         ASSERT_NE(page, nullptr);
         page->SetGridSize(16);
         page->Initialize();

@@ -1,6 +1,6 @@
 #include "mosaic/MosaicView.h"
 
-#include "imaging/ZbpictureBox.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "mosaic/MosaicCanvas.h"
 #include "mosaic/model/tests/MosaicFixture.h"

@@ -17,13 +17,19 @@ namespace {
 
 using Answer = std::function<void(frmMosaicSize&)>;
 
+// The dialog's control of that object name.
+template <typename W>
+W* named(const frmMosaicSize& dialog, const char* name) {
+    return dialog.findChild<W*>(QString::fromLatin1(name));
+}
+
 const std::pair<const char*, Answer> NotConfirmed[] = {
-    {"Cancel", [](frmMosaicSize& dialog) { dialog.cmdCancel->click(); }},
+    {"Cancel", [](frmMosaicSize& dialog) { named<QPushButton>(dialog, "cmdCancel")->click(); }},
     {"Esc", [](frmMosaicSize& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
     {"close box", [](frmMosaicSize& dialog) { dialog.close(); }},
 };
 
-void pressOK(frmMosaicSize& dialog) { dialog.cmdOK->click(); }
+void pressOK(frmMosaicSize& dialog) { named<QPushButton>(dialog, "cmdOK")->click(); }
 
 // Runs the action and answers the dialog when it shows; the sides it
 // showed when it opened.
@@ -46,25 +52,25 @@ QSize withSizeDialog(const Answer& answer, const std::function<void()>& action) 
 
 } // namespace
 
-TEST(MosaicSizeDialog, OffersSidesOf128To1024PixelsAndHoldsValuesToThem) {
+TEST(MosaicSizeDialog, OffersSidesOf128To16000PixelsAndHoldsValuesToThem) {
     frmMosaicSize dialog;
     EXPECT_EQ(dialog.windowTitle(), "Mosaic Size");
     EXPECT_FALSE(dialog.OK);
-    EXPECT_EQ(dialog.cmdOK->text(), "&OK");
-    EXPECT_EQ(dialog.cmdCancel->text(), "&Cancel");
-    for (Zbslider* slider : {dialog.sldWidth, dialog.sldHeight}) {
+    EXPECT_EQ(named<QPushButton>(dialog, "cmdOK")->text(), "&OK");
+    EXPECT_EQ(named<QPushButton>(dialog, "cmdCancel")->text(), "&Cancel");
+    for (Zbslider* slider : {named<Zbslider>(dialog, "sldWidth"), named<Zbslider>(dialog, "sldHeight")}) {
         EXPECT_EQ(slider->Min(), 128);
-        EXPECT_EQ(slider->Max(), 1024);
+        EXPECT_EQ(slider->Max(), 16000); // the largest canvas
         EXPECT_EQ(slider->Value(), 400);
         EXPECT_EQ(slider->LargeChange(), 4);
         EXPECT_EQ(slider->SmallChange(), 1);
     }
-    EXPECT_EQ(dialog.sldWidth->Caption(), "Width");
-    EXPECT_EQ(dialog.sldHeight->Caption(), "Height");
+    EXPECT_EQ(named<Zbslider>(dialog, "sldWidth")->Caption(), "Width");
+    EXPECT_EQ(named<Zbslider>(dialog, "sldHeight")->Caption(), "Height");
     const struct {
         int16_t given;
         int16_t shown;
-    } cases[] = {{100, 128}, {128, 128}, {512, 512}, {1024, 1024}, {1500, 1024}, {-5, 128}};
+    } cases[] = {{100, 128}, {128, 128}, {512, 512}, {1500, 1500}, {16000, 16000}, {20000, 16000}, {-5, 128}};
     for (const auto& c : cases) {
         dialog.setMosaicWidth(c.given);
         dialog.setMosaicHeight(c.given);
@@ -137,11 +143,22 @@ TEST_F(ResizeMosaicTest, OKWithTheSizeUnchangedStillSetsItAndRedrawsTheGrid) {
     EXPECT_THAT(window.calls, Contains("SelectTab 2"));
 }
 
+TEST_F(ResizeMosaicTest, OKWithoutAChangeLeavesALargeCanvasAndTheMosaicAsTheyWere) {
+    for (const QSize size : {QSize(1500, 2000), QSize(16000, 2097)}) {
+        canvasPixels(size.width(), size.height());
+        model().setDirty(false);
+        const QSize opened = withSizeDialog(pressOK, [&] { AskMosaicSize(window, *page); });
+        EXPECT_EQ(opened, size);
+        EXPECT_EQ(canvas(), size);
+        EXPECT_FALSE(page->Dirty()) << size.width();
+    }
+}
+
 TEST_F(ResizeMosaicTest, ACanvasOutsideTheSlidersRangeOpensAtItsNearerEnd) {
     const struct {
         QSize canvas;
         QSize opened;
-    } cases[] = {{{100, 300}, {128, 300}}, {{1500, 2000}, {1024, 1024}}, {{400, 300}, {400, 300}}};
+    } cases[] = {{{100, 300}, {128, 300}}, {{1500, 2000}, {1500, 2000}}, {{400, 300}, {400, 300}}};
     for (const auto& c : cases) {
         canvasPixels(c.canvas.width(), c.canvas.height());
         const QSize opened = withSizeDialog(NotConfirmed[0].second, [&] { AskMosaicSize(window, *page); });

@@ -12,6 +12,7 @@ namespace platform::gui {
 // they paint.
 inline constexpr int32_t SystemColorWindow = static_cast<int32_t>(0x80000005u);
 inline constexpr int32_t SystemColorButtonFace = static_cast<int32_t>(0x8000000Fu);
+inline constexpr int32_t SystemColorButtonShadow = static_cast<int32_t>(0x80000010u);
 
 constexpr int32_t colorValue(int red, int green, int blue) {
     return (red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16);

@@ -31,14 +31,18 @@ void appendLittleEndian32(std::string& bytes, uint32_t value) {
 Picture::Picture(QImage image) : image_(std::move(image)) {}
 
 Picture Picture::fromFileBytes(std::string_view bytes) {
+    Picture picture = pixelsOf(bytes);
+    picture.originalFile_ = std::string(bytes);
+    return picture;
+}
+
+Picture Picture::pixelsOf(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         throw RunTimeError(ErrorNumber::InvalidPicture);
     QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
     if (image.isNull())
         throw RunTimeError(ErrorNumber::InvalidPicture);
-    Picture picture(std::move(image));
-    picture.originalFile_ = std::string(bytes);
-    return picture;
+    return Picture(std::move(image));
 }
 
 Picture Picture::load(std::string_view stream) {

@@ -14,8 +14,8 @@ namespace platform::gui {
 // Its saved form is the 8-byte stream header (the tag bytes "l" "t" 0 0 and
 // the count of bytes that follow, both little-endian 32-bit) followed by the
 // bytes of an image file. A picture loaded from a file's bytes keeps those
-// bytes and saves them back unchanged until its image is changed; otherwise
-// it saves itself as a BMP file.
+// bytes and saves them back unchanged until its image is changed (unless it
+// was read for its pixels alone); otherwise it saves itself as a BMP file.
 //
 // Copies are cheap: the image is shared until one of them changes it.
 class Picture {
@@ -30,6 +30,10 @@ public:
     // the installed image readers go). RunTimeError InvalidPicture (481)
     // when the bytes are no image.
     static Picture fromFileBytes(std::string_view bytes);
+    // Reads an image file's bytes as fromFileBytes does but keeps the pixels
+    // alone, for a picture whose file is never handed on: it hands itself
+    // out as a BMP file, as a drawn picture does.
+    static Picture pixelsOf(std::string_view bytes);
     // Reads the saved form: header, then the image file. The header's count
     // must fit in the bytes given; extra bytes after it are ignored. A count
     // of 0 gives the empty picture. RunTimeError InvalidPicture otherwise.

@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::gui {
 
@@ -26,6 +28,16 @@ int screenTwips(bool horizontal) {
     return fromDpi(horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY());
 }
 
+// Converting a double outside int's range to int is undefined; a place read
+// from a file can be anywhere.
+int wholePixels(double pixels) {
+    if (std::isnan(pixels))
+        return 0;
+    const double rounded = std::nearbyint(pixels);
+    return static_cast<int>(
+        std::clamp(rounded, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
 } // namespace
 
 ScreenMetrics screenMetrics() {
@@ -45,9 +57,9 @@ double screenHeightTwips() { return static_cast<double>(screenMetrics().heightPi
 int twipsPerPixelX() { return screenTwips(true); }
 int twipsPerPixelY() { return screenTwips(false); }
 void setTwipsPerPixel(int twips) { fixedTwips = twips; }
-int pixelsToTwipsX(int pixels) { return pixels * twipsPerPixelX(); }
-int pixelsToTwipsY(int pixels) { return pixels * twipsPerPixelY(); }
-int twipsToPixelsX(double twips) { return static_cast<int>(std::nearbyint(twips / twipsPerPixelX())); }
-int twipsToPixelsY(double twips) { return static_cast<int>(std::nearbyint(twips / twipsPerPixelY())); }
+int64_t pixelsToTwipsX(int64_t pixels) { return pixels * twipsPerPixelX(); }
+int64_t pixelsToTwipsY(int64_t pixels) { return pixels * twipsPerPixelY(); }
+int twipsToPixelsX(double twips) { return wholePixels(twips / twipsPerPixelX()); }
+int twipsToPixelsY(double twips) { return wholePixels(twips / twipsPerPixelY()); }
 
 } // namespace platform::gui

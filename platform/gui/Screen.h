@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace platform::gui {
@@ -30,9 +31,12 @@ int twipsPerPixelY();
 // Fixes both factors (tests use 15); 0 goes back to the screen's values.
 void setTwipsPerPixel(int twips);
 
-int pixelsToTwipsX(int pixels);
-int pixelsToTwipsY(int pixels);
-// Twips to whole pixels, rounded half to even.
+// Pixels to twips, in 64 bits: a pixel amount times the factor need not fit
+// 32 bits.
+int64_t pixelsToTwipsX(int64_t pixels);
+int64_t pixelsToTwipsY(int64_t pixels);
+// Twips to whole pixels, rounded half to even; amounts beyond the 32-bit
+// range (or no number) end at its nearer bound (0 for no number).
 int twipsToPixelsX(double twips);
 int twipsToPixelsY(double twips);
 

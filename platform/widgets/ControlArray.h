@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -100,26 +101,30 @@ public:
         return result;
     }
 
-    int Count() const { return static_cast<int>(Indexes().size()); }
-    // Lowest and highest index; 340 on an empty array.
-    int LBound() const {
-        const auto indexes = Indexes();
-        if (indexes.empty())
-            detail::raiseNoSuchMember(0);
-        return indexes.front();
+    int Count() const {
+        return static_cast<int>(
+            std::count_if(members_.begin(), members_.end(), [](const auto& entry) { return entry.second.widget; }));
     }
-    int UBound() const {
-        const auto indexes = Indexes();
-        if (indexes.empty())
-            detail::raiseNoSuchMember(0);
-        return indexes.back();
-    }
+    // Lowest and highest index; 340 on an empty array. Both look only as far
+    // as the first member that still exists, so loading member after member
+    // (each a copy of the lowest) stays linear in their number.
+    int LBound() const { return bound(members_.begin(), members_.end()); }
+    int UBound() const { return bound(members_.rbegin(), members_.rend()); }
 
 private:
     struct Member {
         QPointer<W> widget;
         bool placed = false;
     };
+
+    template <typename Iterator>
+    static int bound(Iterator from, Iterator to) {
+        const auto found = std::find_if(from, to, [](const auto& entry) { return entry.second.widget; });
+        if (found == to)
+            detail::raiseNoSuchMember(0);
+        return found->first;
+    }
+
     QString name_;
     Factory make_;
     std::map<int, Member> members_;

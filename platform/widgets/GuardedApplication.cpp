@@ -21,4 +21,11 @@ GuardedApplication* GuardedApplication::instance() {
     return dynamic_cast<GuardedApplication*>(QCoreApplication::instance());
 }
 
+ErrorGuard& commandGuard() {
+    if (GuardedApplication* application = GuardedApplication::instance())
+        return application->errorGuard();
+    static ErrorGuard own;
+    return own;
+}
+
 } // namespace platform::widgets

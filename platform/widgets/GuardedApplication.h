@@ -3,6 +3,7 @@
 #include "platform/widgets/ErrorGuard.h"
 
 #include <QApplication>
+#include <utility>
 
 namespace platform::widgets {
 
@@ -25,5 +26,21 @@ public:
 private:
     ErrorGuard guard_;
 };
+
+// The guard commands run under: the application's when it is a
+// GuardedApplication (so one fault shows one message, and tests record it),
+// else one of its own that shows the message dialog.
+ErrorGuard& commandGuard();
+
+// The command as a slot that runs it under commandGuard(): an error the
+// command throws is shown at its entry, and no exception unwinds through the
+// signal delivery that called it (which Qt leaves undefined). Args are the
+// arguments the command takes from the signal, none by default.
+template <typename... Args, typename Command>
+auto guardedCommand(Command command) {
+    return [command = std::move(command)](Args... args) {
+        commandGuard().run([&] { command(std::forward<Args>(args)...); });
+    };
+}
 
 } // namespace platform::widgets

@@ -1,8 +1,8 @@
 #include "platform/widgets/frmDialog.h"
 
 #include "platform/gui/NamedFont.h"
+#include "platform/widgets/FormControls.h"
 #include "platform/widgets/MessageDialog.h"
-#include "platform/widgets/TwipsGeometry.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,22 +15,16 @@
 
 namespace {
 
-QLabel* label(QWidget* parent, const platform::gui::TwipsRect& place) {
-    auto* l = new QLabel(parent);
-    platform::gui::setGeometryTwips(*l, place);
-    l->setTextFormat(Qt::PlainText); // messages hold file names, never markup
-    // No background of its own (the default), so the dialog's picture shows.
-    QPalette colors = l->palette();
+// A label of the message: plain text (messages hold file names, never
+// markup) in the highlighted text colour, with no background of its own (the
+// default), so the dialog's picture shows.
+QLabel* messageLabel(QWidget* parent, const platform::gui::TwipsRect& place) {
+    QLabel* label = platform::gui::makeLabel(parent, nullptr, "", place);
+    label->setTextFormat(Qt::PlainText);
+    QPalette colors = label->palette();
     colors.setColor(QPalette::WindowText, colors.color(QPalette::HighlightedText));
-    l->setPalette(colors);
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const char* caption, const platform::gui::TwipsRect& place) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    platform::gui::setGeometryTwips(*b, place);
-    b->setFont(platform::gui::namedFont("MS Sans Serif", 8.25));
-    return b;
+    label->setPalette(colors);
+    return label;
 }
 
 // Message lines are separated by a lone carriage return; a label breaks
@@ -52,16 +46,18 @@ frmDialog::frmDialog(QWidget* parent)
     platform::gui::resizeTwips(*this, 5970, 4080);
     setFixedSize(size());
 
-    lblTitle = label(this, {2430, 660, 3495, 375});
+    lblTitle = messageLabel(this, {2430, 660, 3495, 375});
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setFont(platform::gui::namedFont("Tahoma", 14.25, true));
-    lblDialog = label(this, {2820, 1080, 2925, 2355});
+    lblDialog = messageLabel(this, {2820, 1080, 2925, 2355});
     lblDialog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDialog->setWordWrap(true);
 
-    cmdCancel = button(this, "&Cancel", {3270, 3600, 1245, 375});
-    cmdOK = button(this, "&OK", {4620, 3600, 1245, 375});
-    cmdNo = button(this, "&No", {3270, 3600, 1245, 375});
+    cmdCancel = platform::gui::makeButton(this, nullptr, "&Cancel", {3270, 3600, 1245, 375});
+    cmdOK = platform::gui::makeButton(this, nullptr, "&OK", {4620, 3600, 1245, 375});
+    cmdNo = platform::gui::makeButton(this, nullptr, "&No", {3270, 3600, 1245, 375});
+    for (QPushButton* button : {cmdCancel, cmdOK, cmdNo})
+        button->setFont(platform::gui::namedFont("MS Sans Serif", 8.25));
     cmdNo->hide();
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, [this] {

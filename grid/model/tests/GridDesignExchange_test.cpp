@@ -1,6 +1,7 @@
 // The design as pattern text and as a picture, both ways.
 #include "core/model/DesignContainer.h"
 #include "grid/model/tests/GridDesignFixture.h"
+#include "platform/RunTimeError.h"
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/TempDir.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/model/DesignContainer.h"
-#include "core/ui/tests/FakeToolBar.h"
 #include "grid/model/GridDesign.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/RecordingImageServer.h"
@@ -20,9 +19,9 @@
 // The design grid's model with every service around it recorded: what the
 // model raises and asks goes into `calls` in order ("OpenDesign",
 // "StatusUpdate Current color: white", "AddColor 255", "BeginBusy", ...),
-// what it shows of itself is read back from the model.
-class RecordingGridServices : public modMain::MainWindowStatus,
-                              public modMain::MainWindowToolBars,
+// what it shows of itself is read back from the model; what the tools offer
+// is kept as last told (toldStates).
+class RecordingGridServices : public GridStatusLine,
                               public GridBusy,
                               public GridMessages,
                               public GridColorDialog,
@@ -38,15 +37,10 @@ public:
     };
 
     // Status line.
-    std::string StatusText() const override { return statusText; }
     void SetStatusText(const std::string& text) override {
         statusText = text;
         statusTexts.push_back(text);
     }
-    // Tool bars.
-    modMain::ToolBar& ToolTop() override { return toolTop; }
-    modMain::ToolBar& ToolLeft() override { return toolLeft; }
-    modMain::ToolBar& ToolRight() override { return toolRight; }
     // Busy state and messages.
     void BeginBusy() override { record("BeginBusy"); }
     void EndBusy() override { record("EndBusy"); }
@@ -115,6 +109,14 @@ public:
     void CurrentColorChanged() override { record("CurrentColorChanged"); }
     void ViewPointerChanged() override { record("ViewPointerChanged"); }
     void BackColorChanged() override { record("BackColorChanged"); }
+    void ToolStatesChanged() override {
+        if (design)
+            toldStates = design->ToolStates();
+        if (whenToolStatesChange)
+            whenToolStatesChange();
+    }
+    // Counted, not logged: the logs tell what the page shows.
+    void HistoryChanged() override { ++historyChanges; }
     void ConfigurePalette(int16_t CellSize, bool ShowPopups) override {
         record("ConfigurePalette " + std::to_string(CellSize) + (ShowPopups ? " true" : " false"));
     }
@@ -143,9 +145,9 @@ public:
     std::vector<std::string> calls;
     std::string statusText;
     std::vector<std::string> statusTexts;
-    FakeToolBar toolTop;
-    FakeToolBar toolLeft;
-    FakeToolBar toolRight;
+    GridToolStates toldStates;
+    // Runs after the model told a change of what its tools offer.
+    std::function<void()> whenToolStatesChange;
     bool addColorAnswer = true;
     bool mayReplaceAnswer = true;
     std::optional<NewGridAnswer> newGridAnswer;
@@ -154,6 +156,7 @@ public:
     std::vector<GridTextStamp> textStampsSeen;
     std::vector<QRect> viewChanges;
     int overlayChanges = 0;
+    int historyChanges = 0;
     // The palette strip's own current colour, announced when it is shown.
     int32_t stripColor = 0;
     // The model the strip announces to; set by the fixture.
@@ -196,11 +199,10 @@ protected:
 
     GridDesign& model() {
         if (!model_) {
-            model_ =
-                std::make_unique<GridDesign>(GridDesignServices{fakes, fakes, fakes, fakes, fakes, fakes, fakes,
-                                                                withDrawingDialogs ? &fakes : nullptr,
-                                                                core::ImageServer(connection), gridcolors::GridLine},
-                                             fakes);
+            model_ = std::make_unique<GridDesign>(
+                GridDesignServices{fakes, fakes, fakes, fakes, fakes, fakes, withDrawingDialogs ? &fakes : nullptr,
+                                   core::ImageServer(connection), gridcolors::GridLine},
+                fakes);
             fakes.design = model_.get();
         }
         return *model_;

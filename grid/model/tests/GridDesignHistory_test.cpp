@@ -107,8 +107,8 @@ TEST_F(GridHistoryTest, SnapshotsStepsAndButtons) {
         EXPECT_EQ(model().History().position(), c.position);
         EXPECT_EQ(model().CanUndo(), c.canUndo);
         EXPECT_EQ(model().CanRedo(), c.canRedo);
-        EXPECT_EQ(fakes.toolLeft.buttons[12].disabled, !c.canUndo);
-        EXPECT_EQ(fakes.toolLeft.buttons[13].disabled, !c.canRedo);
+        EXPECT_EQ(fakes.toldStates.undo, c.canUndo);
+        EXPECT_EQ(fakes.toldStates.redo, c.canRedo);
         EXPECT_EQ(figures(), c.figures);
     }
 }
@@ -138,48 +138,38 @@ TEST_F(GridHistoryTest, TheFirstSnapshotOfALoadHoldsTheKeptLinesOfTheDesignLoade
     EXPECT_FALSE(model().CanUndo());
 }
 
-TEST_F(GridHistoryTest, AHiddenPageKeepsItsUndoStateOffTheSharedBar) {
-    shown();
-    model().SetColor(Red);
-    act("line");
-    act("box");
-    act("undo");
-    model().SetPageVisible(false);
-    // Another page programs the bar for itself.
-    fakes.toolLeft.setButtons(16);
-    fakes.toolLeft.calls.clear();
-    EXPECT_TRUE(model().CanUndo());
-    EXPECT_TRUE(model().CanRedo());
-
-    // Designs sent here while hidden (the Edit menu's undo, a loaded pattern)
-    // change the page's state but leave the bar alone.
-    model().StepThruHistory(0);
-    EXPECT_FALSE(model().CanUndo());
-    EXPECT_TRUE(model().CanRedo());
-    load("Width=7\r\nHeight=7\r\nRow1=red");
-    EXPECT_FALSE(model().CanRedo());
-    EXPECT_TRUE(fakes.toolLeft.calls.empty());
-
-    model().Initialize();
-    EXPECT_TRUE(fakes.toolLeft.buttons[6].disabled);
-    EXPECT_TRUE(fakes.toolLeft.buttons[12].disabled);
-    EXPECT_TRUE(fakes.toolLeft.buttons[13].disabled);
-}
-
 TEST_F(GridHistoryTest, StrokesNotYetRecordedKeepUndoEnabledWhenThePageIsShownAgain) {
     shown();
     model().SetColor(Red);
     act("line");
     act("undo");
     act("pen");
-    model().SetPageVisible(false);
-    fakes.toolLeft.setButtons(16);
     model().Initialize();
     EXPECT_TRUE(model().CanUndo());
-    EXPECT_FALSE(fakes.toolLeft.buttons[12].disabled);
+    EXPECT_TRUE(model().ToolStates().undo);
 
     act("undo");
     EXPECT_EQ(figures(), "");
     act("redo");
     EXPECT_EQ(figures(), "pen");
+}
+
+TEST_F(GridHistoryTest, EveryChangeOfUndoOrRedoIsAnnouncedAndAStepThatChangesNeitherIsNot) {
+    shown();
+    blank(8, 8);
+    model().SetColor(Red);
+    std::pair<bool, bool> was{model().CanUndo(), model().CanRedo()};
+    // A pen stroke announces Undo once, however many cells it paints; a step
+    // back may announce its way through the states it passes.
+    for (const char* action : {"pen", "pen", "line", "undo", "undo", "redo", "tool", "box", "edit undo", "edit redo",
+                               "redo", "edit 2"}) {
+        const int before = fakes.historyChanges;
+        act(action);
+        const std::pair<bool, bool> now{model().CanUndo(), model().CanRedo()};
+        if (now != was)
+            EXPECT_GE(fakes.historyChanges - before, 1) << action;
+        else
+            EXPECT_EQ(fakes.historyChanges, before) << action;
+        was = now;
+    }
 }

@@ -1,5 +1,5 @@
-// The page's life with the main window: set-up, settings, view sizes, tool
-// bars, new designs, closing and the page colour.
+// The page's life with the main window: set-up, settings, view sizes, what
+// the tools offer, new designs, closing and the page colour.
 #include "core/services/modMainSettings.h"
 #include "grid/model/tests/GridDesignFixture.h"
 
@@ -23,20 +23,6 @@ public:
     }
 };
 
-std::vector<std::string> toolTips(const std::vector<FakeToolBar::Button>& buttons) {
-    std::vector<std::string> tips;
-    for (const FakeToolBar::Button& button : buttons)
-        tips.push_back(button.separator ? "|" : button.toolTip);
-    return tips;
-}
-
-std::vector<int> pictureWidths(const FakeToolBar& bar) {
-    std::vector<int> widths;
-    for (const FakeToolBar::Button& button : bar.buttons)
-        widths.push_back(button.picture.widthPixels());
-    return widths;
-}
-
 } // namespace
 
 TEST_F(GridDesignTest, FirstShowLoadsABlankDesignOfTheStoredSizeInLightSteelBlue) {
@@ -58,8 +44,7 @@ TEST_F(GridDesignTest, FirstShowLoadsABlankDesignOfTheStoredSizeInLightSteelBlue
     EXPECT_EQ(fakes.callsStartingWith("BeginBusy").size(), 1u);
     EXPECT_EQ(fakes.callsStartingWith("EndBusy").size(), 1u);
     EXPECT_THAT(fakes.callsStartingWith("ConfigurePalette"), ElementsAre("ConfigurePalette 20 true"));
-    EXPECT_FALSE(fakes.toolLeft.buttons[6].disabled);
-    EXPECT_FALSE(fakes.toolLeft.buttons[7].disabled);
+    EXPECT_EQ(fakes.toldStates, (GridToolStates{.stampTools = true, .undo = false, .redo = false}));
 }
 
 TEST_F(GridDesignTest, StoredSizesOutsideOneTo150OrNoNumbersGiveEight) {
@@ -72,8 +57,7 @@ TEST_F(GridDesignTest, StoredSizesOutsideOneTo150OrNoNumbersGiveEight) {
         const StoredGridSize stored(c.stored, c.stored);
         RecordingGridServices others;
         GridDesign design(
-            {others, others, others, others, others, others, others, nullptr, core::ImageServer(connection), GridLine},
-            others);
+            {others, others, others, others, others, others, nullptr, core::ImageServer(connection), GridLine}, others);
         design.Initialize();
         EXPECT_EQ(design.GridWidth(), c.side);
         EXPECT_EQ(design.GridHeight(), c.side);
@@ -87,8 +71,7 @@ TEST_F(GridDesignTest, TerminateStoresTheSizeForTheNextStart) {
     EXPECT_TRUE(model().Terminate());
 
     RecordingGridServices next;
-    GridDesign design({next, next, next, next, next, next, next, nullptr, core::ImageServer(connection), GridLine},
-                      next);
+    GridDesign design({next, next, next, next, next, next, nullptr, core::ImageServer(connection), GridLine}, next);
     design.Initialize();
     EXPECT_EQ(design.GridWidth(), 12);
     EXPECT_EQ(design.GridHeight(), 5);
@@ -141,46 +124,25 @@ TEST_F(GridDesignTest, TheDesignFrameHoldsTheViewAndItsShadow) {
     EXPECT_EQ(layout.frame, QSize(526, 526));
 }
 
-TEST_F(GridDesignTest, InitializeProgramsTheThreeToolBarsTheSameEveryTime) {
+TEST_F(GridDesignTest, ASecondInitializeSetsNothingUpAgain) {
     model().Initialize();
-    EXPECT_THAT(toolTips(fakes.toolTop.buttons),
-                ElementsAre("Open design...", "Save design...", "Print", "|", "Send to", "New design", "Palette", "|",
-                            "Copy", "Paste", "|", "Wondras!"));
-    EXPECT_THAT(pictureWidths(fakes.toolTop), ElementsAre(1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 0, 9));
-    EXPECT_THAT(toolTips(fakes.toolLeft.buttons),
-                ElementsAre("|", "Pen", "Line", "Box", "Round", "|", "Text", "Dings", "Symmetry", "Roll", "Gradient",
-                            "|", "Undo", "Redo", "|", "Show/Hide grid"));
-    EXPECT_THAT(pictureWidths(fakes.toolLeft), ElementsAre(0, 1, 2, 3, 4, 0, 5, 6, 7, 8, 9, 0, 10, 11, 0, 12));
-    EXPECT_THAT(fakes.toolRight.calls, ElementsAre("Buttons 0"));
-    EXPECT_EQ(fakes.toolTop.calls.front(), "Visible false");
-    EXPECT_EQ(fakes.toolTop.calls.back(), "Visible true");
-    EXPECT_TRUE(fakes.toolLeft.buttons[12].disabled);
-    EXPECT_TRUE(fakes.toolLeft.buttons[13].disabled);
-
-    const std::vector<FakeToolBar::Button> leftBefore = fakes.toolLeft.buttons;
+    blank(12, 5);
     model().Initialize();
-    EXPECT_EQ(toolTips(fakes.toolLeft.buttons), toolTips(leftBefore));
-    for (size_t i = 0; i < leftBefore.size(); ++i)
-        EXPECT_EQ(fakes.toolLeft.buttons[i].disabled, leftBefore[i].disabled) << i;
-    EXPECT_EQ(model().History().count(), 1u); // no second set-up
+    EXPECT_EQ(model().FrameCaption(), "Your design (12x5)");
+    EXPECT_EQ(model().History().count(), 1u);
 }
 
-TEST_F(GridDesignTest, TextAndDingsNeedEightByEightAlsoWhenTheBarIsProgrammedAgain) {
+TEST_F(GridDesignTest, TextAndDingsNeedEightByEight) {
     shown();
     const struct {
         int16_t width, height;
-        bool disabled;
-    } cases[] = {{7, 20, true}, {20, 7, true}, {8, 8, false}, {150, 150, false}};
+        bool offered;
+    } cases[] = {{7, 20, false}, {20, 7, false}, {8, 8, true}, {150, 150, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         blank(c.width, c.height);
-        EXPECT_EQ(fakes.toolLeft.buttons[6].disabled, c.disabled);
-        EXPECT_EQ(fakes.toolLeft.buttons[7].disabled, c.disabled);
-        // Another page takes the bar; showing this page again restores the rule.
-        fakes.toolLeft.setButtons(16);
-        model().Initialize();
-        EXPECT_EQ(fakes.toolLeft.buttons[6].disabled, c.disabled);
-        EXPECT_EQ(fakes.toolLeft.buttons[7].disabled, c.disabled);
+        EXPECT_EQ(model().ToolStates().stampTools, c.offered);
+        EXPECT_EQ(fakes.toldStates.stampTools, c.offered);
     }
 }
 

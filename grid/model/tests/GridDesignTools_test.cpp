@@ -114,7 +114,7 @@ TEST_F(GridDesignTest, ThePenOnACellOfItsColourChangesNothingYetEnablesUndo) {
     dab(1, 1);
     EXPECT_TRUE(fakes.viewChanges.empty());
     EXPECT_TRUE(model().CanUndo());
-    EXPECT_FALSE(fakes.toolLeft.buttons[12].disabled);
+    EXPECT_TRUE(fakes.toldStates.undo);
     EXPECT_EQ(model().History().count(), 1u);
 }
 

@@ -1,8 +1,10 @@
 #include "mosaic/model/tests/MosaicFixture.h"
 
 #include "platform/gui/ColorValue.h"
+#include "testsupport/ImageBytes.h"
 
 #include <QImage>
+#include <QPainter>
 
 using mosaictest::MosaicTest;
 
@@ -70,6 +72,61 @@ TEST_F(MosaicTest, TheCanvasNeverOutgrowsWhatTheServerTakes) {
     EXPECT_EQ(model->Canvas().heightPixels(), MosaicModel::MaxCanvasArea / MosaicModel::MaxCanvasSide);
     model->MosaicSize(-5, 3000);
     EXPECT_EQ(model->Canvas().widthPixels(), 0);
+}
+
+TEST_F(MosaicTest, TilesStayWithinACanvasSideOfTheCorner) {
+    model->setGridSize(16);
+    const std::string id = addParent(Qt::red);
+    const int16_t dragged = model->AddTile(id);
+    model->setTilePlace(dragged, {20000, -30000});
+    EXPECT_EQ(tile(dragged).place.topLeft(), QPoint(16000, -16000));
+
+    // A clone a grid step beyond the bound stays at it.
+    const int16_t edge = addTile(id, "Top=0;Left=240000"); // 16000 pixels
+    model->setTileSelected(edge, true);
+    model->CloneTile();
+    const int16_t copy = static_cast<int16_t>(model->TileSlots().size() - 1);
+    EXPECT_EQ(value(copy, "Left"), "240000");
+    EXPECT_EQ(value(copy, "Top"), "240");
+
+    // Fitting moves the tiles 16000 pixels to the right: those that would
+    // come to lie beyond the bound stay at it.
+    const int16_t left = addTile(id, "Top=0;Left=-240000");
+    model->FitToChildren();
+    EXPECT_EQ(tile(left).place.left(), 0);
+    EXPECT_EQ(tile(edge).place.left(), 16000);
+    EXPECT_EQ(value(edge, "Left"), "240000");
+
+    // So every place the page holds reads back from its file.
+    const std::string file = path("far.vjMos");
+    ASSERT_TRUE(model->SaveMosaic(file));
+    EXPECT_TRUE(model->OpenMosaic(file));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MosaicTest, TransparentTilesComposeAsAPainterCopyingThemWould) {
+    QImage part(16, 16, QImage::Format_ARGB32);
+    part.fill(Qt::transparent);
+    part.setPixelColor(0, 0, QColor(200, 100, 50, 128));
+    part.setPixelColor(1, 0, QColor(Qt::green));
+    part.setPixelColor(2, 0, QColor(10, 20, 30, 1));
+    server->respond = [&part](const auto& call) {
+        return call.method == "imh08" ? testsupport::imageBytes("PNG", part) : mosaictest::qtServerAnswer(call);
+    };
+    model->MosaicSize(600, 600); // 40 x 40
+    addTile(addParent(Qt::red), "Top=60;Left=90");
+
+    QImage expected(40, 40, QImage::Format_RGB32);
+    expected.fill(windowColour());
+    QPainter painter(&expected);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(6, 4), part);
+    painter.end();
+    const QImage composed = model->Workpicture().image();
+    ASSERT_EQ(composed.size(), expected.size());
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(composed.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(MosaicTest, MosaicSizeSizesTheCanvasAndPlacesItsShadow) {

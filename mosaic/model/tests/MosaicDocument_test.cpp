@@ -1,14 +1,23 @@
 #include "mosaic/model/tests/MosaicFixture.h"
 
 #include "core/model/clsMemMan.h"
+#include "mosaic/model/MosaicLimits.h"
+#include "mosaic/model/MosaicNumbers.h"
 #include "testsupport/ImageBytes.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 using core::Variant;
 using mosaictest::MosaicTest;
@@ -73,6 +82,30 @@ protected:
         const std::string file = path("saved.vjMos");
         EXPECT_TRUE(model->SaveMosaic(file));
         return file;
+    }
+
+    // Tile entries of parent 000000 after the document's own, of that Size
+    // and turn, their stacking numbers from first on.
+    static void addTiles(
+        clsMemMan& store, int count, const std::string& size, int32_t first = 60000000,
+        const std::function<std::string(int tile)>& rotate = [](int) { return "0"; }) {
+        for (int tile = 0; tile < count; ++tile) {
+            const std::string order = mosaic::EightDigits(first + tile);
+            store.SetVariable("c" + order,
+                              {Variant(int16_t(1)),
+                               Variant("Flip=False;Flop=False;ID=000000;Left=0;Order=" + order +
+                                       ";Rotate=" + rotate(tile) + ";Size=" + size + ";Top=0;UID=000001"),
+                               Variant("000000"), Variant("000001"), Variant(int16_t(0)), Variant(int16_t(0))});
+        }
+    }
+
+    // Parent entries after the document's own, whose pictures are never read.
+    static void addParents(clsMemMan& store, int count) {
+        for (int parent = 0; parent < count; ++parent) {
+            const std::string id = mosaic::SixDigits(500000 + parent);
+            store.SetVariable(id, {Variant(int16_t(0)), Variant("BM"), Variant("AsArtWork=False;ID=" + id),
+                                   Variant("False"), Variant(int16_t(0)), Variant(int16_t(0))});
+        }
     }
 };
 
@@ -175,7 +208,26 @@ TEST_F(MosaicDocumentTest, ReadingUsesOneServerObjectForTheParents) {
     EXPECT_EQ(readingServersMade, 1);
     EXPECT_EQ(readingServer->methods(), (std::vector<std::string>{"imh07", "imh07"}));
     EXPECT_EQ(readingServer->calls[0].text(2), "BMP");
-    EXPECT_EQ(server->callsTo("imh08"), 3); // every tile renders as at any other time
+    // Every tile renders as at any other time (two tiles share a size).
+    EXPECT_EQ(server->callsTo("imh08"), 2);
+}
+
+TEST_F(MosaicDocumentTest, ADocumentsParentsAreNeverRefusedNorEncodedForTheDuplicateTest) {
+    addParent(Qt::red);
+    addParent(Qt::blue);
+    const std::string file = saved();
+    // The same pictures again: a document's parents are never refused.
+    editDocument(file, [](clsMemMan& s) { s.SetVariable("000002", entryOf(s, "000000")); });
+    editDocument(file, [](clsMemMan& s) {
+        std::vector<Variant> entry = entryOf(s, "000002");
+        entry[2] = Variant("AsArtWork=False;ID=000002");
+        s.SetVariable("000002", entry);
+    });
+    server->reset();
+    ASSERT_TRUE(model->OpenMosaic(file));
+    EXPECT_EQ(model->Parents(), 2);
+    for (const auto& call : server->calls)
+        EXPECT_FALSE(call.method == "imh07" && call.text(2) == "JPG");
 }
 
 TEST_F(MosaicDocumentTest, ANewParentAfterReadingTakesTheNextUnusedID) {
@@ -204,6 +256,19 @@ TEST_F(MosaicDocumentTest, TilesShowInStepsOfThreeEntriesWhileReading) {
     // A repaint after each parent, after the third and sixth entries, and
     // at the end.
     EXPECT_EQ(sink->visibleTilesAtRepaint, (std::vector<int>{0, 0, 1, 4, 4}));
+}
+
+TEST_F(MosaicDocumentTest, TheStatusLineCountsTheEntriesWhileAMosaicLoads) {
+    const std::string a = addParent(Qt::red);
+    for (int tile = 0; tile < 4; ++tile)
+        model->AddTile(a);
+    const std::string file = saved();
+    window.statusTexts.clear();
+
+    ASSERT_TRUE(model->OpenMosaic(file));
+
+    EXPECT_EQ(window.statusTexts,
+              (std::vector<std::string>{"Mosaic: Untitled", "Loading mosaic (3 of 5)...", "Mosaic: saved.vjMos"}));
 }
 
 TEST_F(MosaicDocumentTest, FilesThatAreNoMosaicAreRefusedAndChangeNothing) {
@@ -238,6 +303,18 @@ TEST_F(MosaicDocumentTest, FilesThatAreNoMosaicAreRefusedAndChangeNothing) {
         {"canvas too wide", copyEdited([&](clsMemMan& s) { header(s, 3, Variant(1e9f)); })},
         {"canvas no number", copyEdited([&](clsMemMan& s) { header(s, 4, Variant("tall")); })},
         {"stacking out of range", copyEdited([&](clsMemMan& s) { header(s, 5, Variant(1e12)); })},
+        // Documents that ask more than the page takes, refused before any
+        // picture is read.
+        {"more tiles than the page holds", copyEdited([](clsMemMan& s) { addTiles(s, mosaic::MaxTiles, "100"); })},
+        {"tiles needing more pixels than the page takes", copyEdited([](clsMemMan& s) { addTiles(s, 300, "800"); })},
+        {"tiles turned by angles of their own", copyEdited([](clsMemMan& s) {
+             addTiles(s, 600, "100", 60000000, [](int tile) { return std::to_string(tile + 1); });
+         })},
+        {"a tile beyond a canvas side to the right",
+         copyEdited([](clsMemMan& s) { setTileValue(s, "Left", "240015"); })},
+        {"a tile beyond a canvas side above",
+         copyEdited([](clsMemMan& s) { setTileValue(s, "Top", "-2147483648", "c50000003"); })},
+        {"more parents than the page takes", copyEdited([](clsMemMan& s) { addParents(s, mosaic::MaxParents); })},
         {"too few columns",
          [](const std::string& file) {
              clsMemMan store;
@@ -324,6 +401,49 @@ TEST_F(MosaicDocumentTest, AFailingEntryEndsTheReadingWithAMessageAndNoName) {
     }
 }
 
+TEST_F(MosaicDocumentTest, ParentsBeyondWhatThePageTakesAreRefusedBeforeTheyAreShown) {
+    buildMosaic();
+    const std::string file = saved();
+    model->setDirty(true);
+    // Each parent's picture, as converted, is 2100 x 2100 pixels (of one bit
+    // each, so the test stays small): together more than the page takes.
+    QImage mono(2100, 2100, QImage::Format_Mono);
+    mono.fill(0);
+    const std::string large = testsupport::imageBytes("PNG", mono);
+    readingServer->respond = [&](const auto&) { return large; };
+    const struct {
+        const char* name;
+        std::function<void(clsMemMan&)> edit;
+        const char* reason;
+    } cases[] = {
+        {"their pixels", [](clsMemMan&) {}, "parent pictures need"}, // two such parents
+        // One parent, fitted into eleven sizes.
+        {"their fittings",
+         [](clsMemMan& s) {
+             s.DeleteVariable("000001");
+             s.DeleteVariable("c50000002");
+             for (int size = 10; size < 20; ++size)
+                 addTiles(s, 1, std::to_string(size), 60000000 + size);
+         },
+         "Fitting the parent pictures"},
+    };
+    for (const auto& c : cases) {
+        const std::string edited = path("edited.vjMos");
+        std::filesystem::copy_file(file, edited, std::filesystem::copy_options::overwrite_existing);
+        editDocument(edited, c.edit);
+        errors.clear();
+
+        EXPECT_FALSE(model->OpenMosaic(edited)) << c.name;
+
+        ASSERT_EQ(errors, std::vector<int16_t>{200}) << c.name;
+        EXPECT_NE(reasons.back().find(c.reason), std::string::npos) << reasons.back();
+        EXPECT_EQ(model->MosaicName(), file) << c.name;
+        EXPECT_EQ(model->Parents(), 1) << c.name;
+        EXPECT_EQ(model->Children(), 3) << c.name;
+        EXPECT_TRUE(model->Dirty()) << c.name;
+    }
+}
+
 TEST_F(MosaicDocumentTest, TileSizesFromAFileRenderWithinTheSliderRange) {
     buildMosaic();
     const std::string file = saved();
@@ -358,6 +478,7 @@ TEST_F(MosaicDocumentTest, AFailedSaveKeepsTheNameTheChangesAndTheOldFile) {
     EXPECT_EQ(reasons.back(), "No space left on device");
 
     writeStore = MosaicServices::CacheStore;
+    addParent(Qt::green); // a picture that no save has gathered yet
     server->respond = [](const auto& call) {
         return call.method == "imh07" ? core::errorResult("no") : mosaictest::qtServerAnswer(call);
     };
@@ -392,3 +513,49 @@ TEST_F(MosaicDocumentTest, TheStatusLineNamesTheDocument) {
 }
 
 } // namespace
+
+TEST_F(MosaicDocumentTest, AnOpeningCancelledWhileItsParentsAreReadChangesNothing) {
+    buildMosaic();
+    const std::string other = saved();
+    const std::string kept = path("kept.vjMos");
+    model->DeleteTile(0);
+    ASSERT_TRUE(model->SaveMosaic(kept));
+    const int16_t children = model->Children();
+    model->setDirty(true);
+    window.SetStatusText("Mosaic: kept.vjMos");
+    errors.clear();
+
+    // The first parent's conversion waits for the Escape key, which the
+    // window takes while the reading runs.
+    std::atomic<bool> converting = false;
+    std::atomic<bool> cancelled = false;
+    readingServer->respond = [&, answer = readingServer->respond](const testsupport::RecordingImageServer::Call& call) {
+        converting = true;
+        for (int i = 0; i < 1000 && !cancelled; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return answer(call);
+    };
+    QWidget page;
+    page.show();
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (!converting)
+            return;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&page, &press);
+        cancelled = true;
+        escape.stop();
+    });
+    escape.start(5);
+
+    EXPECT_FALSE(model->OpenMosaic(other));
+    EXPECT_TRUE(cancelled) << "the window turned while the file was read";
+    EXPECT_EQ(readingServer->calls.size(), 1u) << "the reading stopped after its step";
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(model->MosaicName(), kept);
+    EXPECT_EQ(model->Parents(), 1);
+    EXPECT_EQ(model->Children(), children);
+    EXPECT_TRUE(model->Dirty());
+    EXPECT_EQ(window.statusText, "Mosaic: kept.vjMos");
+    EXPECT_TRUE(window.enabled);
+}

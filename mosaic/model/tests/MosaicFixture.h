@@ -27,6 +27,7 @@ public:
     explicit RecordingSink(const MosaicModel& model) : model_(model) {}
 
     void ParentsChanged() override { calls.push_back("ParentsChanged"); }
+    void ParentChanged(int16_t slot) override { calls.push_back("ParentChanged " + std::to_string(slot)); }
     void TileChanged(int16_t index) override { calls.push_back("TileChanged " + std::to_string(index)); }
     void TileStacked(int16_t index, bool toFront) override {
         calls.push_back((toFront ? "TileToFront " : "TileToBack ") + std::to_string(index));

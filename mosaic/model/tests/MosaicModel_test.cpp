@@ -63,18 +63,41 @@ TEST_F(MosaicTest, ArtWorkRendersSmoothlyAndDesignsPlainly) {
 TEST_F(MosaicTest, RenderingResizesThenTurnsThenFlipsThenFlops) {
     const std::string id = addParent(Qt::red, 200, 100);
     const int16_t index = model->AddTile(id);
-    for (const auto& [name, given] : {std::pair{"Rotate", "90"}, {"Flip", "True"}, {"Flop", "True"}})
+    // (A size not rendered yet: the parent's picture, kept, is fitted anew.)
+    for (const auto& [name, given] :
+         {std::pair{"Size", "50"}, {"Rotate", "90"}, {"Flip", "True"}, {"Flop", "True"}})
         model->setTileValue(index, name, given);
     server->reset();
     ASSERT_TRUE(model->RenderTile(index));
     EXPECT_EQ(server->described(), (std::vector<std::string>{
-                                       "imh07(75, len, BMP, @in)",
-                                       "imh08(128, len, @1, 10, 128)",
-                                       "imh15(len, @2, rotate, 90, 0)",
-                                       "imh15(len, @3, flip, 0, 0)",
-                                       "imh15(len, @4, flop, 0, 0)",
+                                       "imh08(64, len, @in, 10, 64)",
+                                       "imh15(len, @1, rotate, 90, 0)",
+                                       "imh15(len, @2, flip, 0, 0)",
+                                       "imh15(len, @3, flop, 0, 0)",
                                    }));
-    EXPECT_EQ(pictureSize(tile(index)), QSize(64, 128));
+    EXPECT_EQ(pictureSize(tile(index)), QSize(32, 64));
+}
+
+TEST_F(MosaicTest, AParentIsConvertedOnceEachSizeFittedOnceAndEachLookMadeOnce) {
+    const std::string id = addParent(Qt::red, 200, 100);
+    const std::string other = addParent(Qt::blue, 100, 200, true);
+    server->reset();
+    const int16_t first = model->AddTile(id);
+    const int16_t second = model->AddTile(id);
+    addTile(id, "Size=50");
+    addTile(id, "Rotate=90");
+    model->AddTile(other);
+    model->setTileSelected(second, true);
+    model->FlipCurrentTile();
+    model->FlipCurrentTile(); // back to the first tile's look
+    // One conversion of each parent's whole picture, one fitting of each
+    // size and mode, one turn and one flip: the rest is kept.
+    EXPECT_EQ(server->callsTo("imh07"), 2);
+    EXPECT_EQ(server->callsTo("imh08"), 3);
+    EXPECT_EQ(server->callsTo("imh15"), 2);
+    // Tiles that look alike share their pixels.
+    EXPECT_EQ(tile(first).picture.image().constBits(), tile(second).picture.image().constBits());
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(MosaicTest, TurnSequences) {
@@ -121,6 +144,19 @@ TEST_F(MosaicTest, TheSamePictureIsAddedOnce) {
     EXPECT_TRUE(model->Dirty());
 }
 
+TEST_F(MosaicTest, EachPictureIsEncodedForTheDuplicateTestOnce) {
+    for (int red = 0; red < 8; ++red)
+        addParent(QColor(red * 30, 0, 0));
+    server->reset();
+    addParent(Qt::green);
+    model->AddItem(solidPicture(64, 64, Qt::green), false); // the same picture: refused
+    int encodings = 0;
+    for (const auto& call : server->calls)
+        encodings += call.method == "imh07" && call.text(2) == "JPG" ? 1 : 0;
+    EXPECT_EQ(encodings, 2); // each new picture once; the parents' are kept
+    EXPECT_EQ(model->Parents(), 8);
+}
+
 TEST_F(MosaicTest, ACloneLiesAGridStepAwayOnTopOfEveryTile) {
     model->setGridSize(16);
     const std::string id = addParent(Qt::red);
@@ -153,6 +189,29 @@ TEST_F(MosaicTest, DeletedTilesFreeTheirElementForTheNextTile) {
     EXPECT_TRUE(tile(1).picture.isEmpty());
     EXPECT_EQ(model->AddTile(id), 1);
     EXPECT_EQ(model->TileSlots().size(), 3u);
+}
+
+TEST_F(MosaicTest, FreedElementsAreTakenLowestFirstAndTilesCountedAsTheyChange) {
+    const std::string a = addParent(Qt::red);
+    const std::string b = addParent(Qt::blue);
+    for (const std::string& id : {a, b, a, b, a})
+        model->AddTile(id);
+    model->DeleteTile(3);
+    model->DeleteTile(1);
+    EXPECT_EQ(model->CountChildren(b), 0);
+    EXPECT_EQ(model->ParentSlots()[1].caption, "No children");
+    EXPECT_EQ(model->AddTile(b), 1);
+    EXPECT_EQ(model->AddTile(b), 3);
+    EXPECT_EQ(model->AddTile(a), 5);
+    model->setTileValue(0, "ID", b); // given to the other parent
+    EXPECT_EQ(model->CountChildren(a), 3);
+    EXPECT_EQ(model->CountChildren(b), 3);
+    EXPECT_EQ(model->ParentSlots()[0].caption, "3 children");
+    EXPECT_EQ(model->ParentSlots()[1].caption, "3 children");
+    EXPECT_EQ(model->Children(), 6);
+    model->DeleteChildren(b);
+    EXPECT_EQ(model->CountChildren(""), 3); // the free elements
+    EXPECT_EQ(model->AddTile(a), 0);
 }
 
 TEST_F(MosaicTest, ChildrenToBackLowersThemInIndexOrder) {
@@ -336,15 +395,9 @@ TEST_F(MosaicTest, AFailedRenderingKeepsTheTileAsItWasAndIsReportedOnce) {
         const char* failure;
         std::function<std::string(const testsupport::RecordingImageServer::Call&)> respond;
     };
+    // (The parent's picture and its fitting into the tile's square are kept
+    // from the tile's first rendering: a turn fails only in the turn.)
     const Case cases[] = {
-        {"the parent's picture",
-         [](const auto& call) {
-             return call.method == "imh07" ? core::errorResult("no") : mosaictest::qtServerAnswer(call);
-         }},
-        {"the resize",
-         [](const auto& call) {
-             return call.method == "imh08" ? core::errorResult("no") : mosaictest::qtServerAnswer(call);
-         }},
         {"the turn",
          [](const auto& call) {
              return call.method == "imh15" ? core::errorResult("no") : mosaictest::qtServerAnswer(call);
@@ -366,8 +419,9 @@ TEST_F(MosaicTest, AFailedRenderingKeepsTheTileAsItWasAndIsReportedOnce) {
 
 TEST_F(MosaicTest, CommandsThatRenderManyTilesReportAFailureOnce) {
     const std::string id = addParent(Qt::red);
+    // Tiles of a size of their own, so that their default size is fitted anew.
     for (int i = 0; i < 3; ++i)
-        model->AddTile(id);
+        model->AddTile(id, "Flip=False;Flop=False;ID=" + id + ";Left=0;Rotate=0;Size=50;Top=0");
     server->respond = [](const auto& call) {
         return call.method == "imh08" ? core::errorResult("no") : mosaictest::qtServerAnswer(call);
     };
@@ -377,19 +431,25 @@ TEST_F(MosaicTest, CommandsThatRenderManyTilesReportAFailureOnce) {
 
 TEST_F(MosaicTest, ATileThatCannotBeRenderedIsNotAdded) {
     const std::string id = addParent(Qt::red);
+    const std::string unrendered = addParent(Qt::blue);
     model->AddTile(id);
     model->setTileSelected(0, true);
     model->setDirty(false);
+    server->failingCall = server->calls.size() + 1; // the conversion of the next tile's parent
+    EXPECT_EQ(model->AddTile(unrendered), -1);
     server->failingCall = server->calls.size() + 2; // the resize of the next tile
-    EXPECT_EQ(model->AddTile(id), -1);
-    EXPECT_EQ(errors, std::vector<int16_t>{10});
+    EXPECT_EQ(model->AddTile(unrendered), -1);
+    EXPECT_EQ(errors, (std::vector<int16_t>{10, 10}));
     EXPECT_EQ(model->Children(), 1);
     EXPECT_FALSE(model->Dirty());
     EXPECT_EQ(model->ParentSlots()[0].caption, "1 child");
+    EXPECT_EQ(model->ParentSlots()[1].caption, "No children");
 
-    server->failingCall = server->calls.size() + 2;
+    // A look not made yet: the clone's turn fails.
+    model->setTileValue(0, "Rotate", "90");
+    server->failingCall = server->calls.size() + 1;
     model->CloneTile();
-    EXPECT_EQ(errors, (std::vector<int16_t>{10, 10}));
+    EXPECT_EQ(errors, (std::vector<int16_t>{10, 10, 10}));
     EXPECT_EQ(model->Children(), 1);
 }
 

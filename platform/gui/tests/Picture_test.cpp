@@ -52,6 +52,13 @@ TEST(Picture, ChangedImageSavesAsBitmap) {
     EXPECT_EQ(Picture::load(picture.save()).image().pixel(0, 0), qRgb(1, 2, 3));
 }
 
+TEST(Picture, PixelsAloneKeepNoFileAndHandThemselvesOutAsABitmap) {
+    const Picture picture = Picture::pixelsOf(encode(sample(), "png"));
+    EXPECT_EQ(picture.image().convertToFormat(QImage::Format_RGB32), sample());
+    EXPECT_EQ(picture.fileBytes().substr(0, 2), "BM");
+    EXPECT_EQ(testsupport::errorNumberOf([] { Picture::pixelsOf("no picture"); }), 481);
+}
+
 TEST(Picture, EmptyPictureSavesACountOfZeroAndLoadsBack) {
     const std::string saved = Picture().save();
     EXPECT_EQ(saved, std::string("lt\0\0\0\0\0\0", 8));

@@ -1,6 +1,8 @@
 #include "platform/gui/Screen.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace platform::gui;
 
@@ -25,4 +27,16 @@ TEST(Screen, FixedMetricsStandInForTheScreenUntilReleased) {
     setTwipsPerPixel(0);
     EXPECT_GT(screenMetrics().widthPixels, 0); // the offscreen screen
     EXPECT_GE(screenMetrics().depth, 16);
+}
+
+TEST(Screen, AmountsBeyondThirtyTwoBitsConvertWithoutWrapping) {
+    setTwipsPerPixel(15);
+    // 200,000,000 pixels are 3,000,000,000 twips: beyond a 32-bit int.
+    EXPECT_EQ(pixelsToTwipsX(200'000'000), 3'000'000'000LL);
+    EXPECT_EQ(pixelsToTwipsY(-200'000'000), -3'000'000'000LL);
+    // Twips whose pixels leave the int range end at its bounds.
+    EXPECT_EQ(twipsToPixelsX(1e300), std::numeric_limits<int>::max());
+    EXPECT_EQ(twipsToPixelsY(-1e300), std::numeric_limits<int>::min());
+    EXPECT_EQ(twipsToPixelsX(std::nan("")), 0);
+    setTwipsPerPixel(0);
 }

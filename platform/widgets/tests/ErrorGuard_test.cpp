@@ -6,6 +6,7 @@
 #include "platform/RunTimeError.h"
 #include "platform/widgets/frmDialog.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -150,4 +151,21 @@ TEST_F(GuardedApplicationTest, AFailingHandlerShowsItsErrorAndLaterEventsAreStil
     QCoreApplication::sendPostedEvents(&widget, QEvent::KeyPress);
     EXPECT_EQ(widget.keys, (std::vector<int>{Qt::Key_A, Qt::Key_B, Qt::Key_C}));
     EXPECT_EQ(shown.size(), 3u);
+}
+
+TEST_F(GuardedApplicationTest, ACommandShowsItsErrorAtItsEntryAndTheSignalReturnsNormally) {
+    QAction action;
+    action.setCheckable(true);
+    std::vector<bool> checks;
+    QObject::connect(&action, &QAction::toggled, &action, platform::widgets::guardedCommand<bool>([&](bool checked) {
+        checks.push_back(checked);
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    }));
+    // Emitted outside any event: only the command's own guard stands between
+    // the error and the emitter.
+    EXPECT_NO_THROW(action.toggle());
+    EXPECT_EQ(shown, (std::vector<Shown>{{481, "Invalid picture"}}));
+    EXPECT_NO_THROW(action.toggle());
+    EXPECT_EQ(checks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(shown.size(), 2u);
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/ui/DocumentPage.h"
+
+#include <QObject>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QMenu;
+
+// The main window's View menu: the colour schemes, "Show grid" (whose check
+// is the show-grid state the settings keep) and the mosaic's grid size, and
+// the commands that act on the pages with grid lines (Grid Design, Mosaic).
+class ViewMenu : public QObject {
+    Q_OBJECT
+
+public:
+    struct Services {
+        std::function<modMain::DocumentPage*(int16_t tab)> page;
+        std::function<int16_t()> shownTab;
+        // The window's colour scheme command, which checks the scheme's item
+        // through CheckColorScheme.
+        std::function<void(int32_t scheme)> applyColorScheme;
+    };
+
+    // Fills mnuView.
+    ViewMenu(QMenu& mnuView, Services services);
+
+    // Checks the item of the scheme and unchecks the others.
+    void CheckColorScheme(int32_t scheme);
+    // Grid lines on the Grid Design and Mosaic pages, without redrawing.
+    void ApplyShowGrid(bool Show);
+    // "Show grid": inverts its check, applies it and redraws the shown
+    // page's grid.
+    void ViewShowGrid();
+    // The grid size (index 0 to 3; another index does nothing): checks that
+    // item and gives the mosaic grid cells of 2 to the power (index + 3)
+    // pixels.
+    void ViewGridSize(int16_t index);
+    // The index of the first checked grid size; the number of sizes when
+    // none is checked.
+    int16_t CheckedGridSize() const;
+    // The grid size is offered on the Mosaic page alone.
+    void UpdateEnabling();
+
+    QMenu* mnuViewColor;
+    std::array<QAction*, 3> mnuViewColorSet;
+    QAction* mnuViewShowGrid;
+    QMenu* mnuViewGridSize;
+    std::array<QAction*, 4> mnuViewGridSizeSet;
+
+private:
+    void ShowGridToggled();
+    template <typename Capability>
+    Capability* PageAs(int16_t tab) const {
+        return modMain::PageAs<Capability>(services_.page(tab));
+    }
+
+    Services services_;
+};

@@ -1,0 +1,320 @@
+#include "artwork/presentation/Presentation.h"
+
+#include "artwork/EfxPictureBox.h"
+#include "artwork/EfxToolPictures.h"
+#include "artwork/frmWatermark.h"
+#include "artwork/model/WatermarkMarks.h"
+#include "artwork/presentation/PresentationColorButton.h"
+#include "core/services/modGlobal.h"
+#include "core/services/modImgUtils.h"
+#include "core/services/modMainSettings.h"
+#include "core/ui/DocumentTopBar.h"
+#include "core/ui/SaveQuestion.h"
+#include "core/ui/ToolBar.h"
+#include "core/ui/WindowServices.h"
+#include "imaging/clsZbimageThumb.h"
+#include "layout/ZbscrollPanel.h"
+#include "platform/RunTimeError.h"
+#include "platform/gui/ColorValue.h"
+#include "platform/gui/Screen.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "widgets/ShapeControl.h"
+#include "widgets/Zbslider.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+namespace {
+
+constexpr int16_t UnableToUsePicture = 10;
+constexpr const char* SettingsSection = "Presentation";
+// Fit inside the box: plain scaling for designs, smooth for art work.
+constexpr int32_t FitPlain = 10;
+constexpr int32_t FitSmooth = 11;
+// The shadow stands this many pixels right of and below the picture, and
+// is this much smaller, so it shows beyond the right and bottom edges.
+constexpr int ShadowOffset = 8;
+constexpr int ShadowShrink = 4;
+void paintBackground(QWidget& widget, int32_t color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, platform::gui::toQColor(color));
+    widget.setPalette(palette);
+}
+
+// The left bar's "Watermark" picture: a picture with a faint mark across it.
+platform::gui::Picture watermarkToolPicture() {
+    QImage image(24, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(40, 40, 90), 1));
+    painter.setBrush(QColor(170, 200, 235));
+    painter.drawRect(2, 3, 19, 17);
+    painter.setBrush(QColor(70, 140, 80));
+    painter.drawPolygon(QPolygon({QPoint(3, 19), QPoint(9, 11), QPoint(13, 16), QPoint(16, 13), QPoint(20, 19)}));
+    painter.setPen(QPen(QColor(255, 255, 255, 200), 2));
+    painter.drawLine(5, 17, 18, 6);
+    painter.end();
+    return platform::gui::Picture(std::move(image));
+}
+
+} // namespace
+
+void Presentation::Initialize() {
+    // 4 and 7 are separators.
+    modMain::ProgramToolBar(roles_.toolBars.ToolTop(), 9, {4, 7},
+                            {{0, EfxToolPicture(1), "Open picture"},
+                             {1, EfxToolPicture(2), "Save artwork"},
+                             {2, EfxToolPicture(3), "Print"},
+                             {3, EfxToolPicture(4), "Send to"},
+                             {5, EfxToolPicture(5), "Copy"},
+                             {6, EfxToolPicture(6), "Paste"},
+                             {8, EfxToolPicture(7), "Wondras!"}});
+    modMain::ProgramToolBar(roles_.toolBars.ToolLeft(), 2, {0}, {{1, watermarkToolPicture(), "Watermark"}});
+    modMain::ProgramToolBar(roles_.toolBars.ToolRight(), 0, {}, {});
+
+    setPresentationName(model_.Name());
+    if (initialised_)
+        return;
+    if (!settingsRead_)
+        LoadWatermarkSettings();
+    model_.SetUp(services_.fontFamilies());
+    fillLists();
+    showSettings();
+    initialised_ = true;
+}
+
+void Presentation::fillLists() {
+    QScopedValueRollback guard(showing_, true);
+    for (const std::string& family : model_.Fonts())
+        cmbFont->addItem(QString::fromStdString(family));
+    for (int16_t direction = 0; direction < model_.DirectionCount(); ++direction)
+        cmbShadowDirection->addItem(artwork::ShadowDirectionNames[static_cast<size_t>(direction)]);
+}
+
+bool Presentation::Terminate() {
+    SaveWatermarkSettings();
+    return modMain::MayCloseDocument(*this, [this] { emit Save(); });
+}
+
+void Presentation::ToolTopSelect(int32_t Index) { modMain::RaiseDocumentTopBarEvent(*this, Index); }
+
+void Presentation::ToolLeftSelect(int32_t Index) {
+    if (Index == 1)
+        Watermark();
+}
+
+void Presentation::SetBackColor(int32_t color) {
+    paintBackground(*this, color);
+    ZbscrollPanel1->setBackColor(color);
+    for (QWidget* widget : std::initializer_list<QWidget*>{frSettings, frCaption, frFont, frShadow, frCanvas,
+                                                           frBackground, frFrame, chkBold, chkItalic, chkShadow})
+        paintBackground(*widget, color);
+    for (Zbslider* slider : {sldFontSize, sldShadowOffset, sldWidth, sldHeight, sldBorder, sldFrame})
+        slider->setBackColor(color);
+}
+
+platform::gui::Picture Presentation::Workpicture() {
+    if (picPicture->Picture().isEmpty())
+        return {};
+    int32_t width = 0;
+    int32_t height = 0;
+    return modImgUtils::CapturePicture(picPicture->Image(), width, height).value_or(platform::gui::Picture());
+}
+
+bool Presentation::HasWork() const { return !picPicture->Picture().isEmpty(); }
+
+void Presentation::setPresentationName(const std::string& path) {
+    model_.setName(path);
+    roles_.status.SetStatusText("Presentation: " +
+                                (path.empty() ? std::string("(untitled)") : modGlobal::GetFileName(path)));
+}
+
+void Presentation::setWorkpicture(const platform::gui::Picture& picture) {
+    model_.setSource(picture);
+    if (!picture.isEmpty())
+        showSource();
+}
+
+void Presentation::showSource() {
+    cmdApplyEffects->setEnabled(true);
+    picPicture->show();
+    shpBack->show();
+    PlaceShadow();
+}
+
+void Presentation::Apply() {
+    if (!render())
+        reportUnusablePicture();
+}
+
+void Presentation::reportUnusablePicture() {
+    roles_.status.SetStatusText("");
+    services_.reportError(UnableToUsePicture, {});
+}
+
+bool Presentation::render() {
+    model_.MarkFramed();
+    const std::optional<platform::gui::Picture> framed = framedPicture(model_.Source(), model_.Settings());
+    if (!framed)
+        return false;
+    showFramed(*framed);
+    return true;
+}
+
+std::optional<platform::gui::Picture> Presentation::framedPicture(const platform::gui::Picture& source,
+                                                                  const artwork::PresentationValues& settings) {
+    roles_.status.SetStatusText("Applying effects...");
+    try {
+        if (!framing_)
+            framing_ = std::make_unique<clsZbimageThumb>(services_.imageServer);
+        clsZbimageThumb& thumb = *framing_;
+        if (source.isEmpty()) {
+            // The display's surface at its size, blank.
+            platform::gui::DrawSurface blank(picPicture->width(), picPicture->height());
+            blank.setBackColor(picPicture->BackColor());
+            int32_t width = 0;
+            int32_t height = 0;
+            const std::optional<platform::gui::Picture> picture = modImgUtils::CapturePicture(blank, width, height);
+            if (!picture)
+                return std::nullopt;
+            thumb.setPicture(*picture);
+        } else {
+            thumb.setPicture(source);
+        }
+        if (!model_.AsArtWork()) {
+            thumb.Resize(settings.width, settings.height, FitPlain);
+            thumb.setPicture(thumb.OutputPicture());
+        }
+        thumb.setMaxWidth(settings.width);
+        thumb.setMaxHeight(settings.height);
+        thumb.setCaption(settings.caption);
+        thumb.CaptionShadow = settings.shadow != Qt::Unchecked;
+        thumb.setCaptionShadowColor(settings.shadowColor);
+        thumb.setCaptionShadowOffset(static_cast<uint8_t>(settings.shadowOffset));
+        thumb.setCaptionShadowDirection(settings.shadowDirection);
+        thumb.Canvas = true;
+        thumb.setCanvasColor(model_.CanvasColor());
+        thumb.setBorderSize(settings.borderSize);
+        thumb.setBorderColor(settings.borderColor);
+        thumb.setFrameSize(settings.frameSize);
+        thumb.setFrameColor(settings.frameColor);
+        thumb.setFontColor(settings.captionColor);
+        QFont& font = *thumb.Font();
+        font.setFamily(QString::fromStdString(settings.fontName));
+        font.setBold(settings.bold != Qt::Unchecked);
+        font.setItalic(settings.italic != Qt::Unchecked);
+        font.setPointSize(settings.fontSize);
+        thumb.Thumbnail();
+        platform::gui::Picture framed = thumb.OutputPicture();
+        if (framed.isEmpty())
+            return std::nullopt;
+        return framed;
+    } catch (const RunTimeError&) {
+        return std::nullopt;
+    }
+}
+
+void Presentation::showFramed(const platform::gui::Picture& framed) {
+    picPicture->setPicture(framed);
+    emit Notifier().workChanged();
+    PlaceShadow();
+    ZbscrollPanel1->Reset();
+    roles_.status.SetStatusText("");
+}
+
+void Presentation::PlaceShadow() {
+    const platform::gui::TwipsRect picture = platform::gui::geometryTwips(*picPicture);
+    const int x = platform::gui::twipsPerPixelX();
+    const int y = platform::gui::twipsPerPixelY();
+    platform::gui::setGeometryTwips(*shpBack, {picture.left + ShadowOffset * x, picture.top + ShadowOffset * y,
+                                               picture.width - ShadowShrink * x, picture.height - ShadowShrink * y});
+    shpBack->lower();
+}
+
+void Presentation::Watermark() {
+    if (model_.Source().isEmpty())
+        return;
+    platform::gui::Picture fitted;
+    try {
+        clsZbimageThumb thumb(services_.imageServer);
+        thumb.setPicture(model_.Source());
+        thumb.Resize(PicWidth(), PicHeight(), model_.AsArtWork() ? FitSmooth : FitPlain);
+        fitted = thumb.OutputPicture();
+    } catch (const RunTimeError&) {
+        reportUnusablePicture();
+        return;
+    }
+    bool stamped = false;
+    {
+        frmWatermark dialog(roles_.status, roles_.portfolios, {services_.imageServer, services_.reportError}, this);
+        dialog.UseCurrentPortfolio = useCurrentPortfolio_;
+        dialog.Workpicture = fitted;
+        dialog.PortfolioName = watermarkPortfolio_;
+        dialog.Load();
+        services_.showWatermarkDialog(dialog);
+        watermarkPortfolio_ = dialog.PortfolioName;
+        if (dialog.OK) {
+            useCurrentPortfolio_ = dialog.UseCurrentPortfolio;
+            setWorkpicture(dialog.Workpicture);
+            stamped = true;
+        }
+    }
+    if (stamped)
+        Apply();
+}
+
+void Presentation::pictureMouseUp(int16_t Button, int16_t Shift, float X, float Y) {
+    constexpr int16_t RightButton = 2;
+    if (Button != RightButton || Shift != 0)
+        return;
+    mnuPopupPaste->setEnabled(modMain::ClipboardHasPicture());
+    mnuPopup->popup(
+        picPicture->mapToGlobal(QPoint(platform::gui::twipsToPixelsX(X), platform::gui::twipsToPixelsY(Y))));
+}
+
+void Presentation::setPicWidth(int16_t value) {
+    if (!model_.setNumber(&artwork::PresentationValues::width, value))
+        throw RunTimeError(ErrorNumber::InvalidPropertyValue);
+    showSettings();
+}
+
+void Presentation::setPicHeight(int16_t value) {
+    if (!model_.setNumber(&artwork::PresentationValues::height, value))
+        throw RunTimeError(ErrorNumber::InvalidPropertyValue);
+    showSettings();
+}
+
+void Presentation::LoadWatermarkSettings() {
+    settingsRead_ = true;
+    watermarkPortfolio_ = modMain::ReadSetting(SettingsSection, "WatermarkPortfolio", "");
+    useCurrentPortfolio_ = artwork::ReadsTrue(modMain::ReadSetting(SettingsSection, "UseCurrentPortfolio", "False"));
+}
+
+void Presentation::SaveWatermarkSettings() {
+    // A page never shown has not read them yet: keep what is stored.
+    if (!settingsRead_)
+        LoadWatermarkSettings();
+    modMain::WriteSetting(SettingsSection, "WatermarkPortfolio", watermarkPortfolio_);
+    modMain::WriteSetting(SettingsSection, "UseCurrentPortfolio", useCurrentPortfolio_ ? "True" : "False");
+}
+
+void Presentation::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (resizing_)
+        return;
+    QScopedValueRollback guard(resizing_, true);
+    try {
+        const int left = frSettings->width() + 5;
+        ZbscrollPanel1->setGeometry(left, 0, std::max(0, width() - left), height());
+        ZbscrollPanel1->Reset();
+        PlaceShadow();
+    } catch (const RunTimeError&) {
+        // Laying the display out again is all this does; a failure leaves it as it was.
+    }
+}

@@ -1,0 +1,86 @@
+// The Presentation page's document: saving and opening the presentation
+// file, the question before unsaved changes are lost, and showing the
+// model's settings in their controls.
+#include "artwork/EfxPictureBox.h"
+#include "artwork/presentation/Presentation.h"
+#include "artwork/presentation/PresentationColorButton.h"
+#include "core/ui/SaveQuestion.h"
+#include "widgets/Zbslider.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <optional>
+
+namespace {
+
+constexpr int16_t NotAValidPresentation = 300;
+constexpr int16_t UnableToSavePresentation = 320;
+
+} // namespace
+
+modMain::SaveAnswer Presentation::PromptToSave() {
+    if (!model_.Dirty())
+        return modMain::SaveAnswer::DontSave;
+    return modMain::AskToSave("The presentation has changed. Do you want to save it first?", "Presentation");
+}
+
+bool Presentation::SavePresentation(const std::string& Path) {
+    std::optional<clsMemMan> store = model_.Store(services_.now());
+    if (!store)
+        return false; // nothing written; the name and the unsaved changes stay
+    if (!services_.writeStore(*store, Path)) {
+        // The old file is left whole, and the presentation stays unsaved
+        // under its old name, so nothing later discards it unasked.
+        services_.reportError(UnableToSavePresentation, {store->ErrorText()});
+        return false;
+    }
+    model_.Saved(Path);
+    setPresentationName(Path);
+    return true;
+}
+
+bool Presentation::OpenPresentation(const std::string& Path) {
+    modMain::BusyGuard busy(roles_.busy);
+    std::string errorText;
+    const std::optional<artwork::OpenedPresentation> opened = model_.Read(Path, errorText);
+    if (!opened) {
+        services_.reportError(NotAValidPresentation, {errorText});
+        return false;
+    }
+    // The document is framed before anything on the page changes: a file
+    // whose picture cannot be shown is refused whole, so the page keeps the
+    // document it had, under its own name, and no later save writes one
+    // document's picture into another's file.
+    const std::optional<platform::gui::Picture> framed = framedPicture(opened->source, opened->settings);
+    if (!framed) {
+        roles_.status.SetStatusText("");
+        services_.reportError(NotAValidPresentation, {"The stored picture cannot be framed."});
+        return false;
+    }
+    model_.Take(*opened, Path);
+    showSettings();
+    if (!model_.Source().isEmpty())
+        showSource();
+    showFramed(*framed);
+    setPresentationName(Path);
+    return true;
+}
+
+void Presentation::showSettings() {
+    QScopedValueRollback guard(showing_, true);
+    const artwork::PresentationValues& settings = model_.Settings();
+    txtCaption->setText(QString::fromStdString(settings.caption));
+    cmbFont->setCurrentIndex(
+        cmbFont->findText(QString::fromStdString(settings.fontName), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    for (const auto& [setting, box] : checkBoxes_)
+        box->setCheckState(static_cast<Qt::CheckState>(settings.*setting));
+    // The model keeps every number in its slider's range.
+    for (const auto& [setting, slider] : sliders_)
+        slider->setValue(settings.*setting);
+    for (const auto& [setting, button] : colorButtons_)
+        button->setColor(settings.*setting);
+    cmdCanvasColor->setColor(model_.CanvasColor());
+    cmbShadowDirection->setCurrentIndex(settings.shadowDirection);
+}

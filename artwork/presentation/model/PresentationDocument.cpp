@@ -1,0 +1,162 @@
+#include "artwork/presentation/model/PresentationDocument.h"
+
+#include "platform/RunTimeError.h"
+
+#include <algorithm>
+#include <vector>
+
+using core::Variant;
+
+namespace artwork {
+
+namespace {
+
+constexpr const char* HeaderEntry = "$$Header$$";
+constexpr const char* Version = "1.0";
+
+// Value positions of the "Presentation" entry.
+enum Value : size_t {
+    Source,
+    Caption,
+    SavedDate,
+    FontName,
+    Bold,
+    Italic,
+    Shadow,
+    CaptionColor,
+    FontSize,
+    Width,
+    Height,
+    BorderColor,
+    BorderSize,
+    FrameColor,
+    FrameSize,
+    ShadowOffset,
+    ShadowColor,
+    ShadowDirection,
+};
+
+// The conversions of the run time; a value that does not convert is none.
+template <typename Convert>
+auto converted(const Variant& value, Convert convert) -> std::optional<decltype(convert(value))> {
+    try {
+        return convert(value);
+    } catch (const RunTimeError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> text(const Variant& value) {
+    return converted(value, [](const Variant& v) { return v.toString(); });
+}
+
+std::optional<int32_t> color(const Variant& value) {
+    return converted(value, [](const Variant& v) { return v.toLong(); });
+}
+
+std::optional<int16_t> inRange(const Variant& value, ValueRange range) {
+    const std::optional<int16_t> number = converted(value, [](const Variant& v) { return v.toInteger(); });
+    if (!number || !range.holds(*number))
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+PresentationValues PresentationRead::over(PresentationValues v) const {
+    v.sourceImage = sourceImage.value_or(v.sourceImage);
+    v.caption = caption.value_or(v.caption);
+    v.fontName = fontName.value_or(v.fontName);
+    v.bold = bold.value_or(v.bold);
+    v.italic = italic.value_or(v.italic);
+    v.shadow = shadow.value_or(v.shadow);
+    v.captionColor = captionColor.value_or(v.captionColor);
+    v.fontSize = fontSize.value_or(v.fontSize);
+    v.width = width.value_or(v.width);
+    v.height = height.value_or(v.height);
+    v.borderColor = borderColor.value_or(v.borderColor);
+    v.borderSize = borderSize.value_or(v.borderSize);
+    v.frameColor = frameColor.value_or(v.frameColor);
+    v.frameSize = frameSize.value_or(v.frameSize);
+    v.shadowOffset = shadowOffset.value_or(v.shadowOffset);
+    v.shadowColor = shadowColor.value_or(v.shadowColor);
+    v.shadowDirection = shadowDirection.value_or(v.shadowDirection);
+    return v;
+}
+
+clsMemMan PresentationStore(const PresentationValues& values, core::Date saved) {
+    clsMemMan store;
+    store.Columns(PresentationColumns);
+    // The header's array is then overwritten for the record, so the record
+    // keeps the save date as its value 2.
+    std::vector<Variant> row(PresentationColumns, Variant(int16_t{0}));
+    row[0] = PresentationKind;
+    row[1] = Version;
+    row[SavedDate] = saved;
+    store.SetVariable(HeaderEntry, row);
+
+    row[Source] = values.sourceImage;
+    row[Caption] = values.caption;
+    row[FontName] = values.fontName;
+    row[Bold] = values.bold;
+    row[Italic] = values.italic;
+    row[Shadow] = values.shadow;
+    row[CaptionColor] = values.captionColor;
+    row[FontSize] = values.fontSize;
+    row[Width] = values.width;
+    row[Height] = values.height;
+    row[BorderColor] = values.borderColor;
+    row[BorderSize] = values.borderSize;
+    row[FrameColor] = values.frameColor;
+    row[FrameSize] = values.frameSize;
+    row[ShadowOffset] = values.shadowOffset;
+    row[ShadowColor] = values.shadowColor;
+    row[ShadowDirection] = values.shadowDirection;
+    store.SetVariable(PresentationEntry, row);
+    return store;
+}
+
+std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store) {
+    if (store.VariableCount() < 0)
+        return std::nullopt;
+    // Room for every column the file has, so a wider store still reads.
+    std::vector<Variant> row(static_cast<size_t>(std::max(store.Columns(), PresentationColumns)));
+    if (!store.GetVariable(HeaderEntry, row))
+        return std::nullopt;
+    if (!row[0].isString() || row[0].text() != PresentationKind)
+        return std::nullopt;
+    std::fill(row.begin(), row.end(), Variant());
+    if (!store.GetVariable(PresentationEntry, row))
+        return std::nullopt;
+
+    PresentationRead read;
+    read.sourceImage = text(row[Source]);
+    read.caption = text(row[Caption]);
+    read.fontName = text(row[FontName]);
+    read.bold = inRange(row[Bold], CheckStateRange);
+    read.italic = inRange(row[Italic], CheckStateRange);
+    read.shadow = inRange(row[Shadow], CheckStateRange);
+    read.captionColor = color(row[CaptionColor]);
+    read.fontSize = inRange(row[FontSize], FontSizeRange);
+    read.width = inRange(row[Width], BoxSizeRange);
+    read.height = inRange(row[Height], BoxSizeRange);
+    read.borderColor = color(row[BorderColor]);
+    read.borderSize = inRange(row[BorderSize], BorderSizeRange);
+    read.frameColor = color(row[FrameColor]);
+    read.frameSize = inRange(row[FrameSize], FrameSizeRange);
+    read.shadowOffset = inRange(row[ShadowOffset], ShadowOffsetRange);
+    read.shadowColor = color(row[ShadowColor]);
+    read.shadowDirection = inRange(row[ShadowDirection], ShadowDirectionRange);
+    return read;
+}
+
+std::optional<PresentationRead> ReadPresentationFile(const std::string& path, std::string& errorText) {
+    clsMemMan store;
+    const bool restored = store.Restore(path);
+    errorText = store.ErrorText();
+    if (!restored)
+        return std::nullopt;
+    return ReadPresentationStore(store);
+}
+
+} // namespace artwork

@@ -1,0 +1,177 @@
+// The presentation file: what the writer stores, what the reader takes back,
+// and the stores it refuses.
+#include "artwork/presentation/model/PresentationDocument.h"
+#include "testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using artwork::PresentationRead;
+using artwork::PresentationValues;
+using core::Variant;
+
+namespace {
+
+const core::Date Saved{45000.5};
+
+PresentationValues everyValueChanged() {
+    PresentationValues v;
+    v.sourceImage = std::string("BM\0\x01\xff picture", 13);
+    v.caption = "Sunset over the bay";
+    v.fontName = "DejaVu Sans";
+    v.bold = 1;
+    v.italic = 2;
+    v.shadow = 1;
+    v.captionColor = 0x112233;
+    v.fontSize = 144;
+    v.width = 64;
+    v.height = 800;
+    v.borderColor = 0x445566;
+    v.borderSize = 50;
+    v.frameColor = 0x778899;
+    v.frameSize = 7;
+    v.shadowOffset = 5;
+    v.shadowColor = 0x0A0B0C;
+    v.shadowDirection = 7;
+    return v;
+}
+
+std::vector<Variant> entry(clsMemMan& store, const char* name) {
+    std::vector<Variant> row(static_cast<size_t>(store.Columns()));
+    EXPECT_TRUE(store.GetVariable(name, row)) << name;
+    return row;
+}
+
+// A written store with one value of the record replaced.
+clsMemMan withRecordValue(size_t index, const Variant& value) {
+    clsMemMan store = artwork::PresentationStore(PresentationValues{}, Saved);
+    std::vector<Variant> row = entry(store, "Presentation");
+    row[index] = value;
+    store.SetVariable("Presentation", row);
+    return store;
+}
+
+} // namespace
+
+TEST(PresentationDocument, WritesTheHeaderAndTheRecordInEighteenColumns) {
+    clsMemMan store = artwork::PresentationStore(everyValueChanged(), Saved);
+    EXPECT_EQ(store.Columns(), 18);
+    EXPECT_EQ(store.VariableCount(), 1);
+    const std::vector<Variant> header = entry(store, "$$Header$$");
+    EXPECT_EQ(header[0], Variant("Presentation"));
+    EXPECT_EQ(header[1], Variant("1.0"));
+    EXPECT_EQ(header[2], Variant(Saved));
+    for (size_t i = 3; i < 18; ++i)
+        EXPECT_EQ(header[i], Variant(int16_t{0})) << i;
+    const std::vector<Variant> record = entry(store, "Presentation");
+    EXPECT_EQ(record[2], Variant(Saved)) << "the record keeps the header's date";
+    EXPECT_EQ(record[4], Variant(int16_t{1}));
+    EXPECT_EQ(record[7], Variant(int32_t{0x112233}));
+}
+
+TEST(PresentationDocument, EveryValueTheReaderReadsComesBackFromTheFile) {
+    testsupport::TempDir folder;
+    const std::string path = folder.file("show.vjPres");
+    const PresentationValues written = everyValueChanged();
+    clsMemMan store = artwork::PresentationStore(written, Saved);
+    ASSERT_TRUE(store.Cache(path));
+
+    std::string errorText = "old";
+    const std::optional<PresentationRead> read = artwork::ReadPresentationFile(path, errorText);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(errorText, "");
+    EXPECT_EQ(read->over(PresentationValues{}), written);
+    EXPECT_TRUE(read->bold && read->shadowDirection && read->frameColor) << "every value was read";
+}
+
+TEST(PresentationDocument, RefusesStoresThatHoldNoPresentation) {
+    testsupport::TempDir folder;
+    const auto storeWithHeader = [](const Variant& kind, bool withRecord) {
+        clsMemMan store = artwork::PresentationStore(PresentationValues{}, Saved);
+        std::vector<Variant> header = entry(store, "$$Header$$");
+        header[0] = kind;
+        store.SetVariable("$$Header$$", header);
+        if (!withRecord)
+            store.DeleteVariable("Presentation");
+        return store;
+    };
+    clsMemMan noHeader = artwork::PresentationStore(PresentationValues{}, Saved);
+    noHeader.DeleteVariable("$$Header$$");
+    const std::pair<const char*, clsMemMan> cases[] = {
+        {"kind in other case", storeWithHeader("presentation", true)},
+        {"kind of a mosaic", storeWithHeader("Mosaic", true)},
+        {"kind not text", storeWithHeader(int16_t{0}, true)},
+        {"header without record", storeWithHeader("Presentation", false)},
+        {"no header", noHeader},
+    };
+    for (auto [name, store] : cases) {
+        EXPECT_FALSE(artwork::ReadPresentationStore(store)) << name;
+        const std::string path = folder.file(std::string(name) + ".vjPres");
+        ASSERT_TRUE(store.Cache(path));
+        std::string errorText;
+        EXPECT_FALSE(artwork::ReadPresentationFile(path, errorText)) << name;
+    }
+    std::string errorText;
+    EXPECT_FALSE(artwork::ReadPresentationFile(folder.file("missing.vjPres"), errorText)) << "a missing file";
+    testsupport::writeFile(folder.path() / "damaged.vjPres", "no store file at all");
+    EXPECT_FALSE(artwork::ReadPresentationFile(folder.file("damaged.vjPres"), errorText));
+}
+
+TEST(PresentationDocument, AHeaderOfAnotherVersionReadsLikeOnePointZero) {
+    clsMemMan store = artwork::PresentationStore(everyValueChanged(), Saved);
+    std::vector<Variant> header = entry(store, "$$Header$$");
+    header[1] = "9.9";
+    store.SetVariable("$$Header$$", header);
+    const auto read = artwork::ReadPresentationStore(store);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->over({}), everyValueChanged());
+}
+
+TEST(PresentationDocument, ValuesOutsideTheirControlsRangeOrTypeAreLeftOut) {
+    const struct {
+        size_t index;
+        Variant value;
+        std::optional<int16_t> PresentationRead::*member;
+    } refused[] = {
+        {4, int16_t{3}, &PresentationRead::bold},
+        {6, int16_t{-1}, &PresentationRead::shadow},
+        {8, int16_t{5}, &PresentationRead::fontSize},
+        {8, int16_t{145}, &PresentationRead::fontSize},
+        {9, int16_t{63}, &PresentationRead::width},
+        {10, int32_t{801}, &PresentationRead::height},
+        {12, int16_t{51}, &PresentationRead::borderSize},
+        {14, int16_t{-1}, &PresentationRead::frameSize},
+        {15, int16_t{0}, &PresentationRead::shadowOffset},
+        {17, int16_t{8}, &PresentationRead::shadowDirection},
+        {9, "wide", &PresentationRead::width},
+        {9, int32_t{70000}, &PresentationRead::width},
+        {9, Variant(core::Null{}), &PresentationRead::width},
+    };
+    for (const auto& c : refused) {
+        clsMemMan store = withRecordValue(c.index, c.value);
+        const auto read = artwork::ReadPresentationStore(store);
+        ASSERT_TRUE(read);
+        EXPECT_FALSE((*read).*c.member) << c.index << " " << c.value.toString();
+        EXPECT_TRUE(read->caption) << "the other values are read";
+    }
+    // Values of another type that convert are taken, as the controls take them.
+    clsMemMan texts = withRecordValue(8, "12");
+    EXPECT_EQ(artwork::ReadPresentationStore(texts)->fontSize, int16_t{12});
+    clsMemMan nullColour = withRecordValue(7, Variant(core::Null{}));
+    EXPECT_FALSE(artwork::ReadPresentationStore(nullColour)->captionColor);
+}
+
+TEST(PresentationDocument, AStoreWithFewerOrMoreColumnsStillReads) {
+    for (int32_t columns : {3, 25}) {
+        clsMemMan store;
+        store.Columns(columns);
+        std::vector<Variant> row(static_cast<size_t>(columns), Variant(int16_t{20}));
+        row[0] = "Presentation";
+        store.SetVariable("$$Header$$", row);
+        row[1] = "Caption";
+        store.SetVariable("Presentation", row);
+        const auto read = artwork::ReadPresentationStore(store);
+        ASSERT_TRUE(read) << columns;
+        EXPECT_EQ(read->caption, "Caption");
+        EXPECT_EQ(read->fontSize.has_value(), columns > 8) << "values the file lacks read as empty, 0: refused";
+    }
+}

@@ -1,0 +1,194 @@
+// The presentation model: its choices and defaults, the ranges its settings
+// keep, when it is dirty, and saving and reading its file.
+#include "artwork/presentation/model/PresentationModel.h"
+#include "platform/gui/ColorValue.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using artwork::PresentationModel;
+using artwork::PresentationValues;
+
+namespace {
+
+const std::vector<std::string> ScreenFonts{"Zeta Sans", "arial", "Arial", "Beta"};
+
+platform::gui::Picture solid(int width, int height, const QColor& colour) {
+    return platform::gui::Picture(testsupport::solidImage(width, height, colour));
+}
+
+// A model set up on the screen's fonts with every setting changed.
+PresentationModel changedModel() {
+    PresentationModel model;
+    model.SetUp(ScreenFonts);
+    model.setText(&PresentationValues::caption, "Harbour at dusk");
+    EXPECT_TRUE(model.setFontName("Beta"));
+    for (auto [setting, value] : std::initializer_list<std::pair<int16_t PresentationValues::*, int16_t>>{
+             {&PresentationValues::bold, 2},
+             {&PresentationValues::italic, 1},
+             {&PresentationValues::shadow, 2},
+             {&PresentationValues::fontSize, 33},
+             {&PresentationValues::width, 120},
+             {&PresentationValues::height, 96},
+             {&PresentationValues::borderSize, 4},
+             {&PresentationValues::frameSize, 6},
+             {&PresentationValues::shadowOffset, 3},
+             {&PresentationValues::shadowDirection, 6}})
+        EXPECT_TRUE(model.setNumber(setting, value));
+    model.setColor(&PresentationValues::captionColor, 0x010203);
+    model.setColor(&PresentationValues::borderColor, 0x040506);
+    model.setColor(&PresentationValues::frameColor, 0x070809);
+    model.setColor(&PresentationValues::shadowColor, 0x0A0B0C);
+    model.setCanvasColor(0x0D0E0F);
+    return model;
+}
+
+} // namespace
+
+TEST(PresentationModel, OffersItsChoicesAndDefaultsOnlyOnceSetUp) {
+    PresentationModel model;
+    EXPECT_TRUE(model.Fonts().empty());
+    EXPECT_EQ(model.DirectionCount(), 0);
+    EXPECT_EQ(model.Settings().fontName, "");
+    EXPECT_EQ(model.Settings().shadowDirection, -1) << "nothing chosen";
+    EXPECT_EQ(model.Settings().borderColor, platform::gui::SystemColorButtonFace);
+    EXPECT_EQ(model.CanvasColor(), platform::gui::SystemColorButtonFace);
+    EXPECT_FALSE(model.setNumber(&PresentationValues::shadowDirection, 0)) << "no direction to choose yet";
+
+    model.SetUp(ScreenFonts);
+    EXPECT_EQ(model.Fonts(), (std::vector<std::string>{"arial", "Arial", "Beta", "Zeta Sans"}));
+    EXPECT_EQ(model.Settings().fontName, "Arial") << "exact names only";
+    EXPECT_EQ(model.DirectionCount(), 8);
+    EXPECT_STREQ(artwork::ShadowDirectionNames[static_cast<size_t>(model.Settings().shadowDirection)], "South east");
+    EXPECT_EQ(model.Settings().captionColor, 0);
+    EXPECT_EQ(model.Settings().borderColor, 0xD3D3D3);
+    EXPECT_EQ(model.Settings().frameColor, 0xDEC4B0);
+    EXPECT_EQ(model.Settings().shadowColor, 0x696969);
+    EXPECT_EQ(model.CanvasColor(), 0xFFFFFF);
+    EXPECT_EQ(model.Settings().fontSize, 18);
+    EXPECT_EQ(model.Settings().width, 400);
+
+    PresentationModel bare;
+    bare.SetUp({"Zeta", "Beta"});
+    EXPECT_EQ(bare.Settings().fontName, "Beta") << "no preferred font: the first of the sorted list";
+}
+
+TEST(PresentationModel, SettingsKeepTheirRangesAndFontsTheList) {
+    PresentationModel model;
+    model.SetUp(ScreenFonts);
+    const struct {
+        int16_t PresentationValues::*setting;
+        int16_t below, above;
+    } ranges[] = {
+        {&PresentationValues::bold, -1, 3},        {&PresentationValues::fontSize, 5, 145},
+        {&PresentationValues::width, 63, 801},     {&PresentationValues::height, 63, 801},
+        {&PresentationValues::borderSize, -1, 51}, {&PresentationValues::frameSize, -1, 51},
+        {&PresentationValues::shadowOffset, 0, 6}, {&PresentationValues::shadowDirection, -1, 8},
+    };
+    for (const auto& range : ranges) {
+        const PresentationValues before = model.Settings();
+        EXPECT_FALSE(model.setNumber(range.setting, range.below));
+        EXPECT_FALSE(model.setNumber(range.setting, range.above));
+        EXPECT_EQ(model.Settings(), before);
+        EXPECT_TRUE(model.setNumber(range.setting, static_cast<int16_t>(range.below + 1)));
+        EXPECT_TRUE(model.setNumber(range.setting, static_cast<int16_t>(range.above - 1)));
+    }
+    EXPECT_FALSE(model.setFontName("Comic Sans MS"));
+    EXPECT_FALSE(model.setFontName("ARIAL"));
+    EXPECT_EQ(model.Settings().fontName, "Arial");
+}
+
+TEST(PresentationModel, OnlyFramingMakesItDirtyAndSavingOrReadingClean) {
+    testsupport::TempDir folder;
+    PresentationModel model = changedModel();
+    model.setSource(solid(30, 20, Qt::red));
+    EXPECT_FALSE(model.Dirty()) << "settings and the source change nothing shown";
+    EXPECT_TRUE(model.HasContents());
+    model.setSource(platform::gui::Picture());
+    EXPECT_TRUE(model.Source().isEmpty());
+    EXPECT_TRUE(model.HasContents()) << "never set back";
+
+    model.MarkFramed();
+    EXPECT_TRUE(model.Dirty());
+    std::optional<clsMemMan> store = model.Store(core::Date{45000});
+    ASSERT_TRUE(store);
+    const std::string path = folder.file("Harbour.vjPres");
+    ASSERT_TRUE(store->Cache(path));
+    model.Saved(path);
+    EXPECT_FALSE(model.Dirty());
+    EXPECT_EQ(model.Name(), path);
+
+    model.MarkFramed();
+    std::string errorText;
+    const auto opened = model.Read(path, errorText);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(model.Dirty()) << "reading takes nothing yet";
+    model.Take(*opened, "/elsewhere.vjPres");
+    EXPECT_FALSE(model.Dirty());
+    EXPECT_EQ(model.Name(), "/elsewhere.vjPres");
+}
+
+TEST(PresentationModel, WhatIsSavedReadsBackAndTakesItsPlace) {
+    testsupport::TempDir folder;
+    const std::string path = folder.file("Harbour.vjPres");
+    PresentationModel saved = changedModel();
+    const platform::gui::Picture source = solid(30, 20, QColor(10, 200, 30));
+    saved.setSource(source);
+    ASSERT_TRUE(saved.Store(core::Date{45000})->Cache(path));
+
+    PresentationModel model;
+    model.SetUp(ScreenFonts);
+    model.setCanvasColor(0x00FF00);
+    model.setAsArtWork(true);
+    std::string errorText;
+    const auto opened = model.Read(path, errorText);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->settings, saved.Settings());
+    EXPECT_EQ(opened->source.image(), source.image());
+    model.Take(*opened, path);
+    EXPECT_EQ(model.Settings(), saved.Settings());
+    EXPECT_EQ(model.Source().image(), source.image());
+    EXPECT_TRUE(model.HasContents());
+    EXPECT_EQ(model.CanvasColor(), 0x00FF00) << "not stored: the page keeps its own";
+    EXPECT_TRUE(model.AsArtWork()) << "not stored either";
+
+    // Without a source: the source is removed, nothing else about it changes.
+    PresentationModel empty = changedModel();
+    const std::string emptyPath = folder.file("Empty.vjPres");
+    ASSERT_TRUE(empty.Store(core::Date{45000})->Cache(emptyPath));
+    const auto none = model.Read(emptyPath, errorText);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->source.isEmpty());
+    model.Take(*none, emptyPath);
+    EXPECT_TRUE(model.Source().isEmpty());
+    EXPECT_TRUE(model.HasContents());
+}
+
+TEST(PresentationModel, ReadingKeepsTheChoicesItCannotTakeAndRefusesUnreadablePictures) {
+    testsupport::TempDir folder;
+    PresentationValues values = changedModel().Settings();
+    values.fontName = "Comic Sans MS";
+    const std::string unknownFont = folder.file("font.vjPres");
+    ASSERT_TRUE(artwork::PresentationStore(values, core::Date{45000}).Cache(unknownFont));
+
+    PresentationModel model;
+    model.SetUp(ScreenFonts);
+    std::string errorText;
+    auto opened = model.Read(unknownFont, errorText);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->settings.fontName, "Arial") << "the list's choice stays";
+    EXPECT_EQ(opened->settings.caption, "Harbour at dusk");
+
+    PresentationModel notSetUp;
+    opened = notSetUp.Read(unknownFont, errorText);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->settings.shadowDirection, -1) << "no direction can be chosen yet";
+
+    values.sourceImage = "not a picture";
+    const std::string badPicture = folder.file("picture.vjPres");
+    ASSERT_TRUE(artwork::PresentationStore(values, core::Date{45000}).Cache(badPicture));
+    EXPECT_FALSE(model.Read(badPicture, errorText));
+    EXPECT_EQ(errorText, "The stored picture cannot be read.");
+    EXPECT_FALSE(model.Read(folder.file("missing.vjPres"), errorText));
+}

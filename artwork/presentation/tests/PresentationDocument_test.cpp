@@ -1,0 +1,307 @@
+// The Presentation page's document: saving and opening presentation files,
+// refused files, a failed write, and the question at exit.
+#include "artwork/EfxPictureBox.h"
+#include "artwork/presentation/PresentationColorButton.h"
+#include "artwork/presentation/tests/PresentationFixture.h"
+#include "core/ui/tests/ModalDialogDriver.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/TempDir.h"
+#include "widgets/Zbslider.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+using presentationtest::PresentationTest;
+using testsupport::control;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// Everything a read can change on the page, to compare pages by.
+struct Shown {
+    std::string caption, font;
+    int bold, italic, shadow, direction;
+    int32_t captionColor, borderColor, frameColor, shadowColor, canvasColor;
+    int16_t fontSize, width, height, border, frame, offset;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown shownOn(const Presentation& page) {
+    return {control<QLineEdit>(page, "txtCaption").text().toStdString(),
+            control<QComboBox>(page, "cmbFont").currentText().toStdString(),
+            control<QCheckBox>(page, "chkBold").checkState(),
+            control<QCheckBox>(page, "chkItalic").checkState(),
+            control<QCheckBox>(page, "chkShadow").checkState(),
+            control<QComboBox>(page, "cmbShadowDirection").currentIndex(),
+            control<PresentationColorButton>(page, "cmdCaptionColor").Color(),
+            control<PresentationColorButton>(page, "cmdBorderColor").Color(),
+            control<PresentationColorButton>(page, "cmdFrameColor").Color(),
+            control<PresentationColorButton>(page, "cmdShadowColor").Color(),
+            control<PresentationColorButton>(page, "cmdCanvasColor").Color(),
+            control<Zbslider>(page, "sldFontSize").Value(),
+            control<Zbslider>(page, "sldWidth").Value(),
+            control<Zbslider>(page, "sldHeight").Value(),
+            control<Zbslider>(page, "sldBorder").Value(),
+            control<Zbslider>(page, "sldFrame").Value(),
+            control<Zbslider>(page, "sldShadowOffset").Value()};
+}
+
+void changeEverything(Presentation& page) {
+    control<QLineEdit>(page, "txtCaption").setText("Harbour at dusk");
+    control<QComboBox>(page, "cmbFont").setCurrentText("DejaVu Sans");
+    control<QCheckBox>(page, "chkBold").setCheckState(Qt::Checked);
+    control<QCheckBox>(page, "chkItalic").setCheckState(Qt::PartiallyChecked);
+    control<QCheckBox>(page, "chkShadow").setCheckState(Qt::Checked);
+    control<QComboBox>(page, "cmbShadowDirection").setCurrentIndex(6);
+    control<PresentationColorButton>(page, "cmdCaptionColor").setColor(0x010203);
+    control<PresentationColorButton>(page, "cmdBorderColor").setColor(0x040506);
+    control<PresentationColorButton>(page, "cmdFrameColor").setColor(0x070809);
+    control<PresentationColorButton>(page, "cmdShadowColor").setColor(0x0A0B0C);
+    control<Zbslider>(page, "sldFontSize").setValue(33);
+    control<Zbslider>(page, "sldWidth").setValue(120);
+    control<Zbslider>(page, "sldHeight").setValue(96);
+    control<Zbslider>(page, "sldBorder").setValue(4);
+    control<Zbslider>(page, "sldFrame").setValue(6);
+    control<Zbslider>(page, "sldShadowOffset").setValue(3);
+}
+
+// A red source framed with every setting changed, unsaved, as the
+// presentation "/old/Harbour.vjPres".
+void showChangedDocument(Presentation& page) {
+    page.Initialize();
+    page.setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
+    changeEverything(page);
+    page.Apply();
+    page.setPresentationName("/old/Harbour.vjPres");
+}
+
+} // namespace
+
+TEST_F(PresentationTest, EverySavedValueOpensAgain) {
+    testsupport::TempDir folder;
+    const std::string path = folder.file("Harbour.vjPres");
+    makePage();
+    page->Initialize();
+    const platform::gui::Picture source(testsupport::solidImage(30, 20, QColor(10, 200, 30)));
+    page->setWorkpicture(source);
+    changeEverything(*page);
+    page->Apply();
+    ASSERT_TRUE(page->Dirty());
+    ASSERT_TRUE(page->SavePresentation(path));
+    EXPECT_FALSE(page->Dirty());
+    EXPECT_EQ(page->PresentationName(), path);
+    EXPECT_EQ(window.statusText, "Presentation: Harbour.vjPres");
+    const Shown saved = shownOn(*page);
+
+    makePage();
+    page->Initialize();
+    control<PresentationColorButton>(*page, "cmdCanvasColor").setColor(0x00FF00);
+    page->setAsArtWork(true);
+    ASSERT_TRUE(page->OpenPresentation(path));
+    Shown expected = saved;
+    expected.canvasColor = 0x00FF00; // not stored: the page keeps its own
+    EXPECT_EQ(shownOn(*page), expected);
+    EXPECT_TRUE(page->AsArtWork()) << "not stored either";
+    EXPECT_FALSE(page->Dirty());
+    EXPECT_EQ(page->PresentationName(), path);
+    EXPECT_TRUE(page->HasContents());
+    EXPECT_TRUE(reported.empty());
+    // The source came back pixel for pixel and was framed at once.
+    const auto& frame = server->calls.back();
+    ASSERT_EQ(frame.method, "imh03");
+    EXPECT_EQ(testsupport::decodedImage(frame.text(0)), source.image());
+    EXPECT_EQ(window.calls.front(), "SetEnabled false");
+    EXPECT_TRUE(window.enabled) << "the busy state ended";
+}
+
+TEST_F(PresentationTest, TheControlsEditsAreTheModelsAndSavingChangesNoControl) {
+    testsupport::TempDir folder;
+    makePage();
+    showChangedDocument(*page);
+    const artwork::PresentationValues& settings = page->Model().Settings();
+    EXPECT_EQ(settings.caption, "Harbour at dusk");
+    EXPECT_EQ(settings.fontName, "DejaVu Sans");
+    EXPECT_EQ(settings.italic, Qt::PartiallyChecked);
+    EXPECT_EQ(settings.shadowDirection, 6);
+    EXPECT_EQ(settings.frameColor, 0x070809);
+    EXPECT_EQ(settings.height, 96);
+    control<PresentationColorButton>(*page, "cmdCanvasColor").setColor(0x00FF00);
+    EXPECT_EQ(page->Model().CanvasColor(), 0x00FF00);
+
+    const Shown before = shownOn(*page);
+    ASSERT_TRUE(page->SavePresentation(folder.file("Harbour.vjPres")));
+    EXPECT_EQ(shownOn(*page), before);
+    EXPECT_EQ(page->Model().Settings().caption, "Harbour at dusk");
+}
+
+TEST_F(PresentationTest, FilesThatHoldNoPresentationAreRefusedAndChangeNothing) {
+    testsupport::TempDir folder;
+    const auto storeWith = [&](const char* name, const char* kind, bool record) {
+        clsMemMan store = artwork::PresentationStore({}, core::Date{45000});
+        std::vector<core::Variant> row(18);
+        store.GetVariable("$$Header$$", row);
+        row[0] = kind;
+        store.SetVariable("$$Header$$", row);
+        if (!record)
+            store.DeleteVariable("Presentation");
+        const std::string path = folder.file(name);
+        EXPECT_TRUE(store.Cache(path));
+        return path;
+    };
+    const std::string paths[] = {storeWith("case.vjPres", "presentation", true),
+                                 storeWith("mosaic.vjMos", "Mosaic", true),
+                                 storeWith("header-only.vjPres", "Presentation", false), folder.file("missing.vjPres")};
+    makePage();
+    showChangedDocument(*page);
+    const Shown before = shownOn(*page);
+    const QImage shown = page->Workpicture().image();
+    for (const std::string& path : paths) {
+        reported.clear();
+        EXPECT_FALSE(page->OpenPresentation(path)) << path;
+        ASSERT_EQ(reported.size(), 1u) << path;
+        EXPECT_EQ(reported[0].code, 300);
+        EXPECT_EQ(shownOn(*page), before);
+        EXPECT_EQ(page->Workpicture().image(), shown);
+        EXPECT_EQ(page->PresentationName(), "/old/Harbour.vjPres");
+        EXPECT_TRUE(page->Dirty());
+        EXPECT_TRUE(window.enabled);
+    }
+}
+
+TEST_F(PresentationTest, APresentationWithoutASourceRemovesTheSourceWhenOpened) {
+    testsupport::TempDir folder;
+    const std::string path = folder.file("empty.vjPres");
+    makePage();
+    page->Initialize();
+    ASSERT_TRUE(page->SavePresentation(path)) << "a page that never had a source";
+
+    makePage();
+    page->Initialize();
+    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
+    page->Apply();
+    const QSize display = control<EfxPictureBox>(*page, "picPicture").size();
+    server->reset();
+    ASSERT_TRUE(page->OpenPresentation(path));
+    // The blank display is framed: first fitted (a design), then framed.
+    ASSERT_EQ(server->methods(), (Strings{"imh08", "imh03"}));
+    const QImage blank = testsupport::decodedImage(server->calls[0].text(2));
+    EXPECT_EQ(blank.size(), display);
+    EXPECT_NE(blank.pixelColor(5, 5), QColor(Qt::red));
+    server->reset();
+    page->Apply();
+    EXPECT_NE(testsupport::decodedImage(server->calls[0].text(2)).pixelColor(5, 5), QColor(Qt::red))
+        << "the red source is gone";
+    EXPECT_TRUE(page->HasContents());
+}
+
+TEST_F(PresentationTest, APresentationWhosePictureCannotBeShownIsRefusedAndChangesNothing) {
+    testsupport::TempDir folder;
+    const auto fileWith = [&](const char* name, const std::string& image) {
+        artwork::PresentationValues values;
+        values.sourceImage = image;
+        values.caption = "Not to be shown";
+        values.fontSize = 40;
+        const std::string path = folder.file(name);
+        EXPECT_TRUE(artwork::PresentationStore(values, core::Date{45000}).Cache(path));
+        return path;
+    };
+    struct Case {
+        const char* what;
+        std::string path;
+        bool serverRefusesFraming;
+    };
+    const Case cases[] = {
+        {"image text that makes no picture", fileWith("broken.vjPres", "not a picture at all"), false},
+        {"a picture the server will not frame",
+         fileWith("unframed.vjPres", testsupport::imageBytes("BMP", 12, 8, Qt::blue)), true},
+    };
+    for (const Case& c : cases) {
+        makePage();
+        showChangedDocument(*page);
+        const Shown before = shownOn(*page);
+        const QImage shown = page->Workpicture().image();
+        if (c.serverRefusesFraming)
+            server->script["imh03"] = "|_error_|The canvas cannot be made";
+        reported.clear();
+        server->reset();
+
+        EXPECT_FALSE(page->OpenPresentation(c.path)) << c.what;
+        ASSERT_EQ(reported.size(), 1u) << c.what;
+        EXPECT_EQ(reported[0].code, 300) << c.what;
+        EXPECT_EQ(shownOn(*page), before) << c.what;
+        EXPECT_EQ(page->Workpicture().image(), shown) << c.what;
+        EXPECT_EQ(page->PresentationName(), "/old/Harbour.vjPres") << c.what;
+        EXPECT_TRUE(page->Dirty()) << c.what << ": the changes on show are still unsaved";
+        EXPECT_TRUE(window.enabled) << c.what;
+
+        // What the page frames next is still its own picture.
+        server->script.clear();
+        server->reset();
+        page->Apply();
+        ASSERT_FALSE(server->calls.empty());
+        EXPECT_EQ(testsupport::decodedImage(server->calls[0].text(2)).pixelColor(5, 5), QColor(Qt::red)) << c.what;
+    }
+}
+
+TEST_F(PresentationTest, AFailedWriteReportsKeepsTheNameTheChangesAndTheOldFile) {
+    testsupport::TempDir folder;
+    const std::string path = folder.file("Harbour.vjPres");
+    makePage();
+    page->Initialize();
+    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
+    page->Apply();
+    ASSERT_TRUE(page->SavePresentation(path));
+    const std::string old = testsupport::readFile(path);
+    control<QLineEdit>(*page, "txtCaption").setText("Changed");
+    page->Apply();
+
+    writeFails = true;
+    EXPECT_FALSE(page->SavePresentation(folder.file("Other.vjPres")));
+    EXPECT_FALSE(page->SavePresentation(path));
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[1].code, 320);
+    EXPECT_FALSE(reported[1].detail.empty()) << "the store's reason";
+    EXPECT_EQ(page->PresentationName(), path);
+    EXPECT_TRUE(page->Dirty());
+    EXPECT_EQ(testsupport::readFile(path), old);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("Other.vjPres")));
+}
+
+TEST_F(PresentationTest, ExitAsksBeforeUnsavedChangesAreLost) {
+    testsupport::TempDir folder;
+    const struct {
+        const char* name;
+        void (*press)(frmDialog&);
+        bool saveFails;
+        bool closes;
+        int saves;
+    } cases[] = {
+        {"Yes, saved", ModalDialogDriver::pressOK, false, true, 1},
+        {"Yes, save failed", ModalDialogDriver::pressOK, true, false, 1},
+        {"No", ModalDialogDriver::pressNo, false, true, 0},
+        {"Cancel", ModalDialogDriver::pressCancel, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        makePage();
+        page->Initialize();
+        page->Apply();
+        writeFails = c.saveFails;
+        int saves = 0;
+        // The window's save command, which runs before the event returns.
+        QObject::connect(page.get(), &Presentation::Save, [&] {
+            ++saves;
+            page->SavePresentation(folder.file("exit.vjPres"));
+        });
+        ModalDialogDriver driver(c.press);
+        EXPECT_EQ(page->Terminate(), c.closes) << c.name;
+        EXPECT_EQ(saves, c.saves) << c.name;
+        EXPECT_EQ(driver.seen.size(), 1u) << c.name;
+    }
+    // Nothing unsaved: no question.
+    makePage();
+    ModalDialogDriver driver(ModalDialogDriver::pressCancel);
+    EXPECT_TRUE(page->Terminate());
+    EXPECT_TRUE(driver.seen.empty());
+    EXPECT_EQ(page->PromptToSave(), modMain::SaveAnswer::DontSave);
+}

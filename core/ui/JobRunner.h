@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+// Long image work off the GUI thread.
+//
+// A job is a piece of work in steps that runs on a worker thread of its own
+// while the caller waits in JobRunner::Run, which turns a local event loop
+// until the job has ended, as a modal dialog's exec does. Waiting in place
+// keeps callers as they were (they read the job's result where they read
+// the image server's before, and find their page as they left it, since
+// nothing the user does reaches it meanwhile) while the window still
+// repaints and its timers fire. While a job runs:
+// - the main window is busy (its BusyGuard, when it is not busy already),
+//   and every other input to the program's windows is dropped, so no
+//   command, dialog button or window close can start while the caller is
+//   half-way through its own; a second job is refused;
+// - Escape, or the Cancel button of a small window that shows when a job
+//   takes more than a moment, asks the job to stop: the worker stops at
+//   its next step and Run answers JobEnd::Cancelled. A cancel asked for
+//   during the last step discards that step's result too, so a cancelled
+//   job never hands a result to its page;
+// - the status line shows the job's text for the step that runs, when the
+//   job has one.
+//
+// The worker may use only what the job gives it: QImage, bytes and its
+// own image-server object (made on the worker), never a widget or a
+// QPixmap. A failure the work throws is thrown again by Run on the GUI
+// thread, once, after the busy state and the worker have ended.
+namespace modMain {
+
+class MainWindowBusy;
+class MainWindowStatus;
+
+// Thrown on the worker by JobSteps when the user has asked the job to stop;
+// Run catches it.
+struct JobCancelled {};
+
+class JobRunner;
+
+// The worker's side of its job.
+class JobSteps {
+public:
+    // Ends the step that ran and begins the next one, whose text the status
+    // line then shows. Throws JobCancelled when the job is to stop.
+    void Next();
+    // The same for a job that counts its own steps: begins step `step`.
+    void At(int step);
+    // Throws JobCancelled when the job is to stop, without moving on.
+    void Check() const;
+
+private:
+    friend class JobRunner;
+    JobSteps(JobRunner& runner, int first) : runner_(runner), step_(first) {}
+
+    JobRunner& runner_;
+    int step_;
+};
+
+struct Job {
+    // The work, run on the worker thread.
+    std::function<void(JobSteps&)> work;
+    // The status line's text for a step (from 1), shown on the GUI thread as
+    // the step begins; none leaves the status line to the caller.
+    std::function<std::string(int step)> stepText = {};
+    // The step the job begins with; 0 for none, so that the status line
+    // keeps its text until the work begins a step.
+    int firstStep = 1;
+};
+
+enum class JobEnd {
+    Done,
+    Cancelled,
+    // Another job was running: this one did not start.
+    Refused,
+};
+
+class JobRunner : public QObject {
+    Q_OBJECT
+
+public:
+    // busy may be null (a modal dialog's own job keeps the window as the
+    // dialog left it). Both must outlive the runner.
+    JobRunner(MainWindowBusy* busy, MainWindowStatus* status);
+    ~JobRunner() override;
+
+    // Runs the job to its end; see above. Only on the GUI thread.
+    JobEnd Run(const Job& job);
+    // Asks the running job to stop (Escape and the Cancel button call it).
+    void Cancel();
+
+    // Whether a job runs anywhere in the program.
+    static bool Running();
+
+    // How long a job runs before its Cancel button shows.
+    static constexpr int CancelBoxDelayMs = 300;
+    // How often the GUI thread shows the worker's progress.
+    static constexpr int ProgressPollMs = 10;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class JobSteps;
+    bool stopAsked() const { return cancel_.load(); }
+    // From the worker: the step begins; the GUI thread shows its text.
+    void beginStep(int step);
+    // On the GUI thread: the texts of the steps begun since the last look;
+    // true once the work has ended.
+    bool showProgress();
+    bool fromCancelBox(QObject* watched) const;
+
+    MainWindowBusy* busy_;
+    MainWindowStatus* status_;
+    const Job* job_ = nullptr;
+    QObject* cancelBox_ = nullptr;
+    std::atomic<bool> cancel_ = false;
+    // What the worker tells the GUI thread.
+    struct Progress {
+        std::mutex mutex;
+        std::vector<int> steps; // begun, not yet shown
+        bool ended = false;
+    } progress_;
+};
+
+// Runs work(JobSteps&) as a job and gives its result; nothing when the job
+// was cancelled or refused.
+template <class Work>
+auto RunForResult(JobRunner& runner, Work work, std::function<std::string(int)> stepText = {}, int firstStep = 1)
+    -> std::optional<std::invoke_result_t<Work&, JobSteps&>> {
+    std::optional<std::invoke_result_t<Work&, JobSteps&>> result;
+    const JobEnd end =
+        runner.Run({[&](JobSteps& steps) { result.emplace(work(steps)); }, std::move(stepText), firstStep});
+    if (end != JobEnd::Done)
+        result.reset();
+    return result;
+}
+
+} // namespace modMain

@@ -1,0 +1,178 @@
+// The picture box's image exchange: image text, files, fetches and the
+// display, through the image server.
+#include "imaging/picturebox/ZbpictureBox.h"
+
+#include "core/model/ControlError.h"
+#include "core/model/clsImageTypes.h"
+#include "core/services/modImgFetch.h"
+#include "core/services/modImgFiles.h"
+#include "core/services/modImgUtils.h"
+#include "imaging/picturebox/ZbpictureBoxParts.h"
+#include "platform/RunTimeError.h"
+
+namespace {
+
+// The platform hands a port on as a 16-bit number; ports above 32767 are
+// taken as the unsigned port they name.
+void checkPort(int32_t port) {
+    if (port < -32768 || port > 65535)
+        throw RunTimeError(ErrorNumber::Overflow);
+}
+
+} // namespace
+
+std::string ZbpictureBox::ServerErrorText(std::string_view result) {
+    std::string detail = core::errorDetail(result);
+    const size_t first = detail.find_first_not_of(' ');
+    const size_t last = detail.find_last_not_of(' ');
+    detail = first == std::string::npos ? std::string() : detail.substr(first, last - first + 1);
+    if (const size_t magick = detail.find("magick"); magick != std::string::npos)
+        detail.replace(magick, 6, "Image");
+    return detail;
+}
+
+clsImageTypes& ZbpictureBox::imageTypes() {
+    if (!imageTypes_)
+        imageTypes_ = std::make_unique<clsImageTypes>();
+    return *imageTypes_;
+}
+
+std::string ZbpictureBox::ImageTypeToName(int32_t imageType) { return imageTypes().TypeName(imageType); }
+
+bool ZbpictureBox::ImageTypeIsReadOnly(int32_t imageType) { return imageTypes().ReadOnly(imageType); }
+
+void ZbpictureBox::setBlobType(int32_t type) {
+    if (type < 0 || type > 50)
+        throw RunTimeError(ErrorNumber::InvalidPropertyValue);
+    blobType_ = type;
+}
+
+void ZbpictureBox::setQuality(int32_t quality) {
+    if (quality < 1 || quality > 100)
+        throw RunTimeError(ErrorNumber::InvalidPropertyValue);
+    quality_ = static_cast<uint8_t>(quality);
+}
+
+float ZbpictureBox::OriginalWidth() const {
+    if (picture_.isEmpty())
+        return 0;
+    return static_cast<float>(std::nearbyint(picture_.widthHimetric() * platform::gui::HimetricToTwips));
+}
+
+float ZbpictureBox::OriginalHeight() const {
+    if (picture_.isEmpty())
+        return 0;
+    return static_cast<float>(std::nearbyint(picture_.heightHimetric() * platform::gui::HimetricToTwips));
+}
+
+std::string ZbpictureBox::convertToBitmap(const std::string& imageText) { return server_.imh07(100, "BMP", imageText); }
+
+void ZbpictureBox::setImage(const std::string& imageText) {
+    if (imageText.empty())
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    const std::string bitmap = convertToBitmap(imageText);
+    if (core::isErrorResult(bitmap))
+        modMain::RaiseControlError(100, ServerErrorText(bitmap));
+    picture_ = modImgUtils::BytesToPicture(modImgUtils::StringToBytes(bitmap));
+    DrawPicture();
+    ArrangeControls();
+}
+
+std::optional<std::string> ZbpictureBox::imageOfBlobType() {
+    if (picture_.isEmpty() || ImageTypeIsReadOnly(blobType_))
+        return std::nullopt;
+    try {
+        modImgUtils::ByteArray bytes;
+        modImgUtils::PictureToBytes(picture_, bytes);
+        std::string result = modImgUtils::ConvertImageData(modImgUtils::BytesToString(bytes), quality_,
+                                                           ImageTypeToName(blobType_), compressionType_, server_);
+        if (core::isErrorResult(result))
+            return std::nullopt;
+        return result;
+    } catch (const RunTimeError&) {
+        return std::nullopt;
+    }
+}
+
+std::string ZbpictureBox::Image() {
+    // Whatever fails, the caller learns only that there is no valid picture.
+    auto image = imageOfBlobType();
+    if (!image)
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    return std::move(*image);
+}
+
+platform::gui::Picture ZbpictureBox::DisplayPicture() const {
+    int32_t width = 0;
+    int32_t height = 0;
+    return modImgUtils::CapturePicture(picMain_->surface(), width, height).value_or(platform::gui::Picture());
+}
+
+std::string ZbpictureBox::DisplayImage() {
+    const platform::gui::Picture copy = DisplayPicture();
+    if (copy.isEmpty())
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    if (ImageTypeIsReadOnly(blobType_))
+        modMain::RaiseControlError(110, ImageTypeToName(blobType_));
+    modImgUtils::ByteArray bytes;
+    modImgUtils::PictureToBytes(copy, bytes);
+    std::string result = server_.imh07(quality_, ImageTypeToName(blobType_), modImgUtils::BytesToString(bytes));
+    if (core::isErrorResult(result))
+        modMain::RaiseControlError(100, ServerErrorText(result));
+    return result;
+}
+
+bool ZbpictureBox::Thumbnail() {
+    const std::string image = Image();
+    const platform::gui::DrawSurface& surface = picMain_->surface();
+    const std::string resized =
+        server_.imh08(image, {.width = surface.widthPixels(), .height = surface.heightPixels(), .mode = 1});
+    if (core::isErrorResult(resized))
+        modMain::RaiseControlError(100, ServerErrorText(resized));
+    // Not tested for failure: a failure text is no picture, and the
+    // conversion to a picture raises its own error.
+    const std::string bitmap = convertToBitmap(resized);
+    const platform::gui::Picture original = picture_;
+    picture_ = modImgUtils::BytesToPicture(modImgUtils::StringToBytes(bitmap));
+    DrawPicture();
+    ArrangeControls();
+    picture_ = original;
+    return true;
+}
+
+bool ZbpictureBox::loadFetched(const std::string& fetched) {
+    const std::string bitmap = convertToBitmap(fetched);
+    if (core::isErrorResult(bitmap))
+        modMain::RaiseControlError(200, core::errorDetail(bitmap));
+    setImage(bitmap);
+    return true;
+}
+
+bool ZbpictureBox::LoadPictureByFTP(const std::string& Server, const std::string& Path, const std::string& User,
+                                    const std::string& Password, int32_t Port) {
+    checkPort(Port);
+    return loadFetched(modImgFetch::FetchByFTP(Server, Port, Path, User, Password, {}, server_));
+}
+
+bool ZbpictureBox::LoadPictureByHTTP(const std::string& Server, const std::string& URL, int32_t Port) {
+    checkPort(Port);
+    return loadFetched(modImgFetch::FetchByHTTP(Server, Port, URL, {}, server_));
+}
+
+bool ZbpictureBox::LoadPicture(const std::string& ImagePath) {
+    platform::gui::Picture loaded = modImgUtils::LoadPictureFile(ImagePath, server_);
+    if (loaded.isEmpty())
+        throw RunTimeError(ErrorNumber::InvalidPropertyArrayIndex);
+    picture_ = std::move(loaded);
+    DrawPicture();
+    ArrangeControls();
+    return true;
+}
+
+bool ZbpictureBox::SavePicture(const std::string& ImagePath) {
+    if (picture_.isEmpty())
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    if (!modImgUtils::SavePictureFile(picture_, ImagePath, quality_, compressionType_, server_))
+        modMain::RaiseControlError(75);
+    return true;
+}

@@ -1,0 +1,136 @@
+#include "mosaic/model/MosaicLimits.h"
+
+#include "core/model/clsMemMan.h"
+#include "mosaic/model/MosaicNumbers.h"
+#include "mosaic/model/MosaicValues.h"
+#include "platform/RunTimeError.h"
+#include "platform/gui/Screen.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <tuple>
+#include <vector>
+
+namespace mosaic {
+
+namespace {
+
+constexpr int16_t ParentEntry = 0;
+constexpr int16_t TileEntry = 1;
+
+std::optional<int16_t> entryKind(const core::Variant& kind) {
+    try {
+        return kind.toInteger();
+    } catch (const RunTimeError&) {
+        return std::nullopt;
+    }
+}
+
+// Whether the place value (twips) lies beyond MaxTileOffset pixels, as the
+// tile would be placed.
+bool isFar(const std::string& twips, int (*toPixels)(double)) {
+    const std::optional<int32_t> place = WholeNumber(twips);
+    return place && std::llabs(toPixels(*place)) > MaxTileOffset;
+}
+
+} // namespace
+
+int HeldTileOffset(int64_t pixels) {
+    return static_cast<int>(std::clamp<int64_t>(pixels, -MaxTileOffset, MaxTileOffset));
+}
+
+int64_t HeldTileTwips(int64_t twips, int twipsPerPixel) {
+    const double pixels = std::nearbyint(double(twips) / twipsPerPixel);
+    if (std::fabs(pixels) <= MaxTileOffset)
+        return twips;
+    return int64_t(pixels < 0 ? -MaxTileOffset : MaxTileOffset) * twipsPerPixel;
+}
+
+int64_t PicturePixels(std::string_view imageText) {
+    QByteArray data = QByteArray::fromRawData(imageText.data(), static_cast<qsizetype>(imageText.size()));
+    QBuffer buffer(&data);
+    const QSize size = QImageReader(&buffer).size();
+    return size.isValid() ? int64_t(size.width()) * size.height() : 0;
+}
+
+DocumentDemands MeasureDocument(clsMemMan& store) {
+    DocumentDemands demands;
+    std::vector<core::Variant> entry(static_cast<size_t>(std::max(store.Columns(), 2)));
+    MosaicValues values;
+    // The looks met so far: parent ID, side, turn, mirrorings.
+    std::set<std::tuple<std::string, int32_t, int32_t, bool, bool>> looks;
+    const int32_t last = store.VariableCount();
+    for (int32_t position = 1; position <= last; ++position) {
+        store.GetValuesByIndex(position, entry);
+        const std::optional<int16_t> kind = entryKind(entry[0]);
+        if (kind == ParentEntry)
+            ++demands.parents;
+        if (kind != TileEntry)
+            continue;
+        ++demands.tiles;
+        TileAppearance appearance{};
+        try {
+            values.setAllValues(entry[1].toString());
+            appearance = AppearanceOf(values);
+        } catch (const RunTimeError&) {
+            continue;
+        }
+        const std::string id = values.Values("ID");
+        const int64_t square = int64_t(appearance.side) * appearance.side;
+        const bool quarterTurns = appearance.rotate % 90 == 0;
+        demands.tilePixels += quarterTurns ? square : 2 * square;
+        demands.sidesOf[id].insert(appearance.side);
+        const int32_t turn = SameTurn(appearance.rotate);
+        if (looks.insert({id, appearance.side, turn, appearance.flip, appearance.flop}).second) {
+            const int64_t mirrorings = int64_t(appearance.flip) + int64_t(appearance.flop);
+            const int64_t turns = turn == 0 ? 0 : 1;
+            demands.turnPixels += (turns + mirrorings) * CallPixels +
+                                  square * (mirrorings + (quarterTurns ? turns : 4 * turns));
+        }
+        if (!demands.farTile && (isFar(values.Values("Left"), platform::gui::twipsToPixelsX) ||
+                                  isFar(values.Values("Top"), platform::gui::twipsToPixelsY)))
+            demands.farTile = store.GetVariableByIndex(position);
+    }
+    return demands;
+}
+
+void MeasureParents(DocumentDemands& demands, const std::map<std::string, int64_t>& pixelsOf) {
+    demands.parentPixels = 0;
+    demands.fittingPixels = 0;
+    for (const auto& [id, pixels] : pixelsOf) {
+        demands.parentPixels += pixels;
+        if (const auto sides = demands.sidesOf.find(id); sides != demands.sidesOf.end())
+            demands.fittingPixels += pixels * static_cast<int64_t>(sides->second.size());
+    }
+}
+
+std::optional<std::string> RefusalOf(const DocumentDemands& demands) {
+    if (demands.tiles > MaxTiles)
+        return "The mosaic has " + std::to_string(demands.tiles) + " tiles; the page holds " +
+               std::to_string(MaxTiles) + ".";
+    if (demands.parents > MaxParents)
+        return "The mosaic has " + std::to_string(demands.parents) + " parent pictures; the page takes " +
+               std::to_string(MaxParents) + ".";
+    if (demands.tilePixels > MaxTilePixels)
+        return "The mosaic's tiles would need " + std::to_string(demands.tilePixels) + " pixels; the page takes " +
+               std::to_string(MaxTilePixels) + ".";
+    if (demands.parentPixels > MaxParentPixels)
+        return "The mosaic's parent pictures need " + std::to_string(demands.parentPixels) +
+               " pixels; the page takes " + std::to_string(MaxParentPixels) + ".";
+    if (demands.fittingPixels > MaxFittingPixels)
+        return "Fitting the parent pictures into the mosaic's tile sizes would take " +
+               std::to_string(demands.fittingPixels) + " pixels; the page takes " + std::to_string(MaxFittingPixels) +
+               ".";
+    if (demands.turnPixels > MaxTurnPixels)
+        return "Turning and mirroring the mosaic's tiles would take " + std::to_string(demands.turnPixels) +
+               " pixels; the page takes " + std::to_string(MaxTurnPixels) + ".";
+    if (demands.farTile)
+        return "The tile " + *demands.farTile + " lies more than " + std::to_string(MaxTileOffset) +
+               " pixels from the canvas.";
+    return std::nullopt;
+}
+
+} // namespace mosaic

@@ -1,0 +1,249 @@
+#pragma once
+
+#include "core/ui/DocumentPage.h"
+#include "mosaic/portfolio/PortfolioPageMembers.h"
+#include "mosaic/portfolio/PortfolioPopupMenu.h"
+#include "mosaic/portfolio/PortfolioServices.h"
+#include "mosaic/portfolio/model/PortfolioDocument.h"
+#include "mosaic/portfolio/model/PortfolioModel.h"
+#include "mosaic/portfolio/model/PortfolioNames.h"
+#include "platform/gui/DrawSurface.h"
+#include "platform/widgets/ControlArray.h"
+
+#include <QPoint>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMenu;
+class ShapeControl;
+class ZbpictureBox;
+class ZbscrollPanel;
+
+namespace modMain {
+class MainWindowServices;
+class JobSteps;
+}
+
+// The Portfolio page (page 3 of the main window): shows the portfolio model
+// (mosaic/portfolio/model), grid designs and art works collected as named
+// thumbnails, as a flow of equal cells with drop shadows in a scroll panel,
+// and turns the user's doings into calls of the model. Item k of the model
+// is shown by the picture box of slot k (pItem; slot 0 placed, later slots
+// loaded as copies of it; shpBack holds a shadow per slot): a slot that
+// shows an item is visible and enabled, a free slot neither.
+//
+// The user adds items from the Grid Design and Art Work pages, renames them
+// in place (unique names, compared trimmed and without regard to case),
+// selects one (at most one is selected), deletes it, drags items into
+// another order and chooses one of four thumbnail sizes; the page gathers
+// its items into a portfolio document and reads them back, and prints them.
+// The window's other commands it asks for by its events, which carry no
+// arguments.
+//
+// Commands that change many slots, open a document or print hold the window
+// busy; a picture that cannot be used is reported once (message 10,
+// printing 600).
+//
+// The page holds as many items, with pictures of as many pixels, as its
+// services' capacity says. A document that would give it more is refused
+// (message 100) before anything on the page changes; its items are read
+// first, their pictures' sizes checked as their headers give them, and put
+// on the page at once with one layout.
+class Portfolio : public QWidget,
+                  public modMain::DocumentPage,
+                  public modMain::UnsavedDocumentPage,
+                  public modMain::DesignTextPage,
+                  public modMain::PortfolioSelectionPage,
+                  public modMain::PortfolioDocumentPage,
+                  public PortfolioPageMembers {
+    Q_OBJECT
+
+public:
+    // The thumbnail sizes, in pixels, of setThumbSize 0 to 3.
+    static constexpr int16_t ThumbSizes[] = {75, 100, 150, 250};
+
+    explicit Portfolio(PortfolioServices services, QWidget* parent = nullptr);
+    ~Portfolio() override;
+
+    // ---- The page contract
+    QWidget& PageWidget() override { return *this; }
+    // Programs the window's three bars for the page (top 9 buttons, left 2,
+    // right none) and writes the document's name on the status line; the
+    // first call also sets the medium thumbnail size (100 pixels).
+    void Initialize() override;
+    // With unsaved changes asks whether to save them: Save raises Save (the
+    // window saves there and then) and lets the program close only when
+    // nothing is left unsaved; Don't save lets it close; Cancel keeps it.
+    bool Terminate() override;
+    void ToolTopSelect(int32_t Index) override;
+    void ToolLeftSelect(int32_t Tool) override;
+    // The colour scheme's colour for the page and its scroll panel; the
+    // items keep their white.
+    void SetBackColor(int32_t color) override;
+    // The selected item's picture; the empty picture when none is selected.
+    platform::gui::Picture Workpicture() override;
+    bool WorkpictureIsArtWork() const override { return AsArtWork(); }
+    // Whether an item is selected.
+    bool HasWork() const override { return GetSelectedItem() != -1; }
+
+    // ---- Unsaved changes
+    bool Dirty() const override { return model_.dirty(); }
+    // Save, Don't save or Cancel from the user while there are unsaved
+    // changes; Don't save without asking when there are none.
+    modMain::SaveAnswer PromptToSave() override;
+
+    // ---- The selected item
+    // Its design text; "" when none is selected.
+    std::string Pattern() const override;
+    // Not offered: the page takes designs only as new items.
+    void SetPattern(const std::string&) override {}
+    int32_t GetSelectedItem() const override;
+    bool AsArtWork() const override;
+    std::string ItemName() const override;
+
+    // ---- The document
+    // OpenPortfolio of the store, replacing the items.
+    void SetPortfolio(clsMemMan& store) override;
+    // Also shows "Portfolio: " and the file name (or "(untitled)") on the
+    // status line.
+    void SetPortfolioName(const std::string& path) override;
+    int32_t Items() const override;
+    // GatherPortfolio for readers of the page's items (the watermark
+    // dialog): a failure is shown to the user as message 10 with its reason.
+    std::shared_ptr<clsMemMan> GatherPortfolio() override;
+
+    // ---- The commands' members
+    void AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern, const std::string& Caption,
+                 bool AsImage, const std::string& Image, bool AsArtWork) override;
+    void DeleteItem(int16_t Item = -1) override;
+    void ClearPortfolio() override;
+    void setThumbSize(int16_t size) override;
+    std::string PortfolioName() const override { return model_.name(); }
+    void setDirty(bool value) override { model_.setDirty(value); }
+    std::shared_ptr<clsMemMan> GatherPortfolio(std::string& reason) override;
+    bool OpenPortfolio(clsMemMan& store, bool Merge) override;
+    void PrintPortfolio() override;
+    void SendDesignToGrid(int16_t Slot) override;
+    void ImportDesign(int16_t Slot) override;
+    void ImportArtWork(int16_t Slot) override;
+
+    // ---- The items' layout
+    // The thumbnail size in pixels: every item's box, then the layout.
+    void SetPicSize(int16_t Pixels) override;
+    // The gap between cells and from the panel's edges (10 pixels, in twips)
+    // and the cell of every item, in twips.
+    int16_t ItemGap() const { return itemGap_; }
+    int16_t CellWidth() const { return cellWidth_; }
+    int16_t CellHeight() const { return cellHeight_; }
+
+    // The portfolio the page shows.
+    const portfolio::PortfolioModel& Model() const { return model_; }
+
+    // How the popup menu shows at a position on the screen: its popup unless
+    // replaced.
+    std::function<void(QMenu& menu, QPoint globalPosition)> ShowPopup;
+
+signals:
+    // The page's events, in their numbered order. Email and Wallpaper are
+    // declared and never raised: the window reaches those commands by its
+    // own menus.
+    void Open();
+    void Save();
+    void Print();
+    void Copy();
+    void Paste();
+    void Email();
+    void Wallpaper();
+    void AddToMosaic();
+    void SendToGrid();
+    void SendToEfx();
+    void SendTo();
+    void Wondras();
+    void SendToPresentation();
+    void SetThumbSize();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void makeControls();
+    ZbpictureBox* connectItem(ZbpictureBox* box);
+    // The slot of a box while it is one of pItem's members.
+    std::optional<int16_t> slotOf(const ZbpictureBox& box) const;
+
+    // Slots
+    ZbpictureBox& item(int16_t slot) const;
+    ShapeControl& shadow(int16_t slot) const;
+    // The slot shows an item of the model.
+    bool showsItem(int slot) const { return slot >= 0 && slot < model_.count(); }
+    void setInUse(int16_t slot, bool inUse);
+    std::vector<int> loadedSlots() const;
+    // Loads the slots up to `slot` that are not loaded yet (slots are
+    // loaded from 0 up and unloaded from the top down, so the loaded ones
+    // have no gaps).
+    void loadSlotsTo(int16_t slot);
+    // The model's items first to last - 1 shown in their slots, in use.
+    void showItems(int32_t first, int32_t last);
+    // Every slot's highlight as the model's selection.
+    void showSelection();
+    // AddItem without its message: false when the picture could not be
+    // made or the page is full (nothing is added).
+    bool addItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern, const std::string& Caption,
+                 bool AsImage, const std::string& Image, bool AsArtWork);
+    // A new item's picture: a thumbnail of the page's picture, or the
+    // picture of image text; empty when it cannot be made.
+    platform::gui::Picture itemPicture(const platform::gui::Picture& DisplayPicture, bool AsImage,
+                                       const std::string& Image, bool AsArtWork) const;
+    void DeselectAll();
+    void LayoutItems();
+    // The shadow follows its item's place and visibility; it stays behind
+    // the items from its loading on.
+    void PlaceItemShadow(int16_t slot);
+    // The layout at the panel's origin, so that cells and a drop compare in
+    // one set of coordinates.
+    void layoutFromOrigin();
+    void MoveItem(int16_t slot);
+
+    // The items' input
+    void itemKeyDown(int16_t slot, int16_t KeyCode, int16_t Shift);
+    void itemMouseDown(int16_t slot, float X, float Y);
+    void itemMouseMove(int16_t slot, int16_t Button, int16_t Shift, float X, float Y);
+    void itemMouseUp(int16_t slot, int16_t Button, int16_t Shift, float X, float Y);
+    void itemEditCaptionEnd(int16_t slot, bool& Cancel);
+    void itemLostFocus(int16_t slot);
+    void runPopupCommand(PortfolioPopupCommand command);
+
+    // OpenPortfolio's work while the window is busy: the document's items
+    // read (a job off the GUI thread), then, when they fit, put on the page.
+    enum class Loading { Loaded, TooLarge, Cancelled };
+    Loading loadDocument(clsMemMan& store, bool Merge, bool& failed);
+    void reportFailure(int16_t Code, const std::string& reason = {});
+
+    void layoutPage();
+
+    PortfolioServices services_;
+    portfolio::PortfolioModel model_;
+    ZbscrollPanel* scrollPanel_;
+    platform::gui::ControlArray<ZbpictureBox> pItem_;
+    platform::gui::ControlArray<ShapeControl> shpBack_;
+    QMenu* mnuPopup_;
+    // Where ImportDesign draws a design, one pixel per cell.
+    platform::gui::DrawSurface picDraw_;
+    int32_t backColor_;
+    int16_t itemGap_ = 0;
+    int16_t cellWidth_ = 0;
+    int16_t cellHeight_ = 0;
+    bool dragging_ = false;
+    float dragStartX_ = 0;
+    float dragStartY_ = 0;
+    bool initialized_ = false;
+    bool inResize_ = false;
+};
+
+// The Portfolio page on the services given: the program's page table hands
+// in the main window's roles, tests their fakes.
+std::unique_ptr<Portfolio> MakePortfolioPage(PortfolioServices services, QWidget* parent = nullptr);

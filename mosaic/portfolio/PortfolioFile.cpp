@@ -1,0 +1,162 @@
+// The Portfolio page's document: gathering the model's items into a
+// portfolio document, filling the model and the page from one, and the operations that take an
+// item's design or picture to the Grid Design page.
+#include "mosaic/portfolio/Portfolio.h"
+
+#include "core/model/DesignContainer.h"
+#include "core/model/clsMemMan.h"
+#include "core/services/PatternPicture.h"
+#include "core/ui/JobRunner.h"
+#include "core/ui/modMainMessages.h"
+#include "imaging/picturebox/ZbpictureBox.h"
+#include "imaging/clsZbimageMark.h"
+#include "layout/ZbscrollPanel.h"
+#include "mosaic/model/DocumentDate.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int16_t UnableToUsePicture = 10;
+constexpr int16_t NotAValidPortfolio = 100;
+
+std::string countText(const char* what, int32_t k, int32_t n) {
+    return std::string(what) + " (" + std::to_string(k) + " of " + std::to_string(n) + ")...";
+}
+
+} // namespace
+
+// ---- Gathering
+
+std::shared_ptr<clsMemMan> Portfolio::GatherPortfolio() {
+    std::string reason;
+    std::shared_ptr<clsMemMan> document = GatherPortfolio(reason);
+    if (!document)
+        reportFailure(UnableToUsePicture, reason);
+    return document;
+}
+
+std::shared_ptr<clsMemMan> Portfolio::GatherPortfolio(std::string& reason) {
+    services_.status.SetStatusText("Getting portfolio...");
+    std::shared_ptr<clsMemMan> document =
+        model_.gather(services_.imageServer, mosaic::CurrentDate(), reason, [this](int32_t k, int32_t n) {
+            services_.status.SetStatusText(countText("Getting portfolio", k, n));
+        });
+    services_.status.SetStatusText("");
+    return document;
+}
+
+// ---- Reading
+
+void Portfolio::SetPortfolio(clsMemMan& store) { OpenPortfolio(store, false); }
+
+bool Portfolio::OpenPortfolio(clsMemMan& store, bool Merge) {
+    std::string reason;
+    if (!portfolio::AcceptsDocument(store, model_, Merge, reason)) {
+        reportFailure(NotAValidPortfolio, reason);
+        return false;
+    }
+    const std::string statusBefore = services_.status.StatusText();
+    services_.status.SetStatusText("Loading portfolio...");
+    bool failed = false;
+    const Loading loading = loadDocument(store, Merge, failed);
+    if (loading == Loading::Cancelled) {
+        // The page, and the status line, as they were.
+        services_.status.SetStatusText(statusBefore);
+        return false;
+    }
+    services_.status.SetStatusText("");
+    if (loading == Loading::TooLarge) {
+        reportFailure(NotAValidPortfolio);
+        return false;
+    }
+    if (failed)
+        reportFailure(UnableToUsePicture);
+    return true;
+}
+
+Portfolio::Loading Portfolio::loadDocument(clsMemMan& store, bool Merge, bool& failed) {
+    const modMain::BusyGuard busy(services_.busy);
+    const int32_t last = store.VariableCount();
+    const int64_t pixelsHeld = Merge ? model_.pixels() : 0;
+    // The reading is a job: the window repaints and the user may cancel it.
+    // The count goes to the status line a hundred times at most.
+    modMain::JobRunner jobs(&services_.busy, &services_.status);
+    std::optional<std::optional<portfolio::DocumentItems>> job = modMain::RunForResult(
+        jobs,
+        [&](modMain::JobSteps& steps) {
+            int32_t counted = 0;
+            return portfolio::ReadDocumentItems(store, services_.capacity, pixelsHeld, services_.imageServer,
+                                                [&](int32_t position, int32_t lastPosition) {
+                                                    const int32_t step = std::max(1, (lastPosition + 1) / 100);
+                                                    if (++counted == 1 || position % step == 0 ||
+                                                        position == lastPosition)
+                                                        steps.At(position);
+                                                    else
+                                                        steps.Check();
+                                                });
+        },
+        [last](int position) { return countText("Loading portfolio", position, last); }, 0);
+    if (!job)
+        return Loading::Cancelled;
+    std::optional<portfolio::DocumentItems>& read = *job;
+    if (!read)
+        return Loading::TooLarge;
+    failed = read->skipped;
+    scrollPanel_->Reset();
+    if (!Merge)
+        ClearPortfolio();
+    services_.pages.SetPortfolioDeleteEnabled(store.VariableCount() >= 0);
+    const int32_t first = model_.count();
+    model_.open(std::move(read->items), Merge);
+    if (model_.count() > 0)
+        loadSlotsTo(static_cast<int16_t>(model_.count() - 1));
+    showItems(first, model_.count());
+    // One layout for the whole document, and the first item selected.
+    LayoutItems();
+    showSelection();
+    return Loading::Loaded;
+}
+
+// ---- An item to the Grid Design page
+
+void Portfolio::SendDesignToGrid(int16_t Slot) {
+    if (!showsItem(Slot))
+        return;
+    const modMain::BusyGuard busy(services_.busy);
+    if (modMain::DesignTextPage* grid = services_.gridPage ? services_.gridPage() : nullptr)
+        grid->SetPattern(model_.item(Slot).design);
+    services_.pages.SelectTab(modMain::GridDesignTab);
+}
+
+void Portfolio::ImportDesign(int16_t Slot) {
+    if (!showsItem(Slot) || !services_.import)
+        return;
+    // Drawn afresh: a design that cannot be drawn leaves nothing to offer.
+    picDraw_.resizePixels(0, 0);
+    modMain::PatternToPicture(modMain::UnpackDesign(model_.item(Slot).design), picDraw_);
+    if (picDraw_.widthPixels() == 0 || picDraw_.heightPixels() == 0) {
+        reportFailure(UnableToUsePicture);
+        return;
+    }
+    if (services_.import->ImportPicture(platform::gui::Picture(picDraw_.image()), "Import portfolio design..."))
+        services_.pages.SelectTab(modMain::GridDesignTab);
+}
+
+void Portfolio::ImportArtWork(int16_t Slot) {
+    if (!showsItem(Slot) || !services_.import)
+        return;
+    platform::gui::Picture picture;
+    try {
+        clsZbimageMark mark(services_.imageServer);
+        mark.setImage(item(Slot).Image());
+        picture = mark.Picture();
+    } catch (const RunTimeError&) {
+    }
+    if (picture.isEmpty()) {
+        reportFailure(UnableToUsePicture);
+        return;
+    }
+    if (services_.import->ImportPicture(picture, "Import portfolio art work..."))
+        services_.pages.SelectTab(modMain::GridDesignTab);
+}

@@ -1,0 +1,285 @@
+// The Portfolio page's items: the slots that show the model's items, adding,
+// clearing, deleting, moving, the layout with its shadows, the thumbnail
+// size, the selection and the selected item's values.
+#include "mosaic/portfolio/Portfolio.h"
+
+#include "core/model/Variant.h"
+#include "core/ui/modMainMessages.h"
+#include "imaging/picturebox/ZbpictureBox.h"
+#include "imaging/clsZbimageThumb.h"
+#include "layout/ZbscrollPanel.h"
+#include "mosaic/portfolio/model/PortfolioLayout.h"
+#include "mosaic/portfolio/model/PortfolioModel.h"
+#include "platform/RunTimeError.h"
+#include "platform/gui/Screen.h"
+#include "platform/widgets/TwipsGeometry.h"
+#include "widgets/ShapeControl.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+using platform::gui::geometryTwips;
+using platform::gui::TwipsRect;
+
+namespace {
+
+constexpr int16_t UnableToUsePicture = 10;
+// A new item's thumbnail is fitted into a square of this many pixels.
+constexpr int32_t ThumbnailPixels = 150;
+constexpr int32_t FitPlainly = 10;
+constexpr int ShadowOffsetPixels = 8;
+constexpr int ShadowShrinkPixels = 4;
+
+constexpr char DesignValue[] = "Design";
+constexpr char ArtWorkValue[] = "AsArtwork";
+
+} // namespace
+
+// ---- Slots
+
+ZbpictureBox& Portfolio::item(int16_t slot) const { return pItem_(slot); }
+
+ShapeControl& Portfolio::shadow(int16_t slot) const { return shpBack_(slot); }
+
+std::vector<int> Portfolio::loadedSlots() const { return pItem_.Indexes(); }
+
+void Portfolio::setInUse(int16_t slot, bool inUse) {
+    item(slot).setEnabled(inUse);
+    item(slot).setVisible(inUse);
+    emit Notifier().workChanged();
+}
+
+void Portfolio::loadSlotsTo(int16_t slot) {
+    for (int each = pItem_.UBound() + 1; each <= slot; ++each) {
+        pItem_.Load(each);
+        // Behind every item once, rather than at every layout: each move in
+        // the stacking order repaints the shadow's place.
+        shpBack_.Load(each).lower();
+    }
+}
+
+void Portfolio::showItems(int32_t first, int32_t last) {
+    for (int32_t index = first; index < last; ++index) {
+        const portfolio::Item& shown = model_.item(index);
+        ZbpictureBox& box = item(static_cast<int16_t>(index));
+        box.setPicture(shown.picture);
+        box.setValues(DesignValue, shown.design);
+        box.setValues(ArtWorkValue, shown.asArtWork ? "True" : "False");
+        box.setCaption(shown.caption);
+        setInUse(static_cast<int16_t>(index), true);
+    }
+}
+
+void Portfolio::showSelection() {
+    for (const int slot : loadedSlots())
+        item(static_cast<int16_t>(slot)).setPictureSelected(slot == model_.selected());
+}
+
+int32_t Portfolio::Items() const { return model_.count(); }
+
+// ---- Adding and clearing
+
+void Portfolio::AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern,
+                        const std::string& Caption, bool AsImage, const std::string& Image, bool AsArtWork) {
+    if (!addItem(DisplayPicture, Pattern, Caption, AsImage, Image, AsArtWork))
+        reportFailure(UnableToUsePicture);
+}
+
+platform::gui::Picture Portfolio::itemPicture(const platform::gui::Picture& DisplayPicture, bool AsImage,
+                                              const std::string& Image, bool AsArtWork) const {
+    if (AsImage)
+        return portfolio::PictureOfImageText(services_.imageServer, Image).value_or(platform::gui::Picture());
+    try {
+        clsZbimageThumb thumb(services_.imageServer);
+        thumb.setPicture(DisplayPicture);
+        if (AsArtWork) {
+            thumb.setMaxWidth(ThumbnailPixels);
+            thumb.setMaxHeight(ThumbnailPixels);
+            thumb.Thumbnail();
+        } else {
+            // Plain scaling keeps a design's cells sharp.
+            thumb.Resize(ThumbnailPixels, ThumbnailPixels, FitPlainly);
+        }
+        return thumb.OutputPicture();
+    } catch (const RunTimeError&) {
+        return {};
+    }
+}
+
+bool Portfolio::addItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern,
+                        const std::string& Caption, bool AsImage, const std::string& Image, bool AsArtWork) {
+    // Slot numbers are 16-bit: however much the page may hold, none past
+    // 32,767.
+    if (model_.full() || model_.count() > std::numeric_limits<int16_t>::max())
+        return false;
+    if (!model_.add({itemPicture(DisplayPicture, AsImage, Image, AsArtWork), Pattern, Caption, AsArtWork}))
+        return false;
+    const auto slot = static_cast<int16_t>(model_.count() - 1);
+    loadSlotsTo(slot);
+    showItems(slot, slot + 1);
+    LayoutItems();
+    ZbpictureBox& box = item(slot);
+    box.raise();
+    showSelection();
+    box.Refresh();
+    return true;
+}
+
+void Portfolio::ClearPortfolio() {
+    model_.clear();
+    for (const int slot : loadedSlots()) {
+        ZbpictureBox& box = item(static_cast<int16_t>(slot));
+        setInUse(static_cast<int16_t>(slot), false);
+        box.setPicture({});
+        box.setValues(DesignValue, "");
+        shadow(static_cast<int16_t>(slot)).hide();
+    }
+}
+
+// ---- Deleting
+
+void Portfolio::DeleteItem(int16_t Item) {
+    if (Item == -1)
+        Item = static_cast<int16_t>(GetSelectedItem());
+    if (!showsItem(Item))
+        return;
+    const modMain::BusyGuard busy(services_.busy);
+    model_.remove(Item);
+    // The items after it move up a slot; every slot keeps its cell.
+    showItems(Item, model_.count());
+    if (model_.count() == 0) {
+        setInUse(0, false);
+        for (const int slot : loadedSlots())
+            shadow(static_cast<int16_t>(slot)).hide();
+    } else {
+        for (int slot = pItem_.UBound(); slot >= model_.count(); --slot) {
+            pItem_.Unload(slot);
+            shpBack_.Unload(slot);
+        }
+    }
+    showSelection();
+    scrollPanel_->Reset();
+}
+
+// ---- Layout
+
+void Portfolio::LayoutItems() {
+    std::vector<bool> inUse(static_cast<size_t>(pItem_.UBound()) + 1);
+    for (const int slot : loadedSlots())
+        inUse[static_cast<size_t>(slot)] = showsItem(slot);
+    const auto places = portfolio::LayoutPositions(inUse, itemGap_, cellWidth_, cellHeight_,
+                                                   static_cast<float>(geometryTwips(*scrollPanel_).width));
+    for (const int slot : loadedSlots()) {
+        ZbpictureBox& box = item(static_cast<int16_t>(slot));
+        if (const auto& place = places[static_cast<size_t>(slot)]) {
+            const TwipsRect now = geometryTwips(box);
+            if (now.top != place->y() || now.left != place->x())
+                platform::gui::moveTwips(box, place->x(), place->y());
+        }
+    }
+    for (const int slot : loadedSlots())
+        PlaceItemShadow(static_cast<int16_t>(slot));
+    scrollPanel_->Refresh();
+}
+
+void Portfolio::layoutFromOrigin() {
+    scrollPanel_->Reset();
+    LayoutItems();
+}
+
+void Portfolio::PlaceItemShadow(int16_t slot) {
+    const ZbpictureBox& box = item(slot);
+    ShapeControl& shape = shadow(slot);
+    const TwipsRect place = geometryTwips(box);
+    const double offsetX = platform::gui::pixelsToTwipsX(ShadowOffsetPixels);
+    const double offsetY = platform::gui::pixelsToTwipsY(ShadowOffsetPixels);
+    const double shrinkX = platform::gui::pixelsToTwipsX(ShadowShrinkPixels);
+    const double shrinkY = platform::gui::pixelsToTwipsY(ShadowShrinkPixels);
+    platform::gui::setGeometryTwips(shape,
+                                    {place.left + offsetX, place.top + offsetY, std::max(0.0, place.width - shrinkX),
+                                     std::max(0.0, place.height - shrinkY)});
+    shape.setVisible(showsItem(slot) && !box.isHidden());
+}
+
+void Portfolio::SetPicSize(int16_t Pixels) {
+    ZbpictureBox& first = item(0);
+    first.setMaxWidth(static_cast<float>(Pixels * platform::gui::twipsPerPixelX()));
+    first.setMaxHeight(static_cast<float>(Pixels * platform::gui::twipsPerPixelY()));
+    const TwipsRect cell = geometryTwips(first);
+    cellWidth_ = static_cast<int16_t>(std::nearbyint(cell.width));
+    cellHeight_ = static_cast<int16_t>(std::nearbyint(cell.height));
+    // Every item takes the first one's box, and with it its cell.
+    for (const int slot : loadedSlots()) {
+        if (slot == 0)
+            continue;
+        ZbpictureBox& box = item(static_cast<int16_t>(slot));
+        box.setMaxWidth(first.MaxWidth());
+        box.setMaxHeight(first.MaxHeight());
+    }
+    LayoutItems();
+}
+
+void Portfolio::setThumbSize(int16_t size) {
+    if (size >= 0 && size < static_cast<int16_t>(std::size(ThumbSizes)))
+        SetPicSize(ThumbSizes[size]);
+    scrollPanel_->Reset();
+}
+
+// ---- Moving
+
+void Portfolio::MoveItem(int16_t slot) {
+    const modMain::BusyGuard busy(services_.busy);
+    // The drop is measured where the cells are laid out: at the panel's
+    // origin, however far it was scrolled.
+    scrollPanel_->Reset();
+    const TwipsRect dropped = geometryTwips(item(slot));
+    const QPointF centre(dropped.left + dropped.width / 2, dropped.top + dropped.height / 2);
+    LayoutItems();
+    if (model_.count() < 2 || !showsItem(slot))
+        return;
+    std::vector<std::optional<QRectF>> cells(static_cast<size_t>(model_.count()));
+    for (int each = 0; each < model_.count(); ++each) {
+        const TwipsRect cell = geometryTwips(item(static_cast<int16_t>(each)));
+        cells[static_cast<size_t>(each)] = QRectF(cell.left, cell.top, cell.width, cell.height);
+    }
+    const int16_t target = portfolio::DropTarget(cells, slot, centre, itemGap_);
+    if (target == slot || target < 0)
+        return;
+    model_.move(slot, target);
+    showItems(std::min(slot, target), std::max(slot, target) + 1);
+}
+
+// ---- Selection
+
+void Portfolio::DeselectAll() {
+    model_.select(-1);
+    showSelection();
+    emit Notifier().selectionChanged();
+}
+
+int32_t Portfolio::GetSelectedItem() const { return model_.selected(); }
+
+std::string Portfolio::ItemName() const {
+    const portfolio::Item* selected = model_.selectedItem();
+    return selected ? selected->caption : std::string();
+}
+
+std::string Portfolio::Pattern() const {
+    const portfolio::Item* selected = model_.selectedItem();
+    return selected ? selected->design : std::string();
+}
+
+platform::gui::Picture Portfolio::Workpicture() {
+    const portfolio::Item* selected = model_.selectedItem();
+    return selected ? selected->picture : platform::gui::Picture();
+}
+
+bool Portfolio::AsArtWork() const {
+    const portfolio::Item* selected = model_.selectedItem();
+    return selected && selected->asArtWork;
+}
+
+void Portfolio::reportFailure(int16_t Code, const std::string& reason) {
+    services_.reportError(Code, {core::Variant(reason)});
+}

@@ -1,0 +1,210 @@
+#include "mosaic/portfolio/tests/PortfolioPageFixture.h"
+
+#include "core/model/clsMemMan.h"
+#include "core/services/DocumentStore.h"
+#include "core/services/ImageServer.h"
+#include "imaging/picturebox/ZbpictureBox.h"
+#include "mosaic/portfolio/model/tests/PortfolioStore.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/TempDir.h"
+
+namespace portfoliotest {
+namespace {
+
+using core::Variant;
+
+class PortfolioDocumentPageTest : public PortfolioPageTest {
+protected:
+    // The page's items gathered, written to a file and restored, as saving
+    // and opening do.
+    clsMemMan savedAndRestored() {
+        std::string reason;
+        const auto document = page->GatherPortfolio(reason);
+        EXPECT_TRUE(document) << reason;
+        const std::string path = dir.file("album.vjPort");
+        EXPECT_TRUE(document->Cache(path));
+        clsMemMan restored;
+        EXPECT_TRUE(modMain::RestoreDocument(restored, path, modMain::PortfolioKind));
+        return restored;
+    }
+    static clsMemMan document(std::initializer_list<std::pair<const char*, std::vector<Variant>>> entries,
+                              const char* kind = "Portfolio") {
+        return portfoliotests::document(entries, kind);
+    }
+    static std::vector<Variant> item(const std::string& image, const char* caption, Variant artWork = Variant(true)) {
+        return {Variant(image), Variant("design of " + std::string(caption)), Variant(caption), artWork,
+                Variant(int16_t{0})};
+    }
+
+    testsupport::TempDir dir;
+};
+
+TEST_F(PortfolioDocumentPageTest, ItemsComeBackInNameOrderWithTheirValuesAsPng) {
+    addItem("Rose", Qt::red, false, "rose design");
+    addItem("apple", Qt::green, true);
+    addItem("Lily", Qt::blue, true, "lily design");
+    clsMemMan restored = savedAndRestored();
+    for (int32_t position = 0; position <= restored.VariableCount(); ++position) {
+        std::vector<Variant> values(5);
+        ASSERT_TRUE(restored.GetValuesByIndex(position, values));
+        if (restored.GetVariableByIndex(position) != "$$Header$$") {
+            EXPECT_TRUE(values[0].toString().starts_with("\x89PNG")) << position;
+        }
+    }
+
+    page->ClearPortfolio();
+    page->SetPortfolioName("/home/u/album.vjPort");
+    page->SetPortfolio(restored);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"apple", "Lily", "Rose"}));
+    EXPECT_EQ(colours(), (std::vector<std::string>{"#00ff00", "#0000ff", "#ff0000"}));
+    EXPECT_EQ(page->GetSelectedItem(), 0);
+    EXPECT_TRUE(page->AsArtWork());
+    EXPECT_EQ(page->Pattern(), "");
+    EXPECT_FALSE(page->Dirty());
+    EXPECT_EQ(page->PortfolioName(), "/home/u/album.vjPort") << "opening keeps the name";
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PortfolioDocumentPageTest, MovedAndDeletedItemsAreStillCarriedAsPng) {
+    for (const auto& [caption, colour] :
+         std::vector<std::pair<std::string, QColor>>{{"a", Qt::red}, {"b", Qt::green}, {"c", Qt::blue}})
+        addItem(caption, colour);
+    std::string reason;
+    ASSERT_TRUE(page->GatherPortfolio(reason));
+    page->DeleteItem(0);
+    clsMemMan restored = savedAndRestored();
+    std::vector<Variant> values(5);
+    ASSERT_TRUE(restored.GetVariable("c", values));
+    const std::string image = values[0].toString();
+    EXPECT_TRUE(image.starts_with("\x89PNG"));
+    EXPECT_EQ(testsupport::decodedImage(image).pixelColor(5, 5), QColor(Qt::blue));
+}
+
+TEST_F(PortfolioDocumentPageTest, CaptionsInUseAreNumberedAndEmptyOnesAreUntitled) {
+    const std::string red = pictureText(Qt::red);
+    clsMemMan store = document(
+        {{"a", item(red, "Rose")}, {"b", item(red, "rose")}, {"c", item(red, "")}, {"d", item(red, "Untitled")}});
+    page->SetPortfolio(store);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Rose", "rose_1", "Untitled", "Untitled_1"}));
+    EXPECT_FALSE(page->Dirty());
+
+    clsMemMan more = document({{"x", item(pictureText(Qt::blue), "Rose")}});
+    EXPECT_TRUE(page->OpenPortfolio(more, true));
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Rose", "rose_1", "Untitled", "Untitled_1", "Rose_2"}));
+    EXPECT_TRUE(page->Dirty());
+}
+
+TEST_F(PortfolioDocumentPageTest, MergingKeepsThePagesItemsAndNumbersTheNewName) {
+    addItem("Rose");
+    clsMemMan store = document({{"Rose", item(pictureText(Qt::blue), "Rose")}});
+    page->setDirty(false);
+    EXPECT_TRUE(page->OpenPortfolio(store, true));
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Rose", "Rose_1"}));
+    EXPECT_EQ(colours(), (std::vector<std::string>{"#ff0000", "#0000ff"}));
+    EXPECT_TRUE(page->Dirty());
+}
+
+TEST_F(PortfolioDocumentPageTest, AHeaderOnlyDocumentOpensEmptyWithDeleteEnabled) {
+    addItem("Rose");
+    clsMemMan store = document({});
+    window.calls.clear();
+    EXPECT_TRUE(page->OpenPortfolio(store, false));
+    EXPECT_EQ(page->Items(), 0);
+    EXPECT_EQ(window.calls,
+              (std::vector<std::string>{"SetEnabled false", "SetMousePointer 11", "SetPortfolioDeleteEnabled true",
+                                        "SetEnabled true", "SetMousePointer 0"}));
+    // The store of a path that names no file: an empty page, nothing said.
+    addItem("Rose");
+    clsMemMan empty;
+    EXPECT_TRUE(page->OpenPortfolio(empty, false));
+    EXPECT_EQ(page->Items(), 0);
+    EXPECT_EQ(window.calls.back(), "SetMousePointer 0");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PortfolioDocumentPageTest, AStoreOfAnotherKindIsRefusedAndThePageStaysAsItWas) {
+    addItem("Rose");
+    page->setDirty(true);
+    const struct {
+        const char* what;
+        clsMemMan store;
+    } cases[] = {
+        {"a mosaic", document({{"c1", item(pictureText(Qt::blue), "Tile")}}, "Mosaic")},
+        {"a presentation", document({}, "Presentation")},
+        {"no header",
+         [] {
+             clsMemMan store;
+             store.Columns(5);
+             store.SetVariable("Lily", item(pictureText(Qt::blue), "Lily"));
+             return store;
+         }()},
+    };
+    for (const auto& c : cases) {
+        errors.clear();
+        window.calls.clear();
+        clsMemMan store = c.store;
+        EXPECT_FALSE(page->OpenPortfolio(store, false)) << c.what;
+        EXPECT_EQ(errors, std::vector<int16_t>{100}) << c.what;
+        EXPECT_EQ(captions(), std::vector<std::string>{"Rose"}) << c.what;
+        EXPECT_TRUE(page->Dirty()) << c.what;
+        EXPECT_TRUE(window.calls.empty()) << c.what;
+    }
+}
+
+TEST_F(PortfolioDocumentPageTest, EntriesThatMakeNoItemAreSkippedWithOneMessage) {
+    const std::string red = pictureText(Qt::red);
+    clsMemMan store = document({
+        {"a", item(red, "Good")},
+        {"b", item("", "Empty image")},
+        {"c", item("not a picture", "Garbage")},
+        {"d", item(red, "Odd flag", Variant("maybe"))},
+        {"e", {Variant(core::Null{}), Variant(), Variant("Null image"), Variant(true), Variant()}},
+        {"f", item(red, "No flag", Variant())},
+        {"g", {Variant(red), Variant(), Variant(int32_t{42}), Variant("False"), Variant()}},
+        {"$$note", item(red, "Reserved")},
+    });
+    page->SetPortfolio(store);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Good", "No flag", "42"}));
+    EXPECT_EQ(errors, std::vector<int16_t>{10});
+    EXPECT_TRUE(window.enabled);
+    // An empty column 3 is art work; "False" a design.
+    EXPECT_EQ(box(1).Values("AsArtwork"), "True");
+    EXPECT_EQ(box(2).Values("AsArtwork"), "False");
+}
+
+TEST_F(PortfolioDocumentPageTest, StatusTextsCountTheItemsGatheredAndLoaded) {
+    for (const char* caption : {"a", "b", "c"})
+        addItem(caption);
+    window.statusTexts.clear();
+    clsMemMan restored = savedAndRestored();
+    EXPECT_EQ(window.statusTexts,
+              (std::vector<std::string>{"Getting portfolio...", "Getting portfolio (1 of 3)...",
+                                        "Getting portfolio (2 of 3)...", "Getting portfolio (3 of 3)...", ""}));
+    window.statusTexts.clear();
+    page->SetPortfolio(restored);
+    EXPECT_EQ(window.statusTexts,
+              (std::vector<std::string>{"Loading portfolio...", "Loading portfolio (1 of 3)...",
+                                        "Loading portfolio (2 of 3)...", "Loading portfolio (3 of 3)...", ""}));
+    // Nothing to gather: the header alone.
+    page->ClearPortfolio();
+    std::string reason;
+    EXPECT_EQ(page->GatherPortfolio(reason)->VariableCount(), 0);
+}
+
+TEST_F(PortfolioDocumentPageTest, AFailedGatheringHandsOutNothingAndSaysWhy) {
+    addItem("Rose");
+    addItem("Lily");
+    server->script["imh07"] = core::errorResult("Bad image");
+    std::string reason;
+    EXPECT_EQ(page->GatherPortfolio(reason), nullptr);
+    EXPECT_EQ(reason, "The picture of \"Rose\" cannot be converted to PNG.");
+    EXPECT_EQ(window.statusText, "");
+    EXPECT_TRUE(errors.empty()) << "the caller tells the user";
+    // Readers of the page's items hear of it from the page.
+    EXPECT_EQ(page->GatherPortfolio(), nullptr);
+    EXPECT_EQ(errors, std::vector<int16_t>{10});
+    EXPECT_EQ(reasons.back(), reason);
+}
+
+} // namespace
+} // namespace portfoliotest

@@ -1,0 +1,97 @@
+#include "mosaic/portfolio/tests/PortfolioPageFixture.h"
+
+#include "imaging/picturebox/ZbpictureBox.h"
+#include "mosaic/portfolio/model/PortfolioPrintLayout.h"
+
+#include <QImage>
+
+namespace portfoliotest {
+namespace {
+
+class PortfolioPrintTest : public PortfolioPageTest {
+protected:
+    PortfolioPrintTest() {
+        window.printer.setup = [](modMain::PrinterFacts&) { return true; };
+    }
+    // The colour of a sheet at a place in millimetres from the printable
+    // area's top-left corner (15 twips a device pixel).
+    static QColor at(const QImage& sheet, double xMm, double yMm) {
+        return sheet.pixelColor(static_cast<int>(portfolio::Millimetres(xMm) / 15),
+                                static_cast<int>(portfolio::Millimetres(yMm) / 15));
+    }
+    static bool inked(const QImage& sheet, double xMm, double yMm, double widthMm, double heightMm) {
+        for (double x = xMm; x < xMm + widthMm; x += 0.3)
+            for (double y = yMm; y < yMm + heightMm; y += 0.3)
+                if (at(sheet, x, y) != QColor(Qt::white))
+                    return true;
+        return false;
+    }
+};
+
+TEST_F(PortfolioPrintTest, NothingToPrintOrACancelledDialogPrintsNothing) {
+    page->PrintPortfolio();
+    EXPECT_TRUE(window.printer.setupTitles.empty());
+    addItem("A");
+    window.printer.setup = nullptr;
+    window.calls.clear();
+    page->PrintPortfolio();
+    EXPECT_EQ(window.printer.setupTitles, std::vector<std::string>{"Print Portfolio"});
+    EXPECT_EQ(window.printer.jobs, 0);
+    EXPECT_TRUE(window.calls.empty()) << "never busy";
+    EXPECT_EQ(window.statusText, "");
+}
+
+TEST_F(PortfolioPrintTest, OneItemPrintsOnePageWithHeaderCreditLineAndTheItemAt20mm) {
+    page->AddItem(solid(Qt::red, 100, 100), "", "Rose", false, {}, false);
+    window.statusTexts.clear();
+    page->PrintPortfolio();
+    ASSERT_EQ(window.printer.sheets.size(), 1u);
+    const QImage& sheet = window.printer.sheets[0];
+    EXPECT_EQ(at(sheet, 20.5, 20.5), QColor(Qt::red));
+    EXPECT_EQ(at(sheet, 19.5, 20.5), QColor(Qt::white));
+    EXPECT_TRUE(inked(sheet, 20, 5, 20, 4)) << "the header";
+    const double bottom = 822 * 20 / portfolio::TwipsPerMillimetre;
+    EXPECT_TRUE(inked(sheet, 20, bottom - 15, 40, 5)) << "the credit line";
+    // The caption, centred 2 mm under the 100-pixel cell.
+    const double cellMm = 1500 / portfolio::TwipsPerMillimetre;
+    EXPECT_TRUE(inked(sheet, 20, 20 + cellMm + 2, cellMm, 3));
+    EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Printing page 1...", ""}));
+    EXPECT_TRUE(window.enabled);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PortfolioPrintTest, PagesFollowTheThumbnailSize) {
+    for (int k = 0; k < 7; ++k)
+        addItem("Item " + std::to_string(k));
+    page->PrintPortfolio();
+    EXPECT_EQ(window.printer.sheets.size(), 1u) << "100-pixel cells: seven fit one page";
+    page->setThumbSize(3);
+    window.printer.sheets.clear();
+    window.statusTexts.clear();
+    page->PrintPortfolio();
+    EXPECT_EQ(window.printer.sheets.size(), 2u) << "250-pixel cells: six a page";
+    EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Printing page 1...", "Printing page 2...", ""}));
+}
+
+TEST_F(PortfolioPrintTest, AFailureShowsMessage600AndKeepsThePagesPrinted) {
+    page->setThumbSize(3);
+    for (int k = 0; k < 7; ++k)
+        addItem("Item " + std::to_string(k));
+    box(6).resize(0, 0); // the one item of page 2 shows no picture to print
+    page->PrintPortfolio();
+    EXPECT_EQ(window.printer.sheets.size(), 1u);
+    ASSERT_EQ(errors, std::vector<int16_t>{600});
+    EXPECT_EQ(reasons.back(), "The picture of \"Item 6\" cannot be printed.");
+    EXPECT_TRUE(window.enabled);
+    EXPECT_EQ(window.statusText, "");
+
+    errors.clear();
+    window.printer.failure = "Out of paper";
+    page->PrintPortfolio();
+    ASSERT_EQ(errors, std::vector<int16_t>{600});
+    EXPECT_EQ(reasons.back(), "Out of paper");
+    EXPECT_TRUE(window.enabled);
+}
+
+} // namespace
+} // namespace portfoliotest
