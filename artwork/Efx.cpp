@@ -88,17 +88,18 @@ platform::gui::Picture efx::Workpicture() {
     return modImgUtils::CapturePicture(picPicture->Image(), width, height).value_or(platform::gui::Picture());
 }
 
-std::string efx::Pattern() const { return design_.Pattern(settingsOnShow()); }
+std::string efx::Pattern() const { return document_.Pattern(); }
 
 void efx::SetPattern(const std::string& text) { loadPattern(text); }
 
-bool efx::loadPattern(const std::string& text) {
-    const std::optional<EffectSettings> settings = design_.setPattern(text);
-    if (!settings) {
+bool efx::loadPattern(const std::string& text) { return showLoaded(document_.setPattern(text)); }
+
+bool efx::showLoaded(bool loaded) {
+    if (!loaded) {
         services_.reportError(UnableToOpenPattern);
         return false;
     }
-    showSettings(*settings);
+    showSettings();
     picPicture->hide();
     shpBack->hide();
     cmdApplyEffects->setEnabled(true);
@@ -120,45 +121,23 @@ int16_t efx::PicHeight() const {
 }
 
 void efx::ResetEffects() {
-    for (QCheckBox* box : {chkFlip, chkFlop, chkImplode, chkNegative, chkSketch})
-        box->setChecked(false);
-    optSwirl(artwork::SwirlAntiClockwise).setChecked(true);
-    for (Zbslider* slider : {sld3dcolorize, sldSwirl, sldBorder, sldRotate})
-        slider->setValue(0);
+    document_.ResetEffects();
+    showSettings();
 }
 
-EffectSettings efx::settingsOnShow() const {
-    EffectSettings settings;
-    for (const auto& [member, box] : checkBoxes_)
-        settings.*member = box->isChecked();
-    for (const auto& [member, slider] : sliders_)
-        settings.*member = slider->Value();
-    settings.SwirlOption =
-        optSwirl(artwork::SwirlClockwise).isChecked() ? artwork::SwirlClockwise : artwork::SwirlAntiClockwise;
-    settings.ColorizeColor = colorizeColor_;
-    return settings;
-}
-
-void efx::showSettings(const EffectSettings& settings) {
+void efx::showSettings() {
+    QScopedValueRollback guard(showing_, true);
+    const EffectSettings& settings = document_.Settings();
     for (const auto& [member, box] : checkBoxes_)
         box->setChecked(settings.*member);
     for (const auto& [member, slider] : sliders_)
         slider->setValue(settings.*member);
     optSwirl(settings.SwirlOption).setChecked(true);
-    setColorizeColor(settings.ColorizeColor);
+    optProportions(document_.Proportions()).setChecked(true);
+    showColorizeColor();
 }
 
-void efx::setColorizeColor(int32_t color) {
-    colorizeColor_ = color;
-    paintBackground(*cmdColorize, color, QPalette::Button);
-}
-
-int16_t efx::selectedProportions() const {
-    for (int i = optProportions.LBound(); i <= optProportions.UBound(); ++i)
-        if (optProportions(i).isChecked())
-            return static_cast<int16_t>(i);
-    return artwork::ProportionsSquare;
-}
+void efx::showColorizeColor() { paintBackground(*cmdColorize, document_.Settings().ColorizeColor, QPalette::Button); }
 
 void efx::pictureMouseUp(int16_t Button, int16_t Shift, float X, float Y) {
     constexpr int16_t RightButton = 2;

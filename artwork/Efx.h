@@ -2,7 +2,7 @@
 
 #include "artwork/ArtWorkPageMembers.h"
 #include "artwork/ArtWorkScreen.h"
-#include "artwork/model/ArtWorkDesign.h"
+#include "artwork/model/ArtWorkDocument.h"
 #include "artwork/model/EffectChain.h"
 #include "core/services/ImageServer.h"
 #include "core/ui/DocumentPage.h"
@@ -53,10 +53,11 @@ struct EfxServices {
     std::function<void(int16_t Code)> reportError = [](int16_t Code) { modMain::ReportError(Code); };
 };
 
-// The Art Work page (page 1 of the main window): it holds a design, turns
-// it into art work through its effect controls and the effect chain, and
-// keeps both as art-work design text. It tells the window about the user's
-// commands by its events, which carry no arguments.
+// The Art Work page (page 1 of the main window): it shows an art-work
+// document (design, effect settings, proportions), writes every change of
+// its controls into it, turns the design into art work through the effect
+// chain, and keeps both as art-work design text. It tells the window about
+// the user's commands by its events, which carry no arguments.
 class efx : public QWidget, public modMain::DocumentPage, public modMain::DesignTextPage, public ArtWorkPageMembers {
     Q_OBJECT
 
@@ -80,13 +81,13 @@ public:
     platform::gui::Picture Workpicture() override;
     bool WorkpictureIsArtWork() const override { return true; }
     // Once a design was loaded.
-    bool HasWork() const override { return design_.Loaded(); }
+    bool HasWork() const override { return document_.Loaded(); }
 
     // The art-work design text, packed; "" before a design is loaded.
     std::string Pattern() const override;
-    // Loads a design or art-work text, packed or plain: its design, and its
-    // effect settings into the controls (the defaults where it has none);
-    // hides the art work until the next run. A text whose size is no design
+    // Loads a design or art-work text, packed or plain, into the document:
+    // its design and its effect settings (the defaults where it has none),
+    // which the controls then show; hides the art work until the next run. A text whose size is no design
     // is reported (message 30) and changes nothing.
     void SetPattern(const std::string& text) override;
 
@@ -112,7 +113,7 @@ public:
     void ResetEffects();
 
     // The design the page holds (its stored text, size and design picture).
-    const artwork::ArtWorkDesign& Design() const { return design_; }
+    const artwork::ArtWorkDesign& Design() const { return document_.Design(); }
 
 signals:
     void OpenDesign();
@@ -148,12 +149,17 @@ private:
     void makeFrames();
     void makePopupMenu();
 
-    artwork::EffectSettings settingsOnShow() const;
+    // Every change of an effect or proportions control goes into the
+    // document, unless the page is showing the document's values.
+    void connectControls();
     // SetPattern; false, after message 30, when the text is refused.
     bool loadPattern(const std::string& text);
-    void showSettings(const artwork::EffectSettings& settings);
-    void setColorizeColor(int32_t color);
-    int16_t selectedProportions() const;
+    // What a load does once the document took the text (or refused it).
+    bool showLoaded(bool loaded);
+    // The document's settings and proportions into the controls.
+    void showSettings();
+    // The colour button's face in the document's colouring colour.
+    void showColorizeColor();
 
     // How a run of the chain ended.
     enum class Made { ArtWork, Failed, Cancelled };
@@ -167,9 +173,9 @@ private:
     EfxRoles roles_;
     EfxServices services_;
     // Reading the text rewrites the stored design text (to the lines it gives).
-    mutable artwork::ArtWorkDesign design_;
-    int32_t colorizeColor_ = artwork::Silver;
+    mutable artwork::ArtWorkDocument document_;
     bool resizing_ = false; // keeps the resize handler from re-entering itself
+    bool showing_ = false;  // keeps the controls from writing back what they are shown
 
     // The page's controls, under their own names.
     ZbscrollPanel* ZbscrollPanel1;

@@ -52,8 +52,7 @@ void efx::ApplyEffects() {
 }
 
 void efx::SetProportions() {
-    const artwork::SizeTwips size = artwork::ArtWorkSize(selectedProportions(), services_.screenSize(),
-                                                         design_.DesignWidth(), design_.DesignHeight());
+    const artwork::SizeTwips size = document_.ArtWorkSize(services_.screenSize());
     platform::gui::resizeTwips(*picPicture, geometryTwips(*picPicture).width, size.height);
     platform::gui::resizeTwips(*picPicture, size.width, geometryTwips(*picPicture).height);
 }
@@ -78,13 +77,13 @@ efx::Made efx::CreateArtWork() {
         int32_t width = 0;
         int32_t height = 0;
         const std::optional<platform::gui::Picture> design =
-            modImgUtils::CapturePicture(design_.picDraw(), width, height);
+            modImgUtils::CapturePicture(document_.Design().picDraw(), width, height);
         if (!design)
             return Made::Failed;
         thumb.setPicture(*design);
         thumb.Resize(wholePixels(working.width), wholePixels(working.height), SmoothExactResize);
         const std::string start = thumb.OutputImage();
-        const artwork::ChainPlan plan = artwork::PlanEffects(settingsOnShow(), working);
+        const artwork::ChainPlan plan = artwork::PlanEffects(document_.Settings(), working);
         modMain::JobRunner jobs(&roles_.busy, &roles_.status);
         const std::optional<std::optional<std::string>> artWork = modMain::RunForResult(
             jobs,
@@ -149,7 +148,7 @@ bool efx::commitArtWork(int16_t gridWidth, int16_t gridHeight) {
     } catch (const RunTimeError&) {
         return false;
     }
-    SetPattern(design);
+    showLoaded(document_.CommitDesign(design));
     ApplyEffects();
     return true;
 }

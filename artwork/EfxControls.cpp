@@ -1,5 +1,5 @@
 // The Art Work page's controls: captions, places (twips), tool tips, ranges
-// and steps.
+// and steps, and what each writes into the document.
 #include "artwork/Efx.h"
 #include "artwork/EfxPictureBox.h"
 #include "layout/ZbscrollPanel.h"
@@ -83,7 +83,10 @@ efx::efx(const EfxRoles& roles, EfxServices services, QWidget* parent)
     : QWidget(parent), roles_(roles), services_(std::move(services)), optSwirl("optSwirl", copyOption),
       optProportions("optProportions", copyOption) {
     makeControls();
-    showSettings(EffectSettings{});
+    showSettings();
+    // Connected once they show the document, so that the values the
+    // controls start with never reach it.
+    connectControls();
 }
 
 efx::~efx() = default;
@@ -200,11 +203,6 @@ void efx::makeEffectControls() {
     cmdColorize = new QPushButton(frColorize);
     cmdColorize->setObjectName("cmdColorize");
     setGeometryTwips(*cmdColorize, {510, 270, 825, 195});
-    connect(cmdColorize, &QPushButton::clicked, this, [this] {
-        int32_t color = colorizeColor_;
-        if (roles_.colorDialog.ChooseColor(color))
-            setColorizeColor(color);
-    });
 
     chkBalance = makeCheckBox(frBalance, "chkBalance", "Morph", {150, 300, CheckBoxWidth, CheckBoxHeight},
                               {.toolTip = "Turns color morphing on and off", .filled = true});
@@ -235,13 +233,44 @@ void efx::makeFrames() {
     optProportions.Place(
         2, makeOption(picOptPropHolder, nullptr, "Pattern", {0, 480, ProportionsOptionWidth, OptionHeight},
                       {.toolTip = "make your art work the same shape as it's pattern", .filled = true}));
-    optProportions(artwork::ProportionsSquare).setChecked(true);
 
     cmdApplyEffects = new QPushButton("Apply", this);
     cmdApplyEffects->setObjectName("cmdApplyEffects");
     setGeometryTwips(*cmdApplyEffects, {1770, 7830, 1245, 375});
     cmdApplyEffects->setEnabled(false);
     connect(cmdApplyEffects, &QPushButton::clicked, this, [this] { ApplyEffects(); });
+}
+
+void efx::connectControls() {
+    for (const auto& [member, box] : checkBoxes_)
+        connect(box, &QCheckBox::toggled, this, [this, member](bool ticked) {
+            if (!showing_)
+                document_.setEffect(member, ticked);
+        });
+    for (const auto& [member, slider] : sliders_)
+        connect(slider, &Zbslider::Change, this, [this, member, slider] {
+            if (!showing_)
+                document_.setEffect(member, slider->Value());
+        });
+    // An option button tells its choice when it is ticked; the one it
+    // replaces is unticked and tells nothing.
+    auto whenTicked = [this](QRadioButton& option, auto choose) {
+        connect(&option, &QRadioButton::toggled, this, [this, choose](bool ticked) {
+            if (ticked && !showing_)
+                choose();
+        });
+    };
+    for (int i = optSwirl.LBound(); i <= optSwirl.UBound(); ++i)
+        whenTicked(optSwirl(i), [this, i] { document_.setSwirlOption(static_cast<int16_t>(i)); });
+    for (int i = optProportions.LBound(); i <= optProportions.UBound(); ++i)
+        whenTicked(optProportions(i), [this, i] { document_.setProportions(static_cast<int16_t>(i)); });
+    connect(cmdColorize, &QPushButton::clicked, this, [this] {
+        int32_t color = document_.Settings().ColorizeColor;
+        if (!roles_.colorDialog.ChooseColor(color))
+            return;
+        document_.setColorizeColor(color);
+        showColorizeColor();
+    });
 }
 
 void efx::makePopupMenu() {
