@@ -77,7 +77,7 @@ PortfolioMenu MakePortfolioMenu(QMenu& mnuPortfolio, QAction& mnuPortfolioDelete
     PortfolioCommands* run = &commands;
     PortfolioMenu made;
     made.mnuPortfolioDelete = &mnuPortfolioDelete;
-    QObject::connect(&mnuPortfolioDelete, &QAction::triggered, &mnuPortfolio, [run] { run->DeleteItem(); });
+    ConnectCommand(mnuPortfolioDelete, mnuPortfolio, [run] { run->DeleteItem(); });
     mnuPortfolio.addSeparator();
     made.mnuPortfolioMerge = AddCommandItem(mnuPortfolio, "Merge portfolios...", [run] { run->MergePortfolios(); });
     mnuPortfolio.addSeparator();
@@ -92,8 +92,8 @@ PortfolioMenu MakePortfolioMenu(QMenu& mnuPortfolio, QAction& mnuPortfolioDelete
     }
     made.mnuPortfolioThumbSize[1]->setChecked(true);
     for (size_t i = 0; i < made.mnuPortfolioThumbSize.size(); ++i)
-        QObject::connect(made.mnuPortfolioThumbSize[i], &QAction::triggered, &mnuPortfolio,
-                         [made, run, i] { ChooseThumbSize(made, *run, static_cast<int16_t>(i)); });
+        ConnectCommand(*made.mnuPortfolioThumbSize[i], mnuPortfolio,
+                       [made, run, i] { ChooseThumbSize(made, *run, static_cast<int16_t>(i)); });
 
     QObject::connect(&mnuPortfolio, &QMenu::aboutToShow, &mnuPortfolio,
                      [run, made] { UpdatePortfolioMenu(made, *run); });
@@ -126,10 +126,9 @@ QAction* MakePresentationMenu(QMenu& mnuPresentation, PresentationCommands& comm
                               std::function<int16_t()> shownTab) {
     PresentationCommands* run = &commands;
     QAction* watermark = AddCommandItem(mnuPresentation, "Watermark...", [run] { run->Watermark(); });
-    QObject::connect(&mnuPresentation, &QMenu::aboutToShow, &mnuPresentation,
-                     [run, watermark, shownTab = std::move(shownTab)] {
-                         UpdatePresentationMenu(*watermark, *run, shownTab());
-                     });
+    QObject::connect(
+        &mnuPresentation, &QMenu::aboutToShow, &mnuPresentation,
+        [run, watermark, shownTab = std::move(shownTab)] { UpdatePresentationMenu(*watermark, *run, shownTab()); });
     return watermark;
 }
 
@@ -142,20 +141,15 @@ void ConnectDocumentItems(const FileMenu& file, MosaicCommands& mosaic, Portfoli
     MosaicCommands* onMosaic = &mosaic;
     PortfolioCommands* onPortfolio = &portfolio;
     PresentationCommands* onPresentation = &presentation;
-    QObject* owner = file.mnuFileNew;
-    QObject::connect(file.mnuFileNewMosaic, &QAction::triggered, owner, [onMosaic] { onMosaic->NewMosaic(); });
-    QObject::connect(file.mnuFileOpenMosaic, &QAction::triggered, owner, [onMosaic] { onMosaic->OpenMosaic(); });
-    QObject::connect(file.mnuFileSaveMosaic, &QAction::triggered, owner, [onMosaic] { onMosaic->MosaicSave(); });
-    QObject::connect(file.mnuFileNewPortfolio, &QAction::triggered, owner,
-                     [onPortfolio] { onPortfolio->NewPortfolio(); });
-    QObject::connect(file.mnuFileOpenPortfolio, &QAction::triggered, owner,
-                     [onPortfolio] { onPortfolio->OpenPortfolio(); });
-    QObject::connect(file.mnuFileSavePortfolio, &QAction::triggered, owner,
-                     [onPortfolio] { onPortfolio->SavePortfolioDocument(); });
-    QObject::connect(file.mnuFileOpenPresentation, &QAction::triggered, owner,
-                     [onPresentation] { onPresentation->OpenPresentation(); });
-    QObject::connect(file.mnuFileSavePresentation, &QAction::triggered, owner,
-                     [onPresentation] { onPresentation->PresentationSave(); });
+    QObject& owner = *file.mnuFileNew;
+    ConnectCommand(*file.mnuFileNewMosaic, owner, [onMosaic] { onMosaic->NewMosaic(); });
+    ConnectCommand(*file.mnuFileOpenMosaic, owner, [onMosaic] { onMosaic->OpenMosaic(); });
+    ConnectCommand(*file.mnuFileSaveMosaic, owner, [onMosaic] { onMosaic->MosaicSave(); });
+    ConnectCommand(*file.mnuFileNewPortfolio, owner, [onPortfolio] { onPortfolio->NewPortfolio(); });
+    ConnectCommand(*file.mnuFileOpenPortfolio, owner, [onPortfolio] { onPortfolio->OpenPortfolio(); });
+    ConnectCommand(*file.mnuFileSavePortfolio, owner, [onPortfolio] { onPortfolio->SavePortfolioDocument(); });
+    ConnectCommand(*file.mnuFileOpenPresentation, owner, [onPresentation] { onPresentation->OpenPresentation(); });
+    ConnectCommand(*file.mnuFileSavePresentation, owner, [onPresentation] { onPresentation->PresentationSave(); });
 }
 
 void ConnectSaveMenuEnabling(const FileMenu& file, SaveMenuStates states) {

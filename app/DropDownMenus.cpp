@@ -2,6 +2,7 @@
 
 #include "core/ui/ToolBar.h"
 #include "platform/gui/Picture.h"
+#include "platform/widgets/GuardedApplication.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ddMenu.h"
 
@@ -74,10 +75,12 @@ void DropDownMenus::Fill() {
 
 void DropDownMenus::ConnectItems() {
     const auto onClick = [](ddMenu& menu, std::function<void(int16_t)> handler) {
-        QObject::connect(&menu, &ddMenu::ItemClick, &menu, [&menu, handler = std::move(handler)](int16_t& Index) {
-            menu.hide();
-            handler(Index);
-        });
+        QObject::connect(
+            &menu, &ddMenu::ItemClick, &menu,
+            platform::widgets::guardedCommand<int16_t&>([&menu, handler = std::move(handler)](int16_t& Index) {
+                menu.hide();
+                handler(Index);
+            }));
     };
     onClick(menus_.move, [this](int16_t Index) { run(commands_.sendTo, Index); });
     onClick(menus_.wondra, [this](int16_t Index) {

@@ -34,15 +34,15 @@ EditMenu MakeEditMenu(QMenu& mnuEdit, EditCommands& commands, std::function<void
     made.mnuEditPalette = AddMenuItem(mnuEdit, "Color palette");
 
     EditCommands* run = &commands;
-    QObject::connect(made.mnuEditCopy, &QAction::triggered, &mnuEdit, [copy = std::move(copy)] { copy(); });
-    QObject::connect(made.mnuEditPaste, &QAction::triggered, &mnuEdit, [run] { run->Paste(); });
+    ConnectCommand(*made.mnuEditCopy, mnuEdit, std::move(copy));
+    ConnectCommand(*made.mnuEditPaste, mnuEdit, [run] { run->Paste(); });
     for (size_t target = 0; target < SendTargetCount; ++target)
-        QObject::connect(made.mnuEditSendTo[target], &QAction::triggered, &mnuEdit,
-                         [run, target] { run->SendTo(static_cast<SendTarget>(target)); });
-    QObject::connect(made.mnuEditUndo, &QAction::triggered, &mnuEdit, [run] { run->Undo(); });
-    QObject::connect(made.mnuEditRedo, &QAction::triggered, &mnuEdit, [run] { run->Redo(); });
-    QObject::connect(made.mnuEditCommit, &QAction::triggered, &mnuEdit, [run] { run->Commit(); });
-    QObject::connect(made.mnuEditPalette, &QAction::triggered, &mnuEdit, [run] { run->ColorPalette(); });
+        ConnectCommand(*made.mnuEditSendTo[target], mnuEdit,
+                       [run, target] { run->SendTo(static_cast<SendTarget>(target)); });
+    ConnectCommand(*made.mnuEditUndo, mnuEdit, [run] { run->Undo(); });
+    ConnectCommand(*made.mnuEditRedo, mnuEdit, [run] { run->Redo(); });
+    ConnectCommand(*made.mnuEditCommit, mnuEdit, [run] { run->Commit(); });
+    ConnectCommand(*made.mnuEditPalette, mnuEdit, [run] { run->ColorPalette(); });
 
     QObject::connect(&mnuEdit, &QMenu::aboutToShow, &mnuEdit, [made] {
         UpdateEditMenu(made);

@@ -5,9 +5,6 @@
 #include "app/MarkStamp.h"
 #include "app/frmPrint.h"
 #include "artwork/ArtWorkPageMembers.h"
-#include "core/model/DesignContainer.h"
-#include "core/model/PatternText.h"
-#include "core/model/Variant.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/modMainMessages.h"
@@ -57,15 +54,6 @@ std::string proposedName(int16_t tab, modMain::DocumentPage* page) {
         return {};
     const auto* items = modMain::PageAs<modMain::PortfolioSelectionPage>(page);
     return items ? items->ItemName() : std::string();
-}
-
-// A side of a design in cells, from its "Width" or "Height" line.
-std::optional<int16_t> designSide(const modMain::KeyValueList& values, const char* key) {
-    const std::string* text = values.Item(key);
-    double side = 0;
-    if (!text || !core::parseNumber(*text, side) || !modMain::IsPatternSide(static_cast<int32_t>(side)))
-        return std::nullopt;
-    return static_cast<int16_t>(side);
 }
 
 void putOnClipboard(const QImage& image) {
@@ -205,23 +193,9 @@ void FileCommands::Print() {
     frmPrint form({window, window, window, window.dlgPrinter(), services_.server}, services_.owner);
     if (tab == GridDesignTab) {
         form.AsArtWork = false;
-        if (auto* grid = modMain::PageAs<GridPageMembers>(page)) {
-            form.GridWidth = grid->GridWidth();
-            form.GridHeight = grid->GridHeight();
-        }
-        if (auto* lines = modMain::PageAs<modMain::GridLinesPage>(page))
-            form.ShowGrid = lines->ShowGrid();
     } else if (tab == PortfolioTab) {
         const auto* items = modMain::PageAs<modMain::PortfolioSelectionPage>(page);
         form.AsArtWork = items && items->AsArtWork();
-        const auto* design = modMain::PageAs<modMain::DesignTextPage>(page);
-        if (hasSelection(page) && !form.AsArtWork && design) {
-            const modMain::KeyValueList values = modMain::ParseKeyValues(modMain::UnpackDesign(design->Pattern()));
-            if (const auto width = designSide(values, "Width"))
-                form.GridWidth = *width;
-            if (const auto height = designSide(values, "Height"))
-                form.GridHeight = *height;
-        }
     } else {
         form.AsArtWork = true;
     }

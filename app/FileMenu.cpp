@@ -33,14 +33,14 @@ FileMenu MakeFileMenu(QMenu& mnuFile, FileCommands& commands) {
     made.mnuFileExit = AddMenuItem(mnuFile, "Exit");
 
     FileCommands* run = &commands;
-    QObject::connect(made.mnuFileNewGrid, &QAction::triggered, &mnuFile, [run] { run->NewGrid(); });
-    QObject::connect(made.mnuFileOpenDesign, &QAction::triggered, &mnuFile, [run] { run->OpenDesign(); });
-    QObject::connect(made.mnuFileSaveDesign, &QAction::triggered, &mnuFile, [run] { run->SaveDesign(); });
-    QObject::connect(made.mnuFileOpenPicture, &QAction::triggered, &mnuFile, [run] { run->ImportPictureFile(); });
-    QObject::connect(made.mnuFileSavePicture, &QAction::triggered, &mnuFile, [run] { run->ExportPicture(); });
-    QObject::connect(made.mnuFilePrint, &QAction::triggered, &mnuFile, [run] { run->Print(); });
-    QObject::connect(made.mnuFilePrintSetup, &QAction::triggered, &mnuFile, [run] { run->PrintSetup(); });
-    QObject::connect(made.mnuFileExit, &QAction::triggered, &mnuFile, [run] { run->Exit(); });
+    ConnectCommand(*made.mnuFileNewGrid, mnuFile, [run] { run->NewGrid(); });
+    ConnectCommand(*made.mnuFileOpenDesign, mnuFile, [run] { run->OpenDesign(); });
+    ConnectCommand(*made.mnuFileSaveDesign, mnuFile, [run] { run->SaveDesign(); });
+    ConnectCommand(*made.mnuFileOpenPicture, mnuFile, [run] { run->ImportPictureFile(); });
+    ConnectCommand(*made.mnuFileSavePicture, mnuFile, [run] { run->ExportPicture(); });
+    ConnectCommand(*made.mnuFilePrint, mnuFile, [run] { run->Print(); });
+    ConnectCommand(*made.mnuFilePrintSetup, mnuFile, [run] { run->PrintSetup(); });
+    ConnectCommand(*made.mnuFileExit, mnuFile, [run] { run->Exit(); });
 
     QObject::connect(&mnuFile, &QMenu::aboutToShow, &mnuFile, [run, made] { UpdateFileMenu(made, *run); });
     return made;

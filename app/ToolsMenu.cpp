@@ -1,5 +1,6 @@
 #include "app/ToolsMenu.h"
 
+#include "app/MenuItem.h"
 #include "app/frmEmail.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowServices.h"
@@ -56,8 +57,8 @@ ToolsMenu::ToolsMenu(QMenu& mnuTools, Services services)
         services_.showEmail = [](frmEmail& form) { form.exec(); };
     mnuToolsEmail = mnuTools.addAction(QStringLiteral("Email Wondra\u2026"));
     mnuToolsWallpaper = mnuTools.addAction(QStringLiteral("Wallpaper Wondra\u2026"));
-    connect(mnuToolsEmail, &QAction::triggered, this, &ToolsMenu::Email);
-    connect(mnuToolsWallpaper, &QAction::triggered, this, &ToolsMenu::Wallpaper);
+    ConnectCommand(*mnuToolsEmail, *this, [this] { Email(); });
+    ConnectCommand(*mnuToolsWallpaper, *this, [this] { Wallpaper(); });
     connect(&mnuTools, &QMenu::aboutToShow, this, &ToolsMenu::UpdateEnabling);
 }
 

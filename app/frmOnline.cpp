@@ -5,6 +5,7 @@
 #include "app/SplashArtwork.h"
 #include "core/services/ProgramSite.h"
 #include "platform/gui/ColorValue.h"
+#include "platform/widgets/GuardedApplication.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ZbstatusBar.h"
 #include "widgets/ZbtoolBar.h"
@@ -15,6 +16,7 @@
 #include <QTextBrowser>
 
 using platform::gui::setGeometryTwips;
+using platform::widgets::guardedCommand;
 
 namespace {
 
@@ -92,8 +94,8 @@ frmOnline::frmOnline(platform::gui::UrlOpener& urls, QWidget* parent)
     cmdNext->setDefault(true);
     for (QPushButton* button : {cmdCancel, cmdBack, cmdNext})
         button->hide();
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Submit("Cancel", "Cancel"); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { Submit("Connect", "Next >>>"); });
+    connect(cmdCancel, &QPushButton::clicked, this, guardedCommand([this] { Submit("Cancel", "Cancel"); }));
+    connect(cmdNext, &QPushButton::clicked, this, guardedCommand([this] { Submit("Connect", "Next >>>"); }));
     NameControls({{ZbtoolBar1, "ZbtoolBar1"},
                   {ZbtoolBar2, "ZbtoolBar2"},
                   {ZbtoolBar3, "ZbtoolBar3"},

@@ -9,6 +9,7 @@
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/GuardedApplication.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
 #include "widgets/ZbTabStrip.h"
@@ -27,6 +28,7 @@
 using platform::gui::geometryTwips;
 using platform::gui::setGeometryTwips;
 using platform::gui::TwipsRect;
+using platform::widgets::guardedCommand;
 using PrintLayout::Whole;
 
 namespace {
@@ -222,26 +224,26 @@ void frmPrint::MakeControls() {
 
 void frmPrint::ConnectHandlers() {
     for (size_t i = 0; i < optSize.size(); ++i)
-        connect(optSize[i], &QRadioButton::clicked, this, [this, i] {
-            PrintScale = PrintScales[i];
-            Guarded([this] { DrawPreview(); });
-        });
+        connect(optSize[i], &QRadioButton::clicked, this, guardedCommand([this, i] {
+                    PrintScale = PrintScales[i];
+                    Guarded([this] { DrawPreview(); });
+                }));
     for (size_t i = 0; i < optScaleMode.size(); ++i)
-        connect(optScaleMode[i], &QRadioButton::clicked, this, [this, i] {
-            DisplayScaleMode = static_cast<int16_t>(optScaleMode[i]->property("Tag").toString().toShort());
-            Guarded([this] { DrawPreview(); });
-        });
+        connect(optScaleMode[i], &QRadioButton::clicked, this, guardedCommand([this, i] {
+                    DisplayScaleMode = static_cast<int16_t>(optScaleMode[i]->property("Tag").toString().toShort());
+                    Guarded([this] { DrawPreview(); });
+                }));
     connect(ZbTabStrip1, &ZbTabStrip::TabSelected, this, [this](int16_t& Index) { TabSelected(Index); });
     for (Zbslider* slider : {sldWidth, sldHeight})
         connect(slider, &Zbslider::Change, this, [this] {
             if (!UpdatingSliders)
                 Guarded([this] { DrawPreview(); });
         });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { Guarded([this] { SetupPrinter(); }); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] {
-        PrintNow();
-        accept();
-    });
+    connect(cmdSelect, &QPushButton::clicked, this, guardedCommand([this] { Guarded([this] { SetupPrinter(); }); }));
+    connect(cmdPrint, &QPushButton::clicked, this, guardedCommand([this] {
+                PrintNow();
+                accept();
+            }));
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -58,10 +58,6 @@ public:
     bool AsArtWork = false; // else a grid design: plain scaling, one square size to fit in
     // The corner of the printed picture that takes the mark.
     MarkCorner MarkPlace = MarkCorner::BottomRight;
-    // Kept for the caller; neither the preview nor the job reads them.
-    bool ShowGrid = false;
-    int16_t GridWidth = 0;
-    int16_t GridHeight = 0;
 
     // Loads the dialog and shows it modally until Print or Cancel. A failure
     // while loading is message 600, and the dialog is not shown.

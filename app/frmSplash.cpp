@@ -5,6 +5,7 @@
 #include "core/services/ProgramSite.h"
 #include "core/services/modGlobal.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/GuardedApplication.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ZbformFX.h"
 #include "widgets/Zbtransition.h"
@@ -16,6 +17,7 @@
 
 using platform::gui::twipsToPixelsX;
 using platform::gui::twipsToPixelsY;
+using platform::widgets::guardedCommand;
 
 namespace {
 
@@ -66,7 +68,7 @@ frmSplash::frmSplash(SplashFade fade, QWidget* parent)
     platform::gui::setGeometryTwips(*cmdClose, {6060, 4230, 1035, 405});
     cmdClose->setDefault(true);
     cmdClose->hide();
-    connect(cmdClose, &QPushButton::clicked, this, &frmSplash::FadeOutAndUnload);
+    connect(cmdClose, &QPushButton::clicked, this, guardedCommand([this] { FadeOutAndUnload(); }));
 
     // The effect controls draw nothing at run time.
     Zbtransition1 = new Zbtransition(this, std::move(fade.clock));

@@ -201,7 +201,7 @@ void frmWallpaper::MakeControls() {
 
 void frmWallpaper::ConnectHandlers() {
     for (QRadioButton* option : optSize)
-        connect(option, &QRadioButton::clicked, this, &frmWallpaper::TypeChanged);
+        connect(option, &QRadioButton::clicked, this, guardedCommand([this] { TypeChanged(); }));
     for (Zbslider* slider : {sldWidth, sldHeight})
         connect(slider, &Zbslider::Change, this, &frmWallpaper::SizeChanged);
     connect(Timer1, &QTimer::timeout, this, &frmWallpaper::TimerTick);

@@ -22,27 +22,24 @@ class CornerPicture;
 class DocumentDialogs;
 class Dozudor;
 class DropDownMenus;
+class EditCommands;
 class FileCommands;
 class FileDialogSeam;
 class HelpMenu;
 class MenuStates;
 class MosaicCommands;
+class PictureImport;
 class PortfolioCommands;
 class PresentationCommands;
-class EditCommands;
-class FileCommands;
-class FileDialogSeam;
-class HelpMenu;
-class PictureImport;
 class QAction;
 class QMenu;
 class ToolsMenu;
 class WondraSurface;
 class ZbTabStrip;
 class ZbstatusBar;
-struct WindowFrame;
 class ZbtoolBar;
 class ddMenu;
+struct WindowFrame;
 
 // The program's main window "Tesselo!": the page tab strip over the three
 // tool bars that the shown page programs for itself, the five pages between
@@ -226,11 +223,11 @@ private:
     void MakeColorDialog();
     void MakePages(const PageFactories& factories);
     void MakeFileCommands();
+    void MakeEditCommands();
     void MakeDocumentCommands();
     void MakeDropDownMenus();
     // Each page event to its command (app/PageEvents.h).
     void RoutePageEvents(const Environment& environment);
-    void MakeEditCommands();
     void ConnectHandlers();
 
     void StartUp();

@@ -214,7 +214,7 @@ TEST_F(FileCommandsTest, PrintFillsTheDialogFromTheShownPage) {
     portfolio.pattern = modMain::PackDesign("Width=12\r\nHeight=7\r\nRow1=#FFFFFF");
     commands.Print(); // a design item: scaled as a design
     portfolio.asArtWork = true;
-    commands.Print(); // an art-work item: no grid size
+    commands.Print(); // an art-work item: scaled as art work
     show(PresentationTab);
     commands.Print(); // no picture: no dialog
     page(PresentationTab).picture = solidPicture(50, 50, Qt::white);
