@@ -15,6 +15,7 @@
 //   of the process's memory (goal: at most 1 GiB).
 #include "bench/FigureReporter.h"
 #include "core/model/clsMemMan.h"
+#include "core/ui/JobRunner.h"
 #include "core/ui/MainWindowRoles.h"
 #include "imageserver/LumexaIdentifiers.h"
 #include "layout/ZbscrollPanel.h"
@@ -112,7 +113,9 @@ MosaicServices builtServices() {
             .reportError = [](int16_t, const std::vector<Variant>&) { ++reported; },
             .imageServer = core::ImageServer(std::make_shared<BuiltServer>()),
             .readingServer = [] { return core::ImageServer(std::make_shared<KeptBuiltServer>()); },
-            .writeStore = MosaicServices::CacheStore};
+            .writeStore = MosaicServices::CacheStore,
+            // Documents open as the page opens them: a job on a worker.
+            .runJob = modMain::WindowJobRun(&window(), &window())};
 }
 
 // A mosaic model shown by the page's view, as the Mosaic page shows it.

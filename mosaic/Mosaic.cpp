@@ -4,6 +4,7 @@
 
 #include "core/services/modGlobal.h"
 #include "core/ui/DocumentTopBar.h"
+#include "core/ui/JobRunner.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/SaveQuestion.h"
 #include "core/ui/ToolBar.h"
@@ -332,7 +333,7 @@ MosaicServices ProgramMosaicServices(modMain::MainWindowServices& window) {
     const auto report = [](int16_t Code, const std::vector<core::Variant>& Details) {
         modMain::ReportError(Code, Details);
     };
-    return {.busy = window, .status = window, .reportError = report};
+    return {.busy = window, .status = window, .reportError = report, .runJob = modMain::WindowJobRun(&window, &window)};
 }
 
 std::unique_ptr<Mosaic> MakeMosaicPage(modMain::MainWindowToolBars& toolBars, MosaicServices services,

@@ -217,7 +217,8 @@ private:
 };
 
 // The services of the program's page: the main window's busy state and
-// status line, messages through modMain::ReportError, the image server.
+// status line, messages through modMain::ReportError, the image server, and
+// documents read as the window's jobs (modMain::WindowJobRun).
 MosaicServices ProgramMosaicServices(modMain::MainWindowServices& window);
 
 // The Mosaic page on the window's tool bars and the services given: the

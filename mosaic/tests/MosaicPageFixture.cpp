@@ -1,5 +1,6 @@
 #include "mosaic/tests/MosaicPageFixture.h"
 
+#include "core/ui/JobRunner.h"
 #include "mosaic/MosaicView.h"
 #include "mosaic/model/tests/MosaicFixture.h"
 #include "platform/gui/Screen.h"
@@ -17,7 +18,8 @@ MosaicPageTest::MosaicPageTest() {
         .status = window,
         .reportError = [this](int16_t code, const std::vector<core::Variant>&) { errors.push_back(code); },
         .imageServer = core::ImageServer(server),
-        .readingServer = [this] { return core::ImageServer(server); }};
+        .readingServer = [this] { return core::ImageServer(server); },
+        .runJob = modMain::WindowJobRun(&window, &window)};
     page = MakeMosaicPage(window, std::move(services), [this] { return now; });
     page->ShowPopup = [this](QMenu& menu, QPoint) { popups.push_back(menu.objectName().toStdString()); };
     page->resize(900, 700);
