@@ -123,7 +123,8 @@ struct Page {
     Page() : model(builtServices()) {
         widget.resize(1200, 800);
         view = std::make_unique<MosaicView>(widget, model, core::ImageServer(std::make_shared<BuiltServer>()));
-        view->ZbscrollPanel1().setGeometry(0, 0, 1200, 800);
+        // The canvas's panel over the whole page, reached by its name.
+        widget.findChild<ZbscrollPanel*>("ZbscrollPanel1")->setGeometry(0, 0, 1200, 800);
         widget.show(); // its paints cost as on the screen
     }
     // The events the widgets posted go first, as the program's event loop
