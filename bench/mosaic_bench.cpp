@@ -15,6 +15,7 @@
 //   of the process's memory (goal: at most 1 GiB).
 #include "bench/FigureReporter.h"
 #include "core/model/clsMemMan.h"
+#include "core/ui/JobRunner.h"
 #include "core/ui/MainWindowRoles.h"
 #include "imageserver/LumexaIdentifiers.h"
 #include "layout/ZbscrollPanel.h"
@@ -112,7 +113,9 @@ MosaicServices builtServices() {
             .reportError = [](int16_t, const std::vector<Variant>&) { ++reported; },
             .imageServer = core::ImageServer(std::make_shared<BuiltServer>()),
             .readingServer = [] { return core::ImageServer(std::make_shared<KeptBuiltServer>()); },
-            .writeStore = MosaicServices::CacheStore};
+            .writeStore = MosaicServices::CacheStore,
+            // Documents open as the page opens them: a job on a worker.
+            .runJob = modMain::WindowJobRun(&window(), &window())};
 }
 
 // A mosaic model shown by the page's view, as the Mosaic page shows it.
@@ -120,7 +123,8 @@ struct Page {
     Page() : model(builtServices()) {
         widget.resize(1200, 800);
         view = std::make_unique<MosaicView>(widget, model, core::ImageServer(std::make_shared<BuiltServer>()));
-        view->ZbscrollPanel1().setGeometry(0, 0, 1200, 800);
+        // The canvas's panel over the whole page, reached by its name.
+        widget.findChild<ZbscrollPanel*>("ZbscrollPanel1")->setGeometry(0, 0, 1200, 800);
         widget.show(); // its paints cost as on the screen
     }
     // The events the widgets posted go first, as the program's event loop

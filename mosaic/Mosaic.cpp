@@ -4,12 +4,11 @@
 
 #include "core/services/modGlobal.h"
 #include "core/ui/DocumentTopBar.h"
+#include "core/ui/JobRunner.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/SaveQuestion.h"
 #include "core/ui/ToolBar.h"
 #include "core/ui/modMainMessages.h"
-#include "imaging/picturebox/ZbpictureBox.h"
-#include "layout/ZbscrollPanel.h"
 #include "mosaic/LayoutStep.h"
 #include "mosaic/MosaicToolPictures.h"
 #include "mosaic/MosaicView.h"
@@ -69,9 +68,8 @@ Mosaic::Mosaic(modMain::MainWindowToolBars& toolBars, MosaicServices services, C
     // The sink cannot tell a selection from other changes of an element.
     connect(view_.get(), &MosaicView::elementsChanged, &Notifier(), &modMain::PageNotifier::workChanged);
     connect(view_.get(), &MosaicView::elementsChanged, &Notifier(), &modMain::PageNotifier::selectionChanged);
-    platform::gui::setGeometryTwips(ZbscrollPanel2(),
-                                    {ParentsPanelInset, ParentsPanelTop, FramePlace.width - 2 * ParentsPanelInset,
-                                     FramePlace.height - ParentsPanelTop});
+    view_->PlaceParentsPanel({ParentsPanelInset, ParentsPanelTop, FramePlace.width - 2 * ParentsPanelInset,
+                              FramePlace.height - ParentsPanelTop});
     model_.setCanvasPlace({platform::gui::twipsToPixelsX(CanvasInset), platform::gui::twipsToPixelsY(CanvasInset)});
     connectInput();
     SetBackColor(backColor_);
@@ -118,10 +116,6 @@ void Mosaic::makeControls() {
     mnuPopupChildren = MakeChildrenPopup(this, chosen);
     mnuPopupPicture = MakePicturePopup(this, chosen);
 }
-
-ZbscrollPanel& Mosaic::ZbscrollPanel1() const { return view_->ZbscrollPanel1(); }
-
-ZbscrollPanel& Mosaic::ZbscrollPanel2() const { return view_->ZbscrollPanel2(); }
 
 // ---- The page contract
 
@@ -195,11 +189,8 @@ void Mosaic::SetBackColor(int32_t color) {
     backColor_ = color;
     paintBackground(*this, color);
     paintBackground(*frTiles, color);
-    ZbscrollPanel1().setBackColor(color);
-    ZbscrollPanel2().setBackColor(color);
+    view_->SetBackColor(color);
     sldSize->setBackColor(color);
-    for (const int slot : view_->picTile().Indexes())
-        view_->picTile()(slot).setBackColor(color);
 }
 
 platform::gui::Picture Mosaic::Workpicture() { return model_.Workpicture(); }
@@ -309,9 +300,7 @@ void Mosaic::layoutPage() {
     const double gap = platform::gui::pixelsToTwipsX(GapPixels);
     mosaic::layoutStep([&] {
         const double frameWidth = geometryTwips(*frTiles).width;
-        setGeometryTwips(ZbscrollPanel1(),
-                         {frameWidth + gap, 0, checkedSize(innerWidth - frameWidth - gap), innerHeight});
-        ZbscrollPanel1().Reset();
+        view_->PlaceCanvasPanel({frameWidth + gap, 0, checkedSize(innerWidth - frameWidth - gap), innerHeight});
     });
     mosaic::layoutStep([&] {
         TwipsRect frame = geometryTwips(*frTiles);
@@ -319,9 +308,9 @@ void Mosaic::layoutPage() {
         setGeometryTwips(*frTiles, frame);
     });
     mosaic::layoutStep([&] {
-        TwipsRect panel = geometryTwips(ZbscrollPanel2());
+        TwipsRect panel = view_->ParentsPanelPlace();
         panel.height = checkedSize(geometryTwips(*frTiles).height - platform::gui::pixelsToTwipsX(FrameCaptionPixels));
-        setGeometryTwips(ZbscrollPanel2(), panel);
+        view_->PlaceParentsPanel(panel);
     });
     mosaic::layoutStep([&] { model_.PlaceShadow(); });
 }
@@ -332,7 +321,7 @@ MosaicServices ProgramMosaicServices(modMain::MainWindowServices& window) {
     const auto report = [](int16_t Code, const std::vector<core::Variant>& Details) {
         modMain::ReportError(Code, Details);
     };
-    return {.busy = window, .status = window, .reportError = report};
+    return {.busy = window, .status = window, .reportError = report, .runJob = modMain::WindowJobRun(&window, &window)};
 }
 
 std::unique_ptr<Mosaic> MakeMosaicPage(modMain::MainWindowToolBars& toolBars, MosaicServices services,

@@ -19,7 +19,6 @@ class QGroupBox;
 class QMenu;
 class QTimer;
 class Zbslider;
-class ZbscrollPanel;
 
 namespace modMain {
 class MainWindowServices;
@@ -130,9 +129,8 @@ public:
     // it was and is reported (message 10).
     void ApplyTileSize();
 
-    // The model and the view that shows it.
+    // The model the page shows.
     MosaicModel& Model() { return model_; }
-    MosaicView& View() { return *view_; }
 
     // How a popup menu shows at a position on the screen: its popup unless
     // replaced.
@@ -163,13 +161,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The view's canvas and parents' panels, which the page lays out.
-    ZbscrollPanel& ZbscrollPanel1() const;
-    ZbscrollPanel& ZbscrollPanel2() const;
     void makeControls();
     void connectInput();
     void runPopupCommand(MosaicPopupCommand command);
-    void popup(QMenu& menu, const QWidget& over, float X, float Y);
 
     // Parents
     void parentClick(int16_t Index);
@@ -217,7 +211,8 @@ private:
 };
 
 // The services of the program's page: the main window's busy state and
-// status line, messages through modMain::ReportError, the image server.
+// status line, messages through modMain::ReportError, the image server, and
+// documents read as the window's jobs (modMain::WindowJobRun).
 MosaicServices ProgramMosaicServices(modMain::MainWindowServices& window);
 
 // The Mosaic page on the window's tool bars and the services given: the

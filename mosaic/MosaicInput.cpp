@@ -3,8 +3,6 @@
 // size slider with its pause.
 #include "mosaic/Mosaic.h"
 
-#include "imaging/picturebox/ZbpictureBox.h"
-#include "mosaic/MosaicCanvas.h"
 #include "mosaic/MosaicView.h"
 #include "mosaic/model/MosaicNumbers.h"
 #include "mosaic/model/TileMoves.h"
@@ -25,6 +23,9 @@ double millisecondsBetween(core::Currency earlier, core::Currency later) {
     constexpr double TicksPerMillisecond = 10000;
     return double(later.tenThousandths - earlier.tenThousandths) / TicksPerMillisecond;
 }
+
+// A position in twips, as the widgets' events give it, in pixels.
+QPoint pixelsAt(float X, float Y) { return {platform::gui::twipsToPixelsX(X), platform::gui::twipsToPixelsY(Y)}; }
 
 } // namespace
 
@@ -52,17 +53,12 @@ void Mosaic::connectInput() {
 
     connect(&view, &MosaicView::canvasMouseUp, this, [this](int16_t Button, int16_t Shift, float X, float Y) {
         if (Button == RightButton && Shift == 0)
-            popup(*mnuPopupPicture, view_->picMain(), X, Y);
+            ShowPopup(*mnuPopupPicture, view_->CanvasPointOnScreen(pixelsAt(X, Y)));
     });
 
     connect(&view, &MosaicView::sizeSliderDisabled, sldSize, [this] { sldSize->setEnabled(false); });
     connect(sldSize, &Zbslider::Change, this, &Mosaic::sizeChanged);
     connect(timSizer, &QTimer::timeout, this, &Mosaic::sizerTick);
-}
-
-void Mosaic::popup(QMenu& menu, const QWidget& over, float X, float Y) {
-    const QPoint at(platform::gui::twipsToPixelsX(X), platform::gui::twipsToPixelsY(Y));
-    ShowPopup(menu, over.mapToGlobal(at));
 }
 
 void Mosaic::runPopupCommand(MosaicPopupCommand command) {
@@ -107,7 +103,7 @@ void Mosaic::parentMouseUp(int16_t Index, int16_t Button, int16_t Shift, float X
     if (Button != RightButton || Shift != 0)
         return;
     EnableParentPopup(*mnuPopParent, model_.CurrentChildren());
-    popup(*mnuPopParent, view_->picTile()(Index), X, Y);
+    ShowPopup(*mnuPopParent, view_->ParentPointOnScreen(Index, pixelsAt(X, Y)));
 }
 
 void Mosaic::parentDelete(int16_t Index) {
@@ -202,7 +198,7 @@ void Mosaic::tileMouseUp(int16_t Index, int16_t Button, int16_t Shift, float X, 
         storeTilePlace(Index);
     }
     if (Button == RightButton && Shift == 0)
-        popup(*mnuPopupChildren, view_->Tile1()(Index), X, Y);
+        ShowPopup(*mnuPopupChildren, view_->TilePointOnScreen(Index, pixelsAt(X, Y)));
 }
 
 void Mosaic::tileKeyDown(int16_t Index, int16_t KeyCode, int16_t Shift) {

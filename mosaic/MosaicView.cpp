@@ -91,6 +91,32 @@ MosaicView::~MosaicView() {
     model_.Canvas().setChangeListener({});
 }
 
+// What the page lays out and asks
+
+void MosaicView::PlaceCanvasPanel(const platform::gui::TwipsRect& place) {
+    platform::gui::setGeometryTwips(*scrollPanel1_, place);
+    scrollPanel1_->Reset();
+}
+
+platform::gui::TwipsRect MosaicView::ParentsPanelPlace() const { return platform::gui::geometryTwips(*scrollPanel2_); }
+
+void MosaicView::PlaceParentsPanel(const platform::gui::TwipsRect& place) {
+    platform::gui::setGeometryTwips(*scrollPanel2_, place);
+}
+
+void MosaicView::SetBackColor(int32_t color) {
+    scrollPanel1_->setBackColor(color);
+    scrollPanel2_->setBackColor(color);
+    for (const int slot : picTile_.Indexes())
+        picTile_(slot).setBackColor(color);
+}
+
+QPoint MosaicView::CanvasPointOnScreen(QPoint at) const { return picMain_->mapToGlobal(at); }
+
+QPoint MosaicView::ParentPointOnScreen(int16_t Slot, QPoint at) const { return picTile_(Slot).mapToGlobal(at); }
+
+QPoint MosaicView::TilePointOnScreen(int16_t Index, QPoint at) const { return tile1_(Index).mapToGlobal(at); }
+
 // Parents
 
 ZbpictureBox& MosaicView::parentBox(int slot) {

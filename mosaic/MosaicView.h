@@ -5,6 +5,7 @@
 #include "mosaic/Tile.h"
 #include "mosaic/model/MosaicModelSink.h"
 #include "platform/widgets/ControlArray.h"
+#include "platform/widgets/TwipsGeometry.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -27,7 +28,8 @@ class ZbscrollPanel;
 // keeps the canvas's stacking in the model's order of operations. The page
 // lays out the two panels and handles the widgets' input, which the view
 // hands on as the events of its control arrays, each with the index of its
-// member. The model must outlive the view.
+// member. The model must outlive the view. The widgets stay the view's own:
+// the page places the panels and asks for places through the view.
 class MosaicView : public QObject, public MosaicModelSink {
     Q_OBJECT
 
@@ -36,13 +38,22 @@ public:
                QWidget* parentsHolder = nullptr);
     ~MosaicView() override;
 
-    ZbscrollPanel& ZbscrollPanel1() const { return *scrollPanel1_; }
-    ZbscrollPanel& ZbscrollPanel2() const { return *scrollPanel2_; }
-    MosaicCanvas& picMain() const { return *picMain_; }
-    ShapeControl& shpBack() const { return *shpBack_; }
-    platform::gui::ControlArray<ZbpictureBox>& picTile() { return picTile_; }
-    platform::gui::ControlArray<Tile>& Tile1() { return tile1_; }
-    platform::gui::ControlArray<Highlight>& Highlight1() { return highlight1_; }
+    // ---- What the page lays out and asks (tests reach the widgets by their
+    // object names)
+    // Places the canvas's panel (twips in the page) and scrolls it back to
+    // its start.
+    void PlaceCanvasPanel(const platform::gui::TwipsRect& place);
+    // The parents' panel's place in twips within its holder, and placing it.
+    platform::gui::TwipsRect ParentsPanelPlace() const;
+    void PlaceParentsPanel(const platform::gui::TwipsRect& place);
+    // The page's colour for both panels and every parent picture; the
+    // canvas, its shadow and the tiles keep theirs.
+    void SetBackColor(int32_t color);
+    // Where a point in pixels of the canvas, of a parent's picture or of a
+    // tile lies on the screen, for a popup menu to show there.
+    QPoint CanvasPointOnScreen(QPoint at) const;
+    QPoint ParentPointOnScreen(int16_t Slot, QPoint at) const;
+    QPoint TilePointOnScreen(int16_t Index, QPoint at) const;
 
     // Stacks the parent pictures: every one at the left of the first, the
     // first 5 pixels from the top and each next 5 pixels below the one

@@ -46,19 +46,19 @@ bool isInput(QEvent::Type type) {
 
 } // namespace
 
-void JobSteps::Next() { At(step_ + 1); }
+class JobRunner::WorkerSteps final : public JobSteps {
+public:
+    WorkerSteps(JobRunner& runner, int first) : JobSteps(first), runner_(runner) {}
 
-void JobSteps::At(int step) {
-    Check();
-    if (step == step_)
-        return;
-    step_ = step;
-    runner_.beginStep(step);
-}
+private:
+    bool stopAsked() const override { return runner_.stopAsked(); }
+    void begun(int step) override { runner_.beginStep(step); }
 
-void JobSteps::Check() const {
-    if (runner_.stopAsked())
-        throw JobCancelled{};
+    JobRunner& runner_;
+};
+
+JobRun WindowJobRun(MainWindowBusy* busy, MainWindowStatus* status) {
+    return [busy, status](const Job& job) { return JobRunner(busy, status).Run(job); };
 }
 
 JobRunner::JobRunner(MainWindowBusy* busy, MainWindowStatus* status) : busy_(busy), status_(status) {}
@@ -124,7 +124,7 @@ JobEnd JobRunner::Run(const Job& job) {
 
     std::exception_ptr failure;
     std::thread worker([&] {
-        JobSteps steps(*this, job.firstStep);
+        WorkerSteps steps(*this, job.firstStep);
         try {
             job.work(steps);
         } catch (const JobCancelled&) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/services/Job.h"
+
 #include <QObject>
 #include <atomic>
 #include <functional>
@@ -39,49 +41,6 @@ namespace modMain {
 class MainWindowBusy;
 class MainWindowStatus;
 
-// Thrown on the worker by JobSteps when the user has asked the job to stop;
-// Run catches it.
-struct JobCancelled {};
-
-class JobRunner;
-
-// The worker's side of its job.
-class JobSteps {
-public:
-    // Ends the step that ran and begins the next one, whose text the status
-    // line then shows. Throws JobCancelled when the job is to stop.
-    void Next();
-    // The same for a job that counts its own steps: begins step `step`.
-    void At(int step);
-    // Throws JobCancelled when the job is to stop, without moving on.
-    void Check() const;
-
-private:
-    friend class JobRunner;
-    JobSteps(JobRunner& runner, int first) : runner_(runner), step_(first) {}
-
-    JobRunner& runner_;
-    int step_;
-};
-
-struct Job {
-    // The work, run on the worker thread.
-    std::function<void(JobSteps&)> work;
-    // The status line's text for a step (from 1), shown on the GUI thread as
-    // the step begins; none leaves the status line to the caller.
-    std::function<std::string(int step)> stepText = {};
-    // The step the job begins with; 0 for none, so that the status line
-    // keeps its text until the work begins a step.
-    int firstStep = 1;
-};
-
-enum class JobEnd {
-    Done,
-    Cancelled,
-    // Another job was running: this one did not start.
-    Refused,
-};
-
 class JobRunner : public QObject {
     Q_OBJECT
 
@@ -108,7 +67,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class JobSteps;
+    // The worker's steps of the running job.
+    class WorkerSteps;
     bool stopAsked() const { return cancel_.load(); }
     // From the worker: the step begins; the GUI thread shows its text.
     void beginStep(int step);
@@ -129,6 +89,11 @@ private:
         bool ended = false;
     } progress_;
 };
+
+// Runs each job through a JobRunner of its own on these roles (see the
+// constructor): the window's way to run the jobs of a model, which knows
+// jobs only as a JobRun.
+JobRun WindowJobRun(MainWindowBusy* busy, MainWindowStatus* status);
 
 // Runs work(JobSteps&) as a job and gives its result; nothing when the job
 // was cancelled or refused.

@@ -5,8 +5,8 @@
 
 #include "core/model/clsImageTypes.h"
 #include "core/model/clsMemMan.h"
+#include "core/services/Job.h"
 #include "core/services/modGlobal.h"
-#include "core/ui/JobRunner.h"
 #include "core/ui/modMainMessages.h"
 #include "mosaic/model/DocumentDate.h"
 #include "mosaic/model/MosaicLimits.h"
@@ -109,28 +109,28 @@ bool MosaicModel::OpenMosaic(const std::string& Path) {
     const modMain::BusyGuard busy(services_.busy);
     const std::string statusBefore = services_.status.StatusText();
     // The file is read, the parents converted and what the document asks
-    // measured as a job off the GUI thread, before the page changes; one
-    // server object, made on the job's worker, converts every parent.
+    // measured as a job (the page runs it off the GUI thread), before the
+    // page changes; one server object, made where the job runs, converts
+    // every parent.
     clsMemMan store;
     std::vector<Variant> header;
     bool usable = false;
     DocumentReading reading;
     std::atomic<int32_t> entries = 0;
-    modMain::JobRunner jobs(&services_.busy, &services_.status);
     const modMain::JobEnd end =
-        jobs.Run({[&](modMain::JobSteps& steps) {
-                      const bool restored = store.Restore(Path);
-                      header.resize(static_cast<size_t>(std::max(store.Columns(), DocumentColumns)));
-                      usable = restored && store.Error() == 0 && store.VariableCount() >= 0 &&
-                               store.Columns() >= DocumentColumns && store.GetVariable(HeaderName, header) &&
-                               usableHeader(header);
-                      if (!usable)
-                          return;
-                      entries = store.VariableCount();
-                      core::ImageServer server = services_.readingServer();
-                      reading = readParents(store, server, steps);
-                  },
-                  [&entries](int position) { return loadingText(position, entries); }, 0});
+        services_.runJob({[&](modMain::JobSteps& steps) {
+                              const bool restored = store.Restore(Path);
+                              header.resize(static_cast<size_t>(std::max(store.Columns(), DocumentColumns)));
+                              usable = restored && store.Error() == 0 && store.VariableCount() >= 0 &&
+                                       store.Columns() >= DocumentColumns && store.GetVariable(HeaderName, header) &&
+                                       usableHeader(header);
+                              if (!usable)
+                                  return;
+                              entries = store.VariableCount();
+                              core::ImageServer server = services_.readingServer();
+                              reading = readParents(store, server, steps);
+                          },
+                          [&entries](int position) { return loadingText(position, entries); }, 0});
     if (end != modMain::JobEnd::Done) {
         // Cancelled: the page, its name and the status line as they were.
         if (services_.status.StatusText() != statusBefore)

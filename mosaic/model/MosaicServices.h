@@ -2,6 +2,7 @@
 
 #include "core/model/Variant.h"
 #include "core/services/ImageServer.h"
+#include "core/services/Job.h"
 #include "core/ui/MainWindowRoles.h"
 
 #include <cstddef>
@@ -15,8 +16,9 @@ class clsMemMan;
 
 // What the mosaic model needs from the program around it: the main window's
 // busy state and status line (roles of core/ui, which the model includes but
-// whose window it never sees), the user messages, the image server, and the
-// writing of a document file. Tests hand in recorders and stand-ins.
+// whose window it never sees), the user messages, the image server, the
+// running of long work as a job, and the writing of a document file. Tests
+// hand in recorders and stand-ins.
 struct MosaicServices {
     // Writes the store as a file: nothing on success, else the reason.
     using StoreWriter = std::function<std::optional<std::string>(clsMemMan& store, const std::string& path)>;
@@ -38,6 +40,9 @@ struct MosaicServices {
     // Made once for each reading of a document; converts its parent pictures.
     std::function<core::ImageServer()> readingServer = KeptServer;
     StoreWriter writeStore = CacheStore;
+    // Runs the reading of a document. The page runs it as the window's job,
+    // off the GUI thread and cancellable; a model alone runs it in place.
+    modMain::JobRun runJob = modMain::RunInline;
     // What the tile pictures kept for reuse (TileRenderings) may hold, in
     // bytes.
     size_t keptRenderings = size_t(64) << 20;

@@ -3,7 +3,6 @@
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "mosaic/MosaicCanvas.h"
-#include "mosaic/MosaicView.h"
 #include "mosaic/tests/MosaicPageFixture.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
@@ -199,7 +198,7 @@ TEST_F(MosaicInputTest, ATileOrParentThatLosesTheFocusStaysCurrent) {
     EXPECT_EQ(page->CurrentTile(), tile);
     EXPECT_TRUE(tileWidget(tile).findChild<QWidget*>("shpTop")->isVisibleTo(&tileWidget(tile)));
 
-    ZbpictureBox& parent = view().picTile()(0);
+    ZbpictureBox& parent = parentBox(0);
     QTest::mouseClick(&pictureArea(parent), Qt::LeftButton, {}, Grip);
     ASSERT_EQ(page->CurrentParent(), 0);
     control<Zbslider>("sldSize")->findChild<QLineEdit*>("Text1")->setFocus();
@@ -214,8 +213,8 @@ TEST_F(MosaicInputTest, DeletingTheFocusedTileOrParentLeavesNothingCurrent) {
     QTest::keyClick(&tileWidget(tile), Qt::Key_Delete);
     EXPECT_EQ(page->CurrentTile(), -1);
 
-    QTest::mouseClick(&pictureArea(view().picTile()(0)), Qt::LeftButton, {}, Grip);
-    QTest::keyClick(&pictureArea(view().picTile()(0)), Qt::Key_Delete);
+    QTest::mouseClick(&pictureArea(parentBox(0)), Qt::LeftButton, {}, Grip);
+    QTest::keyClick(&pictureArea(parentBox(0)), Qt::Key_Delete);
     EXPECT_EQ(page->Parents(), -1);
     EXPECT_EQ(page->CurrentParent(), -1);
 }
@@ -227,11 +226,11 @@ TEST_F(MosaicInputTest, AParentIsMadeCurrentByAClickAndADoubleClickAddsATile) {
     addParent(Qt::blue);
     model().ShowChildren("000000");
 
-    QTest::mouseClick(&pictureArea(view().picTile()(1)), Qt::LeftButton, {}, Grip);
+    QTest::mouseClick(&pictureArea(parentBox(1)), Qt::LeftButton, {}, Grip);
     EXPECT_EQ(page->CurrentParent(), 1);
     EXPECT_FALSE(model().ParentSlots()[0].selected);
 
-    QTest::mouseDClick(&pictureArea(view().picTile()(1)), Qt::LeftButton, {}, Grip);
+    QTest::mouseDClick(&pictureArea(parentBox(1)), Qt::LeftButton, {}, Grip);
     EXPECT_EQ(page->Children(), 1);
     EXPECT_EQ(model().TileSlots()[0].ID(), "000001");
 }
@@ -240,7 +239,7 @@ TEST_F(MosaicInputTest, AParentIsMadeCurrentByAClickAndADoubleClickAddsATile) {
 
 TEST_F(MosaicInputTest, TheParentMenuOffersTheChildrenItemsOnlyForAParentWithTiles) {
     const std::string id = addParent(Qt::red);
-    QWidget& area = pictureArea(view().picTile()(0));
+    QWidget& area = pictureArea(parentBox(0));
     const char* childrenItems[] = {"mnuPPshow", "mnuPPreset", "mnuPPfront", "mnuPPback", "mnuPPdeleteChildren"};
     const char* alwaysItems[] = {"mnuPPnew", "mnuPPdelete", "mnuPPsendToGrid", "mnuPPsendToPresentation"};
 
@@ -266,12 +265,15 @@ TEST_F(MosaicInputTest, TheParentMenuOffersTheChildrenItemsOnlyForAParentWithTil
 
 TEST_F(MosaicInputTest, TheTileAndCanvasMenusShowOnARightClickWithEveryItemEnabled) {
     const std::string id = addParent(Qt::red);
-    const int16_t tile = addTile(id);
+    const int16_t tile = addTile(id, "Top=150;Left=300"); // away from the canvas's corner
 
     QTest::mouseClick(&tileWidget(tile), Qt::RightButton, {}, Grip);
-    QTest::mouseClick(&view().picMain(), Qt::RightButton, {}, QPoint(300, 300));
-    QTest::mouseClick(&view().picMain(), Qt::RightButton, Qt::ControlModifier, QPoint(300, 300));
+    QTest::mouseClick(control<MosaicCanvas>("picMain"), Qt::RightButton, {}, QPoint(300, 300));
+    QTest::mouseClick(control<MosaicCanvas>("picMain"), Qt::RightButton, Qt::ControlModifier, QPoint(300, 300));
     EXPECT_THAT(popups, ElementsAre("mnuPopupChildren", "mnuPopupPicture"));
+    // Each shows where the pointer was released.
+    EXPECT_THAT(popupPlaces, ElementsAre(tileWidget(tile).mapToGlobal(Grip),
+                                         control<MosaicCanvas>("picMain")->mapToGlobal(QPoint(300, 300))));
     for (QMenu* menu : {control<QMenu>("mnuPopupChildren"), control<QMenu>("mnuPopupPicture")})
         for (QAction* item : menu->findChildren<QAction*>())
             EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
@@ -281,13 +283,13 @@ TEST_F(MosaicInputTest, MenuItemsActOnTheCurrentParentOrTileAndSendToRaisesTheEv
     recordEvents();
     const std::string id = addParent(Qt::red);
     addParent(Qt::blue);
-    QTest::mouseClick(&pictureArea(view().picTile()(0)), Qt::RightButton, {}, Grip);
+    QTest::mouseClick(&pictureArea(parentBox(0)), Qt::RightButton, {}, Grip);
 
     action(*control<QMenu>("mnuPopParent"), "mnuPPnew").trigger();
     action(*control<QMenu>("mnuPopParent"), "mnuPPnew").trigger();
     EXPECT_EQ(page->CurrentChildren(), 2);
     // Shown again, the menu offers the parent's tiles.
-    QTest::mouseClick(&pictureArea(view().picTile()(0)), Qt::RightButton, {}, Grip);
+    QTest::mouseClick(&pictureArea(parentBox(0)), Qt::RightButton, {}, Grip);
     action(*control<QMenu>("mnuPopParent"), "mnuPPshow").trigger();
     EXPECT_EQ(model().HighlightSlots().size(), 2u);
 

@@ -1,8 +1,10 @@
 #include "mosaic/tests/MosaicPageFixture.h"
 
-#include "mosaic/MosaicView.h"
+#include "core/ui/JobRunner.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "mosaic/model/tests/MosaicFixture.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/NamedControl.h"
 
 #include <QTest>
 
@@ -17,9 +19,13 @@ MosaicPageTest::MosaicPageTest() {
         .status = window,
         .reportError = [this](int16_t code, const std::vector<core::Variant>&) { errors.push_back(code); },
         .imageServer = core::ImageServer(server),
-        .readingServer = [this] { return core::ImageServer(server); }};
+        .readingServer = [this] { return core::ImageServer(server); },
+        .runJob = modMain::WindowJobRun(&window, &window)};
     page = MakeMosaicPage(window, std::move(services), [this] { return now; });
-    page->ShowPopup = [this](QMenu& menu, QPoint) { popups.push_back(menu.objectName().toStdString()); };
+    page->ShowPopup = [this](QMenu& menu, QPoint place) {
+        popups.push_back(menu.objectName().toStdString());
+        popupPlaces.push_back(place);
+    };
     page->resize(900, 700);
 }
 
@@ -53,7 +59,11 @@ int16_t MosaicPageTest::addTile(const std::string& id, const std::string& change
     return index;
 }
 
-Tile& MosaicPageTest::tileWidget(int16_t index) { return page->View().Tile1()(index); }
+Tile& MosaicPageTest::tileWidget(int16_t index) { return testsupport::control<Tile>(*page, "Tile1", index); }
+
+ZbpictureBox& MosaicPageTest::parentBox(int16_t slot) {
+    return testsupport::control<ZbpictureBox>(*page, "picTile", slot);
+}
 
 std::string MosaicPageTest::value(int16_t index, const std::string& name) {
     return model().TileSlots().at(static_cast<size_t>(index)).values().Values(name);

@@ -5,8 +5,11 @@
 #include "mosaic/Tile.h"
 #include "testsupport/RecordingImageServer.h"
 
+class ZbpictureBox;
+
 #include <QColor>
 #include <QMenu>
+#include <QPoint>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -31,13 +34,14 @@ protected:
     W* control(const char* name) const {
         return page->findChild<W*>(QString::fromLatin1(name));
     }
-    MosaicView& view() { return page->View(); }
     // A parent of one colour; its ID.
     std::string addParent(const QColor& colour, int width = 64, int height = 64);
     // A tile of the parent with its values then changed as given
     // ("Size=50;Top=300") and rendered again; its element.
     int16_t addTile(const std::string& id, const std::string& changes = {});
+    // The page's widgets of the tile element and of the parent slot.
     Tile& tileWidget(int16_t index);
+    ZbpictureBox& parentBox(int16_t slot);
     std::string value(int16_t index, const std::string& name);
     void advanceClock(int milliseconds) { now.tenThousandths += int64_t(milliseconds) * 10000; }
     // Every signal of the page appends its name to raised.
@@ -48,8 +52,9 @@ protected:
     std::vector<int16_t> errors;
     core::Currency now{};
     std::unique_ptr<Mosaic> page;
-    // The menus the page asked to show, by name.
+    // The menus the page asked to show, by name, and where on the screen.
     std::vector<std::string> popups;
+    std::vector<QPoint> popupPlaces;
     std::vector<std::string> raised;
 };
 

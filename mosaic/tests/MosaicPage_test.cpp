@@ -4,11 +4,11 @@
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "mosaic/MosaicCanvas.h"
-#include "mosaic/MosaicView.h"
 #include "mosaic/model/tests/MosaicFixture.h"
 #include "mosaic/tests/MosaicPageFixture.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/NamedControl.h"
 #include "widgets/ShapeControl.h"
 #include "widgets/Zbslider.h"
 
@@ -169,8 +169,8 @@ TEST_F(MosaicPageTest, BackColourReachesThePanelsFrameSliderAndParentsButNotTheC
     const std::string id = addParent(Qt::red);
     addParent(Qt::blue);
     addTile(id);
-    const int32_t canvasFill = view().shpBack().FillColor();
-    const QRgb canvasShown = shownColour(view().picMain(), {2, 2});
+    const int32_t canvasFill = control<ShapeControl>("shpBack")->FillColor();
+    const QRgb canvasShown = shownColour(*control<MosaicCanvas>("picMain"), {2, 2});
     const int32_t rosy = 0xE0E0FF;
 
     page->SetBackColor(rosy);
@@ -182,15 +182,15 @@ TEST_F(MosaicPageTest, BackColourReachesThePanelsFrameSliderAndParentsButNotTheC
     EXPECT_EQ(control<ZbscrollPanel>("ZbscrollPanel1")->BackColor(), rosy);
     EXPECT_EQ(control<ZbscrollPanel>("ZbscrollPanel2")->BackColor(), rosy);
     EXPECT_EQ(control<Zbslider>("sldSize")->BackColor(), rosy);
-    for (const int slot : view().picTile().Indexes())
-        EXPECT_EQ(view().picTile()(slot).BackColor(), rosy) << slot;
+    for (const ZbpictureBox* box : testsupport::namedArray<ZbpictureBox>(*page, "picTile"))
+        EXPECT_EQ(box->BackColor(), rosy) << *platform::gui::controlArrayIndex(*box);
     // A parent added later takes the colour too.
     addParent(Qt::green);
-    EXPECT_EQ(view().picTile()(2).BackColor(), rosy);
+    EXPECT_EQ(parentBox(2).BackColor(), rosy);
 
-    EXPECT_EQ(view().shpBack().FillColor(), canvasFill);
-    EXPECT_EQ(shownColour(view().picMain(), {2, 2}), canvasShown);
-    EXPECT_EQ(shownColour(view().Tile1()(0), {2, 2}), QColor(Qt::red).rgb());
+    EXPECT_EQ(control<ShapeControl>("shpBack")->FillColor(), canvasFill);
+    EXPECT_EQ(shownColour(*control<MosaicCanvas>("picMain"), {2, 2}), canvasShown);
+    EXPECT_EQ(shownColour(tileWidget(0), {2, 2}), QColor(Qt::red).rgb());
 }
 
 TEST_F(MosaicPageTest, TheQuestionIsAskedOnlyWhenThereAreUnsavedChanges) {

@@ -5,6 +5,7 @@
 #include "mosaic/MosaicCanvas.h"
 #include "mosaic/model/tests/MosaicFixture.h"
 #include "platform/gui/ColorValue.h"
+#include "testsupport/NamedControl.h"
 #include "widgets/ShapeControl.h"
 
 #include <QImage>
@@ -21,8 +22,8 @@ protected:
         page = std::make_unique<QWidget>();
         page->resize(900, 700);
         view = std::make_unique<MosaicView>(*page, *model, core::ImageServer(server));
-        view->ZbscrollPanel2().setGeometry(0, 0, 200, 700);
-        view->ZbscrollPanel1().setGeometry(210, 0, 690, 700);
+        testsupport::control<ZbscrollPanel>(*page, "ZbscrollPanel2").setGeometry(0, 0, 200, 700);
+        testsupport::control<ZbscrollPanel>(*page, "ZbscrollPanel1").setGeometry(210, 0, 690, 700);
         page->show();
     }
     void TearDown() override {
@@ -31,10 +32,21 @@ protected:
         MosaicTest::TearDown();
     }
 
+    // The view's widgets, reached by their object names.
+    MosaicCanvas& canvasWidget() const { return testsupport::control<MosaicCanvas>(*page, "picMain"); }
+    ZbpictureBox& box(int slot) const { return testsupport::control<ZbpictureBox>(*page, "picTile", slot); }
+    Tile& tileWidget(int index) const { return testsupport::control<Tile>(*page, "Tile1", index); }
+    Highlight& overlay(int member) const { return testsupport::control<Highlight>(*page, "Highlight1", member); }
+    // How many members of the control array the view holds.
+    template <typename W>
+    int members(const char* name) const {
+        return static_cast<int>(page->findChildren<W*>(QString::fromLatin1(name)).size());
+    }
+
     // The tile elements on the canvas from the bottom up (overlays left out).
     std::vector<int16_t> tileStacking() const {
         std::vector<int16_t> order;
-        for (QObject* child : view->picMain().children())
+        for (QObject* child : canvasWidget().children())
             if (auto* tile = qobject_cast<Tile*>(child))
                 order.push_back(static_cast<int16_t>(*platform::gui::controlArrayIndex(*tile)));
         return order;
@@ -53,32 +65,31 @@ TEST_F(MosaicViewTest, ParentsShowStackedWithTheirCaptions) {
     addParent(Qt::blue, 30, 60);
     model->AddTile("000001");
 
-    auto& boxes = view->picTile();
-    ASSERT_EQ(boxes.Count(), 3);
-    EXPECT_EQ(boxes(0).y(), 5);
+    ASSERT_EQ(members<ZbpictureBox>("picTile"), 3);
+    EXPECT_EQ(box(0).y(), 5);
     for (int slot = 0; slot < 3; ++slot) {
-        EXPECT_TRUE(boxes(slot).isVisible());
-        EXPECT_TRUE(boxes(slot).isEnabled());
-        EXPECT_EQ(boxes(slot).x(), boxes(0).x());
-        EXPECT_EQ(boxes(slot).AllValues(), model->ParentSlots()[static_cast<size_t>(slot)].values.AllValues());
+        EXPECT_TRUE(box(slot).isVisible());
+        EXPECT_TRUE(box(slot).isEnabled());
+        EXPECT_EQ(box(slot).x(), box(0).x());
+        EXPECT_EQ(box(slot).AllValues(), model->ParentSlots()[static_cast<size_t>(slot)].values.AllValues());
         if (slot > 0) {
-            EXPECT_EQ(boxes(slot).y(), boxes(slot - 1).y() + boxes(slot - 1).height() + 5);
+            EXPECT_EQ(box(slot).y(), box(slot - 1).y() + box(slot - 1).height() + 5);
         }
     }
-    EXPECT_EQ(boxes(1).Caption(), "1 child");
-    EXPECT_EQ(boxes(2).Caption(), "No children");
-    EXPECT_TRUE(view->ZbscrollPanel2().isAncestorOf(&boxes(2)));
+    EXPECT_EQ(box(1).Caption(), "1 child");
+    EXPECT_EQ(box(2).Caption(), "No children");
+    EXPECT_TRUE(testsupport::control<ZbscrollPanel>(*page, "ZbscrollPanel2").isAncestorOf(&box(2)));
 
     model->DeleteParent("000001");
-    ASSERT_EQ(boxes.Count(), 2);
-    EXPECT_EQ(boxes(1).Picture().image().pixelColor(0, 0), QColor(Qt::blue));
-    EXPECT_EQ(boxes(1).Values("ID"), "000002");
+    ASSERT_EQ(members<ZbpictureBox>("picTile"), 2);
+    EXPECT_EQ(box(1).Picture().image().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(box(1).Values("ID"), "000002");
 
     model->NewMosaic();
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_FALSE(boxes(0).isVisible());
-    EXPECT_FALSE(boxes(0).isEnabled());
-    EXPECT_TRUE(boxes(0).Picture().isEmpty());
+    ASSERT_EQ(members<ZbpictureBox>("picTile"), 1);
+    EXPECT_FALSE(box(0).isVisible());
+    EXPECT_FALSE(box(0).isEnabled());
+    EXPECT_TRUE(box(0).Picture().isEmpty());
 }
 
 TEST_F(MosaicViewTest, TilesFollowTheModelOnTheCanvas) {
@@ -87,15 +98,14 @@ TEST_F(MosaicViewTest, TilesFollowTheModelOnTheCanvas) {
     addTile(id, "Size=50");
     addTile(id, "Top=600;Left=600;Rotate=90");
 
-    auto& tiles = view->Tile1();
-    ASSERT_EQ(tiles.Count(), 3);
+    ASSERT_EQ(members<Tile>("Tile1"), 3);
     for (int16_t index = 0; index < 3; ++index) {
-        const Tile& widget = tiles(index);
+        const Tile& widget = tileWidget(index);
         EXPECT_EQ(widget.geometry(), tile(index).place);
         EXPECT_TRUE(widget.isVisible());
         EXPECT_EQ(widget.AllValues(), tile(index).values().AllValues());
         EXPECT_EQ(widget.Picture().image().cacheKey(), tile(index).picture.image().cacheKey());
-        EXPECT_EQ(widget.parentWidget(), &view->picMain());
+        EXPECT_EQ(widget.parentWidget(), &canvasWidget());
     }
     EXPECT_EQ(tileStacking(), model->TileStack());
 
@@ -105,14 +115,14 @@ TEST_F(MosaicViewTest, TilesFollowTheModelOnTheCanvas) {
     EXPECT_EQ(model->TileStack(), tileStacking());
 
     model->setTileSelected(1, true);
-    EXPECT_TRUE(tiles(1).Selected());
-    EXPECT_TRUE(tiles(1).findChild<QWidget*>("shpTop")->isVisibleTo(&tiles(1)));
+    EXPECT_TRUE(tileWidget(1).Selected());
+    EXPECT_TRUE(tileWidget(1).findChild<QWidget*>("shpTop")->isVisibleTo(&tileWidget(1)));
 
     model->DeleteTile(1);
-    EXPECT_FALSE(tiles(1).isVisible());
-    EXPECT_FALSE(tiles(1).Enabled());
-    EXPECT_FALSE(tiles(1).Selected());
-    EXPECT_EQ(tiles(1).AllValues(), "");
+    EXPECT_FALSE(tileWidget(1).isVisible());
+    EXPECT_FALSE(tileWidget(1).Enabled());
+    EXPECT_FALSE(tileWidget(1).Selected());
+    EXPECT_EQ(tileWidget(1).AllValues(), "");
 }
 
 TEST_F(MosaicViewTest, OverlaysLieOverTheParentsTilesUntilHidden) {
@@ -125,41 +135,40 @@ TEST_F(MosaicViewTest, OverlaysLieOverTheParentsTilesUntilHidden) {
 
     model->ShowChildren(a);
 
-    auto& overlays = view->Highlight1();
-    ASSERT_EQ(overlays.Count(), 3);
+    ASSERT_EQ(members<Highlight>("Highlight1"), 3);
     const int16_t tiles[] = {0, 2, 3};
     for (int member = 0; member < 3; ++member) {
-        const Highlight& overlay = overlays(member);
-        const Tile& covered = view->Tile1()(tiles[member]);
-        EXPECT_TRUE(overlay.isVisible());
-        EXPECT_EQ(overlay.geometry(), covered.geometry());
-        EXPECT_GT(stackingPlace(overlay), stackingPlace(covered));
+        const Highlight& shown = overlay(member);
+        const Tile& covered = tileWidget(tiles[member]);
+        EXPECT_TRUE(shown.isVisible());
+        EXPECT_EQ(shown.geometry(), covered.geometry());
+        EXPECT_GT(stackingPlace(shown), stackingPlace(covered));
         // A press there still reaches the tile.
-        EXPECT_EQ(view->picMain().childAt(covered.geometry().center()), &covered);
+        EXPECT_EQ(canvasWidget().childAt(covered.geometry().center()), &covered);
     }
 
     model->HideHighlights();
-    ASSERT_EQ(overlays.Count(), 1);
-    EXPECT_FALSE(overlays(0).isVisible());
+    ASSERT_EQ(members<Highlight>("Highlight1"), 1);
+    EXPECT_FALSE(overlay(0).isVisible());
 }
 
 TEST_F(MosaicViewTest, TheCanvasShowsItsDrawingWithItsShadowBehindIt) {
     model->setCanvasPlace({12, 12});
     model->MosaicSize(2400, 2400);
-    EXPECT_FALSE(view->picMain().isVisible());
+    EXPECT_FALSE(canvasWidget().isVisible());
     addParent(Qt::red);
     model->setGridSize(16);
     model->setShowGrid(true);
     model->UpdateGrid();
 
-    MosaicCanvas& canvas = view->picMain();
+    MosaicCanvas& canvas = canvasWidget();
     EXPECT_TRUE(canvas.isVisible());
     EXPECT_EQ(canvas.geometry(), QRect(12, 12, 160, 160));
     const QImage shown = canvas.grab().toImage();
     EXPECT_EQ(shown.pixelColor(16, 32), QColor(Qt::black));
     EXPECT_EQ(shown.pixelColor(8, 8), platform::gui::toQColor(platform::gui::SystemColorWindow));
 
-    const ShapeControl& shadow = view->shpBack();
+    const ShapeControl& shadow = testsupport::control<ShapeControl>(*page, "shpBack");
     EXPECT_TRUE(shadow.isVisible());
     EXPECT_EQ(shadow.geometry(), QRect(20, 20, 156, 156));
     EXPECT_LT(stackingPlace(shadow), stackingPlace(canvas));
@@ -180,11 +189,11 @@ TEST_F(MosaicViewTest, AReadDocumentShowsEveryParentAndTile) {
 
     ASSERT_TRUE(model->OpenMosaic(file));
 
-    EXPECT_EQ(view->picTile().Count(), 2);
-    EXPECT_EQ(view->picTile()(1).Caption(), "2 children");
+    EXPECT_EQ(members<ZbpictureBox>("picTile"), 2);
+    EXPECT_EQ(box(1).Caption(), "2 children");
     int shown = 0;
-    for (const int index : view->Tile1().Indexes())
-        shown += view->Tile1()(index).isVisible() ? 1 : 0;
+    for (const Tile* tile : page->findChildren<Tile*>("Tile1"))
+        shown += tile->isVisible() ? 1 : 0;
     EXPECT_EQ(shown, 5);
     EXPECT_EQ(tileStacking(), model->TileStack());
 }

@@ -91,6 +91,22 @@ TEST_F(JobRunnerTest, SlowStepsRunWhileTheEventLoopTurnsAndTheStatusLineCountsTh
     EXPECT_FALSE(JobRunner::Running());
 }
 
+TEST_F(JobRunnerTest, TheWindowsJobRunRunsEachJobAsARunnerDoes) {
+    const modMain::JobRun run = modMain::WindowJobRun(&window, &window);
+    std::thread::id worker;
+    EXPECT_EQ(run({[&](JobSteps& steps) {
+                       worker = std::this_thread::get_id();
+                       steps.Next();
+                   },
+                   stepOf3}),
+              JobEnd::Done);
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_EQ(window.statusTexts, (Strings{"Step 1 of 3", "Step 2 of 3"}));
+    EXPECT_EQ(window.calls,
+              (Strings{"SetEnabled false", "SetMousePointer 11", "SetEnabled true", "SetMousePointer 0"}));
+    EXPECT_EQ(run({[](JobSteps&) { throw modMain::JobCancelled{}; }}), JobEnd::Cancelled);
+}
+
 TEST_F(JobRunnerTest, CancelOrEscapeStopsTheJobBetweenSteps) {
     struct Case {
         const char* what;

@@ -514,6 +514,29 @@ TEST_F(MosaicDocumentTest, TheStatusLineNamesTheDocument) {
 
 } // namespace
 
+TEST_F(MosaicDocumentTest, AModelAloneReadsItsDocumentsOnTheCallingThread) {
+    buildMosaic();
+    const std::string file = saved();
+    std::thread::id readOn;
+    readingServer->respond = [&, answer = readingServer->respond](const testsupport::RecordingImageServer::Call& call) {
+        readOn = std::this_thread::get_id();
+        return answer(call);
+    };
+    // No job runner given: the model runs the reading itself.
+    MosaicModel alone(MosaicServices{
+        .busy = window,
+        .status = window,
+        .reportError = [](int16_t code, const std::vector<Variant>&) { ADD_FAILURE() << "message " << code; },
+        .imageServer = core::ImageServer(server),
+        .readingServer = [this] { return core::ImageServer(readingServer); }});
+
+    ASSERT_TRUE(alone.OpenMosaic(file));
+    EXPECT_EQ(readOn, std::this_thread::get_id());
+    EXPECT_EQ(alone.Parents(), model->Parents());
+    EXPECT_EQ(alone.Children(), model->Children());
+    EXPECT_EQ(alone.MosaicName(), file);
+}
+
 TEST_F(MosaicDocumentTest, AnOpeningCancelledWhileItsParentsAreReadChangesNothing) {
     buildMosaic();
     const std::string other = saved();

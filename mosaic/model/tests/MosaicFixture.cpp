@@ -1,5 +1,6 @@
 #include "mosaic/model/tests/MosaicFixture.h"
 
+#include "core/ui/JobRunner.h"
 #include "testsupport/ImageBytes.h"
 
 #include "platform/gui/Screen.h"
@@ -87,7 +88,8 @@ MosaicServices MosaicTest::services() {
                     ++readingServersMade;
                     return core::ImageServer(readingServer);
                 },
-            .writeStore = [this](clsMemMan& store, const std::string& target) { return writeStore(store, target); }};
+            .writeStore = [this](clsMemMan& store, const std::string& target) { return writeStore(store, target); },
+            .runJob = modMain::WindowJobRun(&window, &window)};
 }
 
 std::string MosaicTest::addParent(const QColor& colour, int width, int height, bool artWork) {
