@@ -56,9 +56,11 @@ QApplication& application() {
     static char name[] = "bench_mosaic";
     static char* argv[] = {name, nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
+    // Never destroyed: at exit, the pages' statics are gone before a static
+    // application would tear down its input devices, which then crashes.
+    static QApplication* app = new QApplication(argc, argv);
     platform::gui::setTwipsPerPixel(15);
-    return app;
+    return *app;
 }
 
 std::filesystem::path binFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
