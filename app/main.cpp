@@ -7,6 +7,7 @@
 #include "app/frmWondra.h"
 #include "core/ui/SingleInstanceListener.h"
 #include "core/ui/modMainStartup.h"
+#include "platform/HeapReuse.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/widgets/GuardedApplication.h"
@@ -15,6 +16,7 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    platform::KeepLargeBuffersForReuse();
     platform::widgets::GuardedApplication application(argc, argv);
     QGuiApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("tesselo")); // its desktop entry

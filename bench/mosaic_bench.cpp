@@ -24,6 +24,7 @@
 #include "mosaic/model/MosaicModel.h"
 #include "mosaic/model/MosaicNumbers.h"
 #include "platform/AutomationClient.h"
+#include "platform/HeapReuse.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 
@@ -575,6 +576,8 @@ void HostileFile(benchmark::State& state, const std::function<std::string()>& ma
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program does, so that its figures are the program's.
+    platform::KeepLargeBuffersForReuse();
     application();
     for (const auto& [name, make] : hostileFiles())
         benchmark::RegisterBenchmark(("HostileFile/" + name).c_str(), HostileFile, make)

@@ -29,6 +29,7 @@
 #include "mosaic/portfolio/model/PortfolioNames.h"
 #include "mosaic/portfolio/tests/PortfolioOnFakeWindow.h"
 #include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
+#include "platform/HeapReuse.h"
 #include "platform/gui/Screen.h"
 
 #include <QApplication>
@@ -297,6 +298,8 @@ std::optional<double> perItemGrowth(const FigureReporter& reporter, int base, in
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program does, so that its figures are the program's.
+    platform::KeepLargeBuffersForReuse();
     // (Ends without destroying the static application, which Qt's own
     // devices outlive badly once events have been processed.)
     if (argc == 2 && std::strncmp(argv[1], kOpenOneFlag, std::strlen(kOpenOneFlag)) == 0)
