@@ -10,11 +10,18 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELO_SANITIZE=ON -DTESSELO_BENCH=OFF >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
-# (Full stacks at every allocation, so the suppressions can match a leak.)
-export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600
+# Allocation stacks come from frame pointers, which is quick. The tests that
+# let an error escape an event handler leave Qt's event objects behind, and
+# the suppressions of those leaks name frames deep inside Qt, which only the
+# full unwinder sees: those tests run again with it (a third of the time of
+# all tests so).
+escaping='^(ErrorGuard|EscapedError|GuardedApplicationTest|MenuCommandErrorsTest|PageEventsTest)\.'
+ASAN_OPTIONS="detect_leaks=1" \
+  ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -E "$escaping"
+ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0" \
+  ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -R "$escaping"
 
 
 # With TESSELO_TSAN_STAGE=1: the tests whose work runs on worker threads (the
