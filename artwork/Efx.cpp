@@ -126,7 +126,6 @@ void efx::ResetEffects() {
 }
 
 void efx::showSettings() {
-    QScopedValueRollback guard(showing_, true);
     const EffectSettings& settings = document_.Settings();
     for (const auto& [member, box] : checkBoxes_)
         box->setChecked(settings.*member);

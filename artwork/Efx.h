@@ -156,7 +156,8 @@ private:
     bool loadPattern(const std::string& text);
     // What a load does once the document took the text (or refused it).
     bool showLoaded(bool loaded);
-    // The document's settings and proportions into the controls.
+    // The document's settings and proportions into the controls (each control
+    // that changes tells the document the value it already holds).
     void showSettings();
     // The colour button's face in the document's colouring colour.
     void showColorizeColor();
@@ -175,7 +176,6 @@ private:
     // Reading the text rewrites the stored design text (to the lines it gives).
     mutable artwork::ArtWorkDocument document_;
     bool resizing_ = false; // keeps the resize handler from re-entering itself
-    bool showing_ = false;  // keeps the controls from writing back what they are shown
 
     // The page's controls, under their own names.
     ZbscrollPanel* ZbscrollPanel1;

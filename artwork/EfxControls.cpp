@@ -243,20 +243,16 @@ void efx::makeFrames() {
 
 void efx::connectControls() {
     for (const auto& [member, box] : checkBoxes_)
-        connect(box, &QCheckBox::toggled, this, [this, member](bool ticked) {
-            if (!showing_)
-                document_.setEffect(member, ticked);
-        });
+        connect(box, &QCheckBox::toggled, this,
+                [this, member](bool ticked) { document_.setEffect(member, ticked); });
     for (const auto& [member, slider] : sliders_)
-        connect(slider, &Zbslider::Change, this, [this, member, slider] {
-            if (!showing_)
-                document_.setEffect(member, slider->Value());
-        });
+        connect(slider, &Zbslider::Change, this,
+                [this, member, slider] { document_.setEffect(member, slider->Value()); });
     // An option button tells its choice when it is ticked; the one it
     // replaces is unticked and tells nothing.
     auto whenTicked = [this](QRadioButton& option, auto choose) {
         connect(&option, &QRadioButton::toggled, this, [this, choose](bool ticked) {
-            if (ticked && !showing_)
+            if (ticked)
                 choose();
         });
     };
