@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
@@ -195,46 +196,114 @@ void SortedKeyIndex::clear() {
     size_ = 0;
 }
 
-void SortedKeyIndex::addKey(Batch& batch, std::string_view key) {
-    const auto row = static_cast<int32_t>(batch.entries_.size());
-    batch.entries_.push_back({0, {row, storeKey(key)}});
-}
-
 namespace {
 
 // Eight bytes of the key from a byte position, big-endian, padded with
 // spaces as compareKeys pads a shorter key.
 uint64_t eightBytesFrom(std::string_view key, size_t from) {
-    uint64_t bytes = 0;
-    for (size_t i = from; i < from + 8; ++i)
-        bytes = bytes << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : uint64_t{' '});
-    return bytes;
+    constexpr uint64_t Spaces = 0x2020202020202020;
+    const size_t count = from < key.size() ? std::min<size_t>(8, key.size() - from) : 0;
+    if (count == 0)
+        return Spaces;
+    uint64_t value = 0;
+    if (count == 8) {
+        std::memcpy(&value, key.data() + from, 8);
+        return std::endian::native == std::endian::little ? __builtin_bswap64(value) : value;
+    }
+    for (size_t i = 0; i < count; ++i)
+        value = value << 8 | static_cast<unsigned char>(key[from + i]);
+    return value << (8 * (8 - count)) | Spaces >> (8 * count);
 }
 
-// Sorts entries by their eight bytes, a byte at a time from the lowest,
-// skipping the bytes in which all entries agree (the spaces after short
-// keys, say).
+// Replaces the entries' eight bytes with smaller numbers that order and
+// match the entries as the bytes did: each byte becomes its rank among the
+// values its place takes, and the ranks of the eight places make one number
+// in mixed radix. Keys that differ in a few digits ("tile 1" to
+// "tile 99999") need 18 bits so, not 40. Returns the bits the numbers need.
+template <typename Entries>
+unsigned packEightBytes(Entries& entries) {
+    // Only the places where the entries differ are counted.
+    uint64_t all = ~uint64_t{0}, any = 0;
+    for (const auto& entry : entries) {
+        all &= entry.eightBytes;
+        any |= entry.eightBytes;
+    }
+    std::array<size_t, 8> differing;
+    size_t differingCount = 0;
+    for (size_t byte = 0; byte < 8; ++byte)
+        if (((all ^ any) >> (8 * byte)) & 0xFF)
+            differing[differingCount++] = byte;
+    std::array<std::array<uint32_t, 256>, 8> counts{};
+    for (const auto& entry : entries)
+        for (size_t i = 0; i < differingCount; ++i)
+            ++counts[differing[i]][(entry.eightBytes >> (8 * differing[i])) & 0xFF];
+    // A byte's rank times the number of ways the places after it can go.
+    std::array<std::array<uint64_t, 256>, 8> weighted{};
+    unsigned __int128 ways = 1; // at most 2^64
+    for (size_t i = 0; i < differingCount; ++i) {
+        uint64_t rank = 0;
+        for (size_t value = 0; value < 256; ++value)
+            if (counts[differing[i]][value] != 0)
+                weighted[i][value] = static_cast<uint64_t>(rank++ * ways);
+        ways *= rank;
+    }
+    for (auto& entry : entries) {
+        uint64_t packed = 0;
+        for (size_t i = 0; i < differingCount; ++i)
+            packed += weighted[i][(entry.eightBytes >> (8 * differing[i])) & 0xFF];
+        entry.eightBytes = packed;
+    }
+    return static_cast<unsigned>(std::bit_width(static_cast<uint64_t>(ways - 1)));
+}
+
+// Sorts entries by their eight bytes, packed first, then a digit of 11
+// bits at a time from the lowest, skipping digits in which all entries
+// agree. The eight bytes are left packed: they still order and match the
+// entries.
 template <typename Entries>
 void sortByEightBytes(Entries& entries) {
-    std::array<std::array<size_t, 256>, 8> counts{};
+    constexpr unsigned DigitBits = 11;
+    constexpr size_t DigitValues = size_t{1} << DigitBits;
+    const unsigned digits = (packEightBytes(entries) + DigitBits - 1) / DigitBits;
+    std::vector<std::array<uint32_t, DigitValues>> counts(digits);
+    const auto digitOf = [](uint64_t packed, unsigned digit) {
+        return static_cast<size_t>(packed >> (DigitBits * digit)) & (DigitValues - 1);
+    };
     for (const auto& entry : entries)
-        for (size_t byte = 0; byte < 8; ++byte)
-            ++counts[byte][(entry.eightBytes >> (8 * byte)) & 0xFF];
+        for (unsigned digit = 0; digit < digits; ++digit)
+            ++counts[digit][digitOf(entry.eightBytes, digit)];
     Entries sorted(entries.size());
-    for (size_t byte = 0; byte < 8; ++byte) {
-        std::array<size_t, 256>& count = counts[byte];
+    for (unsigned digit = 0; digit < digits; ++digit) {
+        std::array<uint32_t, DigitValues>& count = counts[digit];
         if (std::find(count.begin(), count.end(), entries.size()) != count.end())
             continue;
-        size_t next = 0;
-        for (size_t& start : count)
+        uint32_t next = 0;
+        for (uint32_t& start : count)
             next += std::exchange(start, next);
         for (const auto& entry : entries)
-            sorted[count[(entry.eightBytes >> (8 * byte)) & 0xFF]++] = entry;
+            sorted[count[digitOf(entry.eightBytes, digit)]++] = entry;
         entries.swap(sorted);
     }
 }
 
 } // namespace
+
+void SortedKeyIndex::addKey(Batch& batch, std::string_view key) {
+    if (batch.entries_.empty()) {
+        batch.firstKey_ = key;
+        batch.shared_ = key.size();
+    } else {
+        const std::string_view first = std::string_view(batch.firstKey_).substr(0, std::min(batch.shared_, key.size()));
+        const size_t common =
+            static_cast<size_t>(std::mismatch(first.begin(), first.end(), key.begin()).first - first.begin());
+        if (common < batch.shared_) {
+            batch.shared_ = common;
+            batch.sharedSince_ = batch.entries_.size();
+        }
+    }
+    const auto row = static_cast<int32_t>(batch.entries_.size());
+    batch.entries_.push_back({eightBytesFrom(key, batch.shared_), {row, storeKey(key)}});
+}
 
 // The entries are sorted by eight bytes held beside each, taken after the
 // part that every key shares ("tile " of "Tile 1", "Tile 2", ...), so that
@@ -242,15 +311,8 @@ void sortByEightBytes(Entries& entries) {
 // bytes agree compare their whole keys.
 bool SortedKeyIndex::indexRows(Batch batch) {
     std::vector<BatchEntry>& entries = batch.entries_;
-    // The bytes every key shares: a beginning of the first key.
-    const std::string_view firstKey = entries.empty() ? std::string_view() : keyAt(entries.front().entry.key);
-    size_t shared = firstKey.size();
-    for (const BatchEntry& added : entries) {
-        const std::string_view key = keyAt(added.entry.key).substr(0, shared);
-        shared = static_cast<size_t>(std::mismatch(key.begin(), key.end(), firstKey.begin()).first - key.begin());
-    }
-    for (BatchEntry& added : entries)
-        added.eightBytes = eightBytesFrom(keyAt(added.entry.key), shared);
+    for (size_t i = 0; i < batch.sharedSince_; ++i)
+        entries[i].eightBytes = eightBytesFrom(keyAt(entries[i].entry.key), batch.shared_);
 
     const auto byEightBytes = [](const BatchEntry& a, const BatchEntry& b) { return a.eightBytes < b.eightBytes; };
     const auto byKey = [this](const BatchEntry& a, const BatchEntry& b) {

@@ -48,7 +48,7 @@ private:
         uint32_t key; // offset of the key's length in keys_
     };
     struct BatchEntry {
-        uint64_t eightBytes; // filled in by indexRows, for sorting
+        uint64_t eightBytes; // of the key after the beginning all keys share, for sorting
         Entry entry;
     };
 
@@ -63,6 +63,11 @@ public:
     private:
         friend class SortedKeyIndex;
         std::vector<BatchEntry> entries_; // in row order
+        // The beginning every key so far shares, and the first entry whose
+        // eight bytes were taken after it (those before it need taking again).
+        std::string firstKey_;
+        size_t shared_ = 0;
+        size_t sharedSince_ = 0;
     };
     void addKey(Batch& batch, std::string_view key);
     // Indexes the rows of the batch, sorting them once (not at all when they

@@ -21,11 +21,26 @@ using Type = Variant::Type;
 
 constexpr uint16_t LongTextMarker = 0xFFFF;
 // Texts at least this long go to the output as they are, not through the
-// staging buffer.
+// staging buffer, and are read straight into their place.
 constexpr size_t DirectTextSize = 4096;
 constexpr size_t StagingSize = 64 * 1024;
 
 [[noreturn]] void raise(ErrorNumber number) { throw RunTimeError(number); }
+
+// The file's numbers are little-endian: on a little-endian machine they are
+// copied as they are. The same call turns them either way.
+template <typename Unsigned>
+Unsigned inFileOrder(Unsigned bits) {
+    static_assert(std::is_unsigned_v<Unsigned>);
+    if constexpr (std::endian::native == std::endian::little || sizeof(Unsigned) == 1)
+        return bits;
+    else if constexpr (sizeof(Unsigned) == 2)
+        return __builtin_bswap16(bits);
+    else if constexpr (sizeof(Unsigned) == 4)
+        return __builtin_bswap32(bits);
+    else
+        return __builtin_bswap64(bits);
+}
 
 uint64_t encodedSize(const Variant& cell) {
     switch (cell.type()) {
@@ -57,36 +72,33 @@ public:
 
     template <typename T>
     void put(T value) {
-        static_assert(std::is_integral_v<T>);
         makeRoom(sizeof(T));
-        auto bits = static_cast<std::make_unsigned_t<T>>(value);
-        for (size_t i = 0; i < sizeof(T); ++i)
-            staging_[used_++] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+        store(value);
     }
-    void putFloat(float value) { put(std::bit_cast<uint32_t>(value)); }
-    void putDouble(double value) { put(std::bit_cast<uint64_t>(value)); }
 
     void putCell(const Variant& cell) {
-        put(static_cast<uint16_t>(cell.type()));
-        switch (cell.type()) {
+        makeRoom(MostCellHead); // once for the cell's small parts
+        const Type type = cell.type();
+        store(static_cast<uint16_t>(type));
+        switch (type) {
         case Type::Empty:
         case Type::Null:
         case Type::Object: break;
-        case Type::Integer: put(*cell.get<int16_t>()); break;
-        case Type::Long: put(*cell.get<int32_t>()); break;
-        case Type::Byte: put(*cell.get<uint8_t>()); break;
-        case Type::Single: putFloat(*cell.get<float>()); break;
-        case Type::Double: putDouble(*cell.get<double>()); break;
-        case Type::Currency: put(cell.get<Currency>()->tenThousandths); break;
-        case Type::Date: putDouble(cell.get<Date>()->days); break;
-        case Type::Boolean: put(static_cast<uint16_t>(*cell.get<bool>() ? 0xFFFF : 0)); break;
+        case Type::Integer: store(*cell.get<int16_t>()); break;
+        case Type::Long: store(*cell.get<int32_t>()); break;
+        case Type::Byte: store(*cell.get<uint8_t>()); break;
+        case Type::Single: store(std::bit_cast<uint32_t>(*cell.get<float>())); break;
+        case Type::Double: store(std::bit_cast<uint64_t>(*cell.get<double>())); break;
+        case Type::Currency: store(cell.get<Currency>()->tenThousandths); break;
+        case Type::Date: store(std::bit_cast<uint64_t>(cell.get<Date>()->days)); break;
+        case Type::Boolean: store(static_cast<uint16_t>(*cell.get<bool>() ? 0xFFFF : 0)); break;
         case Type::String: {
             const std::string& text = *cell.get<std::string>();
             if (text.size() >= LongTextMarker) {
-                put(LongTextMarker);
-                put(static_cast<uint32_t>(text.size()));
+                store(LongTextMarker);
+                store(static_cast<uint32_t>(text.size()));
             } else {
-                put(static_cast<uint16_t>(text.size()));
+                store(static_cast<uint16_t>(text.size()));
             }
             if (text.size() >= DirectTextSize) {
                 flush();
@@ -108,6 +120,19 @@ public:
     }
 
 private:
+    // The most a cell takes besides a text's bytes: its tag and eight bytes
+    // (a double, currency or date; a long text's counts take six).
+    static constexpr size_t MostCellHead = 2 + 8;
+
+    // Room there must be.
+    template <typename T>
+    void store(T value) {
+        static_assert(std::is_integral_v<T>);
+        const auto bits = inFileOrder(static_cast<std::make_unsigned_t<T>>(value));
+        std::memcpy(staging_.data() + used_, &bits, sizeof(T));
+        used_ += sizeof(T);
+    }
+
     // At most DirectTextSize bytes.
     void makeRoom(size_t bytes) {
         if (used_ + bytes > staging_.size())
@@ -117,119 +142,6 @@ private:
     const ChunkHandler& out_;
     std::string staging_;
     size_t used_ = 0;
-};
-
-// Bytes of a store file held in memory.
-class MemorySource {
-public:
-    explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
-    uint64_t left() const { return bytes_.size() - position_; }
-    void copyTo(char* into, size_t count) {
-        std::memcpy(into, bytes_.data() + position_, count);
-        position_ += count;
-    }
-
-private:
-    std::string_view bytes_;
-    size_t position_ = 0;
-};
-
-// Bytes of a store file read from a stream as they are needed, in large
-// pieces: most cells are a few bytes each.
-class StreamSource {
-public:
-    StreamSource(std::istream& in, uint64_t size) : in_(in), left_(size), unread_(size) {}
-    uint64_t left() const { return left_; }
-    // At most left() bytes.
-    void copyTo(char* into, size_t count) {
-        left_ -= count;
-        const size_t buffered = std::min(count, buffer_.size() - position_);
-        std::memcpy(into, buffer_.data() + position_, buffered);
-        position_ += buffered;
-        into += buffered;
-        count -= buffered;
-        if (count == 0)
-            return;
-        if (count >= BufferSize) { // a large text goes straight to its place
-            readExactly(into, count);
-            return;
-        }
-        buffer_.resize(static_cast<size_t>(std::min<uint64_t>(BufferSize, unread_)));
-        readExactly(buffer_.data(), buffer_.size());
-        std::memcpy(into, buffer_.data(), count);
-        position_ = count;
-    }
-
-private:
-    static constexpr size_t BufferSize = 64 * 1024;
-
-    void readExactly(char* into, size_t count) {
-        in_.read(into, static_cast<std::streamsize>(count));
-        if (static_cast<size_t>(in_.gcount()) != count) // the file shrank while being read
-            raise(ErrorNumber::InputPastEndOfFile);
-        unread_ -= count;
-    }
-
-    std::istream& in_;
-    uint64_t left_;   // not yet handed out
-    uint64_t unread_; // not yet read from the stream
-    std::string buffer_;
-    size_t position_ = 0;
-};
-
-template <typename Source>
-class Reader {
-public:
-    explicit Reader(Source& source) : source_(source) {}
-
-    uint64_t left() const { return source_.left(); }
-
-    void need(uint64_t count) const {
-        if (count > left())
-            raise(ErrorNumber::InputPastEndOfFile);
-    }
-
-    template <typename T>
-    T get() {
-        static_assert(std::is_integral_v<T>);
-        need(sizeof(T));
-        unsigned char bytes[sizeof(T)];
-        source_.copyTo(reinterpret_cast<char*>(bytes), sizeof(T));
-        std::make_unsigned_t<T> bits = 0;
-        for (size_t i = 0; i < sizeof(T); ++i)
-            bits |= static_cast<std::make_unsigned_t<T>>(bytes[i]) << (8 * i);
-        return static_cast<T>(bits);
-    }
-
-    void getCell(Variant& cell) {
-        switch (static_cast<Type>(get<uint16_t>())) {
-        case Type::Empty: cell = Variant(); return;
-        case Type::Null: cell = Variant(Null{}); return;
-        case Type::Integer: cell = get<int16_t>(); return;
-        case Type::Long: cell = get<int32_t>(); return;
-        case Type::Byte: cell = get<uint8_t>(); return;
-        case Type::Single: cell = std::bit_cast<float>(get<uint32_t>()); return;
-        case Type::Double: cell = std::bit_cast<double>(get<uint64_t>()); return;
-        case Type::Currency: cell = Currency{get<int64_t>()}; return;
-        case Type::Date: cell = Date{std::bit_cast<double>(get<uint64_t>())}; return;
-        case Type::Boolean: cell = get<uint16_t>() != 0; return;
-        case Type::String: {
-            uint32_t length = get<uint16_t>();
-            if (length == LongTextMarker)
-                length = get<uint32_t>();
-            need(length);
-            std::string text(length, '\0');
-            source_.copyTo(text.data(), length);
-            cell = std::move(text);
-            return;
-        }
-        case Type::Object: break;
-        }
-        raise(ErrorNumber::InvalidFileFormat);
-    }
-
-private:
-    Source& source_;
 };
 
 bool isScalarTag(uint16_t tag) {
@@ -250,41 +162,116 @@ bool isScalarTag(uint16_t tag) {
     return false;
 }
 
-template <typename Source>
-bool readTable(Source& source, const TableHandler& onTable, const RowHandler& onRow) {
-    Reader<Source> reader(source);
-    uint16_t tag = reader.template get<uint16_t>();
-    if (tag != TableTag) {
-        if (isScalarTag(tag))
-            return false;
-        raise(ErrorNumber::InvalidFileFormat);
-    }
-    uint16_t dimensions = reader.template get<uint16_t>();
-    if (dimensions < 2)
-        raise(ErrorNumber::SubscriptOutOfRange);
-    if (dimensions > 2)
-        raise(ErrorNumber::InvalidFileFormat);
-    uint32_t columns = reader.template get<uint32_t>();
-    int32_t columnsLowerBound = reader.template get<int32_t>();
-    uint32_t rows = reader.template get<uint32_t>();
-    int32_t rowsLowerBound = reader.template get<int32_t>();
-    if (columnsLowerBound != 0 || rowsLowerBound != 0 || columns == 0 || columns > MaxColumns || rows == 0)
-        raise(ErrorNumber::InvalidFileFormat);
-    // Every cell takes at least its two-byte tag (the product fits 64 bits).
-    if (uint64_t{columns} * rows > reader.left() / 2)
-        raise(ErrorNumber::InputPastEndOfFile);
-
-    onTable(static_cast<int32_t>(columns), rows);
-    std::vector<Variant> row(columns);
-    for (uint32_t r = 0; r < rows; ++r) {
-        for (Variant& cell : row)
-            reader.getCell(cell);
-        onRow(row);
-    }
-    return true;
-}
-
 } // namespace
+
+// The bytes of a store file, handed out in order: from memory, or read from
+// a stream as they are needed, in large pieces (most cells are a few bytes
+// each).
+class TableReader::Source {
+public:
+    explicit Source(std::string_view bytes)
+        : next_(bytes.data()), end_(bytes.data() + bytes.size()), left_(bytes.size()) {}
+    Source(std::istream& in, uint64_t size) : left_(size), in_(&in), unread_(size), buffer_(BufferSize, '\0') {
+        next_ = end_ = buffer_.data();
+    }
+
+    uint64_t left() const { return left_; }
+
+    void need(uint64_t count) const {
+        if (count > left_)
+            raise(ErrorNumber::InputPastEndOfFile);
+    }
+
+    // The next `count` bytes (at most left() and DirectTextSize), valid until the
+    // next call.
+    const char* take(size_t count) {
+        if (static_cast<size_t>(end_ - next_) < count)
+            refill();
+        const char* at = next_;
+        next_ += count;
+        left_ -= count;
+        return at;
+    }
+
+    // At most left() bytes; what is not buffered goes straight to its place.
+    void copyTo(char* into, size_t count) {
+        const size_t buffered = std::min(count, static_cast<size_t>(end_ - next_));
+        std::memcpy(into, take(buffered), buffered);
+        if (count > buffered) {
+            readExactly(into + buffered, count - buffered);
+            left_ -= count - buffered;
+        }
+    }
+
+    template <typename T>
+    T get() {
+        static_assert(std::is_integral_v<T>);
+        need(sizeof(T));
+        std::make_unsigned_t<T> bits;
+        std::memcpy(&bits, take(sizeof(T)), sizeof(T));
+        return static_cast<T>(inFileOrder(bits));
+    }
+
+    void getCell(Variant& cell) {
+        switch (static_cast<Type>(get<uint16_t>())) {
+        case Type::Empty: cell = Variant(); return;
+        case Type::Null: cell = Variant(Null{}); return;
+        case Type::Integer: cell = get<int16_t>(); return;
+        case Type::Long: cell = get<int32_t>(); return;
+        case Type::Byte: cell = get<uint8_t>(); return;
+        case Type::Single: cell = std::bit_cast<float>(get<uint32_t>()); return;
+        case Type::Double: cell = std::bit_cast<double>(get<uint64_t>()); return;
+        case Type::Currency: cell = Currency{get<int64_t>()}; return;
+        case Type::Date: cell = Date{std::bit_cast<double>(get<uint64_t>())}; return;
+        case Type::Boolean: cell = get<uint16_t>() != 0; return;
+        case Type::String: {
+            uint32_t length = get<uint16_t>();
+            if (length == LongTextMarker)
+                length = get<uint32_t>();
+            need(length);
+            if (length < DirectTextSize) {
+                cell.assignText(std::string_view(take(length), length));
+            } else {
+                std::string text(length, '\0');
+                copyTo(text.data(), length);
+                cell = std::move(text);
+            }
+            return;
+        }
+        case Type::Object: break;
+        }
+        raise(ErrorNumber::InvalidFileFormat);
+    }
+
+private:
+    static constexpr size_t BufferSize = 64 * 1024;
+    static_assert(DirectTextSize <= BufferSize);
+
+    // Moves the bytes not yet taken to the front of the buffer and fills the
+    // rest. Bytes in memory are all there: what they lack, left() refuses.
+    void refill() {
+        const size_t kept = static_cast<size_t>(end_ - next_);
+        std::memmove(buffer_.data(), next_, kept);
+        const size_t more = static_cast<size_t>(std::min<uint64_t>(BufferSize - kept, unread_));
+        readExactly(buffer_.data() + kept, more);
+        next_ = buffer_.data();
+        end_ = next_ + kept + more;
+    }
+
+    void readExactly(char* into, size_t count) {
+        in_->read(into, static_cast<std::streamsize>(count));
+        if (static_cast<size_t>(in_->gcount()) != count) // the file shrank while being read
+            raise(ErrorNumber::InputPastEndOfFile);
+        unread_ -= count;
+    }
+
+    const char* next_;
+    const char* end_;
+    uint64_t left_; // not yet handed out
+    std::istream* in_ = nullptr;
+    uint64_t unread_ = 0; // not yet read from the stream
+    std::string buffer_;
+};
 
 uint64_t fileSize(std::span<const Variant> cells) {
     uint64_t total = 2 + 2 + 8 + 8;
@@ -314,14 +301,67 @@ std::string write(std::span<const Variant> cells, size_t columns) {
     return bytes;
 }
 
+TableReader::TableReader(std::string_view bytes) : source_(std::make_unique<Source>(bytes)) { readHead(); }
+
+TableReader::TableReader(std::istream& in, uint64_t size) : source_(std::make_unique<Source>(in, size)) { readHead(); }
+
+TableReader::~TableReader() = default;
+
+void TableReader::readHead() {
+    Source& source = *source_;
+    uint16_t tag = source.get<uint16_t>();
+    if (tag != TableTag) {
+        if (isScalarTag(tag))
+            return;
+        raise(ErrorNumber::InvalidFileFormat);
+    }
+    uint16_t dimensions = source.get<uint16_t>();
+    if (dimensions < 2)
+        raise(ErrorNumber::SubscriptOutOfRange);
+    if (dimensions > 2)
+        raise(ErrorNumber::InvalidFileFormat);
+    uint32_t columns = source.get<uint32_t>();
+    int32_t columnsLowerBound = source.get<int32_t>();
+    uint32_t rows = source.get<uint32_t>();
+    int32_t rowsLowerBound = source.get<int32_t>();
+    if (columnsLowerBound != 0 || rowsLowerBound != 0 || columns == 0 || columns > MaxColumns || rows == 0)
+        raise(ErrorNumber::InvalidFileFormat);
+    // Every cell takes at least its two-byte tag (the product fits 64 bits).
+    if (uint64_t{columns} * rows > source.left() / 2)
+        raise(ErrorNumber::InputPastEndOfFile);
+    columns_ = static_cast<int32_t>(columns);
+    rows_ = rows;
+}
+
+void TableReader::readRow(Variant* cells) {
+    for (int32_t c = 0; c < columns_; ++c)
+        source_->getCell(cells[c]);
+}
+
+namespace {
+
+bool readTable(TableReader& table, const TableHandler& onTable, const RowHandler& onRow) {
+    if (!table.isTable())
+        return false;
+    onTable(table.columns(), table.rows());
+    std::vector<Variant> row(static_cast<size_t>(table.columns()));
+    for (uint32_t r = 0; r < table.rows(); ++r) {
+        table.readRow(row.data());
+        onRow(row);
+    }
+    return true;
+}
+
+} // namespace
+
 bool read(std::string_view bytes, const TableHandler& onTable, const RowHandler& onRow) {
-    MemorySource source(bytes);
-    return readTable(source, onTable, onRow);
+    TableReader table(bytes);
+    return readTable(table, onTable, onRow);
 }
 
 bool read(std::istream& in, uint64_t size, const TableHandler& onTable, const RowHandler& onRow) {
-    StreamSource source(in, size);
-    return readTable(source, onTable, onRow);
+    TableReader table(in, size);
+    return readTable(table, onTable, onRow);
 }
 
 } // namespace storefile

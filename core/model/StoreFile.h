@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,24 +41,52 @@ void write(std::span<const core::Variant> cells, size_t columns, const ChunkHand
 // The whole file in memory.
 std::string write(std::span<const core::Variant> cells, size_t columns);
 
-// The table's size, the name column included; rows * columns cells follow,
-// each taking at least two bytes of the file.
+// Reads the value at the start of the bytes (bytes after it are ignored),
+// a row at a time into cells the caller holds, so that a table is read
+// straight into its place.
+// The constructor reads the head: a lone value that is no table gives
+// isTable() false. A damaged table raises RunTimeError: Subscript out of
+// range for fewer than two dimensions, Invalid file format for more, for a
+// lower bound other than 0, an empty dimension, more than MaxColumns columns
+// or an unknown type tag, Input past end of file when a count needs more
+// bytes than are left. Every count is checked against the bytes left before
+// anything is allocated for it.
+class TableReader {
+public:
+    explicit TableReader(std::string_view bytes);
+    // The same from a stream that holds `size` bytes from its position on; a
+    // stream that ends early raises Input past end of file.
+    TableReader(std::istream& in, uint64_t size);
+    ~TableReader();
+    TableReader(const TableReader&) = delete;
+    TableReader& operator=(const TableReader&) = delete;
+
+    bool isTable() const { return columns_ > 0; }
+    // The table's size, the name column included; rows * columns cells
+    // follow, each taking at least two bytes of the file.
+    int32_t columns() const { return columns_; }
+    uint32_t rows() const { return rows_; }
+
+    // Reads the next row (at most rows() of them, in file order) over the
+    // columns() cells from `cells` on.
+    void readRow(core::Variant* cells);
+
+private:
+    class Source;
+    void readHead();
+
+    std::unique_ptr<Source> source_;
+    int32_t columns_ = 0;
+    uint32_t rows_ = 0;
+};
+
+// Reading a whole table: onTable gets its size, then onRow each row in file
+// order (the row may be moved from; it is refilled for the next). True for a
+// table, false for a lone value that is no table; damage raises as
+// TableReader does.
 using TableHandler = std::function<void(int32_t columns, uint32_t rows)>;
 using RowHandler = std::function<void(std::vector<core::Variant>& row)>;
-
-// Reads the value at the start of the bytes; bytes after it are ignored.
-// For a table: calls onTable with its size, then onRow for each row in file
-// order (the row may be moved from; it is refilled for the next), and
-// returns true. A lone value that is no table gives false.
-// A damaged table raises RunTimeError: Subscript out of range for fewer than
-// two dimensions, Invalid file format for more, for a lower bound other than
-// 0, an empty dimension, more than MaxColumns columns or an unknown type tag,
-// Input past end of file when a count needs more bytes than are left. Every
-// count is checked against the bytes left before anything is allocated for
-// it.
 bool read(std::string_view bytes, const TableHandler& onTable, const RowHandler& onRow);
-// The same from a stream that holds `size` bytes from its position on; a
-// stream that ends early raises Input past end of file.
 bool read(std::istream& in, uint64_t size, const TableHandler& onTable, const RowHandler& onRow);
 
 } // namespace storefile

@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace storekey {
@@ -108,10 +109,10 @@ std::string lowerCase(std::string_view text) {
 
 namespace {
 
+// Goes on from a byte position where as many characters lie before it.
 template <typename Out>
-void buildKey(std::string_view trimmedName, Out& key) {
-    size_t position = 0;
-    for (size_t characters = 0; position < trimmedName.size() && characters < KeyCharacters; ++characters)
+void buildKey(std::string_view trimmedName, Out& key, size_t position = 0) {
+    for (size_t characters = position; position < trimmedName.size() && characters < KeyCharacters; ++characters)
         position += appendLowered(key, trimmedName, position);
     while (key.size() > 0 && key.back() == ' ')
         key.pop_back();
@@ -124,7 +125,40 @@ void makeKey(std::string_view trimmedName, std::string& key) {
     buildKey(trimmedName, key);
 }
 
-Key::Key(std::string_view trimmedName) { buildKey(trimmedName, *this); }
+namespace {
+
+constexpr uint64_t EachByte = 0x0101010101010101;
+
+// Eight ASCII bytes lower-cased at once, all in one word; false, writing
+// nothing, when one of them is no ASCII.
+bool lowerEightAscii(const char* from, char* to) {
+    uint64_t bytes;
+    std::memcpy(&bytes, from, 8);
+    if (bytes & EachByte * 0x80)
+        return false;
+    // With no byte above 0x7F nothing carries into the next byte: each sum's
+    // high bit tells whether its byte lies beyond 'Z', or from 'A' on.
+    const uint64_t beyondZ = bytes + EachByte * (0x7F - 'Z');
+    const uint64_t fromA = bytes + EachByte * (0x80 - 'A');
+    const uint64_t capitals = fromA & ~beyondZ & EachByte * 0x80;
+    bytes |= capitals >> 2; // 0x20 on each capital
+    std::memcpy(to, &bytes, 8);
+    return true;
+}
+
+} // namespace
+
+Key::Key(std::string_view trimmedName) {
+    // Most names are ASCII, a byte a character: lower-cased without decoding.
+    const size_t ascii = std::min(trimmedName.size(), KeyCharacters);
+    size_t length = 0;
+    while (length + 8 <= ascii && lowerEightAscii(trimmedName.data() + length, bytes_ + length))
+        length += 8;
+    for (; length < ascii && static_cast<unsigned char>(trimmedName[length]) < 0x80; ++length)
+        bytes_[length] = asciiLower(static_cast<unsigned char>(trimmedName[length]));
+    size_ = length;
+    buildKey(trimmedName, *this, length);
+}
 
 int compareKeys(std::string_view a, std::string_view b) {
     const size_t common = std::min(a.size(), b.size());

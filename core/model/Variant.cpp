@@ -165,23 +165,6 @@ int16_t roundToInteger(double value) {
     return static_cast<int16_t>(rounded);
 }
 
-Variant::Type Variant::type() const {
-    switch (value_.index()) {
-    case 0: return Type::Empty;
-    case 1: return Type::Null;
-    case 2: return Type::Integer;
-    case 3: return Type::Long;
-    case 4: return Type::Byte;
-    case 5: return Type::Single;
-    case 6: return Type::Double;
-    case 7: return Type::Currency;
-    case 8: return Type::Date;
-    case 9: return Type::Boolean;
-    case 10: return Type::String;
-    default: return Type::Object;
-    }
-}
-
 bool Variant::isNumeric() const {
     switch (type()) {
     case Type::Integer:
@@ -284,6 +267,13 @@ const std::string& Variant::text() const {
     if (auto v = get<std::string>())
         return *v;
     raise(ErrorNumber::TypeMismatch);
+}
+
+void Variant::assignText(std::string_view bytes) {
+    if (auto* text = std::get_if<std::string>(&value_))
+        text->assign(bytes);
+    else
+        value_.emplace<std::string>(std::string(bytes)); // moved in place, not through a temporary variant
 }
 
 const ObjectRef& Variant::object() const {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 // The values of every type that documents, settings and stores hold.
@@ -68,7 +71,15 @@ public:
     Variant(const char* v) : value_(std::string(v)) {}
     Variant(ObjectRef v) : value_(std::move(v)) {}
 
-    Type type() const;
+    Type type() const {
+        // In the order of value_'s alternatives; a value left valueless by a
+        // failed assignment counts as an object reference, as before.
+        constexpr Type byIndex[] = {Type::Empty, Type::Null,    Type::Integer, Type::Long,
+                                    Type::Byte,  Type::Single,  Type::Double,  Type::Currency,
+                                    Type::Date,  Type::Boolean, Type::String};
+        const size_t index = value_.index();
+        return index < std::size(byIndex) ? byIndex[index] : Type::Object;
+    }
     bool isEmpty() const { return type() == Type::Empty; }
     bool isNull() const { return type() == Type::Null; }
     bool isObject() const { return type() == Type::Object; }
@@ -85,6 +96,9 @@ public:
 
     // Direct access; Type mismatch when the value holds another type.
     const std::string& text() const;
+    // Makes the value a text of these bytes, reusing the room of the text it
+    // holds: reading many small texts in a row allocates nothing for them.
+    void assignText(std::string_view bytes);
     const ObjectRef& object() const;
 
     template <typename T>

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/RunTimeError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -263,15 +264,41 @@ void clsMemMan::appendNamedRow(SortedKeyIndex::Batch& batch, std::span<Variant> 
     if (source[0].isEmpty())
         return;
     Variant* cells = row(newRow());
-    Variant& name = cells[0];
-    name = std::move(source[0]); // most names are texts already trimmed: nothing to copy
+    for (size_t c = 0; c < width(); ++c)
+        cells[c] = std::move(source[c]);
+    keyAppendedRow(batch, cells[0]);
+}
+
+void clsMemMan::appendRowsOf(storefile::TableReader& table, SortedKeyIndex::Batch& batch) {
+    // Rows are given their places some thousands at a time, not one by one;
+    // a freed row gives its place to the next row.
+    constexpr size_t RowsAtATime = 4096;
+    size_t r = static_cast<size_t>(rowCount_ + 1);
+    for (uint32_t i = 0; i < table.rows(); ++i) {
+        if ((r + 1) * width() > cells_.size())
+            cells_.resize((r + std::min<size_t>(RowsAtATime, table.rows() - i)) * width());
+        Variant* cells = row(static_cast<int32_t>(r));
+        table.readRow(cells);
+        if (!cells[0].isEmpty()) {
+            keyAppendedRow(batch, cells[0]);
+            ++r;
+        }
+    }
+    rowCount_ = static_cast<int32_t>(r) - 1;
+    // What freed rows at the end left behind belongs to no row.
+    cells_.resize(std::max<size_t>(r, 1) * width());
+    if (r == 0)
+        std::fill(cells_.begin(), cells_.end(), Variant());
+}
+
+// The name of the row just appended: most names are texts already trimmed,
+// with nothing to copy.
+void clsMemMan::keyAppendedRow(SortedKeyIndex::Batch& batch, Variant& name) {
     if (!name.isString())
         name = name.toString();
     if (const std::string_view trimmed = storekey::trimSpaces(name.text()); trimmed.size() != name.text().size())
         name = std::string(trimmed);
     index_.addKey(batch, storekey::Key(name.text()));
-    for (size_t c = 1; c < width(); ++c)
-        cells[c] = std::move(source[c]);
     isDirty_ = true;
 }
 
@@ -340,16 +367,16 @@ bool clsMemMan::Restore(const std::string& strName) {
         std::ifstream in(strName, std::ios::binary); // reading only: read-only documents open too
         if (!in)
             throw fileAccessError(std::strerror(errno));
-        SortedKeyIndex::Batch batch;
-        const auto makeTable = [&](int32_t columns, uint32_t rows) {
-            Columns(columns - 1);
-            // Room for every row at once: a table grown row by row would
-            // now and then hold its old and its new copy together.
-            cells_.reserve(size_t{rows} * width());
-            batch.reserve(rows);
-        };
-        if (!storefile::read(in, size, makeTable, [&](std::vector<Variant>& cells) { appendNamedRow(batch, cells); }))
+        storefile::TableReader table(in, size);
+        if (!table.isTable())
             return false;
+        Columns(table.columns() - 1);
+        // Room for every row at once: a table grown row by row would now and
+        // then hold its old and its new copy together.
+        cells_.reserve(size_t{table.rows()} * width());
+        SortedKeyIndex::Batch batch;
+        batch.reserve(table.rows());
+        appendRowsOf(table, batch);
         indexAppendedRows(std::move(batch));
         return true;
     });

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace storefile {
+class TableReader;
+}
+
 // The keyed store: a table of named entries, each holding Columns() values
 // of any type, walked in name order by position 0..VariableCount() and saved
 // to and read from a store file as a whole.
@@ -112,6 +116,9 @@ private:
     // Filling a whole store from a table of rows: each row appended in
     // order, then all indexed at once, sorting a single time.
     void appendNamedRow(SortedKeyIndex::Batch& batch, std::span<core::Variant> source);
+    // The same for the rows of a store file, read straight into their place.
+    void appendRowsOf(storefile::TableReader& table, SortedKeyIndex::Batch& batch);
+    void keyAppendedRow(SortedKeyIndex::Batch& batch, core::Variant& name);
     void indexAppendedRows(SortedKeyIndex::Batch batch);
 
     int32_t columns_ = 0;
