@@ -215,63 +215,57 @@ uint64_t eightBytesFrom(std::string_view key, size_t from) {
     return value << (8 * (8 - count)) | Spaces >> (8 * count);
 }
 
-// Replaces the entries' eight bytes with smaller numbers that order and
-// match the entries as the bytes did: each byte becomes its rank among the
-// values its place takes, and the ranks of the eight places make one number
-// in mixed radix. Keys that differ in a few digits ("tile 1" to
-// "tile 99999") need 18 bits so, not 40. Returns the bits the numbers need.
+// Sorts entries by their eight bytes, left packed to smaller numbers that
+// order and match the entries as the bytes did: each byte becomes its rank
+// among the values its place takes, and the ranks of the places make one
+// number in mixed radix (keys that differ in a few digits, "tile 1" to
+// "tile 99999", need 18 bits so, not 40). The numbers are then sorted a
+// digit of 11 bits at a time from the lowest, skipping digits in which all
+// entries agree.
 template <typename Entries>
-unsigned packEightBytes(Entries& entries) {
-    // Only the places where the entries differ are counted.
+void sortByEightBytes(Entries& entries) {
+    // Only the places where the entries differ count.
     uint64_t all = ~uint64_t{0}, any = 0;
     for (const auto& entry : entries) {
         all &= entry.eightBytes;
         any |= entry.eightBytes;
     }
-    std::array<size_t, 8> differing;
-    size_t differingCount = 0;
-    for (size_t byte = 0; byte < 8; ++byte)
+    std::array<unsigned, 8> shifts; // of the differing places
+    size_t places = 0;
+    for (unsigned byte = 0; byte < 8; ++byte)
         if (((all ^ any) >> (8 * byte)) & 0xFF)
-            differing[differingCount++] = byte;
-    std::array<std::array<uint32_t, 256>, 8> counts{};
+            shifts[places++] = 8 * byte;
+    std::array<std::array<uint32_t, 256>, 8> seen{};
     for (const auto& entry : entries)
-        for (size_t i = 0; i < differingCount; ++i)
-            ++counts[differing[i]][(entry.eightBytes >> (8 * differing[i])) & 0xFF];
-    // A byte's rank times the number of ways the places after it can go.
+        for (size_t place = 0; place < places; ++place)
+            ++seen[place][(entry.eightBytes >> shifts[place]) & 0xFF];
+    // A byte's rank times the number of ways the places below it can go.
     std::array<std::array<uint64_t, 256>, 8> weighted{};
     unsigned __int128 ways = 1; // at most 2^64
-    for (size_t i = 0; i < differingCount; ++i) {
+    for (size_t place = 0; place < places; ++place) {
         uint64_t rank = 0;
         for (size_t value = 0; value < 256; ++value)
-            if (counts[differing[i]][value] != 0)
-                weighted[i][value] = static_cast<uint64_t>(rank++ * ways);
+            if (seen[place][value] != 0)
+                weighted[place][value] = static_cast<uint64_t>(rank++ * ways);
         ways *= rank;
     }
-    for (auto& entry : entries) {
-        uint64_t packed = 0;
-        for (size_t i = 0; i < differingCount; ++i)
-            packed += weighted[i][(entry.eightBytes >> (8 * differing[i])) & 0xFF];
-        entry.eightBytes = packed;
-    }
-    return static_cast<unsigned>(std::bit_width(static_cast<uint64_t>(ways - 1)));
-}
 
-// Sorts entries by their eight bytes, packed first, then a digit of 11
-// bits at a time from the lowest, skipping digits in which all entries
-// agree. The eight bytes are left packed: they still order and match the
-// entries.
-template <typename Entries>
-void sortByEightBytes(Entries& entries) {
     constexpr unsigned DigitBits = 11;
     constexpr size_t DigitValues = size_t{1} << DigitBits;
-    const unsigned digits = (packEightBytes(entries) + DigitBits - 1) / DigitBits;
-    std::vector<std::array<uint32_t, DigitValues>> counts(digits);
     const auto digitOf = [](uint64_t packed, unsigned digit) {
         return static_cast<size_t>(packed >> (DigitBits * digit)) & (DigitValues - 1);
     };
-    for (const auto& entry : entries)
+    const unsigned digits =
+        (static_cast<unsigned>(std::bit_width(static_cast<uint64_t>(ways - 1))) + DigitBits - 1) / DigitBits;
+    std::vector<std::array<uint32_t, DigitValues>> counts(digits);
+    for (auto& entry : entries) {
+        uint64_t packed = 0;
+        for (size_t place = 0; place < places; ++place)
+            packed += weighted[place][(entry.eightBytes >> shifts[place]) & 0xFF];
+        entry.eightBytes = packed;
         for (unsigned digit = 0; digit < digits; ++digit)
-            ++counts[digit][digitOf(entry.eightBytes, digit)];
+            ++counts[digit][digitOf(packed, digit)];
+    }
     Entries sorted(entries.size());
     for (unsigned digit = 0; digit < digits; ++digit) {
         std::array<uint32_t, DigitValues>& count = counts[digit];

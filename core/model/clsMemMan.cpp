@@ -296,9 +296,12 @@ void clsMemMan::appendRowsOf(storefile::TableReader& table, SortedKeyIndex::Batc
 void clsMemMan::keyAppendedRow(SortedKeyIndex::Batch& batch, Variant& name) {
     if (!name.isString())
         name = name.toString();
-    if (const std::string_view trimmed = storekey::trimSpaces(name.text()); trimmed.size() != name.text().size())
+    std::string_view text = *name.get<std::string>();
+    if (const std::string_view trimmed = storekey::trimSpaces(text); trimmed.size() != text.size()) {
         name = std::string(trimmed);
-    index_.addKey(batch, storekey::Key(name.text()));
+        text = *name.get<std::string>();
+    }
+    index_.addKey(batch, storekey::Key(text));
     isDirty_ = true;
 }
 
