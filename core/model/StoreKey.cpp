@@ -92,6 +92,8 @@ Utf8Char nextUtf8Char(std::string_view text, size_t position) {
 }
 
 std::string_view trimSpaces(std::string_view text) {
+    if (!text.empty() && text.front() != ' ' && text.back() != ' ')
+        return text; // most names
     size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return {};
