@@ -23,7 +23,10 @@ constexpr uint16_t LongTextMarker = 0xFFFF;
 // Texts at least this long go to the output as they are, not through the
 // staging buffer, and are read straight into their place.
 constexpr size_t DirectTextSize = 4096;
-constexpr size_t StagingSize = 64 * 1024;
+// The small pieces go out in chunks of this much (less for a smaller file):
+// each chunk is a write to the disk.
+constexpr size_t SmallestStaging = 64 * 1024;
+constexpr size_t LargestStaging = 1024 * 1024;
 
 [[noreturn]] void raise(ErrorNumber number) { throw RunTimeError(number); }
 
@@ -68,7 +71,8 @@ uint64_t encodedSize(const Variant& cell) {
 // Collects the small pieces of the file and hands them on in large chunks.
 class Writer {
 public:
-    explicit Writer(const ChunkHandler& out) : out_(out), staging_(StagingSize, '\0') {}
+    Writer(const ChunkHandler& out, uint64_t fileSize)
+        : out_(out), staging_(std::clamp<uint64_t>(fileSize, SmallestStaging, LargestStaging), '\0') {}
 
     template <typename T>
     void put(T value) {
@@ -281,8 +285,8 @@ uint64_t fileSize(std::span<const Variant> cells) {
 }
 
 void write(std::span<const Variant> cells, size_t columns, const ChunkHandler& out) {
-    fileSize(cells); // refuses object references before anything is handed over
-    Writer writer(out);
+    // Refuses object references before anything is handed over.
+    Writer writer(out, fileSize(cells));
     writer.put(TableTag);
     writer.put(uint16_t{2});
     writer.put(static_cast<uint32_t>(columns));

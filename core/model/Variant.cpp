@@ -269,13 +269,6 @@ const std::string& Variant::text() const {
     raise(ErrorNumber::TypeMismatch);
 }
 
-void Variant::assignText(std::string_view bytes) {
-    if (auto* text = std::get_if<std::string>(&value_))
-        text->assign(bytes);
-    else
-        value_.emplace<std::string>(std::string(bytes)); // moved in place, not through a temporary variant
-}
-
 const ObjectRef& Variant::object() const {
     if (auto v = get<ObjectRef>())
         return *v;

@@ -98,7 +98,14 @@ public:
     const std::string& text() const;
     // Makes the value a text of these bytes, reusing the room of the text it
     // holds: reading many small texts in a row allocates nothing for them.
-    void assignText(std::string_view bytes);
+    void assignText(std::string_view bytes) {
+        if (auto* text = std::get_if<std::string>(&value_))
+            text->assign(bytes);
+        else if (value_.index() == 0) // empty: nothing to destroy, so the text is made in its place
+            std::construct_at(&value_, std::in_place_type<std::string>, bytes);
+        else
+            value_.emplace<std::string>(std::string(bytes)); // moved in place, not through a temporary variant
+    }
     const ObjectRef& object() const;
 
     template <typename T>
