@@ -346,15 +346,12 @@ void AddTilesModel(benchmark::State& state) {
         setFirstAndLast(state, times);
     }
 }
-BENCHMARK(AddTilesModel)->Arg(1600)->Arg(6400)->Arg(25600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(AddTiles)
-    ->Arg(1600)
-    ->Arg(6400)
-    ->Arg(25600)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
+// The growing tile counts the mosaic is timed at, once each.
+void tileCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(1600)->Arg(6400)->Arg(25600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+BENCHMARK(AddTilesModel)->Apply(tileCounts);
+BENCHMARK(AddTiles)->Apply(tileCounts)->Repetitions(3);
 
 const std::string& tilesDocument(int count) {
     static std::map<int, std::string> files;
@@ -395,14 +392,7 @@ void OpenTiles(benchmark::State& state) {
         state.counters["last1000_s"] = timeAt.rbegin()->second - from(last - CountedTiles);
     }
 }
-BENCHMARK(OpenTiles)
-    ->Arg(1600)
-    ->Arg(6400)
-    ->Arg(25600)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
+BENCHMARK(OpenTiles)->Apply(tileCounts)->Repetitions(3);
 
 // ---- Memory of a tile
 
