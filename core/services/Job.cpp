@@ -6,11 +6,13 @@ namespace {
 
 class InlineSteps final : public JobSteps {
 public:
-    explicit InlineSteps(int first) : JobSteps(first) {}
+    explicit InlineSteps(int first) : JobSteps(first, never_) {}
 
 private:
-    bool stopAsked() const override { return false; }
     void begun(int) override {}
+
+    // Nothing stops work run in place but the work itself.
+    const std::atomic<bool> never_ = false;
 };
 
 } // namespace

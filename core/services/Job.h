@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -30,21 +31,24 @@ public:
     }
     // Throws JobCancelled when the job is to stop, without moving on.
     void Check() const {
-        if (stopAsked())
+        if (stop_.load(std::memory_order_relaxed))
             throw JobCancelled{};
     }
+    // Set once the job is to stop: a long call inside one step (an image
+    // server's) may watch it to stop part-way.
+    const std::atomic<bool>& StopFlag() const { return stop_; }
 
 protected:
-    explicit JobSteps(int first) : step_(first) {}
+    JobSteps(int first, const std::atomic<bool>& stop) : step_(first), stop_(stop) {}
     JobSteps(const JobSteps&) = delete;
     JobSteps& operator=(const JobSteps&) = delete;
     ~JobSteps() = default;
 
 private:
-    virtual bool stopAsked() const = 0;
     virtual void begun(int step) = 0;
 
     int step_;
+    const std::atomic<bool>& stop_;
 };
 
 struct Job {

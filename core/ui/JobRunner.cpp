@@ -48,10 +48,9 @@ bool isInput(QEvent::Type type) {
 
 class JobRunner::WorkerSteps final : public JobSteps {
 public:
-    WorkerSteps(JobRunner& runner, int first) : JobSteps(first), runner_(runner) {}
+    WorkerSteps(JobRunner& runner, int first) : JobSteps(first, runner.cancel_), runner_(runner) {}
 
 private:
-    bool stopAsked() const override { return runner_.stopAsked(); }
     void begun(int step) override { runner_.beginStep(step); }
 
     JobRunner& runner_;

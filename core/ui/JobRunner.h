@@ -69,7 +69,6 @@ protected:
 private:
     // The worker's steps of the running job.
     class WorkerSteps;
-    bool stopAsked() const { return cancel_.load(); }
     // From the worker: the step begins; the GUI thread shows its text.
     void beginStep(int step);
     // On the GUI thread: the texts of the steps begun since the last look;
