@@ -89,6 +89,22 @@ void Presentation::makeControls() {
     connectSettings();
 }
 
+int16_t Presentation::checkValueOf(Qt::CheckState state) {
+    switch (state) {
+    case Qt::Checked: return artwork::CheckValue::Ticked;
+    case Qt::PartiallyChecked: return artwork::CheckValue::Grey;
+    default: return artwork::CheckValue::Unticked;
+    }
+}
+
+Qt::CheckState Presentation::checkStateOf(int16_t value) {
+    switch (value) {
+    case artwork::CheckValue::Ticked: return Qt::Checked;
+    case artwork::CheckValue::Grey: return Qt::PartiallyChecked;
+    default: return Qt::Unchecked;
+    }
+}
+
 void Presentation::connectSettings() {
     using artwork::PresentationValues;
     checkBoxes_ = {{&PresentationValues::bold, chkBold},
@@ -117,7 +133,7 @@ void Presentation::connectSettings() {
     for (const auto& [setting, box] : checkBoxes_)
         connect(box, &QCheckBox::stateChanged, this, [this, setting, box] {
             if (!showing_)
-                model_.setNumber(setting, static_cast<int16_t>(box->checkState()));
+                model_.setNumber(setting, checkValueOf(box->checkState()));
         });
     for (const auto& [setting, slider] : sliders_)
         connect(slider, &Zbslider::Change, this, [this, setting, slider] {

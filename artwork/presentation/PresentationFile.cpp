@@ -75,7 +75,7 @@ void Presentation::showSettings() {
     cmbFont->setCurrentIndex(
         cmbFont->findText(QString::fromStdString(settings.fontName), Qt::MatchExactly | Qt::MatchCaseSensitive));
     for (const auto& [setting, box] : checkBoxes_)
-        box->setCheckState(static_cast<Qt::CheckState>(settings.*setting));
+        box->setCheckState(checkStateOf(settings.*setting));
     // The model keeps every number in its slider's range.
     for (const auto& [setting, slider] : sliders_)
         slider->setValue(settings.*setting);

@@ -51,7 +51,7 @@ void changeEverything(Presentation& page) {
     control<QLineEdit>(page, "txtCaption").setText("Harbour at dusk");
     control<QComboBox>(page, "cmbFont").setCurrentText("DejaVu Sans");
     control<QCheckBox>(page, "chkBold").setCheckState(Qt::Checked);
-    control<QCheckBox>(page, "chkItalic").setCheckState(Qt::PartiallyChecked);
+    control<QCheckBox>(page, "chkItalic").setCheckState(Qt::Checked);
     control<QCheckBox>(page, "chkShadow").setCheckState(Qt::Checked);
     control<QComboBox>(page, "cmbShadowDirection").setCurrentIndex(6);
     control<PresentationColorButton>(page, "cmdCaptionColor").setColor(0x010203);
@@ -122,7 +122,7 @@ TEST_F(PresentationTest, TheControlsEditsAreTheModelsAndSavingChangesNoControl) 
     const artwork::PresentationValues& settings = page->Model().Settings();
     EXPECT_EQ(settings.caption, "Harbour at dusk");
     EXPECT_EQ(settings.fontName, "DejaVu Sans");
-    EXPECT_EQ(settings.italic, Qt::PartiallyChecked);
+    EXPECT_EQ(settings.italic, artwork::CheckValue::Ticked);
     EXPECT_EQ(settings.shadowDirection, 6);
     EXPECT_EQ(settings.frameColor, 0x070809);
     EXPECT_EQ(settings.height, 96);
@@ -133,6 +133,43 @@ TEST_F(PresentationTest, TheControlsEditsAreTheModelsAndSavingChangesNoControl) 
     ASSERT_TRUE(page->SavePresentation(folder.file("Harbour.vjPres")));
     EXPECT_EQ(shownOn(*page), before);
     EXPECT_EQ(page->Model().Settings().caption, "Harbour at dusk");
+}
+
+TEST_F(PresentationTest, CheckBoxesAreWrittenAndReadAsTheFileCodesThem) {
+    testsupport::TempDir folder;
+    const std::string saved = folder.file("saved.vjPres");
+    makePage();
+    page->Initialize();
+    control<QCheckBox>(*page, "chkBold").click();
+    control<QCheckBox>(*page, "chkShadow").click();
+    control<QCheckBox>(*page, "chkShadow").click();
+    ASSERT_TRUE(page->SavePresentation(saved));
+    clsMemMan store;
+    ASSERT_TRUE(store.Restore(saved));
+    std::vector<core::Variant> record(18);
+    ASSERT_TRUE(store.GetVariable("Presentation", record));
+    EXPECT_EQ(record[4], core::Variant(int16_t{1})) << "ticked";
+    EXPECT_EQ(record[5], core::Variant(int16_t{0}));
+    EXPECT_EQ(record[6], core::Variant(int16_t{0})) << "ticked and unticked again";
+
+    // 1 is ticked; 2, the file's grey, is how ticked boxes were once written.
+    artwork::PresentationValues values;
+    values.bold = 1;
+    values.italic = 2;
+    values.shadow = 0;
+    const std::string written = folder.file("written.vjPres");
+    ASSERT_TRUE(artwork::PresentationStore(values, core::Date{45000}).Cache(written));
+    makePage();
+    page->Initialize();
+    control<QCheckBox>(*page, "chkShadow").setCheckState(Qt::Checked);
+    ASSERT_TRUE(page->OpenPresentation(written));
+    for (const auto& [name, state] : {std::pair<const char*, Qt::CheckState>{"chkBold", Qt::Checked},
+                                      {"chkItalic", Qt::Checked},
+                                      {"chkShadow", Qt::Unchecked}}) {
+        EXPECT_EQ(control<QCheckBox>(*page, name).checkState(), state) << name;
+        EXPECT_FALSE(control<QCheckBox>(*page, name).isTristate()) << name << ": no grey box";
+    }
+    EXPECT_EQ(page->Model().Settings().italic, artwork::CheckValue::Ticked);
 }
 
 TEST_F(PresentationTest, FilesThatHoldNoPresentationAreRefusedAndChangeNothing) {
