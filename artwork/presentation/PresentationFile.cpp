@@ -55,7 +55,7 @@ bool Presentation::OpenPresentation(const std::string& Path) {
     // document's picture into another's file.
     const std::optional<platform::gui::Picture> framed = framedPicture(opened->source, opened->settings);
     if (!framed) {
-        roles_.status.SetStatusText("");
+        setPresentationName(model_.Name()); // the status line names the document on show again
         services_.reportError(NotAValidPresentation, {"The stored picture cannot be framed."});
         return false;
     }

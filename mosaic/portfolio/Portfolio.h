@@ -26,7 +26,7 @@ class ZbscrollPanel;
 namespace modMain {
 class MainWindowServices;
 class JobSteps;
-}
+} // namespace modMain
 
 // The Portfolio page (page 3 of the main window): shows the portfolio model
 // (mosaic/portfolio/model), grid designs and art works collected as named
@@ -218,8 +218,9 @@ private:
     void runPopupCommand(PortfolioPopupCommand command);
 
     // OpenPortfolio's work while the window is busy: the document's items
-    // read (a job off the GUI thread), then, when they fit, put on the page.
-    enum class Loading { Loaded, TooLarge, Cancelled };
+    // read (a job off the GUI thread), then, when they fit and at least one
+    // of them can be shown, put on the page.
+    enum class Loading { Loaded, Refused, Cancelled };
     Loading loadDocument(clsMemMan& store, bool Merge, bool& failed);
     void reportFailure(int16_t Code, const std::string& reason = {});
 

@@ -206,6 +206,89 @@ TEST_F(PresentationTest, FilesThatHoldNoPresentationAreRefusedAndChangeNothing) 
     }
 }
 
+// Over a presentation opened from its file and not changed since, every
+// refused file leaves the page as it was, clean, so that nothing asks to
+// save it afterwards.
+TEST_F(PresentationTest, ARefusedFileLeavesAnOpenDocumentAsItWasAndNothingToSave) {
+    testsupport::TempDir folder;
+    const std::string open = folder.file("Harbour.vjPres");
+    makePage();
+    showChangedDocument(*page);
+    ASSERT_TRUE(page->SavePresentation(open));
+    const std::string good = testsupport::readFile(open);
+
+    const auto file = [&](const char* name, const std::string& bytes) {
+        testsupport::writeFile(folder.path() / name, bytes);
+        return folder.file(name);
+    };
+    const auto store = [&](const char* name, clsMemMan made) {
+        EXPECT_TRUE(made.Cache(folder.file(name)));
+        return folder.file(name);
+    };
+    const auto withPicture = [&](const char* name, const std::string& image) {
+        artwork::PresentationValues values;
+        values.sourceImage = image;
+        values.caption = "Not to be shown";
+        return store(name, artwork::PresentationStore(values, core::Date{45000}));
+    };
+    const auto withKind = [&](const char* name, const core::Variant& kind) {
+        clsMemMan made = artwork::PresentationStore({}, core::Date{45000});
+        std::vector<core::Variant> header(18);
+        made.GetVariable("$$Header$$", header);
+        header[0] = kind;
+        made.SetVariable("$$Header$$", header);
+        return store(name, made);
+    };
+    clsMemMan headerOnly = artwork::PresentationStore({}, core::Date{45000});
+    headerOnly.DeleteVariable("Presentation");
+    clsMemMan portfolio;
+    portfolio.Columns(5);
+    portfolio.SetVariable("$$Header$$", {"Portfolio", "1.0", core::Date{45000}, int16_t{0}, int16_t{0}});
+    portfolio.SetVariable("Rose", {testsupport::imageBytes("BMP", 8, 8, Qt::blue), "", "Rose", true, int16_t{0}});
+    const std::string bmp = testsupport::imageBytes("BMP", 12, 8, Qt::blue);
+
+    const struct {
+        const char* what;
+        std::string path;
+        bool serverRefusesFraming = false;
+    } cases[] = {
+        {"a missing file", folder.file("missing.vjPres")},
+        {"an empty file", file("empty.vjPres", "")},
+        {"bytes that are no store", file("noise.vjPres", "no store file at all")},
+        {"a store cut short", file("cut.vjPres", good.substr(0, good.size() / 2))},
+        {"a mosaic", withKind("mosaic.vjPres", "Mosaic")},
+        {"a kind in other letters", withKind("case.vjPres", "presentation")},
+        {"a kind that is no text", withKind("number.vjPres", int16_t{7})},
+        {"a portfolio", store("album.vjPres", portfolio)},
+        {"a header without its record", store("header.vjPres", headerOnly)},
+        {"image text that makes no picture", withPicture("garbage.vjPres", "not a picture at all")},
+        {"a picture cut short", withPicture("short.vjPres", bmp.substr(0, 40))},
+        {"a picture the server will not frame", withPicture("unframed.vjPres", bmp), true},
+    };
+    const Shown before = shownOn(*page);
+    const QImage shown = page->Workpicture().image();
+    for (const auto& c : cases) {
+        server->script.clear();
+        if (c.serverRefusesFraming)
+            server->script["imh03"] = "|_error_|The canvas cannot be made";
+        reported.clear();
+
+        EXPECT_FALSE(page->OpenPresentation(c.path)) << c.what;
+        ASSERT_EQ(reported.size(), 1u) << c.what;
+        EXPECT_EQ(reported[0].code, 300) << c.what;
+        EXPECT_EQ(shownOn(*page), before) << c.what;
+        EXPECT_EQ(page->Workpicture().image(), shown) << c.what;
+        EXPECT_EQ(page->PresentationName(), open) << c.what;
+        EXPECT_EQ(window.statusText, "Presentation: Harbour.vjPres") << c.what;
+        EXPECT_FALSE(page->Dirty()) << c.what;
+        EXPECT_TRUE(window.enabled) << c.what;
+        ModalDialogDriver driver(ModalDialogDriver::pressCancel);
+        EXPECT_EQ(page->PromptToSave(), modMain::SaveAnswer::DontSave) << c.what;
+        EXPECT_TRUE(driver.seen.empty()) << c.what;
+    }
+    EXPECT_EQ(testsupport::readFile(open), good) << "the open document's file is untouched";
+}
+
 TEST_F(PresentationTest, APresentationWithoutASourceRemovesTheSourceWhenOpened) {
     testsupport::TempDir folder;
     const std::string path = folder.file("empty.vjPres");
