@@ -4,6 +4,7 @@
 #include "artwork/frmWatermark.h"
 #include "artwork/presentation/Presentation.h"
 #include "artwork/presentation/PresentationColorButton.h"
+#include "imaging/FontFamilies.h"
 #include "imaging/clsZbimageThumb.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/gui/ColorValue.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -292,12 +292,7 @@ void Presentation::makePopupMenu() {
     item(sendTo, "mnuPopupSendToGrid", "Send to Grid Design...", &Presentation::SendToGrid);
 }
 
-std::vector<std::string> PresentationServices::ScreenFontFamilies() {
-    std::vector<std::string> families;
-    for (const QString& family : QFontDatabase::families())
-        families.push_back(family.toStdString());
-    return families;
-}
+std::vector<std::string> PresentationServices::ScreenFontFamilies() { return imaging::InstalledFontFamilies(); }
 
 bool PresentationServices::WriteStore(clsMemMan& store, const std::string& path) { return store.Cache(path); }
 
