@@ -214,6 +214,7 @@ private:
     void itemMouseMove(int16_t slot, int16_t Button, int16_t Shift, float X, float Y);
     void itemMouseUp(int16_t slot, int16_t Button, int16_t Shift, float X, float Y);
     void itemEditCaptionEnd(int16_t slot, bool& Cancel);
+    void itemClick(int16_t slot);
     void itemLostFocus(int16_t slot);
     void runPopupCommand(PortfolioPopupCommand command);
 
