@@ -77,6 +77,10 @@ MosaicView::MosaicView(QWidget& page, MosaicModel& model, core::ImageServer serv
     model_.Canvas().setChangeListener([this] { picMain_->update(); });
     model_.setSink(this);
 
+    MosaicReplaced();
+}
+
+void MosaicView::MosaicReplaced() {
     ParentsChanged();
     for (size_t index = 0; index < model_.TileSlots().size(); ++index)
         TileChanged(static_cast<int16_t>(index));

@@ -71,6 +71,7 @@ public:
     void ParentPanelRefresh() override;
     void CanvasPanelReset() override;
     void Repaint() override;
+    void MosaicReplaced() override;
 
 signals:
     // "Show children" wants the page's tile size slider disabled.

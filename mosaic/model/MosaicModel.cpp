@@ -352,6 +352,10 @@ void MosaicModel::PlaceShadow() {
     canvasChanged();
 }
 
+platform::gui::TwipsPerPixel MosaicModel::twips() const {
+    return handedTwips_ ? *handedTwips_ : platform::gui::screenTwipsPerPixel();
+}
+
 void MosaicModel::canvasChanged() {
     if (sink_)
         sink_->CanvasChanged();
