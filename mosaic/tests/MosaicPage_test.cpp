@@ -195,7 +195,7 @@ TEST_F(MosaicPageTest, BackColourReachesThePanelsFrameSliderAndParentsButNotTheC
 
     EXPECT_EQ(control<ShapeControl>("shpBack")->FillColor(), canvasFill);
     EXPECT_EQ(shownColour(*control<MosaicCanvas>("picMain"), {2, 2}), canvasShown);
-    EXPECT_EQ(shownColour(tileWidget(0), {2, 2}), QColor(Qt::red).rgb());
+    EXPECT_EQ(shownColour(canvas(), onTile(0, {2, 2})), QColor(Qt::red).rgb());
 }
 
 TEST_F(MosaicPageTest, TheQuestionIsAskedOnlyWhenThereAreUnsavedChanges) {
