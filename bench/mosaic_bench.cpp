@@ -837,7 +837,7 @@ int main(int argc, char** argv) {
         const auto empty = reporter.seconds.find("ProgramOpen/" + size);
         reporter.atMost("Opening " + size + " tiles over the same mosaic open, more than over an empty page",
                         over != reporter.seconds.end() && empty != reporter.seconds.end()
-                            ? std::optional(over->second - empty->second)
+                            ? std::optional((over->second - empty->second) / 1000) // timed in ms
                             : std::nullopt,
                         1, " s");
         const std::string use = "ProgramUse/" + size + "/iterations:1";

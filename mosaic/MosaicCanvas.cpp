@@ -157,7 +157,7 @@ void MosaicCanvas::paintEvent(QPaintEvent* event) {
     dirty_ = QRect();
     const QRect area = event->rect();
     QPainter painter(this);
-    painter.drawImage(area, model_.Canvas().image(), area);
+    model_.Canvas().paint(painter, area);
     const std::vector<MosaicTile>& tiles = model_.TileSlots();
     for (const int16_t index : stackedIn(area)) {
         const Shown& s = shown_[static_cast<size_t>(index)];

@@ -380,15 +380,25 @@ void MosaicModel::NewMosaic() {
 void MosaicModel::emptyPage() {
     // What deleting the parent in slot 0 as many times as there are slots
     // leaves, at once: the parents' tiles freed, slot 0 empty (its caption
-    // the last it had), the overlays hidden.
+    // the last it had), the overlays hidden; shown anew once.
     HideHighlights();
     std::unordered_map<std::string, bool> parentIds;
     for (const MosaicParent& parent : parents_)
         if (const std::string id = parent.values.Values("ID"); !id.empty())
             parentIds[id] = true;
-    for (size_t index = 0; index < tiles_.size(); ++index)
-        if (parentIds.contains(tiles_[index].ID()))
-            freeTile(static_cast<int16_t>(index));
+    tilesOf_.clear();
+    for (size_t index = 0; index < tiles_.size(); ++index) {
+        MosaicTile& tile = tiles_[index];
+        if (parentIds.contains(tile.ID())) {
+            tile.enabled = false;
+            tile.selected = false;
+            tile.visible = false;
+            tile.picture = {};
+            tile.ResetValues();
+            freeTiles_.insert(static_cast<int16_t>(index));
+        }
+        ++tilesOf_[tile.ID()];
+    }
     MosaicParent& first = parents_.front();
     const bool hadParent = first.enabled;
     parents_.resize(1);
@@ -397,9 +407,10 @@ void MosaicModel::emptyPage() {
     first.empty();
     renderings_.clear();
     indexParents();
-    parentsChanged();
-    if (sink_)
+    if (sink_) {
+        sink_->MosaicReplaced();
         sink_->ParentPanelReset();
+    }
 }
 
 void MosaicModel::setMosaicName(const std::string& name) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "mosaic/model/CanvasDrawing.h"
 #include "mosaic/model/MosaicElements.h"
 #include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicModelSink.h"
 #include "mosaic/model/MosaicServices.h"
 #include "mosaic/model/TileRenderings.h"
-#include "platform/gui/DrawSurface.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/Screen.h"
 
@@ -193,10 +193,9 @@ public:
     const std::vector<MosaicHighlight>& HighlightSlots() const { return highlights_; }
     // Tile elements from the bottom of the canvas to its top.
     const std::vector<int16_t>& TileStack() const { return stack_; }
-    // The canvas's kept drawing (the dot grid), its size the mosaic's size;
-    // coordinates in twips.
-    platform::gui::DrawSurface& Canvas() { return canvas_; }
-    const platform::gui::DrawSurface& Canvas() const { return canvas_; }
+    // The canvas's kept drawing (the dot grid), its size the mosaic's size.
+    CanvasDrawing& Canvas() { return canvas_; }
+    const CanvasDrawing& Canvas() const { return canvas_; }
     bool CanvasVisible() const { return canvasVisible_; }
     // The canvas's top-left corner in its scroll panel, which the page lays out.
     QPoint CanvasPlace() const { return canvasPlace_; }
@@ -319,7 +318,7 @@ private:
     int16_t gridSize_ = 0;
     std::string mosaicName_;
 
-    platform::gui::DrawSurface canvas_;
+    CanvasDrawing canvas_;
     QPoint canvasPlace_;
     bool canvasVisible_ = false;
     QRect shadow_;

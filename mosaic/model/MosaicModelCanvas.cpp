@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int SmallestFittedSide = 128;
-constexpr int32_t GridDotColor = 0;
 
 // Paints the picture at its own size with its top-left corner at the place,
 // cut to the drawing; pixels are copied, not blended. The common picture of
@@ -106,18 +105,10 @@ void MosaicModel::FitToChildren() {
 
 void MosaicModel::UpdateGrid() {
     canvas_.cls();
-    // A step below one pixel would never reach the edge: no grid then.
-    if (!showGrid_ || gridSize_ < 1)
-        return;
-    // One black point every GridSize pixels from the top-left pixel; points
-    // on the canvas's width or height lie just outside it.
-    const platform::gui::TwipsPerPixel screen = twips();
-    const double step = std::nearbyint(gridSize_ * double(screen.x));
-    const double right = canvas_.widthTwips() + screen.x;
-    const double bottom = canvas_.heightTwips() + screen.y;
-    for (double x = 1; x <= right; x += step)
-        for (double y = 1; y <= bottom; y += step)
-            canvas_.pset(x, y, GridDotColor);
+    // One black point every GridSize pixels from the top-left pixel; a step
+    // below one pixel would never reach the edge: no grid then.
+    if (showGrid_ && gridSize_ >= 1)
+        canvas_.drawGrid(gridSize_);
 }
 
 bool MosaicModel::HasTiles() const {
