@@ -83,6 +83,8 @@ int16_t MosaicModel::AddTile(const std::string& ID, const std::string& Values, b
 }
 
 int16_t MosaicModel::placeTile(const std::string& ID, const std::string& Values, bool Visible) {
+    // The ID may be a tile's own, which a new element moves.
+    const std::string id = ID;
     const int16_t index = freeTileElement();
     MosaicTile& tile = tiles_[static_cast<size_t>(index)];
     if (!Values.empty()) {
@@ -93,7 +95,7 @@ int16_t MosaicModel::placeTile(const std::string& ID, const std::string& Values,
     } else {
         tileCounter_ = mosaic::Advanced(tileCounter_, 1);
         frontCounter_ = mosaic::Advanced(frontCounter_, 1);
-        tile.setValues("ID", ID);
+        tile.setValues("ID", id);
         tile.setValues("UID", mosaic::SixDigits(tileCounter_));
         tile.setValues("Order", std::to_string(frontCounter_));
         tile.setValues("Top", "0");
