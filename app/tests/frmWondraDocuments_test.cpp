@@ -55,7 +55,8 @@ TEST_F(WondraDocumentsTest, NewMosaicGivesAnEmptyUntitledMosaicOfTheSizeChosen) 
     EXPECT_EQ(mosaic.MosaicHeight(), 4500);
     EXPECT_EQ(mosaic.Parents(), -1);
     EXPECT_EQ(mosaic.MosaicName(), "");
-    EXPECT_EQ(window->StatusText(), "Mosaic: (untitled)");
+    // One wording for a mosaic without a file.
+    EXPECT_EQ(window->StatusText(), "Mosaic: Untitled");
     EXPECT_TRUE(window->close());
 }
 
