@@ -20,7 +20,8 @@ JobCancelBox::JobCancelBox(QWidget* owner, std::function<void()> cancel)
     cmdCancelJob_->setObjectName("cmdCancelJob");
     cmdCancelJob_->setToolTip("Stop this work (Esc)");
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
+    // Low enough to fit on the status line.
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(cmdCancelJob_);
     connect(cmdCancelJob_, &QPushButton::clicked, this, [cancel = std::move(cancel)] { cancel(); });
 }
@@ -33,20 +34,21 @@ void JobCancelBox::showBeside(const QWidget* statusLine, const QWidget* window) 
         window = statusLine->window();
     if (window && window->isVisible()) {
         const QRect line = statusLine ? QRect(statusLine->mapToGlobal(QPoint(0, 0)), statusLine->size()) : QRect();
+        // Inside the window's own area, clear of its border.
+        const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
         const QScreen* screen = window->screen();
-        const QRect frame = window->frameGeometry();
-        move(Place(frameSize(), line, frame, screen ? screen->availableGeometry() : frame));
+        move(Place(frameSize(), line, inside, screen ? screen->availableGeometry() : inside));
     }
     show();
 }
 
-QPoint JobCancelBox::Place(QSize box, const QRect& line, const QRect& frame, const QRect& screen) {
-    QRect area = frame.intersected(screen);
+QPoint JobCancelBox::Place(QSize box, const QRect& line, const QRect& window, const QRect& screen) {
+    QRect area = window.intersected(screen);
     if (area.isEmpty())
         area = screen;
     QPoint place =
         line.isEmpty()
-            ? QPoint(frame.right() + 1 - CornerMargin - box.width(), frame.bottom() + 1 - CornerMargin - box.height())
+            ? QPoint(window.right() + 1 - CornerMargin - box.width(), window.bottom() + 1 - CornerMargin - box.height())
             : QPoint(line.right() + 1 - CornerMargin - box.width(), line.top() + (line.height() - box.height()) / 2);
     // Inside the area, its top left corner first when the box is larger.
     place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - box.width())));

@@ -23,9 +23,9 @@ public:
 
     // Where a box of that size goes, in screen coordinates: at the right end
     // of the status line and across it, or without a line (an empty one) in
-    // the bottom right corner of the window's frame; kept inside the part of
-    // the frame that is on the screen either way.
-    static QPoint Place(QSize box, const QRect& line, const QRect& frame, const QRect& screen);
+    // the bottom right corner of the window; kept inside the part of the
+    // window that is on the screen either way.
+    static QPoint Place(QSize box, const QRect& line, const QRect& window, const QRect& screen);
 
 private:
     QPushButton* cmdCancelJob_;

@@ -334,7 +334,7 @@ TEST_F(JobRunnerTest, TheCancelBoxShowsInsideTheWindowAtTheRightEndOfItsStatusLi
               JobEnd::Cancelled);
 
     const QRect line(statusLine.mapToGlobal(QPoint(0, 0)), statusLine.size());
-    EXPECT_TRUE(jobsWindow.frameGeometry().contains(box)) << "inside the window";
+    EXPECT_TRUE(QRect(jobsWindow.mapToGlobal(QPoint(0, 0)), jobsWindow.size()).contains(box)) << "inside the window";
     EXPECT_TRUE(box.intersects(line)) << "on the status line";
     EXPECT_GT(box.left(), line.center().x()) << "at its right end";
 }
@@ -344,7 +344,7 @@ TEST(JobCancelBoxPlace, TheBoxStaysOnTheScreenInsideTheWindowByTheStatusLine) {
     const QRect screen(0, 0, 1280, 1024);
     struct Case {
         const char* what;
-        QRect frame;
+        QRect window;
         QRect line; // empty: none
     };
     const Case cases[] = {
@@ -355,9 +355,9 @@ TEST(JobCancelBoxPlace, TheBoxStaysOnTheScreenInsideTheWindowByTheStatusLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QRect placed(JobCancelBox::Place(box, c.line, c.frame, screen), box);
-        EXPECT_TRUE(c.frame.intersected(screen).contains(placed));
-        EXPECT_GT(placed.bottom(), c.frame.intersected(screen).bottom() - 2 * box.height()) << "at the bottom";
-        EXPECT_GT(placed.left(), c.frame.intersected(screen).center().x()) << "on the right";
+        const QRect placed(JobCancelBox::Place(box, c.line, c.window, screen), box);
+        EXPECT_TRUE(c.window.intersected(screen).contains(placed));
+        EXPECT_GT(placed.bottom(), c.window.intersected(screen).bottom() - 2 * box.height()) << "at the bottom";
+        EXPECT_GT(placed.left(), c.window.intersected(screen).center().x()) << "on the right";
     }
 }
