@@ -49,6 +49,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTimer>
+#include <utility>
 
 using modMain::ArtWorkTab;
 using modMain::GridDesignTab;
@@ -412,6 +414,8 @@ void frmWondra::SetEnabled(bool enabled) {
     enabled_ = enabled;
     surface_->setEnabled(enabled);
     menuBar()->setEnabled(enabled);
+    if (enabled && std::exchange(closeWhenIdle_, false))
+        QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void frmWondra::SetMousePointer(int16_t pointer) {
@@ -459,6 +463,8 @@ void frmWondra::SetStatusText(const std::string& text) {
     // On the screen at once, even while the caller keeps the thread busy.
     ZbstatusBar1->repaint();
 }
+
+QWidget* frmWondra::StatusLine() const { return ZbstatusBar1; }
 
 modMain::ToolBar& frmWondra::ToolTop() { return *ToolTopBar; }
 modMain::ToolBar& frmWondra::ToolLeft() { return *ToolLeftBar; }
@@ -586,8 +592,15 @@ void frmWondra::SaveSettings() {
 }
 
 void frmWondra::closeEvent(QCloseEvent* event) {
-    // A busy window takes no input, its close box included.
-    if (!enabled_ || ended_) {
+    if (ended_) {
+        event->ignore();
+        return;
+    }
+    // Nothing closes while the window is busy: a close that comes then (one
+    // that a job held back while its caller is still busy) is asked once
+    // the busy state has ended.
+    if (!enabled_) {
+        closeWhenIdle_ = true;
         event->ignore();
         return;
     }

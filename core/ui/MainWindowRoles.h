@@ -166,6 +166,10 @@ public:
     // Shows the text at once (the line repaints before this returns); the
     // empty text clears it.
     virtual void SetStatusText(const std::string& text) = 0;
+    // The widget that shows the line, in the window the text belongs to: a
+    // running job shows its Cancel box there, and holds a close of that
+    // window until it has stopped. None when the line shows nowhere.
+    virtual QWidget* StatusLine() const { return nullptr; }
 
 protected:
     ~MainWindowStatus() = default;
