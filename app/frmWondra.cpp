@@ -96,7 +96,11 @@ frmWondra::frmWondra(Environment environment)
       help_(std::move(environment.help)), urls_(std::move(environment.urls)),
       splashFade_(std::move(environment.splashFade)), ilWatermarks(MarkPictures::ProgramMarks()),
       fileDialog_(environment.fileDialog ? environment.fileDialog : std::make_shared<QtFileDialog>()),
-      printer_(environment.printer ? environment.printer : std::make_shared<QtProgramPrinter>()) {
+      printer_(environment.printer ? environment.printer
+                                   : std::make_shared<QtProgramPrinter>(
+                                         [files = fileDialog_](const std::string& proposed, QWidget* owner) {
+                                             return DocumentDialogs(*files, owner).PrintToFile(proposed);
+                                         })) {
     setWindowTitle(QStringLiteral("Tesselo!"));
     setFont(platform::gui::formFont());
     MakeControls();

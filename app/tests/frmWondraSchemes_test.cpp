@@ -175,7 +175,7 @@ TEST_F(WondraTest, UnsavedWorkIsOfferedForSavingBeforeTheProgramCloses) {
         ModalDialogDriver driver(c.answer);
         EXPECT_EQ(window->close(), c.closes);
         ASSERT_EQ(driver.seen.size(), 1u);
-        EXPECT_EQ(driver.seen[0].title, "Unsaved portfolio");
+        EXPECT_EQ(driver.seen[0].title, "Unsaved changes");
         Log portfolioCalls;
         for (const auto& call : takeLog())
             if (call.rfind("Portfolio", 0) == 0)

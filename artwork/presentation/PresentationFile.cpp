@@ -23,7 +23,7 @@ constexpr int16_t UnableToSavePresentation = 320;
 modMain::SaveAnswer Presentation::PromptToSave() {
     if (!model_.Dirty())
         return modMain::SaveAnswer::DontSave;
-    return modMain::AskToSave("The presentation has changed. Do you want to save it first?", "Presentation");
+    return modMain::AskToSaveChanges("presentation");
 }
 
 bool Presentation::SavePresentation(const std::string& Path) {

@@ -219,7 +219,7 @@ TEST_F(MosaicPageTest, TheQuestionIsAskedOnlyWhenThereAreUnsavedChanges) {
         ModalDialogDriver driver(c.press);
         EXPECT_EQ(page->PromptToSave(), c.answer);
         ASSERT_EQ(driver.seen.size(), 1u);
-        EXPECT_EQ(driver.seen[0].title, "Unsaved mosaic");
+        EXPECT_EQ(driver.seen[0].title, "Unsaved changes");
         EXPECT_EQ(driver.seen[0].message, "Save the changes to this mosaic?");
         EXPECT_TRUE(driver.seen[0].noVisible);
         EXPECT_TRUE(page->Dirty());
