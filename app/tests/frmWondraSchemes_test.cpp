@@ -228,7 +228,7 @@ TEST_F(WondraTest, AWindowClosedDuringAJobStopsTheJobAndThenClosesWithItsQuestio
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         ASSERT_EQ(driver.seen.size(), 1u);
-        EXPECT_EQ(driver.seen[0].title, "Unsaved portfolio");
+        EXPECT_EQ(driver.seen[0].title, "Unsaved changes");
         EXPECT_EQ(terminations, std::vector<int>{0});
         EXPECT_FALSE(window->isVisible());
     }
