@@ -15,6 +15,7 @@
 #include "bench/FigureReporter.h"
 #include "imaging/CaptionFitting.h"
 #include "imaging/CaptionSurface.h"
+#include "testsupport/LastingApplication.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -28,14 +29,7 @@ constexpr int kRepetitions = 5;
 constexpr int kLengths[] = {100, 400, 1600};
 constexpr double kBoxWidth = 120;
 
-QGuiApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_caption";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(argc, argv);
-    return app;
-}
+QGuiApplication& application() { return testsupport::lastingApplication<QGuiApplication>("bench_caption"); }
 
 const imaging::CaptionSurface& surface() {
     application();
