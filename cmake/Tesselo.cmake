@@ -1,10 +1,15 @@
 # One static library per subsystem folder, built from every .cpp in the folder,
 # and one GoogleTest binary from every .cpp in its tests/ folder.
 #
-#   tesselo_library(<target> [QT_TESTS] LINKS <libs...> [TEST_LINKS <libs...>])
+#   tesselo_library(<target> [QT_TESTS] [JOB_TESTS] LINKS <libs...> [TEST_LINKS <libs...>])
 # QT_TESTS gives the test binary a main() that makes a QApplication first.
+# JOB_TESTS: some of its tests run jobs, work on worker threads (a JobRunner,
+# a page's job), so every test of the binary gets the label "jobs", and
+# scripts/test.sh runs them all once more under ThreadSanitizer (the build
+# target job_tests builds every such binary). Give it to a test binary as
+# soon as one of its tests runs a job.
 function(tesselo_library target)
-  cmake_parse_arguments(ARG "QT_TESTS" "" "LINKS;TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT_TESTS;JOB_TESTS" "" "LINKS;TEST_LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
@@ -14,16 +19,20 @@ function(tesselo_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
   tesselo_refresh_automoc(${target} ${sources} ${headers})
+  set(kinds)
   if(ARG_QT_TESTS)
-    tesselo_tests(${target} QT LINKS ${target} ${ARG_TEST_LINKS})
-  else()
-    tesselo_tests(${target} LINKS ${target} ${ARG_TEST_LINKS})
+    list(APPEND kinds QT)
   endif()
+  if(ARG_JOB_TESTS)
+    list(APPEND kinds JOBS)
+  endif()
+  tesselo_tests(${target} ${kinds} LINKS ${target} ${ARG_TEST_LINKS})
 endfunction()
 
-#   tesselo_tests(<owner> [QT] LINKS <libs...>): <owner>_tests from tests/*.cpp
+#   tesselo_tests(<owner> [QT] [JOBS] LINKS <libs...>): <owner>_tests from tests/*.cpp
+# (JOBS as JOB_TESTS above.)
 function(tesselo_tests owner)
-  cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;JOBS" "" "LINKS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT test_sources OR TESSELO_FUZZ)
     return()
@@ -37,10 +46,13 @@ function(tesselo_tests owner)
   else()
     target_link_libraries(${owner}_tests PRIVATE testmain)
   endif()
-  gtest_discover_tests(${owner}_tests
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "TESSELO_BUILD_BIN=set:${PROJECT_BINARY_DIR}/bin")
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                 ENVIRONMENT_MODIFICATION "TESSELO_BUILD_BIN=set:${PROJECT_BINARY_DIR}/bin")
+  if(ARG_JOBS)
+    list(APPEND properties LABELS jobs)
+    add_dependencies(job_tests ${owner}_tests)
+  endif()
+  gtest_discover_tests(${owner}_tests DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # Automoc in an existing build folder does not notice files that a glob adds

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test; then builds
-# again with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/
-# and runs every test there too; with TESSELO_TSAN_STAGE=1, last, the tests
-# that use worker threads built with ThreadSanitizer.
+# Installs what is missing, builds everything and runs every test (among them
+# each fuzz target over its seeds and each benchmark once at its smallest
+# size); then builds again with AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-asan/ and runs every test there too; last, builds the test
+# programs whose tests run jobs with ThreadSanitizer into build-tsan/ and runs
+# every one of their tests (TESSELO_TSAN_STAGE=0 leaves this stage out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -24,15 +26,13 @@ ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0" \
   ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -R "$escaping"
 
 
-# With TESSELO_TSAN_STAGE=1: the tests whose work runs on worker threads (the
-# jobs, the effect chain, a mosaic's opening), once more under
-# ThreadSanitizer into build-tsan/; only their three test programs are built.
-# (Off by default: from a cold compiler cache their build costs CI about four
-# minutes more.)
-if [[ "${TESSELO_TSAN_STAGE:-0}" == 1 ]]; then
+# The tests of every test program labelled "jobs" (JOB_TESTS in
+# cmake/Tesselo.cmake: the job runner, the effect chain, commit, watermark,
+# import and paste, the mosaic and portfolio opening), once more under
+# ThreadSanitizer; only those programs and what they link are built.
+if [[ "${TESSELO_TSAN_STAGE:-1}" != 0 ]]; then
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELO_TSAN=ON -DTESSELO_BENCH=OFF >/dev/null
-  cmake --build build-tsan --parallel "$(nproc)" --target core_ui_tests artwork_tests mosaic_model_tests
+  cmake --build build-tsan --parallel "$(nproc)" --target job_tests
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-suppressions.txt"
-  ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
-    -R '^(JobRunnerTest\.|EfxTest\.|MosaicDocumentTest\.AnOpeningCancelled)'
+  ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L jobs
 fi
