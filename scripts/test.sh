@@ -7,13 +7,19 @@
 # every one of their tests (TESSELO_TSAN_STAGE=0 leaves this stage out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each stage's start, with the time gone since the first, for the CI log.
+stage() { echo "== $1 (at $((SECONDS / 60))m$((SECONDS % 60))s)"; }
+stage "build"
 bash scripts/build.sh
+stage "tests"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
 
+stage "build with the address and undefined-behaviour sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELO_SANITIZE=ON -DTESSELO_BENCH=OFF >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+stage "tests with the address and undefined-behaviour sanitizers"
 # Allocation stacks come from frame pointers, which is quick. The tests that
 # let an error escape an event handler leave Qt's event objects behind, and
 # the suppressions of those leaks name frames deep inside Qt, which only the
@@ -25,14 +31,16 @@ ASAN_OPTIONS="detect_leaks=1" \
 ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0" \
   ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -R "$escaping"
 
-
 # The tests of every test program labelled "jobs" (JOB_TESTS in
 # cmake/Tesselo.cmake: the job runner, the effect chain, commit, watermark,
 # import and paste, the mosaic and portfolio opening), once more under
 # ThreadSanitizer; only those programs and what they link are built.
 if [[ "${TESSELO_TSAN_STAGE:-1}" != 0 ]]; then
+  stage "build of the job tests with the thread sanitizer"
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELO_TSAN=ON -DTESSELO_BENCH=OFF >/dev/null
   cmake --build build-tsan --parallel "$(nproc)" --target job_tests
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-suppressions.txt"
+  stage "job tests with the thread sanitizer"
   ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L jobs
 fi
+stage "done"
