@@ -10,6 +10,7 @@
 #include "imageserver/LumexaIdentifiers.h"
 #include "mosaic/portfolio/tests/PortfolioFileCheck.h"
 #include "platform/AutomationClient.h"
+#include "platform/Files.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/LastingApplication.h"
 
@@ -37,12 +38,12 @@ public:
 // of its own, removed at exit (no Qt in it, so it may go last).
 class RunFolder {
 public:
-    RunFolder() {
-        std::string made = (std::filesystem::temp_directory_path() / "fuzz-portfoliodocument-XXXXXX").string();
-        if (!mkdtemp(made.data()))
+    RunFolder()
+        : path_(platform::createPrivateFolder(std::filesystem::temp_directory_path(), "fuzz-portfoliodocument-")
+                    .value_or("")) {
+        if (path_.empty())
             std::abort();
-        path_ = made;
-        setenv("TMPDIR", made.c_str(), 1);
+        setenv("TMPDIR", path_.c_str(), 1);
     }
     ~RunFolder() {
         std::error_code ignored;
