@@ -1,15 +1,10 @@
 # One static library per subsystem folder, built from every .cpp in the folder,
 # and one GoogleTest binary from every .cpp in its tests/ folder.
 #
-#   tesselo_library(<target> [QT_TESTS] [JOB_TESTS] LINKS <libs...> [TEST_LINKS <libs...>])
+#   tesselo_library(<target> [QT_TESTS] LINKS <libs...> [TEST_LINKS <libs...>])
 # QT_TESTS gives the test binary a main() that makes a QApplication first.
-# JOB_TESTS: some of its tests run jobs, work on worker threads (a JobRunner,
-# a page's job), so every test of the binary gets the label "jobs", and
-# scripts/test.sh runs them all once more under ThreadSanitizer (the build
-# target job_tests builds every such binary). Give it to a test binary as
-# soon as one of its tests runs a job.
 function(tesselo_library target)
-  cmake_parse_arguments(ARG "QT_TESTS;JOB_TESTS" "" "LINKS;TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT_TESTS" "" "LINKS;TEST_LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
@@ -19,20 +14,16 @@ function(tesselo_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
   tesselo_refresh_automoc(${target} ${sources} ${headers})
-  set(kinds)
   if(ARG_QT_TESTS)
-    list(APPEND kinds QT)
+    tesselo_tests(${target} QT LINKS ${target} ${ARG_TEST_LINKS})
+  else()
+    tesselo_tests(${target} LINKS ${target} ${ARG_TEST_LINKS})
   endif()
-  if(ARG_JOB_TESTS)
-    list(APPEND kinds JOBS)
-  endif()
-  tesselo_tests(${target} ${kinds} LINKS ${target} ${ARG_TEST_LINKS})
 endfunction()
 
-#   tesselo_tests(<owner> [QT] [JOBS] LINKS <libs...>): <owner>_tests from tests/*.cpp
-# (JOBS as JOB_TESTS above.)
+#   tesselo_tests(<owner> [QT] LINKS <libs...>): <owner>_tests from tests/*.cpp
 function(tesselo_tests owner)
-  cmake_parse_arguments(ARG "QT;JOBS" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT test_sources OR TESSELO_FUZZ)
     return()
@@ -46,13 +37,61 @@ function(tesselo_tests owner)
   else()
     target_link_libraries(${owner}_tests PRIVATE testmain)
   endif()
+  # At the end of the folder, once every link of the binary is known (a
+  # deferred call reads its arguments then, hence the name spelled out now).
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _tesselo_discover_tests [[${owner}_tests]])")
+endfunction()
+
+# Registers a test binary's tests with ctest. A binary that can run jobs on
+# a worker thread gets the label "jobs" on every test, and the build target
+# job_tests builds it: scripts/test.sh runs those tests once more under
+# ThreadSanitizer. Found by their sources, so a new test of a job is checked
+# without being listed anywhere: a job runs on a worker only through
+# core/ui/JobRunner.h, so a binary can run jobs when one of its own sources
+# or of the project's libraries it links includes that header (the runner's
+# own source aside).
+function(_tesselo_discover_tests binary)
   set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                  ENVIRONMENT_MODIFICATION "TESSELO_BUILD_BIN=set:${PROJECT_BINARY_DIR}/bin")
-  if(ARG_JOBS)
-    list(APPEND properties LABELS jobs)
-    add_dependencies(job_tests ${owner}_tests)
+  _tesselo_link_closure(${binary} closure)
+  foreach(target ${closure})
+    _tesselo_holds_job_runner(${target} holds)
+    if(holds)
+      list(APPEND properties LABELS jobs)
+      add_dependencies(job_tests ${binary})
+      break()
+    endif()
+  endforeach()
+  gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
+endfunction()
+
+# Whether one of the target's own sources includes core/ui/JobRunner.h; each
+# target is read once.
+function(_tesselo_holds_job_runner target out)
+  get_property(known GLOBAL PROPERTY TESSELO_JOB_RUNNER_${target} SET)
+  if(NOT known)
+    set(holds FALSE)
+    set(sources)
+    get_target_property(imported ${target} IMPORTED)
+    if(NOT imported)
+      get_target_property(sources ${target} SOURCES)
+      get_target_property(folder ${target} SOURCE_DIR)
+    endif()
+    foreach(source ${sources})
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder})
+      if(source MATCHES "/core/ui/JobRunner\\.cpp$" OR NOT EXISTS ${source})
+        continue()
+      endif()
+      file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"core/ui/JobRunner\\.h\"")
+      if(includes)
+        set(holds TRUE)
+        break()
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY TESSELO_JOB_RUNNER_${target} ${holds})
   endif()
-  gtest_discover_tests(${owner}_tests DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
+  get_property(holds GLOBAL PROPERTY TESSELO_JOB_RUNNER_${target})
+  set(${out} ${holds} PARENT_SCOPE)
 endfunction()
 
 # Automoc in an existing build folder does not notice files that a glob adds
