@@ -31,10 +31,11 @@ ASAN_OPTIONS="detect_leaks=1" \
 ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0" \
   ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -R "$escaping"
 
-# The tests of every test program labelled "jobs" (JOB_TESTS in
-# cmake/Tesselo.cmake: the job runner, the effect chain, commit, watermark,
-# import and paste, the mosaic and portfolio opening), once more under
-# ThreadSanitizer; only those programs and what they link are built.
+# The tests of every test program that can run jobs on worker threads,
+# labelled "jobs" (found by cmake/Tesselo.cmake: the job runner's, the art
+# work's with the effect chain, commit, watermark and import, the app's with
+# import and paste, the mosaic's, portfolio's and presentation's), once more
+# under ThreadSanitizer; only those programs and what they link are built.
 if [[ "${TESSELO_TSAN_STAGE:-1}" != 0 ]]; then
   stage "build of the job tests with the thread sanitizer"
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELO_TSAN=ON -DTESSELO_BENCH=OFF >/dev/null
