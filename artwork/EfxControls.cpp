@@ -128,20 +128,20 @@ void efx::makeEffectControls() {
     // (The tables name the page's own controls, so they live here.)
     // In the effects frame.
     static const CheckBoxPlace EffectCheckBoxes[] = {
-        {&efx::chkEqualize, &EffectSettings::Equalize, "chkEqualize", 180, 210, "Boost",
+        {&efx::chkEqualize, &EffectSettings::Equalize, "chkEqualize", 180, 300, "Boost",
          "Boost the colors in your art work"},
-        {&efx::chkExplode, &EffectSettings::Explode, "chkExplode", 180, 450, "Explode", "Explode the art work"},
-        {&efx::chkFlip, &EffectSettings::Flip, "chkFlip", 180, 690, "Flip vertical", "Miirror vertically"},
+        {&efx::chkExplode, &EffectSettings::Explode, "chkExplode", 180, 510, "Explode", "Explode the art work"},
+        {&efx::chkFlip, &EffectSettings::Flip, "chkFlip", 180, 720, "Flip vertical", "Miirror vertically"},
         {&efx::chkFlop, &EffectSettings::Flop, "chkFlop", 180, 930, "Flip horizontal", "Mirror horizontaly"},
-        {&efx::chkGrayscale, &EffectSettings::Grayscale, "chkGrayscale", 180, 1170, "Grayscale",
+        {&efx::chkGrayscale, &EffectSettings::Grayscale, "chkGrayscale", 180, 1140, "Grayscale",
          "Turn your art work to shades of gray"},
-        {&efx::chkImplode, &EffectSettings::Implode, "chkImplode", 1680, 210, "Implode", "Implode your art work"},
-        {&efx::chkNegative, &EffectSettings::Negative, "chkNegative", 1680, 450, "Negative",
+        {&efx::chkImplode, &EffectSettings::Implode, "chkImplode", 1680, 300, "Implode", "Implode your art work"},
+        {&efx::chkNegative, &EffectSettings::Negative, "chkNegative", 1680, 510, "Negative",
          "Reverse the colors in your art work"},
-        {&efx::chkSketch, &EffectSettings::Sketch, "chkSketch", 1680, 690, "Sketch",
+        {&efx::chkSketch, &EffectSettings::Sketch, "chkSketch", 1680, 720, "Sketch",
          "Turns your art work in to a sketch"},
         {&efx::chkMedian, &EffectSettings::Median, "chkMedian", 1680, 930, "Smooth", "Smoots out your art work"},
-        {&efx::chkNormalize, &EffectSettings::Normalize, "chkNormalize", 1680, 1170, "Spread",
+        {&efx::chkNormalize, &EffectSettings::Normalize, "chkNormalize", 1680, 1140, "Spread",
          "Spread the colors in your art work"},
     };
     static const SliderPlace Sliders[] = {

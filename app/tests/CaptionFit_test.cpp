@@ -157,12 +157,7 @@ QString crowdedCells(QTextBrowser& browser) {
 // Why the control's caption does not fit its box, or the control sits on
 // its frame's line, or a table of its text is crowded; empty when it fits.
 QString clipping(QWidget& control) {
-    // Known still to sit on their frame's line: the first row of the Art
-    // Work page's effect check boxes, whose places the page keeps as they
-    // are for now.
-    static const std::set<QString> KnownOnFrameLine = {QStringLiteral("chkEqualize"), QStringLiteral("chkImplode")};
-    if (auto* frame = qobject_cast<QGroupBox*>(control.parentWidget());
-        frame && !KnownOnFrameLine.contains(control.objectName()))
+    if (auto* frame = qobject_cast<QGroupBox*>(control.parentWidget()))
         if (const QString why = onFrameLine(*frame, control); !why.isEmpty())
             return why;
     const QFontMetrics metrics(control.font());
