@@ -251,7 +251,10 @@ bool Grid::mayCloseDesign() {
     return modMain::MayCloseDocument(*this, [this] { emit SaveDesign(); });
 }
 
-void Grid::ToolTopSelect(int32_t Tool) { model_.ToolTopSelect(Tool); }
+void Grid::ToolTopSelect(int32_t Tool) {
+    if (const auto command = GridToolBars::TopCommandOf(Tool))
+        model_.RunTopCommand(*command);
+}
 
 void Grid::ToolLeftSelect(int32_t Tool) { model_.ToolLeftSelect(Tool); }
 

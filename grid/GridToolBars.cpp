@@ -8,6 +8,34 @@
 
 using modMain::ProgramToolBar;
 
+namespace {
+
+// The top bar's buttons: where each sits, its picture, its tip and the
+// command it runs. The gaps (3, 7 and 10) hold no button.
+struct TopButton {
+    int16_t index;
+    int16_t picture;
+    const char* toolTip;
+    GridDesign::TopCommand command;
+};
+using Command = GridDesign::TopCommand;
+constexpr TopButton TopButtons[] = {
+    {0, 1, "Open design...", Command::OpenDesign}, {1, 2, "Save design...", Command::SaveDesign},
+    {2, 3, "Print", Command::Print},               {4, 4, "Send to", Command::SendTo},
+    {5, 5, "New design", Command::NewDesign},      {6, 6, "Palette", Command::Palette},
+    {8, 7, "Copy", Command::Copy},                 {9, 8, "Paste", Command::Paste},
+    {11, 9, "Wondras!", Command::Wondras},
+};
+
+} // namespace
+
+std::optional<GridDesign::TopCommand> GridToolBars::TopCommandOf(int32_t button) {
+    for (const TopButton& place : TopButtons)
+        if (place.index == button)
+            return place.command;
+    return std::nullopt;
+}
+
 GridToolBars::GridToolBars(modMain::MainWindowToolBars& bars, const GridToolPictures& pictures)
     : bars_(bars), pictures_(pictures) {}
 
@@ -15,16 +43,10 @@ void GridToolBars::Program(const GridToolStates& states) {
     shown_ = true;
     const auto top = [this](int16_t number) { return pictures_.TopBarPicture(number); };
     const auto left = [this](int16_t number) { return pictures_.LeftBarPicture(number); };
-    ProgramToolBar(bars_.ToolTop(), 12, {3, 7, 10},
-                   {{0, top(1), "Open design..."},
-                    {1, top(2), "Save design..."},
-                    {2, top(3), "Print"},
-                    {4, top(4), "Send to"},
-                    {5, top(5), "New design"},
-                    {6, top(6), "Palette"},
-                    {8, top(7), "Copy"},
-                    {9, top(8), "Paste"},
-                    {11, top(9), "Wondras!"}});
+    std::vector<modMain::ToolBarButton> topButtons;
+    for (const TopButton& button : TopButtons)
+        topButtons.push_back({button.index, top(button.picture), button.toolTip});
+    ProgramToolBar(bars_.ToolTop(), 12, {3, 7, 10}, topButtons);
     ProgramToolBar(bars_.ToolLeft(), 16, {0, 5, 11, 14},
                    {{GridDesign::PenTool, left(1), "Pen"},
                     {GridDesign::LineTool, left(2), "Line"},

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "grid/model/GridDesign.h"
 #include "grid/model/GridDesignServices.h"
 #include "grid/model/GridViewState.h"
+
+#include <optional>
 
 namespace modMain {
 class MainWindowToolBars;
@@ -25,6 +28,9 @@ public:
     // The states on the left bar, while the page is shown. A missing or
     // changed bar never stops the page.
     void ShowStates(const GridToolStates& states);
+
+    // The command of a top-bar button; none for a gap or a number off the bar.
+    static std::optional<GridDesign::TopCommand> TopCommandOf(int32_t button);
 
 private:
     modMain::MainWindowToolBars& bars_;

@@ -3,7 +3,7 @@
 namespace modMain {
 
 void ProgramToolBar(ToolBar& bar, int16_t count, std::initializer_list<int16_t> separators,
-                    std::initializer_list<ToolBarButton> buttons) {
+                    const std::vector<ToolBarButton>& buttons) {
     bar.setBarVisible(false);
     bar.setButtons(count);
     for (const ToolBarButton& button : buttons) {

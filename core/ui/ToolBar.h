@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace modMain {
 
@@ -56,6 +57,6 @@ struct ToolBarButton {
 // How a page programs a bar each time it is shown: hides it, gives it count
 // buttons with these pictures, tool tips and separators, and shows it again.
 void ProgramToolBar(ToolBar& bar, int16_t count, std::initializer_list<int16_t> separators,
-                    std::initializer_list<ToolBarButton> buttons);
+                    const std::vector<ToolBarButton>& buttons);
 
 } // namespace modMain

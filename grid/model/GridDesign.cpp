@@ -207,22 +207,21 @@ platform::gui::Picture GridDesign::ToolIcon() const {
     return icon;
 }
 
-void GridDesign::ToolTopSelect(int32_t Tool) {
+void GridDesign::RunTopCommand(TopCommand command) {
     AddToHistory();
-    switch (Tool) {
-    case 0: sink_.OpenDesign(); break;
-    case 1: sink_.SaveDesign(); break;
-    case 2: sink_.Print(); break;
-    case 4: sink_.SendTo(); break;
-    case 5: CreateNewGrid(); break;
-    case 6: {
+    switch (command) {
+    case TopCommand::OpenDesign: sink_.OpenDesign(); break;
+    case TopCommand::SaveDesign: sink_.SaveDesign(); break;
+    case TopCommand::Print: sink_.Print(); break;
+    case TopCommand::SendTo: sink_.SendTo(); break;
+    case TopCommand::NewDesign: CreateNewGrid(); break;
+    case TopCommand::Palette: {
         int32_t color = currentColor_;
         sink_.ShowColorPalette(color);
         break;
     }
-    case 8: sink_.Copy(); break;
-    case 9: sink_.Paste(); break;
-    case 11: sink_.Wondras(); break;
-    default: break;
+    case TopCommand::Copy: sink_.Copy(); break;
+    case TopCommand::Paste: sink_.Paste(); break;
+    case TopCommand::Wondras: sink_.Wondras(); break;
     }
 }

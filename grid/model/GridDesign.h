@@ -60,7 +60,12 @@ public:
     void Initialize();
     // Stores the design's size for the next start; always true.
     bool Terminate();
-    void ToolTopSelect(int32_t Tool);
+    // The page's commands of its top tool bar (which button runs which is
+    // the page's own layout, GridToolBars). Each keeps the design in the
+    // undo history first, so what the command shows or saves can be undone
+    // back to.
+    enum class TopCommand { OpenDesign, SaveDesign, Print, SendTo, NewDesign, Palette, Copy, Paste, Wondras };
+    void RunTopCommand(TopCommand command);
     void ToolLeftSelect(int32_t Tool);
     int32_t BackColor() const { return backColor_; }
     void SetBackColor(int32_t color);

@@ -229,32 +229,31 @@ TEST_F(GridDesignTest, BackColorBeforeTheFirstShowShowsNoToolIcon) {
     EXPECT_EQ(icon.pixel(0, 1), qRgb(0, 0, 255));
 }
 
-TEST_F(GridDesignTest, TopBarButtonsRaiseTheirEventsAfterASnapshot) {
+TEST_F(GridDesignTest, TopCommandsRaiseTheirEventsAfterASnapshot) {
+    using Command = GridDesign::TopCommand;
     const struct {
-        int32_t tool;
+        Command command;
         const char* event;
-    } cases[] = {{0, "OpenDesign"}, {1, "SaveDesign"}, {2, "Print"}, {4, "SendTo"}, {8, "Copy"}, {9, "Paste"},
-                 {11, "Wondras"},   {3, ""},           {7, ""},      {10, ""},      {12, ""},    {-1, ""}};
+    } cases[] = {{Command::OpenDesign, "OpenDesign"}, {Command::SaveDesign, "SaveDesign"}, {Command::Print, "Print"},
+                 {Command::SendTo, "SendTo"},         {Command::Copy, "Copy"},             {Command::Paste, "Paste"},
+                 {Command::Wondras, "Wondras"}};
     shown();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.tool);
+        SCOPED_TRACE(c.event);
         fakes.calls.clear();
-        model().ToolTopSelect(c.tool);
-        if (*c.event)
-            EXPECT_THAT(fakes.calls, ElementsAre(c.event));
-        else
-            EXPECT_TRUE(fakes.calls.empty());
+        model().RunTopCommand(c.command);
+        EXPECT_THAT(fakes.calls, ElementsAre(c.event));
     }
 
     model().SetColor(Red);
     fakes.calls.clear();
-    model().ToolTopSelect(6);
+    model().RunTopCommand(Command::Palette);
     EXPECT_THAT(fakes.calls, ElementsAre("ShowColorPalette " + std::to_string(Red)));
 
-    model().ToolTopSelect(5);
+    model().RunTopCommand(Command::NewDesign);
     EXPECT_EQ(fakes.callsStartingWith("NewGridDialog").size(), 1u);
 
     dab(1, 1);
-    model().ToolTopSelect(2);
+    model().RunTopCommand(Command::Print);
     EXPECT_EQ(model().History().count(), 2u);
 }

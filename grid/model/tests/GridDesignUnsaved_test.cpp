@@ -140,7 +140,7 @@ TEST_F(GridDesignTest, AFailedOpenLeavesTheHistoryAsItWas) {
     // A design with lines of its own (as art work keeps its effects), then
     // the top bar's Open, whose file is no design.
     load("Width=8\r\nHeight=8\r\nRow1=red\r\nEffect=Blur");
-    model().ToolTopSelect(0);
+    model().RunTopCommand(GridDesign::TopCommand::OpenDesign);
     EXPECT_FALSE(model().SetPattern("Width=400\r\nHeight=8"));
     EXPECT_EQ(model().History().count(), 1u);
     EXPECT_FALSE(model().CanUndo());
