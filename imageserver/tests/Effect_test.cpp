@@ -191,6 +191,39 @@ TEST(LumexaEffect, RadiiAndDistancesOutsideTheirRangesAreRefused) {
     EXPECT_TRUE(isErrorResult(call("imh15", {5, std::string_view("junk!"), std::string_view("flip"), 0, 0})));
 }
 
+// ImageMagick's implode overflows its pixel positions for large factors and
+// then gives no picture at all (which failed later as "no decode delegate")
+// or an "invalid pixel": every factor gives a picture or says it is too
+// large for the picture.
+TEST(LumexaEffect, ImplodeFactorsGiveAPictureOrAreRefusedAsTooLarge) {
+    const std::string image = encode(varied(40, 30), "PNG");
+    const auto refusal = [](int32_t factor) {
+        return "|_error_|Implode factor " + std::to_string(factor) + " is too large for a picture of 40x30 pixels";
+    };
+    struct Case {
+        int32_t factor;
+        bool refused;
+    };
+    const Case cases[] = {{1, false}, {-2, false}, {-100, false}, {INT32_MIN, false},
+                          {30, true}, {50, true},  {100, true},   {INT32_MAX, true}};
+    for (const auto& c : cases) {
+        const std::string result = effect(image, "implode", c.factor);
+        if (c.refused) {
+            EXPECT_EQ(result, refusal(c.factor));
+        } else {
+            ASSERT_FALSE(isErrorResult(result)) << c.factor << ": " << result;
+            EXPECT_EQ(sizeOf(result), std::make_pair(size_t{40}, size_t{30})) << c.factor;
+        }
+    }
+    for (int32_t factor = 2; factor <= 60; ++factor) {
+        const std::string result = effect(image, "implode", factor);
+        if (isErrorResult(result))
+            EXPECT_EQ(result, refusal(factor));
+        else
+            EXPECT_EQ(sizeOf(result), std::make_pair(size_t{40}, size_t{30})) << factor;
+    }
+}
+
 TEST(LumexaEffects, ResizeThenEachSwitchedEffect) {
     const std::string image = quadrants(8, 6);
     struct Case {
