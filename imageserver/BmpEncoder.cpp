@@ -1,6 +1,7 @@
 #include "imageserver/BmpEncoder.h"
 
 #include "imageserver/ColorCensus.h"
+#include "imageserver/SpentRows.h"
 #include "imageserver/StandIn.h"
 
 #include <cstring>
@@ -62,7 +63,7 @@ bool isSrgbCompatible(MagickCore::ColorspaceType space) {
     }
 }
 
-std::optional<std::string> encodeBmp(Magick::Image& image) {
+std::optional<std::string> encodeBmp(Magick::Image& image, Release release) {
     const MagickCore::Image* picture = image.constImage();
     if (!isPlainBmp(picture, image.constImageInfo()))
         return std::nullopt;
@@ -84,6 +85,9 @@ std::optional<std::string> encodeBmp(Magick::Image& image) {
     if (pixelsAt + pixelBytes > UINT32_MAX)
         return std::nullopt;
 
+    std::optional<SpentRows> spent;
+    if (release == Release::AsWritten)
+        spent.emplace(image);
     std::string bmp;
     bmp.reserve(pixelsAt + pixelBytes);
     bmp.append(*standIn, 0, pixelsAt);
@@ -104,6 +108,8 @@ std::optional<std::string> encodeBmp(Magick::Image& image) {
                 *out++ = static_cast<char>(MagickCore::ScaleQuantumToChar(QuantumRange - pixel->opacity));
         }
         bmp += row;
+        if (spent)
+            spent->spentFrom(y);
     }
     return bmp;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imageserver/SpentRows.h"
+
 #include <Magick++.h>
 #include <optional>
 #include <string>
@@ -17,7 +19,8 @@ namespace lumexa {
 // (palette pictures, colour profiles, colour spaces the writer converts
 // first, explicit BMP settings): then ImageMagick's own writer is the one
 // to use.
-std::optional<std::string> encodeBmp(Magick::Image& image);
+// Release::AsWritten gives back the pixel rows as they are written (SpentRows).
+std::optional<std::string> encodeBmp(Magick::Image& image, Release release = Release::Keep);
 
 // The colour spaces ImageMagick's BMP writer takes as they are; pictures in
 // others it turns to sRGB first.

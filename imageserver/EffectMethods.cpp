@@ -199,7 +199,7 @@ void imh15(MethodResult& result, int32_t length, std::string_view data, std::str
     applyEffect(image, operation, amount1, amount2);
     forceTrueColor(image);
     image.quality(100);
-    result = encodeImageBlob(image);
+    result = encodeImageBlob(std::move(image));
 }
 
 // Resizes to exactly width x height (no fit modes here), then applies each
@@ -223,7 +223,7 @@ void imh16(MethodResult& result, int32_t height, int32_t length, std::string_vie
     }
     forceTrueColor(image);
     image.quality(100);
-    result = encodeImageBlob(image);
+    result = encodeImageBlob(std::move(image));
 }
 
 void imh19(MethodResult& result, int32_t length, std::string_view data, std::string_view operation,
@@ -237,7 +237,7 @@ void imh19(MethodResult& result, int32_t length, std::string_view data, std::str
     applyAdjustment(image, operation, argText, value1, value2, value3);
     forceTrueColor(image);
     image.quality(100);
-    result = encodeImageBlob(image);
+    result = encodeImageBlob(std::move(image));
 }
 
 } // namespace lumexa

@@ -283,16 +283,28 @@ EncodedImage::EncodedImage(std::string bytes) {
     keeper_ = std::move(kept);
 }
 
-EncodedImage encodeImageBlob(Magick::Image& image) {
+namespace {
+
+EncodedImage encode(Magick::Image& image, Release release) {
     image.repage();
     image.magick(image.magick());
-    if (std::optional<std::string> png = encodePng(image))
+    if (std::optional<std::string> png = encodePng(image, release))
         return EncodedImage(std::move(*png));
-    if (std::optional<std::string> bmp = encodeBmp(image))
+    if (std::optional<std::string> bmp = encodeBmp(image, release))
         return EncodedImage(std::move(*bmp));
     Magick::Blob blob;
     image.write(&blob);
     return EncodedImage(std::move(blob));
+}
+
+} // namespace
+
+EncodedImage encodeImageBlob(Magick::Image& image) { return encode(image, Release::Keep); }
+
+EncodedImage encodeImageBlob(Magick::Image&& image) {
+    EncodedImage encoded = encode(image, Release::AsWritten);
+    image = Magick::Image();
+    return encoded;
 }
 
 void writeImageFile(Magick::Image& image, std::string_view path, const WriteCheck& check) {

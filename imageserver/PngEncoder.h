@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imageserver/SpentRows.h"
+
 #include <Magick++.h>
 #include <optional>
 #include <string>
@@ -21,7 +23,7 @@ namespace lumexa {
 // cannot speak for (more than 256 colours together with transparency, a
 // colour space ImageMagick would convert first, explicit PNG settings...):
 // then ImageMagick's own writer is the one to use.
-std::optional<std::string> encodePng(Magick::Image& image);
+std::optional<std::string> encodePng(Magick::Image& image, Release release = Release::Keep);
 
 // ImageMagick's encoding of the stand-in encodePng would write for the
 // picture: every chunk as in the picture's own encoding but its header and

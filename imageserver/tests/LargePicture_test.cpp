@@ -91,3 +91,23 @@ TEST(LumexaLargePicture, SixteenBitPngKeepsItsFormatAndDepth) {
     // 16 million colours: counted in two shares of the values.
     EXPECT_EQ(infoValue(call("imh10", {length(png), sv(png)}), "colors"), std::to_string(side * side));
 }
+
+// The encoders give back the memory of a large picture's rows as they write
+// them: every row is written before it goes.
+TEST(LumexaLargePicture, EveryRowIsWrittenBeforeItsMemoryGoes) {
+    // 2400x1200 in many colours: 23 MB of pixels, each row its own.
+    constexpr size_t width = 2400, height = 1200;
+    std::vector<uint16_t> rgb(width * height * 3);
+    for (size_t y = 0; y < height; ++y)
+        for (size_t x = 0; x < width; ++x)
+            for (size_t channel = 0; channel < 3; ++channel)
+                rgb[(y * width + x) * 3 + channel] = static_cast<uint16_t>((x * (channel + 3) + y * 7) % 256 * 257);
+    Magick::Image picture = fromSamples(width, height, rgb);
+    picture.depth(8);
+    const std::string png = encode(picture, "PNG");
+    for (const char* format : {"", "BMP"}) {
+        const std::string result = call("imh07", {100, length(png), std::string_view(format), sv(png)});
+        ASSERT_FALSE(isErrorResult(result)) << format << ": " << result.substr(0, 200);
+        EXPECT_TRUE(rgbSamples(result) == rgb) << "to " << format;
+    }
+}
