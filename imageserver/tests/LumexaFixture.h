@@ -73,6 +73,12 @@ std::string writeLikeTheServer(Magick::Image image);
 // tell the time of writing (tIME, and the texts "date:...") left out.
 std::vector<std::pair<std::string, std::string>> pngChunks(const std::string& png);
 
+// Image bytes as two encodings of one picture are compared: PNG's chunks
+// without those that tell the time of writing (pngChunks), TIFF with the
+// bytes that no part of the file holds set to zero (ImageMagick leaves
+// there whatever its buffer held), other formats as they are.
+std::string comparableEncoding(const std::string& bytes);
+
 // ImageMagick's own converter program, found by its versioned name: the
 // reference for what the library does. "" when it is not installed (tests
 // then skip and say so).
