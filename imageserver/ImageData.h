@@ -65,10 +65,11 @@ void forceTrueColor(Magick::Image& image);
 // The picture encoded in its current format and settings, its virtual
 // canvas reset first (crops and rotations leave one).
 EncodedImage encodeImageBlob(Magick::Image& image);
-// The same for a picture the caller has done with: where the server's own
-// encoders write it (PNG, BMP), the memory of its pixel rows goes back as
-// they are written, so that a large picture and its encoding are not held
-// whole at once. The picture is left empty.
+// The same for a picture the caller has done with: a large one is written
+// into a temporary file and let go before the file is read, so that the
+// picture and its encoding are never held in memory together (as
+// ImageMagick's writers never hold them when they write a file). The
+// picture is left empty.
 EncodedImage encodeImageBlob(Magick::Image&& image);
 
 // Looks at the encoded bytes before they replace the target; throws to stop

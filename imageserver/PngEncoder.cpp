@@ -1,7 +1,7 @@
 #include "imageserver/PngEncoder.h"
 
+#include "imageserver/ByteSink.h"
 #include "imageserver/ColorCensus.h"
-#include "imageserver/SpentRows.h"
 #include "imageserver/StandIn.h"
 
 #include <algorithm>
@@ -156,8 +156,8 @@ void readData(png_structp png, png_bytep data, size_t length) {
 // palette and end are the stand-in's already).
 class ChunkSieve {
 public:
-    ChunkSieve(std::string& out, const std::vector<Chunk>& standIn) : out_(out), standIn_(standIn) {
-        out_ += kSignature;
+    ChunkSieve(ByteSink& out, const std::vector<Chunk>& standIn) : out_(out), standIn_(standIn) {
+        out_.append(kSignature);
     }
     void take(const char* data, size_t length) {
         while (length > 0) {
@@ -174,7 +174,7 @@ public:
             } else {
                 taken = std::min(length, left_);
                 if (keep_)
-                    out_.append(data, taken);
+                    out_.append(std::string_view(data, taken));
                 left_ -= taken;
                 if (left_ == 0)
                     endChunk();
@@ -189,7 +189,7 @@ public:
         while (last > 0 && standIn_[last - 1].type != "IDAT")
             --last;
         for (size_t i = last; i < standIn_.size(); ++i)
-            out_ += standIn_[i].whole;
+            out_.append(standIn_[i].whole);
     }
 
 private:
@@ -197,7 +197,7 @@ private:
         type_.assign(header_ + 4, 4);
         keep_ = type_ == "IHDR" || type_ == "IDAT";
         if (keep_)
-            out_.append(header_, sizeof header_);
+            out_.append(std::string_view(header_, sizeof header_));
         left_ = size_t{bigEndian32(reinterpret_cast<const unsigned char*>(header_))} + 4; // data and CRC
     }
     void endChunk() {
@@ -206,10 +206,10 @@ private:
             return;
         // The stand-in's chunks between its header and its data.
         for (size_t i = 1; i < standIn_.size() && standIn_[i].type != "IDAT"; ++i)
-            out_ += standIn_[i].whole;
+            out_.append(standIn_[i].whole);
     }
 
-    std::string& out_;
+    ByteSink& out_;
     const std::vector<Chunk>& standIn_;
     size_t signatureLeft_ = kSignature.size();
     char header_[8]; // length and type
@@ -325,7 +325,6 @@ struct Writing {
     Deflate deflate;
     RowMaker* rows;
     ChunkSieve* out;
-    SpentRows* spent; // none: the picture is kept
 };
 
 bool writeRows(png_structp png, png_infop info, Writing* writing, std::vector<unsigned char>* row) {
@@ -352,16 +351,13 @@ bool writeRows(png_structp png, png_infop info, Writing* writing, std::vector<un
         for (png_uint_32 y = 0; y < writing->height; ++y) {
             writing->rows->fill(y, row->data());
             png_write_row(png, row->data());
-            if (passes == 1 && writing->spent)
-                writing->spent->spentAbove(y + 1);
         }
     png_write_end(png, info);
     return true;
 }
 
 // The picture's rows encoded in the form, into the sieve.
-bool encodeRows(const MagickCore::Image* image, const Form& form, size_t quality, RowMaker& rows, ChunkSieve& out,
-                SpentRows* spent) {
+bool encodeRows(const MagickCore::Image* image, const Form& form, size_t quality, RowMaker& rows, ChunkSieve& out) {
     png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpBack, ignoreWarning);
     if (!writer)
         return false;
@@ -372,8 +368,7 @@ bool encodeRows(const MagickCore::Image* image, const Form& form, size_t quality
                     &form,
                     deflateFor(quality, form.colourType),
                     &rows,
-                    &out,
-                    spent};
+                    &out};
     struct Release {
         png_structp& writer;
         png_infop& info;
@@ -498,10 +493,10 @@ std::optional<std::string> pngStandIn(Magick::Image& image) {
     return std::move(standIn->bytes);
 }
 
-std::optional<std::string> encodePng(Magick::Image& image, Release release) {
+bool encodePng(Magick::Image& image, ByteSink& sink) {
     const std::optional<StandIn> made = standInFor(image);
     if (!made)
-        return std::nullopt;
+        return false;
     const MagickCore::Image* picture = image.constImage();
     const Census& census = made->census;
     const std::vector<PixelPacket>& pixels = made->pixels;
@@ -510,13 +505,13 @@ std::optional<std::string> encodePng(Magick::Image& image, Release release) {
     Form form;
     const std::optional<std::vector<unsigned char>> samples = standInSamples(standIn, form);
     if (chunks.empty() || !samples)
-        return std::nullopt;
+        return false;
     for (const Chunk& chunk : chunks)
         if (chunk.type == "PLTE")
             form.palette = chunk.data;
     const size_t pixelBytes = form.channels() * form.sampleBytes();
     if (samples->size() != pixels.size() * pixelBytes)
-        return std::nullopt;
+        return false;
 
     std::unique_ptr<RowMaker> maker;
     if (!census.manyColours) {
@@ -527,27 +522,25 @@ std::optional<std::string> encodePng(Magick::Image& image, Release release) {
         const bool plain = (form.colourType == PNG_COLOR_TYPE_GRAY || form.colourType == PNG_COLOR_TYPE_RGB) &&
                            (form.bitDepth == 8 || form.bitDepth == 16) && !form.transparency;
         if (!plain)
-            return std::nullopt;
+            return false;
         std::vector<unsigned char> expected(pixelBytes);
         for (size_t i = 0; i < pixels.size(); ++i) {
             TrueColourRows::put(pixels[i], form.colourType == PNG_COLOR_TYPE_GRAY, form.bitDepth == 16,
                                 expected.data());
             if (std::memcmp(expected.data(), samples->data() + i * pixelBytes, pixelBytes) != 0)
-                return std::nullopt;
+                return false;
         }
         maker = std::make_unique<TrueColourRows>(picture, form);
     }
 
-    std::optional<SpentRows> spent;
-    if (release == Release::AsWritten)
-        spent.emplace(image);
-    std::string png;
-    png.reserve(sizeBound(picture, form, standIn.size()));
-    ChunkSieve sieve(png, chunks);
-    if (!encodeRows(picture, form, image.constImageInfo()->quality, *maker, sieve, spent ? &*spent : nullptr))
-        return std::nullopt;
+    sink.expect(sizeBound(picture, form, standIn.size()));
+    ChunkSieve sieve(sink, chunks);
+    if (!encodeRows(picture, form, image.constImageInfo()->quality, *maker, sieve)) {
+        sink.clear();
+        return false;
+    }
     sieve.finish();
-    return png;
+    return true;
 }
 
 } // namespace lumexa

@@ -4,7 +4,6 @@
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <optional>
 
 using namespace lumexatest;
 
@@ -194,25 +193,6 @@ TEST(LumexaConversion, ConvertWithNoAttributesOnlyReencodesAtFullQuality) {
 
 namespace {
 
-// A conversion as it was defined: encoded in the new format, read back,
-// and encoded again with the library's default settings and the
-// compression, when one is given (encoded once at the quality when the
-// format stays).
-std::string encodedReadBackAndEncodedAgain(const std::string& source, size_t quality, const std::string& format,
-                                           std::optional<MagickCore::CompressionType> compression = std::nullopt) {
-    Magick::Image image = readLikeTheServer(source);
-    image.quality(quality);
-    const bool sameFormat = image.magick() == format;
-    image.magick(format);
-    const std::string first = writeLikeTheServer(image);
-    if (sameFormat)
-        return first;
-    Magick::Image second = readLikeTheServer(first, format);
-    if (compression)
-        second.compressType(*compression);
-    return writeLikeTheServer(second);
-}
-
 Magick::Image withResolution(Magick::Image image, double density, MagickCore::ResolutionType units) {
     image.density(Magick::Geometry(static_cast<size_t>(density), static_cast<size_t>(density)));
     image.resolutionUnits(units);
@@ -280,7 +260,7 @@ TEST(LumexaConversion, ConvertedBytesAreThoseOfEncodingReadingBackAndEncodingAga
                     ASSERT_FALSE(isErrorResult(converted))
                         << name << " " << sourceFormat << " to " << format << ": " << converted;
                     EXPECT_EQ(pngChunks(converted),
-                              pngChunks(encodedReadBackAndEncodedAgain(source, static_cast<size_t>(quality), format)))
+                              pngChunks(convertedLikeTheServer(source, static_cast<size_t>(quality), format)))
                         << name << ", " << sourceFormat << " to " << format << " at quality " << quality;
                 }
         }
@@ -348,8 +328,8 @@ TEST(LumexaConversion, EveryFormatGivesTheBytesOfEncodingReadingBackAndEncodingA
                         ASSERT_FALSE(isErrorResult(converted))
                             << name << " " << sourceFormat << " to " << format << ": " << converted;
                         EXPECT_EQ(comparableEncoding(converted),
-                                  comparableEncoding(encodedReadBackAndEncodedAgain(
-                                      source, static_cast<size_t>(quality), format, type)))
+                                  comparableEncoding(
+                                      convertedLikeTheServer(source, static_cast<size_t>(quality), format, type)))
                             << name << ", " << sourceFormat << " to " << format << " at quality " << quality
                             << ", compression " << number;
                     }

@@ -196,6 +196,21 @@ std::string writeLikeTheServer(Magick::Image image) {
     return std::string(static_cast<const char*>(blob.data()), blob.length());
 }
 
+std::string convertedLikeTheServer(const std::string& source, size_t quality, const std::string& format,
+                                   std::optional<MagickCore::CompressionType> compression) {
+    Magick::Image image = readLikeTheServer(source);
+    image.quality(quality);
+    const bool sameFormat = image.magick() == format;
+    image.magick(format);
+    const std::string first = writeLikeTheServer(image);
+    if (sameFormat)
+        return first;
+    Magick::Image second = readLikeTheServer(first, format);
+    if (compression)
+        second.compressType(*compression);
+    return writeLikeTheServer(second);
+}
+
 std::vector<std::pair<std::string, std::string>> pngChunks(const std::string& png) {
     std::vector<std::pair<std::string, std::string>> list;
     if (png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
@@ -280,7 +295,12 @@ std::string comparableEncoding(const std::string& bytes) {
     std::string chunks;
     for (const auto& [type, data] : pngChunks(bytes))
         chunks += type + std::to_string(data.size()) + ":" + data;
-    return chunks;
+    size_t end = 8; // of the whole chunks: what follows them counts too
+    while (end + 12 <= bytes.size()) {
+        const auto byte = [&](size_t i) { return uint32_t{static_cast<uint8_t>(bytes[end + i])}; };
+        end += 12 + size_t{byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3)};
+    }
+    return chunks + "after the chunks:" + bytes.substr(std::min(end, bytes.size()));
 }
 
 const std::string& convertProgram() {

@@ -5,6 +5,7 @@
 #include <Magick++.h>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -68,6 +69,13 @@ Magick::Image readLikeTheServer(const std::string& bytes, const std::string& for
 // The picture written as the server writes it, by ImageMagick's own writer:
 // its virtual canvas reset, in its own format.
 std::string writeLikeTheServer(Magick::Image image);
+
+// A conversion as it was defined, by ImageMagick's own writers: encoded in
+// the new format at the quality, read back, and encoded again with the
+// library's default settings and the compression, when one is given
+// (encoded once at the quality when the format stays).
+std::string convertedLikeTheServer(const std::string& source, size_t quality, const std::string& format,
+                                   std::optional<MagickCore::CompressionType> compression = std::nullopt);
 
 // The chunks of PNG bytes, type and data, with the data of the chunks that
 // tell the time of writing (tIME, and the texts "date:...") left out.
