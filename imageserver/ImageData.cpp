@@ -9,12 +9,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -355,28 +354,19 @@ bool writeWithImageMagick(Magick::Image& image, int descriptor) {
     return fclose(file) == 0 && written;
 }
 
-// The file's bytes, in a buffer of their own.
-std::optional<Magick::Blob> fileBytes(int descriptor) {
+// The file's bytes, its pages mapped into memory (they are in the page
+// cache already: no copy, and no fresh pages to clear).
+std::optional<EncodedImage> mappedFile(int descriptor) {
     struct stat status {};
     if (fstat(descriptor, &status) != 0 || status.st_size <= 0)
         return std::nullopt;
     const size_t size = static_cast<size_t>(status.st_size);
-    void* bytes = std::malloc(size);
-    if (!bytes)
+    void* pages = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+    if (pages == MAP_FAILED)
         return std::nullopt;
-    for (size_t done = 0; done < size;) {
-        const ssize_t read = pread(descriptor, static_cast<char*>(bytes) + done, size - done, static_cast<off_t>(done));
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read <= 0) {
-            std::free(bytes);
-            return std::nullopt;
-        }
-        done += static_cast<size_t>(read);
-    }
-    Magick::Blob blob;
-    blob.updateNoCopy(bytes, size, Magick::Blob::MallocAllocator);
-    return blob;
+    // (The mapping outlives the file, which is removed when the method ends.)
+    std::shared_ptr<const void> keeper(pages, [size](const void* mapped) { munmap(const_cast<void*>(mapped), size); });
+    return EncodedImage(std::move(keeper), std::string_view(static_cast<const char*>(pages), size));
 }
 
 // A large picture encoded into a temporary file, as ImageMagick's writers
@@ -398,10 +388,10 @@ std::optional<EncodedImage> encodedThroughFile(Magick::Image& image) {
         return std::nullopt;
     }
     image = Magick::Image();
-    std::optional<Magick::Blob> bytes = fileBytes(file.descriptor());
-    if (!bytes)
+    std::optional<EncodedImage> encoded = mappedFile(file.descriptor());
+    if (!encoded)
         throw Refusal{"Unable to read back the encoded picture"};
-    return EncodedImage(std::move(*bytes));
+    return encoded;
 }
 
 EncodedImage encode(Magick::Image& image, bool forGood) {

@@ -18,13 +18,16 @@ enum class Warnings {
     AreErrors,       // thrown like errors
 };
 
-// Image bytes as their encoder left them (ImageMagick's own buffer, or the
-// text the PNG writer made), so that they are handed on without a copy.
-// Copies share the bytes.
+// Image bytes as their encoder left them (ImageMagick's own buffer, the
+// text the PNG writer made, or a file's pages in memory), so that they are
+// handed on without a copy. Copies share the bytes.
 class EncodedImage {
 public:
     explicit EncodedImage(Magick::Blob blob);
     explicit EncodedImage(std::string bytes);
+    // Bytes that `keeper` keeps in memory.
+    EncodedImage(std::shared_ptr<const void> keeper, std::string_view bytes)
+        : keeper_(std::move(keeper)), bytes_(bytes) {}
     std::string_view bytes() const { return bytes_; }
     // The bytes as a method's result, still without a copy.
     platform::AutomationResult handedOn() && { return {std::move(keeper_), bytes_}; }
