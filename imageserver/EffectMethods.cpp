@@ -47,8 +47,10 @@ void medianFilter(Magick::Image& image, double radius) {
 // picture from its offset from the centre times
 // sin(pi * distance / radius / 2) ^ -factor. For a large factor the pixels
 // next to the centre are taken from so far away that the library's pixel
-// positions overflow: it then gives no picture at all, or fails on an
-// "invalid pixel". Where it still gives a picture, that picture stands.
+// positions overflow: it then gives no picture at all, mostly without a
+// word, sometimes (for the largest factors, or as its threads meet the
+// overflow) with an "invalid pixel" error. Where it still gives a picture,
+// that picture stands.
 constexpr double kFarthestImplodeSource = 1e15;
 
 // Whether the factor takes a pixel of a picture of that size from farther
@@ -81,22 +83,20 @@ bool takesPixelsFromAfar(double factor, size_t columns, size_t rows) {
     return false;
 }
 
-// The library's implode; where it fails for the size of the factor, the
-// failure says so.
+// The library's implode. Where the factor is too large for it to give a
+// picture, the picture stays as it was, as ImageMagick's own convert writes
+// it then.
 void implodePicture(Magick::Image& image, double factor) {
-    const size_t columns = image.columns(), rows = image.rows();
-    const Refusal tooLarge{"Implode factor " + std::to_string(static_cast<int64_t>(factor)) +
-                           " is too large for a picture of " + std::to_string(columns) + "x" + std::to_string(rows) +
-                           " pixels"};
+    const Magick::Image original = image; // shares the pixels; implode reads them anyway
     try {
         image.implode(factor);
-    } catch (const Magick::Exception&) {
-        if (takesPixelsFromAfar(factor, columns, rows))
-            throw tooLarge;
-        throw;
+    } catch (const Magick::ErrorCorruptImage&) { // its "invalid pixel"
+        if (!takesPixelsFromAfar(factor, original.columns(), original.rows()))
+            throw;
+        image = original;
     }
     if (!image.isValid() || image.columns() == 0) // no picture, and no error: the positions overflowed
-        throw tooLarge;
+        image = original;
 }
 
 // Applies the named effect; a name outside the vocabulary changes nothing.

@@ -192,35 +192,24 @@ TEST(LumexaEffect, RadiiAndDistancesOutsideTheirRangesAreRefused) {
 }
 
 // ImageMagick's implode overflows its pixel positions for large factors and
-// then gives no picture at all (which failed later as "no decode delegate")
-// or an "invalid pixel": every factor gives a picture or says it is too
-// large for the picture.
-TEST(LumexaEffect, ImplodeFactorsGiveAPictureOrAreRefusedAsTooLarge) {
+// then gives no picture (which failed later as "no decode delegate"), or an
+// "invalid pixel" error for the largest: every factor gives a picture,
+// imploded where the library can, else as it was (as convert writes it).
+TEST(LumexaEffect, EveryImplodeFactorGivesAPicture) {
     const std::string image = encode(varied(40, 30), "PNG");
-    const auto refusal = [](int32_t factor) {
-        return "|_error_|Implode factor " + std::to_string(factor) + " is too large for a picture of 40x30 pixels";
-    };
+    const std::string unchanged = effect(image, "none");
+    ASSERT_FALSE(isErrorResult(unchanged)) << unchanged;
     struct Case {
         int32_t factor;
-        bool refused;
+        bool imploded;
     };
-    const Case cases[] = {{1, false}, {-2, false}, {-100, false}, {INT32_MIN, false},
-                          {30, true}, {50, true},  {100, true},   {INT32_MAX, true}};
+    const Case cases[] = {{1, true},   {-2, true},  {10, true},  {-100, true},       {INT32_MIN, true},
+                          {30, false}, {50, false}, {100, false}, {1'000'000, false}, {INT32_MAX, false}};
     for (const auto& c : cases) {
         const std::string result = effect(image, "implode", c.factor);
-        if (c.refused) {
-            EXPECT_EQ(result, refusal(c.factor));
-        } else {
-            ASSERT_FALSE(isErrorResult(result)) << c.factor << ": " << result;
-            EXPECT_EQ(sizeOf(result), std::make_pair(size_t{40}, size_t{30})) << c.factor;
-        }
-    }
-    for (int32_t factor = 2; factor <= 60; ++factor) {
-        const std::string result = effect(image, "implode", factor);
-        if (isErrorResult(result))
-            EXPECT_EQ(result, refusal(factor));
-        else
-            EXPECT_EQ(sizeOf(result), std::make_pair(size_t{40}, size_t{30})) << factor;
+        ASSERT_FALSE(isErrorResult(result)) << c.factor << ": " << result;
+        EXPECT_EQ(sizeOf(result), std::make_pair(size_t{40}, size_t{30})) << c.factor;
+        EXPECT_EQ(!samePixels(result, unchanged), c.imploded) << c.factor;
     }
 }
 
