@@ -1,10 +1,12 @@
 // The image server called in process, against the same Magick++ calls made
 // directly in this process (the server's own cost: reading the arguments,
 // its checks, handing the bytes back), as ratios measured in one run:
-// - imh07 conversions: a 150x150 design PNG to BMP, a 1200x800 photo from
-//   JPEG to PNG and to BMP (encoded once), and to JPEG from PNG, which is
-//   encoded, read back and encoded again (the baseline does the same);
-//   goal: each at most 1.15 times as long;
+// - conversions: a 150x150 design PNG to BMP, a 1200x800 photo from JPEG
+//   to PNG, BMP, GIF, PPM, TGA, PCX and TIFF (with imh18's LZW too), which
+//   one encoding gives, against one decoding and one encoding; and to JPEG
+//   from PNG and to JPG from JPEG, which are encoded, read back and encoded
+//   again, against those two encodings; goal: each at most 1.15 times as
+//   long;
 // - imh08 mode 10 (plain scaling): the design magnified to 1200x1200, as
 //   the BMP a picture object saves and as a PNG; goal: at most 1.15 times;
 // - imh15, the art-work chain's effects on a 600x600 BMP; goal: at most
@@ -81,43 +83,64 @@ void requireFormat(benchmark::State& state, const std::string& bytes, std::strin
         state.SkipWithError(("not the expected picture: " + bytes.substr(0, 200)).c_str());
 }
 
-// ---- imh07
+// ---- imh07 and imh18
+
+// The work the server's result takes in Magick++: for the formats whose
+// second encoding gives the bytes of the first, one decoding and one
+// encoding with the encoder's default settings (as the conversion's bytes
+// are, but for GIF, TGA, PCX and PPM, whose writers ignore the quality);
+// for JPEG, the two encodings themselves.
+enum class Baseline { OneEncoding, TwoEncodings };
 
 struct Conversion {
+    const char* name;
     const std::string& (*input)();
     int32_t quality;
     const char* format;
-    std::string_view signature;
+    std::string_view signature; // "" for a format without one
+    Baseline baseline = Baseline::OneEncoding;
+    int32_t compression = -1; // imh18's, as the server's interface numbers it; -1: imh07
+    MagickCore::CompressionType compressionType = MagickCore::UndefinedCompression;
 };
 
-const Conversion kDesignToBmp{&designPng, 100, "BMP", "BM"};
-const Conversion kPhotoToPng{&photoJpeg, 100, "PNG", "\x89PNG"};
-const Conversion kPhotoToBmp{&photoJpeg, 100, "BMP", "BM"};
-const Conversion kPngPhotoToJpeg{&photoPng, 90, "JPEG", "\xFF\xD8"};
+// A 1200x800 photo from JPEG to every format the program asks for, and
+// that others ask for most; JPEG from PNG.
+const Conversion kConversions[] = {
+    {"DesignToBmp", &designPng, 100, "BMP", "BM"},
+    {"PhotoToPng", &photoJpeg, 100, "PNG", "\x89PNG"},
+    {"PhotoToBmp", &photoJpeg, 100, "BMP", "BM"},
+    {"PhotoToGif", &photoJpeg, 100, "GIF", "GIF8"},
+    {"PhotoToPpm", &photoJpeg, 100, "PPM", "P6"},
+    {"PhotoToTga", &photoJpeg, 100, "TGA", ""},
+    {"PhotoToPcx", &photoJpeg, 100, "PCX", "\x0a"},
+    {"PhotoToTiff", &photoJpeg, 100, "TIFF", "II*"},
+    {"PhotoToTiffLzw", &photoJpeg, 100, "TIFF", "II*", Baseline::OneEncoding, 7, MagickCore::LZWCompression},
+    {"PngPhotoToJpeg", &photoPng, 90, "JPEG", "\xFF\xD8", Baseline::TwoEncodings},
+    {"PhotoToJpg", &photoJpeg, 90, "JPG", "\xFF\xD8", Baseline::TwoEncodings},
+};
 
 void ConvertInProcess(benchmark::State& state, const Conversion& conversion) {
     const std::string& input = conversion.input();
     for (auto _ : state) {
-        std::string result = server().imh07(conversion.quality, conversion.format, input);
+        std::string result = conversion.compression < 0
+                                 ? server().imh07(conversion.quality, conversion.format, input)
+                                 : server().imh18(conversion.quality, conversion.format, input, conversion.compression);
         requireFormat(state, result, conversion.signature);
         benchmark::DoNotOptimize(result);
     }
 }
 
-// The calls that give the same bytes: a conversion's result is its picture
-// as the new format reads it back, encoded with the library's defaults. For
-// BMP and PNG that is one writing at the default quality; other formats are
-// written at the quality, read back and written again.
-void ConvertWithMagick(benchmark::State& state, const Conversion& conversion, bool readBack) {
+void ConvertWithMagick(benchmark::State& state, const Conversion& conversion) {
     const std::string& input = conversion.input();
     for (auto _ : state) {
         Magick::Image image = decoded(input);
-        if (readBack)
-            image.quality(static_cast<size_t>(conversion.quality));
+        image.quality(conversion.baseline == Baseline::TwoEncodings ? static_cast<size_t>(conversion.quality) : 0);
         image.magick(conversion.format);
+        if (conversion.compression >= 0)
+            image.compressType(conversion.compressionType);
         Magick::Blob bytes;
         image.write(&bytes);
-        if (readBack) {
+        if (conversion.baseline == Baseline::TwoEncodings) {
             Magick::Image second;
             second.magick(conversion.format);
             second.read(bytes);
@@ -127,26 +150,19 @@ void ConvertWithMagick(benchmark::State& state, const Conversion& conversion, bo
     }
 }
 
-BENCHMARK_CAPTURE(ConvertInProcess, DesignToBmp, kDesignToBmp)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions);
-BENCHMARK_CAPTURE(ConvertWithMagick, DesignToBmp, kDesignToBmp, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions);
-BENCHMARK_CAPTURE(ConvertInProcess, PhotoToPng, kPhotoToPng)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK_CAPTURE(ConvertWithMagick, PhotoToPng, kPhotoToPng, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions);
-BENCHMARK_CAPTURE(ConvertInProcess, PhotoToBmp, kPhotoToBmp)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK_CAPTURE(ConvertWithMagick, PhotoToBmp, kPhotoToBmp, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions);
-BENCHMARK_CAPTURE(ConvertInProcess, PngPhotoToJpeg, kPngPhotoToJpeg)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions);
-BENCHMARK_CAPTURE(ConvertWithMagick, PngPhotoToJpeg, kPngPhotoToJpeg, true)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(kRepetitions);
+[[maybe_unused]] const bool conversionsRegistered = [] {
+    for (const Conversion& conversion : kConversions) {
+        benchmark::RegisterBenchmark((std::string("ConvertInProcess/") + conversion.name).c_str(), ConvertInProcess,
+                                     conversion)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(kRepetitions);
+        benchmark::RegisterBenchmark((std::string("ConvertWithMagick/") + conversion.name).c_str(), ConvertWithMagick,
+                                     conversion)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(kRepetitions);
+    }
+    return true;
+}();
 
 void ConvertProgram(benchmark::State& state) { RunConvert(state, designPng(), "in.png", {}, "out.bmp"); }
 BENCHMARK(ConvertProgram)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
@@ -300,10 +316,18 @@ int main(int argc, char** argv) {
         reporter.atMost(what + ", against the same Magick++ calls",
                         reporter.ratio(kind + "InProcess/" + name, kind + "WithMagick/" + name), 1.15);
     };
-    againstMagick("Convert", "DesignToBmp", "imh07 150x150 design PNG to BMP");
-    againstMagick("Convert", "PhotoToPng", "imh07 1200x800 photo JPEG to PNG");
-    againstMagick("Convert", "PhotoToBmp", "imh07 1200x800 photo JPEG to BMP");
-    againstMagick("Convert", "PngPhotoToJpeg", "imh07 1200x800 photo PNG to JPEG (read back)");
+    for (const Conversion& conversion : kConversions) {
+        const std::string what =
+            std::string(conversion.compression < 0 ? "imh07 " : "imh18 ") + conversion.name + " to " +
+            conversion.format +
+            (conversion.compression < 0 ? "" : " compression " + std::to_string(conversion.compression));
+        reporter.atMost(what + (conversion.baseline == Baseline::OneEncoding
+                                    ? ", against one decoding and one encoding in Magick++"
+                                    : ", against its two encodings in Magick++"),
+                        reporter.ratio(std::string("ConvertInProcess/") + conversion.name,
+                                       std::string("ConvertWithMagick/") + conversion.name),
+                        1.15);
+    }
     againstMagick("Magnify", "BMP", "imh08 mode 10, 150x150 BMP to 1200x1200");
     againstMagick("Magnify", "PNG", "imh08 mode 10, 150x150 PNG to 1200x1200");
     for (const Effect& effect : kEffects)

@@ -1,19 +1,19 @@
-// Large pictures: every effect of the image server on a 6000x4000 photo (24
-// megapixels, the size of a camera's picture), called in process, against
-// ImageMagick's convert program doing the same (the same operations, so
-// that both give the same picture) on the same JPEG. The reference is the
-// converter itself, since the server's memory limits are to let an effect
-// run as fast as the converter lets it; the time of starting it is a small
-// share of seconds. Each effect's figure is the median over runs of the
-// server's time over convert's, the two run in turn; goal: at most 1.2.
-// Also the peak memory of a process that converts the photo to BMP through
-// the server, against convert doing so; goal: at most 1.1 times.
+// Large pictures: the conversions and every effect of the image server on a
+// 6000x4000 photo (24 megapixels, the size of a camera's picture), whole
+// process against whole process. This program, started again as a child,
+// reads the photo's JPEG file, makes one server call and writes the result
+// to a file, as the program would; ImageMagick's convert does the same work
+// (the same operations, so that both give the same picture) from the same
+// file. The two run in turn; each pair gives the ratio of their times and
+// of their peak memories, and each figure is the median of those ratios.
+// Goals: at most 1.2 times convert's time, at most 1.1 times its peak memory.
 //
-// Slow: about half an hour, most of it the charcoal drawing, which holds
-// the photo four times over and so reads it from files in both. It is left
-// out of the other image-server benchmark for that reason.
+// Slow: about half an hour, most of it the charcoal drawing, which holds the
+// photo four times over. A smoke run (bench/SmokeRun.h) works on a 60x40
+// photo.
 #include "bench/FigureReporter.h"
 #include "bench/ImageServerBench.h"
+#include "bench/SmokeRun.h"
 
 #include <chrono>
 #include <cstdio>
@@ -23,11 +23,21 @@ using namespace imageserverbench;
 
 namespace {
 
-// The child processes of this program. A child's peak memory counts what
-// its parent held when it started, so this program makes the photo in a
-// child too, and measures memory before it holds anything large.
+// The child process of every server run: the case's server call on the
+// photo's file, its result written to the output file.
+constexpr const char* kThroughServer = "--through-server";
+// The child that makes the photo, so that this program holds nothing large
+// while it measures its children.
 constexpr const char* kMakePhoto = "--make-photo";
-constexpr const char* kConvertThroughServer = "--convert-through-server";
+
+const int32_t kPhotoWidth = bench::smokeRun() ? 60 : 6000, kPhotoHeight = bench::smokeRun() ? 40 : 4000;
+const int32_t kEdge = std::max(1, kPhotoHeight / 400);
+
+// Half the photo, 1/60 of its width and 1/40 of its height from its corner.
+std::string halfGeometry(bool withOffset) {
+    std::string text = std::to_string(kPhotoWidth / 2) + "x" + std::to_string(kPhotoHeight / 2);
+    return withOffset ? text + "+" + std::to_string(kPhotoWidth / 60) + "+" + std::to_string(kPhotoHeight / 40) : text;
+}
 
 const std::string& self() {
     static const std::string path = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -35,8 +45,11 @@ const std::string& self() {
 }
 
 std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 const std::string& photoFile() {
@@ -48,168 +61,199 @@ const std::string& photoFile() {
     return path;
 }
 
-const std::string& photoJpeg() {
-    static const std::string bytes = fileBytes(photoFile());
-    return bytes;
-}
-
-// One server call and the convert arguments that do the same.
-struct LargeEffect {
+// One server call on the photo's bytes and the convert arguments that do
+// the same, writing a file of the extension.
+struct LargeCase {
     const char* name;
-    std::function<std::string()> call;
+    std::function<std::string(const std::string& photo)> call;
     std::vector<std::string> convert;
+    const char* extension = "jpg";
     int repetitions = 3;
 };
 
-std::string effect(const char* operation, int32_t amount1, int32_t amount2 = 0) {
-    return server().imh15(photoJpeg(), operation, amount1, amount2);
+// The effects are written at quality 100, as the server writes them.
+std::function<std::string(const std::string&)> effect(const char* operation, int32_t amount1, int32_t amount2 = 0) {
+    return [=](const std::string& photo) { return server().imh15(photo, operation, amount1, amount2); };
 }
 
-std::string adjustment(const char* operation, const char* text, double v1, double v2, double v3) {
-    return server().imh19(photoJpeg(), operation, text, v1, v2, v3);
+std::function<std::string(const std::string&)> adjustment(const char* operation, std::string text, double v1, double v2,
+                                                          double v3) {
+    return [=](const std::string& photo) { return server().imh19(photo, operation, text, v1, v2, v3); };
 }
 
-// The server makes every effect's result true colour in sRGB, which
-// convert does only when told.
-const std::vector<LargeEffect>& largeEffects() {
-    static const std::vector<LargeEffect> effects = [] {
+// imh07 at quality 100, as the program asks for a picture object's bitmap.
+std::function<std::string(const std::string&)> conversion(const char* format) {
+    return [=](const std::string& photo) { return server().imh07(100, format, photo); };
+}
+
+const std::vector<LargeCase>& largeCases() {
+    static const std::vector<LargeCase> cases = [] {
+        // The server makes every effect's result true colour in sRGB, which
+        // convert does only when told.
         const std::string trueColour[] = {"-type", "TrueColor", "-colorspace", "sRGB"};
         auto inTrueColour = [&](std::vector<std::string> arguments) {
             arguments.insert(arguments.end(), std::begin(trueColour), std::end(trueColour));
             return arguments;
         };
-        return std::vector<LargeEffect>{
-            {"flop", [] { return effect("flop", 0); }, {"-flop"}},
-            {"flip", [] { return effect("flip", 0); }, {"-flip"}},
-            {"rotate", [] { return effect("rotate", 90); }, {"-rotate", "90"}},
-            {"oil", [] { return effect("oil", 5); }, {"-paint", "5"}},
-            {"sun", [] { return effect("sun", 128); }, {"-solarize", "32896"}},
-            {"shade", [] { return effect("shade", 30, 30); }, {"+shade", "30x30"}},
-            {"emboss", [] { return effect("emboss", 2); }, {"-emboss", "2x0.5"}},
-            {"grayscale", [] { return effect("grayscale", 0); }, inTrueColour({"-type", "Grayscale"})},
-            {"red", [] { return effect("red", 0); }, inTrueColour({"-channel", "R", "-separate", "+channel"})},
-            {"contrast", [] { return effect("contrast", 1); }, {"-contrast"}},
-            {"enhance", [] { return effect("enhance", 0); }, {"-enhance"}},
-            {"equalize", [] { return effect("equalize", 0); }, {"-equalize"}},
-            {"median", [] { return effect("median", 4); }, {"-median", "4"}},
-            {"negate", [] { return effect("negate", 0); }, {"-negate"}},
-            {"spread", [] { return effect("spread", 5); }, {"-spread", "5"}},
-            {"normalize", [] { return effect("normalize", 0); }, {"-normalize"}},
-            {"blur", [] { return effect("blur", 2); }, {"-blur", "2x0.5"}},
-            {"edge", [] { return effect("edge", 0); }, {"-edge", "0"}},
-            {"swirl", [] { return effect("swirl", 360); }, {"-swirl", "360"}},
-            {"implode", [] { return effect("implode", 1); }, {"-implode", "1"}},
-            {"modulate", [] { return adjustment("modulate", "", 90, 80, 100); }, {"-modulate", "90,80,100"}},
-            {"colorize",
-             [] { return adjustment("colorize", "#ff0000", 30, 0, 0); },
-             {"-fill", "#ff0000", "-colorize", "30"}},
-            {"crop", [] { return adjustment("crop", "3000x2000+100+100", 0, 0, 0); }, {"-crop", "3000x2000+100+100"}},
-            {"raise", [] { return adjustment("raise", "", 10, 10, 1); }, {"-raise", "10x10"}},
+        const std::vector<std::string> best{"-quality", "100"};
+        auto atBest = [&](std::vector<std::string> arguments) {
+            arguments.insert(arguments.end(), best.begin(), best.end());
+            return arguments;
+        };
+        return std::vector<LargeCase>{
+            // A conversion's bytes are its second encoding's, with the
+            // encoder's default settings: convert's plain writing.
+            {"to BMP", conversion("BMP"), {}, "bmp"},
+            {"to PNG", conversion("PNG"), {}, "png"},
+            {"to GIF", conversion("GIF"), {}, "gif"},
+            {"to TIFF", conversion("TIFF"), {}, "tif"},
+            {"to PPM", conversion("PPM"), {}, "ppm"},
+            {"to TGA", conversion("TGA"), {}, "tga"},
+            {"to PCX", conversion("PCX"), {}, "pcx"},
+            {"flop", effect("flop", 0), atBest({"-flop"})},
+            {"flip", effect("flip", 0), atBest({"-flip"})},
+            {"rotate", effect("rotate", 90), atBest({"-rotate", "90"})},
+            {"oil", effect("oil", 5), atBest({"-paint", "5"})},
+            {"sun", effect("sun", 128), atBest({"-solarize", "32896"})},
+            {"shade", effect("shade", 30, 30), atBest({"+shade", "30x30"})},
+            {"emboss", effect("emboss", 2), atBest({"-emboss", "2x0.5"})},
+            {"grayscale", effect("grayscale", 0), atBest(inTrueColour({"-type", "Grayscale"}))},
+            {"red", effect("red", 0), atBest(inTrueColour({"-channel", "R", "-separate", "+channel"}))},
+            {"contrast", effect("contrast", 1), atBest({"-contrast"})},
+            {"enhance", effect("enhance", 0), atBest({"-enhance"})},
+            {"equalize", effect("equalize", 0), atBest({"-equalize"})},
+            {"median", effect("median", 4), atBest({"-median", "4"})},
+            {"negate", effect("negate", 0), atBest({"-negate"})},
+            {"spread", effect("spread", 5), atBest({"-spread", "5"})},
+            {"normalize", effect("normalize", 0), atBest({"-normalize"})},
+            {"blur", effect("blur", 2), atBest({"-blur", "2x0.5"})},
+            {"edge", effect("edge", 0), atBest({"-edge", "0"})},
+            {"swirl", effect("swirl", 360), atBest({"-swirl", "360"})},
+            {"implode", effect("implode", 1), atBest({"-implode", "1"})},
+            {"modulate", adjustment("modulate", "", 90, 80, 100), atBest({"-modulate", "90,80,100"})},
+            {"colorize", adjustment("colorize", "#ff0000", 30, 0, 0), atBest({"-fill", "#ff0000", "-colorize", "30"})},
+            {"crop", adjustment("crop", halfGeometry(true), 0, 0, 0), atBest({"-crop", halfGeometry(true)})},
+            {"raise", adjustment("raise", "", 10, 10, 1), atBest({"-raise", "10x10"})},
             {"resize and effects",
-             [] {
-                 return server().imh16(photoJpeg(), {.width = 3000,
-                                                     .height = 2000,
-                                                     .mode = 1,
-                                                     .swirl = true,
-                                                     .swirlDegrees = 90,
-                                                     .implode = true,
-                                                     .negate = true,
-                                                     .edge = true,
-                                                     .edgeSize = 10,
-                                                     .edgeRaised = true});
+             [](const std::string& photo) {
+                 return server().imh16(photo, {.width = kPhotoWidth / 2,
+                                               .height = kPhotoHeight / 2,
+                                               .mode = 1,
+                                               .swirl = true,
+                                               .swirlDegrees = 90,
+                                               .implode = true,
+                                               .negate = true,
+                                               .edge = true,
+                                               .edgeSize = kEdge,
+                                               .edgeRaised = true});
              },
-             {"-type", "TrueColor", "-resize", "3000x2000!", "-swirl", "90", "-implode", "1", "-negate", "-raise",
-              "10x10"}},
-            {"coal", [] { return effect("coal", 1); }, inTrueColour({"-charcoal", "1x0.5"}), 2},
+             atBest({"-type", "TrueColor", "-resize", halfGeometry(false) + "!", "-swirl", "90", "-implode", "1",
+                     "-negate", "-raise", std::to_string(kEdge) + "x" + std::to_string(kEdge)})},
+            {"coal", effect("coal", 1), atBest(inTrueColour({"-charcoal", "1x0.5"})), "jpg", 2},
         };
     }();
-    return effects;
+    return cases;
 }
 
-double secondsOf(const std::function<void()>& work) {
+const LargeCase* caseNamed(std::string_view name) {
+    for (const LargeCase& each : largeCases())
+        if (name == each.name)
+            return &each;
+    return nullptr;
+}
+
+// The child: the photo's file through the server into the output file.
+int throughServer(const char* name, const char* input, const char* output) {
+    const LargeCase* largeCase = caseNamed(name);
+    if (!largeCase)
+        return 2;
+    const std::string result = largeCase->call(fileBytes(input));
+    if (core::isErrorResult(result)) {
+        std::fprintf(stderr, "%s\n", result.c_str());
+        return 1;
+    }
+    std::ofstream(output, std::ios::binary) << result;
+    return 0;
+}
+
+// A whole run of a program: its time and its peak memory.
+struct Run {
+    double seconds = 0;
+    double peakBytes = 0;
+};
+
+std::optional<Run> timedRun(const std::vector<std::string>& command) {
     const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::optional<rusage> used = runProgram(command);
+    if (!used)
+        return std::nullopt;
+    return Run{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+               static_cast<double>(used->ru_maxrss) * 1024};
 }
 
-// The server and convert in turn; the counter is the server's time over
-// convert's.
-void EffectAgainstConvert(benchmark::State& state, const LargeEffect& largeEffect) {
+// The server's child and convert in turn; the counters are the server's
+// time and peak memory over convert's.
+void AgainstConvert(benchmark::State& state, const LargeCase& largeCase) {
     if (access(kConvertProgram, X_OK) != 0) {
         state.SkipWithError("convert-im6.q16 is not installed");
         return;
     }
-    std::vector<std::string> arguments = largeEffect.convert;
-    arguments.insert(arguments.end(), {"-quality", "100"});
-    double server = 0, convert = 0;
+    const std::string output = std::string("out.") + largeCase.extension;
+    const std::string serverOutput = (benchFolder() / ("server-" + output)).string();
+    const std::string convertOutput = (benchFolder() / ("convert-" + output)).string();
+    std::vector<std::string> convert{kConvertProgram, photoFile()};
+    convert.insert(convert.end(), largeCase.convert.begin(), largeCase.convert.end());
+    convert.push_back(convertOutput);
+    Run server, converted;
     for (auto _ : state) {
-        std::string result;
-        server = secondsOf([&] { result = largeEffect.call(); });
-        if (result.compare(0, 2, "\xFF\xD8") != 0)
-            state.SkipWithError(result.substr(0, 200).c_str());
-        bool converted = false;
-        convert = secondsOf([&] { converted = runConvertOnce(photoFile(), arguments, "out.jpg").has_value(); });
-        if (!converted)
-            state.SkipWithError("convert failed");
-        state.SetIterationTime(server + convert);
+        const std::optional<Run> serverRun =
+            timedRun({self(), kThroughServer, largeCase.name, photoFile(), serverOutput});
+        const std::optional<Run> convertRun = timedRun(convert);
+        if (!serverRun || !convertRun) {
+            state.SkipWithError(serverRun ? "convert failed" : "the server's run failed");
+            break;
+        }
+        server = *serverRun;
+        converted = *convertRun;
+        state.SetIterationTime(server.seconds + converted.seconds);
     }
-    state.counters["server_s"] = server;
-    state.counters["convert_s"] = convert;
-    state.counters["ratio"] = convert > 0 ? server / convert : 0;
+    state.counters["server_s"] = server.seconds;
+    state.counters["convert_s"] = converted.seconds;
+    state.counters["server_MiB"] = server.peakBytes / (1 << 20);
+    state.counters["convert_MiB"] = converted.peakBytes / (1 << 20);
+    state.counters["time"] = converted.seconds > 0 ? server.seconds / converted.seconds : 0;
+    state.counters["memory"] = converted.peakBytes > 0 ? server.peakBytes / converted.peakBytes : 0;
 }
 
-[[maybe_unused]] const bool effectsRegistered = [] {
-    for (const LargeEffect& largeEffect : largeEffects())
-        benchmark::RegisterBenchmark((std::string("Effect24MP/") + largeEffect.name).c_str(), EffectAgainstConvert,
-                                     largeEffect)
+[[maybe_unused]] const bool casesRegistered = [] {
+    for (const LargeCase& largeCase : largeCases())
+        benchmark::RegisterBenchmark((std::string("Photo/") + largeCase.name).c_str(), AgainstConvert, largeCase)
             ->Unit(benchmark::kSecond)
             ->UseManualTime()
             ->Iterations(1)
-            ->Repetitions(largeEffect.repetitions);
+            ->Repetitions(bench::smokeRun() ? 2 : largeCase.repetitions); // (medians need two)
     return true;
 }();
-
-// The child process of the memory figure: the photo's file to BMP through
-// the server, written to the given file.
-int convertThroughServer(const char* input, const char* output) {
-    const std::string bmp = server().imh07(100, "BMP", fileBytes(input));
-    if (bmp.compare(0, 2, "BM") != 0)
-        return 1;
-    std::ofstream(output, std::ios::binary) << bmp;
-    return 0;
-}
-
-// The peak memory of converting the photo to BMP through the server in a
-// process of its own, over convert's.
-std::optional<double> peakMemoryAgainstConvert() {
-    const std::optional<rusage> server =
-        runProgram({self(), kConvertThroughServer, photoFile(), (benchFolder() / "server.bmp").string()});
-    const std::optional<rusage> convert = runConvertOnce(photoFile(), {}, "convert.bmp");
-    if (!server || !convert || convert->ru_maxrss <= 0)
-        return std::nullopt;
-    std::printf("24-megapixel JPEG to BMP, peak memory: through the server %ld MiB, convert %ld MiB\n",
-                server->ru_maxrss / 1024, convert->ru_maxrss / 1024);
-    return static_cast<double>(server->ru_maxrss) / static_cast<double>(convert->ru_maxrss);
-}
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], kMakePhoto) == 0) {
-        std::ofstream(argv[2], std::ios::binary) << encoded(photo(6000, 4000), "JPEG", 90);
+        std::ofstream(argv[2], std::ios::binary) << encoded(photo(kPhotoWidth, kPhotoHeight), "JPEG", 90);
         return 0;
     }
-    if (argc == 4 && std::strcmp(argv[1], kConvertThroughServer) == 0)
-        return convertThroughServer(argv[2], argv[3]);
+    if (argc == 5 && std::strcmp(argv[1], kThroughServer) == 0)
+        return throughServer(argv[2], argv[3], argv[4]);
     benchmark::Initialize(&argc, argv);
-    const std::optional<double> peakMemory = peakMemoryAgainstConvert();
-    server(); // ImageMagick's limits and policy
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const LargeEffect& largeEffect : largeEffects())
-        reporter.atMost(std::string(largeEffect.name) + " on a 24-megapixel photo, against convert doing the same",
-                        reporter.counter(std::string("Effect24MP/") + largeEffect.name, "ratio"), 1.2);
-    reporter.atMost("peak memory of a 24-megapixel JPEG to BMP through the server, against convert's", peakMemory, 1.1);
+    const std::string photo = "a " + std::to_string(kPhotoWidth) + "x" + std::to_string(kPhotoHeight) + " photo";
+    for (const LargeCase& largeCase : largeCases()) {
+        const std::string name = std::string("Photo/") + largeCase.name;
+        const std::string what = std::string(largeCase.name) + " on " + photo + ", whole process against convert's";
+        reporter.atMost(what + ": time", reporter.counter(name, "time"), 1.2);
+        reporter.atMost(what + ": peak memory", reporter.counter(name, "memory"), 1.1);
+    }
     benchmark::Shutdown();
     return 0;
 }

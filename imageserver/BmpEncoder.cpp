@@ -1,5 +1,6 @@
 #include "imageserver/BmpEncoder.h"
 
+#include "imageserver/ByteSink.h"
 #include "imageserver/ColorCensus.h"
 #include "imageserver/StandIn.h"
 
@@ -62,14 +63,14 @@ bool isSrgbCompatible(MagickCore::ColorspaceType space) {
     }
 }
 
-std::optional<std::string> encodeBmp(Magick::Image& image) {
+bool encodeBmp(Magick::Image& image, ByteSink& sink) {
     const MagickCore::Image* picture = image.constImage();
     if (!isPlainBmp(picture, image.constImageInfo()))
-        return std::nullopt;
+        return false;
     const std::optional<std::string> standIn = encodeFirstRow(image);
     // The file header, then the picture header of 40, 108 or 124 bytes.
     if (!standIn || standIn->size() < 54 || !standIn->starts_with("BM"))
-        return std::nullopt;
+        return false;
     const uint32_t pixelsAt = little32(*standIn, 10), headerSize = little32(*standIn, 14);
     const uint32_t bitsAndPlanes = little32(*standIn, 26), compression = little32(*standIn, 30);
     const uint32_t bitsPerPixel = bitsAndPlanes >> 16;
@@ -79,17 +80,17 @@ std::optional<std::string> encodeBmp(Magick::Image& image) {
     if ((headerSize != 40 && headerSize != 108 && headerSize != 124) || !(plain || withOpacity) ||
         little32(*standIn, 18) != picture->columns || little32(*standIn, 22) != 1 ||
         standIn->size() != pixelsAt + bytesPerRow)
-        return std::nullopt;
+        return false;
     const uint64_t pixelBytes = uint64_t{bytesPerRow} * picture->rows;
     if (pixelsAt + pixelBytes > UINT32_MAX)
-        return std::nullopt;
+        return false;
 
-    std::string bmp;
-    bmp.reserve(pixelsAt + pixelBytes);
-    bmp.append(*standIn, 0, pixelsAt);
-    putLittle32(bmp, 2, static_cast<uint32_t>(pixelsAt + pixelBytes)); // file size
-    putLittle32(bmp, 22, static_cast<uint32_t>(picture->rows));
-    putLittle32(bmp, 34, static_cast<uint32_t>(pixelBytes)); // pixel data size
+    sink.expect(pixelsAt + pixelBytes);
+    std::string header = standIn->substr(0, pixelsAt);
+    putLittle32(header, 2, static_cast<uint32_t>(pixelsAt + pixelBytes)); // file size
+    putLittle32(header, 22, static_cast<uint32_t>(picture->rows));
+    putLittle32(header, 34, static_cast<uint32_t>(pixelBytes)); // pixel data size
+    sink.append(header);
     // Rows from the bottom up, each padded to whole 32-bit words.
     std::string row(bytesPerRow, '\0');
     PixelRows rows(picture);
@@ -103,9 +104,9 @@ std::optional<std::string> encodeBmp(Magick::Image& image) {
             if (withOpacity)
                 *out++ = static_cast<char>(MagickCore::ScaleQuantumToChar(QuantumRange - pixel->opacity));
         }
-        bmp += row;
+        sink.append(row);
     }
-    return bmp;
+    return true;
 }
 
 } // namespace lumexa

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imageserver/ByteSink.h"
+
 #include <Magick++.h>
 #include <optional>
 #include <string>
@@ -8,16 +10,16 @@ namespace lumexa {
 
 // ImageMagick's BMP encoding of a true-colour picture (24 bits a pixel, or
 // 32 with its opacity), bit for bit, written from the pixels straight into
-// the bytes that leave the server. ImageMagick's writer fills a raster of
+// the bytes that leave the server (or a file). ImageMagick's writer fills a raster of
 // the whole picture first and then copies it into a buffer that grows as
 // it goes: a 24-megapixel photo was held in three copies at once. Here
 // ImageMagick writes a stand-in of one row with the picture's width,
 // attributes and settings, whose header, with the picture's height and
-// sizes, heads the rows. nullopt for pictures the stand-in cannot speak for
-// (palette pictures, colour profiles, colour spaces the writer converts
-// first, explicit BMP settings): then ImageMagick's own writer is the one
-// to use.
-std::optional<std::string> encodeBmp(Magick::Image& image);
+// sizes, heads the rows, which go into the sink one by one. False, with
+// nothing in the sink, for pictures the stand-in cannot speak for (palette
+// pictures, colour profiles, colour spaces the writer converts first,
+// explicit BMP settings): then ImageMagick's own writer is the one to use.
+bool encodeBmp(Magick::Image& image, ByteSink& sink);
 
 // The colour spaces ImageMagick's BMP writer takes as they are; pictures in
 // others it turns to sRGB first.

@@ -23,27 +23,30 @@ MagickCore::CompressionType compressionArgument(int32_t number) {
 // picture is let go as soon as it is encoded.
 Magick::Image reencoded(Magick::Image& image, std::string_view format, Warnings warnings) {
     image.magick(std::string(format));
-    const EncodedImage first = encodeImageBlob(image);
-    image = Magick::Image();
+    const EncodedImage first = encodeImageBlob(std::move(image));
     return decodeImageBlob(first.bytes(), static_cast<int32_t>(first.bytes().size()), warnings, format);
 }
 
 // Image bytes in another format; the picture is re-read in that format (or
-// given the form it would be re-read in, where that gives the same bytes),
-// and the compression, when given, applies to the final encoding only.
+// given the form it would be re-read in, where one encoding then gives the
+// same bytes), and the compression, when given, applies to the final
+// encoding only.
 EncodedImage convertedBlob(int32_t quality, int32_t length, std::string_view format, std::string_view data,
                            std::optional<int32_t> compression) {
     Magick::Image image = decodeImageBlob(data, length);
     requireValid(image);
     image.quality(qualityValue(quality));
     if (format.empty() || format == image.magick())
-        return encodeImageBlob(image);
-    if (!compression && takeReadBackForm(image, format))
-        return encodeImageBlob(image);
+        return encodeImageBlob(std::move(image));
+    if (takeReadBackForm(image, format, compression.has_value())) {
+        if (compression)
+            image.compressType(compressionArgument(*compression));
+        return encodeImageBlob(std::move(image));
+    }
     Magick::Image second = reencoded(image, format, Warnings::ToStandardError);
     if (compression)
         second.compressType(compressionArgument(*compression));
-    return encodeImageBlob(second);
+    return encodeImageBlob(std::move(second));
 }
 
 } // namespace
@@ -56,7 +59,7 @@ void imh01(MethodResult& result, std::string_view path, std::string_view format)
         image.magick(std::string(format));
         forceTrueColor(image);
     }
-    result = encodeImageBlob(image);
+    result = encodeImageBlob(std::move(image));
 }
 
 void imh02(MethodResult& result, int32_t length, std::string_view path, std::string_view data, int32_t quality) {
@@ -110,7 +113,7 @@ void imh13(MethodResult& result, std::string_view data, std::string_view format,
     if (compression > 0)
         image.compressType(compressionArgument(compression));
     image.quality(100);
-    result = encodeImageBlob(image);
+    result = encodeImageBlob(std::move(image));
 }
 
 } // namespace lumexa

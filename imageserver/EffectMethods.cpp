@@ -6,8 +6,10 @@
 #include "imageserver/Resampling.h"
 #include "imageserver/Shading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <numbers>
 #include <regex>
 
 namespace lumexa {
@@ -39,6 +41,62 @@ void medianFilter(Magick::Image& image, double radius) {
         ~ThreadLimit() { Magick::ResourceLimits::thread(saved); }
     } singleThreaded;
     image.medianFilter(radius);
+}
+
+// ImageMagick's implode takes each pixel inside the ellipse that fills the
+// picture from its offset from the centre times
+// sin(pi * distance / radius / 2) ^ -factor. For a large factor the pixels
+// next to the centre are taken from so far away that the library's pixel
+// positions overflow: it then gives no picture at all, mostly without a
+// word, sometimes (for the largest factors, or as its threads meet the
+// overflow) with an "invalid pixel" error. Where it still gives a picture,
+// that picture stands.
+constexpr double kFarthestImplodeSource = 1e15;
+
+// Whether the factor takes a pixel of a picture of that size from farther
+// than kFarthestImplodeSource, by the library's own geometry (offsets scaled
+// to a circle whose radius is the shorter half-side). The farthest source
+// is that of a pixel next to the centre, where the sine is smallest; factors
+// below 1 take no pixel from beyond the picture.
+bool takesPixelsFromAfar(double factor, size_t columns, size_t rows) {
+    const double centreX = 0.5 * static_cast<double>(columns), centreY = 0.5 * static_cast<double>(rows);
+    double scaleX = 1, scaleY = 1, radius = centreX;
+    if (columns > rows) {
+        scaleY = static_cast<double>(columns) / static_cast<double>(rows);
+    } else if (columns < rows) {
+        scaleX = static_cast<double>(rows) / static_cast<double>(columns);
+        radius = centreY;
+    }
+    const auto nearCentre = [](double centre) { return static_cast<int64_t>(std::floor(centre)); };
+    for (int64_t y = nearCentre(centreY) - 2; y <= nearCentre(centreY) + 2; ++y)
+        for (int64_t x = nearCentre(centreX) - 2; x <= nearCentre(centreX) + 2; ++x) {
+            const double deltaX = scaleX * (static_cast<double>(x) - centreX);
+            const double deltaY = scaleY * (static_cast<double>(y) - centreY);
+            const double distance = deltaX * deltaX + deltaY * deltaY;
+            if (distance <= 0 || distance >= radius * radius)
+                continue; // not moved
+            const double sine = std::sin(std::numbers::pi * std::sqrt(distance) / radius / 2);
+            const double offset = std::max(std::abs(deltaX / scaleX), std::abs(deltaY / scaleY));
+            if (offset * std::pow(sine, -factor) > kFarthestImplodeSource)
+                return true;
+        }
+    return false;
+}
+
+// The library's implode. Where the factor is too large for it to give a
+// picture, the picture stays as it was, as ImageMagick's own convert writes
+// it then.
+void implodePicture(Magick::Image& image, double factor) {
+    const Magick::Image original = image; // shares the pixels; implode reads them anyway
+    try {
+        image.implode(factor);
+    } catch (const Magick::ErrorCorruptImage&) { // its "invalid pixel"
+        if (!takesPixelsFromAfar(factor, original.columns(), original.rows()))
+            throw;
+        image = original;
+    }
+    if (!image.isValid() || image.columns() == 0) // no picture, and no error: the positions overflowed
+        image = original;
 }
 
 // Applies the named effect; a name outside the vocabulary changes nothing.
@@ -91,7 +149,7 @@ void applyEffect(Magick::Image& image, std::string_view operation, int32_t amoun
     else if (operation == "swirl")
         image.swirl(amount1);
     else if (operation == "implode")
-        image.implode(amount1);
+        implodePicture(image, amount1);
 }
 
 // Raised or sunken edges `width` by `height` pixels wide.
@@ -141,7 +199,7 @@ void imh15(MethodResult& result, int32_t length, std::string_view data, std::str
     applyEffect(image, operation, amount1, amount2);
     forceTrueColor(image);
     image.quality(100);
-    result = encodeImageBlob(image);
+    result = encodeImageBlob(std::move(image));
 }
 
 // Resizes to exactly width x height (no fit modes here), then applies each
@@ -156,7 +214,7 @@ void imh16(MethodResult& result, int32_t height, int32_t length, std::string_vie
     if (swirl == 1)
         image.swirl(swirlDegrees);
     if (implode == 1)
-        image.implode(1.0);
+        implodePicture(image, 1.0);
     if (negate == 1)
         image.negate(false);
     if (edge == 1) {
@@ -165,7 +223,7 @@ void imh16(MethodResult& result, int32_t height, int32_t length, std::string_vie
     }
     forceTrueColor(image);
     image.quality(100);
-    result = encodeImageBlob(image);
+    result = encodeImageBlob(std::move(image));
 }
 
 void imh19(MethodResult& result, int32_t length, std::string_view data, std::string_view operation,
@@ -179,7 +237,7 @@ void imh19(MethodResult& result, int32_t length, std::string_view data, std::str
     applyAdjustment(image, operation, argText, value1, value2, value3);
     forceTrueColor(image);
     image.quality(100);
-    result = encodeImageBlob(image);
+    result = encodeImageBlob(std::move(image));
 }
 
 } // namespace lumexa

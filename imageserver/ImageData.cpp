@@ -2,14 +2,20 @@
 
 #include "imageserver/ArgumentChecks.h"
 #include "imageserver/BmpEncoder.h"
+#include "imageserver/ByteSink.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/PngEncoder.h"
 #include "platform/Files.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace lumexa {
@@ -283,16 +289,133 @@ EncodedImage::EncodedImage(std::string bytes) {
     keeper_ = std::move(kept);
 }
 
-EncodedImage encodeImageBlob(Magick::Image& image) {
+namespace {
+
+// A picture of more pixel memory than this (ImageMagick's pixels take 8
+// bytes each) that is encoded for good goes through a temporary file.
+constexpr size_t kLeastPixelBytesThroughFile = size_t{32} << 20;
+
+// The formats whose writers write the same bytes into a file as into memory
+// (none names the file in them), and the server's own encoders. TIFF's
+// writer leaves in memory whatever the buffer held in the bytes no part of
+// the file holds, and in a file zeros.
+bool writesAlikeIntoFile(std::string_view format) {
+    for (std::string_view alike : {"PNG", "BMP", "BMP3", "JPEG", "TIFF", "GIF", "PPM", "PGM", "PBM", "TGA", "PCX"})
+        if (format == alike)
+            return true;
+    return false;
+}
+
+// One of ImageMagick's temporary files (in the server's private folder),
+// open for reading and writing, removed when done.
+class TemporaryFile {
+public:
+    TemporaryFile() : descriptor_(MagickCore::AcquireUniqueFileResource(path_)) {}
+    ~TemporaryFile() {
+        if (descriptor_ >= 0) {
+            close(descriptor_);
+            MagickCore::RelinquishUniqueFileResource(path_);
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    int descriptor() const { return descriptor_; }
+
+private:
+    char path_[MaxTextExtent] = {};
+    int descriptor_;
+};
+
+// ImageMagick's writer into the open file, as it writes into memory.
+bool writeWithImageMagick(Magick::Image& image, int descriptor) {
+    const int duplicate = dup(descriptor);
+    FILE* file = duplicate >= 0 ? fdopen(duplicate, "wb") : nullptr;
+    if (!file) {
+        if (duplicate >= 0)
+            close(duplicate);
+        return false;
+    }
+    image.modifyImage();
+    MagickCore::Image* picture = image.image();
+    MagickCore::ImageInfo* settings = MagickCore::CloneImageInfo(image.constImageInfo());
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::SetImageInfo(settings, 1, exception);
+    if (*settings->magick != '\0')
+        MagickCore::CopyMagickString(picture->magick, settings->magick, MaxTextExtent);
+    MagickCore::CopyMagickString(settings->magick, picture->magick, MaxTextExtent);
+    MagickCore::SetImageInfoFile(settings, file);
+    *picture->filename = '\0';
+    // (A warning, too, is left to the in-memory encoding to report.)
+    const bool written =
+        MagickCore::WriteImages(settings, picture, picture->filename, exception) != MagickCore::MagickFalse &&
+        exception->severity == MagickCore::UndefinedException;
+    MagickCore::DestroyExceptionInfo(exception);
+    MagickCore::DestroyImageInfo(settings);
+    return fclose(file) == 0 && written;
+}
+
+// The file's bytes, its pages mapped into memory (they are in the page
+// cache already: no copy, and no fresh pages to clear).
+std::optional<EncodedImage> mappedFile(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || status.st_size <= 0)
+        return std::nullopt;
+    const size_t size = static_cast<size_t>(status.st_size);
+    void* pages = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+    if (pages == MAP_FAILED)
+        return std::nullopt;
+    // (The mapping outlives the file, which is removed when the method ends.)
+    std::shared_ptr<const void> keeper(pages, [size](const void* mapped) { munmap(const_cast<void*>(mapped), size); });
+    return EncodedImage(std::move(keeper), std::string_view(static_cast<const char*>(pages), size));
+}
+
+// A large picture encoded into a temporary file, as ImageMagick's writers
+// write files, and let go before the file is read: the picture and its
+// encoding are never held in memory together. None, with the picture as
+// it was, where the file cannot be written.
+std::optional<EncodedImage> encodedThroughFile(Magick::Image& image) {
+    if (image.columns() * image.rows() * sizeof(MagickCore::PixelPacket) < kLeastPixelBytesThroughFile ||
+        !writesAlikeIntoFile(image.magick()))
+        return std::nullopt;
+    TemporaryFile file;
+    if (file.descriptor() < 0)
+        return std::nullopt;
+    FileSink sink(file.descriptor());
+    try {
+        if (!encodePng(image, sink) && !encodeBmp(image, sink) && !writeWithImageMagick(image, file.descriptor()))
+            return std::nullopt;
+    } catch (const std::exception&) { // the library's errors are the in-memory encoding's to report
+        return std::nullopt;
+    }
+    image = Magick::Image();
+    std::optional<EncodedImage> encoded = mappedFile(file.descriptor());
+    if (!encoded)
+        throw Refusal{"Unable to read back the encoded picture"};
+    return encoded;
+}
+
+EncodedImage encode(Magick::Image& image, bool forGood) {
     image.repage();
     image.magick(image.magick());
-    if (std::optional<std::string> png = encodePng(image))
-        return EncodedImage(std::move(*png));
-    if (std::optional<std::string> bmp = encodeBmp(image))
-        return EncodedImage(std::move(*bmp));
+    if (forGood)
+        if (std::optional<EncodedImage> encoded = encodedThroughFile(image))
+            return std::move(*encoded);
+    TextSink sink;
+    if (encodePng(image, sink) || encodeBmp(image, sink))
+        return EncodedImage(std::move(sink.bytes));
     Magick::Blob blob;
     image.write(&blob);
     return EncodedImage(std::move(blob));
+}
+
+} // namespace
+
+EncodedImage encodeImageBlob(Magick::Image& image) { return encode(image, false); }
+
+EncodedImage encodeImageBlob(Magick::Image&& image) {
+    EncodedImage encoded = encode(image, true);
+    image = Magick::Image();
+    return encoded;
 }
 
 void writeImageFile(Magick::Image& image, std::string_view path, const WriteCheck& check) {

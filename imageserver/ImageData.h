@@ -18,13 +18,16 @@ enum class Warnings {
     AreErrors,       // thrown like errors
 };
 
-// Image bytes as their encoder left them (ImageMagick's own buffer, or the
-// text the PNG writer made), so that they are handed on without a copy.
-// Copies share the bytes.
+// Image bytes as their encoder left them (ImageMagick's own buffer, the
+// text the PNG writer made, or a file's pages in memory), so that they are
+// handed on without a copy. Copies share the bytes.
 class EncodedImage {
 public:
     explicit EncodedImage(Magick::Blob blob);
     explicit EncodedImage(std::string bytes);
+    // Bytes that `keeper` keeps in memory.
+    EncodedImage(std::shared_ptr<const void> keeper, std::string_view bytes)
+        : keeper_(std::move(keeper)), bytes_(bytes) {}
     std::string_view bytes() const { return bytes_; }
     // The bytes as a method's result, still without a copy.
     platform::AutomationResult handedOn() && { return {std::move(keeper_), bytes_}; }
@@ -65,6 +68,12 @@ void forceTrueColor(Magick::Image& image);
 // The picture encoded in its current format and settings, its virtual
 // canvas reset first (crops and rotations leave one).
 EncodedImage encodeImageBlob(Magick::Image& image);
+// The same for a picture the caller has done with: a large one is written
+// into a temporary file and let go before the file is read, so that the
+// picture and its encoding are never held in memory together (as
+// ImageMagick's writers never hold them when they write a file). The
+// picture is left empty.
+EncodedImage encodeImageBlob(Magick::Image&& image);
 
 // Looks at the encoded bytes before they replace the target; throws to stop
 // the write. The picture's format is then the one written.

@@ -1,11 +1,13 @@
 #include "imageserver/PngEncoder.h"
 
+#include "imageserver/ByteSink.h"
 #include "imageserver/ColorCensus.h"
 #include "imageserver/StandIn.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <png.h>
 #include <string_view>
 #include <unordered_map>
@@ -148,11 +150,80 @@ void readData(png_structp png, png_bytep data, size_t length) {
     reading->at += length;
 }
 
+// Takes libpng's encoding of the picture as it comes and puts it straight
+// into the result: the picture's header and data chunks, in place of the
+// stand-in's, between the stand-in's other chunks (libpng's signature,
+// palette and end are the stand-in's already).
+class ChunkSieve {
+public:
+    ChunkSieve(ByteSink& out, const std::vector<Chunk>& standIn) : out_(out), standIn_(standIn) {
+        out_.append(kSignature);
+    }
+    void take(const char* data, size_t length) {
+        while (length > 0) {
+            size_t taken = 0;
+            if (signatureLeft_ > 0) {
+                taken = std::min(length, signatureLeft_);
+                signatureLeft_ -= taken;
+            } else if (headerHave_ < sizeof header_) {
+                taken = std::min(length, sizeof header_ - headerHave_);
+                std::memcpy(header_ + headerHave_, data, taken);
+                headerHave_ += taken;
+                if (headerHave_ == sizeof header_)
+                    startChunk();
+            } else {
+                taken = std::min(length, left_);
+                if (keep_)
+                    out_.append(std::string_view(data, taken));
+                left_ -= taken;
+                if (left_ == 0)
+                    endChunk();
+            }
+            data += taken;
+            length -= taken;
+        }
+    }
+    // The stand-in's chunks after its data.
+    void finish() {
+        size_t last = standIn_.size();
+        while (last > 0 && standIn_[last - 1].type != "IDAT")
+            --last;
+        for (size_t i = last; i < standIn_.size(); ++i)
+            out_.append(standIn_[i].whole);
+    }
+
+private:
+    void startChunk() {
+        type_.assign(header_ + 4, 4);
+        keep_ = type_ == "IHDR" || type_ == "IDAT";
+        if (keep_)
+            out_.append(std::string_view(header_, sizeof header_));
+        left_ = size_t{bigEndian32(reinterpret_cast<const unsigned char*>(header_))} + 4; // data and CRC
+    }
+    void endChunk() {
+        headerHave_ = 0;
+        if (type_ != "IHDR")
+            return;
+        // The stand-in's chunks between its header and its data.
+        for (size_t i = 1; i < standIn_.size() && standIn_[i].type != "IDAT"; ++i)
+            out_.append(standIn_[i].whole);
+    }
+
+    ByteSink& out_;
+    const std::vector<Chunk>& standIn_;
+    size_t signatureLeft_ = kSignature.size();
+    char header_[8]; // length and type
+    size_t headerHave_ = 0;
+    std::string type_;
+    bool keep_ = false;
+    size_t left_ = 0;
+};
+
 void writeData(png_structp png, png_bytep data, size_t length) {
-    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    auto* sieve = static_cast<ChunkSieve*>(png_get_io_ptr(png));
     bool failed = false;
     try {
-        out->append(reinterpret_cast<const char*>(data), length);
+        sieve->take(reinterpret_cast<const char*>(data), length);
     } catch (...) {
         failed = true;
     }
@@ -253,7 +324,7 @@ struct Writing {
     const Form* form;
     Deflate deflate;
     RowMaker* rows;
-    std::string* out;
+    ChunkSieve* out;
 };
 
 bool writeRows(png_structp png, png_infop info, Writing* writing, std::vector<unsigned char>* row) {
@@ -285,14 +356,12 @@ bool writeRows(png_structp png, png_infop info, Writing* writing, std::vector<un
     return true;
 }
 
-// The picture's rows, encoded alone in the form.
-std::optional<std::string> encodeRows(const MagickCore::Image* image, const Form& form, size_t quality,
-                                      RowMaker& rows) {
+// The picture's rows encoded in the form, into the sieve.
+bool encodeRows(const MagickCore::Image* image, const Form& form, size_t quality, RowMaker& rows, ChunkSieve& out) {
     png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpBack, ignoreWarning);
     if (!writer)
-        return std::nullopt;
+        return false;
     png_infop info = png_create_info_struct(writer);
-    std::string out;
     std::vector<unsigned char> row(image->columns * form.channels() * form.sampleBytes());
     Writing writing{static_cast<png_uint_32>(image->columns),
                     static_cast<png_uint_32>(image->rows),
@@ -305,9 +374,16 @@ std::optional<std::string> encodeRows(const MagickCore::Image* image, const Form
         png_infop& info;
         ~Release() { png_destroy_write_struct(&writer, info ? &info : nullptr); }
     } release{writer, info};
-    if (!info || !writeRows(writer, info, &writing, &row))
-        return std::nullopt;
-    return out;
+    return info && writeRows(writer, info, &writing, &row);
+}
+
+// At least the size of the picture's encoding: its rows deflated at worst
+// (a filter byte each, and one per row for each pass of an interlaced
+// picture), in data chunks of at most 32 KB, and the stand-in's chunks.
+size_t sizeBound(const MagickCore::Image* image, const Form& form, size_t standInSize) {
+    const size_t raw = image->rows * (8 + image->columns * form.channels() * form.sampleBytes());
+    const size_t deflated = raw + (raw >> 12) + (raw >> 14) + (raw >> 25) + 13; // zlib's compressBound
+    return standInSize + deflated + 12 * (deflated / 32768 + 1) + 64;
 }
 
 // A picture of at most a palette's colours: each pixel takes the samples
@@ -417,10 +493,10 @@ std::optional<std::string> pngStandIn(Magick::Image& image) {
     return std::move(standIn->bytes);
 }
 
-std::optional<std::string> encodePng(Magick::Image& image) {
+bool encodePng(Magick::Image& image, ByteSink& sink) {
     const std::optional<StandIn> made = standInFor(image);
     if (!made)
-        return std::nullopt;
+        return false;
     const MagickCore::Image* picture = image.constImage();
     const Census& census = made->census;
     const std::vector<PixelPacket>& pixels = made->pixels;
@@ -429,55 +505,42 @@ std::optional<std::string> encodePng(Magick::Image& image) {
     Form form;
     const std::optional<std::vector<unsigned char>> samples = standInSamples(standIn, form);
     if (chunks.empty() || !samples)
-        return std::nullopt;
+        return false;
     for (const Chunk& chunk : chunks)
         if (chunk.type == "PLTE")
             form.palette = chunk.data;
     const size_t pixelBytes = form.channels() * form.sampleBytes();
     if (samples->size() != pixels.size() * pixelBytes)
-        return std::nullopt;
+        return false;
 
-    std::optional<std::string> rows;
+    std::unique_ptr<RowMaker> maker;
     if (!census.manyColours) {
-        PaletteRows maker(picture, census, *samples, pixelBytes);
-        rows = encodeRows(picture, form, image.constImageInfo()->quality, maker);
+        maker = std::make_unique<PaletteRows>(picture, census, *samples, pixelBytes);
     } else {
         // Only where the stand-in shows that each sample is the pixel's own,
         // scaled to the depth.
         const bool plain = (form.colourType == PNG_COLOR_TYPE_GRAY || form.colourType == PNG_COLOR_TYPE_RGB) &&
                            (form.bitDepth == 8 || form.bitDepth == 16) && !form.transparency;
         if (!plain)
-            return std::nullopt;
+            return false;
         std::vector<unsigned char> expected(pixelBytes);
         for (size_t i = 0; i < pixels.size(); ++i) {
             TrueColourRows::put(pixels[i], form.colourType == PNG_COLOR_TYPE_GRAY, form.bitDepth == 16,
                                 expected.data());
             if (std::memcmp(expected.data(), samples->data() + i * pixelBytes, pixelBytes) != 0)
-                return std::nullopt;
+                return false;
         }
-        TrueColourRows maker(picture, form);
-        rows = encodeRows(picture, form, image.constImageInfo()->quality, maker);
+        maker = std::make_unique<TrueColourRows>(picture, form);
     }
-    if (!rows)
-        return std::nullopt;
 
-    // The stand-in's chunks with the picture's header and image data.
-    const std::vector<Chunk> encoded = chunksOf(*rows);
-    std::string png(kSignature);
-    png.reserve(standIn.size() + rows->size());
-    bool dataDone = false;
-    for (const Chunk& chunk : chunks) {
-        if (chunk.type == "IHDR" || chunk.type == "IDAT") {
-            if (chunk.type == "IDAT" && std::exchange(dataDone, true))
-                continue;
-            for (const Chunk& own : encoded)
-                if (own.type == chunk.type)
-                    png += own.whole;
-        } else {
-            png += chunk.whole;
-        }
+    sink.expect(sizeBound(picture, form, standIn.size()));
+    ChunkSieve sieve(sink, chunks);
+    if (!encodeRows(picture, form, image.constImageInfo()->quality, *maker, sieve)) {
+        sink.clear();
+        return false;
     }
-    return png;
+    sieve.finish();
+    return true;
 }
 
 } // namespace lumexa

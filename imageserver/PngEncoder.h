@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imageserver/ByteSink.h"
+
 #include <Magick++.h>
 #include <optional>
 #include <string>
@@ -17,11 +19,12 @@ namespace lumexa {
 // order, transparency, background and the other chunks. The picture's rows
 // go out in that form, deflated by libpng with the settings ImageMagick's
 // writer gives it for the picture's quality, in place of the stand-in's.
-// nullopt when the picture is not in PNG format or is one that the stand-in
+// The bytes go into the sink as they are made. False, with nothing in the
+// sink, when the picture is not in PNG format or is one that the stand-in
 // cannot speak for (more than 256 colours together with transparency, a
 // colour space ImageMagick would convert first, explicit PNG settings...):
 // then ImageMagick's own writer is the one to use.
-std::optional<std::string> encodePng(Magick::Image& image);
+bool encodePng(Magick::Image& image, ByteSink& sink);
 
 // ImageMagick's encoding of the stand-in encodePng would write for the
 // picture: every chunk as in the picture's own encoding but its header and

@@ -181,15 +181,46 @@ bool takePngReadBackForm(Magick::Image& image) {
     return true;
 }
 
+// TIFF keeps the picture as it is given (pixels, resolution, texts and
+// profiles), but its reader gives gamma, chromaticity and rendering intent
+// defaults of its own where the file holds none, and the writer then
+// writes the chromaticity. Those come from reading back the encoding of
+// the picture's first pixel (chromaticity is written, or not, whatever the
+// pixels).
+bool takeTiffReadBackForm(Magick::Image& image) {
+    const std::optional<std::string> standIn = onePixelEncoding(image);
+    const OwnedImage read = standIn ? readBack(*standIn, "TIFF") : nullptr;
+    if (!read)
+        return false;
+    ReadBackAttributes(read.get()).giveTo(image);
+    return true;
+}
+
+bool hasComment(const Magick::Image& image) {
+    return MagickCore::GetImageProperty(image.constImage(), "comment") != nullptr;
+}
+
 } // namespace
 
-bool takeReadBackForm(Magick::Image& image, std::string_view format) {
-    if (format != "BMP" && format != "PNG")
-        return false;
+bool takeReadBackForm(Magick::Image& image, std::string_view format, bool withCompression) {
     // As encoding does first.
     image.repage();
+    // Writers that write again what their readers give back (GIF's colours
+    // reduced once), whatever the settings: the first encoding is the
+    // conversion's. The PPM reader gives a comment back changed.
+    if (format == "GIF" || format == "TGA" || format == "PCX" || (format == "PPM" && !hasComment(image))) {
+        image.magick(std::string(format));
+        return !withCompression;
+    }
+    if (format != "BMP" && format != "PNG" && format != "TIFF")
+        return false;
+    if (withCompression && format != "TIFF")
+        return false;
     image.magick(std::string(format));
-    if (!(format == "BMP" ? takeBmpReadBackForm(image) : takePngReadBackForm(image)))
+    const bool taken = format == "BMP"   ? takeBmpReadBackForm(image)
+                       : format == "PNG" ? takePngReadBackForm(image)
+                                         : takeTiffReadBackForm(image);
+    if (!taken)
         return false;
     // A picture read back has the encoder's default settings.
     image.quality(0);

@@ -3,9 +3,11 @@
 #include "platform/AutomationRegistration.h"
 #include "platform/RunTimeError.h"
 
+#include <cstdint>
 #include <dlfcn.h>
 #include <map>
 #include <mutex>
+#include <sys/mman.h>
 #include <vector>
 
 namespace platform {
@@ -20,8 +22,24 @@ namespace {
     raise(kCantCreateObject, "ActiveX component can't create object", detail);
 }
 
+// A result this large (a picture's bytes) is copied into memory asked for
+// in huge pages: a fresh buffer otherwise takes a page fault, and the
+// clearing of a page, for every 4 KiB it receives, which cost more than
+// the copy itself.
+constexpr size_t kLargeResult = size_t{8} << 20;
+
 void collect(void* context, const char* bytes, uint64_t length) {
-    static_cast<std::string*>(context)->append(bytes, static_cast<size_t>(length));
+    auto* text = static_cast<std::string*>(context);
+    const auto size = static_cast<size_t>(length);
+    if (text->empty() && size >= kLargeResult) {
+        text->reserve(size);
+        constexpr uintptr_t kPage = 4096;
+        const auto start = reinterpret_cast<uintptr_t>(text->data());
+        const uintptr_t from = (start + kPage - 1) & ~(kPage - 1), to = (start + size) & ~(kPage - 1);
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+    text->append(bytes, size);
 }
 
 [[noreturn]] void raiseForStatus(AutomationStatus status, const std::string& detail) {

@@ -193,18 +193,6 @@ TEST(LumexaConversion, ConvertWithNoAttributesOnlyReencodesAtFullQuality) {
 
 namespace {
 
-// A conversion as it was defined: encoded in the new format, read back,
-// and encoded again with the library's default settings (encoded once at
-// the quality when the format stays).
-std::string encodedReadBackAndEncodedAgain(const std::string& source, size_t quality, const std::string& format) {
-    Magick::Image image = readLikeTheServer(source);
-    image.quality(quality);
-    const bool sameFormat = image.magick() == format;
-    image.magick(format);
-    const std::string first = writeLikeTheServer(image);
-    return sameFormat ? first : writeLikeTheServer(readLikeTheServer(first, format));
-}
-
 Magick::Image withResolution(Magick::Image image, double density, MagickCore::ResolutionType units) {
     image.density(Magick::Geometry(static_cast<size_t>(density), static_cast<size_t>(density)));
     image.resolutionUnits(units);
@@ -272,8 +260,80 @@ TEST(LumexaConversion, ConvertedBytesAreThoseOfEncodingReadingBackAndEncodingAga
                     ASSERT_FALSE(isErrorResult(converted))
                         << name << " " << sourceFormat << " to " << format << ": " << converted;
                     EXPECT_EQ(pngChunks(converted),
-                              pngChunks(encodedReadBackAndEncodedAgain(source, static_cast<size_t>(quality), format)))
+                              pngChunks(convertedLikeTheServer(source, static_cast<size_t>(quality), format)))
                         << name << ", " << sourceFormat << " to " << format << " at quality " << quality;
                 }
+        }
+}
+
+// The formats but BMP, PNG and JPEG: those that one encoding gives (GIF,
+// PPM, TGA, PCX, TIFF) and one that takes the long way (JPG; and, with a
+// compression, every format but TIFF), over pictures of every kind, from
+// JPEG and from PNG. (GIF reduces colours slowly, so it meets the kinds of
+// pixels, not the attributes; the quality counts only for TIFF and JPG.)
+TEST(LumexaConversion, EveryFormatGivesTheBytesOfEncodingReadingBackAndEncodingAgain) {
+    Magick::Image grey = varied(31, 17);
+    grey.depth(8);
+    grey.type(MagickCore::GrayscaleType);
+    Magick::Image greys = varied(31, 17);
+    greys.type(MagickCore::GrayscaleType);
+    Magick::Image eightBit = varied(31, 17);
+    eightBit.depth(8);
+    Magick::Image commented = blocks(30, 20, 7);
+    commented.comment("a comment");
+    Magick::Image linear = blocks(30, 20, 12);
+    linear.image()->gamma = 1.0;
+    struct Picture {
+        const char* name;
+        Magick::Image picture;
+        bool ofAttributes;
+    };
+    const Picture pictures[] = {
+        {"true colour", eightBit, false},
+        {"grey", grey, false},
+        {"design of 12 colours", blocks(30, 20, 12), false},
+        {"partly transparent", partlyTransparent(eightBit), false},
+        {"16-bit photo", varied(31, 17), false},
+        {"transparent design", partlyTransparent(blocks(30, 20, 5)), true},
+        {"16-bit greys", greys, true},
+        {"two colours", blocks(30, 20, 2), true},
+        {"300 dots an inch", withResolution(eightBit, 300, MagickCore::PixelsPerInchResolution), true},
+        {"comment", commented, true},
+        {"linear gamma", linear, true},
+    };
+    struct Compression {
+        int32_t number; // the interface's; -1: imh07, without one
+        std::optional<MagickCore::CompressionType> type;
+    };
+    const Compression compressions[] = {{-1, std::nullopt},
+                                        {1, MagickCore::NoCompression},
+                                        {5, MagickCore::JPEGCompression},
+                                        {7, MagickCore::LZWCompression},
+                                        {9, MagickCore::ZipCompression}};
+    for (const auto& [name, picture, ofAttributes] : pictures)
+        for (const char* sourceFormat : {"PNG", "JPEG"}) {
+            const std::string source = encode(picture, sourceFormat);
+            for (const std::string format : {"GIF", "PPM", "TGA", "PCX", "TIFF", "JPG"}) {
+                if (format == "GIF" && ofAttributes)
+                    continue;
+                for (const auto& [number, type] : compressions) {
+                    if (number >= 0 && format != "TIFF" && !(format == "PPM" && number == 7))
+                        continue;
+                    for (int32_t quality : {100, 42}) {
+                        if (quality == 100 && format != "TIFF" && format != "JPG")
+                            continue;
+                        const std::string converted =
+                            number < 0 ? call("imh07", {quality, length(source), sv(format), sv(source)})
+                                       : call("imh18", {quality, length(source), sv(format), sv(source), number});
+                        ASSERT_FALSE(isErrorResult(converted))
+                            << name << " " << sourceFormat << " to " << format << ": " << converted;
+                        EXPECT_EQ(comparableEncoding(converted),
+                                  comparableEncoding(
+                                      convertedLikeTheServer(source, static_cast<size_t>(quality), format, type)))
+                            << name << ", " << sourceFormat << " to " << format << " at quality " << quality
+                            << ", compression " << number;
+                    }
+                }
+            }
         }
 }

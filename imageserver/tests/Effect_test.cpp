@@ -191,6 +191,28 @@ TEST(LumexaEffect, RadiiAndDistancesOutsideTheirRangesAreRefused) {
     EXPECT_TRUE(isErrorResult(call("imh15", {5, std::string_view("junk!"), std::string_view("flip"), 0, 0})));
 }
 
+// ImageMagick's implode overflows its pixel positions for large factors and
+// then gives no picture (which failed later as "no decode delegate"), or an
+// "invalid pixel" error for the largest: every factor gives a picture,
+// imploded where the library can, else as it was (as convert writes it).
+TEST(LumexaEffect, EveryImplodeFactorGivesAPicture) {
+    const std::string image = encode(varied(40, 30), "PNG");
+    const std::string unchanged = effect(image, "none");
+    ASSERT_FALSE(isErrorResult(unchanged)) << unchanged;
+    struct Case {
+        int32_t factor;
+        bool imploded;
+    };
+    const Case cases[] = {{1, true},   {-2, true},  {10, true},  {-100, true},       {INT32_MIN, true},
+                          {30, false}, {50, false}, {100, false}, {1'000'000, false}, {INT32_MAX, false}};
+    for (const auto& c : cases) {
+        const std::string result = effect(image, "implode", c.factor);
+        ASSERT_FALSE(isErrorResult(result)) << c.factor << ": " << result;
+        EXPECT_EQ(sizeOf(result), std::make_pair(size_t{40}, size_t{30})) << c.factor;
+        EXPECT_EQ(!samePixels(result, unchanged), c.imploded) << c.factor;
+    }
+}
+
 TEST(LumexaEffects, ResizeThenEachSwitchedEffect) {
     const std::string image = quadrants(8, 6);
     struct Case {

@@ -91,3 +91,39 @@ TEST(LumexaLargePicture, SixteenBitPngKeepsItsFormatAndDepth) {
     // 16 million colours: counted in two shares of the values.
     EXPECT_EQ(infoValue(call("imh10", {length(png), sv(png)}), "colors"), std::to_string(side * side));
 }
+
+// A large picture a method has done with is encoded through a temporary
+// file (so that it and its encoding are not held in memory together): the
+// bytes are those of the encoding in memory, in every format that takes
+// that way, from the server's own encoders and from ImageMagick's writers.
+TEST(LumexaLargePicture, PicturesEncodedThroughAFileGiveTheBytesOfTheirEncodingInMemory) {
+    // 2400x1800: 33 MB of pixels, over the size that takes a file.
+    constexpr size_t width = 2400, height = 1800;
+    std::vector<uint16_t> photo(width * height * 3), design(width * height * 3);
+    for (size_t y = 0; y < height; ++y)
+        for (size_t x = 0; x < width; ++x)
+            for (size_t channel = 0; channel < 3; ++channel) {
+                const size_t at = (y * width + x) * 3 + channel;
+                photo[at] = static_cast<uint16_t>((x * (channel + 3) + y * 7) % 256 * 257);
+                design[at] = static_cast<uint16_t>((x / 100 + y / 100 * (channel + 5)) % 12 * 20 * 257);
+            }
+    Magick::Image photoPicture = fromSamples(width, height, photo), designPicture = fromSamples(width, height, design);
+    photoPicture.depth(8);
+    designPicture.depth(8);
+    struct Case {
+        const std::string& source;
+        const char* format;
+    };
+    const std::string photoPng = encode(photoPicture, "PNG"), designPng = encode(designPicture, "PNG");
+    const Case cases[] = {{photoPng, "PNG"},  {designPng, "PNG"}, {photoPng, "BMP"},
+                          {photoPng, "JPEG"}, {photoPng, "TIFF"}, {designPng, "GIF"},
+                          {photoPng, "PPM"},  {photoPng, "TGA"},  {photoPng, "PCX"}};
+    for (const auto& c : cases) {
+        const std::string result = call("imh07", {90, length(c.source), std::string_view(c.format), sv(c.source)});
+        ASSERT_FALSE(isErrorResult(result)) << c.format << ": " << result.substr(0, 200);
+        EXPECT_TRUE(comparableEncoding(result) == comparableEncoding(convertedLikeTheServer(c.source, 90, c.format)))
+            << "to " << c.format;
+    }
+    // Every row is written.
+    EXPECT_TRUE(rgbSamples(call("imh07", {100, length(photoPng), std::string_view("BMP"), sv(photoPng)})) == photo);
+}

@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 namespace lumexatest {
@@ -195,6 +196,21 @@ std::string writeLikeTheServer(Magick::Image image) {
     return std::string(static_cast<const char*>(blob.data()), blob.length());
 }
 
+std::string convertedLikeTheServer(const std::string& source, size_t quality, const std::string& format,
+                                   std::optional<MagickCore::CompressionType> compression) {
+    Magick::Image image = readLikeTheServer(source);
+    image.quality(quality);
+    const bool sameFormat = image.magick() == format;
+    image.magick(format);
+    const std::string first = writeLikeTheServer(image);
+    if (sameFormat)
+        return first;
+    Magick::Image second = readLikeTheServer(first, format);
+    if (compression)
+        second.compressType(*compression);
+    return writeLikeTheServer(second);
+}
+
 std::vector<std::pair<std::string, std::string>> pngChunks(const std::string& png) {
     std::vector<std::pair<std::string, std::string>> list;
     if (png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
@@ -212,6 +228,79 @@ std::vector<std::pair<std::string, std::string>> pngChunks(const std::string& pn
         at += 12 + size_t{length};
     }
     return list;
+}
+
+namespace {
+
+std::string tiffWithPaddingZeroed(const std::string& tiff) {
+    const bool little = tiff.compare(0, 4, std::string("II*\0", 4)) == 0;
+    auto number = [&](uint64_t at, uint64_t size) {
+        uint64_t value = 0;
+        for (uint64_t i = 0; i < size && at + size <= tiff.size(); ++i)
+            value |= uint64_t{static_cast<uint8_t>(tiff[at + (little ? i : size - 1 - i)])} << (8 * i);
+        return value;
+    };
+    auto typeSize = [](uint64_t type) -> uint64_t {
+        switch (type) {
+        case 3:
+        case 8: return 2;
+        case 4:
+        case 9:
+        case 11: return 4;
+        case 5:
+        case 10:
+        case 12: return 8;
+        default: return 1;
+        }
+    };
+    std::vector<bool> held(tiff.size(), false);
+    auto hold = [&](uint64_t from, uint64_t size) {
+        for (uint64_t i = from; i < from + size && i < held.size(); ++i)
+            held[i] = true;
+    };
+    hold(0, 8);
+    uint64_t directory = number(4, 4);
+    for (int count = 0; directory != 0 && directory < tiff.size() && count < 100; ++count) {
+        const uint64_t entries = number(directory, 2);
+        hold(directory, 2 + 12 * entries + 4);
+        std::vector<uint64_t> offsets, sizes; // of the strips or tiles
+        for (uint64_t entry = 0; entry < entries; ++entry) {
+            const uint64_t at = directory + 2 + 12 * entry, tag = number(at, 2), type = number(at + 2, 2);
+            const uint64_t count = number(at + 4, 4), size = typeSize(type) * count;
+            const uint64_t values = size > 4 ? number(at + 8, 4) : at + 8;
+            hold(values, size);
+            if (tag == 273 || tag == 279 || tag == 324 || tag == 325)
+                for (uint64_t i = 0; i < count; ++i)
+                    (tag == 273 || tag == 324 ? offsets : sizes)
+                        .push_back(number(values + i * typeSize(type), typeSize(type)));
+        }
+        for (size_t i = 0; i < offsets.size() && i < sizes.size(); ++i)
+            hold(offsets[i], sizes[i]);
+        directory = number(directory + 2 + 12 * entries, 4);
+    }
+    std::string zeroed = tiff;
+    for (size_t i = 0; i < zeroed.size(); ++i)
+        if (!held[i])
+            zeroed[i] = '\0';
+    return zeroed;
+}
+
+} // namespace
+
+std::string comparableEncoding(const std::string& bytes) {
+    if (bytes.compare(0, 4, std::string("II*\0", 4)) == 0 || bytes.compare(0, 4, std::string("MM\0*", 4)) == 0)
+        return tiffWithPaddingZeroed(bytes);
+    if (bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+        return bytes;
+    std::string chunks;
+    for (const auto& [type, data] : pngChunks(bytes))
+        chunks += type + std::to_string(data.size()) + ":" + data;
+    size_t end = 8; // of the whole chunks: what follows them counts too
+    while (end + 12 <= bytes.size()) {
+        const auto byte = [&](size_t i) { return uint32_t{static_cast<uint8_t>(bytes[end + i])}; };
+        end += 12 + size_t{byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3)};
+    }
+    return chunks + "after the chunks:" + bytes.substr(std::min(end, bytes.size()));
 }
 
 const std::string& convertProgram() {

@@ -5,6 +5,7 @@
 #include <Magick++.h>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -69,9 +70,22 @@ Magick::Image readLikeTheServer(const std::string& bytes, const std::string& for
 // its virtual canvas reset, in its own format.
 std::string writeLikeTheServer(Magick::Image image);
 
+// A conversion as it was defined, by ImageMagick's own writers: encoded in
+// the new format at the quality, read back, and encoded again with the
+// library's default settings and the compression, when one is given
+// (encoded once at the quality when the format stays).
+std::string convertedLikeTheServer(const std::string& source, size_t quality, const std::string& format,
+                                   std::optional<MagickCore::CompressionType> compression = std::nullopt);
+
 // The chunks of PNG bytes, type and data, with the data of the chunks that
 // tell the time of writing (tIME, and the texts "date:...") left out.
 std::vector<std::pair<std::string, std::string>> pngChunks(const std::string& png);
+
+// Image bytes as two encodings of one picture are compared: PNG's chunks
+// without those that tell the time of writing (pngChunks), TIFF with the
+// bytes that no part of the file holds set to zero (ImageMagick leaves
+// there whatever its buffer held), other formats as they are.
+std::string comparableEncoding(const std::string& bytes);
 
 // ImageMagick's own converter program, found by its versioned name: the
 // reference for what the library does. "" when it is not installed (tests

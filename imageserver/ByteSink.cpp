@@ -1,0 +1,26 @@
+#include "imageserver/ByteSink.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace lumexa {
+
+void FileSink::append(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(descriptor_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw std::runtime_error(std::string("Unable to write a temporary file: ") + std::strerror(errno));
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+}
+
+void FileSink::clear() {
+    if (ftruncate(descriptor_, 0) != 0 || lseek(descriptor_, 0, SEEK_SET) != 0)
+        throw std::runtime_error(std::string("Unable to empty a temporary file: ") + std::strerror(errno));
+}
+
+} // namespace lumexa
