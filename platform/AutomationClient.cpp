@@ -20,6 +20,11 @@ namespace {
     raise(kCantCreateObject, "ActiveX component can't create object", detail);
 }
 
+// What the server reads of a caller's stop flag, on any of its threads.
+int32_t stopIsSet(const void* context) {
+    return static_cast<const std::atomic<bool>*>(context)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
 void collect(void* context, const char* bytes, uint64_t length) {
     static_cast<std::string*>(context)->append(bytes, static_cast<size_t>(length));
 }
@@ -114,6 +119,15 @@ std::string AutomationObjectRef::invoke(int32_t dispId, std::span<const Automati
     if (status != AUTOMATION_OK)
         raiseForStatus(status, error);
     return result;
+}
+
+void AutomationObjectRef::watchCancelFlag(const std::atomic<bool>* stop) const {
+    if (!object_)
+        throw RunTimeError(ErrorNumber::ObjectVariableNotSet);
+    const AutomationCancelFlag flag{stop, &stopIsSet};
+    AutomationStatus status = object_->functions->watchCancelFlag(object_, stop ? &flag : nullptr);
+    if (status != AUTOMATION_OK)
+        raiseForStatus(status, "the object cannot watch a cancel flag");
 }
 
 std::string AutomationObjectRef::call(std::string_view name, std::span<const AutomationValue> arguments) const {
