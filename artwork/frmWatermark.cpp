@@ -165,10 +165,11 @@ void frmWatermark::ApplyMark() {
     const auto transparency = static_cast<uint8_t>(sldTransparency->Value());
     std::optional<platform::gui::Picture> stampedOrCancelled;
     try {
-        // The stamp is a job off the GUI thread, on the pictures alone.
+        // The stamp is a job off the GUI thread, on the pictures alone; its
+        // server call stops part-way when the job is cancelled.
         modMain::JobRunner jobs(nullptr, &status_);
-        stampedOrCancelled = modMain::RunForResult(jobs, [&](modMain::JobSteps&) {
-            clsZbimageMark mark(services_.imageServer);
+        stampedOrCancelled = modMain::RunForResult(jobs, [&](modMain::JobSteps& steps) {
+            clsZbimageMark mark(services_.imageServer.watching(steps.StopFlag()));
             mark.setPicture(before);
             mark.setWatermarkPicture(markPicture);
             mark.setWatermarkType(style);

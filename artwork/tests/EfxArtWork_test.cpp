@@ -4,6 +4,7 @@
 #include "artwork/tests/EfxFixture.h"
 #include "core/model/PatternText.h"
 #include "platform/widgets/TwipsGeometry.h"
+#include "testsupport/EscapeWhenWaiting.h"
 #include "widgets/ShapeControl.h"
 #include "widgets/Zbslider.h"
 
@@ -153,6 +154,26 @@ TEST_F(EfxTest, ACancelledOrFailedChainLeavesPictureAndSettingsAsTheyWere) {
         EXPECT_TRUE(window.enabled);
         EXPECT_EQ(visibleCancelButton(), nullptr);
     }
+}
+
+TEST_F(EfxTest, EscapeStopsTheChainsServerCallPartWay) {
+    makePage();
+    page->show();
+    page->SetPattern(modMain::BlankPattern(20, 10, "#FF0000"));
+    page->ApplyEffects();
+    const QImage before = shownArtWork();
+    control<QCheckBox>(*page, "chkFlip").setChecked(true);
+    chain->reset();
+    chainStop->stopIn("imh15");
+    testsupport::EscapeWhenWaiting escape(*chainStop, page.get());
+    page->ApplyEffects();
+
+    EXPECT_TRUE(escape.pressed());
+    EXPECT_EQ(chainStop->stopped(), 1) << "the call watched the job's flag";
+    EXPECT_TRUE(chain->calls.empty()) << "and no step ran after it";
+    EXPECT_EQ(shownArtWork(), before);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_TRUE(window.enabled);
 }
 
 TEST_F(EfxTest, ARunWithoutEffectsShowsTheEnlargedDesignWithTwentyOneProgressTexts) {
