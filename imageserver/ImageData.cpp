@@ -217,6 +217,8 @@ Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings wa
     try {
         readBytes(image, bytes);
     } catch (const Magick::Warning& warning) {
+        // A decoding its caller stopped is no warning to tell of.
+        stopIfRequested();
         handleWarning(warning, warnings);
     }
     // A decoding stopped part-way leaves part of a picture.
@@ -236,6 +238,7 @@ Magick::Image readImageFile(std::string_view path, Warnings warnings) {
     try {
         Magick::readImages(&frames, readName, options);
     } catch (const Magick::Warning& warning) {
+        stopIfRequested();
         handleWarning(warning, warnings);
     }
     stopIfRequested();
@@ -272,6 +275,8 @@ void requireValid(const Magick::Image& image) {
 }
 
 void forceTrueColor(Magick::Image& image) {
+    // Between the steps of every method: a call stopped there ends there.
+    stopIfRequested();
     image.classType(MagickCore::DirectClass);
     image.type(MagickCore::TrueColorType);
     if (image.colorSpace() != MagickCore::sRGBColorspace)
