@@ -68,7 +68,7 @@ auto frmImportPicture::AsJob(Work work) {
     // the job drops input to it meanwhile.
     modMain::JobRunner jobs(nullptr, &status_);
     return modMain::RunForResult(
-        jobs, [&](modMain::JobSteps& steps) { return work(services_.imageServer.watching(steps.StopFlag())); });
+        jobs, [&](modMain::JobSteps& steps) { return work(services_.imageServer.watching(steps.StopFlag()), steps); });
 }
 
 void frmImportPicture::makeControls() {
@@ -203,11 +203,14 @@ bool frmImportPicture::LoadImportPicture() {
         int32_t width = GridWidth;
         int32_t height = GridHeight;
         const platform::gui::Picture picture = ImportPicture;
-        const std::optional<Loaded> loaded = AsJob([&](core::ImageServer server) {
+        const std::optional<Loaded> loaded = AsJob([&](core::ImageServer server, const modMain::JobSteps& steps) {
             // The source copy is the picture's file as the server gets it,
-            // made once: a camera's photo takes a while to encode.
-            Loaded result;
-            result.source = picture.fileBytes();
+            // made once: a camera's photo takes a while to encode, and a
+            // cancel meanwhile stops that too.
+            std::optional<std::string> source = picture.fileBytes([&steps] { return steps.StopFlag().load(); });
+            if (!source)
+                throw modMain::JobCancelled{};
+            Loaded result{std::move(*source), {}};
             result.fitted = FitPicture(result.source, width, height, true, server);
             return result;
         });
@@ -305,8 +308,10 @@ void frmImportPicture::CropSide(int side) {
             working_.image().copy(plan->xOffset, plan->yOffset, plan->width, plan->height));
         int32_t width = plan->width;
         int32_t height = plan->height;
-        const std::optional<platform::gui::Picture> fitted = AsJob(
-            [&](core::ImageServer server) { return FitPicture(kept.fileBytes(), width, height, false, server); });
+        const std::optional<platform::gui::Picture> fitted =
+            AsJob([&](core::ImageServer server, const modMain::JobSteps&) {
+                return FitPicture(kept.fileBytes(), width, height, false, server);
+            });
         if (!fitted) {
             UpdateCropButtons();
             return;
@@ -322,13 +327,14 @@ void frmImportPicture::Rotate(int Index) {
     platform::gui::Picture turned;
     try {
         const platform::gui::Picture working = working_;
-        const std::optional<platform::gui::Picture> job = AsJob([&](core::ImageServer server) {
-            modImgUtils::ByteArray bytes;
-            modImgUtils::PictureToBytes(working, bytes);
-            const std::string result = server.imh15(modImgUtils::BytesToString(bytes), "rotate", angle, 0);
-            return core::isErrorResult(result) ? platform::gui::Picture()
-                                               : modImgUtils::BytesToPicture(modImgUtils::StringToBytes(result));
-        });
+        const std::optional<platform::gui::Picture> job =
+            AsJob([&](core::ImageServer server, const modMain::JobSteps&) {
+                modImgUtils::ByteArray bytes;
+                modImgUtils::PictureToBytes(working, bytes);
+                const std::string result = server.imh15(modImgUtils::BytesToString(bytes), "rotate", angle, 0);
+                return core::isErrorResult(result) ? platform::gui::Picture()
+                                                   : modImgUtils::BytesToPicture(modImgUtils::StringToBytes(result));
+            });
         if (!job)
             return;
         turned = *job;
@@ -354,7 +360,9 @@ void frmImportPicture::ResizePicture() {
             int32_t height = artwork::ResizedSide(picPicture->height(), percent, cell_);
             // Always from the picture as loaded: earlier crops and turns go.
             const std::optional<platform::gui::Picture> fitted =
-                AsJob([&](core::ImageServer server) { return FitPicture(source_, width, height, false, server); });
+                AsJob([&](core::ImageServer server, const modMain::JobSteps&) {
+                    return FitPicture(source_, width, height, false, server);
+                });
             if (!fitted)
                 return;
             working_ = *fitted;
@@ -397,12 +405,13 @@ void frmImportPicture::Accept() {
                 composed.paintPicture(working_, picPicture->x(), picPicture->y(), picPicture->width(),
                                       picPicture->height(), 0, 0, working_.widthPixels(), working_.heightPixels());
             const platform::gui::Picture grid(composed.image());
-            const std::optional<platform::gui::Picture> cells = AsJob([&](core::ImageServer server) {
-                clsZbimageThumb thumb(server);
-                thumb.setPicture(grid);
-                thumb.Resize(GridWidth, GridHeight, ExactPlain);
-                return thumb.OutputPicture();
-            });
+            const std::optional<platform::gui::Picture> cells =
+                AsJob([&](core::ImageServer server, const modMain::JobSteps&) {
+                    clsZbimageThumb thumb(server);
+                    thumb.setPicture(grid);
+                    thumb.Resize(GridWidth, GridHeight, ExactPlain);
+                    return thumb.OutputPicture();
+                });
             // A cancelled OK leaves the dialog open as it was.
             if (!cells)
                 return;

@@ -119,10 +119,10 @@ private:
     // The picture of the image text fitted into width x height (each 10 to
     // 800), only when it is larger with shrinkOnly; the size used comes back
     // in the arguments.
-    static platform::gui::Picture FitPicture(const std::string& image, int32_t& width, int32_t& height,
-                                             bool shrinkOnly, const core::ImageServer& server);
-    // Runs work(server) as a job off the GUI thread, on the dialog's server
-    // watching the job's stop flag; nothing when it was cancelled.
+    static platform::gui::Picture FitPicture(const std::string& image, int32_t& width, int32_t& height, bool shrinkOnly,
+                                             const core::ImageServer& server);
+    // Runs work(server, steps) as a job off the GUI thread, on the dialog's
+    // server watching the job's stop flag; nothing when it was cancelled.
     template <class Work>
     auto AsJob(Work work);
     void PlacePicture(int width, int height, int top, int left);

@@ -8,8 +8,8 @@
 // kLongestWhole), then stopped half-way (or kLongestWhole / 2 in); the
 // time measured is from the stop to the call's return. Pictures of 1.5, 6
 // and 24 megapixels (1x, 4x, 16x); goal at 24 megapixels: within 1 s for
-// every call. Also the one step of a Paste that cannot stop part-way: Qt
-// encoding the pasted picture as the BMP the server gets (goal: 1 s).
+// every call. Also a Paste's first step, the pasted picture encoded as the
+// BMP the server gets, stopped the same way.
 #include "bench/FigureReporter.h"
 #include "bench/ImageServerBench.h"
 #include "platform/gui/Picture.h"
@@ -65,8 +65,8 @@ int32_t lengthOf(const std::string& bytes) { return static_cast<int32_t>(bytes.s
 
 std::string effect(const platform::AutomationObjectRef& server, const Photo& photo, const char* operation,
                    int32_t amount) {
-    return server.call("imh15", {lengthOf(photo.bmp), std::string_view(photo.bmp), std::string_view(operation),
-                                 amount, 0});
+    return server.call("imh15",
+                       {lengthOf(photo.bmp), std::string_view(photo.bmp), std::string_view(operation), amount, 0});
 }
 
 const std::vector<LongCall>& longCalls() {
@@ -81,15 +81,15 @@ const std::vector<LongCall>& longCalls() {
          }},
         {"import or paste: fitting the BMP",
          [](const auto& server, const Photo& photo) {
-             return server.call("imh03", {std::string_view(photo.bmp), lengthOf(photo.bmp), std::string_view(), 0,
-                                          -1, std::string_view(), 0, std::string_view(), 0, std::string_view(), 0, 0,
-                                          800, 800});
+             return server.call("imh03",
+                                {std::string_view(photo.bmp), lengthOf(photo.bmp), std::string_view(), 0, -1,
+                                 std::string_view(), 0, std::string_view(), 0, std::string_view(), 0, 0, 800, 800});
          }},
         {"watermark",
          [](const auto& server, const Photo& photo) {
-             return server.call("imh04", {std::string_view(photo.bmp), std::string_view(photo.mark), std::string_view(),
-                                          std::string_view(), lengthOf(photo.bmp), lengthOf(photo.mark), 0, 0, 1,
-                                          100, 100, 50});
+             return server.call("imh04",
+                                {std::string_view(photo.bmp), std::string_view(photo.mark), std::string_view(),
+                                 std::string_view(), lengthOf(photo.bmp), lengthOf(photo.mark), 0, 0, 1, 100, 100, 50});
          }},
         {"effect oil", [](const auto& server, const Photo& photo) { return effect(server, photo, "oil", 3); }},
         {"effect median", [](const auto& server, const Photo& photo) { return effect(server, photo, "median", 4); }},
@@ -147,11 +147,27 @@ void Cancel(benchmark::State& state, const LongCall& call, int scale) {
     state.counters["cancelled"] = cancelledRuns;
 }
 
-// What a Paste cannot stop: the picture encoded for the server.
+// A Paste's first step: the pasted picture encoded as the BMP the server
+// gets, on a worker, stopped half-way.
 void PastedPictureEncoding(benchmark::State& state, int scale) {
     const platform::gui::Picture pasted(photoAt(scale).pixels.convertToFormat(QImage::Format_ARGB32));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(pasted.fileBytes());
+    std::atomic<bool> stop = false;
+    const auto encode = [&] { return pasted.fileBytes([&] { return stop.load(); }).has_value(); };
+    const Clock::time_point start = Clock::now();
+    encode();
+    const double whole = secondsSince(start);
+    for (auto _ : state) {
+        stop = false;
+        bool ended = false;
+        std::thread worker([&] { ended = encode(); });
+        std::this_thread::sleep_for(std::chrono::duration<double>(whole / 2));
+        const Clock::time_point stopped = Clock::now();
+        stop = true;
+        worker.join();
+        state.SetIterationTime(secondsSince(stopped));
+        benchmark::DoNotOptimize(ended);
+    }
+    state.counters["whole_s"] = whole;
 }
 
 std::string nameAt(const std::string& what, int scale) { return what + "/" + std::to_string(scale); }
@@ -163,8 +179,7 @@ std::string nameAt(const std::string& what, int scale) { return what + "/" + std
                 ->Unit(benchmark::kSecond)
                 ->UseManualTime()
                 ->Iterations(3);
-        benchmark::RegisterBenchmark(nameAt("paste: encoding the picture", scale).c_str(), PastedPictureEncoding,
-                                     scale)
+        benchmark::RegisterBenchmark(nameAt("paste: encoding the picture", scale).c_str(), PastedPictureEncoding, scale)
             ->Unit(benchmark::kSecond)
             ->Iterations(3);
     }
@@ -189,7 +204,7 @@ int main(int argc, char** argv) {
     for (const LongCall& call : longCalls())
         reporter.atMost(std::string("Stopping ") + call.name + " of a 24-megapixel photo, from the stop to its end",
                         secondsOf(reporter, nameAt(call.name, 16)), 1, " s");
-    reporter.atMost("Encoding a pasted 24-megapixel picture for the server (cannot stop part-way)",
+    reporter.atMost("Stopping paste: encoding the picture of a 24-megapixel photo, from the stop to its end",
                     secondsOf(reporter, nameAt("paste: encoding the picture", 16)), 1, " s");
     benchmark::Shutdown();
     return 0;

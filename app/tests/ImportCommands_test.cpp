@@ -309,7 +309,8 @@ TEST_F(ImportFileTest, OnTheBuiltServerTheCancelButtonStopsAPhotosImportAndTheNe
             for (const std::string& call : window.calls)
                 placed = placed || call.starts_with("ImportPicture");
         } else {
-            placed = import(pasted, [](frmImportPicture& dialog) { dialog.Accept(); }, builtServer);
+            placed = import(
+                pasted, [](frmImportPicture& dialog) { dialog.Accept(); }, builtServer);
         }
         EXPECT_TRUE(cancelled) << "the Cancel button showed while the server read the photo";
         EXPECT_FALSE(placed);
@@ -321,7 +322,8 @@ TEST_F(ImportFileTest, OnTheBuiltServerTheCancelButtonStopsAPhotosImportAndTheNe
     fileDialog.answers = {dir.file("small.png")};
     onBuiltServer.ImportPictureFile();
     EXPECT_EQ(window.calls.back(), "SelectTab 0");
-    EXPECT_TRUE(import(solidPicture(4, 4, Red), [](frmImportPicture& dialog) { dialog.Accept(); }, builtServer));
+    EXPECT_TRUE(import(
+        solidPicture(4, 4, Red), [](frmImportPicture& dialog) { dialog.Accept(); }, builtServer));
     EXPECT_EQ(log, Log{"Grid SetWorkpicture 8x8"});
 }
 

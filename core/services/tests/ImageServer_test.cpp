@@ -9,8 +9,8 @@
 #include <QImage>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <gtest/gtest.h>
+#include <thread>
 
 using Argument = testsupport::RecordingImageServer::Argument;
 
@@ -173,7 +173,10 @@ TEST(ImageServerClient, CallsWatchingAStopFlagStopPartWayAndTheKeptObjectServesO
         std::atomic<bool> stop = false;
         core::ImageServer server = c.make(stop);
         // Painting the photo takes seconds; the flag is set part-way.
-        std::thread job([&] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); stop = true; });
+        std::thread job([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            stop = true;
+        });
         EXPECT_TRUE(core::isCancelledResult(server.imh15(photo, "oil", 5, 0)));
         job.join();
         EXPECT_TRUE(core::isCancelledResult(server.imh10(small))) << "every call while the flag stays set";
