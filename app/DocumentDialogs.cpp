@@ -19,6 +19,7 @@ const std::string MosaicFilter = "Tesselo mosaic (*.vjMos)|*.vjMos";
 const std::string PresentationFilter = "Tesselo Presentation (*.vjPres)|*.vjPres";
 const std::string DesignFilter = "Tesselo design (*.vjDes)|*.vjDes";
 const std::string PortfolioFilter = "Tesselo portfolio (*.vjPort)|*.vjPort";
+const std::string PdfFilter = "PDF file (*.pdf)|*.pdf";
 const std::string PictureFilter =
     "Bitmaps (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|JPEG 2000 (*.jp2)|*.jp2|PCX (*.pcx)|*.pcx|"
     "PNG (*.png)|*.png|PSD (*.psd)|*.psd|TIFF (*.tif)|*.tif|Metafiles (*.wmf)|*.wmf|"
@@ -160,6 +161,10 @@ std::string DocumentDialogs::SavePicture(const std::string& FileName) {
     request.filterIndex = JpegEntry;
     request.flags = Request::ExportFlags;
     return Run(request);
+}
+
+std::string DocumentDialogs::PrintToFile(const std::string& FileName) {
+    return Run(saveRequest("Print to file", FileName, "pdf", PdfFilter));
 }
 
 bool DocumentDialogs::GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption,

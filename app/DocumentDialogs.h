@@ -84,6 +84,9 @@ public:
     std::string SavePortfolio(const std::string& FileName);
     std::string SaveDesign(const std::string& FileName);
     std::string SavePicture(const std::string& FileName);
+    // The PDF file a print goes to, proposing the one named (the printer's
+    // last): asks before replacing a file, as every save does.
+    std::string PrintToFile(const std::string& FileName);
 
     // Fills pf with the portfolio file FileName names, or with Prompt the
     // one chosen in an open dialog titled PortfolioCaption (FileName then

@@ -207,6 +207,9 @@ void EditCommands::SendToPresentation() {
             presentation->setAsArtWork(asArtWork);
             presentation->setWorkpicture(picture);
             presentation->Apply();
+            // The page's status line, as the other pages show theirs after a
+            // send, in place of the line the rendering cleared.
+            presentation->setPresentationName(presentation->PresentationName());
         }
     });
 }

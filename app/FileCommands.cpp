@@ -3,6 +3,7 @@
 #include "app/DesignFiles.h"
 #include "app/DocumentDialogs.h"
 #include "app/MarkStamp.h"
+#include "app/UnsavedChanges.h"
 #include "app/frmPrint.h"
 #include "artwork/ArtWorkPageMembers.h"
 #include "core/ui/DocumentPage.h"
@@ -98,12 +99,20 @@ void FileCommands::NewGrid() {
 }
 
 void FileCommands::OpenDesign() {
+    // The design the file would replace is offered for saving before the
+    // file dialog, as every command that replaces a document does.
+    const bool intoGrid = services_.shownTab() != ArtWorkTab;
+    if (intoGrid && !MayReplaceDocument(modMain::PageAs<modMain::UnsavedDocumentPage>(services_.page(GridDesignTab)),
+                                        [this] { return SaveGridDesign(); }))
+        return;
     const std::string path = services_.dialogs.OpenDesign();
     if (!path.empty())
-        OpenDesignFromFile(path);
+        openDesignFile(path, intoGrid);
 }
 
-void FileCommands::OpenDesignFromFile(const std::string& Design) {
+void FileCommands::OpenDesignFromFile(const std::string& Design) { openDesignFile(Design, false); }
+
+void FileCommands::openDesignFile(const std::string& Design, bool asked) {
     // The whole file first: a file that cannot be had changes no page.
     const std::optional<std::string> text = ReadDesignFile(Design);
     if (!text) {
@@ -122,8 +131,14 @@ void FileCommands::OpenDesignFromFile(const std::string& Design) {
             return;
         }
         services_.window.SelectTab(GridDesignTab);
-        // The design page checks the design itself and reports one it refuses.
-        if (auto* design = modMain::PageAs<modMain::DesignTextPage>(services_.page(GridDesignTab)))
+        // The design page checks the design itself and reports one it
+        // refuses; it asks about unsaved changes unless that was asked.
+        modMain::DocumentPage* page = services_.page(GridDesignTab);
+        auto* grid = modMain::PageAs<GridPageMembers>(page);
+        auto* design = modMain::PageAs<modMain::DesignTextPage>(page);
+        if (asked && grid)
+            grid->SetPatternWithoutQuestion(*text);
+        else if (design)
             design->SetPattern(*text);
         else
             modMain::ReportError(30);

@@ -55,7 +55,9 @@ public:
 
     // Shows the Grid Design page and asks for a new blank design.
     void NewGrid();
-    // Asks for a design file and opens it (OpenDesignFromFile).
+    // Asks for a design file and opens it (OpenDesignFromFile). Into the
+    // Grid Design page, its unsaved changes are offered for saving first,
+    // before the file dialog (MayReplaceDocument).
     void OpenDesign();
     // Loads the design file into the Art Work page when it is shown (and
     // makes its art work), else into the Grid Design page, which is then
@@ -92,6 +94,9 @@ public:
 
 private:
     modMain::DocumentPage* Shown(int16_t& tab) const;
+    // OpenDesignFromFile; asked: the Grid Design page's unsaved changes were
+    // offered for saving already.
+    void openDesignFile(const std::string& Design, bool asked);
     // The page's design text to a file asked for; true when written.
     bool WriteDesignOf(int16_t tab, modMain::DocumentPage* page);
 

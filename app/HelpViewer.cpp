@@ -1,5 +1,6 @@
 #include "app/HelpViewer.h"
 
+#include "app/ScreenPlacement.h"
 #include "platform/ProgramFolder.h"
 #include "platform/widgets/TwipsGeometry.h"
 
@@ -52,13 +53,18 @@ void frmHelp::ShowPage(const std::filesystem::path& page) {
 HelpViewer::~HelpViewer() { delete window_.data(); }
 
 void HelpViewer::ShowHelpTopic(const std::string& helpFile, const std::string& topic, QWidget* owner) {
-    if (!window_)
+    const bool made = !window_;
+    if (made)
         window_ = new frmHelp;
     // Over a dialog's window when asked from one; on its own otherwise.
     QWidget* over = owner ? owner->window() : nullptr;
     if (window_->parentWidget() != over)
         window_->setParent(over, Qt::Window);
     window_->ShowPage(helppages::TopicPage(helpFile, topic));
+    // All of it on the screen: centred the first time, later where the user
+    // left it as far as it fits.
+    if (!window_->isVisible())
+        PlaceOnScreen(*window_, made);
     window_->show();
     window_->raise();
     window_->activateWindow();

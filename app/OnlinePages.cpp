@@ -93,7 +93,7 @@ FormFields OnlineRequest(const PageColors& colors, const SystemFacts& facts) {
             {"CPUspeed", facts.speed},
             {"CPUs", std::to_string(facts.processors)},
             {"Memory", facts.memory},
-            {"Video", facts.display}};
+            {"Video", GraphicsText(facts)}};
 }
 
 PageForm ServerForm(const std::string& host, const std::string& actionName, const PageColors& colors,

@@ -1,9 +1,15 @@
 #include "app/ProgramPrinter.h"
 
+#include "app/DocumentDialogs.h"
+
+#include <QDir>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -11,11 +17,11 @@ constexpr double TwipsPerPoint = 20;
 
 } // namespace
 
-QtProgramPrinter::QtProgramPrinter()
-    : QtProgramPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution), RunPrinterSetup) {}
+QtProgramPrinter::QtProgramPrinter(FileChooser chooseFile)
+    : QtProgramPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution), RunPrinterSetup, std::move(chooseFile)) {}
 
-QtProgramPrinter::QtProgramPrinter(std::unique_ptr<QPrinter> printer, SetupDialog setup)
-    : printer_(std::move(printer)), setup_(std::move(setup)) {}
+QtProgramPrinter::QtProgramPrinter(std::unique_ptr<QPrinter> printer, SetupDialog setup, FileChooser chooseFile)
+    : printer_(std::move(printer)), setup_(std::move(setup)), chooseFile_(std::move(chooseFile)) {}
 
 QtProgramPrinter::~QtProgramPrinter() = default;
 
@@ -29,8 +35,14 @@ modMain::PrinterFacts QtProgramPrinter::Facts() const {
     facts.PrintableHeight = page.height() * TwipsPerPoint;
     facts.Orientation = printer_->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
     facts.Color = printer_->colorMode() == QPrinter::Color;
-    const bool toFile = printer_->outputFormat() == QPrinter::PdfFormat;
-    facts.DeviceName = toFile ? "PDF file" : printer_->printerName().toStdString();
+    if (printer_->outputFormat() == QPrinter::PdfFormat) {
+        facts.OutputFile = printer_->outputFileName().toStdString();
+        facts.DeviceName = facts.OutputFile.empty()
+                               ? "PDF file, named when printing"
+                               : "PDF file " + std::filesystem::path(facts.OutputFile).filename().string();
+    } else {
+        facts.DeviceName = printer_->printerName().toStdString();
+    }
     const int resolution = printer_->resolution() > 0 ? printer_->resolution() : 1440;
     facts.TwipsPerPixelX = 1440.0 / resolution;
     facts.TwipsPerPixelY = 1440.0 / resolution;
@@ -39,6 +51,20 @@ modMain::PrinterFacts QtProgramPrinter::Facts() const {
 
 bool QtProgramPrinter::ShowPrinter(const std::string& title, QWidget* owner) {
     return setup_ && setup_(*printer_, title, owner);
+}
+
+bool QtProgramPrinter::ChooseOutput(QWidget* owner) {
+    if (printer_->outputFormat() != QPrinter::PdfFormat)
+        return true;
+    const std::string named = printer_->outputFileName().toStdString();
+    std::error_code error;
+    if (!named.empty() && !std::filesystem::exists(named, error) && !error)
+        return true;
+    const std::string chosen = chooseFile_ ? chooseFile_(named.empty() ? DefaultPrintFile() : named, owner) : "";
+    if (chosen.empty())
+        return false;
+    printer_->setOutputFileName(QString::fromStdString(chosen));
+    return true;
 }
 
 std::optional<std::string> QtProgramPrinter::refusal() const {
@@ -130,4 +156,17 @@ bool QtProgramPrinter::RunPrinterSetup(QPrinter& printer, const std::string& tit
     dialog.setWindowTitle(QString::fromStdString(title));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::string QtProgramPrinter::AskPrintFile(const std::string& proposed, QWidget* owner) {
+    QtFileDialog platformDialog;
+    return DocumentDialogs(platformDialog, owner).PrintToFile(proposed);
+}
+
+std::string QtProgramPrinter::DefaultPrintFile() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    std::error_code error;
+    if (folder.isEmpty() || !std::filesystem::is_directory(folder.toStdString(), error))
+        folder = QDir::homePath();
+    return (std::filesystem::path(folder.toStdString()) / "Tesselo print.pdf").string();
 }

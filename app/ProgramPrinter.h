@@ -10,24 +10,29 @@
 class QPrinter;
 
 // The program's one printer, a QPrinter kept for the whole run: the set-up
-// dialog changes it and nothing else, so a choice lasts until the program
-// ends and is written nowhere. Sizes come from the printer's paper and
-// page rectangles in points (20 twips each), its resolution gives the twips
-// per device pixel.
+// dialog changes it, and so does naming the file of a print to a file, so
+// a choice lasts until the program ends and is written nowhere. Sizes come
+// from the printer's paper and page rectangles in points (20 twips each),
+// its resolution gives the twips per device pixel. Where no printer is
+// installed it prints to PDF files.
 class QtProgramPrinter : public modMain::ProgramPrinter {
 public:
     // The set-up dialog: true when the user confirmed, the printer then set
     // up as chosen.
     using SetupDialog = std::function<bool(QPrinter& printer, const std::string& title, QWidget* owner)>;
+    // The save dialog of a print to a file, proposing a path: the path
+    // chosen, "" when the user cancelled.
+    using FileChooser = std::function<std::string(const std::string& proposed, QWidget* owner)>;
 
     // The system's default printer at high resolution, set up in the
     // platform's dialog.
-    QtProgramPrinter();
-    QtProgramPrinter(std::unique_ptr<QPrinter> printer, SetupDialog setup);
+    explicit QtProgramPrinter(FileChooser chooseFile = AskPrintFile);
+    QtProgramPrinter(std::unique_ptr<QPrinter> printer, SetupDialog setup, FileChooser chooseFile = AskPrintFile);
     ~QtProgramPrinter() override;
 
     modMain::PrinterFacts Facts() const override;
     bool ShowPrinter(const std::string& title, QWidget* owner) override;
+    bool ChooseOutput(QWidget* owner) override;
     // The sheet is printed upright: a landscape set-up is put back after the
     // job.
     bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) override;
@@ -40,6 +45,11 @@ public:
     // orientation, colour and copies, or a file to print to; no page range
     // or selection.
     static bool RunPrinterSetup(QPrinter& printer, const std::string& title, QWidget* owner);
+    // The program's "Print to file" dialog on the platform's file dialog.
+    static std::string AskPrintFile(const std::string& proposed, QWidget* owner);
+    // Proposed while no file is named: "Tesselo print.pdf" in the user's
+    // documents folder (the home folder where there is none).
+    static std::string DefaultPrintFile();
 
 private:
     // The reason no document can be printed, or nothing.
@@ -47,4 +57,5 @@ private:
 
     std::unique_ptr<QPrinter> printer_;
     SetupDialog setup_;
+    FileChooser chooseFile_;
 };

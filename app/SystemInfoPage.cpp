@@ -14,6 +14,8 @@ SystemFacts CurrentSystemFacts() {
             modSystemInfo::GetScreenMode()};
 }
 
+std::string GraphicsText(const SystemFacts& facts) { return facts.display.empty() ? facts.screen : facts.display; }
+
 std::string SystemInfoPage(const SystemFacts& facts) {
     const auto row = [](const char* name, const std::string& value) {
         return std::string("<tr><td><b>") + name + "</b></td><td>" + HtmlEscaped(value) + "</td></tr>";
@@ -22,8 +24,8 @@ std::string SystemInfoPage(const SystemFacts& facts) {
            "<style type='text/css'><!-- body{font-size:8pt;font-family:tahoma} td{font-size:8pt;vertical-align:top} "
            "--></style>"
            "<body scroll=no>"
-           "<table border=0>" +
+           "<table border=0 cellpadding=3>" +
            row("Tesselo™", facts.version) + row("OS", facts.os) + row("Speed", facts.speed) +
            row("Processors", std::to_string(facts.processors)) + row("Memory", facts.memory) +
-           row("Graphics", facts.display.empty() ? facts.screen : facts.display) + "</table></body></html>";
+           row("Graphics", GraphicsText(facts)) + "</table></body></html>";
 }

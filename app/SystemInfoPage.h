@@ -18,7 +18,12 @@ struct SystemFacts {
 // Read from the program and the system now.
 SystemFacts CurrentSystemFacts();
 
+// The display as the "Graphics" line shows it and the online requests send
+// it: the display device, or where none is found the screen's mode.
+std::string GraphicsText(const SystemFacts& facts);
+
 // The System information page: a small HTML table of the program's version
-// and the five texts, each value escaped for HTML. Where no display device
+// and the five texts, each value escaped for HTML, its cells padded so that
+// a name stands clear of its value. Where no display device
 // is found, the "Graphics" line shows the screen's mode.
 std::string SystemInfoPage(const SystemFacts& facts);

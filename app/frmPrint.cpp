@@ -90,6 +90,17 @@ int16_t sliderValue(const Zbslider& slider, int32_t value) {
 
 void reportPrintError(const std::string& reason) { modMain::ReportError(600, {reason}); }
 
+// "Preview: " & device & " (" & size & ")", the device's name shortened in
+// its middle where the whole would not fit the frame (a long file name).
+QString previewCaption(const QGroupBox& frame, const std::string& device, const std::string& size) {
+    const QString before = QStringLiteral("Preview: ");
+    const QString after = text(" (" + size + ")");
+    const QFontMetrics metrics(frame.font());
+    // The frame's line shows on both sides of its caption.
+    const int room = frame.width() - 4 * metrics.averageCharWidth() - metrics.horizontalAdvance(before + after);
+    return before + metrics.elidedText(text(device), Qt::ElideMiddle, std::max(room, 0)) + after;
+}
+
 } // namespace
 
 frmPrint::frmPrint(Services services, QWidget* owner)
@@ -181,7 +192,8 @@ void frmPrint::MakeControls() {
     for (size_t i = 0; i < optScaleMode.size(); ++i) {
         optScaleMode[i] = new QRadioButton(QString::fromLatin1(units[i]), frScaleMode);
         optScaleMode[i]->setProperty("Tag", QString::number(DisplayUnits[i]));
-        setGeometryTwips(*optScaleMode[i], {120, 240 + 270.0 * static_cast<double>(i), 1545, 255});
+        // The first below the frame's line, as in the size frame.
+        setGeometryTwips(*optScaleMode[i], {120, 270 + 270.0 * static_cast<double>(i), 1545, 255});
     }
     optScaleMode[0]->setChecked(true);
 
@@ -241,8 +253,8 @@ void frmPrint::ConnectHandlers() {
         });
     connect(cmdSelect, &QPushButton::clicked, this, guardedCommand([this] { Guarded([this] { SetupPrinter(); }); }));
     connect(cmdPrint, &QPushButton::clicked, this, guardedCommand([this] {
-                PrintNow();
-                accept();
+                if (PrintNow())
+                    accept();
             }));
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -323,6 +335,7 @@ void frmPrint::GetPrintAttributes() {
         const modMain::PrinterFacts facts = services_.printer.Facts();
         PrintOrientation = facts.Orientation;
         PrinterDevice = facts.DeviceName;
+        frPreview->setToolTip(text(facts.OutputFile));
         ColorPrinter = facts.Color;
         PrintAreaWidth = PageWidth - 2 * MarginX;
         PrintAreaHeight = PageHeight - 2 * MarginY;
@@ -385,7 +398,7 @@ void frmPrint::DrawPreview() {
     painter.end();
     picPreview->setPixmap(QPixmap::fromImage(canvas));
 
-    frPreview->setTitle(text("Preview: " + PrinterDevice + " (" + FormatSize(PageWidth, PageHeight) + ")"));
+    frPreview->setTitle(previewCaption(*frPreview, PrinterDevice, FormatSize(PageWidth, PageHeight)));
     lblSize->setText(
         text("Print area: " + FormatSize(W, H) + ", picture size: " +
              FormatSize(static_cast<double>(static_cast<int64_t>(pw / PreviewScaleX)), ph / PreviewScaleY)));
@@ -419,7 +432,11 @@ void frmPrint::SetupPrinter() {
     DrawPreview();
 }
 
-void frmPrint::PrintNow() {
+bool frmPrint::PrintNow() {
+    // A print to a file is named before any work, and never replaces a file
+    // unasked.
+    if (!services_.printer.ChooseOutput(this))
+        return false;
     std::optional<std::string> failure;
     {
         const modMain::BusyGuard busy(services_.busy);
@@ -461,4 +478,5 @@ void frmPrint::PrintNow() {
     }
     if (failure)
         reportPrintError(*failure);
+    return true;
 }

@@ -74,9 +74,11 @@ public:
     void DrawPreview();
     // A size in twips as text in the display unit.
     std::string FormatSize(double Width, double Height) const;
-    // The print job; a failure is message 600, after which the window and
-    // the dialog are usable again.
-    void PrintNow();
+    // The print job, after the printer made sure a print to a file replaces
+    // no file unasked (ChooseOutput): false when the user cancelled that,
+    // and nothing was printed. A failure is message 600, after which the
+    // window and the dialog are usable again.
+    bool PrintNow();
     // The printer set-up dialog; a confirmed choice reads the sheet, the
     // margins and the attributes again and redraws the preview.
     void SetupPrinter();

@@ -49,6 +49,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTimer>
+#include <utility>
 
 using modMain::ArtWorkTab;
 using modMain::GridDesignTab;
@@ -94,7 +96,11 @@ frmWondra::frmWondra(Environment environment)
       help_(std::move(environment.help)), urls_(std::move(environment.urls)),
       splashFade_(std::move(environment.splashFade)), ilWatermarks(MarkPictures::ProgramMarks()),
       fileDialog_(environment.fileDialog ? environment.fileDialog : std::make_shared<QtFileDialog>()),
-      printer_(environment.printer ? environment.printer : std::make_shared<QtProgramPrinter>()) {
+      printer_(environment.printer ? environment.printer
+                                   : std::make_shared<QtProgramPrinter>(
+                                         [files = fileDialog_](const std::string& proposed, QWidget* owner) {
+                                             return DocumentDialogs(*files, owner).PrintToFile(proposed);
+                                         })) {
     setWindowTitle(QStringLiteral("Tesselo!"));
     setFont(platform::gui::formFont());
     MakeControls();
@@ -412,6 +418,8 @@ void frmWondra::SetEnabled(bool enabled) {
     enabled_ = enabled;
     surface_->setEnabled(enabled);
     menuBar()->setEnabled(enabled);
+    if (enabled && std::exchange(closeWhenIdle_, false))
+        QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void frmWondra::SetMousePointer(int16_t pointer) {
@@ -459,6 +467,8 @@ void frmWondra::SetStatusText(const std::string& text) {
     // On the screen at once, even while the caller keeps the thread busy.
     ZbstatusBar1->repaint();
 }
+
+QWidget* frmWondra::StatusLine() const { return ZbstatusBar1; }
 
 modMain::ToolBar& frmWondra::ToolTop() { return *ToolTopBar; }
 modMain::ToolBar& frmWondra::ToolLeft() { return *ToolLeftBar; }
@@ -586,8 +596,15 @@ void frmWondra::SaveSettings() {
 }
 
 void frmWondra::closeEvent(QCloseEvent* event) {
-    // A busy window takes no input, its close box included.
-    if (!enabled_ || ended_) {
+    if (ended_) {
+        event->ignore();
+        return;
+    }
+    // Nothing closes while the window is busy: a close that comes then (one
+    // that a job held back while its caller is still busy) is asked once
+    // the busy state has ended.
+    if (!enabled_) {
+        closeWhenIdle_ = true;
         event->ignore();
         return;
     }

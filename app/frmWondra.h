@@ -126,6 +126,7 @@ public:
     // Setting it repaints the status line before it returns.
     std::string StatusText() const override;
     void SetStatusText(const std::string& text) override;
+    QWidget* StatusLine() const override;
 
     modMain::ToolBar& ToolTop() override;
     modMain::ToolBar& ToolLeft() override;
@@ -288,6 +289,9 @@ private:
     bool ended_ = false;
     bool layingOut_ = false;
     bool enabled_ = true;
+    // A close that came while the window was busy, kept for the end of the
+    // busy state.
+    bool closeWhenIdle_ = false;
     int16_t mousePointer_ = modMain::DefaultPointer;
     int32_t colorSchemeIndex_ = 0;
     int32_t gridLineColor_ = 0;

@@ -1,58 +1,76 @@
-// Fitting a long caption under a thumbnail 120 pixels wide, against
-// measuring the whole caption once in the same font, at 1x, 4x and 16x the
-// caption's length (100, 400 and 1600 characters), measured in the same
-// run. Fitting bisects the cut, so it measures a few texts whose lengths
-// halve each time: about twice the whole caption's measurement, whatever
-// its length (dropping one character at a time would take one measurement
-// per character). Figures: at each length at most 5x the one measurement;
-// from 1x to 16x the length, that ratio grows at most 2x, so the fitting's
-// cost grows no faster than measuring the caption does.
+// Long captions, measured in one run against baselines of the same run.
 //
-// Measuring is Qt's and does not grow in step with the text (a text of
-// 2000 to 6000 characters takes longer than one of 16000), so the growth is
-// stated against it rather than in plain time, and the lengths stay below
-// 2000 characters.
+// - FitLongCaption/n: fitting a caption of n characters under a thumbnail
+//   120 pixels wide, at 1x, 4x and 16x the length (100, 400 and 1600
+//   characters); baseline MeasureCaption/n: measuring the whole caption once
+//   in the same font. Fitting measures only what can fit, so it costs about
+//   as much as measuring a short text, whatever the caption's length.
+//   Figures: at each length at most 5x the one measurement; from 1x to 16x
+//   the length, that ratio grows at most 2x. (Measuring is Qt's and does not
+//   grow in step with the text, so the growth is stated against it rather
+//   than in plain time, and these lengths stay below 2000 characters.)
+// - OpenPresentation/n and OpenPortfolio/n: a presentation file, and a
+//   portfolio file of one item, whose caption holds n characters, opened on
+//   the page with the image server as built (the portfolio restored from its
+//   file as the window's Open does), at 1x, 4x and 16x a caption of a
+//   million characters; baseline: the same document with a caption of 16
+//   characters. Figures: each opens in at most 1 s more than its baseline.
+//   Both count the processor time of the whole process (the portfolio reads
+//   its items on a worker thread), which other work on a shared machine does
+//   not add to.
+#include "artwork/presentation/Presentation.h"
 #include "bench/FigureReporter.h"
+#include "bench/FreshServerObject.h"
+#include "core/model/clsMemMan.h"
+#include "core/services/DocumentStore.h"
+#include "core/ui/tests/FakeMainWindow.h"
 #include "imaging/CaptionFitting.h"
 #include "imaging/CaptionSurface.h"
+#include "mosaic/portfolio/Portfolio.h"
+#include "mosaic/portfolio/tests/PortfolioOnFakeWindow.h"
+#include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
+#include "platform/Files.h"
+#include "platform/gui/Screen.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace {
 
+// Seconds of processor time this process has had, all its threads.
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 constexpr int kRepetitions = 5;
 constexpr int kLengths[] = {100, 400, 1600};
 constexpr double kBoxWidth = 120;
+constexpr int64_t kShortCaption = 16;
+constexpr int64_t kLongCaptions[] = {1'000'000, 4'000'000, 16'000'000};
 
-QGuiApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_caption";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(argc, argv);
-    return app;
-}
-
-const imaging::CaptionSurface& surface() {
-    application();
-    static const imaging::CaptionSurface made(QFont("Arial", 14));
-    return made;
-}
+// The caption font of a thumbnail, on a surface to measure with.
+imaging::CaptionSurface surface() { return imaging::CaptionSurface(QFont("Arial", 14)); }
 
 std::string caption(int64_t characters) {
     const std::string words = "Harbour at dusk, boats and gulls over the grey water ";
     std::string text;
+    text.reserve(static_cast<size_t>(characters) + words.size());
     while (text.size() < static_cast<size_t>(characters))
         text += words;
     return text.substr(0, static_cast<size_t>(characters));
 }
 
 void FitLongCaption(benchmark::State& state) {
-    const imaging::CaptionSurface& measure = surface();
+    const imaging::CaptionSurface measure = surface();
     const std::string text = caption(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(
@@ -61,10 +79,81 @@ void FitLongCaption(benchmark::State& state) {
 
 // The baseline: the whole caption measured once.
 void MeasureCaption(benchmark::State& state) {
-    const imaging::CaptionSurface& measure = surface();
+    const imaging::CaptionSurface measure = surface();
     const std::string text = caption(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(measure.textWidth(text));
+}
+
+// ---- Documents with a long caption
+
+// A file in the temporary folder, removed with the object.
+struct TemporaryFile {
+    explicit TemporaryFile(const char* suffix)
+        : path(platform::createUniqueFile(std::filesystem::temp_directory_path(), "caption-bench-", suffix)
+                   .value_or(std::filesystem::temp_directory_path() / (std::string("caption-bench") + suffix))
+                   .string()) {}
+    ~TemporaryFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    std::string path;
+};
+
+core::ImageServer realServer() { return core::ImageServer(std::make_shared<FreshServerObject>()); }
+
+// A photograph-sized source as a presentation keeps it: a BMP file.
+std::string sourceBitmap() {
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(QColor(70, 120, 160));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes.toStdString();
+}
+
+void OpenPresentation(benchmark::State& state) {
+    FakeMainWindow window;
+    PresentationServices services;
+    services.imageServer = realServer();
+    services.reportError = [&state](int16_t code, const std::vector<core::Variant>&) {
+        state.SkipWithError(("message " + std::to_string(code)).c_str());
+    };
+    const auto page = MakePresentationPage(PresentationRoles{window, window, window, window, window}, services);
+    page->resize(1200, 800);
+    page->show();
+    page->Initialize();
+
+    artwork::PresentationValues values = page->Model().Settings();
+    values.sourceImage = sourceBitmap();
+    values.caption = caption(state.range(0));
+    const TemporaryFile file(".vjPres");
+    if (!artwork::PresentationStore(values, core::Date{45000}).Cache(file.path))
+        state.SkipWithError("the presentation file cannot be written");
+    for (auto _ : state) {
+        const double start = processSeconds();
+        if (!page->OpenPresentation(file.path))
+            state.SkipWithError("the presentation did not open");
+        state.SetIterationTime(processSeconds() - start);
+    }
+}
+
+void OpenPortfolio(benchmark::State& state) {
+    portfoliotest::PortfolioOnFakeWindow shown(realServer());
+    const TemporaryFile file(".vjPort");
+    if (!portfoliotest::portfolioDocument(
+             {{portfoliotest::colourPng(0x336699, 150, 113), caption(state.range(0)), "VJdes1.0"}})
+             ->Cache(file.path))
+        state.SkipWithError("the portfolio file cannot be written");
+    for (auto _ : state) {
+        const double start = processSeconds();
+        clsMemMan store;
+        if (!modMain::RestoreDocument(store, file.path, modMain::PortfolioKind) ||
+            !shown.page->OpenPortfolio(store, false) || shown.page->Items() != 1)
+            state.SkipWithError("the portfolio did not open");
+        state.SetIterationTime(processSeconds() - start);
+    }
 }
 
 void lengths(benchmark::internal::Benchmark* benchmark) {
@@ -73,12 +162,26 @@ void lengths(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 }
 
+void captionsOfDocuments(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(kShortCaption);
+    for (const int64_t length : kLongCaptions)
+        benchmark->Arg(length);
+    // In seconds, so that the figures below take the times as they come.
+    benchmark->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseManualTime();
+}
+
 BENCHMARK(FitLongCaption)->Apply(lengths);
 BENCHMARK(MeasureCaption)->Apply(lengths);
+BENCHMARK(OpenPresentation)->Apply(captionsOfDocuments);
+BENCHMARK(OpenPortfolio)->Apply(captionsOfDocuments);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // The application goes before the statics of Qt do.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    platform::gui::setTwipsPerPixel(15);
     benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -92,6 +195,16 @@ int main(int argc, char** argv) {
     const auto atSixteen = reporter.ratio("FitLongCaption/1600", "MeasureCaption/1600");
     reporter.atMost("Fitting a caption against measuring it once, growth from 1x to 16x its length",
                     atOne && atSixteen ? std::optional<double>(*atSixteen / *atOne) : std::nullopt, 2);
+    for (const char* document : {"OpenPresentation", "OpenPortfolio"}) {
+        const auto base = reporter.seconds.find(std::string(document) + "/" + std::to_string(kShortCaption));
+        for (const int64_t length : kLongCaptions) {
+            const auto measured = reporter.seconds.find(std::string(document) + "/" + std::to_string(length));
+            const bool both = base != reporter.seconds.end() && measured != reporter.seconds.end();
+            reporter.atMost(std::string(document) + " with a caption of " + std::to_string(length) +
+                                " characters, more than with one of 16",
+                            both ? std::optional<double>(measured->second - base->second) : std::nullopt, 1, " s");
+        }
+    }
     benchmark::Shutdown();
     return 0;
 }

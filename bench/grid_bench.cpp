@@ -24,6 +24,7 @@
 #include "core/services/PatternPicture.h"
 #include "grid/model/HeadlessGridServices.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/LastingApplication.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -43,11 +44,7 @@ constexpr int64_t StrokesMeasured = 1000;
 enum Kind { EightColours, Areas, DistinctColours };
 
 void startGui() {
-    static int argc = 1;
-    static char name[] = "bench_grid";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(argc, argv);
+    testsupport::lastingApplication<QGuiApplication>("bench_grid");
     platform::gui::setTwipsPerPixel(15);
 }
 

@@ -5,9 +5,21 @@
 //   draw of the 1600 x 1600 canvas (goal: at most 10x);
 // - opening a mosaic of 400 tiles of one 1024-px parent against the same with
 //   a 64-px parent (goal: at most 3x);
-// - the 40th and the 160th parent added against the 10th (goal: at most 1.5x);
+// - the 40th and the 160th parent added against the 10th, and the 16th
+//   photo-sized (2-megapixel) parent against the 4th (goal: at most 1.5x);
 // - adding and opening 1,600, 6,400 and 25,600 tiles of 32 px on the page's
-//   view: the last 1,000 tiles against the first 1,000 (goal: at most 1.3x);
+//   view, each opening until the page is painted: the last 1,000 tiles
+//   against the first 1,000 (goal: at most 1.3x);
+// - the Mosaic page as the program makes it with 1,875, 7,500 and 30,000
+//   tiles of 32 px (1x, 4x, 16x): opening, until the page is shown and
+//   painted, against the model's own opening of the same file (goal: at most
+//   2x); opening over the same mosaic open against over an empty page (at
+//   most 1 s more); the opening's cost per tile at 16x against 1x (at most
+//   1.3x); the first click on a tile, a drag step and what a menu's opening
+//   asks of the page (each under 50 ms); File > New until the window is
+//   back (under 1 s), the processor it uses in the second after (under
+//   50 ms) and the memory kept then against before the opening (at most
+//   100 MiB more);
 // - the memory a 32-px tile of a look of its own takes in the model against
 //   its pixels (goal: at most 2x);
 // - crafted mosaic files of at most 4 MB, each opened or refused on a page
@@ -15,10 +27,13 @@
 //   of the process's memory (goal: at most 1 GiB).
 #include "bench/FigureReporter.h"
 #include "core/model/clsMemMan.h"
+#include "core/ui/tests/FakeMainWindow.h"
 #include "core/ui/JobRunner.h"
 #include "core/ui/MainWindowRoles.h"
 #include "imageserver/LumexaIdentifiers.h"
 #include "layout/ZbscrollPanel.h"
+#include "mosaic/Mosaic.h"
+#include "mosaic/MosaicCanvas.h"
 #include "mosaic/MosaicView.h"
 #include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicModel.h"
@@ -31,6 +46,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -44,6 +60,9 @@
 #include <map>
 #include <numeric>
 #include <random>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -299,6 +318,27 @@ void AddParent(benchmark::State& state) {
 }
 BENCHMARK(AddParent)->Arg(10)->Arg(40)->Arg(160)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(3);
 
+// The same with photo-sized parents (2 megapixels each): the duplicate test
+// encodes each picture once, however many parents there are.
+constexpr QSize PhotoParent(1632, 1224);
+
+void AddPhotoParent(benchmark::State& state) {
+    application();
+    const int nth = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        MosaicModel model(builtServices());
+        for (int parent = 1; parent < nth; ++parent)
+            model.AddItem(platform::gui::Picture(parentImage(PhotoParent.width(), PhotoParent.height(), parent)), true);
+        const platform::gui::Picture last(parentImage(PhotoParent.width(), PhotoParent.height(), nth));
+        const auto start = Clock::now();
+        model.AddItem(last, true);
+        state.SetIterationTime(secondsSince(start));
+        if (model.Parents() != nth - 1)
+            state.SkipWithError("a parent was not added");
+    }
+}
+BENCHMARK(AddPhotoParent)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(1);
+
 // ---- Adding and opening many tiles on the page
 
 constexpr int CountedTiles = 1000;
@@ -383,6 +423,8 @@ void OpenTiles(benchmark::State& state) {
         if (!page.model.OpenMosaic(file))
             state.SkipWithError("not read");
         window().onStatus = {};
+        // Until the page shows it, painted.
+        page.widget.repaint();
         state.SetIterationTime(secondsSince(start));
         if (timeAt.size() < 2)
             continue;
@@ -393,6 +435,194 @@ void OpenTiles(benchmark::State& state) {
     }
 }
 BENCHMARK(OpenTiles)->Apply(tileCounts)->Repetitions(3);
+
+// ---- The Mosaic page of the program with thousands of tiles
+
+// 1x, 4x and 16x the tiles; the last is the 30,000 tiles of 32 px the goals
+// name, in rows of 200 on a canvas of 6400 x 4800 pixels.
+constexpr int ProgramTiles[] = {1875, 7500, 30000};
+constexpr int TilesPerRow = 200;
+constexpr int ProgramTilePixels = 32;
+
+const std::string& programDocument(int count) {
+    static std::map<int, std::string> files;
+    std::string& file = files[count];
+    if (file.empty()) {
+        Document document;
+        const std::string id = document.addParent(encoded(parentImage(64, 64), "BMP"));
+        for (int tile = 0; tile < count; ++tile)
+            document.addTile(id, "Size=25",
+                             {tile % TilesPerRow * ProgramTilePixels, tile / TilesPerRow * ProgramTilePixels});
+        const int rows = (count + TilesPerRow - 1) / TilesPerRow;
+        file = document.save("program" + std::to_string(count),
+                             {TilesPerRow * ProgramTilePixels, rows * ProgramTilePixels});
+    }
+    return file;
+}
+
+// The Mosaic page as the program makes it, on a main window that is never
+// busy, shown at 1200 x 800 and initialised with the grid on.
+struct ProgramPage {
+    ProgramPage() {
+        MosaicServices services = builtServices();
+        services.busy = window;
+        services.status = window;
+        services.runJob = modMain::WindowJobRun(&window, &window);
+        page = MakeMosaicPage(window, services);
+        page->resize(1200, 800);
+        page->SetShowGrid(true);
+        page->SetGridSize(16);
+        page->show();
+        page->Initialize();
+        QCoreApplication::processEvents();
+    }
+    ~ProgramPage() { QCoreApplication::sendPostedEvents(); }
+    // Opens the file as File > Open does, and shows the page painted.
+    bool open(const std::string& file) {
+        const bool read = page->OpenMosaic(file);
+        page->SetMosaicName(file);
+        page->repaint();
+        return read;
+    }
+    MosaicCanvas& canvas() { return *page->findChild<MosaicCanvas*>("picMain"); }
+
+    FakeMainWindow window;
+    std::unique_ptr<Mosaic> page;
+};
+
+void sendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+// The model alone opening the file, as the page's does (a job on a worker).
+void ModelOpen(benchmark::State& state) {
+    application();
+    const std::string& file = programDocument(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        MosaicModel model(builtServices());
+        const auto start = Clock::now();
+        if (!model.OpenMosaic(file))
+            state.SkipWithError("not read");
+        state.SetIterationTime(secondsSince(start));
+    }
+}
+
+// The page opening it, to the page shown and painted.
+void ProgramOpen(benchmark::State& state) {
+    application();
+    const std::string& file = programDocument(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        ProgramPage page;
+        const auto start = Clock::now();
+        if (!page.open(file))
+            state.SkipWithError("not read");
+        state.SetIterationTime(secondsSince(start));
+    }
+}
+
+// Opening it over the same mosaic, open and shown.
+void ProgramOpenOverOpen(benchmark::State& state) {
+    application();
+    const std::string& file = programDocument(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        ProgramPage page;
+        page.open(file);
+        const auto start = Clock::now();
+        if (!page.open(file))
+            state.SkipWithError("not read");
+        state.SetIterationTime(secondsSince(start));
+    }
+}
+
+void programSizes(benchmark::internal::Benchmark* b) {
+    for (const int tiles : ProgramTiles)
+        b->Arg(tiles);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(1);
+}
+BENCHMARK(ModelOpen)->Apply(programSizes);
+BENCHMARK(ProgramOpen)->Apply(programSizes);
+BENCHMARK(ProgramOpenOverOpen)->Apply(programSizes);
+
+double millisecondsOf(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return secondsSince(start) * 1000;
+}
+
+size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * size_t(sysconf(_SC_PAGESIZE));
+}
+
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// On the open page: the first click on a tile, one step of a drag, what a
+// menu's opening asks of the page (the Edit menu's copy and send-to states,
+// the Mosaic and File menus' items), then File > New: the time until the
+// window is back, the processor it uses in the second after, and the memory
+// the process holds then against before the opening.
+void ProgramUse(benchmark::State& state) {
+    application();
+    const int count = static_cast<int>(state.range(0));
+    const std::string& file = programDocument(count);
+    for (auto _ : state) {
+        platform::GiveBackFreedMemory();
+        ProgramPage page;
+        const size_t before = residentBytes();
+        page.open(file);
+        MosaicCanvas& canvas = page.canvas();
+        // A tile in the middle of the mosaic, scrolled into view where the
+        // canvas shows.
+        const int16_t tile = static_cast<int16_t>(count / 2 + TilesPerRow / 4);
+        const QPoint on = canvas.ShownPlace(tile).center();
+        state.counters["click_ms"] = millisecondsOf([&] {
+            sendMouse(canvas, QEvent::MouseButtonPress, on, Qt::LeftButton, Qt::LeftButton);
+            sendMouse(canvas, QEvent::MouseButtonRelease, on, Qt::LeftButton, Qt::NoButton);
+            QCoreApplication::processEvents();
+        });
+        sendMouse(canvas, QEvent::MouseButtonPress, on, Qt::LeftButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        state.counters["drag_ms"] = millisecondsOf([&] {
+            sendMouse(canvas, QEvent::MouseMove, on + QPoint(16, 8), Qt::NoButton, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        });
+        sendMouse(canvas, QEvent::MouseButtonRelease, on + QPoint(16, 8), Qt::LeftButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+        int answers = 0;
+        state.counters["menu_ms"] = millisecondsOf([&] {
+            Mosaic& mosaic = *page.page;
+            answers += mosaic.HasWork() + mosaic.HasWork() + mosaic.Parents() + mosaic.Children() +
+                       mosaic.CurrentParent() + mosaic.CurrentTile() + mosaic.CurrentChildren() + mosaic.Dirty();
+        });
+        benchmark::DoNotOptimize(answers);
+        state.counters["new_ms"] = millisecondsOf([&] {
+            page.page->NewMosaic();
+            page.page->SetMosaicName("");
+            page.page->UpdateGrid();
+            QCoreApplication::processEvents();
+        });
+        const double cpuBefore = processorSeconds();
+        const auto idleStart = Clock::now();
+        while (secondsSince(idleStart) < 1) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        state.counters["idle_cpu_ms"] = (processorSeconds() - cpuBefore) * 1000;
+        state.counters["kept_MiB"] = (double(residentBytes()) - double(before)) / (1 << 20);
+    }
+}
+BENCHMARK(ProgramUse)->Apply([](benchmark::internal::Benchmark* b) {
+    for (const int tiles : ProgramTiles)
+        b->Arg(tiles);
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
+});
 
 // ---- Memory of a tile
 
@@ -596,6 +826,41 @@ int main(int argc, char** argv) {
                                 " tiles on the page: the last 1,000 against the first 1,000",
                             first && last && *first > 0 ? std::optional(*last / *first) : std::nullopt, 1.3);
         }
+    for (const char* nth : {"16"})
+        reporter.atMost(std::string("Adding the ") + nth + "th photo-sized parent, against the 4th",
+                        reporter.ratio(std::string("AddPhotoParent/") + nth, "AddPhotoParent/4"), 1.5);
+    for (const int tiles : ProgramTiles) {
+        const std::string size = std::to_string(tiles);
+        reporter.atMost("Opening " + size + " tiles in the page, shown and painted, against the model's opening",
+                        reporter.ratio("ProgramOpen/" + size, "ModelOpen/" + size), 2);
+        const auto over = reporter.seconds.find("ProgramOpenOverOpen/" + size);
+        const auto empty = reporter.seconds.find("ProgramOpen/" + size);
+        reporter.atMost("Opening " + size + " tiles over the same mosaic open, more than over an empty page",
+                        over != reporter.seconds.end() && empty != reporter.seconds.end()
+                            ? std::optional((over->second - empty->second) / 1000) // timed in ms
+                            : std::nullopt,
+                        1, " s");
+        const std::string use = "ProgramUse/" + size + "/iterations:1";
+        reporter.atMost("The first click on a tile of " + size, reporter.counter(use, "click_ms"), 50, " ms");
+        reporter.atMost("A drag step of a tile of " + size, reporter.counter(use, "drag_ms"), 50, " ms");
+        reporter.atMost("A menu's opening on a mosaic of " + size + " tiles", reporter.counter(use, "menu_ms"), 50,
+                        " ms");
+        reporter.atMost("File > New on a mosaic of " + size + " tiles, until the window is back",
+                        reporter.counter(use, "new_ms"), 1000, " ms");
+        reporter.atMost("The processor used in the second after File > New on " + size + " tiles",
+                        reporter.counter(use, "idle_cpu_ms"), 50, " ms");
+        reporter.atMost("Memory kept after File > New on " + size + " tiles, against before the opening",
+                        reporter.counter(use, "kept_MiB"), 100, " MiB");
+    }
+    // The opening's cost per tile as the tiles grow sixteenfold.
+    const auto perTile = [&](int tiles) -> std::optional<double> {
+        const auto found = reporter.seconds.find("ProgramOpen/" + std::to_string(tiles));
+        return found == reporter.seconds.end() ? std::nullopt : std::optional(found->second / tiles);
+    };
+    const auto small = perTile(ProgramTiles[0]);
+    const auto large = perTile(ProgramTiles[2]);
+    reporter.atMost("Opening in the page, per tile, at 16x the tiles against 1x",
+                    small && large ? std::optional(*large / *small) : std::nullopt, 1.3);
     reporter.atMost("Memory of a 32-px tile in the model, against its pixels",
                     reporter.counter("TileMemory/iterations:1", "bytes_per_pixel_byte"), 2);
     std::optional<double> longest, highest;

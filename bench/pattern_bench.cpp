@@ -15,6 +15,7 @@
 #include "bench/GrowingSizes.h"
 #include "core/model/DesignContainer.h"
 #include "core/services/PatternPicture.h"
+#include "testsupport/LastingApplication.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -33,14 +34,7 @@ constexpr int kWidth = 150;
 constexpr int kRepetitions = 5;
 const std::vector<int64_t> kHeights{9, 36, 144};
 
-QGuiApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_pattern";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(argc, argv);
-    return app;
-}
+QGuiApplication& application() { return testsupport::lastingApplication<QGuiApplication>("bench_pattern"); }
 
 // A design of random colours, as the design grid writes it.
 const std::string& designOf(int64_t height) {

@@ -6,10 +6,11 @@
 //   4x and 16x the work (25, 100, 400 items) and at 1,600. Baseline
 //   ShowPictures/n: the same pictures read through the same server calls and
 //   shown in n plain labels, the most direct way to put n pictures on a page.
-//   Both count the thread's processor time. Goals: the time an item stays
-//   flat as documents grow (at most 1.3x at 4x and 16x, and from 100 to
-//   1,600 items, where it was 8.5x), and opening costs at most 3x the
-//   baseline.
+//   Both count the processor time of the whole process, every thread (the
+//   page reads its pictures on a worker), which other work on a shared
+//   machine does not add to. Goals: the time an item stays flat as
+//   documents grow (at most 1.3x at 4x and 16x, and from 100 to 1,600
+//   items, where it was 8.5x), and opening costs at most 3x the baseline.
 // - NameItems/n: naming n items that share one caption as a document's
 //   items are named, at 100, 400 and 1,600; baseline InsertNames/n puts n
 //   names made beforehand into a hash set. Goal: 1,600 items at most 5x the
@@ -20,9 +21,11 @@
 // - Hostile documents of at most 4 MB, each opened by a child process of
 //   this program on a page of its own: goal, each opens or is refused within
 //   30 s and 1 GiB (wall time, and the child's own peak memory). (Left out
-//   when --benchmark_filter does not name "Hostile".)
+//   when --benchmark_filter does not name "Hostile"; a smoke run opens only
+//   the first.)
 #include "bench/FigureReporter.h"
 #include "bench/FreshServerObject.h"
+#include "bench/SmokeRun.h"
 #include "core/model/clsMemMan.h"
 #include "core/services/DocumentStore.h"
 #include "mosaic/portfolio/Portfolio.h"
@@ -31,6 +34,7 @@
 #include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
 #include "platform/HeapReuse.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/LastingApplication.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -44,6 +48,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <span>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unordered_set>
@@ -54,11 +59,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Seconds of processor time this thread has had: the page and the server
-// work on it alone, and other work on a shared machine does not add to it.
-double threadSeconds() {
+// Seconds of processor time this process has had, on every thread.
+double processSeconds() {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -66,13 +70,9 @@ constexpr int kRepetitions = 5;
 constexpr char kOpenOneFlag[] = "--open-portfolio=";
 
 QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_portfolio";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
+    QApplication& made = testsupport::lastingApplication<QApplication>("bench_portfolio");
     platform::gui::setTwipsPerPixel(15);
-    return app;
+    return made;
 }
 
 core::ImageServer realServer() { return core::ImageServer(std::make_shared<FreshServerObject>()); }
@@ -107,7 +107,7 @@ struct Page : portfoliotest::PortfolioOnFakeWindow {
 };
 
 // 1x, 4x and 16x the work, and 1,600 items; each run times one opening by
-// the thread's processor time.
+// the process's processor time.
 void documentSizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(25)->Arg(100)->Arg(400)->Arg(1600)->UseManualTime()->Iterations(1)->Repetitions(kRepetitions)->Unit(
         benchmark::kMillisecond);
@@ -118,9 +118,9 @@ void OpenPortfolio(benchmark::State& state) {
     const auto store = sameCaptionDocument(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         Page shown;
-        const double start = threadSeconds();
+        const double start = processSeconds();
         shown.page->OpenPortfolio(*store, false);
-        state.SetIterationTime(threadSeconds() - start);
+        state.SetIterationTime(processSeconds() - start);
         if (shown.page->Items() != state.range(0))
             state.SkipWithError("not every item opened");
     }
@@ -135,7 +135,7 @@ void ShowPictures(benchmark::State& state) {
         QWidget page;
         page.resize(900, 700);
         page.show();
-        const double start = threadSeconds();
+        const double start = processSeconds();
         for (int32_t position = 0; position <= store->VariableCount(); ++position) {
             std::vector<core::Variant> values(5);
             store->GetValuesByIndex(position, values);
@@ -148,7 +148,7 @@ void ShowPictures(benchmark::State& state) {
             label->setGeometry((position % 6) * 150, (position / 6) * 150, 150, 150);
             label->show();
         }
-        state.SetIterationTime(threadSeconds() - start);
+        state.SetIterationTime(processSeconds() - start);
     }
 }
 BENCHMARK(ShowPictures)->Apply(documentSizes);
@@ -267,7 +267,8 @@ void reportHostileDocuments(FigureReporter& reporter) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("bench-portfolio-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    for (const auto& hostile : portfoliotest::HostilePortfolios()) {
+    const std::span<const portfoliotest::HostilePortfolio> hostiles = portfoliotest::HostilePortfolios();
+    for (const auto& hostile : bench::smokeRun() ? hostiles.first(1) : hostiles) {
         const std::string path = (folder / "hostile.vjPort").string();
         if (!hostile.make()->Cache(path)) {
             reporter.atMost(std::string("hostile portfolio, ") + hostile.name + ": written", std::nullopt, 0);
@@ -300,10 +301,8 @@ std::optional<double> perItemGrowth(const FigureReporter& reporter, int base, in
 int main(int argc, char** argv) {
     // As the program does, so that its figures are the program's.
     platform::KeepLargeBuffersForReuse();
-    // (Ends without destroying the static application, which Qt's own
-    // devices outlive badly once events have been processed.)
     if (argc == 2 && std::strncmp(argv[1], kOpenOneFlag, std::strlen(kOpenOneFlag)) == 0)
-        std::_Exit(openOne(argv[1] + std::strlen(kOpenOneFlag)));
+        return openOne(argv[1] + std::strlen(kOpenOneFlag));
     // The hostile documents take minutes: a filter that does not name them
     // leaves them out.
     bool hostile = true;

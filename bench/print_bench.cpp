@@ -10,6 +10,7 @@
 #include "bench/FreshServerObject.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/LastingApplication.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,14 +27,7 @@ namespace {
 
 constexpr int kRepetitions = 5;
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_print";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& application() { return testsupport::lastingApplication<QApplication>("bench_print"); }
 
 // The pictures' widths; each is 4:3.
 constexpr int kWidths[] = {320, 640, 1280};

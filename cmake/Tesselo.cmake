@@ -37,10 +37,61 @@ function(tesselo_tests owner)
   else()
     target_link_libraries(${owner}_tests PRIVATE testmain)
   endif()
-  gtest_discover_tests(${owner}_tests
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "TESSELO_BUILD_BIN=set:${PROJECT_BINARY_DIR}/bin")
+  # At the end of the folder, once every link of the binary is known (a
+  # deferred call reads its arguments then, hence the name spelled out now).
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _tesselo_discover_tests [[${owner}_tests]])")
+endfunction()
+
+# Registers a test binary's tests with ctest. A binary that can run jobs on
+# a worker thread gets the label "jobs" on every test, and the build target
+# job_tests builds it: scripts/test.sh runs those tests once more under
+# ThreadSanitizer. Found by their sources, so a new test of a job is checked
+# without being listed anywhere: a job runs on a worker only through
+# core/ui/JobRunner.h, so a binary can run jobs when one of its own sources
+# or of the project's libraries it links includes that header (the runner's
+# own source aside).
+function(_tesselo_discover_tests binary)
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                 ENVIRONMENT_MODIFICATION "TESSELO_BUILD_BIN=set:${PROJECT_BINARY_DIR}/bin")
+  _tesselo_link_closure(${binary} closure)
+  foreach(target ${closure})
+    _tesselo_holds_job_runner(${target} holds)
+    if(holds)
+      list(APPEND properties LABELS jobs)
+      add_dependencies(job_tests ${binary})
+      break()
+    endif()
+  endforeach()
+  gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
+endfunction()
+
+# Whether one of the target's own sources includes core/ui/JobRunner.h; each
+# target is read once.
+function(_tesselo_holds_job_runner target out)
+  get_property(known GLOBAL PROPERTY TESSELO_JOB_RUNNER_${target} SET)
+  if(NOT known)
+    set(holds FALSE)
+    set(sources)
+    get_target_property(imported ${target} IMPORTED)
+    if(NOT imported)
+      get_target_property(sources ${target} SOURCES)
+      get_target_property(folder ${target} SOURCE_DIR)
+    endif()
+    foreach(source ${sources})
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder})
+      if(source MATCHES "/core/ui/JobRunner\\.cpp$" OR NOT EXISTS ${source})
+        continue()
+      endif()
+      file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"core/ui/JobRunner\\.h\"")
+      if(includes)
+        set(holds TRUE)
+        break()
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY TESSELO_JOB_RUNNER_${target} ${holds})
+  endif()
+  get_property(holds GLOBAL PROPERTY TESSELO_JOB_RUNNER_${target})
+  set(${out} ${holds} PARENT_SCOPE)
 endfunction()
 
 # Automoc in an existing build folder does not notice files that a glob adds

@@ -5,15 +5,16 @@
 // the same.
 #include "artwork/model/ArtWorkDesign.h"
 #include "core/model/DesignContainer.h"
+#include "testsupport/LastingApplication.h"
 
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication app(*argc, *argv); // system colours come from its palette
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // System colours come from its palette.
+    testsupport::lastingApplication<QGuiApplication>("fuzz_artwork");
     return 0;
 }
 

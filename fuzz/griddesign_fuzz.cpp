@@ -3,6 +3,7 @@
 // text loads again to the same cells and kept lines.
 #include "grid/model/HeadlessGridServices.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/LastingApplication.h"
 
 #include <QGuiApplication>
 #include <cstdint>
@@ -23,9 +24,9 @@ void check(bool holds) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication app(*argc, *argv); // system colours come from its palette
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // System colours come from its palette.
+    testsupport::lastingApplication<QGuiApplication>("fuzz_griddesign");
     platform::gui::setTwipsPerPixel(15);
     static HeadlessGridServices theServices;
     static GridDesign theDesign(theServices.services(), theServices);

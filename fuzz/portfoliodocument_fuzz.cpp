@@ -10,7 +10,9 @@
 #include "imageserver/LumexaIdentifiers.h"
 #include "mosaic/portfolio/tests/PortfolioFileCheck.h"
 #include "platform/AutomationClient.h"
+#include "platform/Files.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/LastingApplication.h"
 
 #include <QApplication>
 #include <cstdint>
@@ -31,16 +33,36 @@ public:
     }
 };
 
+// The check keeps the file it writes each input into for as long as it
+// lives, which is the whole run: the run's temporary files go into a folder
+// of its own, removed at exit (no Qt in it, so it may go last).
+class RunFolder {
+public:
+    RunFolder()
+        : path_(platform::createPrivateFolder(std::filesystem::temp_directory_path(), "fuzz-portfoliodocument-")
+                    .value_or("")) {
+        if (path_.empty())
+            std::abort();
+        setenv("TMPDIR", path_.c_str(), 1);
+    }
+    ~RunFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
 portfoliotest::PortfolioFileCheck& check() {
-    static int argc = 1;
-    static char name[] = "fuzz_portfoliodocument";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
+    static const RunFolder folder;
+    testsupport::lastingApplication<QApplication>("fuzz_portfoliodocument");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     platform::gui::setTwipsPerPixel(15);
-    static portfoliotest::PortfolioFileCheck made{core::ImageServer(std::make_shared<BuiltServer>())};
-    return made;
+    // Its page is a widget: kept for the whole run, as the application is.
+    static portfoliotest::PortfolioFileCheck* const made =
+        new portfoliotest::PortfolioFileCheck(core::ImageServer(std::make_shared<BuiltServer>()));
+    return *made;
 }
 
 } // namespace

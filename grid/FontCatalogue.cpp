@@ -1,23 +1,14 @@
 #include "grid/FontCatalogue.h"
 
+#include "imaging/FontFamilies.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QRegularExpression>
+#include <QList>
 #include <algorithm>
-#include <set>
 
-std::vector<std::string> InstalledFonts::Families() const {
-    static const QRegularExpression foundry(QStringLiteral(" \\[[^\\]]*\\]$"));
-    std::vector<std::string> families;
-    std::set<QString> seen;
-    for (QString family : QFontDatabase::families()) {
-        family.remove(foundry);
-        if (seen.insert(family).second)
-            families.push_back(family.toStdString());
-    }
-    return families;
-}
+std::vector<std::string> InstalledFonts::Families() const { return imaging::InstalledFontFamilies(); }
 
 bool InstalledFonts::IsSymbolFont(const std::string& family) const {
     return QFontDatabase::writingSystems(QString::fromStdString(family)).contains(QFontDatabase::Symbol);

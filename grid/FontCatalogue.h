@@ -21,9 +21,8 @@ protected:
     ~FontCatalogue() = default;
 };
 
-// The fonts fontconfig offers, through QFontDatabase. A family that Qt lists
-// once per foundry ("Name [Foundry]") is listed once, by its plain name. A
-// symbol font is a family whose writing systems include
+// The fonts fontconfig offers, through QFontDatabase, each family once by
+// its plain name (imaging::InstalledFontFamilies). A symbol font is a family whose writing systems include
 // QFontDatabase::Symbol; in Qt 6 Symbol has the value of Other, so a family
 // with a writing system Qt does not recognise counts as a symbol font too.
 class InstalledFonts : public FontCatalogue {

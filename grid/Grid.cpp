@@ -276,10 +276,12 @@ bool Grid::Dirty() const { return model_.Dirty(); }
 modMain::SaveAnswer Grid::PromptToSave() {
     if (!model_.Dirty())
         return modMain::SaveAnswer::DontSave;
-    return modMain::AskToSave("Save the changes to this design?", "Unsaved design");
+    return modMain::AskToSaveChanges("design");
 }
 
 void Grid::MarkSaved() { model_.MarkSaved(); }
+
+bool Grid::SetPatternWithoutQuestion(const std::string& text) { return model_.SetPatternWithoutQuestion(text); }
 
 // ---- The commands' members
 

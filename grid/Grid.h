@@ -87,6 +87,7 @@ public:
     void CreateNewGrid() override;
     bool CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, int32_t& NewGridColor) override;
     void MarkSaved() override;
+    bool SetPatternWithoutQuestion(const std::string& text) override;
     bool CanUndo() const override;
     bool CanRedo() const override;
     void StepThruHistory(int32_t Where) override;

@@ -3,6 +3,7 @@
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
+#include <string>
 
 // What the main window's commands use of the design page beyond the page
 // contract (core/ui/DocumentPage.h): the new-grid command, Undo and Redo of
@@ -27,6 +28,10 @@ public:
     // The design was written to a file as it stands: it has no unsaved
     // changes (the page's Dirty).
     virtual void MarkSaved() = 0;
+    // Loads design text after the caller has asked about the unsaved
+    // changes itself (as Open design does, before its file dialog): message
+    // 30 and false, with nothing changed, when it holds no design.
+    virtual bool SetPatternWithoutQuestion(const std::string& text) = 0;
 
     // Undo and Redo, answered from the page's own history whichever page is
     // shown.

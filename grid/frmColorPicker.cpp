@@ -108,7 +108,7 @@ void frmColorPicker::buildColorSelection() {
         auto* option = new QRadioButton(QString::fromLatin1(orders[i]), frOrder);
         option->setObjectName(QStringLiteral("optSort"));
         option->setToolTip(QStringLiteral("Use this to change the order of the named colors"));
-        setGeometryTwips(*option, {90, 240.0 + 240 * i, 780, 240});
+        setGeometryTwips(*option, {90, 270.0 + 240 * i, 780, 240}); // clear of the frame's line
         connect(option, &QRadioButton::clicked, this, [this, i] { FillColorNames(i); });
         optSort[static_cast<size_t>(i)] = option;
     }

@@ -10,12 +10,40 @@
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr double ColumnWidth = 4815;
 constexpr double SheetFontSize = 27.75;
 constexpr double SheetWidth = 4065, SheetStartHeight = 2505;
+
+// How many pixels the ink of a row of glyphs rises above the top of its
+// line (the font's ascent does not cover every glyph): the row printed a
+// line down on a scratch surface like the sheet, the first row of pixels
+// with ink.
+int riseAboveLine(const platform::gui::DrawSurface& sheet, const std::vector<std::string>& glyphs) {
+    platform::gui::DrawSurface scratch(sheet.widthPixels(), 1);
+    scratch.setFont(sheet.font());
+    scratch.setSmoothText(sheet.smoothText());
+    const double line = scratch.textHeight("");
+    scratch.resizePixels(sheet.widthPixels(), static_cast<int>(std::ceil(3 * line)));
+    const double cell = static_cast<double>(sheet.widthPixels()) / GlyphSheet::Columns;
+    for (size_t column = 0; column < glyphs.size(); ++column) {
+        scratch.currentX = static_cast<double>(column) * cell;
+        scratch.currentY = line;
+        scratch.print(glyphs[column]);
+    }
+    const QImage& image = scratch.image();
+    const QRgb back = image.pixel(0, 0);
+    for (int y = 0; y < static_cast<int>(line); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != back)
+                return static_cast<int>(line) - y;
+    return 0;
+}
 
 } // namespace
 
@@ -74,7 +102,14 @@ void frmDings::DrawGlyphSheet() {
     sheet_.RowHeight = 0;
     for (int code = GlyphSheet::FirstCode; code <= GlyphSheet::LastCode; ++code)
         sheet_.RowHeight = std::max(sheet_.RowHeight, surface.textHeight(fonts().GlyphText(font, code)));
-    picFont->setSizeTwips(surface.widthTwips(), GlyphSheet::HeightFor(sheet_.RowHeight));
+    // The rows begin low enough for the top row to show whole, with a pixel
+    // to spare above it.
+    std::vector<std::string> topRow;
+    for (int code = GlyphSheet::FirstCode; code < GlyphSheet::FirstCode + GlyphSheet::Columns; ++code)
+        topRow.push_back(fonts().GlyphText(font, code));
+    const int rise = riseAboveLine(surface, topRow);
+    sheet_.Top = (rise > 0 ? rise + 1 : 0) * platform::gui::twipsPerPixelY();
+    picFont->setSizeTwips(surface.widthTwips(), sheet_.Top + GlyphSheet::HeightFor(sheet_.RowHeight));
     sheet_.ScaleWidth = surface.scaleWidth();
     sheet_.ScaleHeight = surface.scaleHeight();
 

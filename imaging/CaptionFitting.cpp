@@ -1,5 +1,6 @@
 #include "imaging/CaptionFitting.h"
 
+#include <string_view>
 #include <vector>
 
 namespace imaging {
@@ -8,7 +9,7 @@ namespace {
 
 bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
-size_t characterCount(const std::string& text) {
+size_t characterCount(std::string_view text) {
     size_t count = 0;
     for (char byte : text)
         count += startsCharacter(byte) ? 1 : 0;
@@ -19,15 +20,33 @@ void trimTrailingBlanks(std::string& text) { text.erase(text.find_last_not_of(' 
 
 } // namespace
 
+size_t CharacterEnd(const std::string& text, size_t at) {
+    ++at;
+    while (at < text.size() && !startsCharacter(text[at]))
+        ++at;
+    return at;
+}
+
+qsizetype CharacterEnd(const QString& text, qsizetype at) {
+    ++at;
+    if (at < text.size() && text.at(at).isLowSurrogate())
+        ++at;
+    return at;
+}
+
 std::string FitCaption(const std::string& caption, double maxWidth, const TextWidth& textWidth) {
-    if (textWidth(caption) <= maxWidth)
+    const std::optional<size_t> wider = WiderBeginning(caption, maxWidth, textWidth);
+    if (!wider && textWidth(caption) <= maxWidth)
         return caption;
+    // No text of the wider beginning's length or more fits: the cut lies
+    // within it.
+    const std::string_view searched(caption.data(), wider.value_or(caption.size()));
     // prefixBytes[n]: the byte length of the caption's first n characters.
     std::vector<size_t> prefixBytes;
-    for (size_t i = 0; i < caption.size(); ++i)
-        if (startsCharacter(caption[i]))
+    for (size_t i = 0; i < searched.size(); ++i)
+        if (startsCharacter(searched[i]))
             prefixBytes.push_back(i);
-    prefixBytes.push_back(caption.size());
+    prefixBytes.push_back(searched.size());
     const size_t characters = prefixBytes.size() - 1;
     if (characters == 0)
         return "...";

@@ -214,7 +214,7 @@ bool Mosaic::Dirty() const { return model_.Dirty(); }
 modMain::SaveAnswer Mosaic::PromptToSave() {
     if (!model_.Dirty())
         return modMain::SaveAnswer::DontSave;
-    return modMain::AskToSave("Save the changes to this mosaic?", "Unsaved mosaic");
+    return modMain::AskToSaveChanges("mosaic");
 }
 
 // ---- The commands' members

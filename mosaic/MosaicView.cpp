@@ -48,13 +48,11 @@ MosaicView::MosaicView(QWidget& page, MosaicModel& model, core::ImageServer serv
     : page_(page), model_(model), server_(std::move(server)), scrollPanel1_(new ZbscrollPanel(&page)),
       scrollPanel2_(new ZbscrollPanel(parentsHolder ? parentsHolder : &page)),
       shpBack_(new ShapeControl(ShapeControl::Kind::Rectangle, scrollPanel1_)),
-      picMain_(new MosaicCanvas(model.Canvas(), scrollPanel1_)),
+      picMain_(new MosaicCanvas(model, scrollPanel1_)),
       picTile_("picTile",
                [this](QWidget* container, const ZbpictureBox& lowest) {
                    return connectParent(newParentBox(container, server_, &lowest));
-               }),
-      tile1_("Tile1", [this](QWidget* container, const Tile&) { return connectTile(new Tile(container)); }),
-      highlight1_("Highlight1", [](QWidget* container, const Highlight&) { return new Highlight(container); }) {
+               }) {
     scrollPanel1_->setObjectName("ZbscrollPanel1");
     scrollPanel2_->setObjectName("ZbscrollPanel2");
     for (ZbscrollPanel* panel : {scrollPanel1_, scrollPanel2_})
@@ -66,24 +64,21 @@ MosaicView::MosaicView(QWidget& page, MosaicModel& model, core::ImageServer serv
     shpBack_->hide();
 
     picTile_.Place(0, connectParent(newParentBox(scrollPanel2_, server_, nullptr)));
-    tile1_.Place(0, connectTile(new Tile(picMain_))).hide();
-    highlight1_.Place(0, new Highlight(picMain_)).hide();
-
-    connect(picMain_, &MosaicCanvas::MouseUp, this,
-            [this](int16_t& Button, int16_t& Shift, float& X, float& Y) { emit canvasMouseUp(Button, Shift, X, Y); });
+    connectTiles();
 
     canvasPlace_ = model_.CanvasPlace();
     picMain_->move(canvasPlace_);
     model_.Canvas().setChangeListener([this] { picMain_->update(); });
     model_.setSink(this);
 
+    MosaicReplaced();
+}
+
+void MosaicView::MosaicReplaced() {
     ParentsChanged();
-    for (size_t index = 0; index < model_.TileSlots().size(); ++index)
-        TileChanged(static_cast<int16_t>(index));
-    for (const int16_t index : model_.TileStack())
-        TileStacked(index, true);
-    HighlightsChanged();
     CanvasChanged();
+    picMain_->Reset();
+    emit elementsChanged();
 }
 
 MosaicView::~MosaicView() {
@@ -115,7 +110,9 @@ QPoint MosaicView::CanvasPointOnScreen(QPoint at) const { return picMain_->mapTo
 
 QPoint MosaicView::ParentPointOnScreen(int16_t Slot, QPoint at) const { return picTile_(Slot).mapToGlobal(at); }
 
-QPoint MosaicView::TilePointOnScreen(int16_t Index, QPoint at) const { return tile1_(Index).mapToGlobal(at); }
+QPoint MosaicView::TilePointOnScreen(int16_t Index, QPoint at) const {
+    return picMain_->mapToGlobal(picMain_->ShownPlace(Index).topLeft() + at);
+}
 
 // Parents
 
@@ -231,85 +228,38 @@ ZbpictureBox* MosaicView::connectParent(ZbpictureBox* box) {
     return box;
 }
 
-Tile* MosaicView::connectTile(Tile* tile) {
-    // Tiles are never unloaded: the index is the member's for its life.
-    const auto indexOf = [tile] { return static_cast<int16_t>(platform::gui::controlArrayIndex(*tile).value_or(-1)); };
-    connect(tile, &Tile::Click, this, [this, indexOf] { emit tileClick(indexOf()); });
-    connect(tile, &Tile::KeyDown, this,
-            [this, indexOf](int16_t& KeyCode, int16_t& Shift) { emit tileKeyDown(indexOf(), KeyCode, Shift); });
-    connect(tile, &Tile::MouseDown, this, [this, indexOf](int16_t& Button, int16_t& Shift, float& X, float& Y) {
-        emit tileMouseDown(indexOf(), Button, Shift, X, Y);
-    });
-    connect(tile, &Tile::MouseMove, this, [this, indexOf](int16_t& Button, int16_t& Shift, float& X, float& Y) {
-        emit tileMouseMove(indexOf(), Button, Shift, X, Y);
-    });
-    connect(tile, &Tile::MouseUp, this, [this, indexOf](int16_t& Button, int16_t& Shift, float& X, float& Y) {
-        emit tileMouseUp(indexOf(), Button, Shift, X, Y);
-    });
-    // After the tile has hidden its frame. The connection goes with the
-    // tile; the view may go first.
-    connect(qApp, &QApplication::focusChanged, tile, [view = QPointer(this), tile, indexOf](QWidget* old, QWidget*) {
-        if (view && old == tile)
-            emit view->tileLostFocus(indexOf());
-    });
-    return tile;
+void MosaicView::connectTiles() {
+    MosaicCanvas* canvas = picMain_;
+    connect(canvas, &MosaicCanvas::MouseUp, this,
+            [this](int16_t& Button, int16_t& Shift, float& X, float& Y) { emit canvasMouseUp(Button, Shift, X, Y); });
+    connect(canvas, &MosaicCanvas::TileClick, this, &MosaicView::tileClick);
+    connect(canvas, &MosaicCanvas::TileKeyDown, this,
+            [this](int16_t Index, int16_t& KeyCode, int16_t& Shift) { emit tileKeyDown(Index, KeyCode, Shift); });
+    connect(canvas, &MosaicCanvas::TileMouseDown, this,
+            [this](int16_t Index, int16_t& Button, int16_t& Shift, float& X, float& Y) {
+                emit tileMouseDown(Index, Button, Shift, X, Y);
+            });
+    connect(canvas, &MosaicCanvas::TileMouseMove, this,
+            [this](int16_t Index, int16_t& Button, int16_t& Shift, float& X, float& Y) {
+                emit tileMouseMove(Index, Button, Shift, X, Y);
+            });
+    connect(canvas, &MosaicCanvas::TileMouseUp, this,
+            [this](int16_t Index, int16_t& Button, int16_t& Shift, float& X, float& Y) {
+                emit tileMouseUp(Index, Button, Shift, X, Y);
+            });
+    connect(canvas, &MosaicCanvas::TileLostFocus, this, &MosaicView::tileLostFocus);
 }
 
 // Tiles and overlays
 
-Tile& MosaicView::tileWidget(int16_t index) {
-    while (!tile1_.IsLoaded(index))
-        tile1_.Load(tile1_.UBound() + 1);
-    return tile1_(index);
-}
-
 void MosaicView::TileChanged(int16_t Index) {
-    const MosaicTile& tile = model_.TileSlots().at(static_cast<size_t>(Index));
-    Tile& widget = tileWidget(Index);
-    // The widget's values follow the model's only when they changed.
-    if (shownValues_.size() <= size_t(Index))
-        shownValues_.resize(size_t(Index) + 1, NeverShown);
-    if (uint64_t& shown = shownValues_[size_t(Index)]; shown != tile.valuesVersion()) {
-        if (const std::string values = tile.values().AllValues(); widget.AllValues() != values)
-            widget.setAllValues(values);
-        shown = tile.valuesVersion();
-    }
-    if (!samePicture(widget.Picture(), tile.picture))
-        widget.setPicture(tile.picture);
-    widget.setGeometry(tile.place);
-    if (widget.Enabled() != tile.enabled)
-        widget.setEnabled(tile.enabled);
-    // Also when the flag is unchanged: a tile that lost the focus hid its
-    // frame, and the page selecting it again shows the frame.
-    widget.setSelected(tile.selected);
-    widget.setVisible(tile.visible);
+    picMain_->TileChanged(Index);
     emit elementsChanged();
 }
 
-void MosaicView::TileStacked(int16_t Index, bool toFront) {
-    Tile& widget = tileWidget(Index);
-    // A tile loaded last is on top already: the platform would look for it
-    // through every other member of the canvas to find that out.
-    const QObjectList& stack = picMain_->children();
-    if (toFront && stack.last() != &widget)
-        widget.raise();
-    else if (!toFront && stack.first() != &widget)
-        widget.lower();
-}
+void MosaicView::TileStacked(int16_t Index, bool toFront) { picMain_->TileStacked(Index, toFront); }
 
-void MosaicView::HighlightsChanged() {
-    const std::vector<MosaicHighlight>& highlights = model_.HighlightSlots();
-    for (int member = highlight1_.UBound(); member >= static_cast<int>(highlights.size()); --member)
-        highlight1_.Unload(member);
-    for (size_t member = 0; member < highlights.size(); ++member) {
-        const int index = static_cast<int>(member);
-        Highlight& widget = highlight1_.IsLoaded(index) ? highlight1_(index) : highlight1_.Load(index);
-        widget.setGeometry(highlights[member].place);
-        widget.setVisible(highlights[member].visible);
-        if (highlights[member].visible)
-            widget.raise();
-    }
-}
+void MosaicView::HighlightsChanged() { picMain_->HighlightsChanged(); }
 
 // The canvas
 

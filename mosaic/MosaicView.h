@@ -1,8 +1,6 @@
 #pragma once
 
 #include "core/services/ImageServer.h"
-#include "mosaic/Highlight.h"
-#include "mosaic/Tile.h"
 #include "mosaic/model/MosaicModelSink.h"
 #include "platform/widgets/ControlArray.h"
 #include "platform/widgets/TwipsGeometry.h"
@@ -11,7 +9,6 @@
 #include <QObject>
 #include <QPoint>
 #include <cstdint>
-#include <vector>
 
 class MosaicCanvas;
 class MosaicModel;
@@ -21,15 +18,16 @@ class ZbscrollPanel;
 
 // The mosaic page's widgets, showing a MosaicModel: the parent pictures
 // (picTile, picture boxes stacked in ZbscrollPanel2), the canvas (picMain in
-// ZbscrollPanel1) with its shadow (shpBack), and on the canvas the tiles
-// (Tile1) and the overlays of "Show children" (Highlight1). It makes them as
-// children of the page it is given (the parents' panel in the holder given
-// for it, else in the page), follows every change the model reports and
-// keeps the canvas's stacking in the model's order of operations. The page
-// lays out the two panels and handles the widgets' input, which the view
-// hands on as the events of its control arrays, each with the index of its
-// member. The model must outlive the view. The widgets stay the view's own:
-// the page places the panels and asks for places through the view.
+// ZbscrollPanel1) with its shadow (shpBack); the canvas draws the tiles and
+// the overlays of "Show children" itself and takes their input
+// (MosaicCanvas). It makes them as children of the page it is given (the
+// parents' panel in the holder given for it, else in the page), follows
+// every change the model reports and keeps the canvas's stacking in the
+// model's order of operations. The page lays out the two panels and handles
+// the input, which the view hands on as the events of the parents' control
+// array and of the tiles, each with the index of its member. The model must
+// outlive the view. The widgets stay the view's own: the page places the
+// panels and asks for places through the view.
 class MosaicView : public QObject, public MosaicModelSink {
     Q_OBJECT
 
@@ -71,6 +69,7 @@ public:
     void ParentPanelRefresh() override;
     void CanvasPanelReset() override;
     void Repaint() override;
+    void MosaicReplaced() override;
 
 signals:
     // "Show children" wants the page's tile size slider disabled.
@@ -103,10 +102,9 @@ private:
     // Shows the slot's parent in its box: whether the parents need laying
     // out again (its height or its enabled state changed).
     bool showParent(size_t slot);
-    Tile& tileWidget(int16_t index);
     // Hands the member's input on with its index (while it is a member).
     ZbpictureBox* connectParent(ZbpictureBox* box);
-    Tile* connectTile(Tile* tile);
+    void connectTiles();
 
     QWidget& page_;
     MosaicModel& model_;
@@ -116,13 +114,7 @@ private:
     ShapeControl* shpBack_;
     MosaicCanvas* picMain_;
     platform::gui::ControlArray<ZbpictureBox> picTile_;
-    platform::gui::ControlArray<Tile> tile1_;
-    platform::gui::ControlArray<Highlight> highlight1_;
     QPoint canvasPlace_; // where the canvas was last placed, before any scrolling
-    // The version of each tile's values (MosaicTile::valuesVersion) its
-    // widget shows.
-    static constexpr uint64_t NeverShown = ~uint64_t(0);
-    std::vector<uint64_t> shownValues_;
     static constexpr qint64 RepaintIntervalMs = 100;
     QElapsedTimer lastRepaint_;
 };

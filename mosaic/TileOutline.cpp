@@ -8,45 +8,25 @@ namespace {
 
 constexpr int32_t SystemColorHighlight = static_cast<int32_t>(0x8000000Du);
 
-} // namespace
-
-TileOutline::TileOutline(const QString& name, int32_t color, Style style, QWidget* holder)
-    : QWidget(holder), color_(color), style_(style) {
-    setObjectName(name);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    Lay();
-}
-
-void TileOutline::Lay() {
-    if (QWidget* holder = parentWidget())
-        setGeometry(holder->contentsRect());
-}
-
-void TileOutline::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    QPen pen(platform::gui::toQColor(color_), 1);
-    switch (style_) {
-    case Style::Solid: break;
-    case Style::Dotted: pen.setDashPattern({1, 1}); break;
-    case Style::DashDot: pen.setStyle(Qt::DashDotLine); break;
-    }
+void outline(QPainter& painter, const QRect& place, int32_t color, Qt::PenStyle style, bool dotted) {
+    QPen pen(platform::gui::toQColor(color), 1);
+    if (dotted)
+        pen.setDashPattern({1, 1}); // every other pixel
+    else
+        pen.setStyle(style);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawRect(place.adjusted(0, 0, -1, -1));
 }
 
-TileFrame::TileFrame(QWidget* holder, TileOutline::Style topStyle)
-    : shpBottom_(new TileOutline("shpBottom", platform::gui::SystemColorWindow, TileOutline::Style::Solid, holder)),
-      shpTop_(new TileOutline("shpTop", SystemColorHighlight, topStyle, holder)) {}
+} // namespace
 
-void TileFrame::Lay() {
-    shpBottom_->Lay();
-    shpTop_->Lay();
-}
-
-void TileFrame::setVisible(bool visible) {
-    shpBottom_->setVisible(visible);
-    shpTop_->setVisible(visible);
-    shpTop_->raise();
+void PaintTileFrame(QPainter& painter, const QRect& place, OutlineStyle topStyle) {
+    painter.save();
+    outline(painter, place, platform::gui::SystemColorWindow, Qt::SolidLine, false);
+    if (topStyle == OutlineStyle::Dotted)
+        outline(painter, place, SystemColorHighlight, Qt::SolidLine, true);
+    else
+        outline(painter, place, SystemColorHighlight, Qt::DashDotLine, false);
+    painter.restore();
 }

@@ -12,4 +12,6 @@ void KeepLargeBuffersForReuse() {
     mallopt(M_TRIM_THRESHOLD, TrimThreshold);
 }
 
+void GiveBackFreedMemory() { malloc_trim(0); }
+
 } // namespace platform

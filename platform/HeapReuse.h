@@ -13,4 +13,10 @@ namespace platform {
 // once, at the start of a program, before any thread starts.
 void KeepLargeBuffersForReuse();
 
+// Gives the heap's free memory back to the system, in every thread's arena
+// (the reuse above keeps up to 256 MiB of it otherwise): for the moment a
+// large document has been closed or replaced, so that the program shrinks
+// with its documents.
+void GiveBackFreedMemory();
+
 } // namespace platform

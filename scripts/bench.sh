@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks (all, or those named: scripts/bench.sh storefile),
-# then prints every program's figures against their goals once more, together.
+# then prints every program's figures against their goals once more, together,
+# and fails when a program did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -9,9 +10,14 @@ if [ $# -eq 0 ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A program that fails is named at the end; the others still run and their
+# figures are still gathered.
+failed=()
 for name in "$@"; do
   echo "== $name"
-  "build/bin/bench_$name" | tee "$work/run"
+  if ! "build/bin/bench_$name" | tee "$work/run"; then
+    failed+=("$name")
+  fi
   grep '^figure: ' "$work/run" | sed "s/^figure: /$name: /" >>"$work/figures" || true
 done
 echo "== figures"
@@ -19,3 +25,7 @@ touch "$work/figures"
 cat "$work/figures"
 missed=$(grep -c ' MISSED$' "$work/figures" || true)
 echo "$missed of $(wc -l <"$work/figures") figures miss their goal"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
+fi

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test; then builds
-# again with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/
-# and runs every test there too; with TESSELO_TSAN_STAGE=1, last, the tests
-# that use worker threads built with ThreadSanitizer.
+# Installs what is missing, builds everything and runs every test (among them
+# each fuzz target over its seeds and each benchmark once at its smallest
+# size); then builds again with AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-asan/ and runs every test there too; last, builds the test
+# programs whose tests run jobs with ThreadSanitizer into build-tsan/ and runs
+# every one of their tests (TESSELO_TSAN_STAGE=0 leaves this stage out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each stage's start, with the time gone since the first, for the CI log.
+stage() { echo "== $1 (at $((SECONDS / 60))m$((SECONDS % 60))s)"; }
+stage "build"
 bash scripts/build.sh
+stage "tests"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
 
+stage "build with the address and undefined-behaviour sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELO_SANITIZE=ON -DTESSELO_BENCH=OFF >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+stage "tests with the address and undefined-behaviour sanitizers"
 # Allocation stacks come from frame pointers, which is quick. The tests that
 # let an error escape an event handler leave Qt's event objects behind, and
 # the suppressions of those leaks name frames deep inside Qt, which only the
@@ -23,16 +31,17 @@ ASAN_OPTIONS="detect_leaks=1" \
 ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0" \
   ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -R "$escaping"
 
-
-# With TESSELO_TSAN_STAGE=1: the tests whose work runs on worker threads (the
-# jobs, the effect chain, a mosaic's opening), once more under
-# ThreadSanitizer into build-tsan/; only their three test programs are built.
-# (Off by default: from a cold compiler cache their build costs CI about four
-# minutes more.)
-if [[ "${TESSELO_TSAN_STAGE:-0}" == 1 ]]; then
+# The tests of every test program that can run jobs on worker threads,
+# labelled "jobs" (found by cmake/Tesselo.cmake: the job runner's, the art
+# work's with the effect chain, commit, watermark and import, the app's with
+# import and paste, the mosaic's, portfolio's and presentation's), once more
+# under ThreadSanitizer; only those programs and what they link are built.
+if [[ "${TESSELO_TSAN_STAGE:-1}" != 0 ]]; then
+  stage "build of the job tests with the thread sanitizer"
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELO_TSAN=ON -DTESSELO_BENCH=OFF >/dev/null
-  cmake --build build-tsan --parallel "$(nproc)" --target core_ui_tests artwork_tests mosaic_model_tests
+  cmake --build build-tsan --parallel "$(nproc)" --target job_tests
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-suppressions.txt"
-  ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 \
-    -R '^(JobRunnerTest\.|EfxTest\.|MosaicDocumentTest\.AnOpeningCancelled)'
+  stage "job tests with the thread sanitizer"
+  ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L jobs
 fi
+stage "done"

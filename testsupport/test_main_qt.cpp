@@ -1,3 +1,4 @@
+#include "platform/gui/Screen.h"
 #include "platform/widgets/GuardedApplication.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -14,5 +15,7 @@ int main(int argc, char** argv) {
     app.errorGuard().setPresenter([](const platform::widgets::EscapedError& error) {
         ADD_FAILURE() << "Run-time error " << error.number << " escaped an event handler: " << error.description;
     });
+    // A job's worker that reads the screen fails its test, not only in debug builds.
+    platform::gui::checkScreenReadsOnGuiThread(true);
     return RUN_ALL_TESTS();
 }

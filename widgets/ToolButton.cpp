@@ -8,6 +8,7 @@
 #include "platform/gui/Screen.h"
 #include "widgets/GreyPicture.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -153,7 +154,27 @@ void ToolButton::mouseMoveEvent(QMouseEvent* event) {
         // Only while a press holds the mouse do moves arrive from outside.
         emit MouseOut();
     } else if (!hover_ && !disabled_) {
-        hover_ = true;
+        setHover(true);
         emit MouseIn();
     }
+}
+
+void ToolButton::setHover(bool value) {
+    if (value == hover_)
+        return;
+    hover_ = value;
+    // Popups are watched for only while the button is hovered.
+    if (hover_)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool ToolButton::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && hover_) {
+        const auto* shown = qobject_cast<QWidget*>(watched);
+        if (shown && shown->windowType() == Qt::Popup)
+            emit MouseOut();
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -40,8 +40,11 @@ public:
     bool Separator() const { return separator_; }
     void setSeparator(bool value);
 
+    // While the button is hovered, a popup window that opens (a menu) takes
+    // the mouse from it: the button then reports MouseOut, so the hover
+    // look ends.
     bool Hover() const { return hover_; }
-    void setHover(bool value) { hover_ = value; }
+    void setHover(bool value);
     bool Down() const { return down_; }
     void setDown(bool value) { down_ = value; }
 
@@ -73,6 +76,7 @@ signals:
     void MouseUp(int16_t& Button, int16_t& Shift, float& X, float& Y);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

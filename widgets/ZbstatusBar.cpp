@@ -7,7 +7,9 @@
 #include "widgets/ShapeControl.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <algorithm>
 #include <limits>
 
@@ -20,6 +22,22 @@ namespace {
 // The status box as designed; only its height follows the text.
 constexpr double StatusBoxWidthTwips = 2805;
 constexpr double StatusBoxHeightTwips = 315;
+
+// The status text: what the user waits on while the window is busy, so it
+// reads the same in a disabled window (which still gives it no input).
+class StatusLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QPalette colours = palette();
+        colours.setCurrentColorGroup(QPalette::Active);
+        style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                              colours, true, text(), foregroundRole());
+    }
+};
 
 QFont statusFont() {
     QFont font(QStringLiteral("Tahoma"));
@@ -44,7 +62,8 @@ ZbstatusBar::ZbstatusBar(QWidget* parent, Zbgradient::ServerFactory makeServer) 
     shpStatus_ = new ShapeControl(ShapeControl::Kind::RoundedRectangle, this);
     shpStatus_->setObjectName("shpStatus");
     platform::gui::resizeTwips(*shpStatus_, StatusBoxWidthTwips, StatusBoxHeightTwips);
-    lblStatus_ = new QLabel(this);
+    lblStatus_ = new StatusLabel(this);
+    lblStatus_->setTextFormat(Qt::PlainText);
     lblStatus_->setObjectName("lblStatus");
     lblStatus_->setFont(statusFont());
     lblStatus_->setAttribute(Qt::WA_TransparentForMouseEvents);

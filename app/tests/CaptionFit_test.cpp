@@ -1,13 +1,14 @@
 // Every caption of every page and dialog fits its box: no check box, option
-// button, label or button shows its text cut off, in any colour scheme. The
-// text is measured in the font each control really uses.
+// button, label or button shows its text cut off, no option button or check
+// box sits on the line of its frame, and no table of a browser runs a cell's
+// text into the next one's, in any colour scheme. The text is measured in
+// the font each control really uses.
+#include "app/AddressHandOver.h"
 #include "app/DocumentDialogs.h"
 #include "app/HelpMenu.h"
 #include "app/HelpViewer.h"
 #include "app/SendTo.h"
 #include "app/ToolsMenu.h"
-#include "app/tests/FileCommandFakes.h"
-#include "testsupport/NamedControl.h"
 #include "app/frmWondra.h"
 #include "app/tests/FileCommandFakes.h"
 #include "core/ui/modMainMessages.h"
@@ -18,15 +19,19 @@
 #include "platform/gui/Screen.h"
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/NamedControl.h"
 #include "testsupport/TempDir.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -34,8 +39,16 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
 
 using testsupport::named;
@@ -52,8 +65,106 @@ QString shownText(const QString& caption) {
     return text;
 }
 
-// Why the control's caption does not fit its box; empty when it fits.
+// The row of the frame's line along its top, as the style draws the frame
+// alone: the first row that is drawn on near its right edge, clear of the
+// caption.
+int frameLineRow(QGroupBox& frame) {
+    QStyleOptionGroupBox option;
+    option.initFrom(&frame);
+    option.text = frame.title();
+    option.lineWidth = 1;
+    option.textAlignment = frame.alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (frame.isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    QImage drawn(frame.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    frame.style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, &frame);
+    painter.end();
+    for (int row = 0; row < drawn.height(); ++row)
+        if (qAlpha(drawn.pixel(drawn.width() - 4, row)) > 0)
+            return row;
+    return -1;
+}
+
+// Why an option button or a check box of the frame sits on the frame's
+// line: its box at or above the line.
+QString onFrameLine(QGroupBox& frame, QWidget& control) {
+    auto* box = qobject_cast<QCheckBox*>(&control);
+    if (!box && !qobject_cast<QRadioButton*>(&control))
+        return {};
+    QStyleOptionButton button;
+    button.initFrom(&control);
+    button.text = static_cast<QAbstractButton&>(control).text();
+    const int top =
+        control.y() +
+        control.style()
+            ->subElementRect(box ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &button, &control)
+            .top();
+    const int line = frameLineRow(frame);
+    if (top > line)
+        return {};
+    return QStringLiteral("begins at %1 px, on its frame's line at %2 px").arg(top).arg(line);
+}
+
+// Why a table in the browser shows a cell's text running into the next
+// one's: less than a letter's width between them.
+QString crowdedCells(QTextBrowser& browser) {
+    QTextDocument& document = *browser.document();
+    QAbstractTextDocumentLayout& layout = *document.documentLayout();
+    // From the left edge of the browser's document to the end of the text
+    // of the cell's lines, and to where it begins.
+    const auto extent = [&](const QTextTableCell& cell) {
+        double begins = std::numeric_limits<double>::max();
+        double ends = std::numeric_limits<double>::lowest();
+        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+            const QTextBlock block = it.currentBlock();
+            if (!block.isValid() || block.text().isEmpty())
+                continue;
+            const QRectF place = layout.blockBoundingRect(block);
+            for (int n = 0; n < block.layout()->lineCount(); ++n) {
+                const QTextLine line = block.layout()->lineAt(n);
+                begins = std::min(begins, place.left() + line.x());
+                ends = std::max(ends, place.left() + line.x() + line.naturalTextWidth());
+            }
+        }
+        return std::pair{begins, ends};
+    };
+    const int letter = QFontMetrics(browser.font()).averageCharWidth();
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            continue;
+        for (int row = 0; row < table->rows(); ++row)
+            for (int column = 0; column + 1 < table->columns(); ++column) {
+                const QTextTableCell left = table->cellAt(row, column);
+                const QTextTableCell right = table->cellAt(row, column + 1);
+                const auto [leftBegins, leftEnds] = extent(left);
+                const auto [rightBegins, rightEnds] = extent(right);
+                if (leftEnds < leftBegins || rightEnds < rightBegins)
+                    continue; // an empty cell
+                if (rightBegins - leftEnds < letter)
+                    return QStringLiteral("\"%1\" runs into \"%2\": %3 px apart")
+                        .arg(QTextCursor(left.firstCursorPosition()).block().text(),
+                             QTextCursor(right.firstCursorPosition()).block().text())
+                        .arg(rightBegins - leftEnds);
+            }
+    }
+    return {};
+}
+
+// Why the control's caption does not fit its box, or the control sits on
+// its frame's line, or a table of its text is crowded; empty when it fits.
 QString clipping(QWidget& control) {
+    // Known still to sit on their frame's line: the first row of the Art
+    // Work page's effect check boxes, whose places the page keeps as they
+    // are for now.
+    static const std::set<QString> KnownOnFrameLine = {QStringLiteral("chkEqualize"), QStringLiteral("chkImplode")};
+    if (auto* frame = qobject_cast<QGroupBox*>(control.parentWidget());
+        frame && !KnownOnFrameLine.contains(control.objectName()))
+        if (const QString why = onFrameLine(*frame, control); !why.isEmpty())
+            return why;
     const QFontMetrics metrics(control.font());
     const auto widthOf = [&](const QString& text) {
         int widest = 0;
@@ -110,6 +221,8 @@ QString clipping(QWidget& control) {
             return tooWide(label->text(), need, room.width());
         return {};
     }
+    if (auto* browser = qobject_cast<QTextBrowser*>(&control))
+        return crowdedCells(*browser);
     if (auto* list = qobject_cast<QListWidget*>(&control)) {
         const int need = list->sizeHintForColumn(0);
         if (need > list->viewport()->width())
@@ -295,6 +408,7 @@ TEST_F(CaptionFitTest, EveryDialogInEveryColourScheme) {
         for (const char* item : {"mnuHelpContents", "mnuHelpCheckForUpdates", "mnuHelpSysInfo", "mnuHelpAbout"})
             trigger(named<QAction>(*window->mnuHelp, item));
         catcher.run([] { modMain::ReportError(30); });
+        catcher.run([] { ShowAddressNotOpened("https://tesselo.example/reg/Zbportal.dll/Support?Connect=True"); });
 
         trigger(window->editMenu.mnuEditSendTo[size_t(SendTarget::ArtWork)]);
         trigger(window->editMenu.mnuEditCommit);

@@ -89,9 +89,7 @@ public:
     using FakePage::FakePage;
 
     bool Dirty() const override { return dirty; }
-    modMain::SaveAnswer PromptToSave() override {
-        return modMain::AskToSave("Save the changes to this portfolio?", "Unsaved portfolio");
-    }
+    modMain::SaveAnswer PromptToSave() override { return modMain::AskToSaveChanges("portfolio"); }
     bool Terminate() override {
         FakePage::Terminate();
         return modMain::MayCloseDocument(*this, [this] {

@@ -65,6 +65,11 @@ public:
         return true;
     }
     void MarkSaved() override { markedSaved = true; }
+    bool SetPatternWithoutQuestion(const std::string& text) override {
+        note("SetPatternWithoutQuestion " + std::to_string(text.size()) + " bytes");
+        pattern = text;
+        return true;
+    }
     bool CanUndo() const override { return false; }
     bool CanRedo() const override { return false; }
     void StepThruHistory(int32_t) override {}

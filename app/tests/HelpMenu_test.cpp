@@ -3,21 +3,27 @@
 #include "WondraFixture.h"
 #include "app/HelpMenu.h"
 #include "app/HelpViewer.h"
+#include "app/ScreenPlacement.h"
 #include "app/frmOnline.h"
 #include "app/frmSysInfo.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
+#include "platform/gui/UrlOpener.h"
+#include "platform/gui/tests/StubPrograms.h"
+#include "testsupport/NamedControl.h"
 #include "testsupport/TempDir.h"
 #include "widgets/ZbtoolBar.h"
-#include "testsupport/NamedControl.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrlQuery>
 #include <unistd.h>
@@ -40,6 +46,27 @@ std::vector<std::string> queryNames(const std::string& address) {
 }
 
 void setSite(const char* key, const char* value) { modMain::WriteSetting("Global", key, value); }
+
+// The address a message dialog shows below its message, and whether all of
+// it shows and can be selected.
+struct ShownAddress {
+    std::string text;
+    bool whole = false;
+    bool selectable = false;
+};
+
+ShownAddress shownAddress(frmDialog& dialog) {
+    ShownAddress shown;
+    const auto* box = dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtAddress"));
+    if (!box || !box->isVisible())
+        return shown;
+    shown.text = box->toPlainText().toStdString();
+    // Nothing to scroll to, and the box within the dialog.
+    shown.whole = box->horizontalScrollBar()->maximum() == 0 && box->verticalScrollBar()->maximum() == 0 &&
+                  dialog.rect().contains(box->geometry());
+    shown.selectable = box->textInteractionFlags() & Qt::TextSelectableByMouse;
+    return shown;
+}
 
 void writePage(const fs::path& page, const std::string& text) {
     fs::create_directories(page.parent_path());
@@ -164,7 +191,11 @@ TEST_F(WondraTest, WhereNoBrowserOpensTheAddressAMessageShowsItAndTheClipboardHo
     for (QAction* item : {named<QAction>(help, "mnuHelpFAQ"), named<QAction>(help, "mnuHelpCheckForUpdates")}) {
         urls->opened.clear();
         QGuiApplication::clipboard()->clear();
-        ModalDialogDriver driver(ModalDialogDriver::pressOK);
+        ShownAddress shown;
+        ModalDialogDriver driver([&](frmDialog& dialog) {
+            shown = shownAddress(dialog);
+            ModalDialogDriver::pressOK(dialog);
+        });
         {
             ModalAnswer<frmOnline> next([](frmOnline& dialog) { named<QPushButton>(dialog, "cmdNext")->click(); });
             item->trigger();
@@ -173,8 +204,43 @@ TEST_F(WondraTest, WhereNoBrowserOpensTheAddressAMessageShowsItAndTheClipboardHo
         const std::string& address = urls->opened.front();
         ASSERT_EQ(driver.seen.size(), 1u) << address;
         EXPECT_NE(driver.seen.front().message.find("No web browser"), std::string::npos) << address;
-        EXPECT_NE(driver.seen.front().message.find(address), std::string::npos) << address;
+        // The whole address, none of it cut off, for the user to select.
+        EXPECT_EQ(shown.text, address);
+        EXPECT_TRUE(shown.whole) << address;
+        EXPECT_TRUE(shown.selectable) << address;
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), address);
+    }
+}
+
+TEST_F(WondraTest, NextWaitsForXdgOpenAndShowsTheAddressWhenItFindsNoBrowser) {
+    StubPrograms stubs;
+    stubs.add("xdg-open");
+    platform::gui::DesktopUrlOpener desktop;
+    const struct {
+        const char* exitCode;
+        bool message;
+    } cases[] = {{"3", true}, {"0", false}};
+    for (const auto& c : cases) {
+        testsupport::ScopedEnvironmentVariable exit("TESSELO_STUB_EXIT", c.exitCode);
+        ShownAddress shown;
+        ModalDialogDriver driver([&](frmDialog& dialog) {
+            shown = shownAddress(dialog);
+            ModalDialogDriver::pressOK(dialog);
+        });
+        frmOnline dialog(desktop);
+        dialog.Action = 0;
+        ModalAnswer<frmOnline> next(
+            [](frmOnline& shownDialog) { named<QPushButton>(shownDialog, "cmdNext")->click(); });
+        dialog.exec();
+        const std::vector<StubPrograms::Run> runs = stubs.runs();
+        ASSERT_FALSE(runs.empty());
+        ASSERT_EQ(runs.back().arguments.size(), 1u);
+        const std::string& address = runs.back().arguments.front();
+        EXPECT_EQ(address.rfind("https://tesselo.example/reg/Zbportal.dll/VersionCheck?Connect=True&", 0), 0u)
+            << address;
+        EXPECT_EQ(driver.seen.size(), c.message ? 1u : 0u) << c.exitCode;
+        EXPECT_EQ(shown.text, c.message ? address : "") << c.exitCode;
+        EXPECT_FALSE(dialog.OK);
     }
 }
 
@@ -259,6 +325,45 @@ TEST(HelpViewer, ADialogsTopicShowsOverTheDialog) {
     // The program's own help stands alone again.
     viewer.ShowHelpContext(0);
     EXPECT_EQ(viewer.Window()->parentWidget(), nullptr);
+}
+
+TEST(HelpViewer, TheWindowOpensWhollyOnTheScreensAvailableArea) {
+    // 9000 twips are 900 pixels here: more than the test screen's height.
+    platform::gui::setTwipsPerPixel(10);
+    HelpViewer viewer;
+    viewer.ShowHelpContext(0);
+    QCoreApplication::processEvents();
+    const QRect available = viewer.Window()->screen()->availableGeometry();
+    const QRect frame = viewer.Window()->frameGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " on " << available.width()
+        << "x" << available.height();
+    // Moved partly off the screen and shown again, it comes back onto it.
+    viewer.Window()->close();
+    viewer.Window()->move(available.right() - 100, available.bottom() - 100);
+    viewer.ShowHelpContext(0);
+    EXPECT_TRUE(available.contains(viewer.Window()->frameGeometry()));
+    platform::gui::setTwipsPerPixel(0);
+}
+
+TEST(ScreenPlacement, AWindowFitsTheAreaWhereItIsCentredOrLeft) {
+    // A 1000-pixel screen with a panel of 40 pixels along its top.
+    const QRect available(0, 40, 1280, 960);
+    const QMargins frame(2, 24, 2, 2);
+    const struct {
+        QRect window;
+        bool centre;
+        QRect placed;
+    } cases[] = {
+        {{100, 500, 600, 600}, true, {340, 231, 600, 600}},  // centred
+        {{100, 500, 600, 600}, false, {100, 398, 600, 600}}, // pulled up onto the area
+        {{100, 100, 600, 600}, false, {100, 100, 600, 600}}, // already on it: left alone
+        {{-50, 10, 600, 1200}, false, {2, 64, 600, 934}},    // too high: made smaller
+        {{0, 0, 2000, 2000}, true, {2, 64, 1276, 934}},      // the whole area
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitOnScreen(available, c.window, frame, c.centre), c.placed)
+            << c.window.x() << "," << c.window.y() << (c.centre ? " centred" : "");
 }
 
 TEST(HelpViewer, EveryTopicIsBuiltAndInstalledIntoTheProgramFolder) {

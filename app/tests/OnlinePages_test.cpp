@@ -74,7 +74,7 @@ TEST(OnlinePages, AServerPageCarriesTheRequestWithEveryValueEscaped) {
         "<input type='hidden' name='CPUspeed' value='2.4GHz'>"
         "<input type='hidden' name='CPUs' value='4'>"
         "<input type='hidden' name='Memory' value='512MB'>"
-        "<input type='hidden' name='Video' value=''>" +
+        "<input type='hidden' name='Video' value='800x600 - 24bpp'>" +
         buttons + frameEnd;
     EXPECT_EQ(page, expected);
 }
@@ -121,12 +121,26 @@ TEST(OnlinePages, TheActionsAndTheirPages) {
         EXPECT_FALSE(ActionPage(none, "S")) << none;
 }
 
+TEST(OnlinePages, TheRequestSendsTheDisplayAsSystemInformationShowsIt) {
+    SystemFacts withDevice = awkwardFacts();
+    withDevice.display = "Example Graphics (800x600 - 24bpp)";
+    for (const SystemFacts& facts : {awkwardFacts(), withDevice}) {
+        const FormFields fields = OnlineRequest(schemeColors(), facts);
+        ASSERT_EQ(fields.back().first, "Video");
+        EXPECT_EQ(fields.back().second, GraphicsText(facts));
+        const std::string page = SystemInfoPage(facts);
+        EXPECT_NE(page.find("<tr><td><b>Graphics</b></td><td>" + fields.back().second + "</td></tr>"),
+                  std::string::npos)
+            << page;
+    }
+}
+
 TEST(OnlinePages, NextSubmitsTheFieldsInOrderAsFormDataOverHttps) {
     const PageForm form = ServerForm("help.example", "Support", schemeColors(), awkwardFacts());
     EXPECT_EQ(SubmitAddress(form, "Connect", "Next >>>"),
               "https://help.example/reg/Zbportal.dll/Support?Connect=True&ProductID=2&Background=%23F0F0FF"
               "&Foreground=%23D2D2DC&Version=1.0.0&OS=Debian+%3C12%3E+%26+%27bookworm%27+%286.1.0%2Bx%29"
-              "&CPUspeed=2.4GHz&CPUs=4&Memory=512MB&Video=&Connect=Next+%3E%3E%3E");
+              "&CPUspeed=2.4GHz&CPUs=4&Memory=512MB&Video=800x600+-+24bpp&Connect=Next+%3E%3E%3E");
     // A local page goes to its own address.
     EXPECT_EQ(SubmitAddress(LocalForm(), "Cancel", "Cancel"), "?Connect=True&Cancel=Cancel");
     // Bytes beyond ASCII are encoded one by one.

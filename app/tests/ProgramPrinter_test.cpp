@@ -1,17 +1,23 @@
 #include "FileCommandFakes.h"
+#include "app/DocumentDialogs.h"
 #include "app/ProgramPrinter.h"
 #include "app/frmPrint.h"
 #include "mosaic/portfolio/Portfolio.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/BuiltImageServer.h"
+#include "testsupport/NamedControl.h"
 #include "testsupport/TempDir.h"
 
+#include <QGroupBox>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
+
+using testsupport::named;
 
 namespace {
 
@@ -36,22 +42,28 @@ public:
         pdf->setOutputFormat(QPrinter::PdfFormat);
         pdf->setOutputFileName(QString::fromStdString(output));
         printer = std::make_unique<QtProgramPrinter>(
-            std::move(pdf), [this](QPrinter& chosen, const std::string& title, QWidget*) {
+            std::move(pdf),
+            [this](QPrinter& chosen, const std::string& title, QWidget*) {
                 setupTitle = title;
                 chosen.setPageOrientation(chooseLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
                 return true;
+            },
+            [this](const std::string& proposed, QWidget* owner) {
+                proposals.push_back(proposed);
+                return DocumentDialogs(files, owner).PrintToFile(proposed);
             });
     }
     void TearDown() override { platform::gui::setTwipsPerPixel(0); }
 
 protected:
-    // Prints a 640 x 480 picture through the print dialog.
-    void print() {
+    // Prints a 640 x 480 picture through the print dialog: false when the
+    // print was cancelled.
+    bool print() {
         frmPrint form({window, window, window, *printer, core::ImageServer(server)});
         form.PrintPicture = solidPicture(640, 480, QColor(30, 90, 200));
         form.AsArtWork = true;
-        ASSERT_TRUE(form.Load());
-        form.PrintNow();
+        EXPECT_TRUE(form.Load());
+        return form.PrintNow();
     }
 
     testsupport::TempDir dir;
@@ -62,6 +74,9 @@ protected:
     std::unique_ptr<QtProgramPrinter> printer;
     bool chooseLandscape = false;
     std::string setupTitle;
+    // The print-to-file dialog: the names it proposed, and its answers.
+    std::vector<std::string> proposals;
+    ScriptedFileDialog files;
 };
 
 TEST_F(PdfPrintTest, TheFactsComeFromThePapersPointsAndThePrintersResolution) {
@@ -138,6 +153,85 @@ TEST_F(PdfPrintTest, AJobOfSeveralSheetsEndsWithTheSheetsReadyBeforeAFailure) {
     EXPECT_EQ(pdfPages(testsupport::readFile(output)).size(), 2u);
 }
 
+TEST_F(PdfPrintTest, APrintNeverReplacesAFileUnasked) {
+    // Print Portfolio wrote the file the printer is set up for.
+    testsupport::writeFile(output, "the portfolio's print");
+    std::deque<void (*)(frmDialog&)> answers;
+    ModalDialogDriver driver([&](frmDialog& dialog) {
+        ASSERT_FALSE(answers.empty()) << "an unexpected message";
+        const auto answer = answers.front();
+        answers.pop_front();
+        answer(dialog);
+    });
+
+    // The file is asked for, proposing the one set up; keeping its name asks
+    // before replacing it. No: asked again, and cancelled there.
+    files.answers = {output};
+    answers = {ModalDialogDriver::pressCancel};
+    EXPECT_FALSE(print());
+    EXPECT_EQ(proposals, std::vector<std::string>{output});
+    ASSERT_EQ(driver.seen.size(), 1u);
+    EXPECT_EQ(driver.seen[0].message, output + " already exists.\nDo you want to replace it?");
+    EXPECT_TRUE(testsupport::readFile(output) == "the portfolio's print");
+
+    // Another name: the print goes there and the printer keeps it.
+    const std::string other = dir.file("presentation");
+    files.answers = {other};
+    EXPECT_TRUE(print());
+    EXPECT_TRUE(testsupport::readFile(output) == "the portfolio's print");
+    EXPECT_EQ(pdfPages(testsupport::readFile(other + ".pdf")), std::vector<std::string>{"595x842"});
+    EXPECT_EQ(printer->Facts().OutputFile, other + ".pdf");
+    EXPECT_EQ(printer->Facts().DeviceName, "PDF file presentation.pdf");
+
+    // Printed again: replaced once the user says so.
+    files.answers = {other + ".pdf"};
+    answers = {ModalDialogDriver::pressOK};
+    EXPECT_TRUE(print());
+    EXPECT_EQ(proposals.back(), other + ".pdf");
+    EXPECT_EQ(driver.seen.size(), 2u);
+    EXPECT_TRUE(answers.empty());
+}
+
+TEST_F(PdfPrintTest, WithoutAPrinterTheFirstPrintAsksForItsFile) {
+    // As the program's printer is where no printer is installed.
+    printer->Printer().setOutputFileName({});
+    EXPECT_EQ(printer->Facts().DeviceName, "PDF file, named when printing");
+    EXPECT_EQ(printer->Facts().OutputFile, "");
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    files.answers = {dir.file("first.pdf")};
+    EXPECT_TRUE(print());
+    EXPECT_TRUE(driver.seen.empty()); // no message 600
+    EXPECT_EQ(proposals, std::vector<std::string>{QtProgramPrinter::DefaultPrintFile()});
+    EXPECT_EQ(pdfPages(testsupport::readFile(dir.file("first.pdf"))), std::vector<std::string>{"595x842"});
+
+    // Cancelling the file prints nothing and tells nothing.
+    printer->Printer().setOutputFileName({});
+    EXPECT_FALSE(print());
+    EXPECT_TRUE(driver.seen.empty());
+}
+
+TEST_F(PdfPrintTest, ThePrintDialogNamesTheFileAPrintGoesTo) {
+    frmPrint form({window, window, window, *printer, core::ImageServer(server)});
+    form.PrintPicture = solidPicture(64, 48, Qt::white);
+    ASSERT_TRUE(form.Load());
+    const auto* preview = named<QGroupBox>(form, "frPreview");
+    EXPECT_EQ(preview->title(), "Preview: PDF file sheet.pdf (21.0x29.7)");
+    EXPECT_EQ(preview->toolTip().toStdString(), output);
+
+    // A name too long for the frame is shortened in its middle.
+    const std::string longName = dir.file(std::string(120, 'n') + ".pdf");
+    printer->Printer().setOutputFileName(QString::fromStdString(longName));
+    frmPrint again({window, window, window, *printer, core::ImageServer(server)});
+    again.PrintPicture = solidPicture(64, 48, Qt::white);
+    ASSERT_TRUE(again.Load());
+    const auto* shortened = named<QGroupBox>(again, "frPreview");
+    EXPECT_TRUE(shortened->title().startsWith("Preview: PDF file nnn"));
+    EXPECT_TRUE(shortened->title().endsWith("nn.pdf (21.0x29.7)"));
+    EXPECT_TRUE(shortened->title().contains(QChar(0x2026)));
+    EXPECT_LT(QFontMetrics(shortened->font()).horizontalAdvance(shortened->title()), shortened->width());
+    EXPECT_EQ(shortened->toolTip().toStdString(), longName);
+}
+
 // The window's printer role answered by the program's printer.
 struct PrinterRole : modMain::MainWindowPrinter {
     explicit PrinterRole(modMain::ProgramPrinter& printer) : printer(printer) {}
@@ -145,31 +239,70 @@ struct PrinterRole : modMain::MainWindowPrinter {
     modMain::ProgramPrinter& printer;
 };
 
-TEST_F(PdfPrintTest, APortfolioPrintsItsPagesToTheFile) {
-    PrinterRole role(*printer);
-    std::vector<int16_t> errors;
-    const std::unique_ptr<Portfolio> shown = MakePortfolioPage(PortfolioServices{
+// A portfolio page of seven items that prints on the printer; the codes
+// of its messages go to errors.
+std::unique_ptr<Portfolio> portfolioOf(modMain::MainWindowPrinter& printer, TabbedWindow& window,
+                                       std::shared_ptr<ForwardingServer> server, std::vector<int16_t>& errors) {
+    std::unique_ptr<Portfolio> page = MakePortfolioPage(PortfolioServices{
         .busy = window,
         .status = window,
         .toolBars = window,
         .pages = window,
-        .printer = role,
-        .reportError = [&](int16_t code, const std::vector<core::Variant>&) { errors.push_back(code); },
-        .imageServer = core::ImageServer(server),
+        .printer = printer,
+        .reportError = [&errors](int16_t code, const std::vector<core::Variant>&) { errors.push_back(code); },
+        .imageServer = core::ImageServer(std::move(server)),
         .import = nullptr,
         .gridPage = {},
         .creditLine = [] { return std::string("Tesselo!"); },
         .beep = {}});
-    Portfolio& page = *shown;
-    page.resize(800, 600);
-    page.Initialize();
-    page.setThumbSize(3);
+    page->resize(800, 600);
+    page->Initialize();
+    page->setThumbSize(3);
     for (int k = 0; k < 7; ++k)
-        page.AddItem(solidPicture(120, 80, QColor(30, 90, 200)), "", std::string(40, 'W'), false, {}, true);
-    page.PrintPortfolio();
+        page->AddItem(solidPicture(120, 80, QColor(30, 90, 200)), "", std::string(40, 'W'), false, {}, true);
+    return page;
+}
+
+TEST_F(PdfPrintTest, APortfolioPrintsItsPagesToTheFile) {
+    PrinterRole role(*printer);
+    std::vector<int16_t> errors;
+    portfolioOf(role, window, server, errors)->PrintPortfolio();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(setupTitle, "Print Portfolio");
     EXPECT_EQ(pdfPages(testsupport::readFile(output)).size(), 2u);
+    EXPECT_TRUE(window.enabled);
+}
+
+TEST_F(PdfPrintTest, PrintPortfolioAsksBeforeReplacingTheFileSetUp) {
+    testsupport::writeFile(output, "an earlier print");
+    PrinterRole role(*printer);
+    std::vector<int16_t> errors;
+    const auto page = portfolioOf(role, window, server, errors);
+    std::deque<void (*)(frmDialog&)> answers;
+    ModalDialogDriver driver([&](frmDialog& dialog) {
+        ASSERT_FALSE(answers.empty()) << "an unexpected message";
+        const auto answer = answers.front();
+        answers.pop_front();
+        answer(dialog);
+    });
+
+    // Asked for the file after the printer dialog, proposing the one set up:
+    // No to replacing it, then cancelled.
+    files.answers = {output};
+    answers = {ModalDialogDriver::pressCancel};
+    page->PrintPortfolio();
+    EXPECT_EQ(setupTitle, "Print Portfolio");
+    EXPECT_EQ(proposals, std::vector<std::string>{output});
+    ASSERT_EQ(driver.seen.size(), 1u);
+    EXPECT_EQ(driver.seen[0].message, output + " already exists.\nDo you want to replace it?");
+    EXPECT_TRUE(testsupport::readFile(output) == "an earlier print");
+
+    // Yes replaces it.
+    files.answers = {output};
+    answers = {ModalDialogDriver::pressOK};
+    page->PrintPortfolio();
+    EXPECT_EQ(pdfPages(testsupport::readFile(output)).size(), 2u);
+    EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(window.enabled);
 }
 

@@ -95,7 +95,7 @@ TEST(SystemInfo, ThePageIsTheTableWithEveryValueEscaped) {
               "<style type='text/css'><!-- body{font-size:8pt;font-family:tahoma} "
               "td{font-size:8pt;vertical-align:top} --></style>"
               "<body scroll=no>"
-              "<table border=0>"
+              "<table border=0 cellpadding=3>"
               "<tr><td><b>Tesselo™</b></td><td>1.0.0</td></tr>"
               "<tr><td><b>OS</b></td><td>Debian &lt;12&gt; &amp; &#39;bookworm&#39; (6.1.0)</td></tr>"
               "<tr><td><b>Speed</b></td><td>2.4GHz</td></tr>"
@@ -121,7 +121,7 @@ TEST(SystemInfo, WithoutADisplayDeviceTheGraphicsLineShowsTheScreensMode) {
     const FixedScreen screen;
     SystemTree tree; // no PCI device at all
     const SystemFacts facts = CurrentSystemFacts();
-    EXPECT_EQ(facts.display, ""); // the online requests' "Video" stays empty
+    EXPECT_EQ(facts.display, "");
     EXPECT_NE(SystemInfoPage(facts).find("<tr><td><b>Graphics</b></td><td>1024x768 - 32bpp</td></tr>"),
               std::string::npos);
 }

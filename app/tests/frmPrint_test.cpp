@@ -311,6 +311,19 @@ TEST_F(PrintDialogTest, AFailedJobIsReportedOnceAndPrintsNothing) {
     }
 }
 
+TEST_F(PrintDialogTest, CancellingTheFileOfAPrintPrintsNothingAndKeepsTheDialogOpen) {
+    window.printer.outputChosen = false;
+    auto form = loaded(solidPicture(64, 48, Qt::white), true);
+    form->show();
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    named<QPushButton>(*form, "cmdPrint")->click();
+    EXPECT_EQ(window.printer.outputsChosen, 1);
+    EXPECT_EQ(window.printer.jobs, 0);
+    EXPECT_TRUE(driver.seen.empty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(window.statusText, "");
+}
+
 TEST_F(PrintDialogTest, APreviewFailureAfterLoadingIsReportedAndTheDialogStaysUsable) {
     // A printer without colour: the preview is greyed by the image server.
     window.printer.facts.Color = false;

@@ -3,13 +3,16 @@
 #include "MenuEntries.h"
 #include "ModalAnswer.h"
 #include "WondraFixture.h"
+#include "app/SendTo.h"
 #include "core/ui/tests/ModalDialogDriver.h"
+#include "grid/Grid.h"
+#include "grid/model/GridDesign.h"
 #include "mosaic/Mosaic.h"
 #include "mosaic/MosaicPageMembers.h"
 #include "mosaic/frmMosaicSize.h"
+#include "testsupport/NamedControl.h"
 #include "testsupport/TempDir.h"
 #include "widgets/ZbTabStrip.h"
-#include "testsupport/NamedControl.h"
 
 #include <QAction>
 #include <QMenu>
@@ -55,7 +58,8 @@ TEST_F(WondraDocumentsTest, NewMosaicGivesAnEmptyUntitledMosaicOfTheSizeChosen) 
     EXPECT_EQ(mosaic.MosaicHeight(), 4500);
     EXPECT_EQ(mosaic.Parents(), -1);
     EXPECT_EQ(mosaic.MosaicName(), "");
-    EXPECT_EQ(window->StatusText(), "Mosaic: (untitled)");
+    // One wording for a mosaic without a file.
+    EXPECT_EQ(window->StatusText(), "Mosaic: Untitled");
     EXPECT_TRUE(window->close());
 }
 
@@ -74,6 +78,71 @@ TEST_F(WondraDocumentsTest, TheMosaicPagesSaveEventOnAnEmptyMosaicSaysSoAndWrite
     EXPECT_FALSE(std::filesystem::exists(dir.file("empty.vjMos")));
     EXPECT_EQ(fileDialog->requests.size(), 1u);
     EXPECT_TRUE(window->close());
+}
+
+TEST_F(WondraDocumentsTest, EveryPageAsksTheOneQuestionBeforeItsFileDialog) {
+    std::vector<std::string> log;
+    struct LoggedFileDialog : ScriptedFileDialog {
+        explicit LoggedFileDialog(std::vector<std::string>& log) : log(log) {}
+        FileDialogChoice Show(const DocumentDialogRequest& request, QWidget* owner) override {
+            log.push_back("dialog " + request.title);
+            return ScriptedFileDialog::Show(request, owner);
+        }
+        std::vector<std::string>& log;
+    };
+    fileDialog = std::make_shared<LoggedFileDialog>(log);
+    auto window = programWindow();
+    // Every page with unsaved changes: the design sent on, then drawn on.
+    for (const SendTarget target : {SendTarget::Mosaic, SendTarget::Portfolio, SendTarget::Presentation}) {
+        window->SelectTab(modMain::GridDesignTab);
+        window->editMenu.mnuEditSendTo[size_t(target)]->trigger();
+    }
+    window->SelectTab(modMain::GridDesignTab);
+    GridDesign& design = dynamic_cast<Grid&>(window->Page(modMain::GridDesignTab)).Design();
+    design.SetColor(design.Design().point(0, 0) ^ 0x010101);
+    design.MouseDown(GridDesign::LeftButton, 0, design.GridCellSize() / 2.0, design.GridCellSize() / 2.0);
+
+    const struct {
+        QAction* open;
+        const char* document;
+        const char* dialog;
+    } cases[] = {
+        {window->fileMenu.mnuFileOpenDesign, "design", "dialog Open design"},
+        {window->fileMenu.mnuFileOpenMosaic, "mosaic", "dialog Open mosaic"},
+        {window->fileMenu.mnuFileOpenPortfolio, "portfolio", "dialog Open portfolio"},
+        {window->fileMenu.mnuFileOpenPresentation, "presentation", "dialog Open Presentation"},
+    };
+    for (const auto& c : cases) {
+        const std::string question =
+            std::string("question Unsaved changes: Save the changes to this ") + c.document + "?";
+        for (void (*answer)(frmDialog&) : {ModalDialogDriver::pressCancel, ModalDialogDriver::pressNo}) {
+            log.clear();
+            ModalDialogDriver driver([&](frmDialog& dialog) {
+                log.push_back("question " + dialog.lblTitle->text().toStdString() + ": " +
+                              dialog.lblDialog->text().toStdString());
+                answer(dialog);
+            });
+            window->SelectTab(modMain::GridDesignTab);
+            c.open->trigger();
+            // Cancel stops the command; Don't save goes on to the file
+            // dialog, which is cancelled here.
+            if (answer == ModalDialogDriver::pressCancel)
+                EXPECT_EQ(log, std::vector<std::string>{question});
+            else
+                EXPECT_EQ(log, (std::vector<std::string>{question, c.dialog}));
+        }
+    }
+    // Nothing was replaced: every page keeps its unsaved changes.
+    for (const int16_t tab :
+         {modMain::GridDesignTab, modMain::MosaicTab, modMain::PortfolioTab, modMain::PresentationTab})
+        EXPECT_TRUE(dynamic_cast<modMain::UnsavedDocumentPage&>(window->Page(tab)).Dirty()) << tab;
+}
+
+TEST_F(WondraDocumentsTest, SendToPresentationSaysWhatThePageHolds) {
+    auto window = programWindow();
+    window->editMenu.mnuEditSendTo[size_t(SendTarget::Presentation)]->trigger();
+    EXPECT_EQ(window->StatusText(), "Presentation: (untitled)");
+    EXPECT_FALSE(window->Page(modMain::PresentationTab).Workpicture().isEmpty());
 }
 
 TEST_F(WondraTest, TheDocumentMenusHaveTheirItemsInOrder) {

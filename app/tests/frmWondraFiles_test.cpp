@@ -284,10 +284,10 @@ TEST_F(WondraFilesTest, AChangedDesignIsOfferedForSavingBeforeNewOpenOrExitTakeI
     EXPECT_TRUE(driver.seen[0].noVisible);
     EXPECT_EQ(grid.Pattern(), first);
 
-    // Open by the menu: Save writes the design to the file asked for, then
-    // the other one opens.
+    // Open by the menu: asked before its file dialog, Save writes the design
+    // to the file asked for, then the other one opens.
     answers = {ModalDialogDriver::pressOK};
-    fileDialog->answers = {other, dir.file("first")};
+    fileDialog->answers = {dir.file("first"), other};
     window.fileMenu.mnuFileOpenDesign->trigger();
     EXPECT_EQ(testsupport::readFile(dir.file("first.vjDes")), first);
     EXPECT_EQ(grid.GridWidth(), 3);

@@ -2,15 +2,20 @@
 #include "app/CornerMasks.h"
 #include "app/CornerPicture.h"
 #include "core/model/clsColorLookup.h"
+#include "core/ui/JobRunner.h"
+#include "core/ui/modMainMessages.h"
+#include "core/ui/tests/JobTestSupport.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "platform/gui/ColorValue.h"
+#include "testsupport/NamedControl.h"
 #include "widgets/ZbTabStrip.h"
 #include "widgets/ZbstatusBar.h"
 #include "widgets/ZbtoolBar.h"
 #include "widgets/ddMenu.h"
-#include "testsupport/NamedControl.h"
 
 #include <QMenu>
+#include <atomic>
+#include <optional>
 
 using testsupport::named;
 using testsupport::namedArray;
@@ -170,7 +175,7 @@ TEST_F(WondraTest, UnsavedWorkIsOfferedForSavingBeforeTheProgramCloses) {
         ModalDialogDriver driver(c.answer);
         EXPECT_EQ(window->close(), c.closes);
         ASSERT_EQ(driver.seen.size(), 1u);
-        EXPECT_EQ(driver.seen[0].title, "Unsaved portfolio");
+        EXPECT_EQ(driver.seen[0].title, "Unsaved changes");
         Log portfolioCalls;
         for (const auto& call : takeLog())
             if (call.rfind("Portfolio", 0) == 0)
@@ -178,6 +183,54 @@ TEST_F(WondraTest, UnsavedWorkIsOfferedForSavingBeforeTheProgramCloses) {
         EXPECT_EQ(portfolioCalls, c.portfolioCalls);
         EXPECT_EQ(terminations, c.closes ? std::vector<int>{0} : std::vector<int>{});
         EXPECT_EQ(window->isVisible(), !c.closes);
+    }
+}
+
+TEST_F(WondraTest, AWindowClosedDuringAJobStopsTheJobAndThenClosesWithItsQuestions) {
+    const struct {
+        const char* what;
+        bool busyAfterTheJob; // the job's caller still busy when it has returned
+    } cases[] = {{"the close box", false}, {"the close box, the caller busy a while after the job", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        terminations.clear();
+        auto window = started();
+        portfolio().dirty = true;
+        ModalDialogDriver driver(ModalDialogDriver::pressNo); // close without saving
+        std::atomic<bool> jobStarted = false;
+        std::atomic<bool> closed = false;
+        jobtest::Poll poll([&] {
+            if (jobStarted)
+                jobtest::pressCloseBox(*window);
+            return closed = jobStarted.load();
+        });
+        {
+            std::optional<modMain::BusyGuard> caller;
+            if (c.busyAfterTheJob)
+                caller.emplace(*window);
+            modMain::JobRunner jobs(window.get(), window.get());
+            int stepsRun = 0;
+            EXPECT_EQ(jobs.Run({[&](modMain::JobSteps& steps) {
+                ++stepsRun;
+                jobStarted = true;
+                jobtest::waitFor(closed);
+                steps.Next();
+                ++stepsRun;
+            }}),
+                      modMain::JobEnd::Cancelled);
+            EXPECT_EQ(stepsRun, 1);
+            EXPECT_TRUE(driver.seen.empty()) << "nothing asked while the job ran";
+            if (c.busyAfterTheJob)
+                QCoreApplication::processEvents();
+            EXPECT_TRUE(driver.seen.empty()) << "nothing asked while the window is busy";
+            EXPECT_TRUE(terminations.empty());
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(driver.seen.size(), 1u);
+        EXPECT_EQ(driver.seen[0].title, "Unsaved changes");
+        EXPECT_EQ(terminations, std::vector<int>{0});
+        EXPECT_FALSE(window->isVisible());
     }
 }
 

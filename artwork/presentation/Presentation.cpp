@@ -194,7 +194,7 @@ std::optional<platform::gui::Picture> Presentation::framedPicture(const platform
         thumb.setMaxWidth(settings.width);
         thumb.setMaxHeight(settings.height);
         thumb.setCaption(settings.caption);
-        thumb.CaptionShadow = settings.shadow != Qt::Unchecked;
+        thumb.CaptionShadow = settings.shadow != artwork::CheckValue::Unticked;
         thumb.setCaptionShadowColor(settings.shadowColor);
         thumb.setCaptionShadowOffset(static_cast<uint8_t>(settings.shadowOffset));
         thumb.setCaptionShadowDirection(settings.shadowDirection);
@@ -207,8 +207,8 @@ std::optional<platform::gui::Picture> Presentation::framedPicture(const platform
         thumb.setFontColor(settings.captionColor);
         QFont& font = *thumb.Font();
         font.setFamily(QString::fromStdString(settings.fontName));
-        font.setBold(settings.bold != Qt::Unchecked);
-        font.setItalic(settings.italic != Qt::Unchecked);
+        font.setBold(settings.bold != artwork::CheckValue::Unticked);
+        font.setItalic(settings.italic != artwork::CheckValue::Unticked);
         font.setPointSize(settings.fontSize);
         thumb.Thumbnail();
         platform::gui::Picture framed = thumb.OutputPicture();

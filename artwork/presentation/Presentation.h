@@ -164,6 +164,10 @@ private:
     void makePopupMenu();
     // Turns every edit of a setting's control into the model's change.
     void connectSettings();
+    // A check box's state as the file codes it, and the state a coded value
+    // shows.
+    static int16_t checkValueOf(Qt::CheckState state);
+    static Qt::CheckState checkStateOf(int16_t value);
     void fillLists();
 
     // Frames the source with the model's settings and shows it; false, with

@@ -4,6 +4,7 @@
 #include "artwork/frmWatermark.h"
 #include "artwork/presentation/Presentation.h"
 #include "artwork/presentation/PresentationColorButton.h"
+#include "imaging/FontFamilies.h"
 #include "imaging/clsZbimageThumb.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/gui/ColorValue.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +89,22 @@ void Presentation::makeControls() {
     connectSettings();
 }
 
+int16_t Presentation::checkValueOf(Qt::CheckState state) {
+    switch (state) {
+    case Qt::Checked: return artwork::CheckValue::Ticked;
+    case Qt::PartiallyChecked: return artwork::CheckValue::Grey;
+    default: return artwork::CheckValue::Unticked;
+    }
+}
+
+Qt::CheckState Presentation::checkStateOf(int16_t value) {
+    switch (value) {
+    case artwork::CheckValue::Ticked: return Qt::Checked;
+    case artwork::CheckValue::Grey: return Qt::PartiallyChecked;
+    default: return Qt::Unchecked;
+    }
+}
+
 void Presentation::connectSettings() {
     using artwork::PresentationValues;
     checkBoxes_ = {{&PresentationValues::bold, chkBold},
@@ -117,7 +133,7 @@ void Presentation::connectSettings() {
     for (const auto& [setting, box] : checkBoxes_)
         connect(box, &QCheckBox::stateChanged, this, [this, setting, box] {
             if (!showing_)
-                model_.setNumber(setting, static_cast<int16_t>(box->checkState()));
+                model_.setNumber(setting, checkValueOf(box->checkState()));
         });
     for (const auto& [setting, slider] : sliders_)
         connect(slider, &Zbslider::Change, this, [this, setting, slider] {
@@ -276,12 +292,7 @@ void Presentation::makePopupMenu() {
     item(sendTo, "mnuPopupSendToGrid", "Send to Grid Design...", &Presentation::SendToGrid);
 }
 
-std::vector<std::string> PresentationServices::ScreenFontFamilies() {
-    std::vector<std::string> families;
-    for (const QString& family : QFontDatabase::families())
-        families.push_back(family.toStdString());
-    return families;
-}
+std::vector<std::string> PresentationServices::ScreenFontFamilies() { return imaging::InstalledFontFamilies(); }
 
 bool PresentationServices::WriteStore(clsMemMan& store, const std::string& path) { return store.Cache(path); }
 

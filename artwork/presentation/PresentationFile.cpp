@@ -23,7 +23,7 @@ constexpr int16_t UnableToSavePresentation = 320;
 modMain::SaveAnswer Presentation::PromptToSave() {
     if (!model_.Dirty())
         return modMain::SaveAnswer::DontSave;
-    return modMain::AskToSave("The presentation has changed. Do you want to save it first?", "Presentation");
+    return modMain::AskToSaveChanges("presentation");
 }
 
 bool Presentation::SavePresentation(const std::string& Path) {
@@ -55,7 +55,7 @@ bool Presentation::OpenPresentation(const std::string& Path) {
     // document's picture into another's file.
     const std::optional<platform::gui::Picture> framed = framedPicture(opened->source, opened->settings);
     if (!framed) {
-        roles_.status.SetStatusText("");
+        setPresentationName(model_.Name()); // the status line names the document on show again
         services_.reportError(NotAValidPresentation, {"The stored picture cannot be framed."});
         return false;
     }
@@ -75,7 +75,7 @@ void Presentation::showSettings() {
     cmbFont->setCurrentIndex(
         cmbFont->findText(QString::fromStdString(settings.fontName), Qt::MatchExactly | Qt::MatchCaseSensitive));
     for (const auto& [setting, box] : checkBoxes_)
-        box->setCheckState(static_cast<Qt::CheckState>(settings.*setting));
+        box->setCheckState(checkStateOf(settings.*setting));
     // The model keeps every number in its slider's range.
     for (const auto& [setting, slider] : sliders_)
         slider->setValue(settings.*setting);

@@ -4,14 +4,10 @@
 #include <cctype>
 #include <chrono>
 
-namespace {
-
-bool startsWithCode(const std::string& text) {
+bool FtpControl::beginsWithCode(const std::string& text) {
     return text.size() >= 3 &&
            std::all_of(text.begin(), text.begin() + 3, [](unsigned char c) { return std::isdigit(c) != 0; });
 }
-
-} // namespace
 
 FtpControl::FtpControl(int32_t waitTimeOutMs, Clock::time_point deadline)
     : waitTimeOutMs_(waitTimeOutMs), deadline_(deadline) {
@@ -31,7 +27,7 @@ size_t FtpControl::completeReplyLength() const {
         return 0;
     // "ddd-" opens a reply of several lines, which ends with the line that
     // begins with the same code and a blank (or the bare code).
-    if (!startsWithCode(pending_) || pending_.size() < 4 || pending_[3] != '-')
+    if (!beginsWithCode(pending_) || pending_.size() < 4 || pending_[3] != '-')
         return lineEnd + 1;
     const std::string code = pending_.substr(0, 3);
     while (true) {

@@ -27,8 +27,15 @@ public:
 
     bool send(const std::string& commandLine) { return socket_.SendData(commandLine); }
     // The next whole reply with its line ends; "" when none came complete
-    // within the wait time-out (or the server closed, or the receive failed).
+    // within the wait time-out (or the server closed, or the receive failed),
+    // or when more came than one reply may hold.
     std::string readReply();
+    // Whether what the server sent since the last whole reply is more than
+    // one reply may hold: an answer that is not understood, where "" from
+    // readReply otherwise means no answer.
+    bool overflowed() const { return pending_.size() > MaxReplyBytes; }
+    // Whether a text begins as every reply does, with a three-digit code.
+    static bool beginsWithCode(const std::string& text);
 
     void close() { socket_.CloseConnection(); }
 

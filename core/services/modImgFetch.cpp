@@ -36,6 +36,16 @@ bool hasLineBreak(const std::string& text) { return text.find_first_of("\r\n") !
 
 bool beginsWith(const std::string& text, char c) { return !text.empty() && text.front() == c; }
 
+// What is wrong with a reply the fetch waits for, before its code is
+// judged: none came (the server fell silent or closed the connection), or
+// what came is no reply (it begins with no code, or is longer than a reply
+// may be). Nothing when it is a reply.
+const char* replyFault(const std::string& reply, const FtpControl& control) {
+    if (reply.empty())
+        return control.overflowed() ? "The server's answer was not understood" : "The server did not answer";
+    return FtpControl::beginsWithCode(reply) ? nullptr : "The server's answer was not understood";
+}
+
 std::string trimBlanks(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
@@ -165,24 +175,37 @@ std::string FetchByFTP(const std::string& server, int32_t port, const std::strin
         return failure(kUnableToRetrieve,
                        millisecondsUntil(deadline) < 1 ? "The fetch took longer than allowed" : reason);
     };
-    control.readReply(); // the greeting, whatever it says
+    // The greeting, whatever its code says; a server that sends none, or
+    // no reply, is not talked to.
+    if (const char* fault = replyFault(control.readReply(), control))
+        return fail(fault);
 
     // A server may log the user in on the name alone (230, as anonymous
     // servers do); it is then asked for no password.
     bool loggedIn = false;
     if (!user.empty()) {
         const std::string reply = SendFTPCommand("user " + user + "\r\n", control);
+        if (const char* fault = replyFault(reply, control))
+            return fail(fault);
         loggedIn = beginsWith(reply, '2');
         if (!loggedIn && !beginsWith(reply, '3'))
             return fail("The server refused the user name");
     }
-    if (!loggedIn && !password.empty() && !beginsWith(SendFTPCommand("pass " + password + "\r\n", control), '2'))
-        return fail("The server refused the login");
+    if (!loggedIn && !password.empty()) {
+        const std::string reply = SendFTPCommand("pass " + password + "\r\n", control);
+        if (const char* fault = replyFault(reply, control))
+            return fail(fault);
+        if (!beginsWith(reply, '2'))
+            return fail("The server refused the login");
+    }
     SendFTPCommand("TYPE I\r\n", control);
     // Many servers name no size in their opening reply; without one, a
     // transfer cut short would pass for the whole file.
     const std::optional<int64_t> size = sizeAnswer(SendFTPCommand("SIZE " + name + "\r\n", control));
-    const int32_t dataPort = passivePort(SendFTPCommand("PASV\r\n", control));
+    const std::string passive = SendFTPCommand("PASV\r\n", control);
+    if (const char* fault = replyFault(passive, control))
+        return fail(fault);
+    const int32_t dataPort = passivePort(passive);
     if (dataPort == 0)
         return fail("No usable passive reply");
 
@@ -198,6 +221,8 @@ std::string FetchByFTP(const std::string& server, int32_t port, const std::strin
     if (!control.send("RETR " + name + "\r\n"))
         return fail("The request could not be sent");
     const std::string opening = control.readReply();
+    if (const char* fault = replyFault(opening, control))
+        return fail(fault);
     if (!beginsWith(opening, '1'))
         return fail("The server did not send the file");
     const auto expected = size ? size : announcedSize(opening);
@@ -221,7 +246,10 @@ std::string FetchByFTP(const std::string& server, int32_t port, const std::strin
             return fail("The server sent more than the size it gave");
     }
     data.CloseConnection();
-    if (!beginsWith(control.readReply(), '2'))
+    const std::string finalReply = control.readReply();
+    if (const char* fault = replyFault(finalReply, control))
+        return fail(fault);
+    if (!beginsWith(finalReply, '2'))
         return fail("The server did not complete the transfer");
     if (expected && static_cast<int64_t>(image.size()) < *expected)
         return fail("The server sent less than the size it gave");

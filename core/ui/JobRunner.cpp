@@ -9,9 +9,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
-#include <QWindow>
+#include <algorithm>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -42,6 +41,25 @@ bool isInput(QEvent::Type type) {
     case QEvent::Close: return true;
     default: return false;
     }
+}
+
+// The window an input event is for: the window of the widget it goes to,
+// or of the widget that owns the object it goes to (a shortcut, an
+// action); none when no widget owns it.
+QWidget* windowOf(QObject* watched) {
+    for (QObject* object = watched; object; object = object->parent())
+        if (object->isWidgetType())
+            return static_cast<QWidget*>(object)->window();
+    return nullptr;
+}
+
+// The modal windows on the screen.
+std::vector<QPointer<QWidget>> shownModals() {
+    std::vector<QPointer<QWidget>> modals;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isModal() && window->isVisible())
+            modals.emplace_back(window);
+    return modals;
 }
 
 } // namespace
@@ -107,15 +125,20 @@ JobEnd JobRunner::Run(const Job& job) {
 
     // The Cancel button shows only when the job takes more than a moment,
     // so that short jobs do not flash a window.
-    std::unique_ptr<JobCancelBox> box;
     QTimer showBox;
     QCoreApplication* application = QCoreApplication::instance();
     if (qobject_cast<QApplication*>(application)) {
-        box = std::make_unique<JobCancelBox>([this] { Cancel(); });
-        cancelBox_ = box.get();
-        const QPointer<QWidget> window = QApplication::activeWindow();
+        modalsBefore_ = shownModals();
+        // A modal dialog that runs its own job would block a box of the
+        // main window.
+        QWidget* const owner = QApplication::activeModalWidget();
+        cancelBox_ = new JobCancelBox(owner, [this] { Cancel(); });
+        const QPointer<QWidget> window = owner ? owner : QApplication::activeWindow();
         showBox.setSingleShot(true);
-        connect(&showBox, &QTimer::timeout, box.get(), [&box, window] { box->showNear(window); });
+        connect(&showBox, &QTimer::timeout, cancelBox_, [this, window] {
+            static_cast<JobCancelBox*>(cancelBox_.data())
+                ->showBeside(status_ ? status_->StatusLine() : nullptr, window);
+        });
         showBox.start(CancelBoxDelayMs);
     }
     if (application)
@@ -153,32 +176,61 @@ JobEnd JobRunner::Run(const Job& job) {
 
     if (application)
         application->removeEventFilter(this);
-    cancelBox_ = nullptr;
-    box.reset();
+    // (The box goes with the dialog that owns it, should that go first.)
+    delete cancelBox_.data();
+    modalsBefore_.clear();
     job_ = nullptr;
     busy.reset();
+    // The close goes on once the caller is done with the job, as the close
+    // box's would have.
+    if (const QPointer<QWidget> closing = std::exchange(closeAfterJob_, nullptr))
+        QMetaObject::invokeMethod(
+            closing.data(), [closing] { closing->close(); }, Qt::QueuedConnection);
     if (failure && !cancel_)
         std::rethrow_exception(failure);
     return cancel_ ? JobEnd::Cancelled : JobEnd::Done;
 }
 
-bool JobRunner::fromCancelBox(QObject* watched) const {
-    if (!cancelBox_)
-        return false;
-    for (QObject* object = watched; object; object = object->parent())
-        if (object == cancelBox_)
+QWidget* JobRunner::jobWindow() const {
+    QWidget* line = status_ ? status_->StatusLine() : nullptr;
+    return line ? line->window() : nullptr;
+}
+
+bool JobRunner::takesInput(const QWidget* window) const {
+    const auto openedBefore = [this](const QWidget* modal) {
+        return std::find(modalsBefore_.begin(), modalsBefore_.end(), modal) != modalsBefore_.end();
+    };
+    // From the window to the windows that own it.
+    for (; window; window = window->parentWidget() ? window->parentWidget()->window() : nullptr)
+        if (window == cancelBox_ || (window->isModal() && !openedBefore(window)))
             return true;
-    const auto* window = qobject_cast<QWindow*>(watched);
-    return window && window == static_cast<QWidget*>(cancelBox_)->windowHandle();
+    return false;
 }
 
 bool JobRunner::eventFilter(QObject* watched, QEvent* event) {
-    if (!isInput(event->type()))
+    // A window of the platform hands its input on to its widget, where it
+    // is judged.
+    if (!isInput(event->type()) || watched->isWindowType())
         return false;
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    QWidget* const window = windowOf(watched);
+    if (event->type() == QEvent::Close) {
+        if (window && window == jobWindow()) {
+            // Not lost: it waits for the job, which it stops.
+            closeAfterJob_ = window;
+            Cancel();
+            event->ignore();
+            return true;
+        }
+        // Only the window system's close (a close box) is the user's: code
+        // closes its own windows, as a dialog does when it ends.
+        if (!event->spontaneous())
+            return false;
+    }
+    const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (takesInput(window) && !(escape && window == cancelBox_))
+        return false;
+    if (escape)
         Cancel();
-    else if (fromCancelBox(watched))
-        return false;
     // Whatever else the user does waits for no one: it is dropped, not
     // delivered after the job.
     event->ignore();

@@ -3,6 +3,8 @@
 #include "core/services/Job.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -20,10 +22,15 @@
 // the image server's before, and find their page as they left it, since
 // nothing the user does reaches it meanwhile) while the window still
 // repaints and its timers fire. While a job runs:
-// - the main window is busy (its BusyGuard, when it is not busy already),
-//   and every other input to the program's windows is dropped, so no
-//   command, dialog button or window close can start while the caller is
-//   half-way through its own; a second job is refused;
+// - the main window is busy (its BusyGuard, when it is not busy already);
+//   a second job is refused;
+// - input reaches only the job's Cancel box and the modal windows opened
+//   since the job began (a message a timer or a paint shows, and what such
+//   a window opens in turn); the rest is dropped, so no command or dialog
+//   button of the page can start while the caller is half-way through its
+//   own. A close of the window whose status line shows the job stops the
+//   job and then goes on as a close does, once Run has returned; the close
+//   boxes of other windows do nothing (code still closes its own windows);
 // - Escape, or the Cancel button of a small window that shows when a job
 //   takes more than a moment, asks the job to stop: the worker stops at
 //   its next step and Run answers JobEnd::Cancelled. A cancel asked for
@@ -74,12 +81,20 @@ private:
     // On the GUI thread: the texts of the steps begun since the last look;
     // true once the work has ended.
     bool showProgress();
-    bool fromCancelBox(QObject* watched) const;
+    // Whether input to a window goes through: the Cancel box, and modal
+    // windows opened since the job began, with the windows they own.
+    bool takesInput(const QWidget* window) const;
+    // The window whose status line shows the job, when it shows.
+    QWidget* jobWindow() const;
 
     MainWindowBusy* busy_;
     MainWindowStatus* status_;
     const Job* job_ = nullptr;
-    QObject* cancelBox_ = nullptr;
+    QPointer<QWidget> cancelBox_;
+    // The modal windows that showed when the job began.
+    std::vector<QPointer<QWidget>> modalsBefore_;
+    // The job's window, when it was asked to close during the job.
+    QPointer<QWidget> closeAfterJob_;
     std::atomic<bool> cancel_ = false;
     // What the worker tells the GUI thread.
     struct Progress {

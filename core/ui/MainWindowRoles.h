@@ -79,7 +79,12 @@ struct PrinterFacts {
     double PrintableHeight = 0;
     int16_t Orientation = 1; // 1 portrait, 2 landscape
     bool Color = true;       // else the printer prints in grey
+    // The printer's name, or for a print to a file "PDF file" and the
+    // file's name.
     std::string DeviceName;
+    // The file a print to a file goes to, as set up (whole path); empty for
+    // a printer, or while no file is named yet.
+    std::string OutputFile;
     // Twips per device pixel, from the printer's resolution.
     double TwipsPerPixelX = 15;
     double TwipsPerPixelY = 15;
@@ -96,6 +101,12 @@ public:
     // confirmed a choice, which then stays with this printer for the run
     // (nothing is written outside the program). Cancelling changes nothing.
     virtual bool ShowPrinter(const std::string& title, QWidget* owner) = 0;
+    // Makes sure a print does not replace a file unasked, before its work
+    // begins: a printer needs nothing. A print to a file asks for the file
+    // in a save dialog (modal over owner) when none is named yet or the one
+    // named exists; the dialog proposes the named one and asks before
+    // replacing a file. False when the user cancels: nothing is to print.
+    virtual bool ChooseOutput(QWidget* owner) = 0;
     // Prints one sheet, always upright (portrait) whatever the set-up: begins
     // the document, lets draw paint it (device pixels, the origin at the top
     // left of the printable area) and ends the document, which sends the
@@ -166,6 +177,10 @@ public:
     // Shows the text at once (the line repaints before this returns); the
     // empty text clears it.
     virtual void SetStatusText(const std::string& text) = 0;
+    // The widget that shows the line, in the window the text belongs to: a
+    // running job shows its Cancel box there, and holds a close of that
+    // window until it has stopped. None when the line shows nowhere.
+    virtual QWidget* StatusLine() const { return nullptr; }
 
 protected:
     ~MainWindowStatus() = default;

@@ -4,8 +4,8 @@
 
 namespace modMain {
 
-SaveAnswer AskToSave(const std::string& Message, const std::string& Title) {
-    switch (platform::gui::runQuestionDialog(Message, Title)) {
+SaveAnswer AskToSaveChanges(const std::string& document) {
+    switch (platform::gui::runQuestionDialog("Save the changes to this " + document + "?", "Unsaved changes")) {
     case platform::gui::QuestionAnswer::Yes: return SaveAnswer::Save;
     case platform::gui::QuestionAnswer::No: return SaveAnswer::DontSave;
     case platform::gui::QuestionAnswer::Cancel: break;

@@ -7,11 +7,13 @@
 
 namespace modMain {
 
-// Asks whether to save unsaved changes, in the program's message dialog with
+// The one question before unsaved changes could be lost, the same on every
+// page: "Save the changes to this <document>?" (a "design", a "mosaic", ...)
+// under the title "Unsaved changes", in the program's message dialog with
 // three answers: "&Yes" is Save, "&No" DontSave, and "&Cancel" (also the
-// Escape key and the close box) Cancel. The pages' PromptToSave asks it, each
-// with its own wording.
-SaveAnswer AskToSave(const std::string& Message, const std::string& Title);
+// Escape key and the close box) Cancel. Every page's PromptToSave asks it,
+// and every command that replaces a document asks before its own dialogs.
+SaveAnswer AskToSaveChanges(const std::string& document);
 
 // Whether a page's document may be closed, for its Terminate when the program
 // is to end. Without unsaved changes it may, without a question. Otherwise

@@ -1,5 +1,6 @@
 #include "grid/model/GlyphSheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -7,7 +8,7 @@ double GlyphSheet::HeightFor(double rowHeight) { return (static_cast<double>(Cou
 
 double GlyphSheet::CellLeft(int code) const { return ((code - FirstCode) % Columns) * ColumnWidth; }
 
-double GlyphSheet::CellTop(int code) const { return ((code - FirstCode) / Columns) * RowHeight; }
+double GlyphSheet::CellTop(int code) const { return Top + ((code - FirstCode) / Columns) * RowHeight; }
 
 std::optional<int> GlyphSheet::GlyphAt(double x, double y) const {
     if (x < 0 || y < 0 || x >= ScaleWidth || y >= ScaleHeight)
@@ -17,7 +18,8 @@ std::optional<int> GlyphSheet::GlyphAt(double x, double y) const {
     if (columnWidth <= 0 || rowHeight <= 0)
         return std::nullopt;
     const int64_t column = static_cast<int64_t>(std::nearbyint(x)) / columnWidth;
-    const int64_t row = static_cast<int64_t>(std::nearbyint(y)) / rowHeight;
+    // The room above the first row shows the tops of its glyphs.
+    const int64_t row = static_cast<int64_t>(std::nearbyint(std::max(y - Top, 0.0))) / rowHeight;
     const int64_t index = row * Columns + column;
     if (column >= Columns || index >= Count)
         return std::nullopt;

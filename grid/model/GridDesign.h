@@ -122,6 +122,9 @@ public:
     // design with unsaved changes is offered for saving first
     // (MayReplaceDesign); false, with nothing changed, when it may not go.
     bool SetPattern(const std::string& NewPattern);
+    // As SetPattern, without offering unsaved changes for saving: for a
+    // command that asked before its own file dialog.
+    bool SetPatternWithoutQuestion(const std::string& NewPattern);
     // The lines of the last pattern text loaded that are none of the
     // design's own, each with CR LF.
     const std::string& KeptLines() const { return keptLines_; }
@@ -198,6 +201,7 @@ private:
     // Whether the design may be replaced: without unsaved changes it may;
     // otherwise the sink asks.
     bool mayReplaceDesign();
+    bool loadPattern(const std::string& NewPattern, bool askToSave);
     void redrawView();
     // Tells the sink when ToolStates() differs from what it last told.
     void toolStatesMayHaveChanged();

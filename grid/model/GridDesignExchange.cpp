@@ -52,7 +52,11 @@ std::string GridDesign::Pattern() const {
     return modMain::PackDesign(modMain::PictureToPattern(design_, width_, height_) + std::string(LineEnd) + keptLines_);
 }
 
-bool GridDesign::SetPattern(const std::string& NewPattern) {
+bool GridDesign::SetPattern(const std::string& NewPattern) { return loadPattern(NewPattern, true); }
+
+bool GridDesign::SetPatternWithoutQuestion(const std::string& NewPattern) { return loadPattern(NewPattern, false); }
+
+bool GridDesign::loadPattern(const std::string& NewPattern, bool askToSave) {
     const std::string text = modMain::UnpackDesign(NewPattern);
     const modMain::KeyValueList values = modMain::ParseKeyValues(text);
     const std::optional<int16_t> width = modMain::PatternSide(values.Item("width"));
@@ -61,7 +65,7 @@ bool GridDesign::SetPattern(const std::string& NewPattern) {
         services_.messages.ReportError(UnableToOpenPattern);
         return false;
     }
-    if (!mayReplaceDesign())
+    if (askToSave && !mayReplaceDesign())
         return false;
     loadDesign(values, *width, *height, keptLinesOf(text));
     return true;

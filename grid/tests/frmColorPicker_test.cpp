@@ -315,7 +315,7 @@ TEST_F(ColorPickerTest, RemoveTakesTheHighlightedRowAndNothingWithoutOne) {
 
 TEST_F(ColorPickerTest, NewPaletteAsksToSaveAChangedPaletteAndNoEmptiesIt) {
     dialog->AddColor(0x123456, "mine");
-    ModalDialogDriver driver([](frmDialog& d) { d.cmdCancel->click(); });
+    ModalDialogDriver driver(ModalDialogDriver::pressCancel);
     click(action("new"));
     ASSERT_EQ(driver.seen.size(), 1u);
     EXPECT_EQ(driver.seen[0].title, "Palette Wondra!");

@@ -2,11 +2,11 @@
 
 #include "core/ui/tests/FakeMainWindow.h"
 #include "grid/TextDisplay.h"
-#include "testsupport/NamedControl.h"
 #include "grid/tests/StampDialogTestSupport.h"
 #include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/NamedControl.h"
 #include "widgets/Zbslider.h"
 
 #include <QApplication>
@@ -88,8 +88,7 @@ TEST_F(frmDingsTest, OnlySymbolFontsAreListedAndTheSheetStaysEmptyWhileTheStarti
     EXPECT_EQ(form->TextFont().Size, 8);
     EXPECT_EQ(sldSize().Value(), 8);
     EXPECT_EQ(form->Sheet().RowHeight, 0);
-    EXPECT_EQ(firstPixelNot(picFont().surface().image(), qRgb(255, 255, 255)),
-              QPoint(-1, -1));
+    EXPECT_EQ(firstPixelNot(picFont().surface().image(), qRgb(255, 255, 255)), QPoint(-1, -1));
     // A click on the empty sheet chooses nothing.
     QTest::mouseClick(&picFont(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(form->SelectedCode(), std::nullopt);
@@ -101,13 +100,11 @@ TEST_F(frmDingsTest, ChoosingAFontDrawsItsGlyphsOnASheetOfFiftySixAndAHalfRowsSc
     EXPECT_EQ(cmbFont().currentText().toStdString(), D050000L);
     QFont sheetFont(QString::fromStdString(D050000L));
     sheetFont.setPointSizeF(27.75);
-    const double rowHeight =
-        QFontMetricsF(sheetFont, &picFont().surface().image()).height() * 15;
+    const double rowHeight = QFontMetricsF(sheetFont, &picFont().surface().image()).height() * 15;
     const GlyphSheet& sheet = form->Sheet();
     EXPECT_DOUBLE_EQ(sheet.RowHeight, rowHeight);
     EXPECT_DOUBLE_EQ(sheet.ColumnWidth, 4065.0 / 4);
-    EXPECT_EQ(picFont().height(),
-              static_cast<int>(std::nearbyint(56.5 * rowHeight / 15)));
+    EXPECT_EQ(picFont().height(), static_cast<int>(std::nearbyint(56.5 * rowHeight / 15)));
     EXPECT_EQ(picFont().width(), 271);
     // Ink in the first cell ("!") and none in the half row.
     const QImage drawn = picFont().surface().image();
@@ -232,8 +229,7 @@ TEST_F(frmDingsTest, TheSizeStartsAtEightPointsWithinTheDesignsMaximum) {
         open(c.side, c.side, D050000L);
         EXPECT_EQ(sldSize().Max(), c.maximum) << c.side;
         EXPECT_EQ(form->TextFont().Size, c.size) << c.side;
-        EXPECT_EQ(TextDisplay1().font().pointSizeF(), c.size * form->PreviewCellSize())
-            << c.side;
+        EXPECT_EQ(TextDisplay1().font().pointSizeF(), c.size * form->PreviewCellSize()) << c.side;
     }
 }
 
@@ -250,6 +246,55 @@ TEST_F(frmDingsTest, AFontThatKeepsItsGlyphsAboveF000ShowsThoseCharacters) {
     EXPECT_EQ(cmbFont().currentIndex(), 0);
     clickSheet(0, 0);
     EXPECT_EQ(TextDisplay1().Text(), "\uF021");
+}
+
+// A glyph may rise above its font's ascent (the line's top): in the top
+// row it would be cut at the sheet's top edge. The rows begin low enough to
+// show the top row whole, and clicks follow them.
+TEST_F(frmDingsTest, TheTopRowShowsWholeGlyphsThatRiseAboveTheirLine) {
+    const QFont symbols(QString::fromStdString(StandardSymbols));
+    // Code 189 of Standard Symbols PS rises well above the font's ascent.
+    const std::string tall = InstalledFontCatalogue().GlyphText(symbols, 189);
+    FakeFontCatalogue fonts;
+    fonts.families = {StandardSymbols};
+    fonts.symbolFonts = {StandardSymbols};
+    // The first glyph rises, and the rest of its row and the row below are
+    // blank, so that its ink stands alone.
+    fonts.glyphs[StandardSymbols] = [tall, symbols](int code) {
+        return code == 33 ? tall : code <= 40 ? std::string(" ") : InstalledFontCatalogue().GlyphText(symbols, code);
+    };
+    open(10, 10, StandardSymbols, fonts);
+    ASSERT_EQ(cmbFont().currentText().toStdString(), StandardSymbols);
+
+    // The glyph whole, printed with room above it.
+    platform::gui::DrawSurface whole(100, 200);
+    whole.setFont(picFont().surface().font());
+    whole.currentY = 80;
+    whole.print(tall);
+    const auto inkRows = [](const QImage& image, int width) {
+        int first = -1, last = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < width; ++x)
+                if (qGray(image.pixel(x, y)) < 160) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                }
+        return std::pair(first, last);
+    };
+    const auto [wholeTop, wholeBottom] = inkRows(whole.image(), 100);
+    ASSERT_GE(wholeTop, 0);
+    ASSERT_LT(wholeTop, 80) << "the glyph rises above its line";
+    const QImage sheet = picFont().surface().image();
+    const auto [top, bottom] = inkRows(sheet.copy(0, 0, 271, 74), 271);
+    EXPECT_GT(top, 0) << "not cut at the sheet's top edge";
+    EXPECT_EQ(bottom - top, wholeBottom - wholeTop) << "the whole glyph";
+
+    // A click on the glyph's top chooses it; the sheet still ends with its
+    // half row, below the last row's cells.
+    QTest::mouseClick(&picFont(), Qt::LeftButton, {}, QPoint(20, top));
+    EXPECT_EQ(form->SelectedCode(), 33);
+    const GlyphSheet& glyphs = form->Sheet();
+    EXPECT_NEAR(glyphs.ScaleHeight, glyphs.CellTop(255) + 1.5 * glyphs.RowHeight, 15);
 }
 
 TEST_F(frmDingsTest, TheLauncherGetsTheFontNameBackOnlyWhenConfirmed) {

@@ -3,6 +3,7 @@
 #include "core/model/clsColorLookup.h"
 #include "core/model/clsImageTypes.h"
 #include "core/model/clsMemMan.h"
+#include "imaging/CaptionFitting.h"
 #include "imaging/ValuesText.h"
 #include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "platform/RunTimeError.h"
@@ -379,7 +380,14 @@ double ZbpictureBox::innerHeightTwips() const {
 QString ZbpictureBox::fittedCaption(double room) {
     platform::gui::DrawSurface& surface = picMain_->surface();
     surface.setFont(txtCaption_->font());
-    return imaging::FitCaption(QString::fromStdString(caption_), room,
+    // A caption from a document may be megabytes long: only a beginning that
+    // is already too wide is turned into text to fit, which fits as the whole
+    // caption would.
+    const std::optional<size_t> wider =
+        room > 0 ? imaging::WiderBeginning(caption_, room,
+                                           [&surface](const std::string& text) { return surface.textWidth(text); })
+                 : std::nullopt;
+    return imaging::FitCaption(QString::fromStdString(wider ? caption_.substr(0, *wider) : caption_), room,
                                [&surface](const QString& text) { return surface.textWidth(text.toStdString()); });
 }
 

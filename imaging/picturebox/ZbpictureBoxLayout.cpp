@@ -1,5 +1,7 @@
 #include "imaging/picturebox/ZbpictureBoxLayout.h"
 
+#include "imaging/CaptionFitting.h"
+
 #include <algorithm>
 
 namespace imaging {
@@ -82,13 +84,19 @@ QString Shortened(const QString& caption, qsizetype length) {
 } // namespace
 
 QString FitCaption(const QString& caption, double room, const std::function<double(const QString&)>& width) {
-    if (room <= 0 || width(caption) <= room)
+    if (room <= 0)
         return caption;
+    // Only what can fit is searched: a beginning already wider than the
+    // room bounds the cut, and the caption is then not measured whole.
+    const std::optional<qsizetype> wider = WiderBeginning(caption, room, width);
+    if (!wider && width(caption) <= room)
+        return caption;
+    const qsizetype searched = wider.value_or(caption.size());
     // The longest beginning that fits lies in [0, fitting]; a cut never
     // splits a character made of two UTF-16 units.
     qsizetype fitting = -1; // none known to fit yet
     qsizetype low = 0;
-    qsizetype high = caption.size() - 1;
+    qsizetype high = searched - 1;
     while (low <= high) {
         qsizetype middle = low + (high - low) / 2;
         if (middle > 0 && caption.at(middle).isLowSurrogate())

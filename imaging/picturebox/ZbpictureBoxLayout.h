@@ -74,7 +74,8 @@ TwipsSize HostResizedBox(const TwipsSize& outer, const TwipsSize& lastLaidOut, c
 // room is not positive), else its longest beginning that fits with "..."
 // after it, blanks before the "..." removed; "..." alone when not even that
 // fits. Width is assumed to grow with the text, so the cut is found by
-// bisection.
+// bisection, within a beginning that is already too wide (WiderBeginning):
+// a caption of millions of characters is measured only in short texts.
 QString FitCaption(const QString& caption, double room, const std::function<double(const QString&)>& width);
 
 } // namespace imaging

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using imaging::FitCaption;
 
 namespace {
@@ -14,15 +16,20 @@ double tenPerCharacter(const std::string& text) {
     return width;
 }
 
+bool continues(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
 // What dropping one character at a time gives: the reference for the cut.
 std::string shortenedOneByOne(const std::string& caption, double maxWidth, const imaging::TextWidth& width) {
     std::string printed = caption;
     std::string remainder = caption;
     while (width(printed) > maxWidth) {
-        remainder.pop_back();
+        while (!remainder.empty() && continues(remainder.back()))
+            remainder.pop_back();
+        if (!remainder.empty())
+            remainder.pop_back();
         remainder.erase(remainder.find_last_not_of(' ') + 1);
         printed = remainder + "...";
-        if (remainder.size() < 2)
+        if (std::count_if(remainder.begin(), remainder.end(), [](char c) { return !continues(c); }) < 2)
             break;
     }
     return printed;
@@ -67,6 +74,50 @@ TEST(CaptionFitting, ALongCaptionIsCutWhereDroppingOneCharacterAtATimeWouldStopW
             return width(text);
         };
         EXPECT_EQ(FitCaption(caption, maxWidth, counting), shortenedOneByOne(caption, maxWidth, width)) << maxWidth;
+        EXPECT_LE(measured, 20) << maxWidth;
+    }
+}
+
+TEST(CaptionFitting, OrdinaryCaptionsAreCutAsDroppingOneCharacterAtATimeCutsThemAtEveryWidth) {
+    // Uneven widths, runs of blanks (also across the first beginnings
+    // measured) and characters of several bytes.
+    auto width = [](const std::string& text) {
+        double pixels = 0;
+        for (char c : text)
+            pixels += c == ' ' ? 3 : (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 4 + (c & 7);
+        return pixels;
+    };
+    const std::string captions[] = {
+        "Harbour at dusk, boats and gulls over the grey water",
+        "Fields                                   of rape in May, seen from the hill above the village church",
+        "\xc3\x89t\xc3\xa9 \xc3\xa0 la plage, ch\xc3\xa2teau de sable et \xc3\xa9toiles de mer \xe2\x80\x94 "
+        "souvenir de vacances",
+        "x",
+        "                                                        blanks first, then words",
+    };
+    for (const std::string& caption : captions)
+        for (double maxWidth = 0; maxWidth <= width(caption) + 5; maxWidth += 1)
+            EXPECT_EQ(FitCaption(caption, maxWidth, width), shortenedOneByOne(caption, maxWidth, width))
+                << caption << " in " << maxWidth;
+}
+
+TEST(CaptionFitting, ACaptionOfAMillionCharactersIsMeasuredOnlyInTextsAFewTimesWhatFits) {
+    std::string caption;
+    while (caption.size() < 1'000'000)
+        caption += "Harbour at dusk, boats and gulls  ";
+    for (double maxWidth : {120.0, 800.0, 5000.0}) {
+        size_t longest = 0;
+        int measured = 0;
+        auto measuring = [&](const std::string& text) {
+            longest = std::max(longest, text.size());
+            ++measured;
+            return tenPerCharacter(text);
+        };
+        // What can fit lies within the first two thousand characters.
+        EXPECT_EQ(FitCaption(caption, maxWidth, measuring),
+                  shortenedOneByOne(caption.substr(0, 2000), maxWidth, tenPerCharacter))
+            << maxWidth;
+        EXPECT_LE(longest, static_cast<size_t>(4 * maxWidth / 10 + 40)) << maxWidth;
         EXPECT_LE(measured, 20) << maxWidth;
     }
 }

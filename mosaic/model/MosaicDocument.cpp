@@ -11,12 +11,15 @@
 #include "mosaic/model/DocumentDate.h"
 #include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicNumbers.h"
+#include "platform/HeapReuse.h"
 #include "platform/RunTimeError.h"
-#include "platform/gui/Screen.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <utility>
 
 using core::Variant;
@@ -29,7 +32,7 @@ constexpr char DocumentVersion[] = "1.0";
 constexpr int32_t DocumentColumns = 6;
 constexpr int16_t ParentEntry = 0;
 constexpr int16_t TileEntry = 1;
-// While a document loads, its tiles show in steps of this many entries.
+// While a document loads, the status line counts every this many entries.
 constexpr int EntriesPerShow = 3;
 
 // Header values.
@@ -52,13 +55,14 @@ std::optional<double> number(const Variant& value) {
 }
 
 // A canvas size in twips as whole pixels, when it is one the page can take.
-std::optional<QSize> canvasPixels(const Variant& width, const Variant& height) {
+std::optional<QSize> canvasPixels(const Variant& width, const Variant& height,
+                                  const platform::gui::TwipsPerPixel& twips) {
     const std::optional<double> w = number(width);
     const std::optional<double> h = number(height);
     if (!w || !h || *w < 0 || *h < 0)
         return std::nullopt;
-    const double wPixels = std::nearbyint(*w / platform::gui::twipsPerPixelX());
-    const double hPixels = std::nearbyint(*h / platform::gui::twipsPerPixelY());
+    const double wPixels = std::nearbyint(*w / twips.x);
+    const double hPixels = std::nearbyint(*h / twips.y);
     if (wPixels > MosaicModel::MaxCanvasSide || hPixels > MosaicModel::MaxCanvasSide ||
         wPixels * hPixels > double(MosaicModel::MaxCanvasArea))
         return std::nullopt;
@@ -67,11 +71,11 @@ std::optional<QSize> canvasPixels(const Variant& width, const Variant& height) {
 
 // The header of a mosaic this page can show: the kind "Mosaic" (exact
 // case), a canvas size it can take and a 32-bit last stacking number.
-bool usableHeader(const std::vector<Variant>& header) {
+bool usableHeader(const std::vector<Variant>& header, const platform::gui::TwipsPerPixel& twips) {
     const Variant& kind = header[KindValue];
     if (!kind.isString() || kind.text() != DocumentKind)
         return false;
-    if (!canvasPixels(header[WidthValue], header[HeightValue]))
+    if (!canvasPixels(header[WidthValue], header[HeightValue], twips))
         return false;
     try {
         header[LastOrderValue].toLong();
@@ -91,8 +95,8 @@ void checkTileValues(const std::string& valuesText) {
             throw RunTimeError(ErrorNumber::TypeMismatch, std::string("Tile value ") + name + " is no 32-bit number");
 }
 
-std::string loadingText(int32_t position, int32_t entries) {
-    return "Loading mosaic (" + std::to_string(position) + " of " + std::to_string(entries) + ")...";
+std::string loadingText(int32_t entry, int32_t entries) {
+    return "Loading mosaic (" + std::to_string(entry) + " of " + std::to_string(entries) + ")...";
 }
 
 std::string failureText(const std::exception& failure) {
@@ -103,149 +107,183 @@ std::string failureText(const std::exception& failure) {
 
 } // namespace
 
+// Counts the entries read as steps of the job: every third entry, and no
+// more often than the status line can be read (each step's text is shown
+// and painted on the GUI thread).
+class MosaicModel::EntryCount {
+public:
+    explicit EntryCount(modMain::JobSteps& steps) : steps_(steps) {}
+
+    // The next entry begins.
+    void next() {
+        ++done_;
+        const auto now = std::chrono::steady_clock::now();
+        if (done_ % EntriesPerShow == 0 && (!shown_ || now - *shown_ >= ShowInterval)) {
+            shown_ = now;
+            steps_.At(done_);
+        } else {
+            steps_.Check();
+        }
+    }
+    // Stops the job here when it is to stop.
+    void check() const { steps_.Check(); }
+
+private:
+    static constexpr std::chrono::milliseconds ShowInterval{50};
+    modMain::JobSteps& steps_;
+    int32_t done_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> shown_;
+};
+
 // Reading
 
 bool MosaicModel::OpenMosaic(const std::string& Path) {
     const modMain::BusyGuard busy(services_.busy);
     const std::string statusBefore = services_.status.StatusText();
-    // The file is read, the parents converted and what the document asks
-    // measured as a job (the page runs it off the GUI thread), before the
-    // page changes; one server object, made where the job runs, converts
-    // every parent.
-    clsMemMan store;
-    std::vector<Variant> header;
-    bool usable = false;
-    DocumentReading reading;
+    const auto restoreStatus = [&] {
+        if (services_.status.StatusText() != statusBefore)
+            services_.status.SetStatusText(statusBefore);
+    };
+    // The document becomes a mosaic of its own, read as a job: the page's
+    // runs it off the GUI thread, so the screen's values are read here.
+    auto read = std::make_unique<MosaicModel>(services_);
+    read->handedTwips_ = twips();
+    const size_t elements = tiles_.size();
+    Reading reading;
     std::atomic<int32_t> entries = 0;
     const modMain::JobEnd end =
-        services_.runJob({[&](modMain::JobSteps& steps) {
-                              const bool restored = store.Restore(Path);
-                              header.resize(static_cast<size_t>(std::max(store.Columns(), DocumentColumns)));
-                              usable = restored && store.Error() == 0 && store.VariableCount() >= 0 &&
-                                       store.Columns() >= DocumentColumns && store.GetVariable(HeaderName, header) &&
-                                       usableHeader(header);
-                              if (!usable)
-                                  return;
-                              entries = store.VariableCount();
-                              core::ImageServer server = services_.readingServer();
-                              reading = readParents(store, server, steps);
-                          },
-                          [&entries](int position) { return loadingText(position, entries); }, 0});
-    if (end != modMain::JobEnd::Done) {
-        // Cancelled: the page, its name and the status line as they were.
-        if (services_.status.StatusText() != statusBefore)
-            services_.status.SetStatusText(statusBefore);
+        services_.runJob({[&](modMain::JobSteps& steps) { reading = read->readDocument(Path, elements, steps, entries); },
+                          [&entries](int entry) { return loadingText(entry, entries); }, 0});
+    if (end != modMain::JobEnd::Done || reading.refusal) {
+        // The page, its name and the status line as they were.
+        restoreStatus();
+        if (end == modMain::JobEnd::Done)
+            services_.reportError(UserErrorInvalidMosaic, {Variant(*reading.refusal)});
+        read.reset();
+        platform::GiveBackFreedMemory();
         return false;
     }
-    if (!usable) {
-        services_.reportError(UserErrorInvalidMosaic, {Variant(store.ErrorText())});
-        return false;
-    }
-    if (const std::optional<std::string> refusal = mosaic::RefusalOf(reading.demands)) {
-        if (services_.status.StatusText() != statusBefore)
-            services_.status.SetStatusText(statusBefore);
-        services_.reportError(UserErrorInvalidMosaic, {Variant(*refusal)});
-        return false;
-    }
-
-    NewMosaic();
-    try {
-        readEntries(store, header, reading);
-    } catch (const std::exception& failure) {
-        // What was read stays, shown, but it is not the file: the page keeps
-        // the name "Untitled", so no save can overwrite the file with part
-        // of it.
-        ShowLoadedTiles();
-        setMosaicName(mosaicName_);
-        services_.reportError(UserErrorInvalidMosaic, {Variant(failureText(failure))});
-        return false;
-    }
-    ShowLoadedTiles();
-    dirty_ = false;
+    adopt(*read, reading.canvas);
     setMosaicName(Path);
+    // The mosaic that was shown goes, and the memory it held with it.
+    read.reset();
+    platform::GiveBackFreedMemory();
     return true;
 }
 
-MosaicModel::DocumentReading MosaicModel::readParents(clsMemMan& store, core::ImageServer& server,
-                                                      modMain::JobSteps& steps) const {
-    DocumentReading reading;
-    reading.demands = mosaic::MeasureDocument(store);
-    if (mosaic::RefusalOf(reading.demands))
-        return reading;
+MosaicModel::Reading MosaicModel::refused(std::string reason) { return {std::move(reason), {}}; }
+
+MosaicModel::Reading MosaicModel::readDocument(const std::string& path, size_t elementsBefore,
+                                               modMain::JobSteps& steps, std::atomic<int32_t>& entries) {
+    clsMemMan store;
+    const bool restored = store.Restore(path);
+    std::vector<Variant> header(static_cast<size_t>(std::max(store.Columns(), DocumentColumns)));
+    const platform::gui::TwipsPerPixel screen = twips();
+    if (!restored || store.Error() != 0 || store.VariableCount() < 0 || store.Columns() < DocumentColumns ||
+        !store.GetVariable(HeaderName, header) || !usableHeader(header, screen))
+        return refused(store.ErrorText());
+    entries = store.VariableCount();
+    mosaic::DocumentDemands demands = mosaic::MeasureDocument(store, screen);
+    if (std::optional<std::string> refusal = mosaic::RefusalOf(demands))
+        return refused(std::move(*refusal));
+
+    // One server object, made where the job runs, converts every parent and
+    // renders every tile.
+    services_.imageServer = services_.readingServer();
+    // The page's tile elements stay, freed, as when it is emptied to read.
+    while (tiles_.size() < elementsBefore)
+        loadTileElement();
+    EntryCount count(steps);
+    try {
+        if (std::optional<std::string> refusal = readParents(store, demands, count))
+            return refused(std::move(*refusal));
+        readTiles(store, count);
+        frontCounter_ = header[LastOrderValue].toLong();
+    } catch (const std::exception& failure) {
+        return refused(failureText(failure));
+    }
+    return {std::nullopt, *canvasPixels(header[WidthValue], header[HeightValue], screen)};
+}
+
+std::optional<std::string> MosaicModel::readParents(clsMemMan& store, mosaic::DocumentDemands& demands,
+                                                    EntryCount& count) {
     const std::string bitmapType = clsImageTypes().TypeName(0);
     std::map<std::string, int64_t> pixelsOf;
     MosaicValues values;
     std::vector<Variant> entry(static_cast<size_t>(store.Columns()));
     const int32_t last = store.VariableCount();
-    try {
-        for (int32_t position = 1; position <= last; ++position) {
-            store.GetValuesByIndex(position, entry);
-            if (entry[0].toInteger() != ParentEntry)
-                continue;
-            // Parents are counted as the tiles are, every few entries.
-            if (position % EntriesPerShow == 0)
-                steps.At(position);
-            else
-                steps.Check();
-            std::string bitmap = server.imh07(100, bitmapType, entry[1].toString());
-            if (core::isErrorResult(bitmap))
-                throw RunTimeError(ErrorNumber::InvalidPicture, core::errorDetail(bitmap));
-            // (Values that cannot be read fail when the parent is added.)
-            std::string id;
-            try {
-                values.setAllValues(entry[2].toString());
-                id = values.Values("ID");
-            } catch (const RunTimeError&) {
-            }
-            pixelsOf[id] += mosaic::PicturePixels(bitmap);
-            mosaic::MeasureParents(reading.demands, pixelsOf);
-            if (mosaic::RefusalOf(reading.demands))
-                return reading;
-            reading.parents.push_back({entry[3], entry[2].toString(), std::move(bitmap)});
+    for (int32_t position = 1; position <= last; ++position) {
+        store.GetValuesByIndex(position, entry);
+        if (entry[0].toInteger() != ParentEntry)
+            continue;
+        count.next();
+        std::string bitmap = services_.imageServer.imh07(100, bitmapType, entry[1].toString());
+        if (core::isErrorResult(bitmap))
+            throw RunTimeError(ErrorNumber::InvalidPicture, core::errorDetail(bitmap));
+        count.check();
+        // (Values that cannot be read fail when the parent is added.)
+        std::string id;
+        try {
+            values.setAllValues(entry[2].toString());
+            id = values.Values("ID");
+        } catch (const RunTimeError&) {
         }
-    } catch (const std::exception&) {
-        reading.failure = std::current_exception();
+        pixelsOf[id] += mosaic::PicturePixels(bitmap);
+        mosaic::MeasureParents(demands, pixelsOf);
+        if (std::optional<std::string> refusal = mosaic::RefusalOf(demands))
+            return refusal;
+        AddItem({}, entry[3].toBoolean(), bitmap, entry[2].toString());
     }
-    return reading;
+    return std::nullopt;
 }
 
-void MosaicModel::readEntries(clsMemMan& store, const std::vector<Variant>& header, DocumentReading& reading) {
-    const QSize canvas = *canvasPixels(header[WidthValue], header[HeightValue]);
-    canvas_.cls();
-    setCanvasSizePixels(canvas.width(), canvas.height());
-    PlaceShadow();
-    if (sink_)
-        sink_->CanvasPanelReset();
-    frontCounter_ = header[LastOrderValue].toLong();
-
-    // The parents as they were read, then the entry that stopped their
-    // reading, if one did.
-    for (DocumentParent& parent : reading.parents) {
-        AddItem({}, parent.asArtWork.toBoolean(), parent.bitmap, parent.values);
-        parent.bitmap = {};
-        if (sink_)
-            sink_->Repaint();
-    }
-    if (reading.failure)
-        std::rethrow_exception(reading.failure);
-
+void MosaicModel::readTiles(clsMemMan& store, EntryCount& count) {
     // The tiles come in ascending stacking order and each goes on top, so
     // the canvas stacks them as they were.
     std::vector<Variant> entry(static_cast<size_t>(store.Columns()));
     const int32_t last = store.VariableCount();
     for (int32_t position = 1; position <= last; ++position) {
         store.GetValuesByIndex(position, entry);
-        if (entry[0].toInteger() == TileEntry) {
-            const std::string values = entry[1].toString();
-            checkTileValues(values);
-            if (placeTile(entry[2].toString(), values, false) == -1)
-                throw RunTimeError(ErrorNumber::InvalidPicture,
-                                   "Unable to render the tile " + store.GetVariableByIndex(position));
-        }
-        if (position % EntriesPerShow == 0) {
-            services_.status.SetStatusText(loadingText(position, last));
-            ShowLoadedTiles();
-        }
+        const int16_t kind = entry[0].toInteger();
+        if (kind == ParentEntry)
+            continue;
+        count.next();
+        if (kind != TileEntry)
+            continue;
+        const std::string values = entry[1].toString();
+        checkTileValues(values);
+        if (placeTile(entry[2].toString(), values, true) == -1)
+            throw RunTimeError(ErrorNumber::InvalidPicture,
+                               "Unable to render the tile " + store.GetVariableByIndex(position));
+    }
+}
+
+void MosaicModel::adopt(MosaicModel& read, QSize canvas) {
+    // Everything the mosaic holds is the read one's; the page's goes to read.
+    std::swap(parents_, read.parents_);
+    std::swap(tiles_, read.tiles_);
+    std::swap(stack_, read.stack_);
+    std::swap(parentSlots_, read.parentSlots_);
+    std::swap(tilesOf_, read.tilesOf_);
+    std::swap(freeTiles_, read.freeTiles_);
+    std::swap(renderings_, read.renderings_);
+    std::swap(parentSerial_, read.parentSerial_);
+    highlights_.assign(1, MosaicHighlight{});
+    hiddenTiles_.clear();
+    parentCounter_ = read.parentCounter_;
+    tileCounter_ = read.tileCounter_;
+    frontCounter_ = read.frontCounter_;
+    backCounter_ = read.backCounter_;
+    dirty_ = false;
+    canvasVisible_ = canvasVisible_ || read.canvasVisible_;
+    setCanvasSizePixels(canvas.width(), canvas.height());
+    // The grid on the new canvas, when it is on.
+    UpdateGrid();
+    PlaceShadow();
+    if (sink_) {
+        sink_->MosaicReplaced();
+        sink_->CanvasPanelReset();
+        sink_->ParentPanelReset();
     }
 }
 
@@ -336,20 +374,31 @@ void MosaicModel::NewMosaic() {
     backCounter_ = StackingBase;
     emptyPage();
     dirty_ = false;
+    platform::GiveBackFreedMemory();
 }
 
 void MosaicModel::emptyPage() {
     // What deleting the parent in slot 0 as many times as there are slots
     // leaves, at once: the parents' tiles freed, slot 0 empty (its caption
-    // the last it had), the overlays hidden.
+    // the last it had), the overlays hidden; shown anew once.
     HideHighlights();
     std::unordered_map<std::string, bool> parentIds;
     for (const MosaicParent& parent : parents_)
         if (const std::string id = parent.values.Values("ID"); !id.empty())
             parentIds[id] = true;
-    for (size_t index = 0; index < tiles_.size(); ++index)
-        if (parentIds.contains(tiles_[index].ID()))
-            freeTile(static_cast<int16_t>(index));
+    tilesOf_.clear();
+    for (size_t index = 0; index < tiles_.size(); ++index) {
+        MosaicTile& tile = tiles_[index];
+        if (parentIds.contains(tile.ID())) {
+            tile.enabled = false;
+            tile.selected = false;
+            tile.visible = false;
+            tile.picture = {};
+            tile.ResetValues();
+            freeTiles_.insert(static_cast<int16_t>(index));
+        }
+        ++tilesOf_[tile.ID()];
+    }
     MosaicParent& first = parents_.front();
     const bool hadParent = first.enabled;
     parents_.resize(1);
@@ -358,13 +407,15 @@ void MosaicModel::emptyPage() {
     first.empty();
     renderings_.clear();
     indexParents();
-    parentsChanged();
-    if (sink_)
+    if (sink_) {
+        sink_->MosaicReplaced();
         sink_->ParentPanelReset();
+    }
 }
 
 void MosaicModel::setMosaicName(const std::string& name) {
     mosaicName_ = name;
+    // A mosaic without a file is "Untitled", however it came to be.
     services_.status.SetStatusText("Mosaic: " +
-                                   (name.empty() ? std::string("(untitled)") : modGlobal::GetFileName(name)));
+                                   (name.empty() ? std::string("Untitled") : modGlobal::GetFileName(name)));
 }

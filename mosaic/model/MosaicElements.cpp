@@ -1,11 +1,22 @@
 #include "mosaic/model/MosaicElements.h"
 
 #include "mosaic/model/MosaicNumbers.h"
-#include "platform/gui/Screen.h"
 
-QSize TilePixelSize(const platform::gui::Picture& picture) {
-    return {platform::gui::twipsToPixelsX(TileExtentTwips(picture.widthHimetric())),
-            platform::gui::twipsToPixelsY(TileExtentTwips(picture.heightHimetric()))};
+#include <cmath>
+
+namespace {
+
+// A picture's extent in HIMETRIC, as the picture reports it on a screen of
+// that many twips per pixel.
+int32_t himetric(int pixels, int twipsPerPixel) {
+    return static_cast<int32_t>(std::nearbyint(pixels * twipsPerPixel * (2540.0 / 1440.0)));
+}
+
+} // namespace
+
+QSize TilePixelSize(const platform::gui::Picture& picture, const platform::gui::TwipsPerPixel& twips) {
+    return {twips.twipsToPixelsX(TileExtentTwips(himetric(picture.widthPixels(), twips.x))),
+            twips.twipsToPixelsY(TileExtentTwips(himetric(picture.heightPixels(), twips.y)))};
 }
 
 void MosaicParent::empty() {

@@ -2,6 +2,7 @@
 
 #include "mosaic/model/MosaicValues.h"
 #include "platform/gui/Picture.h"
+#include "platform/gui/Screen.h"
 
 #include <QRect>
 #include <QSize>
@@ -21,8 +22,9 @@ inline constexpr double TileHimetricToTwips = 0.567;
 // A tile's size in twips for a picture extent in HIMETRIC.
 inline double TileExtentTwips(int32_t himetric) { return himetric * TileHimetricToTwips; }
 
-// The size in pixels that a tile takes for its picture.
-QSize TilePixelSize(const platform::gui::Picture& picture);
+// The size in pixels that a tile takes for its picture: its HIMETRIC size
+// (through the twips per pixel given) as twips.
+QSize TilePixelSize(const platform::gui::Picture& picture, const platform::gui::TwipsPerPixel& twips);
 
 // What is made from a parent's picture once and kept for the parent's life.
 struct ParentMade {

@@ -4,7 +4,6 @@
 #include "mosaic/model/MosaicNumbers.h"
 #include "mosaic/model/MosaicValues.h"
 #include "platform/RunTimeError.h"
-#include "platform/gui/Screen.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -31,9 +30,10 @@ std::optional<int16_t> entryKind(const core::Variant& kind) {
 
 // Whether the place value (twips) lies beyond MaxTileOffset pixels, as the
 // tile would be placed.
-bool isFar(const std::string& twips, int (*toPixels)(double)) {
+bool isFar(const std::string& twips, int twipsPerPixel) {
     const std::optional<int32_t> place = WholeNumber(twips);
-    return place && std::llabs(toPixels(*place)) > MaxTileOffset;
+    return place && std::llabs(platform::gui::TwipsPerPixel{twipsPerPixel, twipsPerPixel}.twipsToPixelsX(*place)) >
+                        MaxTileOffset;
 }
 
 } // namespace
@@ -56,7 +56,7 @@ int64_t PicturePixels(std::string_view imageText) {
     return size.isValid() ? int64_t(size.width()) * size.height() : 0;
 }
 
-DocumentDemands MeasureDocument(clsMemMan& store) {
+DocumentDemands MeasureDocument(clsMemMan& store, const platform::gui::TwipsPerPixel& twips) {
     DocumentDemands demands;
     std::vector<core::Variant> entry(static_cast<size_t>(std::max(store.Columns(), 2)));
     MosaicValues values;
@@ -90,8 +90,7 @@ DocumentDemands MeasureDocument(clsMemMan& store) {
             demands.turnPixels += (turns + mirrorings) * CallPixels +
                                   square * (mirrorings + (quarterTurns ? turns : 4 * turns));
         }
-        if (!demands.farTile && (isFar(values.Values("Left"), platform::gui::twipsToPixelsX) ||
-                                  isFar(values.Values("Top"), platform::gui::twipsToPixelsY)))
+        if (!demands.farTile && (isFar(values.Values("Left"), twips.x) || isFar(values.Values("Top"), twips.y)))
             demands.farTile = store.GetVariableByIndex(position);
     }
     return demands;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gui/Screen.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -79,8 +81,8 @@ struct DocumentDemands {
 };
 
 // Measures the store's entries from their values alone (no picture is read;
-// entry 0, the header, excepted).
-DocumentDemands MeasureDocument(clsMemMan& store);
+// entry 0, the header, excepted), places through the twips per pixel given.
+DocumentDemands MeasureDocument(clsMemMan& store, const platform::gui::TwipsPerPixel& twips);
 // Adds what the parents' pictures ask, from their pixels by ID.
 void MeasureParents(DocumentDemands& demands, const std::map<std::string, int64_t>& pixelsOf);
 

@@ -36,9 +36,8 @@ std::string childrenCaption(int16_t children) {
 MosaicModel::MosaicModel(MosaicServices services)
     : services_(std::move(services)), parents_(1), tiles_(1), highlights_(1), stack_{0}, parentSlots_{{"", 0}},
       tilesOf_{{"", 1}}, freeTiles_{0}, renderings_(services_.keptRenderings) {
-    canvas_.setScaleMode(platform::gui::ScaleMode::Twips);
-    canvas_.setBackColor(platform::gui::SystemColorWindow);
-    canvas_.setSizeTwips(CanvasStartTwips, CanvasStartTwips);
+    const platform::gui::TwipsPerPixel screen = twips();
+    canvas_.resizePixels(screen.twipsToPixelsX(CanvasStartTwips), screen.twipsToPixelsY(CanvasStartTwips));
 }
 
 // Parents
@@ -350,6 +349,10 @@ void MosaicModel::PlaceShadow() {
                     std::max(0, canvas_.widthPixels() - ShadowInsetPixels),
                     std::max(0, canvas_.heightPixels() - ShadowInsetPixels));
     canvasChanged();
+}
+
+platform::gui::TwipsPerPixel MosaicModel::twips() const {
+    return handedTwips_ ? *handedTwips_ : platform::gui::screenTwipsPerPixel();
 }
 
 void MosaicModel::canvasChanged() {

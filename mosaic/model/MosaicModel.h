@@ -1,15 +1,18 @@
 #pragma once
 
+#include "mosaic/model/CanvasDrawing.h"
 #include "mosaic/model/MosaicElements.h"
 #include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicModelSink.h"
 #include "mosaic/model/MosaicServices.h"
 #include "mosaic/model/TileRenderings.h"
-#include "platform/gui/DrawSurface.h"
 #include "platform/gui/Picture.h"
+#include "platform/gui/Screen.h"
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -140,23 +143,27 @@ public:
     // The document and the canvas
 
     // Reads a mosaic file into the page, the main window busy throughout.
-    // A file that is missing, damaged, empty or of another kind, or that
-    // asks more than the page takes (mosaic/model/MosaicLimits.h), is
-    // refused with message 200 and changes nothing. Otherwise the page is
-    // emptied and loaded, the status line counting the entries; a failing
-    // entry stops the reading with message 200, keeping what was loaded
-    // under the name "Untitled". True when the whole file was read.
+    // The whole file is read, checked and its tiles rendered as one job
+    // (the page's runs off the GUI thread and can be cancelled), the status
+    // line counting the entries, into a mosaic of its own; only a whole
+    // mosaic then replaces the page's, at once. A file that is missing,
+    // damaged, empty or of another kind, that asks more than the page takes
+    // (mosaic/model/MosaicLimits.h), or any of whose entries cannot be used,
+    // is refused with message 200; a refused or cancelled reading leaves the
+    // page, its name, Dirty and the status line as they were. True when the
+    // whole file was read.
     bool OpenMosaic(const std::string& Path);
     // Writes the page as a mosaic file (atomically) and names the page after
     // it. Without parents nothing is written (message 210); a failure while
     // gathering or writing gives message 220 with the reason and keeps name
     // and Dirty. True when the file was written.
     bool SaveMosaic(const std::string& Path);
-    // Empties the page and starts the counters again; the canvas stays.
+    // Empties the page and starts the counters again; the canvas stays. The
+    // memory the mosaic held goes back to the system.
     void NewMosaic();
     const std::string& MosaicName() const { return mosaicName_; }
-    // Also shows "Mosaic: " and the file name (or "(untitled)") on the
-    // status line.
+    // Also shows "Mosaic: " and the file name on the status line, "Untitled"
+    // for the empty name.
     void setMosaicName(const std::string& name);
     // The canvas size in twips (at least 0, at most MaxCanvasSide pixels a
     // side and MaxCanvasArea pixels in all); Dirty when the size changed.
@@ -186,10 +193,9 @@ public:
     const std::vector<MosaicHighlight>& HighlightSlots() const { return highlights_; }
     // Tile elements from the bottom of the canvas to its top.
     const std::vector<int16_t>& TileStack() const { return stack_; }
-    // The canvas's kept drawing (the dot grid), its size the mosaic's size;
-    // coordinates in twips.
-    platform::gui::DrawSurface& Canvas() { return canvas_; }
-    const platform::gui::DrawSurface& Canvas() const { return canvas_; }
+    // The canvas's kept drawing (the dot grid), its size the mosaic's size.
+    CanvasDrawing& Canvas() { return canvas_; }
+    const CanvasDrawing& Canvas() const { return canvas_; }
     bool CanvasVisible() const { return canvasVisible_; }
     // The canvas's top-left corner in its scroll panel, which the page lays out.
     QPoint CanvasPlace() const { return canvasPlace_; }
@@ -223,6 +229,8 @@ private:
     // not be rendered.
     int16_t placeTile(const std::string& ID, const std::string& Values, bool Visible);
     int16_t freeTileElement();
+    // A new element after the last, free.
+    int16_t loadTileElement();
     void freeTile(int16_t index);
     // Keeps the free elements and the counts of each parent's tiles (and
     // its caption) after the tile's ID may have changed from before.
@@ -246,27 +254,30 @@ private:
     void reportRenderFailure(bool failed);
 
     // Document and canvas
-    // A parent entry of a document with its picture converted (BMP image
-    // text).
-    struct DocumentParent {
-        core::Variant asArtWork;
-        std::string values;
-        std::string bitmap;
+    // What reading a document into a mosaic of its own gives: the reason
+    // the file is refused, or the canvas size it asks for.
+    struct Reading {
+        std::optional<std::string> refusal;
+        QSize canvas;
     };
-    // What a reading learns before the page changes: the parent entries in
-    // the store's order with their pictures converted, up to the first entry
-    // that fails (its failure kept for its turn), and what the document asks.
-    struct DocumentReading {
-        std::vector<DocumentParent> parents;
-        std::exception_ptr failure;
-        mosaic::DocumentDemands demands;
-    };
-    // Stops converting once the parents' pictures ask more than the page
-    // takes (demands then say so). Runs as a job: counts its steps on
-    // steps, and stops there when the job is cancelled.
-    DocumentReading readParents(clsMemMan& store, core::ImageServer& server, modMain::JobSteps& steps) const;
-    // The reading after the page was emptied; a failing entry raises.
-    void readEntries(clsMemMan& store, const std::vector<core::Variant>& header, DocumentReading& reading);
+    static Reading refused(std::string reason);
+    // Reads the document into this mosaic, new and not shown, on the job's
+    // thread: it reads no screen (its twips are handed in) and calls the
+    // server through one object made there. Checks everything the document
+    // holds (values, parents and their pictures, every tile rendered) and
+    // counts its entries on steps; the tile elements are those of a page
+    // that had elementsBefore of them, all freed.
+    Reading readDocument(const std::string& path, size_t elementsBefore, modMain::JobSteps& steps,
+                         std::atomic<int32_t>& entries);
+    class EntryCount;
+    // Converts and adds the document's parents, refusing them once their
+    // pictures ask more than the page takes; counts each entry.
+    std::optional<std::string> readParents(clsMemMan& store, mosaic::DocumentDemands& demands, EntryCount& count);
+    // Places every tile the document holds; a tile whose values or parent
+    // cannot be used raises.
+    void readTiles(clsMemMan& store, EntryCount& count);
+    // Takes the mosaic read over, the page's own going to read, and shows it.
+    void adopt(MosaicModel& read, QSize canvas);
     // Every tile of a parent freed and the parents emptied at once.
     void emptyPage();
     // Gathers the page into a document and writes it: nothing, or the
@@ -277,8 +288,11 @@ private:
     static std::optional<int32_t> tileOrder(const MosaicTile& tile);
     void setCanvasSizePixels(int width, int height);
     void canvasChanged();
+    // The screen's twips per pixel, or those handed to a reading.
+    platform::gui::TwipsPerPixel twips() const;
 
     MosaicServices services_;
+    std::optional<platform::gui::TwipsPerPixel> handedTwips_;
     MosaicModelSink* sink_ = nullptr;
 
     std::vector<MosaicParent> parents_;
@@ -304,7 +318,7 @@ private:
     int16_t gridSize_ = 0;
     std::string mosaicName_;
 
-    platform::gui::DrawSurface canvas_;
+    CanvasDrawing canvas_;
     QPoint canvasPlace_;
     bool canvasVisible_ = false;
     QRect shadow_;

@@ -4,7 +4,6 @@
 
 #include "mosaic/model/MosaicNumbers.h"
 #include "platform/gui/ColorValue.h"
-#include "platform/gui/Screen.h"
 
 #include <QImage>
 #include <QPainter>
@@ -16,7 +15,6 @@
 namespace {
 
 constexpr int SmallestFittedSide = 128;
-constexpr int32_t GridDotColor = 0;
 
 // Paints the picture at its own size with its top-left corner at the place,
 // cut to the drawing; pixels are copied, not blended. The common picture of
@@ -59,8 +57,8 @@ void MosaicModel::setCanvasSizePixels(int width, int height) {
 
 void MosaicModel::MosaicSize(float MosaicWidth, float MosaicHeight) {
     const QSize before(canvas_.widthPixels(), canvas_.heightPixels());
-    setCanvasSizePixels(sizePixels(MosaicWidth, platform::gui::twipsPerPixelX()),
-                        sizePixels(MosaicHeight, platform::gui::twipsPerPixelY()));
+    const platform::gui::TwipsPerPixel screen = twips();
+    setCanvasSizePixels(sizePixels(MosaicWidth, screen.x), sizePixels(MosaicHeight, screen.y));
     PlaceShadow();
     if (sink_)
         sink_->CanvasPanelReset();
@@ -89,6 +87,7 @@ void MosaicModel::FitToChildren() {
     if (sink_)
         sink_->CanvasPanelReset();
     UpdateGrid();
+    const platform::gui::TwipsPerPixel screen = twips();
     for (size_t index = 0; index < tiles_.size(); ++index) {
         MosaicTile& tile = tiles_[index];
         if (tile.ID().empty())
@@ -97,8 +96,8 @@ void MosaicModel::FitToChildren() {
         // the canvas anywhere beyond that.
         tile.place.moveTopLeft({mosaic::HeldTileOffset(int64_t(tile.place.left()) - left),
                                 mosaic::HeldTileOffset(int64_t(tile.place.top()) - top)});
-        tile.setValues("Top", std::to_string(platform::gui::pixelsToTwipsY(tile.place.top())));
-        tile.setValues("Left", std::to_string(platform::gui::pixelsToTwipsX(tile.place.left())));
+        tile.setValues("Top", std::to_string(screen.pixelsToTwipsY(tile.place.top())));
+        tile.setValues("Left", std::to_string(screen.pixelsToTwipsX(tile.place.left())));
         tileChanged(static_cast<int16_t>(index));
     }
     dirty_ = true;
@@ -106,17 +105,10 @@ void MosaicModel::FitToChildren() {
 
 void MosaicModel::UpdateGrid() {
     canvas_.cls();
-    // A step below one pixel would never reach the edge: no grid then.
-    if (!showGrid_ || gridSize_ < 1)
-        return;
-    // One black point every GridSize pixels from the top-left pixel; points
-    // on the canvas's width or height lie just outside it.
-    const double step = std::nearbyint(gridSize_ * double(platform::gui::twipsPerPixelX()));
-    const double right = canvas_.widthTwips() + platform::gui::twipsPerPixelX();
-    const double bottom = canvas_.heightTwips() + platform::gui::twipsPerPixelY();
-    for (double x = 1; x <= right; x += step)
-        for (double y = 1; y <= bottom; y += step)
-            canvas_.pset(x, y, GridDotColor);
+    // One black point every GridSize pixels from the top-left pixel; a step
+    // below one pixel would never reach the edge: no grid then.
+    if (showGrid_ && gridSize_ >= 1)
+        canvas_.drawGrid(gridSize_);
 }
 
 bool MosaicModel::HasTiles() const {

@@ -32,6 +32,9 @@ public:
     virtual void CanvasPanelReset() = 0;
     // The page shows what has changed so far, before the model goes on.
     virtual void Repaint() = 0;
+    // Every element changed at once (a document read replaced the mosaic):
+    // show them all anew.
+    virtual void MosaicReplaced() = 0;
 
 protected:
     ~MosaicModelSink() = default;

@@ -4,7 +4,6 @@
 
 #include "mosaic/model/MosaicNumbers.h"
 #include "platform/RunTimeError.h"
-#include "platform/gui/Screen.h"
 
 #include <algorithm>
 #include <cctype>
@@ -45,6 +44,10 @@ void MosaicModel::reportRenderFailure(bool failed) {
 int16_t MosaicModel::freeTileElement() {
     if (!freeTiles_.empty())
         return *freeTiles_.begin();
+    return loadTileElement();
+}
+
+int16_t MosaicModel::loadTileElement() {
     if (tiles_.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
         throw RunTimeError(ErrorNumber::Overflow);
     const auto index = static_cast<int16_t>(tiles_.size());
@@ -80,6 +83,8 @@ int16_t MosaicModel::AddTile(const std::string& ID, const std::string& Values, b
 }
 
 int16_t MosaicModel::placeTile(const std::string& ID, const std::string& Values, bool Visible) {
+    // The ID may be a tile's own, which a new element moves.
+    const std::string id = ID;
     const int16_t index = freeTileElement();
     MosaicTile& tile = tiles_[static_cast<size_t>(index)];
     if (!Values.empty()) {
@@ -90,7 +95,7 @@ int16_t MosaicModel::placeTile(const std::string& ID, const std::string& Values,
     } else {
         tileCounter_ = mosaic::Advanced(tileCounter_, 1);
         frontCounter_ = mosaic::Advanced(frontCounter_, 1);
-        tile.setValues("ID", ID);
+        tile.setValues("ID", id);
         tile.setValues("UID", mosaic::SixDigits(tileCounter_));
         tile.setValues("Order", std::to_string(frontCounter_));
         tile.setValues("Top", "0");
@@ -177,8 +182,9 @@ bool MosaicModel::RenderTile(int16_t Index) {
         }
 
         tile.picture = platform::gui::Picture(*picture);
-        tile.place = QRect(QPoint(platform::gui::twipsToPixelsX(*left), platform::gui::twipsToPixelsY(*top)),
-                           TilePixelSize(tile.picture));
+        const platform::gui::TwipsPerPixel screen = twips();
+        tile.place = QRect(QPoint(screen.twipsToPixelsX(*left), screen.twipsToPixelsY(*top)),
+                           TilePixelSize(tile.picture, screen));
         tileChanged(Index);
         return true;
     } catch (const RunTimeError&) {
@@ -303,10 +309,10 @@ void MosaicModel::CloneTile() {
         tile.setValues("Order", std::to_string(frontCounter_));
         const int64_t top = mosaic::WholeNumber(tile.values().Values("Top")).value_or(0);
         const int64_t left = mosaic::WholeNumber(tile.values().Values("Left")).value_or(0);
-        tile.setValues("Top", std::to_string(mosaic::HeldTileTwips(top + platform::gui::pixelsToTwipsY(gridSize_),
-                                                                   platform::gui::twipsPerPixelY())));
-        tile.setValues("Left", std::to_string(mosaic::HeldTileTwips(left + platform::gui::pixelsToTwipsX(gridSize_),
-                                                                    platform::gui::twipsPerPixelX())));
+        const platform::gui::TwipsPerPixel screen = twips();
+        tile.setValues("Top", std::to_string(mosaic::HeldTileTwips(top + screen.pixelsToTwipsY(gridSize_), screen.y)));
+        tile.setValues("Left",
+                       std::to_string(mosaic::HeldTileTwips(left + screen.pixelsToTwipsX(gridSize_), screen.x)));
     });
     DeselectTiles();
     reportRenderFailure(!rendered);

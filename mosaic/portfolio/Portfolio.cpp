@@ -170,7 +170,7 @@ void Portfolio::SetBackColor(int32_t color) {
 modMain::SaveAnswer Portfolio::PromptToSave() {
     if (!model_.dirty())
         return modMain::SaveAnswer::DontSave;
-    return modMain::AskToSave("Save the changes to this portfolio?", "Unsaved portfolio");
+    return modMain::AskToSaveChanges("portfolio");
 }
 
 void Portfolio::SetPortfolioName(const std::string& path) {

@@ -26,7 +26,7 @@ class ZbscrollPanel;
 namespace modMain {
 class MainWindowServices;
 class JobSteps;
-}
+} // namespace modMain
 
 // The Portfolio page (page 3 of the main window): shows the portfolio model
 // (mosaic/portfolio/model), grid designs and art works collected as named
@@ -214,12 +214,14 @@ private:
     void itemMouseMove(int16_t slot, int16_t Button, int16_t Shift, float X, float Y);
     void itemMouseUp(int16_t slot, int16_t Button, int16_t Shift, float X, float Y);
     void itemEditCaptionEnd(int16_t slot, bool& Cancel);
+    void itemClick(int16_t slot);
     void itemLostFocus(int16_t slot);
     void runPopupCommand(PortfolioPopupCommand command);
 
     // OpenPortfolio's work while the window is busy: the document's items
-    // read (a job off the GUI thread), then, when they fit, put on the page.
-    enum class Loading { Loaded, TooLarge, Cancelled };
+    // read (a job off the GUI thread), then, when they fit and at least one
+    // of them can be shown, put on the page.
+    enum class Loading { Loaded, Refused, Cancelled };
     Loading loadDocument(clsMemMan& store, bool Merge, bool& failed);
     void reportFailure(int16_t Code, const std::string& reason = {});
 

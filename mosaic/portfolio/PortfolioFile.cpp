@@ -8,8 +8,8 @@
 #include "core/services/PatternPicture.h"
 #include "core/ui/JobRunner.h"
 #include "core/ui/modMainMessages.h"
-#include "imaging/picturebox/ZbpictureBox.h"
 #include "imaging/clsZbimageMark.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "mosaic/model/DocumentDate.h"
 
@@ -60,16 +60,14 @@ bool Portfolio::OpenPortfolio(clsMemMan& store, bool Merge) {
     services_.status.SetStatusText("Loading portfolio...");
     bool failed = false;
     const Loading loading = loadDocument(store, Merge, failed);
-    if (loading == Loading::Cancelled) {
+    if (loading != Loading::Loaded) {
         // The page, and the status line, as they were.
         services_.status.SetStatusText(statusBefore);
+        if (loading == Loading::Refused)
+            reportFailure(NotAValidPortfolio);
         return false;
     }
     services_.status.SetStatusText("");
-    if (loading == Loading::TooLarge) {
-        reportFailure(NotAValidPortfolio);
-        return false;
-    }
     if (failed)
         reportFailure(UnableToUsePicture);
     return true;
@@ -100,8 +98,9 @@ Portfolio::Loading Portfolio::loadDocument(clsMemMan& store, bool Merge, bool& f
     if (!job)
         return Loading::Cancelled;
     std::optional<portfolio::DocumentItems>& read = *job;
-    if (!read)
-        return Loading::TooLarge;
+    // More than the page holds, or items of which not one can be shown.
+    if (!read || (read->items.empty() && read->skipped))
+        return Loading::Refused;
     failed = read->skipped;
     scrollPanel_->Reset();
     if (!Merge)

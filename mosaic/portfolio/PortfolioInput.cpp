@@ -56,6 +56,7 @@ ZbpictureBox* Portfolio::connectItem(ZbpictureBox* box) {
             [forSlot, this](int16_t) { forSlot([&](int16_t slot) { DeleteItem(slot); }); });
     connect(box, &ZbpictureBox::EditCaptionEnd, this,
             [forSlot, this](bool& Cancel) { forSlot([&](int16_t slot) { itemEditCaptionEnd(slot, Cancel); }); });
+    connect(box, &ZbpictureBox::Click, this, [forSlot, this] { forSlot([&](int16_t slot) { itemClick(slot); }); });
     // Connected after the box's own handling of the focus, which drops its
     // clicked mark, so that the page's answer comes after it. The connection
     // goes with the box; the page may go first.
@@ -125,6 +126,16 @@ void Portfolio::itemEditCaptionEnd(int16_t slot, bool& Cancel) {
                                false);
         Cancel = true;
         break;
+    }
+}
+
+void Portfolio::itemClick(int16_t slot) {
+    // A click on the caption, which begins an edit, and the Enter that ends
+    // one (the box then drops its own highlight) both come as a click: the
+    // item whose caption is edited is the selected one.
+    if (showsItem(slot)) {
+        model_.select(slot);
+        showSelection();
     }
 }
 

@@ -70,7 +70,8 @@ void Portfolio::PrintPortfolio() {
     if (Items() == 0)
         return;
     modMain::ProgramPrinter& printer = services_.printer.dlgPrinter();
-    if (printer.ShowPrinter("Print Portfolio", this)) {
+    // A print to a file replaces no file unasked.
+    if (printer.ShowPrinter("Print Portfolio", this) && printer.ChooseOutput(this)) {
         const modMain::BusyGuard busy(services_.busy);
         const modMain::PrinterFacts facts = printer.Facts();
         std::vector<int16_t> printed;

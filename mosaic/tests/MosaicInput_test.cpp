@@ -23,14 +23,6 @@ namespace {
 
 constexpr QPoint Grip(4, 4);
 
-// A drag of the tile by the offset in pixels, the button held throughout,
-// then the release.
-void drag(QWidget& tile, QPoint by, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
-    QTest::mousePress(&tile, button, keys, Grip);
-    QTest::mouseEvent(QTest::MouseMove, &tile, Qt::NoButton, keys, Grip + by);
-    QTest::mouseRelease(&tile, button, keys, Grip);
-}
-
 QWidget& pictureArea(ZbpictureBox& box) { return *box.findChild<QWidget*>("picMain"); }
 
 class MosaicInputTest : public MosaicPageTest {
@@ -48,6 +40,14 @@ protected:
         return *found;
     }
     QPoint placeOf(int16_t index) { return model().TileSlots().at(static_cast<size_t>(index)).place.topLeft(); }
+    // A drag of the tile by the offset in pixels, the button held
+    // throughout, then the release over the tile where it is then.
+    void drag(int16_t tile, QPoint by, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
+        const QPoint pressed = onTile(tile, Grip);
+        QTest::mousePress(&canvas(), button, keys, pressed);
+        QTest::mouseEvent(QTest::MouseMove, &canvas(), Qt::NoButton, keys, pressed + by);
+        QTest::mouseRelease(&canvas(), button, keys, onTile(tile, Grip));
+    }
 };
 
 // ---- Dragging
@@ -57,10 +57,10 @@ TEST_F(MosaicInputTest, ALeftButtonDragMovesTheTileAndStoresItsPlace) {
     const int16_t tile = addTile(id, "Top=150;Left=300");
     model().setDirty(false);
 
-    drag(tileWidget(tile), {33, 20});
+    drag(tile, {33, 20});
 
     EXPECT_EQ(placeOf(tile), QPoint(20 + 33, 10 + 20));
-    EXPECT_EQ(tileWidget(tile).pos(), QPoint(53, 30));
+    EXPECT_EQ(canvas().ShownPlace(tile).topLeft(), QPoint(53, 30));
     EXPECT_EQ(value(tile, "Left"), "795");
     EXPECT_EQ(value(tile, "Top"), "450");
     EXPECT_TRUE(page->Dirty());
@@ -85,7 +85,7 @@ TEST_F(MosaicInputTest, TheRightButtonOrAModifierDoesNotDrag) {
     for (const auto& c : cases) {
         popups.clear();
         model().setDirty(false);
-        drag(tileWidget(tile), {33, 20}, c.button, c.keys);
+        drag(tile, {33, 20}, c.button, c.keys);
         EXPECT_EQ(placeOf(tile), QPoint(0, 0));
         EXPECT_EQ(value(tile, "Left"), "0");
         EXPECT_EQ(value(tile, "Top"), "0");
@@ -100,7 +100,7 @@ TEST_F(MosaicInputTest, AReleaseWithTheGridShownSnapsTheTile) {
     const std::string id = addParent(Qt::red);
     const int16_t tile = addTile(id);
 
-    drag(tileWidget(tile), {33, 20}); // to 495, 300 twips: the grid step is 240
+    drag(tile, {33, 20}); // to 495, 300 twips: the grid step is 240
 
     EXPECT_EQ(placeOf(tile), QPoint(32, 16));
     EXPECT_EQ(value(tile, "Left"), "480");
@@ -114,12 +114,12 @@ TEST_F(MosaicInputTest, APressChangesTheMosaicOnlyWhenItBringsATileForward) {
     model().setDirty(false);
 
     // A press and release without a move: the tile on top stays as it is.
-    QTest::mouseClick(&tileWidget(top), Qt::LeftButton, {}, Grip);
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, onTile(top, Grip));
     EXPECT_FALSE(page->Dirty());
     EXPECT_EQ(value(top, "Order"), "50000003");
     EXPECT_EQ(value(top, "Left"), "1200");
 
-    QTest::mouseClick(&tileWidget(under), Qt::LeftButton, {}, Grip);
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, onTile(under, Grip));
     EXPECT_TRUE(page->Dirty());
     EXPECT_EQ(value(under, "Order"), "50000004");
     EXPECT_EQ(model().TileStack().back(), under);
@@ -135,7 +135,7 @@ TEST_F(MosaicInputTest, APressSelectsTheTileAndItsParentAndHidesTheOverlays) {
     model().setTileSelected(0, true);
     ASSERT_TRUE(model().HighlightSlots()[0].visible);
 
-    QTest::mousePress(&tileWidget(tile), Qt::LeftButton, {}, Grip);
+    QTest::mousePress(&canvas(), Qt::LeftButton, {}, onTile(tile, Grip));
 
     EXPECT_EQ(page->CurrentTile(), tile);
     EXPECT_FALSE(model().TileSlots()[0].selected);
@@ -143,7 +143,7 @@ TEST_F(MosaicInputTest, APressSelectsTheTileAndItsParentAndHidesTheOverlays) {
     EXPECT_FALSE(model().ParentSlots()[0].selected);
     EXPECT_FALSE(model().HighlightSlots()[0].visible);
     EXPECT_TRUE(control<Zbslider>("sldSize")->isEnabled());
-    QTest::mouseRelease(&tileWidget(tile), Qt::LeftButton, {}, Grip);
+    QTest::mouseRelease(&canvas(), Qt::LeftButton, {}, onTile(tile, Grip));
 }
 
 // ---- Keys
@@ -151,8 +151,9 @@ TEST_F(MosaicInputTest, APressSelectsTheTileAndItsParentAndHidesTheOverlays) {
 TEST_F(MosaicInputTest, KeysMoveTheTileStoreItsPlaceAndATurnKeepsIt) {
     const std::string id = addParent(Qt::red, 64, 32);
     const int16_t tile = addTile(id, "Left=300;Top=300");
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, onTile(tile, Grip)); // the keys go to it
     model().setDirty(false);
-    Tile& widget = tileWidget(tile);
+    QWidget& widget = canvas();
 
     QTest::keyClick(&widget, Qt::Key_Right);
     QTest::keyClick(&widget, Qt::Key_Down, Qt::ShiftModifier);
@@ -190,13 +191,14 @@ TEST_F(MosaicInputTest, KeysMoveTheTileStoreItsPlaceAndATurnKeepsIt) {
 TEST_F(MosaicInputTest, ATileOrParentThatLosesTheFocusStaysCurrent) {
     const std::string id = addParent(Qt::red);
     const int16_t tile = addTile(id);
-    QTest::mouseClick(&tileWidget(tile), Qt::LeftButton, {}, Grip);
-    ASSERT_TRUE(tileWidget(tile).hasFocus());
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, onTile(tile, Grip));
+    ASSERT_TRUE(canvas().hasFocus());
+    ASSERT_EQ(canvas().FocusTile(), tile);
 
     control<Zbslider>("sldSize")->findChild<QLineEdit*>("Text1")->setFocus();
 
     EXPECT_EQ(page->CurrentTile(), tile);
-    EXPECT_TRUE(tileWidget(tile).findChild<QWidget*>("shpTop")->isVisibleTo(&tileWidget(tile)));
+    EXPECT_TRUE(canvas().FrameShown(tile));
 
     ZbpictureBox& parent = parentBox(0);
     QTest::mouseClick(&pictureArea(parent), Qt::LeftButton, {}, Grip);
@@ -209,8 +211,8 @@ TEST_F(MosaicInputTest, ATileOrParentThatLosesTheFocusStaysCurrent) {
 TEST_F(MosaicInputTest, DeletingTheFocusedTileOrParentLeavesNothingCurrent) {
     const std::string id = addParent(Qt::red);
     const int16_t tile = addTile(id);
-    QTest::mouseClick(&tileWidget(tile), Qt::LeftButton, {}, Grip);
-    QTest::keyClick(&tileWidget(tile), Qt::Key_Delete);
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, onTile(tile, Grip));
+    QTest::keyClick(&canvas(), Qt::Key_Delete);
     EXPECT_EQ(page->CurrentTile(), -1);
 
     QTest::mouseClick(&pictureArea(parentBox(0)), Qt::LeftButton, {}, Grip);
@@ -267,12 +269,12 @@ TEST_F(MosaicInputTest, TheTileAndCanvasMenusShowOnARightClickWithEveryItemEnabl
     const std::string id = addParent(Qt::red);
     const int16_t tile = addTile(id, "Top=150;Left=300"); // away from the canvas's corner
 
-    QTest::mouseClick(&tileWidget(tile), Qt::RightButton, {}, Grip);
+    QTest::mouseClick(&canvas(), Qt::RightButton, {}, onTile(tile, Grip));
     QTest::mouseClick(control<MosaicCanvas>("picMain"), Qt::RightButton, {}, QPoint(300, 300));
     QTest::mouseClick(control<MosaicCanvas>("picMain"), Qt::RightButton, Qt::ControlModifier, QPoint(300, 300));
     EXPECT_THAT(popups, ElementsAre("mnuPopupChildren", "mnuPopupPicture"));
     // Each shows where the pointer was released.
-    EXPECT_THAT(popupPlaces, ElementsAre(tileWidget(tile).mapToGlobal(Grip),
+    EXPECT_THAT(popupPlaces, ElementsAre(canvas().mapToGlobal(onTile(tile, Grip)),
                                          control<MosaicCanvas>("picMain")->mapToGlobal(QPoint(300, 300))));
     for (QMenu* menu : {control<QMenu>("mnuPopupChildren"), control<QMenu>("mnuPopupPicture")})
         for (QAction* item : menu->findChildren<QAction*>())
@@ -293,13 +295,15 @@ TEST_F(MosaicInputTest, MenuItemsActOnTheCurrentParentOrTileAndSendToRaisesTheEv
     action(*control<QMenu>("mnuPopParent"), "mnuPPshow").trigger();
     EXPECT_EQ(model().HighlightSlots().size(), 2u);
 
-    QTest::mouseClick(&tileWidget(0), Qt::RightButton, {}, Grip);
+    // Both lie at the canvas's corner: the click reaches the one on top.
+    const int16_t clicked = model().TileStack().back();
+    QTest::mouseClick(&canvas(), Qt::RightButton, {}, onTile(clicked, Grip));
     action(*control<QMenu>("mnuPopupChildren"), "mnuChRotateClockwise").trigger();
     action(*control<QMenu>("mnuPopupChildren"), "mnuChHorizontal").trigger();
-    EXPECT_EQ(value(0, "Rotate"), "90");
-    EXPECT_EQ(value(0, "Flop"), "True");
+    EXPECT_EQ(value(clicked, "Rotate"), "90");
+    EXPECT_EQ(value(clicked, "Flop"), "True");
     action(*control<QMenu>("mnuPopupChildren"), "mnuChBack").trigger();
-    EXPECT_EQ(model().TileStack().front(), 0);
+    EXPECT_EQ(model().TileStack().front(), clicked);
     action(*control<QMenu>("mnuPopupChildren"), "mnuChDelete").trigger();
     EXPECT_EQ(page->Children(), 1);
 
@@ -329,7 +333,7 @@ TEST_F(MosaicInputTest, APressShowsTheTilesSizeWithoutRenderingIt) {
         model().setTileValue(tile, "Size", c.size);
         server->reset();
 
-        QTest::mouseClick(&tileWidget(tile), Qt::LeftButton, {}, Grip);
+        QTest::mouseClick(&canvas(), Qt::LeftButton, {}, onTile(tile, Grip));
         advanceClock(1000);
         tickSizer();
 
@@ -345,7 +349,7 @@ TEST_F(MosaicInputTest, APressShowsTheTilesSizeWithoutRenderingIt) {
 TEST_F(MosaicInputTest, ABurstOfSliderChangesRendersTheTileOnceAfterItRests) {
     const std::string id = addParent(Qt::red);
     const int16_t tile = addTile(id);
-    QTest::mouseClick(&tileWidget(tile), Qt::LeftButton, {}, Grip);
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, onTile(tile, Grip));
     model().setDirty(false);
     server->reset();
 
@@ -365,7 +369,7 @@ TEST_F(MosaicInputTest, ABurstOfSliderChangesRendersTheTileOnceAfterItRests) {
     EXPECT_FALSE(control<QTimer>("timSizer")->isActive());
     EXPECT_EQ(server->callsTo("imh08"), 1);
     EXPECT_EQ(value(tile, "Size"), "150");
-    EXPECT_EQ(tileWidget(tile).width(), 192);
+    EXPECT_EQ(canvas().ShownPlace(tile).width(), 192);
     EXPECT_TRUE(page->Dirty());
     EXPECT_EQ(control<QTimer>("timSizer")->interval(), 10);
 }
@@ -401,7 +405,7 @@ TEST_F(MosaicInputTest, ShowChildrenDisablesTheSlider) {
     addTile(id);
     page->ShowChildren(id);
     EXPECT_FALSE(control<Zbslider>("sldSize")->isEnabled());
-    QTest::mouseClick(&tileWidget(0), Qt::LeftButton, {}, Grip);
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, onTile(0, Grip));
     EXPECT_TRUE(control<Zbslider>("sldSize")->isEnabled());
 }
 

@@ -59,7 +59,11 @@ int16_t MosaicPageTest::addTile(const std::string& id, const std::string& change
     return index;
 }
 
-Tile& MosaicPageTest::tileWidget(int16_t index) { return testsupport::control<Tile>(*page, "Tile1", index); }
+QPoint MosaicPageTest::onTile(int16_t index, QPoint within) const {
+    const QRect place = canvas().ShownPlace(index);
+    EXPECT_FALSE(place.isEmpty()) << "tile " << index << " is not shown";
+    return place.topLeft() + within;
+}
 
 ZbpictureBox& MosaicPageTest::parentBox(int16_t slot) {
     return testsupport::control<ZbpictureBox>(*page, "picTile", slot);

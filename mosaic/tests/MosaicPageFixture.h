@@ -2,7 +2,7 @@
 
 #include "core/ui/tests/FakeMainWindow.h"
 #include "mosaic/Mosaic.h"
-#include "mosaic/Tile.h"
+#include "mosaic/MosaicCanvas.h"
 #include "testsupport/RecordingImageServer.h"
 
 class ZbpictureBox;
@@ -39,8 +39,12 @@ protected:
     // A tile of the parent with its values then changed as given
     // ("Size=50;Top=300") and rendered again; its element.
     int16_t addTile(const std::string& id, const std::string& changes = {});
-    // The page's widgets of the tile element and of the parent slot.
-    Tile& tileWidget(int16_t index);
+    // The canvas that shows the tiles and takes their input, and the point
+    // of it at `within` the tile element's top-left corner where it shows
+    // now: tests reach a tile with real mouse events there.
+    MosaicCanvas& canvas() const { return *control<MosaicCanvas>("picMain"); }
+    QPoint onTile(int16_t index, QPoint within = {4, 4}) const;
+    // The page's widget of the parent slot.
     ZbpictureBox& parentBox(int16_t slot);
     std::string value(int16_t index, const std::string& name);
     void advanceClock(int milliseconds) { now.tenThousandths += int64_t(milliseconds) * 10000; }

@@ -12,9 +12,14 @@
 #include "widgets/ShapeControl.h"
 #include "widgets/Zbslider.h"
 
+#include "core/model/clsMemMan.h"
+
 #include <QDir>
 #include <QGroupBox>
+#include <filesystem>
 #include <gmock/gmock.h>
+#include <optional>
+#include <tuple>
 
 using modMain::SaveAnswer;
 using mosaictest::MosaicPageTest;
@@ -190,7 +195,7 @@ TEST_F(MosaicPageTest, BackColourReachesThePanelsFrameSliderAndParentsButNotTheC
 
     EXPECT_EQ(control<ShapeControl>("shpBack")->FillColor(), canvasFill);
     EXPECT_EQ(shownColour(*control<MosaicCanvas>("picMain"), {2, 2}), canvasShown);
-    EXPECT_EQ(shownColour(tileWidget(0), {2, 2}), QColor(Qt::red).rgb());
+    EXPECT_EQ(shownColour(canvas(), onTile(0, {2, 2})), QColor(Qt::red).rgb());
 }
 
 TEST_F(MosaicPageTest, TheQuestionIsAskedOnlyWhenThereAreUnsavedChanges) {
@@ -214,7 +219,7 @@ TEST_F(MosaicPageTest, TheQuestionIsAskedOnlyWhenThereAreUnsavedChanges) {
         ModalDialogDriver driver(c.press);
         EXPECT_EQ(page->PromptToSave(), c.answer);
         ASSERT_EQ(driver.seen.size(), 1u);
-        EXPECT_EQ(driver.seen[0].title, "Unsaved mosaic");
+        EXPECT_EQ(driver.seen[0].title, "Unsaved changes");
         EXPECT_EQ(driver.seen[0].message, "Save the changes to this mosaic?");
         EXPECT_TRUE(driver.seen[0].noVisible);
         EXPECT_TRUE(page->Dirty());
@@ -274,4 +279,132 @@ TEST(MosaicPageFactory, MakesThePageOnTheWindowsRoles) {
         EXPECT_TRUE(page->Terminate());
     }
     platform::gui::setTwipsPerPixel(0);
+}
+
+namespace {
+
+// What the page shows of its mosaic, to tell whether anything changed.
+struct PageState {
+    std::string name;
+    bool dirty;
+    std::string status;
+    std::vector<std::string> parents;
+    std::vector<std::tuple<std::string, QRect, bool, bool>> tiles; // values, place, visible, selected
+    std::vector<int16_t> stacking;
+    int16_t currentParent;
+    int16_t currentTile;
+    QSize canvas;
+    bool operator==(const PageState&) const = default;
+};
+
+PageState stateOf(Mosaic& page, const FakeMainWindow& window) {
+    PageState state{page.MosaicName(), page.Dirty(), window.StatusText(), {}, {}, page.Model().TileStack(),
+                    page.CurrentParent(), page.CurrentTile(),
+                    QSize(page.Model().Canvas().widthPixels(), page.Model().Canvas().heightPixels())};
+    for (const MosaicParent& parent : page.Model().ParentSlots())
+        state.parents.push_back(parent.values.AllValues());
+    for (const MosaicTile& tile : page.Model().TileSlots())
+        state.tiles.emplace_back(tile.values().AllValues(), tile.place, tile.visible, tile.selected);
+    return state;
+}
+
+// Rewrites one entry of a saved document through the keyed store.
+void editEntry(const std::string& file, const std::string& name, const std::function<void(std::vector<core::Variant>&)>& edit) {
+    clsMemMan store;
+    ASSERT_TRUE(store.Restore(file));
+    std::vector<core::Variant> entry(static_cast<size_t>(store.Columns()));
+    ASSERT_TRUE(store.GetVariable(name, entry)) << name;
+    edit(entry);
+    store.SetVariable(name, entry);
+    ASSERT_TRUE(store.Cache(file));
+}
+
+// Edits a value of the entry's tile values (nothing: removes it).
+std::function<void(std::vector<core::Variant>&)> tileValue(const std::string& value, std::optional<std::string> to) {
+    return [value, to](std::vector<core::Variant>& entry) {
+        MosaicValues values;
+        values.setAllValues(entry[1].toString());
+        MosaicValues edited;
+        for (const char* name : {"Flip", "Flop", "ID", "Left", "Order", "Rotate", "Size", "Top", "UID"})
+            if (name != value)
+                edited.setValues(name, values.Values(name));
+        if (to)
+            edited.setValues(value, *to);
+        entry[1] = core::Variant(edited.AllValues());
+    };
+}
+
+} // namespace
+
+TEST_F(MosaicPageTest, ARefusedMosaicChangesNothingOnThePageAndAsksNothingAfterwards) {
+    shown();
+    const std::string first = addParent(Qt::red, 64, 32);
+    const std::string second = addParent(Qt::blue, 40, 40);
+    addTile(first, "Top=150;Left=300;Rotate=90");
+    addTile(second, "Size=50;Flip=True");
+    addTile(first, "Top=600");
+    const std::string source = QDir::tempPath().toStdString() + "/source.vjMos";
+    const std::string kept = QDir::tempPath().toStdString() + "/kept.vjMos";
+    ASSERT_TRUE(page->SaveMosaic(source));
+    ASSERT_TRUE(page->SaveMosaic(kept));
+    model().setTileSelected(1, true);
+    model().setParentSelected(1, true);
+
+    using Edit = std::function<void(const std::string& file)>;
+    const auto entry = [](const std::string& name, std::function<void(std::vector<core::Variant>&)> edit) -> Edit {
+        return [name, edit](const std::string& file) { editEntry(file, name, edit); };
+    };
+    const auto value = [](int index, std::string value) {
+        return [index, value](std::vector<core::Variant>& e) { e[static_cast<size_t>(index)] = core::Variant(value); };
+    };
+    const struct {
+        const char* name;
+        Edit edit;
+    } cases[] = {
+        {"a tile value that is no 32-bit number", entry("c50000001", tileValue("Top", "high"))},
+        {"a tile at Left=1000000000000", entry("c50000002", tileValue("Left", "1000000000000"))},
+        {"a tile without Rotate", entry("c50000003", tileValue("Rotate", std::nullopt))},
+        {"a turn that is no number", entry("c50000003", tileValue("Rotate", "right"))},
+        {"a mirroring that is no truth value", entry("c50000001", tileValue("Flop", "often"))},
+        {"an order that is no number", entry("c50000001", tileValue("Order", "first"))},
+        {"a tile of a missing parent", entry("c50000002", tileValue("ID", "000007"))},
+        {"a kind that is no number", entry("c50000002", value(0, "tile"))},
+        {"a parent picture that does not decode", entry("000001", value(1, "garbage"))},
+        {"an empty parent picture", entry("000001", value(1, ""))},
+        {"a parent ID that is no number", entry("000001", value(2, "AsArtWork=False;ID=abc"))},
+        {"a parent ID in use", entry("000001", value(2, "AsArtWork=False;ID=000000"))},
+        // Found at the last of as many tiles as the page holds.
+        {"32,767 tiles, the last of a missing parent",
+         [](const std::string& file) {
+             clsMemMan store;
+             ASSERT_TRUE(store.Restore(file));
+             for (int tile = 3; tile < 32767; ++tile) {
+                 const std::string order = std::to_string(60000000 + tile);
+                 const std::string parent = tile == 32766 ? "000009" : "000000";
+                 store.SetVariable("c" + order, {core::Variant(int16_t(1)),
+                                                 core::Variant("Flip=False;Flop=False;ID=" + parent + ";Left=0;Order=" +
+                                                               order + ";Rotate=0;Size=10;Top=0;UID=000001"),
+                                                 core::Variant("000000"), core::Variant("000001"),
+                                                 core::Variant(int16_t(0)), core::Variant(int16_t(0))});
+             }
+             ASSERT_TRUE(store.Cache(file));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string refused = QDir::tempPath().toStdString() + "/refused.vjMos";
+        std::filesystem::copy_file(source, refused, std::filesystem::copy_options::overwrite_existing);
+        c.edit(refused);
+        const PageState before = stateOf(*page, window);
+        errors.clear();
+
+        EXPECT_FALSE(page->OpenMosaic(refused));
+
+        EXPECT_EQ(errors, std::vector<int16_t>{200});
+        EXPECT_TRUE(stateOf(*page, window) == before);
+        EXPECT_EQ(page->MosaicName(), kept);
+        ModalDialogDriver driver(ModalDialogDriver::pressCancel);
+        EXPECT_EQ(page->PromptToSave(), SaveAnswer::DontSave);
+        EXPECT_TRUE(driver.seen.empty());
+    }
 }

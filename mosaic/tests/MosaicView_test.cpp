@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -35,22 +36,22 @@ protected:
     // The view's widgets, reached by their object names.
     MosaicCanvas& canvasWidget() const { return testsupport::control<MosaicCanvas>(*page, "picMain"); }
     ZbpictureBox& box(int slot) const { return testsupport::control<ZbpictureBox>(*page, "picTile", slot); }
-    Tile& tileWidget(int index) const { return testsupport::control<Tile>(*page, "Tile1", index); }
-    Highlight& overlay(int member) const { return testsupport::control<Highlight>(*page, "Highlight1", member); }
+    // The colours the canvas shows along the top edge of the place.
+    std::set<QRgb> topEdgeOf(const QRect& place) const {
+        const QImage shown = canvasWidget().grab(place).toImage();
+        std::set<QRgb> colours;
+        for (int x = 0; x < shown.width(); ++x)
+            colours.insert(shown.pixel(x, 0));
+        return colours;
+    }
     // How many members of the control array the view holds.
     template <typename W>
     int members(const char* name) const {
         return static_cast<int>(page->findChildren<W*>(QString::fromLatin1(name)).size());
     }
 
-    // The tile elements on the canvas from the bottom up (overlays left out).
-    std::vector<int16_t> tileStacking() const {
-        std::vector<int16_t> order;
-        for (QObject* child : canvasWidget().children())
-            if (auto* tile = qobject_cast<Tile*>(child))
-                order.push_back(static_cast<int16_t>(*platform::gui::controlArrayIndex(*tile)));
-        return order;
-    }
+    // The tile elements on the canvas from the bottom up.
+    std::vector<int16_t> tileStacking() const { return canvasWidget().Stacking(); }
     int stackingPlace(const QWidget& widget) const {
         return static_cast<int>(widget.parentWidget()->children().indexOf(const_cast<QWidget*>(&widget)));
     }
@@ -98,16 +99,24 @@ TEST_F(MosaicViewTest, TilesFollowTheModelOnTheCanvas) {
     addTile(id, "Size=50");
     addTile(id, "Top=600;Left=600;Rotate=90");
 
-    ASSERT_EQ(members<Tile>("Tile1"), 3);
-    for (int16_t index = 0; index < 3; ++index) {
-        const Tile& widget = tileWidget(index);
-        EXPECT_EQ(widget.geometry(), tile(index).place);
-        EXPECT_TRUE(widget.isVisible());
-        EXPECT_EQ(widget.AllValues(), tile(index).values().AllValues());
-        EXPECT_EQ(widget.Picture().image().cacheKey(), tile(index).picture.image().cacheKey());
-        EXPECT_EQ(widget.parentWidget(), &canvasWidget());
-    }
+    for (int16_t index = 0; index < 3; ++index)
+        EXPECT_EQ(canvasWidget().ShownPlace(index), tile(index).place);
     EXPECT_EQ(tileStacking(), model->TileStack());
+    // Each shows its picture where no later one lies over it: a point shows
+    // (and a press there reaches) the topmost tile whose place holds it.
+    const QImage shown = canvasWidget().grab().toImage();
+    for (int y = 0; y < 200; y += 7)
+        for (int x = 0; x < 200; x += 7) {
+            int16_t topmost = -1;
+            for (const int16_t index : model->TileStack())
+                if (tile(index).visible && tile(index).place.contains(x, y))
+                    topmost = index;
+            ASSERT_EQ(canvasWidget().TileAt({x, y}), topmost) << x << "," << y;
+            EXPECT_EQ(shown.pixelColor(x, y), topmost == -1
+                                                  ? platform::gui::toQColor(platform::gui::SystemColorWindow)
+                                                  : QColor(Qt::red))
+                << x << "," << y;
+        }
 
     model->TileToBack(2);
     model->TileToFront(0);
@@ -115,14 +124,15 @@ TEST_F(MosaicViewTest, TilesFollowTheModelOnTheCanvas) {
     EXPECT_EQ(model->TileStack(), tileStacking());
 
     model->setTileSelected(1, true);
-    EXPECT_TRUE(tileWidget(1).Selected());
-    EXPECT_TRUE(tileWidget(1).findChild<QWidget*>("shpTop")->isVisibleTo(&tileWidget(1)));
+    EXPECT_TRUE(canvasWidget().FrameShown(1));
 
     model->DeleteTile(1);
-    EXPECT_FALSE(tileWidget(1).isVisible());
-    EXPECT_FALSE(tileWidget(1).Enabled());
-    EXPECT_FALSE(tileWidget(1).Selected());
-    EXPECT_EQ(tileWidget(1).AllValues(), "");
+    EXPECT_TRUE(canvasWidget().ShownPlace(1).isEmpty());
+    EXPECT_FALSE(canvasWidget().FrameShown(1));
+    EXPECT_FALSE(tile(1).enabled);
+    EXPECT_FALSE(tile(1).selected);
+    EXPECT_EQ(tile(1).values().AllValues(), "");
+    EXPECT_EQ(canvasWidget().TileAt({2, 2}), -1);
 }
 
 TEST_F(MosaicViewTest, OverlaysLieOverTheParentsTilesUntilHidden) {
@@ -135,21 +145,24 @@ TEST_F(MosaicViewTest, OverlaysLieOverTheParentsTilesUntilHidden) {
 
     model->ShowChildren(a);
 
-    ASSERT_EQ(members<Highlight>("Highlight1"), 3);
+    ASSERT_EQ(model->HighlightSlots().size(), 3u);
+    const std::set<QRgb> frame{platform::gui::toQColor(static_cast<int32_t>(0x8000000Du)).rgb(),
+                               platform::gui::toQColor(platform::gui::SystemColorWindow).rgb()};
     const int16_t tiles[] = {0, 2, 3};
     for (int member = 0; member < 3; ++member) {
-        const Highlight& shown = overlay(member);
-        const Tile& covered = tileWidget(tiles[member]);
-        EXPECT_TRUE(shown.isVisible());
-        EXPECT_EQ(shown.geometry(), covered.geometry());
-        EXPECT_GT(stackingPlace(shown), stackingPlace(covered));
+        const QRect covered = canvasWidget().ShownPlace(tiles[member]);
+        EXPECT_EQ(model->HighlightSlots()[static_cast<size_t>(member)].place, covered);
+        // Drawn over the tile, which shows inside it.
+        EXPECT_EQ(topEdgeOf(covered), frame);
+        EXPECT_EQ(canvasWidget().grab(covered).toImage().pixelColor(covered.width() / 2, covered.height() / 2),
+                  QColor(Qt::red));
         // A press there still reaches the tile.
-        EXPECT_EQ(canvasWidget().childAt(covered.geometry().center()), &covered);
+        EXPECT_EQ(canvasWidget().TileAt(covered.center()), tiles[member]);
     }
 
     model->HideHighlights();
-    ASSERT_EQ(members<Highlight>("Highlight1"), 1);
-    EXPECT_FALSE(overlay(0).isVisible());
+    ASSERT_EQ(model->HighlightSlots().size(), 1u);
+    EXPECT_EQ(topEdgeOf(canvasWidget().ShownPlace(0)), std::set<QRgb>{QColor(Qt::red).rgb()});
 }
 
 TEST_F(MosaicViewTest, TheCanvasShowsItsDrawingWithItsShadowBehindIt) {
@@ -192,8 +205,8 @@ TEST_F(MosaicViewTest, AReadDocumentShowsEveryParentAndTile) {
     EXPECT_EQ(members<ZbpictureBox>("picTile"), 2);
     EXPECT_EQ(box(1).Caption(), "2 children");
     int shown = 0;
-    for (const Tile* tile : page->findChildren<Tile*>("Tile1"))
-        shown += tile->isVisible() ? 1 : 0;
+    for (size_t index = 0; index < model->TileSlots().size(); ++index)
+        shown += canvasWidget().ShownPlace(static_cast<int16_t>(index)).isEmpty() ? 0 : 1;
     EXPECT_EQ(shown, 5);
     EXPECT_EQ(tileStacking(), model->TileStack());
 }

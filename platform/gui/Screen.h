@@ -7,6 +7,12 @@ namespace platform::gui {
 
 // The primary screen as the program sees it: its size in pixels and its
 // colour depth in bits per pixel (all 0 without a screen).
+//
+// Only the GUI thread reads the screen. Work that runs on another thread (a
+// job's worker) is handed the values it needs, read before it starts
+// (TwipsPerPixel); with the check on (debug builds, and tests through
+// checkScreenReadsOnGuiThread), a read from another thread while an
+// application exists ends the process, naming the read.
 struct ScreenMetrics {
     int widthPixels = 0;
     int heightPixels = 0;
@@ -39,5 +45,23 @@ int64_t pixelsToTwipsY(int64_t pixels);
 // range (or no number) end at its nearer bound (0 for no number).
 int twipsToPixelsX(double twips);
 int twipsToPixelsY(double twips);
+
+// Both factors as one value, read from the screen on the GUI thread and
+// handed to work that runs elsewhere; its conversions are those above.
+struct TwipsPerPixel {
+    int x = 15;
+    int y = 15;
+
+    int64_t pixelsToTwipsX(int64_t pixels) const { return pixels * x; }
+    int64_t pixelsToTwipsY(int64_t pixels) const { return pixels * y; }
+    int twipsToPixelsX(double twips) const;
+    int twipsToPixelsY(double twips) const;
+    bool operator==(const TwipsPerPixel&) const = default;
+};
+TwipsPerPixel screenTwipsPerPixel();
+
+// Turns on (or off) the check that only the GUI thread reads the screen; on
+// from the start in builds without NDEBUG.
+void checkScreenReadsOnGuiThread(bool on);
 
 } // namespace platform::gui

@@ -1,5 +1,7 @@
 #include "platform/gui/UrlOpener.h"
 
+#include "platform/gui/DesktopProgram.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -7,9 +9,21 @@ namespace platform::gui {
 
 bool DesktopUrlOpener::OpenUrl(const std::string& address) {
     // Strict parsing keeps an encoded address as it is ("+" and "%2B" stay
-    // apart) and refuses one that is not a valid address.
+    // apart) and refuses one that is not a valid address. A whole address
+    // begins with its scheme, so xdg-open never takes it for an option.
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
-    return url.isValid() && QDesktopServices::openUrl(url);
+    if (!url.isValid() || url.isRelative())
+        return false;
+    // QDesktopServices only starts xdg-open and takes that for success, so
+    // the program waits for it and reads its exit code itself.
+    const DesktopProgramRun run = runDesktopProgram("xdg-open", {address}, timeoutMs_, AtTimeOut::LeaveRunning);
+    switch (run.outcome) {
+    case DesktopProgramRun::Outcome::NotFound: return QDesktopServices::openUrl(url);
+    case DesktopProgramRun::Outcome::NotStarted: return false;
+    case DesktopProgramRun::Outcome::Exited: return run.exitCode == 0;
+    case DesktopProgramRun::Outcome::TimedOut: return true; // the browser has it and is showing it
+    }
+    return false;
 }
 
 } // namespace platform::gui

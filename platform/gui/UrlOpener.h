@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform::gui {
@@ -15,10 +16,21 @@ public:
     virtual bool OpenUrl(const std::string& address) = 0;
 };
 
-// The desktop's default browser (QDesktopServices).
+// The desktop's default browser, through "xdg-open <address>" found on PATH
+// and started directly (never through a shell), waited for until it ends:
+// xdg-open reports a failure only by its exit code, after seconds of
+// looking for a browser where there is none (exit code 3). A browser that
+// keeps xdg-open waiting while its window is open has the address: at the
+// time-out it counts as opened and runs on. Without xdg-open the address
+// goes to QDesktopServices. An address that is not a valid whole one
+// (with its scheme) opens nothing.
 class DesktopUrlOpener : public UrlOpener {
 public:
+    explicit DesktopUrlOpener(int64_t timeoutMs = 10000) : timeoutMs_(timeoutMs) {}
     bool OpenUrl(const std::string& address) override;
+
+private:
+    int64_t timeoutMs_;
 };
 
 } // namespace platform::gui

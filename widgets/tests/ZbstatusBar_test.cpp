@@ -89,6 +89,21 @@ TEST_F(StatusBarTest, EachSchemePaintsItsBoxShadowAndGradient) {
     EXPECT_TRUE(near(shownAt({600, 31}), colourOf("#D3C0C0"), 3));
 }
 
+TEST_F(StatusBarTest, ABusyWindowsStatusLineReadsAsWellAsAnIdleOnesAndTakesNoInput) {
+    bar->setStatusText("Loading mosaic (4851 of 8002)...");
+    for (int32_t scheme : {0, 1, 2}) {
+        SCOPED_TRACE(scheme);
+        bar->setColorScheme(scheme);
+        host.setEnabled(true);
+        const QImage idle = bar->grab().toImage();
+        // The busy window disables what it holds, the status line with it.
+        host.setEnabled(false);
+        EXPECT_FALSE(bar->isEnabled());
+        EXPECT_TRUE(bar->grab().toImage() == idle) << "the busy line looks different";
+    }
+    host.setEnabled(true);
+}
+
 TEST_F(StatusBarTest, WithoutARenderingTheBarsOwnBackColourShows) {
     ZbstatusBar* unserved = makeBar(&host, []() -> std::shared_ptr<core::ImageServerConnection> {
         throw RunTimeError(ErrorNumber::CantCreateObject);

@@ -8,6 +8,7 @@
 #include "widgets/tests/BarTestSupport.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -281,6 +282,28 @@ TEST_F(ToolBarTest, APointerPassingStraightBetweenButtonsKeepsTheFirstHoverUntil
     EXPECT_TRUE(tb(3)->Hover());
     moveTo(centreOf(1));
     EXPECT_EQ(hovers, (std::vector<int>{1, 3, 1}));
+}
+
+TEST_F(ToolBarTest, AMenuThatOpensTakesTheMouseAndTheHoverLookWithIt) {
+    fill(4);
+    moveTo(centreOf(2));
+    ASSERT_TRUE(part("shpBack").isVisible());
+    QMenu menu;
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(bar->mapToGlobal(centreOf(2) + QPoint(0, 30)));
+    EXPECT_FALSE(part("shpBack").isVisible());
+    EXPECT_FALSE(part("shpShadow").isVisible());
+    EXPECT_FALSE(tb(2)->Hover());
+    menu.close();
+
+    // Back on the button, it lights up again; a tool tip is no popup.
+    moveTo({centreOf(2).x(), 40});
+    moveTo(centreOf(2));
+    EXPECT_EQ(hovers, (std::vector<int>{2, 2}));
+    QWidget tip(nullptr, Qt::ToolTip);
+    tip.show();
+    EXPECT_TRUE(part("shpBack").isVisible());
+    EXPECT_TRUE(tb(2)->Hover());
 }
 
 TEST_F(ToolBarTest, DisablingTheBarRemembersEachButtonsOwnState) {

@@ -61,6 +61,13 @@ std::optional<int16_t> inRange(const Variant& value, ValueRange range) {
     return number;
 }
 
+std::optional<int16_t> checkValue(const Variant& value) {
+    const std::optional<int16_t> read = inRange(value, CheckStateRange);
+    if (read == CheckValue::Grey)
+        return CheckValue::Ticked;
+    return read;
+}
+
 } // namespace
 
 PresentationValues PresentationRead::over(PresentationValues v) const {
@@ -133,9 +140,9 @@ std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store) {
     read.sourceImage = text(row[Source]);
     read.caption = text(row[Caption]);
     read.fontName = text(row[FontName]);
-    read.bold = inRange(row[Bold], CheckStateRange);
-    read.italic = inRange(row[Italic], CheckStateRange);
-    read.shadow = inRange(row[Shadow], CheckStateRange);
+    read.bold = checkValue(row[Bold]);
+    read.italic = checkValue(row[Italic]);
+    read.shadow = checkValue(row[Shadow]);
     read.captionColor = color(row[CaptionColor]);
     read.fontSize = inRange(row[FontSize], FontSizeRange);
     read.width = inRange(row[Width], BoxSizeRange);

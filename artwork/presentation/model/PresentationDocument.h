@@ -24,7 +24,14 @@ struct ValueRange {
     int16_t max;
     bool holds(int32_t value) const { return value >= min && value <= max; }
 };
-inline constexpr ValueRange CheckStateRange{0, 2}; // unchecked, checked, grey
+inline constexpr ValueRange CheckStateRange{0, 2};
+
+// How the file codes a check box.
+namespace CheckValue {
+inline constexpr int16_t Unticked = 0;
+inline constexpr int16_t Ticked = 1;
+inline constexpr int16_t Grey = 2;
+} // namespace CheckValue
 inline constexpr ValueRange FontSizeRange{6, 144};
 inline constexpr ValueRange BoxSizeRange{64, 800};
 inline constexpr ValueRange BorderSizeRange{0, 50};
@@ -38,7 +45,7 @@ struct PresentationValues {
     std::string sourceImage; // value 0: "" when the page has no source
     std::string caption;     // 1
     std::string fontName;    // 3
-    int16_t bold = 0;        // 4, a check state
+    int16_t bold = 0;        // 4, a CheckValue
     int16_t italic = 0;      // 5
     int16_t shadow = 0;      // 6
     int32_t captionColor = 0;
@@ -56,7 +63,9 @@ struct PresentationValues {
 };
 
 // What a read gives: each value that converts to its type and lies in its
-// control's range; nothing for one that does not, which the page skips.
+// control's range; nothing for one that does not, which the page skips. A
+// check box that the file says is grey reads as ticked: earlier versions of
+// this program wrote a ticked box as 2, and no box of the page is ever grey.
 struct PresentationRead {
     std::optional<std::string> sourceImage;
     std::optional<std::string> caption;

@@ -51,7 +51,7 @@ void changeEverything(Presentation& page) {
     control<QLineEdit>(page, "txtCaption").setText("Harbour at dusk");
     control<QComboBox>(page, "cmbFont").setCurrentText("DejaVu Sans");
     control<QCheckBox>(page, "chkBold").setCheckState(Qt::Checked);
-    control<QCheckBox>(page, "chkItalic").setCheckState(Qt::PartiallyChecked);
+    control<QCheckBox>(page, "chkItalic").setCheckState(Qt::Checked);
     control<QCheckBox>(page, "chkShadow").setCheckState(Qt::Checked);
     control<QComboBox>(page, "cmbShadowDirection").setCurrentIndex(6);
     control<PresentationColorButton>(page, "cmdCaptionColor").setColor(0x010203);
@@ -122,7 +122,7 @@ TEST_F(PresentationTest, TheControlsEditsAreTheModelsAndSavingChangesNoControl) 
     const artwork::PresentationValues& settings = page->Model().Settings();
     EXPECT_EQ(settings.caption, "Harbour at dusk");
     EXPECT_EQ(settings.fontName, "DejaVu Sans");
-    EXPECT_EQ(settings.italic, Qt::PartiallyChecked);
+    EXPECT_EQ(settings.italic, artwork::CheckValue::Ticked);
     EXPECT_EQ(settings.shadowDirection, 6);
     EXPECT_EQ(settings.frameColor, 0x070809);
     EXPECT_EQ(settings.height, 96);
@@ -133,6 +133,43 @@ TEST_F(PresentationTest, TheControlsEditsAreTheModelsAndSavingChangesNoControl) 
     ASSERT_TRUE(page->SavePresentation(folder.file("Harbour.vjPres")));
     EXPECT_EQ(shownOn(*page), before);
     EXPECT_EQ(page->Model().Settings().caption, "Harbour at dusk");
+}
+
+TEST_F(PresentationTest, CheckBoxesAreWrittenAndReadAsTheFileCodesThem) {
+    testsupport::TempDir folder;
+    const std::string saved = folder.file("saved.vjPres");
+    makePage();
+    page->Initialize();
+    control<QCheckBox>(*page, "chkBold").click();
+    control<QCheckBox>(*page, "chkShadow").click();
+    control<QCheckBox>(*page, "chkShadow").click();
+    ASSERT_TRUE(page->SavePresentation(saved));
+    clsMemMan store;
+    ASSERT_TRUE(store.Restore(saved));
+    std::vector<core::Variant> record(18);
+    ASSERT_TRUE(store.GetVariable("Presentation", record));
+    EXPECT_EQ(record[4], core::Variant(int16_t{1})) << "ticked";
+    EXPECT_EQ(record[5], core::Variant(int16_t{0}));
+    EXPECT_EQ(record[6], core::Variant(int16_t{0})) << "ticked and unticked again";
+
+    // 1 is ticked; 2, the file's grey, is how ticked boxes were once written.
+    artwork::PresentationValues values;
+    values.bold = 1;
+    values.italic = 2;
+    values.shadow = 0;
+    const std::string written = folder.file("written.vjPres");
+    ASSERT_TRUE(artwork::PresentationStore(values, core::Date{45000}).Cache(written));
+    makePage();
+    page->Initialize();
+    control<QCheckBox>(*page, "chkShadow").setCheckState(Qt::Checked);
+    ASSERT_TRUE(page->OpenPresentation(written));
+    for (const auto& [name, state] : {std::pair<const char*, Qt::CheckState>{"chkBold", Qt::Checked},
+                                      {"chkItalic", Qt::Checked},
+                                      {"chkShadow", Qt::Unchecked}}) {
+        EXPECT_EQ(control<QCheckBox>(*page, name).checkState(), state) << name;
+        EXPECT_FALSE(control<QCheckBox>(*page, name).isTristate()) << name << ": no grey box";
+    }
+    EXPECT_EQ(page->Model().Settings().italic, artwork::CheckValue::Ticked);
 }
 
 TEST_F(PresentationTest, FilesThatHoldNoPresentationAreRefusedAndChangeNothing) {
@@ -167,6 +204,89 @@ TEST_F(PresentationTest, FilesThatHoldNoPresentationAreRefusedAndChangeNothing) 
         EXPECT_TRUE(page->Dirty());
         EXPECT_TRUE(window.enabled);
     }
+}
+
+// Over a presentation opened from its file and not changed since, every
+// refused file leaves the page as it was, clean, so that nothing asks to
+// save it afterwards.
+TEST_F(PresentationTest, ARefusedFileLeavesAnOpenDocumentAsItWasAndNothingToSave) {
+    testsupport::TempDir folder;
+    const std::string open = folder.file("Harbour.vjPres");
+    makePage();
+    showChangedDocument(*page);
+    ASSERT_TRUE(page->SavePresentation(open));
+    const std::string good = testsupport::readFile(open);
+
+    const auto file = [&](const char* name, const std::string& bytes) {
+        testsupport::writeFile(folder.path() / name, bytes);
+        return folder.file(name);
+    };
+    const auto store = [&](const char* name, clsMemMan made) {
+        EXPECT_TRUE(made.Cache(folder.file(name)));
+        return folder.file(name);
+    };
+    const auto withPicture = [&](const char* name, const std::string& image) {
+        artwork::PresentationValues values;
+        values.sourceImage = image;
+        values.caption = "Not to be shown";
+        return store(name, artwork::PresentationStore(values, core::Date{45000}));
+    };
+    const auto withKind = [&](const char* name, const core::Variant& kind) {
+        clsMemMan made = artwork::PresentationStore({}, core::Date{45000});
+        std::vector<core::Variant> header(18);
+        made.GetVariable("$$Header$$", header);
+        header[0] = kind;
+        made.SetVariable("$$Header$$", header);
+        return store(name, made);
+    };
+    clsMemMan headerOnly = artwork::PresentationStore({}, core::Date{45000});
+    headerOnly.DeleteVariable("Presentation");
+    clsMemMan portfolio;
+    portfolio.Columns(5);
+    portfolio.SetVariable("$$Header$$", {"Portfolio", "1.0", core::Date{45000}, int16_t{0}, int16_t{0}});
+    portfolio.SetVariable("Rose", {testsupport::imageBytes("BMP", 8, 8, Qt::blue), "", "Rose", true, int16_t{0}});
+    const std::string bmp = testsupport::imageBytes("BMP", 12, 8, Qt::blue);
+
+    const struct {
+        const char* what;
+        std::string path;
+        bool serverRefusesFraming = false;
+    } cases[] = {
+        {"a missing file", folder.file("missing.vjPres")},
+        {"an empty file", file("empty.vjPres", "")},
+        {"bytes that are no store", file("noise.vjPres", "no store file at all")},
+        {"a store cut short", file("cut.vjPres", good.substr(0, good.size() / 2))},
+        {"a mosaic", withKind("mosaic.vjPres", "Mosaic")},
+        {"a kind in other letters", withKind("case.vjPres", "presentation")},
+        {"a kind that is no text", withKind("number.vjPres", int16_t{7})},
+        {"a portfolio", store("album.vjPres", portfolio)},
+        {"a header without its record", store("header.vjPres", headerOnly)},
+        {"image text that makes no picture", withPicture("garbage.vjPres", "not a picture at all")},
+        {"a picture cut short", withPicture("short.vjPres", bmp.substr(0, 40))},
+        {"a picture the server will not frame", withPicture("unframed.vjPres", bmp), true},
+    };
+    const Shown before = shownOn(*page);
+    const QImage shown = page->Workpicture().image();
+    for (const auto& c : cases) {
+        server->script.clear();
+        if (c.serverRefusesFraming)
+            server->script["imh03"] = "|_error_|The canvas cannot be made";
+        reported.clear();
+
+        EXPECT_FALSE(page->OpenPresentation(c.path)) << c.what;
+        ASSERT_EQ(reported.size(), 1u) << c.what;
+        EXPECT_EQ(reported[0].code, 300) << c.what;
+        EXPECT_EQ(shownOn(*page), before) << c.what;
+        EXPECT_EQ(page->Workpicture().image(), shown) << c.what;
+        EXPECT_EQ(page->PresentationName(), open) << c.what;
+        EXPECT_EQ(window.statusText, "Presentation: Harbour.vjPres") << c.what;
+        EXPECT_FALSE(page->Dirty()) << c.what;
+        EXPECT_TRUE(window.enabled) << c.what;
+        ModalDialogDriver driver(ModalDialogDriver::pressCancel);
+        EXPECT_EQ(page->PromptToSave(), modMain::SaveAnswer::DontSave) << c.what;
+        EXPECT_TRUE(driver.seen.empty()) << c.what;
+    }
+    EXPECT_EQ(testsupport::readFile(open), good) << "the open document's file is untouched";
 }
 
 TEST_F(PresentationTest, APresentationWithoutASourceRemovesTheSourceWhenOpened) {

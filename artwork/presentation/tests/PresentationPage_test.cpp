@@ -88,6 +88,18 @@ TEST_F(PresentationTest, InitializeProgramsTheBarsAndFillsTheListsOnce) {
     EXPECT_EQ(window.statusText, "Presentation: Sunset.vjPres");
 }
 
+TEST_F(PresentationTest, TheScreensFontsAreListedOnceEachByTheirNames) {
+    // Fonts that come from two foundries (C059 here) are one family to the
+    // user.
+    const std::vector<std::string> families = PresentationServices::ScreenFontFamilies();
+    ASSERT_FALSE(families.empty());
+    for (const std::string& family : families) {
+        EXPECT_EQ(family.find(" ["), std::string::npos) << family;
+        EXPECT_EQ(std::count(families.begin(), families.end(), family), 1) << family;
+    }
+    EXPECT_EQ(std::count(families.begin(), families.end(), "C059"), 1);
+}
+
 TEST_F(PresentationTest, ToolButtonsRaiseTheirEventsAndSeparatorsNothing) {
     makePage();
     QSignalSpy open(page.get(), &Presentation::Open), save(page.get(), &Presentation::Save),

@@ -300,6 +300,40 @@ TEST_F(ImageFetch, FtpFailsWithinTheWaitWhenTheServerFallsSilent) {
     }
 }
 
+// A peer that is no FTP server, or falls silent, is reported as what it
+// did, not as a server that refused the login.
+TEST_F(ImageFetch, FtpSaysWhetherTheServerDidNotAnswerOrWasNotUnderstood) {
+    const std::string noAnswer = kUnableToRetrieve + " ( The server did not answer)";
+    const std::string notUnderstood = kUnableToRetrieve + " ( The server's answer was not understood)";
+    const std::map<std::string, std::string> silent{{"USER", ""}, {"TYPE", ""}, {"SIZE", ""}, {"PASV", ""}};
+    struct Case {
+        const char* name;
+        ScriptedFtpServer::Script script;
+        std::string user, expected;
+    } cases[] = {
+        {"no greeting", {.greeting = "", .replies = silent}, "anonymous", noAnswer},
+        {"a flood for a greeting",
+         {.greeting = "220-" + std::string(FtpControl::MaxReplyBytes + 20000, 'x')},
+         "anonymous",
+         notUnderstood},
+        {"a greeting that is no reply", {.greeting = "SSH-2.0-OpenSSH_9.2\r\n"}, "anonymous", notUnderstood},
+        {"silent after the greeting", {.replies = silent}, "anonymous", noAnswer},
+        {"silent after the greeting, without a login", {.replies = silent}, "", noAnswer},
+        {"closed after the greeting", {.closeAt = "USER"}, "anonymous", noAnswer},
+        {"an answer to the name that is no reply", {.replies = {{"USER", "Who?\r\n"}}}, "anonymous", notUnderstood},
+        {"silent at the password", {.replies = {{"PASS", ""}}}, "anonymous", noAnswer},
+        {"silent at the request", {.replies = {{"RETR", ""}}}, "anonymous", noAnswer},
+        {"the name refused",
+         {.replies = {{"USER", "530 Not allowed\r\n"}}},
+         "anonymous",
+         kUnableToRetrieve + " ( The server refused the user name)"},
+    };
+    for (auto& c : cases) {
+        ScriptedFtpServer server(c.script);
+        EXPECT_EQ(fetchByFtp(server, "pic.png", c.user, "pw"), c.expected) << c.name;
+    }
+}
+
 TEST_F(ImageFetch, FtpFailsOnMoreThanAnnouncedOrAllowed) {
     struct Case {
         const char* name;

@@ -82,6 +82,7 @@ public:
         statusText = value;
         statusTexts.push_back(value);
     }
+    QWidget* StatusLine() const override { return statusLine; }
 
     // Tool bars.
     modMain::ToolBar& ToolTop() override { return toolTop; }
@@ -151,6 +152,7 @@ public:
     int32_t gridLineColor = 0xAAAAAA;
     std::string statusText;
     std::vector<std::string> statusTexts;
+    QWidget* statusLine = nullptr; // none: the line shows nowhere
     FakeToolBar toolTop;
     FakeToolBar toolLeft;
     FakeToolBar toolRight;

@@ -26,6 +26,11 @@ public:
 
     modMain::PrinterFacts Facts() const override { return facts; }
 
+    bool ChooseOutput(QWidget*) override {
+        ++outputsChosen;
+        return outputChosen;
+    }
+
     bool ShowPrinter(const std::string& title, QWidget*) override {
         setupTitles.push_back(title);
         return setup ? setup(facts) : false;
@@ -83,5 +88,8 @@ public:
     // Not empty: every job fails with this reason and prints nothing.
     std::string failure;
     int jobs = 0;
+    // ChooseOutput's answer, and how often it was asked.
+    bool outputChosen = true;
+    int outputsChosen = 0;
     std::vector<QImage> sheets;
 };

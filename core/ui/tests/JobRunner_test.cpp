@@ -1,10 +1,15 @@
 // Jobs on a worker thread: the window turning meanwhile, the step count,
 // Cancel and Escape, failures, input and re-entry while a job runs.
+#include "core/ui/JobCancelBox.h"
 #include "core/ui/JobRunner.h"
 #include "core/ui/modMainMessages.h"
 #include "core/ui/tests/FakeMainWindow.h"
+#include "core/ui/tests/JobTestSupport.h"
+#include "core/ui/tests/ModalDialogDriver.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +19,9 @@
 #include <stdexcept>
 #include <thread>
 
+using jobtest::cancelButton;
+using jobtest::Poll;
+using jobtest::waitFor;
 using modMain::Job;
 using modMain::JobEnd;
 using modMain::JobRunner;
@@ -24,36 +32,6 @@ using namespace std::chrono_literals;
 namespace {
 
 std::string stepOf3(int step) { return "Step " + std::to_string(step) + " of 3"; }
-
-// Waits on the worker until flag is set (or a generous time has passed, so
-// that a broken test ends).
-void waitFor(const std::atomic<bool>& flag) {
-    for (int i = 0; i < 1000 && !flag; ++i)
-        std::this_thread::sleep_for(5ms);
-}
-
-QPushButton* cancelButton() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* button = window->findChild<QPushButton*>("cmdCancelJob"); button && window->isVisible())
-            return button;
-    return nullptr;
-}
-
-// Runs action from the event loop every few milliseconds until it says it
-// is done.
-class Poll {
-public:
-    explicit Poll(std::function<bool()> action) {
-        QObject::connect(&timer_, &QTimer::timeout, [this, action = std::move(action)] {
-            if (action())
-                timer_.stop();
-        });
-        timer_.start(5);
-    }
-
-private:
-    QTimer timer_;
-};
 
 class JobRunnerTest : public testing::Test {
 protected:
@@ -208,4 +186,178 @@ TEST_F(JobRunnerTest, AWindowBusyAlreadyStaysBusyAfterTheJob) {
     EXPECT_EQ(runner.Run({[](JobSteps&) {}}), JobEnd::Done);
     EXPECT_TRUE(window.calls.empty());
     EXPECT_FALSE(window.enabled);
+}
+
+TEST_F(JobRunnerTest, AMessageThatOpensDuringAJobTakesTheUsersAnswerAndTheJobEndsNormally) {
+    struct Case {
+        const char* what;
+        std::function<void(frmDialog&)> answer;
+        bool answeredYes;
+    };
+    const Case cases[] = {
+        {"a click on OK", ModalDialogDriver::pressOK, true},
+        {"Escape, the message's own Cancel", [](frmDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalDialogDriver driver(c.answer);
+        // Should the message take no answer, it is closed behind the user's
+        // back after a while, so that the test fails instead of hanging.
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, [] {
+            if (QWidget* message = QApplication::activeModalWidget())
+                message->hide();
+        });
+        rescue.start(3000);
+        // Opened from a timer while the job runs, as the error guard's
+        // message for an error escaping a timer or a paint.
+        std::atomic<bool> answered = false;
+        std::optional<bool> answer;
+        QTimer::singleShot(0, [&] {
+            answer = modMain::MessageDialog("Go on?", "Question", false, false);
+            answered = true;
+        });
+
+        EXPECT_EQ(runner.Run({[&](JobSteps& steps) {
+            waitFor(answered);
+            steps.Next();
+        }}),
+                  JobEnd::Done);
+        EXPECT_EQ(answer, c.answeredYes);
+        EXPECT_EQ(driver.seen.size(), 1u);
+        EXPECT_TRUE(window.enabled);
+    }
+}
+
+TEST_F(JobRunnerTest, ADialogRunningItsOwnJobTakesNoInputButItsCancelBoxDoes) {
+    QDialog dialog;
+    QPushButton button("Apply", &dialog);
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    JobRunner dialogJobs(nullptr, &window);
+    std::atomic<bool> started = false;
+    std::atomic<bool> cancelled = false;
+    std::optional<JobEnd> end;
+    QTimer::singleShot(0, &dialog, [&] {
+        end = dialogJobs.Run({[&](JobSteps& steps) {
+            started = true;
+            waitFor(cancelled);
+            steps.Next();
+        }});
+        dialog.accept();
+    });
+    Poll poll([&] {
+        QPushButton* cancel = cancelButton();
+        if (!started || !cancel)
+            return false;
+        QTest::mouseClick(&button, Qt::LeftButton);
+        // Through the window system, which refuses a click on a window that
+        // a modal dialog blocks.
+        QWidget* box = cancel->window();
+        QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(box, cancel->rect().center()));
+        return cancelled = true;
+    });
+    dialog.exec();
+
+    EXPECT_EQ(end, JobEnd::Cancelled);
+    EXPECT_EQ(clicks, 0) << "the dialog was open before the job began";
+}
+
+TEST_F(JobRunnerTest, ACloseOfTheJobsWindowCancelsTheJobAndHappensOnceItHasEnded) {
+    class Window : public QWidget {
+    public:
+        std::vector<bool> closedWhileAJobRan;
+
+    protected:
+        void closeEvent(QCloseEvent* event) override {
+            closedWhileAJobRan.push_back(JobRunner::Running());
+            QWidget::closeEvent(event);
+        }
+    };
+    Window jobsWindow;
+    QWidget statusLine(&jobsWindow);
+    window.statusLine = &statusLine;
+    jobsWindow.show();
+    Window other;
+    other.show();
+    std::atomic<bool> started = false;
+    std::atomic<bool> closed = false;
+    Poll poll([&] {
+        if (!started)
+            return false;
+        jobtest::pressCloseBox(other);
+        jobtest::pressCloseBox(jobsWindow);
+        return closed = true;
+    });
+    int stepsRun = 0;
+    EXPECT_EQ(runner.Run({[&](JobSteps& steps) {
+        ++stepsRun;
+        started = true;
+        waitFor(closed);
+        steps.Next();
+        ++stepsRun;
+    }}),
+              JobEnd::Cancelled);
+    EXPECT_EQ(stepsRun, 1);
+    EXPECT_TRUE(jobsWindow.closedWhileAJobRan.empty()) << "the close waits for the job";
+    EXPECT_TRUE(jobsWindow.isVisible());
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(jobsWindow.closedWhileAJobRan, std::vector<bool>{false});
+    EXPECT_FALSE(jobsWindow.isVisible());
+    EXPECT_TRUE(other.closedWhileAJobRan.empty()) << "another window's close is input to it, and dropped";
+    EXPECT_TRUE(other.isVisible());
+}
+
+TEST_F(JobRunnerTest, TheCancelBoxShowsInsideTheWindowAtTheRightEndOfItsStatusLine) {
+    QWidget jobsWindow;
+    jobsWindow.setGeometry(100, 80, 800, 600);
+    QWidget statusLine(&jobsWindow);
+    statusLine.setGeometry(0, 568, 800, 32);
+    window.statusLine = &statusLine;
+    jobsWindow.show();
+    QRect box;
+    std::atomic<bool> shown = false;
+    Poll poll([&] {
+        QPushButton* cancel = cancelButton();
+        if (!cancel)
+            return false;
+        box = cancel->window()->frameGeometry();
+        runner.Cancel();
+        return shown = true;
+    });
+    EXPECT_EQ(runner.Run({[&](JobSteps& steps) {
+        waitFor(shown);
+        steps.Next();
+    }}),
+              JobEnd::Cancelled);
+
+    const QRect line(statusLine.mapToGlobal(QPoint(0, 0)), statusLine.size());
+    EXPECT_TRUE(QRect(jobsWindow.mapToGlobal(QPoint(0, 0)), jobsWindow.size()).contains(box)) << "inside the window";
+    EXPECT_TRUE(box.intersects(line)) << "on the status line";
+    EXPECT_GT(box.left(), line.center().x()) << "at its right end";
+}
+
+TEST(JobCancelBoxPlace, TheBoxStaysOnTheScreenInsideTheWindowByTheStatusLine) {
+    const QSize box(90, 36);
+    const QRect screen(0, 0, 1280, 1024);
+    struct Case {
+        const char* what;
+        QRect window;
+        QRect line; // empty: none
+    };
+    const Case cases[] = {
+        {"a window on the screen", {100, 80, 800, 600}, {100, 648, 800, 32}},
+        {"a window reaching below the screen", {100, 600, 800, 600}, {100, 1168, 800, 32}},
+        {"a window reaching past the right edge", {900, 80, 800, 600}, {900, 648, 800, 32}},
+        {"no status line", {100, 80, 800, 600}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect placed(JobCancelBox::Place(box, c.line, c.window, screen), box);
+        EXPECT_TRUE(c.window.intersected(screen).contains(placed));
+        EXPECT_GT(placed.bottom(), c.window.intersected(screen).bottom() - 2 * box.height()) << "at the bottom";
+        EXPECT_GT(placed.left(), c.window.intersected(screen).center().x()) << "on the right";
+    }
 }

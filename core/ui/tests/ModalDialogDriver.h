@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -29,9 +30,11 @@ public:
         timer_.start(5);
     }
 
-    static void pressOK(frmDialog& dialog) { dialog.cmdOK->click(); }
-    static void pressNo(frmDialog& dialog) { dialog.cmdNo->click(); }
-    static void pressCancel(frmDialog& dialog) { dialog.cmdCancel->click(); }
+    // The buttons are pressed as a user presses them, with the mouse: the
+    // events pass the application's event filters (a running job's too).
+    static void pressOK(frmDialog& dialog) { QTest::mouseClick(dialog.cmdOK, Qt::LeftButton); }
+    static void pressNo(frmDialog& dialog) { QTest::mouseClick(dialog.cmdNo, Qt::LeftButton); }
+    static void pressCancel(frmDialog& dialog) { QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton); }
 
     std::vector<Seen> seen;
 

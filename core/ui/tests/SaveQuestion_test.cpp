@@ -19,10 +19,7 @@ struct DocumentWithChanges : modMain::UnsavedDocumentPage {
     int saves = 0;
 
     bool Dirty() const override { return dirty; }
-    SaveAnswer PromptToSave() override {
-        return dirty ? modMain::AskToSave("Save the changes to this document?", "Unsaved changes")
-                     : SaveAnswer::DontSave;
-    }
+    SaveAnswer PromptToSave() override { return dirty ? modMain::AskToSaveChanges("document") : SaveAnswer::DontSave; }
     bool Terminate() {
         return modMain::MayCloseDocument(*this, [this] {
             ++saves;
@@ -34,7 +31,7 @@ struct DocumentWithChanges : modMain::UnsavedDocumentPage {
 
 } // namespace
 
-TEST(AskToSave, ShowsThreeAnswersAndMapsEachButton) {
+TEST(AskToSave, OneQuestionWithThreeAnswersMapsEachButton) {
     const struct {
         void (*press)(frmDialog&);
         SaveAnswer expected;
@@ -47,11 +44,11 @@ TEST(AskToSave, ShowsThreeAnswersAndMapsEachButton) {
     };
     for (const auto& c : cases) {
         ModalDialogDriver driver(c.press);
-        EXPECT_EQ(modMain::AskToSave("Save the changes?", "Unsaved changes"), c.expected);
+        EXPECT_EQ(modMain::AskToSaveChanges("mosaic"), c.expected);
         ASSERT_EQ(driver.seen.size(), 1u);
         const auto& seen = driver.seen[0];
         EXPECT_EQ(seen.title, "Unsaved changes");
-        EXPECT_EQ(seen.message, "Save the changes?");
+        EXPECT_EQ(seen.message, "Save the changes to this mosaic?");
         EXPECT_EQ(seen.okCaption, "&Yes");
         EXPECT_EQ(seen.cancelCaption, "&Cancel");
         EXPECT_TRUE(seen.cancelVisible);

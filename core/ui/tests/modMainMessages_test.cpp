@@ -113,8 +113,8 @@ TEST(MessageDialog, YesNoAnswersTrueOnlyForYes) {
         std::function<void(frmDialog&)> answer;
         bool expected;
     } cases[] = {
-        {"Yes", [](frmDialog& d) { d.cmdOK->click(); }, true},
-        {"No", [](frmDialog& d) { d.cmdCancel->click(); }, false},
+        {"Yes", ModalDialogDriver::pressOK, true},
+        {"No", ModalDialogDriver::pressCancel, false},
         {"Escape", [](frmDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
         {"close box", [](frmDialog& d) { d.close(); }, false},
     };
@@ -129,7 +129,7 @@ TEST(MessageDialog, YesNoAnswersTrueOnlyForYes) {
         EXPECT_TRUE(driver.seen[0].cancelVisible);
     }
     // The next dialog starts fresh.
-    ModalDialogDriver driver([](frmDialog& d) { d.cmdCancel->click(); });
+    ModalDialogDriver driver(ModalDialogDriver::pressCancel);
     EXPECT_FALSE(modMain::MessageDialog("Go on?", "Question", false, false));
     EXPECT_EQ(driver.seen.at(0).okCaption, "&OK");
     EXPECT_EQ(driver.seen.at(0).cancelCaption, "&Cancel");
@@ -140,7 +140,7 @@ TEST(MessageDialog, OKOnlyHidesCancelAndEscapeDoesNothing) {
     ModalDialogDriver driver([&](frmDialog& d) {
         QTest::keyClick(&d, Qt::Key_Escape);
         stillUpAfterEscape = d.isVisible();
-        d.cmdOK->click();
+        ModalDialogDriver::pressOK(d);
     });
     EXPECT_TRUE(modMain::MessageDialog("Done.", "Note", true, false));
     EXPECT_TRUE(stillUpAfterEscape);

@@ -51,6 +51,21 @@ TEST(GlyphSheetTest, GlyphAtFindsTheCodeUnderAPoint) {
         EXPECT_EQ(s.GlyphAt(c.x, c.y), c.code) << c.x << ", " << c.y;
 }
 
+TEST(GlyphSheetTest, RowsThatBeginLowerKeepTheirCellsAndTheRoomAboveIsTheFirstRows) {
+    GlyphSheet s = sheet();
+    s.Top = 45;
+    s.ScaleHeight = s.Top + GlyphSheet::HeightFor(s.RowHeight);
+    EXPECT_DOUBLE_EQ(s.CellTop(33), 45);
+    EXPECT_DOUBLE_EQ(s.CellTop(255), 45 + 55 * 600);
+    const struct {
+        double y;
+        std::optional<int> code;
+    } cases[] = {
+        {0, 33}, {44, 33}, {45 + 599, 33}, {45 + 600, 37}, {45 + 55 * 600, 253}, {45 + 56 * 600, std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(s.GlyphAt(10, c.y), c.code) << c.y;
+}
+
 TEST(GlyphSheetTest, ASheetWithoutRowsSelectsNothing) {
     GlyphSheet s;
     s.ScaleWidth = 4065;

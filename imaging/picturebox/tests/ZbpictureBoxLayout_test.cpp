@@ -152,3 +152,19 @@ TEST(FitCaption, MeasuresALongCaptionOnlyLogarithmicallyOften) {
     EXPECT_LE(measured(fitted), 600);
     EXPECT_LE(measurements, 20);
 }
+
+TEST(FitCaption, MeasuresACaptionOfAMillionCharactersOnlyInTextsAFewTimesWhatFits) {
+    // A portfolio item's caption from a document may be megabytes long.
+    QString caption;
+    while (caption.size() < 1'000'000)
+        caption += QStringLiteral("Lily pond in June, ") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("  ");
+    for (double room : {100.0, 600.0, 3000.0}) {
+        qsizetype longest = 0;
+        const QString fitted = FitCaption(caption, room, [&](const QString& text) {
+            longest = std::max(longest, text.size());
+            return measured(text);
+        });
+        EXPECT_EQ(fitted, fitOneAtATime(caption.left(2000), room)) << room;
+        EXPECT_LE(longest, static_cast<qsizetype>(room)) << room << ": at least 2 pixels a character";
+    }
+}

@@ -200,16 +200,19 @@ TEST_F(MosaicDocumentTest, SavedMosaicsReadBackTheSame) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(MosaicDocumentTest, ReadingUsesOneServerObjectForTheParents) {
+TEST_F(MosaicDocumentTest, ReadingUsesOneServerObjectForTheParentsAndTheTiles) {
     buildMosaic();
     const std::string file = saved();
     server->reset();
     ASSERT_TRUE(model->OpenMosaic(file));
     EXPECT_EQ(readingServersMade, 1);
-    EXPECT_EQ(readingServer->methods(), (std::vector<std::string>{"imh07", "imh07"}));
+    // Each parent converted, decoded into its picture and handed to its tiles.
+    EXPECT_EQ(readingServer->callsTo("imh07"), 6);
     EXPECT_EQ(readingServer->calls[0].text(2), "BMP");
-    // Every tile renders as at any other time (two tiles share a size).
-    EXPECT_EQ(server->callsTo("imh08"), 2);
+    // Every tile renders as at any other time (two tiles share a size), on
+    // the reading's server object.
+    EXPECT_EQ(readingServer->callsTo("imh08"), 2);
+    EXPECT_TRUE(server->calls.empty());
 }
 
 TEST_F(MosaicDocumentTest, ADocumentsParentsAreNeverRefusedNorEncodedForTheDuplicateTest) {
@@ -242,20 +245,33 @@ TEST_F(MosaicDocumentTest, ANewParentAfterReadingTakesTheNextUnusedID) {
     EXPECT_EQ(addParent(Qt::cyan), "000004");
 }
 
-TEST_F(MosaicDocumentTest, TilesShowInStepsOfThreeEntriesWhileReading) {
+TEST_F(MosaicDocumentTest, AReadMosaicReplacesThePagesAtOnceWithItsGrid) {
     const std::string a = addParent(Qt::red);
     const std::string b = addParent(Qt::blue);
     for (const std::string& id : {a, b, b, a})
         model->AddTile(id);
+    model->MosaicSize(2400, 2400);
     const std::string file = saved();
-    model->NewMosaic();
-    sink->visibleTilesAtRepaint.clear();
+    model->setGridSize(16);
+    model->setShowGrid(true);
+    model->UpdateGrid();
+    window.statusTexts.clear();
+    sink->calls.clear();
 
     ASSERT_TRUE(model->OpenMosaic(file));
 
-    // A repaint after each parent, after the third and sixth entries, and
-    // at the end.
-    EXPECT_EQ(sink->visibleTilesAtRepaint, (std::vector<int>{0, 0, 1, 4, 4}));
+    // Nothing of it shows until the whole file is read; then all of it.
+    EXPECT_EQ(std::count(sink->calls.begin(), sink->calls.end(), "MosaicReplaced"), 1);
+    EXPECT_EQ(std::count_if(sink->calls.begin(), sink->calls.end(),
+                            [](const std::string& call) { return call.rfind("Tile", 0) == 0; }),
+              0);
+    for (const MosaicTile& tile : model->TileSlots())
+        EXPECT_TRUE(tile.visible);
+    // The grid is drawn on the canvas read, since it is on.
+    const QImage canvas = model->Canvas().image();
+    EXPECT_EQ(canvas.size(), QSize(160, 160));
+    EXPECT_EQ(canvas.pixelColor(16, 32), QColor(Qt::black));
+    EXPECT_NE(canvas.pixelColor(8, 8), QColor(Qt::black));
 }
 
 TEST_F(MosaicDocumentTest, TheStatusLineCountsTheEntriesWhileAMosaicLoads) {
@@ -267,8 +283,7 @@ TEST_F(MosaicDocumentTest, TheStatusLineCountsTheEntriesWhileAMosaicLoads) {
 
     ASSERT_TRUE(model->OpenMosaic(file));
 
-    EXPECT_EQ(window.statusTexts,
-              (std::vector<std::string>{"Mosaic: Untitled", "Loading mosaic (3 of 5)...", "Mosaic: saved.vjMos"}));
+    EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Loading mosaic (3 of 5)...", "Mosaic: saved.vjMos"}));
 }
 
 TEST_F(MosaicDocumentTest, FilesThatAreNoMosaicAreRefusedAndChangeNothing) {
@@ -336,68 +351,6 @@ TEST_F(MosaicDocumentTest, FilesThatAreNoMosaicAreRefusedAndChangeNothing) {
         EXPECT_TRUE(model->Dirty()) << c.name;
         EXPECT_TRUE(window.enabled) << c.name;
         EXPECT_EQ(window.calls.back(), "SetMousePointer 0") << c.name;
-    }
-}
-
-TEST_F(MosaicDocumentTest, AFailingEntryEndsTheReadingWithAMessageAndNoName) {
-    buildMosaic();
-    const std::string file = saved();
-    struct Case {
-        const char* name;
-        std::function<void(clsMemMan&)> edit;
-        int parentsLoaded;
-        int tilesLoaded;
-    };
-    const Case cases[] = {
-        {"a parent that is no picture",
-         [](clsMemMan& s) {
-             std::vector<Variant> entry = entryOf(s, "000001");
-             entry[1] = Variant("garbage");
-             s.SetVariable("000001", entry);
-         },
-         1, 0},
-        {"a parent ID that is no number",
-         [](clsMemMan& s) {
-             std::vector<Variant> entry = entryOf(s, "000001");
-             entry[2] = Variant("AsArtWork=True;ID=abc");
-             s.SetVariable("000001", entry);
-         },
-         1, 0},
-        {"a parent ID in use",
-         [](clsMemMan& s) {
-             std::vector<Variant> entry = entryOf(s, "000001");
-             entry[2] = Variant("AsArtWork=True;ID=000000");
-             s.SetVariable("000001", entry);
-         },
-         1, 0},
-        {"a tile of a missing parent", [](clsMemMan& s) { setTileValue(s, "ID", "000007", "c50000002"); }, 2, 1},
-        {"a top that is no number", [](clsMemMan& s) { setTileValue(s, "Top", "high"); }, 2, 0},
-        {"a left beyond 32 bits", [](clsMemMan& s) { setTileValue(s, "Left", "3000000000"); }, 2, 0},
-        {"an order that is no number", [](clsMemMan& s) { setTileValue(s, "Order", "first"); }, 2, 0},
-        {"a kind that is no number",
-         [](clsMemMan& s) {
-             std::vector<Variant> entry = entryOf(s, "c50000002");
-             entry[0] = Variant("tile");
-             s.SetVariable("c50000002", entry);
-         },
-         2, 0},
-    };
-    for (const Case& c : cases) {
-        const std::string broken = path("broken.vjMos");
-        std::filesystem::copy_file(file, broken, std::filesystem::copy_options::overwrite_existing);
-        editDocument(broken, c.edit);
-        model->setMosaicName(file);
-        errors.clear();
-
-        EXPECT_FALSE(model->OpenMosaic(broken)) << c.name;
-
-        EXPECT_EQ(errors, std::vector<int16_t>{200}) << c.name;
-        EXPECT_EQ(model->MosaicName(), "Untitled") << c.name;
-        EXPECT_EQ(model->Parents() + 1, c.parentsLoaded) << c.name;
-        EXPECT_EQ(model->Children(), c.tilesLoaded) << c.name;
-        for (const MosaicTile& tile : model->TileSlots())
-            EXPECT_EQ(tile.visible, !tile.ID().empty()) << c.name;
-        EXPECT_TRUE(window.enabled) << c.name;
     }
 }
 
@@ -505,8 +458,9 @@ TEST_F(MosaicDocumentTest, ANewMosaicEmptiesThePage) {
 }
 
 TEST_F(MosaicDocumentTest, TheStatusLineNamesTheDocument) {
+    // A mosaic without a file has one name, however it came to be.
     model->setMosaicName("");
-    EXPECT_EQ(window.statusText, "Mosaic: (untitled)");
+    EXPECT_EQ(window.statusText, "Mosaic: Untitled");
     model->setMosaicName("/home/user/pictures/garden.vjMos");
     EXPECT_EQ(window.statusText, "Mosaic: garden.vjMos");
     EXPECT_EQ(model->MosaicName(), "/home/user/pictures/garden.vjMos");

@@ -38,6 +38,7 @@ public:
     void ParentPanelReset() override { calls.push_back("ParentPanelReset"); }
     void ParentPanelRefresh() override { calls.push_back("ParentPanelRefresh"); }
     void CanvasPanelReset() override { calls.push_back("CanvasPanelReset"); }
+    void MosaicReplaced() override { calls.push_back("MosaicReplaced"); }
     // Each repaint records how many tiles were visible then.
     void Repaint() override;
 

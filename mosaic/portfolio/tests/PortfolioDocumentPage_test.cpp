@@ -3,10 +3,14 @@
 #include "core/model/clsMemMan.h"
 #include "core/services/DocumentStore.h"
 #include "core/services/ImageServer.h"
+#include "core/ui/tests/ModalDialogDriver.h"
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "mosaic/portfolio/model/tests/PortfolioStore.h"
+#include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/TempDir.h"
+
+#include <QTest>
 
 namespace portfoliotest {
 namespace {
@@ -148,6 +152,81 @@ TEST_F(PortfolioDocumentPageTest, AStoreOfAnotherKindIsRefusedAndThePageStaysAsI
         EXPECT_EQ(captions(), std::vector<std::string>{"Rose"}) << c.what;
         EXPECT_TRUE(page->Dirty()) << c.what;
         EXPECT_TRUE(window.calls.empty()) << c.what;
+    }
+}
+
+// Over a portfolio opened from its file, with an item the user selected,
+// a document that is refused, opened or merged, leaves the page as it was:
+// its items, their order and pictures, the selection, the name and the
+// clean state, so that nothing asks to save it afterwards.
+TEST_F(PortfolioDocumentPageTest, ARefusedDocumentLeavesAnOpenPortfolioAsItWasAndNothingToSave) {
+    PortfolioServices made = services();
+    made.capacity = {4, 4 * 40 * 30};
+    page = makePage(std::move(made));
+    clsMemMan garden = document({{"a", item(pictureText(Qt::red), "Rose")},
+                                 {"b", item(pictureText(Qt::green), "Lily")},
+                                 {"c", item(pictureText(Qt::blue), "Iris")}});
+    ASSERT_TRUE(page->OpenPortfolio(garden, false));
+    page->SetPortfolioName("/home/u/Garden.vjPort");
+    page->setDirty(false);
+    QTest::mouseClick(box(2).findChild<QWidget*>(QStringLiteral("picMain")), Qt::LeftButton);
+    ASSERT_EQ(page->GetSelectedItem(), 2);
+
+    const auto items = [&](int count, const std::string& image) {
+        std::vector<std::pair<const char*, std::vector<Variant>>> entries;
+        static const char* names[] = {"p", "q", "r", "s", "t"};
+        for (int k = 0; k < count; ++k)
+            entries.push_back({names[k], item(image, names[k])});
+        clsMemMan store;
+        store.Columns(5);
+        store.SetVariable("$$Header$$", {"Portfolio", "1.0", core::Date{1}, int16_t{0}, int16_t{0}});
+        for (const auto& [name, values] : entries)
+            store.SetVariable(name, values);
+        return store;
+    };
+    const std::string png = pictureText(Qt::yellow);
+    const struct {
+        const char* what;
+        clsMemMan store;
+        bool merge;
+    } cases[] = {
+        {"a mosaic", document({{"c1", item(png, "Tile")}}, "Mosaic"), false},
+        {"a presentation", document({}, "Presentation"), false},
+        {"more items than the page holds", items(5, png), false},
+        {"more items than the page holds with its own", items(2, png), true},
+        {"pictures of more pixels than the page holds", items(2, pictureText(Qt::yellow, 80, 60)), false},
+        {"a picture that claims 10^10 pixels",
+         document({{"a", item(portfoliotest::claimingPng(100000, 100000), "Flood")}}), false},
+        {"no picture that decodes",
+         document({{"a", item("", "Empty")},
+                   {"b", item("not a picture", "Garbage")},
+                   {"c", item(png.substr(0, 30), "Cut")}}),
+         false},
+        {"no picture that decodes, merged", document({{"a", item("not a picture", "Garbage")}}), true},
+        {"no values that convert",
+         document({{"a", {Variant(core::Null{}), Variant(), Variant("Null image"), Variant(true), Variant()}},
+                   {"b", item(png, "Odd flag", Variant("maybe"))}}),
+         false},
+    };
+    const std::vector<std::string> captionsBefore = captions(), coloursBefore = colours();
+    for (const auto& c : cases) {
+        errors.clear();
+        window.statusText = "Portfolio: Garden.vjPort";
+        clsMemMan store = c.store;
+        EXPECT_FALSE(page->OpenPortfolio(store, c.merge)) << c.what;
+        EXPECT_EQ(errors, std::vector<int16_t>{100}) << c.what;
+        EXPECT_EQ(captions(), captionsBefore) << c.what;
+        EXPECT_EQ(colours(), coloursBefore) << c.what;
+        EXPECT_EQ(page->GetSelectedItem(), 2) << c.what;
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(box(slot).PictureSelected(), slot == 2) << c.what << ": the frame of slot " << slot;
+        EXPECT_EQ(page->PortfolioName(), "/home/u/Garden.vjPort") << c.what;
+        EXPECT_EQ(window.statusText, "Portfolio: Garden.vjPort") << c.what;
+        EXPECT_FALSE(page->Dirty()) << c.what;
+        EXPECT_TRUE(window.enabled) << c.what;
+        ModalDialogDriver driver(ModalDialogDriver::pressCancel);
+        EXPECT_EQ(page->PromptToSave(), modMain::SaveAnswer::DontSave) << c.what;
+        EXPECT_TRUE(driver.seen.empty()) << c.what;
     }
 }
 

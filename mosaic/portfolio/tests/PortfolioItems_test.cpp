@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
 
 namespace portfoliotest {
 namespace {
@@ -100,6 +102,39 @@ TEST_F(PortfolioItemsTest, RenamesAreRefusedWhenBlankOrInUseAndAcceptedOtherwise
     // A 65th character cannot be typed.
     rename(0, std::string(70, 'x'));
     EXPECT_EQ(box(0).Caption(), std::string(64, 'x'));
+}
+
+// The user selects the first item, then clicks another's caption to rename
+// it: the frame goes to the edited item and stays there after Enter.
+TEST_F(PortfolioItemsTest, AnItemWhoseCaptionIsEditedInPlaceIsTheSelectedOneBeforeAndAfter) {
+    addItem("A");
+    addItem("B", Qt::green);
+    addItem("C", Qt::blue);
+    page->window()->activateWindow();
+    QApplication::setActiveWindow(page->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+    const auto frames = [this] {
+        std::string shown;
+        for (int slot = 0; slot < 3; ++slot)
+            shown += box(slot).PictureSelected() ? '1' : '0';
+        return shown;
+    };
+    QTest::mouseClick(box(0).findChild<QWidget*>(QStringLiteral("picMain")), Qt::LeftButton);
+    ASSERT_EQ(frames(), "100");
+
+    auto* caption = box(2).findChild<QTextEdit*>(QStringLiteral("txtCaption"));
+    QTest::mouseClick(caption->viewport(), Qt::LeftButton);
+    QTest::mouseClick(caption->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(editing(2));
+    EXPECT_EQ(frames(), "001") << "while editing";
+    EXPECT_EQ(page->GetSelectedItem(), 2);
+    caption->selectAll();
+    QTest::keyClicks(caption, QStringLiteral("Cornflower"));
+    QTest::keyClick(caption, Qt::Key_Return);
+    EXPECT_EQ(box(2).Caption(), "Cornflower");
+    EXPECT_EQ(frames(), "001") << "after Enter";
+    EXPECT_EQ(page->GetSelectedItem(), 2);
+    EXPECT_EQ(page->ItemName(), "Cornflower");
 }
 
 TEST_F(PortfolioItemsTest, DeletingSlotOneOfFiveMovesTheRestUpAndUnloadsTheLastSlot) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <thread>
 
 using namespace platform::gui;
 
@@ -38,5 +39,27 @@ TEST(Screen, AmountsBeyondThirtyTwoBitsConvertWithoutWrapping) {
     EXPECT_EQ(twipsToPixelsX(1e300), std::numeric_limits<int>::max());
     EXPECT_EQ(twipsToPixelsY(-1e300), std::numeric_limits<int>::min());
     EXPECT_EQ(twipsToPixelsX(std::nan("")), 0);
+    setTwipsPerPixel(0);
+}
+
+TEST(Screen, ConvertsThroughValuesHandedToAWorker) {
+    const TwipsPerPixel twips{15, 12};
+    EXPECT_EQ(twips.pixelsToTwipsX(10), 150);
+    EXPECT_EQ(twips.pixelsToTwipsY(10), 120);
+    EXPECT_EQ(twips.twipsToPixelsX(37.5), 2);
+    EXPECT_EQ(twips.twipsToPixelsY(1e300), std::numeric_limits<int>::max());
+    setTwipsPerPixel(15);
+    EXPECT_EQ(screenTwipsPerPixel(), (TwipsPerPixel{15, 15}));
+    setTwipsPerPixel(0);
+}
+
+TEST(ScreenDeathTest, AWorkerThatReadsTheScreenStopsTheProgramNamingTheRead) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    checkScreenReadsOnGuiThread(true);
+    setTwipsPerPixel(15); // fixed values are checked too
+    EXPECT_DEATH(std::thread([] { twipsPerPixelX(); }).join(), "twipsPerPixelX read off the GUI thread");
+    EXPECT_DEATH(std::thread([] { screenMetrics(); }).join(), "screenMetrics read off the GUI thread");
+    // The GUI thread reads as ever.
+    EXPECT_EQ(twipsPerPixelY(), 15);
     setTwipsPerPixel(0);
 }

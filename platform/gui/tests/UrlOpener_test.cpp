@@ -1,13 +1,19 @@
 #include "platform/gui/UrlOpener.h"
+#include "platform/gui/tests/StubPrograms.h"
 
 #include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
+
+const std::string Form = "https://site.example/reg/Zbportal.dll/Support?OS=Debian+12+%28x%2B1%29&Video=";
 
 // Takes the addresses the desktop would hand to the browser.
 class RecordingHandler : public QObject {
@@ -22,17 +28,55 @@ public slots:
 
 } // namespace
 
-TEST(UrlOpener, HandsTheAddressToTheDesktopWithoutEncodingItAgain) {
+TEST(UrlOpener, HandsTheWholeAddressToXdgOpenAndReadsItsExitCode) {
+    StubPrograms stubs;
+    stubs.add("xdg-open");
+    const struct {
+        const char* exitCode;
+        bool opened;
+    } cases[] = {{"0", true}, {"3", false}, {"4", false}};
+    for (const auto& c : cases) {
+        testsupport::ScopedEnvironmentVariable exit("TESSELO_STUB_EXIT", c.exitCode);
+        EXPECT_EQ(platform::gui::DesktopUrlOpener().OpenUrl(Form), c.opened) << c.exitCode;
+    }
+    EXPECT_EQ(stubs.runs(), std::vector<StubPrograms::Run>(3, {"xdg-open", {Form}}));
+
+    // Not a valid whole address: nothing is started.
+    for (const char* address : {"https://site.example/a b", "-x", "site.example/page"})
+        EXPECT_FALSE(platform::gui::DesktopUrlOpener().OpenUrl(address)) << address;
+    EXPECT_EQ(stubs.runs().size(), 3u);
+}
+
+TEST(UrlOpener, WaitsForXdgOpenThatTakesSecondsToFindNoBrowser) {
+    StubPrograms stubs;
+    stubs.add("xdg-open", "/bin/sleep 2.3");
+    testsupport::ScopedEnvironmentVariable exit("TESSELO_STUB_EXIT", "3");
+    EXPECT_FALSE(platform::gui::DesktopUrlOpener().OpenUrl(Form));
+}
+
+TEST(UrlOpener, ABrowserThatKeepsXdgOpenWaitingHasTheAddressAndRunsOn) {
+    StubPrograms stubs;
+    const std::filesystem::path release = stubs.folder() / "release";
+    const std::filesystem::path ended = stubs.folder() / "ended";
+    stubs.add("xdg-open",
+              "while [ ! -e '" + release.string() + "' ]; do /bin/sleep 0.01; done; : > '" + ended.string() + "'");
+    EXPECT_TRUE(platform::gui::DesktopUrlOpener(30).OpenUrl(Form));
+
+    EXPECT_FALSE(std::filesystem::exists(ended));
+    testsupport::writeFile(release, "");
+    for (int wait = 0; wait < 1000 && !std::filesystem::exists(ended); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(ended));
+}
+
+TEST(UrlOpener, WithoutXdgOpenTheDesktopServicesHaveTheAddressAsItStands) {
+    StubPrograms stubs;
     RecordingHandler handler;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &handler, "open");
-    platform::gui::DesktopUrlOpener opener;
-
-    const std::string form = "https://site.example/reg/Zbportal.dll/Support?OS=Debian+12+%28x%2B1%29&Video=";
-    EXPECT_TRUE(opener.OpenUrl(form));
-    EXPECT_FALSE(opener.OpenUrl("https://site.example/a b")); // not a valid address: nothing opens
+    EXPECT_TRUE(platform::gui::DesktopUrlOpener().OpenUrl(Form));
+    EXPECT_FALSE(platform::gui::DesktopUrlOpener().OpenUrl("https://site.example/a b"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-
-    EXPECT_EQ(handler.opened, std::vector<std::string>{form});
+    EXPECT_EQ(handler.opened, std::vector<std::string>{Form});
 }
 
 #include "UrlOpener_test.moc"

@@ -19,7 +19,7 @@ PresentationValues everyValueChanged() {
     v.caption = "Sunset over the bay";
     v.fontName = "DejaVu Sans";
     v.bold = 1;
-    v.italic = 2;
+    v.italic = 0;
     v.shadow = 1;
     v.captionColor = 0x112233;
     v.fontSize = 144;
@@ -114,6 +114,19 @@ TEST(PresentationDocument, RefusesStoresThatHoldNoPresentation) {
     EXPECT_FALSE(artwork::ReadPresentationFile(folder.file("missing.vjPres"), errorText)) << "a missing file";
     testsupport::writeFile(folder.path() / "damaged.vjPres", "no store file at all");
     EXPECT_FALSE(artwork::ReadPresentationFile(folder.file("damaged.vjPres"), errorText));
+}
+
+TEST(PresentationDocument, ACheckBoxReadsTickedForOneAndForTwo) {
+    // 1 is the file's ticked box; 2, its grey one, is how earlier versions
+    // of the program wrote a ticked box.
+    for (const auto& [stored, read] : {std::pair<int16_t, int16_t>{0, 0}, {1, 1}, {2, 1}}) {
+        for (const size_t index : {4, 5, 6}) {
+            clsMemMan store = withRecordValue(index, Variant(stored));
+            const PresentationValues values = artwork::ReadPresentationStore(store)->over({});
+            EXPECT_EQ(std::vector<int16_t>({values.bold, values.italic, values.shadow})[index - 4], read)
+                << "value " << index << " stored as " << stored;
+        }
+    }
 }
 
 TEST(PresentationDocument, AHeaderOfAnotherVersionReadsLikeOnePointZero) {

@@ -25,9 +25,9 @@ PresentationModel changedModel() {
     model.setText(&PresentationValues::caption, "Harbour at dusk");
     EXPECT_TRUE(model.setFontName("Beta"));
     for (auto [setting, value] : std::initializer_list<std::pair<int16_t PresentationValues::*, int16_t>>{
-             {&PresentationValues::bold, 2},
-             {&PresentationValues::italic, 1},
-             {&PresentationValues::shadow, 2},
+             {&PresentationValues::bold, 1},
+             {&PresentationValues::italic, 0},
+             {&PresentationValues::shadow, 1},
              {&PresentationValues::fontSize, 33},
              {&PresentationValues::width, 120},
              {&PresentationValues::height, 96},
