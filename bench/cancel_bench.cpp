@@ -12,6 +12,7 @@
 // BMP the server gets, stopped the same way.
 #include "bench/FigureReporter.h"
 #include "bench/ImageServerBench.h"
+#include "bench/SmokeRun.h"
 #include "platform/gui/Picture.h"
 
 #include <QImage>
@@ -173,15 +174,17 @@ void PastedPictureEncoding(benchmark::State& state, int scale) {
 std::string nameAt(const std::string& what, int scale) { return what + "/" + std::to_string(scale); }
 
 [[maybe_unused]] const bool registered = [] {
+    // Each stop three times; once in the tests' smoke run.
+    const int stops = bench::smokeRun() ? 1 : 3;
     for (const int scale : kScales) {
         for (const LongCall& call : longCalls())
             benchmark::RegisterBenchmark(nameAt(call.name, scale).c_str(), Cancel, call, scale)
                 ->Unit(benchmark::kSecond)
                 ->UseManualTime()
-                ->Iterations(3);
+                ->Iterations(stops);
         benchmark::RegisterBenchmark(nameAt("paste: encoding the picture", scale).c_str(), PastedPictureEncoding, scale)
             ->Unit(benchmark::kSecond)
-            ->Iterations(3);
+            ->Iterations(stops);
     }
     return true;
 }();

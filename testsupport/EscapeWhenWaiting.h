@@ -1,10 +1,10 @@
 #pragma once
 
+#include "testsupport/JobTestSupport.h"
 #include "testsupport/StoppableImageServer.h"
 
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 namespace testsupport {
@@ -15,22 +15,20 @@ namespace testsupport {
 // at).
 class EscapeWhenWaiting {
 public:
-    EscapeWhenWaiting(const StoppableImageServer& server, QWidget* target) {
-        QObject::connect(&timer_, &QTimer::timeout, [this, &server, target, before = server.waiting()] {
-            if (server.waiting() == before)
-                return;
-            timer_.stop();
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : target, Qt::Key_Escape);
-            pressed_ = true;
-        });
-        timer_.start(2);
-    }
+    EscapeWhenWaiting(const StoppableImageServer& server, QWidget* target)
+        : poll_([this, &server, target, before = server.waiting()] {
+              if (server.waiting() == before)
+                  return false;
+              QWidget* focus = QApplication::focusWidget();
+              QTest::keyClick(focus ? focus : target, Qt::Key_Escape);
+              pressed_ = true;
+              return true;
+          }) {}
     bool pressed() const { return pressed_; }
 
 private:
-    QTimer timer_;
     bool pressed_ = false;
+    jobtest::Poll poll_;
 };
 
 } // namespace testsupport

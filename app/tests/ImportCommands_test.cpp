@@ -11,6 +11,7 @@
 #include "platform/gui/ColorValue.h"
 #include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/JobTestSupport.h"
 #include "testsupport/TempDir.h"
 #include "widgets/ZbTabStrip.h"
 #include "widgets/Zbslider.h"
@@ -23,7 +24,6 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using testsupport::named;
@@ -289,17 +289,13 @@ TEST_F(ImportFileTest, OnTheBuiltServerTheCancelButtonStopsAPhotosImportAndTheNe
     for (const auto& [what, pasted] : pastes) {
         SCOPED_TRACE(what);
         bool cancelled = false;
-        QTimer clickCancel;
-        QObject::connect(&clickCancel, &QTimer::timeout, [&] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* button = top->findChild<QPushButton*>("cmdCancelJob"); button && top->isVisible()) {
-                    clickCancel.stop();
-                    QTest::mouseClick(button, Qt::LeftButton);
-                    cancelled = true;
-                    return;
-                }
+        jobtest::Poll clickCancel([&] {
+            if (QPushButton* button = jobtest::cancelButton()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                cancelled = true;
+            }
+            return cancelled;
         });
-        clickCancel.start(5);
         window.calls.clear();
         bool placed = true;
         if (pasted.isEmpty()) {
