@@ -1,14 +1,45 @@
 #include "imageserver/CancelMonitor.h"
 
+#include <pthread.h>
+
 namespace lumexa {
 
 namespace {
 
-thread_local const CancelScope* current = nullptr;
+// The scope of the call each thread runs, under a POSIX thread key rather
+// than in a thread_local: the sanitizers' leak checker of our compiler
+// crashes reading the thread-local blocks of a library loaded at run time,
+// as this one is. Without a key (the process has used them all up) no call
+// can be stopped, and every call still runs.
+class CurrentScope {
+public:
+    CurrentScope() : made_(pthread_key_create(&key_, nullptr) == 0) {}
+    const CancelScope* get() const {
+        return made_ ? static_cast<const CancelScope*>(pthread_getspecific(key_)) : nullptr;
+    }
+    void set(const CancelScope* scope) const {
+        if (made_)
+            pthread_setspecific(key_, scope);
+    }
 
-bool watching() { return current && current->watching(); }
+private:
+    pthread_key_t key_{};
+    bool made_;
+};
 
-void* scopeData() { return const_cast<CancelScope*>(current); }
+const CurrentScope& currentScope() {
+    static const CurrentScope scope;
+    return scope;
+}
+
+const CancelScope* current() { return currentScope().get(); }
+
+bool watching() {
+    const CancelScope* scope = current();
+    return scope && scope->watching();
+}
+
+void* scopeData() { return const_cast<CancelScope*>(current()); }
 
 // ImageMagick's progress monitor: false stops the operation that reports.
 // The operation's own threads call it too, so it only reads the flag.
@@ -19,15 +50,18 @@ MagickCore::MagickBooleanType keepGoing(const char*, const MagickCore::MagickOff
 
 } // namespace
 
-CancelScope::CancelScope(const AutomationCancelFlag* flag) : outer_(current) {
+CancelScope::CancelScope(const AutomationCancelFlag* flag) : outer_(current()) {
     if (flag)
         flag_ = *flag;
-    current = this;
+    currentScope().set(this);
 }
 
-CancelScope::~CancelScope() { current = outer_; }
+CancelScope::~CancelScope() { currentScope().set(outer_); }
 
-bool stopRequested() noexcept { return current && current->requested(); }
+bool stopRequested() noexcept {
+    const CancelScope* scope = current();
+    return scope && scope->requested();
+}
 
 void stopIfRequested() {
     if (stopRequested())
