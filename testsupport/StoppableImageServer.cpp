@@ -5,6 +5,18 @@
 
 namespace testsupport {
 
+namespace {
+
+// Waits until `stop` is set, or ten seconds have passed; whether it was set.
+bool waitUntilSet(const std::atomic<bool>& stop) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!stop.load() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return stop.load();
+}
+
+} // namespace
+
 class StoppableImageServer::Watching : public core::ImageServerConnection {
 public:
     Watching(std::shared_ptr<State> state, const std::atomic<bool>& stop) : state_(std::move(state)), stop_(stop) {}
@@ -13,10 +25,7 @@ public:
         if (method != state_->method)
             return state_->next->call(method, arguments);
         ++state_->waiting;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!stop_.load() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (!stop_.load())
+        if (!waitUntilSet(stop_))
             return state_->next->call(method, arguments);
         ++state_->stopped;
         return core::errorResult(core::kCancelledDetail);
@@ -37,6 +46,11 @@ std::string StoppableImageServer::call(std::string_view method, std::span<const 
 }
 
 std::shared_ptr<core::ImageServerConnection> StoppableImageServer::watching(const std::atomic<bool>& stop) const {
+    if (state_->inWatching) {
+        ++state_->waiting;
+        if (waitUntilSet(stop))
+            ++state_->stopped;
+    }
     return std::make_shared<Watching>(state_, stop);
 }
 

@@ -20,12 +20,16 @@ public:
 
     // The method whose calls wait; "" for none. Chosen before a job begins.
     void stopIn(std::string method) { state_->method = std::move(method); }
+    // Whether watching(stop) itself waits until `stop` is set, so that all
+    // of a job's work after it runs once the job is cancelled.
+    void stopInWatching(bool wait) { state_->inWatching = wait; }
 
     std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override;
     std::shared_ptr<core::ImageServerConnection> watching(const std::atomic<bool>& stop) const override;
 
-    // Calls to the method that began waiting for their flag, and those it
-    // stopped, so far (a call made once the flag is set is stopped at once).
+    // Calls to the method (or to watching) that began waiting for their
+    // flag, and those it stopped, so far (a call made once the flag is set
+    // is stopped at once).
     int waiting() const { return state_->waiting; }
     int stopped() const { return state_->stopped; }
 
@@ -33,6 +37,7 @@ private:
     struct State {
         std::shared_ptr<core::ImageServerConnection> next;
         std::string method;
+        bool inWatching = false;
         std::atomic<int> waiting = 0;
         std::atomic<int> stopped = 0;
     };

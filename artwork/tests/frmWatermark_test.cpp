@@ -279,6 +279,9 @@ TEST_F(WatermarkTest, AFailingStepIsReportedAndTheDialogGoesOn) {
     EXPECT_NE(dialog->picPreview->Picture().image(), before) << "it still stamps";
 }
 
+// Escape during the stamp's server call, or while the picture's file is
+// still being made for it (a camera's photo takes a while): the stamp stops
+// there and the preview stays as it was.
 TEST_F(WatermarkTest, EscapeStopsTheStampPartWayAndLeavesThePreview) {
     server = std::make_shared<testsupport::RecordingImageServer>();
     server->respond = fakeAnswer;
@@ -290,20 +293,28 @@ TEST_F(WatermarkTest, EscapeStopsTheStampPartWayAndLeavesThePreview) {
     dialog->show();
     dialog->PickMark(0);
     const QImage before = dialog->picPreview->Picture().image();
-    stops->stopIn("imh04");
-    {
-        testsupport::EscapeWhenWaiting escape(*stops, dialog.get());
-        dialog->cmdApply->click();
-        EXPECT_TRUE(escape.pressed());
+    for (const bool beforeTheCall : {false, true}) {
+        SCOPED_TRACE(beforeTheCall ? "making the picture's file" : "the stamp's call");
+        const int stopped = stops->stopped();
+        stops->stopIn(beforeTheCall ? "" : "imh04");
+        stops->stopInWatching(beforeTheCall);
+        server->calls.clear();
+        {
+            testsupport::EscapeWhenWaiting escape(*stops, dialog.get());
+            dialog->cmdApply->click();
+            EXPECT_TRUE(escape.pressed());
+        }
+        EXPECT_EQ(stops->stopped(), stopped + 1) << "the stamp watched the job's flag";
+        EXPECT_EQ(server->callsTo("imh04"), 0) << "nothing went on after the Escape";
+        EXPECT_EQ(dialog->picPreview->Picture().image(), before);
+        EXPECT_TRUE(reported.empty());
+        EXPECT_EQ(window.statusText, "");
+        EXPECT_TRUE(dialog->cmdApply->isEnabled());
+        EXPECT_FALSE(dialog->cmdUndo->isEnabled());
     }
-    EXPECT_EQ(stops->stopped(), 1) << "the stamp watched the job's flag";
-    EXPECT_EQ(dialog->picPreview->Picture().image(), before);
-    EXPECT_TRUE(reported.empty());
-    EXPECT_EQ(window.statusText, "");
-    EXPECT_TRUE(dialog->cmdApply->isEnabled());
-    EXPECT_FALSE(dialog->cmdUndo->isEnabled());
 
     stops->stopIn("");
+    stops->stopInWatching(false);
     dialog->cmdApply->click();
     EXPECT_NE(dialog->picPreview->Picture().image(), before) << "the next stamp goes on";
 }

@@ -59,13 +59,16 @@ std::optional<std::string> trueColourBitmap(const QImage& image, const std::func
     appendLittleEndian32(file, static_cast<uint32_t>(image.dotsPerMeterY()));
     appendLittleEndian32(file, 0); // colours used
     appendLittleEndian32(file, 0); // colours important
-    const size_t headers = file.size();
-    file.resize(headers + pixelBytes, '\0');
+    // Each row is added as it is made (its padding zero): filling the whole
+    // file's memory first would take a camera's photo a good part of the
+    // time, with no stop meanwhile.
     for (int y = height - 1; y >= 0; --y) {
         if ((height - 1 - y) % RowsAtOnce == 0 && stopped())
             return std::nullopt;
         const auto* pixel = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        char* out = file.data() + headers + static_cast<size_t>(height - 1 - y) * rowBytes;
+        const size_t row = file.size();
+        file.resize(row + rowBytes, '\0');
+        char* out = file.data() + row;
         for (int x = 0; x < width; ++x, ++pixel) {
             *out++ = static_cast<char>(qBlue(*pixel));
             *out++ = static_cast<char>(qGreen(*pixel));
