@@ -5,11 +5,13 @@
 // describing it, fitting it within 800 pixels), the import dialog after a
 // Paste (describing and fitting the BMP a pasted picture gives), the
 // watermark on it, and effects. Each is timed whole first (up to
-// kLongestWhole), then stopped half-way (or kLongestWhole / 2 in); the
-// time measured is from the stop to the call's return. Pictures of 1.5, 6
-// and 24 megapixels (1x, 4x, 16x); goal at 24 megapixels: within 1 s for
-// every call. Also a Paste's first step, the pasted picture encoded as the
-// BMP the server gets, stopped the same way.
+// kLongestWhole), then stopped at points spread through its work (at 10%,
+// 30%, 50%, 70% and 90% of it), since a call's steps differ in how soon
+// they stop; the time measured is from the stop to the call's return, and
+// the figure is the longest. Pictures of 1.5, 6 and 24 megapixels (1x, 4x,
+// 16x); goal at 24 megapixels: within 1 s for every call. Also a Paste's
+// first step, the pasted picture encoded as the BMP the server gets,
+// stopped the same way.
 #include "bench/FigureReporter.h"
 #include "bench/ImageServerBench.h"
 #include "bench/SmokeRun.h"
@@ -132,24 +134,34 @@ std::pair<double, bool> runStopped(const LongCall& call, const Photo& photo, dou
     return {stoppedFirst ? secondsSince(stopped) : 0.0, result == "|_error_|cancelled"};
 }
 
+// The point of the work at which the iteration of a benchmark stops it:
+// the middles of equal parts, one part an iteration (half-way for one).
+double stopPoint(const benchmark::State& state, int iteration) {
+    return (iteration + 0.5) / static_cast<double>(state.max_iterations);
+}
+
 void Cancel(benchmark::State& state, const LongCall& call, int scale) {
     const Photo& photo = photoAt(scale);
     const Clock::time_point start = Clock::now();
     const bool cappedWhole = runStopped(call, photo, kLongestWhole).second;
     const double whole = cappedWhole ? kLongestWhole : secondsSince(start);
     int cancelledRuns = 0;
+    int iteration = 0;
+    double longest = 0;
     for (auto _ : state) {
-        const auto [afterStop, cancelled] = runStopped(call, photo, whole / 2);
+        const auto [afterStop, cancelled] = runStopped(call, photo, whole * stopPoint(state, iteration++));
         // (A call whose work was done, handing its result back, ends as done.)
         cancelledRuns += cancelled ? 1 : 0;
+        longest = std::max(longest, afterStop);
         state.SetIterationTime(afterStop);
     }
     state.counters["whole_s"] = whole;
     state.counters["cancelled"] = cancelledRuns;
+    state.counters["longest_s"] = longest;
 }
 
 // A Paste's first step: the pasted picture encoded as the BMP the server
-// gets, on a worker, stopped half-way.
+// gets, on a worker, stopped as the calls are.
 void PastedPictureEncoding(benchmark::State& state, int scale) {
     const platform::gui::Picture pasted(photoAt(scale).pixels.convertToFormat(QImage::Format_ARGB32));
     std::atomic<bool> stop = false;
@@ -157,25 +169,29 @@ void PastedPictureEncoding(benchmark::State& state, int scale) {
     const Clock::time_point start = Clock::now();
     encode();
     const double whole = secondsSince(start);
+    int iteration = 0;
+    double longest = 0;
     for (auto _ : state) {
         stop = false;
         bool ended = false;
         std::thread worker([&] { ended = encode(); });
-        std::this_thread::sleep_for(std::chrono::duration<double>(whole / 2));
+        std::this_thread::sleep_for(std::chrono::duration<double>(whole * stopPoint(state, iteration++)));
         const Clock::time_point stopped = Clock::now();
         stop = true;
         worker.join();
+        longest = std::max(longest, secondsSince(stopped));
         state.SetIterationTime(secondsSince(stopped));
         benchmark::DoNotOptimize(ended);
     }
     state.counters["whole_s"] = whole;
+    state.counters["longest_s"] = longest;
 }
 
 std::string nameAt(const std::string& what, int scale) { return what + "/" + std::to_string(scale); }
 
 [[maybe_unused]] const bool registered = [] {
-    // Each stop three times; once in the tests' smoke run.
-    const int stops = bench::smokeRun() ? 1 : 3;
+    // Five stops through the work; one, half-way, in the tests' smoke run.
+    const int stops = bench::smokeRun() ? 1 : 5;
     for (const int scale : kScales) {
         for (const LongCall& call : longCalls())
             benchmark::RegisterBenchmark(nameAt(call.name, scale).c_str(), Cancel, call, scale)
@@ -184,18 +200,19 @@ std::string nameAt(const std::string& what, int scale) { return what + "/" + std
                 ->Iterations(stops);
         benchmark::RegisterBenchmark(nameAt("paste: encoding the picture", scale).c_str(), PastedPictureEncoding, scale)
             ->Unit(benchmark::kSecond)
+            ->UseManualTime()
             ->Iterations(stops);
     }
     return true;
 }();
 
-// The seconds of a benchmark registered under `name` (its full name goes on
-// with its settings).
-std::optional<double> secondsOf(const FigureReporter& reporter, const std::string& name) {
+// The longest stop of a benchmark registered under `name` (its full name
+// goes on with its settings).
+std::optional<double> longestStopOf(const FigureReporter& reporter, const std::string& name) {
     const auto found = reporter.seconds.lower_bound(name + "/");
     if (found == reporter.seconds.end() || !found->first.starts_with(name + "/"))
         return std::nullopt;
-    return found->second;
+    return reporter.counter(found->first, "longest_s");
 }
 
 } // namespace
@@ -205,10 +222,11 @@ int main(int argc, char** argv) {
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const LongCall& call : longCalls())
-        reporter.atMost(std::string("Stopping ") + call.name + " of a 24-megapixel photo, from the stop to its end",
-                        secondsOf(reporter, nameAt(call.name, 16)), 1, " s");
-    reporter.atMost("Stopping paste: encoding the picture of a 24-megapixel photo, from the stop to its end",
-                    secondsOf(reporter, nameAt("paste: encoding the picture", 16)), 1, " s");
+        reporter.atMost(std::string("Stopping ") + call.name +
+                            " of a 24-megapixel photo, from the stop to its end, the longest",
+                        longestStopOf(reporter, nameAt(call.name, 16)), 1, " s");
+    reporter.atMost("Stopping paste: encoding the picture of a 24-megapixel photo, from the stop to its end, the longest",
+                    longestStopOf(reporter, nameAt("paste: encoding the picture", 16)), 1, " s");
     benchmark::Shutdown();
     return 0;
 }
