@@ -7,6 +7,7 @@
 #include "app/frmPrint.h"
 #include "artwork/ArtWorkPageMembers.h"
 #include "core/ui/DocumentPage.h"
+#include "core/ui/JobRunner.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/modMainMessages.h"
 #include "grid/GridPageMembers.h"
@@ -230,16 +231,28 @@ void FileCommands::ImportPictureFile() {
     {
         const modMain::BusyGuard busy(window);
         try {
-            clsZbimageThumb thumb(services_.server);
             window.SetStatusText("Importing picture.");
-            thumb.LoadImage(path);
-            thumb.setBlobType(0); // BMP
-            thumb.setImage(thumb.Image());
-            thumb.setMaxWidth(std::min(thumb.ImageWidth(), MaxImportSide));
-            thumb.setMaxHeight(std::min(thumb.ImageHeight(), MaxImportSide));
-            thumb.Thumbnail();
-            window.SetStatusText("Importing picture..");
-            placed = window.ImportPicture(thumb.OutputPicture(), "Open picture...");
+            // Read and fitted as a job off the GUI thread, whose server calls
+            // stop part-way when it is cancelled; a cancelled import places
+            // nothing.
+            modMain::JobRunner jobs(&window, &window);
+            const std::optional<platform::gui::Picture> fitted =
+                modMain::RunForResult(jobs, [&](modMain::JobSteps& steps) {
+                    clsZbimageThumb thumb(services_.server.watching(steps.StopFlag()));
+                    thumb.LoadImage(path);
+                    thumb.setBlobType(0); // BMP
+                    thumb.setImage(thumb.Image());
+                    thumb.setMaxWidth(std::min(thumb.ImageWidth(), MaxImportSide));
+                    thumb.setMaxHeight(std::min(thumb.ImageHeight(), MaxImportSide));
+                    thumb.Thumbnail();
+                    return thumb.OutputPicture();
+                });
+            if (fitted) {
+                window.SetStatusText("Importing picture..");
+                placed = window.ImportPicture(*fitted, "Open picture...");
+            } else {
+                window.SetStatusText("");
+            }
         } catch (const std::exception&) {
             modMain::ReportError(10);
         }

@@ -53,13 +53,14 @@ bool PictureImport::ImportPicture(const platform::gui::Picture& picture, const s
             std::optional<platform::gui::Picture> result = dialog.ImportPicture;
             if (dialog.Transparency > 0) {
                 // Blended over the design as it now stands, as a job off the
-                // GUI thread; a cancelled blend places nothing.
+                // GUI thread whose server call stops part-way when the job is
+                // cancelled; a cancelled blend places nothing.
                 const platform::gui::Picture design = page->Workpicture();
                 const platform::gui::Picture imported = dialog.ImportPicture;
                 const uint8_t transparency = dialog.Transparency;
                 modMain::JobRunner jobs(&window, &window);
-                result = modMain::RunForResult(jobs, [&](modMain::JobSteps&) {
-                    clsZbimageMark mark(services_.server);
+                result = modMain::RunForResult(jobs, [&](modMain::JobSteps& steps) {
+                    clsZbimageMark mark(services_.server.watching(steps.StopFlag()));
                     mark.setPicture(design);
                     mark.setWatermarkPicture(imported);
                     mark.setWatermarkTransparency(transparency);

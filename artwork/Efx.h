@@ -11,6 +11,7 @@
 #include "platform/widgets/ControlArray.h"
 
 #include <QWidget>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,10 +44,12 @@ struct EfxRoles {
 struct EfxServices {
     // The server of the image objects (a new server object for each call).
     core::ImageServer imageServer = core::ImageServer();
-    // The one server object of a run of the effect chain, made at its start.
-    std::function<std::shared_ptr<core::ImageServerConnection>()> chainServer = [] {
-        return std::make_shared<core::KeptLumexaConnection>();
-    };
+    // The one server object of a run of the effect chain, made at its start
+    // on the job's worker; its calls stop part-way once `stop` is set.
+    std::function<std::shared_ptr<core::ImageServerConnection>(const std::atomic<bool>& stop)> chainServer =
+        [](const std::atomic<bool>& stop) {
+            return std::make_shared<core::KeptLumexaConnection>(platform::Registry(), &stop);
+        };
     // The screen's size, for the "Screen" proportions.
     std::function<artwork::SizeTwips()> screenSize = ArtWorkScreenSize;
     // Shows the numbered user message.

@@ -69,7 +69,8 @@ void efx::PlaceShadow() {
 // Any failure of a step, of the image objects or of making the server
 // object ends the run as failed, and a cancelled run ends as such, the
 // picture on show untouched either way. The chain's steps run as a job, on
-// a server object of their own made on the job's worker.
+// a server object of their own made on the job's worker, whose calls stop
+// part-way when the job is cancelled.
 efx::Made efx::CreateArtWork() {
     try {
         clsZbimageThumb thumb(services_.imageServer);
@@ -88,7 +89,7 @@ efx::Made efx::CreateArtWork() {
         const std::optional<std::optional<std::string>> artWork = modMain::RunForResult(
             jobs,
             [&](modMain::JobSteps& steps) {
-                core::ImageServer chain(services_.chainServer());
+                core::ImageServer chain(services_.chainServer(steps.StopFlag()));
                 return artwork::RunEffects(chain, plan, start, [&steps] { steps.Next(); });
             },
             [](int step) { return artwork::ProgressText(static_cast<int16_t>(step)); });
@@ -132,8 +133,8 @@ bool efx::commitArtWork(int16_t gridWidth, int16_t gridHeight) {
     try {
         const platform::gui::Picture artWork = picPicture->Picture();
         modMain::JobRunner jobs(&roles_.busy, &roles_.status);
-        const std::optional<platform::gui::Picture> cells = modMain::RunForResult(jobs, [&](modMain::JobSteps&) {
-            clsZbimageThumb thumb(services_.imageServer);
+        const std::optional<platform::gui::Picture> cells = modMain::RunForResult(jobs, [&](modMain::JobSteps& steps) {
+            clsZbimageThumb thumb(services_.imageServer.watching(steps.StopFlag()));
             thumb.setPicture(artWork);
             thumb.Resize(gridWidth, gridHeight, SmoothExactResize);
             return thumb.OutputPicture();

@@ -62,6 +62,15 @@ frmImportPicture::frmImportPicture(modMain::MainWindowBusy& busy, modMain::MainW
 
 frmImportPicture::~frmImportPicture() = default;
 
+template <class Work>
+auto frmImportPicture::AsJob(Work work) {
+    // The busy state stays as the caller has it: the dialog is modal, and
+    // the job drops input to it meanwhile.
+    modMain::JobRunner jobs(nullptr, &status_);
+    return modMain::RunForResult(
+        jobs, [&](modMain::JobSteps& steps) { return work(services_.imageServer.watching(steps.StopFlag()), steps); });
+}
+
 void frmImportPicture::makeControls() {
     frGrid = makeFrame(this, "frGrid", "Your picture", {120, 60, 6240, 6420});
     PicGrid = new imaging::PictureArea(frGrid);
@@ -155,8 +164,7 @@ bool frmImportPicture::Load() {
     drawingColor_ = GridBackground;
     background_ = DesignPicture;
     sldTransparency->setVisible(ShowTransparency);
-    SetupGrid();
-    return true;
+    return SetupGrid();
 }
 
 void frmImportPicture::ShowModal() {
@@ -164,7 +172,7 @@ void frmImportPicture::ShowModal() {
         exec();
 }
 
-void frmImportPicture::SetupGrid() {
+bool frmImportPicture::SetupGrid() {
     platform::gui::DrawSurface& grid = PicGrid->surface();
     // At least one pixel a cell, so that snapping and cropping can divide.
     cell_ = std::max<int>(modMain::FitPatternPreview(GridWidth, GridHeight, grid, PlacementTwips), 1);
@@ -175,49 +183,58 @@ void frmImportPicture::SetupGrid() {
         grid.paintPicture(background_, 0, 0, cell_ * GridWidth, cell_ * GridHeight, 0, 0, background_.widthPixels(),
                           background_.heightPixels());
     picPicture->setCellSize(cell_);
-    LoadImportPicture();
+    const bool loaded = LoadImportPicture();
+    if (!loaded && !working_.isEmpty())
+        PlaceWorkingPicture(0, 0);
     frGrid->setTitle(QString::fromStdString(artwork::PlacementCaption(ImportPictureName, GridWidth, GridHeight)));
+    return loaded;
 }
 
 void frmImportPicture::Reset() { LoadImportPicture(); }
 
-void frmImportPicture::LoadImportPicture() {
+bool frmImportPicture::LoadImportPicture() {
     status("Importing picture...");
+    bool cancelled = false;
     try {
-        source_ = modImgUtils::ClonePicture(ImportPicture);
+        struct Loaded {
+            std::string source;
+            platform::gui::Picture fitted;
+        };
         int32_t width = GridWidth;
         int32_t height = GridHeight;
-        const std::optional<platform::gui::Picture> fitted = FitAsJob(source_, width, height, true);
-        // A load the user cancelled places nothing, as a dialog without a
-        // picture; Reset loads it again.
-        working_ = fitted.value_or(platform::gui::Picture());
-        if (fitted)
+        const platform::gui::Picture picture = ImportPicture;
+        const std::optional<Loaded> loaded = AsJob([&](core::ImageServer server, const modMain::JobSteps& steps) {
+            // The source copy is the picture's file as the server gets it,
+            // made once: a camera's photo takes a while to encode, and a
+            // cancel meanwhile stops that too.
+            std::optional<std::string> source = picture.fileBytes([&steps] { return steps.StopFlag().load(); });
+            if (!source)
+                throw modMain::JobCancelled{};
+            Loaded result{std::move(*source), {}};
+            result.fitted = FitPicture(result.source, width, height, true, server);
+            return result;
+        });
+        cancelled = !loaded;
+        if (loaded) {
+            source_ = loaded->source;
+            working_ = loaded->fitted;
             PlaceWorkingPicture(0, 0);
-        else
-            picPicture->hide();
+        }
     } catch (const std::exception&) {
         working_ = {};
         picPicture->hide();
         services_.reportError(UnableToUsePicture);
     }
     status("");
+    return !cancelled;
 }
 
-std::optional<platform::gui::Picture> frmImportPicture::FitAsJob(const platform::gui::Picture& picture, int32_t& width,
-                                                                 int32_t& height, bool shrinkOnly) {
-    // The busy state stays as the caller has it: the dialog is modal, and
-    // the job drops input to it meanwhile.
-    modMain::JobRunner jobs(nullptr, &status_);
-    return modMain::RunForResult(jobs,
-                                 [&](modMain::JobSteps&) { return FitPicture(picture, width, height, shrinkOnly); });
-}
-
-platform::gui::Picture frmImportPicture::FitPicture(const platform::gui::Picture& picture, int32_t& width,
-                                                    int32_t& height, bool shrinkOnly) {
+platform::gui::Picture frmImportPicture::FitPicture(const std::string& image, int32_t& width, int32_t& height,
+                                                    bool shrinkOnly, const core::ImageServer& server) {
     width = artwork::ClampFitSide(width);
     height = artwork::ClampFitSide(height);
-    clsZbimageThumb thumb(services_.imageServer);
-    thumb.setPicture(picture);
+    clsZbimageThumb thumb(server);
+    thumb.setImage(image);
     if (shrinkOnly) {
         const int32_t pictureWidth = thumb.ImageWidth();
         const int32_t pictureHeight = thumb.ImageHeight();
@@ -291,7 +308,10 @@ void frmImportPicture::CropSide(int side) {
             working_.image().copy(plan->xOffset, plan->yOffset, plan->width, plan->height));
         int32_t width = plan->width;
         int32_t height = plan->height;
-        const std::optional<platform::gui::Picture> fitted = FitAsJob(kept, width, height, false);
+        const std::optional<platform::gui::Picture> fitted =
+            AsJob([&](core::ImageServer server, const modMain::JobSteps&) {
+                return FitPicture(kept.fileBytes(), width, height, false, server);
+            });
         if (!fitted) {
             UpdateCropButtons();
             return;
@@ -306,11 +326,18 @@ void frmImportPicture::Rotate(int Index) {
     const int32_t angle = Index == 0 ? QuarterTurn : 3 * QuarterTurn;
     platform::gui::Picture turned;
     try {
-        modImgUtils::ByteArray bytes;
-        modImgUtils::PictureToBytes(working_, bytes);
-        const std::string result = services_.imageServer.imh15(modImgUtils::BytesToString(bytes), "rotate", angle, 0);
-        if (!core::isErrorResult(result))
-            turned = modImgUtils::BytesToPicture(modImgUtils::StringToBytes(result));
+        const platform::gui::Picture working = working_;
+        const std::optional<platform::gui::Picture> job =
+            AsJob([&](core::ImageServer server, const modMain::JobSteps&) {
+                modImgUtils::ByteArray bytes;
+                modImgUtils::PictureToBytes(working, bytes);
+                const std::string result = server.imh15(modImgUtils::BytesToString(bytes), "rotate", angle, 0);
+                return core::isErrorResult(result) ? platform::gui::Picture()
+                                                   : modImgUtils::BytesToPicture(modImgUtils::StringToBytes(result));
+            });
+        if (!job)
+            return;
+        turned = *job;
     } catch (const std::exception&) {
         turned = {};
     }
@@ -332,7 +359,10 @@ void frmImportPicture::ResizePicture() {
             int32_t width = artwork::ResizedSide(picPicture->width(), percent, cell_);
             int32_t height = artwork::ResizedSide(picPicture->height(), percent, cell_);
             // Always from the picture as loaded: earlier crops and turns go.
-            const std::optional<platform::gui::Picture> fitted = FitAsJob(source_, width, height, false);
+            const std::optional<platform::gui::Picture> fitted =
+                AsJob([&](core::ImageServer server, const modMain::JobSteps&) {
+                    return FitPicture(source_, width, height, false, server);
+                });
             if (!fitted)
                 return;
             working_ = *fitted;
@@ -374,10 +404,18 @@ void frmImportPicture::Accept() {
             if (!working_.isEmpty() && !picPicture->isHidden())
                 composed.paintPicture(working_, picPicture->x(), picPicture->y(), picPicture->width(),
                                       picPicture->height(), 0, 0, working_.widthPixels(), working_.heightPixels());
-            clsZbimageThumb thumb(services_.imageServer);
-            thumb.setPicture(platform::gui::Picture(composed.image()));
-            thumb.Resize(GridWidth, GridHeight, ExactPlain);
-            result = thumb.OutputPicture();
+            const platform::gui::Picture grid(composed.image());
+            const std::optional<platform::gui::Picture> cells =
+                AsJob([&](core::ImageServer server, const modMain::JobSteps&) {
+                    clsZbimageThumb thumb(server);
+                    thumb.setPicture(grid);
+                    thumb.Resize(GridWidth, GridHeight, ExactPlain);
+                    return thumb.OutputPicture();
+                });
+            // A cancelled OK leaves the dialog open as it was.
+            if (!cells)
+                return;
+            result = *cells;
         } catch (const std::exception&) {
             result = {};
         }

@@ -37,7 +37,10 @@ struct ImportPictureServices {
 //
 // The caller fills the inputs, calls ShowModal and, when OK is true, reads
 // the outputs. A failing image step reports message 10 and leaves the
-// picture as it was; the dialog stays usable.
+// picture as it was; the dialog stays usable. Every image step runs as a job
+// off the GUI thread, its server calls stopping part-way when the user
+// cancels it (Escape, or the job's Cancel button): a cancelled step changes
+// nothing, and a cancelled first load ends the dialog before it shows.
 class frmImportPicture : public QDialog {
     Q_OBJECT
 
@@ -70,7 +73,7 @@ public:
     bool NewGrid = false;
 
     // Sets the dialog up from the inputs; false, and nothing is to be shown,
-    // without a picture.
+    // without a picture or when the user cancelled its loading.
     bool Load();
     // Load, then shows the dialog modally when there is a picture.
     void ShowModal();
@@ -108,15 +111,20 @@ public:
 private:
     void makeControls();
     void makeOptions();
-    void SetupGrid();
-    void LoadImportPicture();
-    // The picture fitted into width x height (each 10 to 800), only when it
-    // is larger with shrinkOnly; the size used comes back in the arguments.
-    platform::gui::Picture FitPicture(const platform::gui::Picture& picture, int32_t& width, int32_t& height,
-                                      bool shrinkOnly);
-    // FitPicture as a job off the GUI thread; nothing when it was cancelled.
-    std::optional<platform::gui::Picture> FitAsJob(const platform::gui::Picture& picture, int32_t& width,
-                                                   int32_t& height, bool shrinkOnly);
+    // false when the user cancelled the picture's loading, which keeps the
+    // picture as it was (at the grid's corner).
+    bool SetupGrid();
+    // false when the user cancelled it; nothing changed then.
+    bool LoadImportPicture();
+    // The picture of the image text fitted into width x height (each 10 to
+    // 800), only when it is larger with shrinkOnly; the size used comes back
+    // in the arguments.
+    static platform::gui::Picture FitPicture(const std::string& image, int32_t& width, int32_t& height, bool shrinkOnly,
+                                             const core::ImageServer& server);
+    // Runs work(server, steps) as a job off the GUI thread, on the dialog's
+    // server watching the job's stop flag; nothing when it was cancelled.
+    template <class Work>
+    auto AsJob(Work work);
     void PlacePicture(int width, int height, int top, int left);
     void PlaceWorkingPicture(int top, int left);
     void CropSide(int side);
@@ -130,6 +138,7 @@ private:
     int cell_ = 1;
     int32_t drawingColor_ = 0;
     platform::gui::Picture background_;
-    platform::gui::Picture source_;
+    // The picture as loaded, as image text: every resize starts from it.
+    std::string source_;
     platform::gui::Picture working_;
 };

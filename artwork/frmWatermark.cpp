@@ -165,11 +165,17 @@ void frmWatermark::ApplyMark() {
     const auto transparency = static_cast<uint8_t>(sldTransparency->Value());
     std::optional<platform::gui::Picture> stampedOrCancelled;
     try {
-        // The stamp is a job off the GUI thread, on the pictures alone.
+        // The stamp is a job off the GUI thread, on the pictures alone; its
+        // server call stops part-way when the job is cancelled, and so does
+        // the making of the picture's file (a camera's photo takes a while).
         modMain::JobRunner jobs(nullptr, &status_);
-        stampedOrCancelled = modMain::RunForResult(jobs, [&](modMain::JobSteps&) {
-            clsZbimageMark mark(services_.imageServer);
-            mark.setPicture(before);
+        stampedOrCancelled = modMain::RunForResult(jobs, [&](modMain::JobSteps& steps) {
+            clsZbimageMark mark(services_.imageServer.watching(steps.StopFlag()));
+            const std::optional<std::string> picture =
+                before.fileBytes([&steps] { return steps.StopFlag().load(); });
+            if (!picture)
+                throw modMain::JobCancelled{};
+            mark.setImage(*picture);
             mark.setWatermarkPicture(markPicture);
             mark.setWatermarkType(style);
             mark.setWatermarkXoffset(left);

@@ -1,5 +1,7 @@
 #include "imageserver/ColorCensus.h"
 
+#include "imageserver/CancelMonitor.h"
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -48,6 +50,7 @@ void radixSort(std::vector<uint64_t>& values, std::vector<uint64_t>& scratch) {
 
 // Leaves each value once, sorted.
 void keepDistinct(std::vector<uint64_t>& values, std::vector<uint64_t>& scratch) {
+    stopIfRequested();
     radixSort(values, scratch);
     values.erase(std::unique(values.begin(), values.end()), values.end());
 }
@@ -138,6 +141,8 @@ PixelRows::~PixelRows() {
 }
 
 const MagickCore::PixelPacket* PixelRows::row(size_t y) {
+    // A camera's photo takes a while to count: the call may stop part-way.
+    stopIfRequested();
     pixels_ = MagickCore::GetCacheViewVirtualPixels(view_, 0, static_cast<ssize_t>(y), image_->columns, 1, exception_);
     if (!pixels_)
         throw std::runtime_error("The pixels of row " + std::to_string(y) + " cannot be read");

@@ -3,6 +3,7 @@
 #include "imageserver/ArgumentChecks.h"
 #include "imageserver/BmpEncoder.h"
 #include "imageserver/ByteSink.h"
+#include "imageserver/CancelMonitor.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/PngEncoder.h"
 #include "platform/Files.h"
@@ -218,11 +219,16 @@ Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings wa
     image.subRange(1);
     if (!format.empty())
         image.magick(format);
+    watchForStop(image);
     try {
         readBytes(image, bytes);
     } catch (const Magick::Warning& warning) {
+        // A decoding its caller stopped is no warning to tell of.
+        stopIfRequested();
         handleWarning(warning, warnings);
     }
+    // A decoding stopped part-way leaves part of a picture.
+    stopIfRequested();
     return image;
 }
 
@@ -233,11 +239,15 @@ Magick::Image readImageFile(std::string_view path, Warnings warnings) {
     const std::string readName = reader.empty() ? file : reader + ":" + file;
     refuseOversizedFrames(readName, {}, false);
     std::vector<Magick::Image> frames;
+    Magick::ReadOptions options;
+    watchForStop(options.imageInfo());
     try {
-        Magick::readImages(&frames, readName);
+        Magick::readImages(&frames, readName, options);
     } catch (const Magick::Warning& warning) {
+        stopIfRequested();
         handleWarning(warning, warnings);
     }
+    stopIfRequested();
     if (frames.empty())
         return Magick::Image();
     if (frames.size() > 1) {
@@ -271,6 +281,8 @@ void requireValid(const Magick::Image& image) {
 }
 
 void forceTrueColor(Magick::Image& image) {
+    // Between the steps of every method: a call stopped there ends there.
+    stopIfRequested();
     image.classType(MagickCore::DirectClass);
     image.type(MagickCore::TrueColorType);
     if (image.colorSpace() != MagickCore::sRGBColorspace)
@@ -395,6 +407,7 @@ std::optional<EncodedImage> encodedThroughFile(Magick::Image& image) {
 }
 
 EncodedImage encode(Magick::Image& image, bool forGood) {
+    stopIfRequested();
     image.repage();
     image.magick(image.magick());
     if (forGood)
@@ -425,12 +438,17 @@ void writeImageFile(Magick::Image& image, std::string_view path, const WriteChec
     if (format == "MPC") {
         if (check)
             throw Refusal{"An MPC file cannot be checked before it is written: " + target.string()};
+        stopIfRequested();
+        // Written in place, so once begun it may not stop half-way.
+        ignoreStop(image);
         image.repage();
         image.write(target.string());
         return;
     }
     image.magick(format);
     const EncodedImage encoded = encodeImageBlob(image);
+    // An encoding stopped part-way is not written over the target.
+    stopIfRequested();
     if (check)
         check(encoded.bytes());
     platform::AtomicFileWriter file(target);

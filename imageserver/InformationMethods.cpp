@@ -1,4 +1,5 @@
 // Describing pictures: ImageInfoText and the verbose report.
+#include "imageserver/CancelMonitor.h"
 #include "imageserver/ColorCensus.h"
 #include "imageserver/Enumerations.h"
 #include "imageserver/ImageData.h"
@@ -15,8 +16,10 @@ namespace lumexa {
 namespace {
 
 // Appends "key=value", after a "|" unless it is the first pair. Values go
-// in as they are.
+// in as they are. Measuring a value may take a while on a large picture: a
+// call stopped meanwhile ends before its next pair.
 void pair(std::string& text, const char* key, std::string_view value) {
+    stopIfRequested();
     if (!text.empty())
         text += '|';
     text += key;

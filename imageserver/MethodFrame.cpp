@@ -1,5 +1,7 @@
 #include "imageserver/MethodFrame.h"
 
+#include "imageserver/CancelMonitor.h"
+
 #include <Magick++.h>
 #include <cstdio>
 
@@ -43,7 +45,10 @@ platform::AutomationResult runMethodBody(ExceptionRule rule, const std::function
             result = errorResult(message);
     };
     try {
+        stopIfRequested();
         body(result);
+    } catch (const Cancelled&) {
+        result = errorResult(kCancelled);
     } catch (const Refusal& refusal) {
         result = errorResult(refusal.detail);
     } catch (const Magick::Exception& exception) {
@@ -51,6 +56,9 @@ platform::AutomationResult runMethodBody(ExceptionRule rule, const std::function
     } catch (const std::exception& exception) {
         caught(exception.what());
     }
+    // What the body made after its caller gave up is not handed on either.
+    if (stopRequested())
+        result = errorResult(kCancelled);
     return std::move(result).handedOn();
 }
 

@@ -32,6 +32,8 @@ private:
 // Callers recognise a failure by these first nine characters.
 inline constexpr std::string_view kErrorMarker = "|_error_|";
 inline constexpr std::string_view kBadImage = "Bad image or unsupported image format";
+// The detail of a call its caller stopped through its cancel flag.
+inline constexpr std::string_view kCancelled = "cancelled";
 
 std::string errorResult(std::string_view detail);
 
@@ -47,6 +49,9 @@ enum class ExceptionRule {
     KeepText,    // the exception is dropped; the text built so far is the result
 };
 
+// Runs the body under its exception rule. A call whose caller set its
+// cancel flag (before, during or at the end of the body) answers the
+// cancelled ErrorResult instead, whatever the body left.
 platform::AutomationResult runMethodBody(ExceptionRule rule, const std::function<void(MethodResult&)>& body);
 
 // A row of the method table. The parameter types come from the body's

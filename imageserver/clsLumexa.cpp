@@ -1,5 +1,6 @@
 #include "imageserver/clsLumexa.h"
 
+#include "imageserver/CancelMonitor.h"
 #include "imageserver/MethodFrame.h"
 #include "platform/AutomationRegistration.h"
 
@@ -37,6 +38,7 @@ AutomationStatus clsLumexa::invoke(int32_t dispId, const AutomationArgument* arg
                                    const AutomationTextSink* result, const AutomationTextSink* error,
                                    uint32_t* badArgument) noexcept {
     EnterServerFolder();
+    const CancelScope cancel(cancelFlag());
     AutomationStatus status = methodTable().invoke(dispId, arguments, argumentCount, result, error, badArgument);
     LeaveServerFolder();
     return status;

@@ -36,7 +36,7 @@ typedef int32_t AutomationStatus;
 
 /* The interface identifier a caller asks DllGetClassObject for. It names
  * this header's layout: a library built against another layout refuses it. */
-#define AUTOMATION_CLASS_FACTORY_INTERFACE "Tesselo.Automation.ClassFactory.1"
+#define AUTOMATION_CLASS_FACTORY_INTERFACE "Tesselo.Automation.ClassFactory.2"
 
 typedef enum AutomationArgumentType {
     AUTOMATION_ARGUMENT_TEXT = 1,
@@ -61,6 +61,15 @@ typedef struct AutomationTextSink {
     void (*receive)(void* context, const char* bytes, uint64_t length);
 } AutomationTextSink;
 
+/* A flag the caller owns and sets to stop the calls of an object: the
+ * object reads it through isSet (non-zero once set), from any of its
+ * threads and while a call runs, so isSet must be safe on any thread (an
+ * atomic load) and cheap. */
+typedef struct AutomationCancelFlag {
+    const void* context;
+    int32_t (*isSet)(const void* context);
+} AutomationCancelFlag;
+
 typedef struct AutomationObject AutomationObject;
 
 typedef struct AutomationObjectFunctions {
@@ -76,6 +85,14 @@ typedef struct AutomationObjectFunctions {
     AutomationStatus (*invoke)(AutomationObject* self, int32_t dispId, const AutomationArgument* arguments,
                                uint32_t argumentCount, const AutomationTextSink* result,
                                const AutomationTextSink* error, uint32_t* badArgument);
+    /* From now on the object's calls watch the flag (NULL: none): once it
+     * is set, a running call stops as soon as it can and a new one at once,
+     * each ending as the object's class tells; a call ending so leaves no
+     * result behind. The object copies the struct and reads the flag until
+     * it is handed another one or released; the object stays usable, and
+     * its calls run again once the flag is cleared. Not while a call of the
+     * object runs. */
+    AutomationStatus (*watchCancelFlag)(AutomationObject* self, const AutomationCancelFlag* flag);
 } AutomationObjectFunctions;
 
 struct AutomationObject {

@@ -28,6 +28,11 @@ namespace {
 // the copy itself.
 constexpr size_t kLargeResult = size_t{8} << 20;
 
+// What the server reads of a caller's stop flag, on any of its threads.
+int32_t stopIsSet(const void* context) {
+    return static_cast<const std::atomic<bool>*>(context)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
 void collect(void* context, const char* bytes, uint64_t length) {
     auto* text = static_cast<std::string*>(context);
     const auto size = static_cast<size_t>(length);
@@ -132,6 +137,15 @@ std::string AutomationObjectRef::invoke(int32_t dispId, std::span<const Automati
     if (status != AUTOMATION_OK)
         raiseForStatus(status, error);
     return result;
+}
+
+void AutomationObjectRef::watchCancelFlag(const std::atomic<bool>* stop) const {
+    if (!object_)
+        throw RunTimeError(ErrorNumber::ObjectVariableNotSet);
+    const AutomationCancelFlag flag{stop, &stopIsSet};
+    AutomationStatus status = object_->functions->watchCancelFlag(object_, stop ? &flag : nullptr);
+    if (status != AUTOMATION_OK)
+        raiseForStatus(status, "the object cannot watch a cancel flag");
 }
 
 std::string AutomationObjectRef::call(std::string_view name, std::span<const AutomationValue> arguments) const {

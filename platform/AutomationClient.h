@@ -4,6 +4,7 @@
 #include "platform/AutomationValue.h"
 #include "platform/Registry.h"
 
+#include <atomic>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -47,6 +48,11 @@ public:
     std::string call(std::string_view name, std::initializer_list<AutomationValue> arguments) const {
         return call(name, std::span<const AutomationValue>(arguments.begin(), arguments.size()));
     }
+    // From now on the object's calls watch `stop` (nullptr: nothing): once
+    // it is set, a running call stops as soon as it can, ending as the
+    // server's class tells. `stop` must stay valid until another flag is
+    // handed or the object's last reference goes; set it on any thread.
+    void watchCancelFlag(const std::atomic<bool>* stop) const;
 
 private:
     AutomationObject* object_ = nullptr;

@@ -106,6 +106,12 @@ const AutomationObjectFunctions AutomationObjectBase::functions_ = {
        const AutomationTextSink* result, const AutomationTextSink* error, uint32_t* badArgument) -> AutomationStatus {
         return from(object)->invoke(dispId, arguments, argumentCount, result, error, badArgument);
     },
+    [](AutomationObject* object, const AutomationCancelFlag* flag) -> AutomationStatus {
+        if (flag && !flag->isSet)
+            return AUTOMATION_E_POINTER;
+        from(object)->cancelFlag_ = flag ? *flag : AutomationCancelFlag{};
+        return AUTOMATION_OK;
+    },
 };
 
 AutomationObjectBase::AutomationObjectBase(AutomationModule& module) : header_{{&functions_}, this}, module_(module) {

@@ -108,6 +108,9 @@ protected:
                                     const AutomationTextSink* result, const AutomationTextSink* error,
                                     uint32_t* badArgument) noexcept = 0;
 
+    // The flag the caller handed for the calls to watch; nullptr for none.
+    const AutomationCancelFlag* cancelFlag() const { return cancelFlag_.isSet ? &cancelFlag_ : nullptr; }
+
 private:
     struct Header {
         AutomationObject abi;
@@ -119,6 +122,7 @@ private:
     Header header_;
     std::atomic<uint32_t> references_{1};
     AutomationModule& module_;
+    AutomationCancelFlag cancelFlag_{};
 };
 
 // A class factory that lives as long as the library; `create` makes a new

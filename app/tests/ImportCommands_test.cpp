@@ -9,7 +9,9 @@
 #include "app/frmPrint.h"
 #include "artwork/frmImportPicture.h"
 #include "platform/gui/ColorValue.h"
+#include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/JobTestSupport.h"
 #include "testsupport/TempDir.h"
 #include "widgets/ZbTabStrip.h"
 #include "widgets/Zbslider.h"
@@ -57,10 +59,14 @@ public:
 protected:
     // Imports the picture with the user's answer to the dialog.
     bool import(const platform::gui::Picture& picture, std::function<void(frmImportPicture&)> answer) {
+        return import(picture, std::move(answer), core::ImageServer(server));
+    }
+    bool import(const platform::gui::Picture& picture, std::function<void(frmImportPicture&)> answer,
+                core::ImageServer imageServer) {
         PictureImport importer({
             .window = window,
             .gridPage = [this] { return &grid; },
-            .server = core::ImageServer(server),
+            .server = std::move(imageServer),
             .owner = nullptr,
             .showDialog =
                 [&answer](frmImportPicture& dialog) {
@@ -148,6 +154,38 @@ TEST_F(PictureImportTest, AFailureAfterTheDialogLeavesTheDesignAndTheWindowEnabl
     EXPECT_TRUE(driver.seen.empty());
 }
 
+TEST_F(PictureImportTest, EscapeDuringTheDialogsLoadingOrTheBlendStopsItsCallAndPlacesNothing) {
+    struct Case {
+        const char* what;
+        const char* method;
+        bool dialogShows;
+    };
+    const Case cases[] = {{"the dialog's loading", "imh10", false}, {"the blend", "imh04", true}};
+    auto stops = std::make_shared<testsupport::StoppableImageServer>(server);
+    QWidget shown;
+    shown.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int stopped = stops->stopped();
+        stops->stopIn(c.method);
+        testsupport::EscapeWhenWaiting escape(*stops, &shown);
+        bool dialogShown = false;
+        EXPECT_FALSE(import(
+            solidPicture(8, 8, Red),
+            [&](frmImportPicture& dialog) {
+                dialogShown = true;
+                dialog.sldTransparency->setValue(30);
+                dialog.Accept();
+            },
+            core::ImageServer(stops)));
+        EXPECT_TRUE(escape.pressed());
+        EXPECT_GT(stops->stopped(), stopped) << "the call watched the job's flag";
+        EXPECT_EQ(dialogShown, c.dialogShows);
+        EXPECT_EQ(log, Log{});
+        EXPECT_TRUE(window.enabled);
+    }
+}
+
 namespace {
 
 // File > "Import…" with a fake window whose import records the picture.
@@ -192,6 +230,97 @@ TEST_F(ImportFileTest, APictureIsFittedWithin800PixelsAndPlacedOnTheGrid) {
     EXPECT_EQ(window.statusTexts,
               (Log{"Importing picture.", "Importing picture..", "Importing picture.", "Importing picture.."}));
     EXPECT_TRUE(window.enabled);
+}
+
+TEST_F(ImportFileTest, EscapeWhileAFileIsReadOrFittedStopsItsCallAndPlacesNothing) {
+    testsupport::writeFile(dir.file("photo.png"), testsupport::imageBytes("PNG", 640, 480, Red));
+    auto stops = std::make_shared<testsupport::StoppableImageServer>(server);
+    FileCommands stoppable{{
+        .window = window,
+        .page = [this](int16_t) -> modMain::DocumentPage* { return &page; },
+        .shownTab = [this] { return window.shown; },
+        .dialogs = dialogs,
+        .server = core::ImageServer(stops),
+    }};
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    QWidget shown;
+    shown.show();
+    for (const char* method : {"imh01", "imh03"}) {
+        SCOPED_TRACE(method);
+        const int stopped = stops->stopped();
+        stops->stopIn(method);
+        testsupport::EscapeWhenWaiting escape(*stops, &shown);
+        window.statusTexts.clear();
+        fileDialog.answers = {dir.file("photo.png")};
+        stoppable.ImportPictureFile();
+        EXPECT_TRUE(escape.pressed());
+        EXPECT_GT(stops->stopped(), stopped) << "the call watched the job's flag";
+        EXPECT_EQ(window.statusTexts, (Log{"Importing picture.", ""}));
+        EXPECT_TRUE(window.enabled);
+    }
+    for (const std::string& call : window.calls)
+        EXPECT_FALSE(call.starts_with("ImportPicture")) << call;
+    EXPECT_TRUE(driver.seen.empty()) << "a cancel is no failure";
+}
+
+// A camera's photo takes the server seconds to read; the job's Cancel button
+// stops the call it is in, and the next import works as ever.
+TEST_F(ImportFileTest, OnTheBuiltServerTheCancelButtonStopsAPhotosImportAndTheNextOneWorks) {
+    QImage photo(6000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x)
+            line[x] = qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256);
+    }
+    ASSERT_TRUE(photo.save(QString::fromStdString(dir.file("photo.jpg")), "JPEG"));
+    testsupport::writeFile(dir.file("small.png"), testsupport::imageBytes("PNG", 40, 30, Red));
+    const core::ImageServer builtServer; // a new server object per call, as the program makes them
+    FileCommands onBuiltServer{{
+        .window = window,
+        .page = [this](int16_t) -> modMain::DocumentPage* { return &page; },
+        .shownTab = [this] { return window.shown; },
+        .dialogs = dialogs,
+        .server = builtServer,
+    }};
+    QWidget shown;
+    shown.show();
+    const std::vector<std::pair<std::string, platform::gui::Picture>> pastes{
+        {"a file", {}}, {"a pasted picture", platform::gui::Picture(photo)}};
+    for (const auto& [what, pasted] : pastes) {
+        SCOPED_TRACE(what);
+        bool cancelled = false;
+        jobtest::Poll clickCancel([&] {
+            if (QPushButton* button = jobtest::cancelButton()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                cancelled = true;
+            }
+            return cancelled;
+        });
+        window.calls.clear();
+        bool placed = true;
+        if (pasted.isEmpty()) {
+            fileDialog.answers = {dir.file("photo.jpg")};
+            onBuiltServer.ImportPictureFile();
+            placed = false;
+            for (const std::string& call : window.calls)
+                placed = placed || call.starts_with("ImportPicture");
+        } else {
+            placed = import(
+                pasted, [](frmImportPicture& dialog) { dialog.Accept(); }, builtServer);
+        }
+        EXPECT_TRUE(cancelled) << "the Cancel button showed while the server read the photo";
+        EXPECT_FALSE(placed);
+        EXPECT_TRUE(window.enabled);
+    }
+    EXPECT_EQ(log, Log{});
+
+    window.importPlaces = true;
+    fileDialog.answers = {dir.file("small.png")};
+    onBuiltServer.ImportPictureFile();
+    EXPECT_EQ(window.calls.back(), "SelectTab 0");
+    EXPECT_TRUE(import(
+        solidPicture(4, 4, Red), [](frmImportPicture& dialog) { dialog.Accept(); }, builtServer));
+    EXPECT_EQ(log, Log{"Grid SetWorkpicture 8x8"});
 }
 
 TEST_F(ImportFileTest, AFileThatIsNoPictureIsMessage10AndEndsTheBusyState) {

@@ -4,10 +4,11 @@
 #include "artwork/tests/EfxFixture.h"
 #include "core/model/PatternText.h"
 #include "platform/widgets/TwipsGeometry.h"
+#include "testsupport/EscapeWhenWaiting.h"
+#include "testsupport/JobTestSupport.h"
 #include "widgets/ShapeControl.h"
 #include "widgets/Zbslider.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,20 +34,6 @@ std::pair<double, double> sizeTwips(const QWidget& widget) {
 bool near(QColor a, QColor b) {
     return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
            std::abs(a.blue() - b.blue()) < 40;
-}
-
-// Waits on the chain's worker until flag is set (or long enough for a broken
-// test to end).
-void waitFor(const std::atomic<bool>& flag) {
-    for (int i = 0; i < 1000 && !flag; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-}
-
-QPushButton* visibleCancelButton() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* button = window->findChild<QPushButton*>("cmdCancelJob"); button && window->isVisible())
-            return button;
-    return nullptr;
 }
 
 } // namespace
@@ -90,7 +77,7 @@ TEST_F(EfxTest, ACancelledOrFailedChainLeavesPictureAndSettingsAsTheyWere) {
     const Case cases[] = {
         {"the Cancel button",
          [](QWidget&) {
-             QPushButton* button = visibleCancelButton();
+             QPushButton* button = jobtest::cancelButton();
              if (button)
                  QTest::mouseClick(button, Qt::LeftButton);
              return button != nullptr;
@@ -126,7 +113,7 @@ TEST_F(EfxTest, ACancelledOrFailedChainLeavesPictureAndSettingsAsTheyWere) {
         chain->respond = [&](const testsupport::RecordingImageServer::Call& call) {
             started = true;
             if (call.number == 1)
-                waitFor(stopped);
+                jobtest::waitFor(stopped);
             return efxtest::sizedAnswer(call);
         };
         if (c.failsAtStepTwo)
@@ -151,8 +138,28 @@ TEST_F(EfxTest, ACancelledOrFailedChainLeavesPictureAndSettingsAsTheyWere) {
         EXPECT_TRUE(control<QCheckBox>(*page, "chkFlip").isChecked());
         EXPECT_EQ(window.statusText, "");
         EXPECT_TRUE(window.enabled);
-        EXPECT_EQ(visibleCancelButton(), nullptr);
+        EXPECT_EQ(jobtest::cancelButton(), nullptr);
     }
+}
+
+TEST_F(EfxTest, EscapeStopsTheChainsServerCallPartWay) {
+    makePage();
+    page->show();
+    page->SetPattern(modMain::BlankPattern(20, 10, "#FF0000"));
+    page->ApplyEffects();
+    const QImage before = shownArtWork();
+    control<QCheckBox>(*page, "chkFlip").setChecked(true);
+    chain->reset();
+    chainStop->stopIn("imh15");
+    testsupport::EscapeWhenWaiting escape(*chainStop, page.get());
+    page->ApplyEffects();
+
+    EXPECT_TRUE(escape.pressed());
+    EXPECT_EQ(chainStop->stopped(), 1) << "the call watched the job's flag";
+    EXPECT_TRUE(chain->calls.empty()) << "and no step ran after it";
+    EXPECT_EQ(shownArtWork(), before);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_TRUE(window.enabled);
 }
 
 TEST_F(EfxTest, ARunWithoutEffectsShowsTheEnlargedDesignWithTwentyOneProgressTexts) {

@@ -4,6 +4,7 @@
 #include "artwork/tests/EfxFixture.h"
 #include "core/model/DesignContainer.h"
 #include "core/model/PatternText.h"
+#include "testsupport/EscapeWhenWaiting.h"
 #include "widgets/Zbslider.h"
 
 #include <QCheckBox>
@@ -114,6 +115,25 @@ TEST_F(EfxTest, CancelEscAndTheCloseBoxChangeNothing) {
         EXPECT_EQ(shownArtWork(), shown) << what;
     }
     EXPECT_TRUE(imageObjects->calls.empty());
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(EfxTest, EscapeStopsTheCommitsResizePartWayAndChangesNothing) {
+    makePage();
+    page->show();
+    page->SetPattern(modMain::BlankPattern(8, 8, "#FF0000"));
+    control<Zbslider>(*page, "sldSwirl").setValue(45);
+    page->ApplyEffects();
+    const std::string text = page->Pattern();
+    const QImage shown = shownArtWork();
+    imageObjectsStop->stopIn("imh08");
+    testsupport::EscapeWhenWaiting escape(*imageObjectsStop, page.get());
+    withCommitDialog(pressOK, [&] { page->Commit(); });
+
+    EXPECT_TRUE(escape.pressed());
+    EXPECT_EQ(imageObjectsStop->stopped(), 1) << "the resize watched the job's flag";
+    EXPECT_EQ(page->Pattern(), text);
+    EXPECT_EQ(shownArtWork(), shown);
     EXPECT_TRUE(reported.empty());
 }
 

@@ -48,13 +48,15 @@ void EfxTest::makePage() {
     imageObjects->respond = sizedAnswer;
     chain = std::make_shared<testsupport::RecordingImageServer>();
     chain->respond = sizedAnswer;
+    imageObjectsStop = std::make_shared<testsupport::StoppableImageServer>(imageObjects);
+    chainStop = std::make_shared<testsupport::StoppableImageServer>(chain);
     EfxServices fakes = services();
-    fakes.imageServer = core::ImageServer(imageObjects);
-    fakes.chainServer = [this]() -> std::shared_ptr<core::ImageServerConnection> {
+    fakes.imageServer = core::ImageServer(imageObjectsStop);
+    fakes.chainServer = [this](const std::atomic<bool>& stop) -> std::shared_ptr<core::ImageServerConnection> {
         if (chainObjectFails)
             throw RunTimeError(429, "ActiveX component can't create object");
         ++chainObjects;
-        return chain;
+        return chainStop->watching(stop);
     };
     page = MakeArtWorkPage(EfxRoles{window, window, window, window}, std::move(fakes));
 }

@@ -4,6 +4,7 @@
 #include "core/ui/tests/FakeMainWindow.h"
 #include "testsupport/NamedControl.h"
 #include "testsupport/RecordingImageServer.h"
+#include "testsupport/StoppableImageServer.h"
 
 #include <QImage>
 #include <functional>
@@ -30,7 +31,8 @@ void withCommitDialog(const std::function<void(frmExfCommit&)>& answer, const st
 // The page on a fake main window, 15 twips per pixel, with the screen given
 // and every user message kept in `reported`. The page is made by
 // makePage: on recording servers (one for the image objects, one for the
-// chain's server objects, counted) or on the image server as built.
+// chain's server objects, counted), whose calls can be made to wait until
+// their job is cancelled, or on the image server as built.
 class EfxTest : public testing::Test {
 protected:
     EfxTest();
@@ -45,6 +47,8 @@ protected:
     FakeMainWindow window;
     std::shared_ptr<testsupport::RecordingImageServer> imageObjects;
     std::shared_ptr<testsupport::RecordingImageServer> chain;
+    std::shared_ptr<testsupport::StoppableImageServer> imageObjectsStop;
+    std::shared_ptr<testsupport::StoppableImageServer> chainStop;
     int chainObjects = 0;
     bool chainObjectFails = false;
     artwork::SizeTwips screen{12000, 12000};

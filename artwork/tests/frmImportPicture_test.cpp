@@ -8,6 +8,7 @@
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/BuiltImageServer.h"
+#include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/ImageBytes.h"
 #include "widgets/Zbslider.h"
 
@@ -74,7 +75,7 @@ protected:
               int32_t background = platform::gui::colorValue(0, 0, 255)) {
         dialog = std::make_unique<frmImportPicture>(
             window, window, window,
-            ImportPictureServices{core::ImageServer(server), [this](int16_t code) { reported.push_back(code); }});
+            ImportPictureServices{core::ImageServer(stops), [this](int16_t code) { reported.push_back(code); }});
         dialog->GridWidth = gridWidth;
         dialog->GridHeight = gridHeight;
         dialog->GridBackground = background;
@@ -115,6 +116,9 @@ protected:
 
     FakeMainWindow window;
     std::shared_ptr<RefusingServer> server = std::make_shared<RefusingServer>();
+    // Its calls can be made to wait until their job is cancelled.
+    std::shared_ptr<testsupport::StoppableImageServer> stops =
+        std::make_shared<testsupport::StoppableImageServer>(server);
     std::vector<int16_t> reported;
     std::unique_ptr<frmImportPicture> dialog;
     bool loaded = false;
@@ -374,6 +378,57 @@ TEST_F(ImportPictureTest, CancelEscapeAndNoPictureLeaveItUnconfirmed) {
     QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->OK);
+}
+
+TEST_F(ImportPictureTest, EscapeStopsAStepsServerCallPartWayAndTheStepChangesNothing) {
+    struct Case {
+        const char* what;
+        const char* method;
+        std::function<void()> step;
+    };
+    const Case cases[] = {
+        {"Rotate", "imh15", [this] { dialog->cmdRotate[0]->click(); }},
+        {"Resize", "imh03", [this] { dialog->cmdResize->click(); }},
+        {"Crop", "imh03", [this] { dialog->cmdCrop[1]->click(); }},
+        {"Reset", "imh10", [this] { dialog->cmdReset->click(); }},
+        {"OK", "imh08", [this] { dialog->cmdOK->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(8, 8, banded(6, 4, 2));
+        press(Qt::Key_Right, 4); // hangs over the right edge, for the crop
+        dialog->sldSize->setValue(150);
+        const QRect before = placed();
+        const QImage picture = dialog->WorkingPicture().image();
+        const int stopped = stops->stopped();
+        stops->stopIn(c.method);
+        {
+            testsupport::EscapeWhenWaiting escape(*stops, dialog.get());
+            c.step();
+            EXPECT_TRUE(escape.pressed());
+        }
+        stops->stopIn("");
+        EXPECT_GT(stops->stopped(), stopped) << "the call watched the job's flag";
+        EXPECT_EQ(placed(), before);
+        EXPECT_EQ(dialog->WorkingPicture().image(), picture);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(dialog->OK);
+        EXPECT_TRUE(reported.empty());
+        EXPECT_TRUE(dialog->cmdOK->isEnabled());
+    }
+}
+
+TEST_F(ImportPictureTest, EscapeWhileThePictureLoadsEndsTheDialogBeforeItShows) {
+    QWidget mainWindow;
+    mainWindow.show();
+    stops->stopIn("imh10");
+    testsupport::EscapeWhenWaiting escape(*stops, &mainWindow);
+    open(8, 8, banded(20, 20, 5));
+    EXPECT_TRUE(escape.pressed());
+    EXPECT_GT(stops->stopped(), 0);
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(window.statusText, "");
 }
 
 TEST_F(ImportPictureTest, FailingStepsReportOnceEndTheBusyStateAndKeepTheDialog) {

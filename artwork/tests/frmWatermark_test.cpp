@@ -8,6 +8,7 @@
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/BuiltImageServer.h"
+#include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/ImageBytes.h"
 #include "widgets/Zbslider.h"
 
@@ -276,6 +277,46 @@ TEST_F(WatermarkTest, AFailingStepIsReportedAndTheDialogGoesOn) {
     EXPECT_TRUE(dialog->cmdApply->isEnabled());
     dialog->cmdApply->click();
     EXPECT_NE(dialog->picPreview->Picture().image(), before) << "it still stamps";
+}
+
+// Escape during the stamp's server call, or while the picture's file is
+// still being made for it (a camera's photo takes a while): the stamp stops
+// there and the preview stays as it was.
+TEST_F(WatermarkTest, EscapeStopsTheStampPartWayAndLeavesThePreview) {
+    server = std::make_shared<testsupport::RecordingImageServer>();
+    server->respond = fakeAnswer;
+    auto stops = std::make_shared<testsupport::StoppableImageServer>(server);
+    makeDialog(core::ImageServer(stops));
+    window.pagePortfolio = portfolioOf({"mark"});
+    window.pagePortfolioItems = 1;
+    load(200, 150);
+    dialog->show();
+    dialog->PickMark(0);
+    const QImage before = dialog->picPreview->Picture().image();
+    for (const bool beforeTheCall : {false, true}) {
+        SCOPED_TRACE(beforeTheCall ? "making the picture's file" : "the stamp's call");
+        const int stopped = stops->stopped();
+        stops->stopIn(beforeTheCall ? "" : "imh04");
+        stops->stopInWatching(beforeTheCall);
+        server->calls.clear();
+        {
+            testsupport::EscapeWhenWaiting escape(*stops, dialog.get());
+            dialog->cmdApply->click();
+            EXPECT_TRUE(escape.pressed());
+        }
+        EXPECT_EQ(stops->stopped(), stopped + 1) << "the stamp watched the job's flag";
+        EXPECT_EQ(server->callsTo("imh04"), 0) << "nothing went on after the Escape";
+        EXPECT_EQ(dialog->picPreview->Picture().image(), before);
+        EXPECT_TRUE(reported.empty());
+        EXPECT_EQ(window.statusText, "");
+        EXPECT_TRUE(dialog->cmdApply->isEnabled());
+        EXPECT_FALSE(dialog->cmdUndo->isEnabled());
+    }
+
+    stops->stopIn("");
+    stops->stopInWatching(false);
+    dialog->cmdApply->click();
+    EXPECT_NE(dialog->picPreview->Picture().image(), before) << "the next stamp goes on";
 }
 
 TEST_F(WatermarkTest, UndoGivesBackExactlyThePictureBeforeTheLastApply) {

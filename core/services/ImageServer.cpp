@@ -38,14 +38,34 @@ std::string errorDetail(std::string_view result) {
 
 std::string errorResult(std::string_view detail) { return std::string(kErrorResultMarker) + std::string(detail); }
 
-LumexaConnection::LumexaConnection(platform::Registry registry) : registry_(std::move(registry)) {}
-
-std::string LumexaConnection::call(std::string_view method, std::span<const platform::AutomationValue> arguments) {
-    return platform::createObject(kProgId, registry_).call(method, arguments);
+bool isCancelledResult(std::string_view result) {
+    return isErrorResult(result) && result.substr(kErrorResultMarker.size()) == kCancelledDetail;
 }
 
-KeptLumexaConnection::KeptLumexaConnection(platform::Registry registry)
-    : object_(std::make_unique<platform::AutomationObjectRef>(platform::createObject(kProgId, registry))) {}
+std::shared_ptr<ImageServerConnection> ImageServerConnection::watching(const std::atomic<bool>&) const {
+    return nullptr;
+}
+
+LumexaConnection::LumexaConnection(platform::Registry registry, const std::atomic<bool>* stop)
+    : registry_(std::move(registry)), stop_(stop) {}
+
+std::string LumexaConnection::call(std::string_view method, std::span<const platform::AutomationValue> arguments) {
+    const platform::AutomationObjectRef object = platform::createObject(kProgId, registry_);
+    if (stop_)
+        object.watchCancelFlag(stop_);
+    return object.call(method, arguments);
+}
+
+std::shared_ptr<ImageServerConnection> LumexaConnection::watching(const std::atomic<bool>& stop) const {
+    return std::make_shared<LumexaConnection>(registry_, &stop);
+}
+
+KeptLumexaConnection::KeptLumexaConnection(platform::Registry registry, const std::atomic<bool>* stop)
+    : registry_(std::move(registry)),
+      object_(std::make_unique<platform::AutomationObjectRef>(platform::createObject(kProgId, registry_))) {
+    if (stop)
+        object_->watchCancelFlag(stop);
+}
 
 KeptLumexaConnection::~KeptLumexaConnection() = default;
 
@@ -53,7 +73,16 @@ std::string KeptLumexaConnection::call(std::string_view method, std::span<const 
     return object_->call(method, arguments);
 }
 
+std::shared_ptr<ImageServerConnection> KeptLumexaConnection::watching(const std::atomic<bool>& stop) const {
+    return std::make_shared<KeptLumexaConnection>(registry_, &stop);
+}
+
 ImageServer::ImageServer(std::shared_ptr<ImageServerConnection> connection) : connection_(std::move(connection)) {}
+
+ImageServer ImageServer::watching(const std::atomic<bool>& stop) const {
+    std::shared_ptr<ImageServerConnection> watched = connection_->watching(stop);
+    return watched ? ImageServer(std::move(watched)) : *this;
+}
 
 std::string ImageServer::call(std::string_view method, std::initializer_list<platform::AutomationValue> arguments) {
     try {

@@ -7,6 +7,7 @@ namespace platform {
 class AutomationObjectRef;
 }
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -19,14 +20,18 @@ class AutomationObjectRef;
 // empty text, or an ErrorResult ("|_error_|" and a detail). A server that
 // cannot be created or refuses a call (unknown method, wrong arguments)
 // gives an ErrorResult too, with the reason as its detail, so callers test
-// one thing.
+// one thing. A call its caller stopped through a stop flag gives the
+// ErrorResult whose detail is kCancelledDetail.
 namespace core {
 
 inline constexpr std::string_view kErrorResultMarker = "|_error_|";
+inline constexpr std::string_view kCancelledDetail = "cancelled";
 
 bool isErrorResult(std::string_view result);      // begins with the marker
 std::string errorDetail(std::string_view result); // from the tenth character on; "" when no ErrorResult
 std::string errorResult(std::string_view detail);
+// The ErrorResult of a call stopped by its caller.
+bool isCancelledResult(std::string_view result);
 
 // One call by name. The real one creates a fresh server object per call and
 // releases it afterwards; tests put a fake in its place.
@@ -35,28 +40,47 @@ public:
     virtual ~ImageServerConnection() = default;
     // May throw RunTimeError for automation failures.
     virtual std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) = 0;
+    // The same server with its calls watching `stop` (set on any thread):
+    // once it is set, a running call stops part-way and gives the cancelled
+    // ErrorResult, and so does every call while it stays set. `stop` must
+    // outlive the connection given back. None (the default) when the
+    // connection's calls cannot stop part-way.
+    virtual std::shared_ptr<ImageServerConnection> watching(const std::atomic<bool>& stop) const;
 };
 
+// A new server object for every call, made on the calling thread.
 class LumexaConnection : public ImageServerConnection {
 public:
-    explicit LumexaConnection(platform::Registry registry = platform::Registry());
+    // Each object watches `stop` when one is given (see watching).
+    explicit LumexaConnection(platform::Registry registry = platform::Registry(),
+                              const std::atomic<bool>* stop = nullptr);
     std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override;
+    std::shared_ptr<ImageServerConnection> watching(const std::atomic<bool>& stop) const override;
 
 private:
     platform::Registry registry_;
+    const std::atomic<bool>* stop_;
 };
 
 // One server object, created when the connection is made and called for as
 // long as the connection lives: for long runs of calls (a painter, a
 // document being read, an effect chain), instead of a new object per call.
+// After a call stopped by `stop`, the object serves the next calls again
+// once `stop` is cleared.
 class KeptLumexaConnection : public ImageServerConnection {
 public:
-    // Raises RunTimeError 429 when the object cannot be created.
-    explicit KeptLumexaConnection(platform::Registry registry = platform::Registry());
+    // Raises RunTimeError 429 when the object cannot be created. The object
+    // watches `stop` when one is given.
+    explicit KeptLumexaConnection(platform::Registry registry = platform::Registry(),
+                                  const std::atomic<bool>* stop = nullptr);
     ~KeptLumexaConnection() override;
     std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override;
+    // A kept object of its own, watching `stop`: this connection's object
+    // keeps watching what it watched.
+    std::shared_ptr<ImageServerConnection> watching(const std::atomic<bool>& stop) const override;
 
 private:
+    platform::Registry registry_;
     std::unique_ptr<platform::AutomationObjectRef> object_;
 };
 
@@ -127,6 +151,12 @@ struct WatermarkRequest {
 class ImageServer {
 public:
     explicit ImageServer(std::shared_ptr<ImageServerConnection> connection = std::make_shared<LumexaConnection>());
+
+    // This server with its calls watching `stop`, for a job's work: once the
+    // job is cancelled, a call stops part-way and gives the cancelled
+    // ErrorResult (see ImageServerConnection::watching). Over a connection
+    // that cannot stop a call, the same server. `stop` must outlive it.
+    ImageServer watching(const std::atomic<bool>& stop) const;
 
     // File and format conversion
     std::string imh01(std::string_view path, std::string_view format);

@@ -26,6 +26,58 @@ void appendLittleEndian32(std::string& bytes, uint32_t value) {
         bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
+void appendLittleEndian16(std::string& bytes, uint16_t value) {
+    bytes.push_back(static_cast<char>(value & 0xFF));
+    bytes.push_back(static_cast<char>(value >> 8));
+}
+
+// The rows between checks for a stop.
+constexpr int RowsAtOnce = 64;
+
+// The BMP file Qt writes for a picture of 32-bit pixels, blue, green and red
+// of each pixel in rows from the bottom, each padded to 4 bytes: nothing
+// once `stopped` answers true.
+std::optional<std::string> trueColourBitmap(const QImage& image, const std::function<bool()>& stopped) {
+    constexpr uint32_t FileHeader = 14, InfoHeader = 40;
+    const int width = image.width(), height = image.height();
+    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    const size_t pixelBytes = rowBytes * static_cast<size_t>(height);
+    std::string file;
+    file.reserve(FileHeader + InfoHeader + pixelBytes);
+    file += "BM";
+    appendLittleEndian32(file, static_cast<uint32_t>(FileHeader + InfoHeader + pixelBytes));
+    appendLittleEndian32(file, 0);
+    appendLittleEndian32(file, FileHeader + InfoHeader);
+    appendLittleEndian32(file, InfoHeader);
+    appendLittleEndian32(file, static_cast<uint32_t>(width));
+    appendLittleEndian32(file, static_cast<uint32_t>(height));
+    appendLittleEndian16(file, 1);  // planes
+    appendLittleEndian16(file, 24); // bits a pixel
+    appendLittleEndian32(file, 0);  // no compression
+    appendLittleEndian32(file, static_cast<uint32_t>(pixelBytes));
+    appendLittleEndian32(file, static_cast<uint32_t>(image.dotsPerMeterX()));
+    appendLittleEndian32(file, static_cast<uint32_t>(image.dotsPerMeterY()));
+    appendLittleEndian32(file, 0); // colours used
+    appendLittleEndian32(file, 0); // colours important
+    // Each row is added as it is made (its padding zero): filling the whole
+    // file's memory first would take a camera's photo a good part of the
+    // time, with no stop meanwhile.
+    for (int y = height - 1; y >= 0; --y) {
+        if ((height - 1 - y) % RowsAtOnce == 0 && stopped())
+            return std::nullopt;
+        const auto* pixel = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const size_t row = file.size();
+        file.resize(row + rowBytes, '\0');
+        char* out = file.data() + row;
+        for (int x = 0; x < width; ++x, ++pixel) {
+            *out++ = static_cast<char>(qBlue(*pixel));
+            *out++ = static_cast<char>(qGreen(*pixel));
+            *out++ = static_cast<char>(qRed(*pixel));
+        }
+    }
+    return file;
+}
+
 } // namespace
 
 Picture::Picture(QImage image) : image_(std::move(image)) {}
@@ -81,6 +133,15 @@ std::string Picture::fileBytes() const {
     if (!writer.write(image_))
         throw RunTimeError(ErrorNumber::InvalidPicture, writer.errorString().toStdString());
     return std::string(data.constData(), static_cast<size_t>(data.size()));
+}
+
+std::optional<std::string> Picture::fileBytes(const std::function<bool()>& stopped) const {
+    if (stopped())
+        return std::nullopt;
+    if (originalFile_.empty() &&
+        (image_.format() == QImage::Format_RGB32 || image_.format() == QImage::Format_ARGB32))
+        return trueColourBitmap(image_, stopped);
+    return fileBytes();
 }
 
 std::string Picture::save() const {

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +56,10 @@ public:
     // The image file's bytes: those it was loaded from, or a BMP file. Empty
     // for the empty picture.
     std::string fileBytes() const;
+    // The same bytes, a true-colour picture's BMP made a band of rows at a
+    // time (a camera's photo takes a while), so that the work can stop
+    // part-way: nothing once `stopped` answers true.
+    std::optional<std::string> fileBytes(const std::function<bool()>& stopped) const;
     // Header and image file.
     std::string save() const;
 

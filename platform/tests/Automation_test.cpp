@@ -5,11 +5,14 @@
 #include "testsupport/TempDir.h"
 
 #include "testsupport/RunTimeErrors.h"
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
 #include <new>
+#include <thread>
 
 using namespace platform;
 
@@ -31,7 +34,10 @@ Coerced coerce(const AutomationArgument& argument, AutomationType type) {
     return out;
 }
 
-// A small class to serve: Join(text, int32, double), Fail(), Starve().
+constexpr int32_t kAwaitCancel = 10;
+
+// A small class to serve: Join(text, int32, double), Fail(), Starve(), and
+// AwaitCancel(), which waits for the caller's cancel flag.
 std::vector<AutomationMember> testMembers() {
     return {
         makeAutomationMember<std::string_view, int32_t, double>(
@@ -43,6 +49,8 @@ std::vector<AutomationMember> testMembers() {
             }),
         makeAutomationMember<>(8, "Fail", []() -> std::string { throw std::runtime_error("it broke"); }),
         makeAutomationMember<>(9, "Starve", []() -> std::string { throw std::bad_alloc(); }),
+        // Answered by the object itself (TestObject::invoke).
+        makeAutomationMember<>(kAwaitCancel, "AwaitCancel", [] { return std::string(); }),
     };
 }
 
@@ -60,6 +68,19 @@ private:
     AutomationStatus invoke(int32_t dispId, const AutomationArgument* arguments, uint32_t count,
                             const AutomationTextSink* result, const AutomationTextSink* error,
                             uint32_t* badArgument) noexcept override {
+        if (dispId == kAwaitCancel && count == 0) {
+            // Watches the flag from a thread of its own, as a server's
+            // worker threads do, until the caller sets it.
+            const AutomationCancelFlag* flag = cancelFlag();
+            std::string_view answer = flag ? "cancelled" : "unwatched";
+            if (flag)
+                std::thread([flag] {
+                    while (!flag->isSet(flag->context))
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }).join();
+            result->receive(result->context, answer.data(), answer.size());
+            return AUTOMATION_OK;
+        }
         return dispatcher().invoke(dispId, arguments, count, result, error, badArgument);
     }
     static const AutomationDispatcher& dispatcher() {
@@ -208,6 +229,31 @@ TEST(AutomationClient, CreatesByIdentifierThroughTheRegistryAndCallsByName) {
     EXPECT_EQ(testModule.canUnloadNow(), AUTOMATION_OK);
 }
 
+TEST(AutomationClient, CallsWatchTheCallersCancelFlagUntilItIsTakenBack) {
+    testsupport::TempDir dir;
+    Registry registry(dir.path());
+    FakeLoader loader;
+    registerInProcServer(registry, {"Test.clsTest", kTestClassId, "Test class", "/opt/test/libtest.so"});
+    AutomationObjectRef object = createObject("Test.clsTest", registry, loader);
+    EXPECT_EQ(object.call("AwaitCancel", {}), "unwatched");
+
+    std::atomic<bool> stop = false;
+    object.watchCancelFlag(&stop);
+    std::thread caller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stop = true;
+    });
+    EXPECT_EQ(object.call("AwaitCancel", {}), "cancelled");
+    caller.join();
+
+    // The object stays usable, and forgets the flag when told.
+    EXPECT_EQ(object.call("Join", {std::string_view("a"), 2.5, 3}), "a|2|3");
+    object.watchCancelFlag(nullptr);
+    EXPECT_EQ(object.call("AwaitCancel", {}), "unwatched");
+    const AutomationCancelFlag withoutReader{&stop, nullptr};
+    EXPECT_EQ(object.get()->functions->watchCancelFlag(object.get(), &withoutReader), AUTOMATION_E_POINTER);
+}
+
 TEST(AutomationClient, CreationFailuresAreCantCreateObjectWithTheReason) {
     testsupport::TempDir dir;
     Registry registry(dir.path());
@@ -250,5 +296,8 @@ TEST(AutomationClient, FactoryRefusesOtherClassesAndInterfaces) {
         AUTOMATION_E_CLASS_NOT_AVAILABLE);
     EXPECT_EQ(factory, nullptr);
     EXPECT_EQ(testGetClassObject(kTestClassId, "Some.Other.Interface", &factory), AUTOMATION_E_NO_INTERFACE);
+    // A caller built against the table without the cancel flag.
+    EXPECT_EQ(testGetClassObject(kTestClassId, "Tesselo.Automation.ClassFactory.1", &factory),
+              AUTOMATION_E_NO_INTERFACE);
     EXPECT_EQ(testGetClassObject(kTestClassId, AUTOMATION_CLASS_FACTORY_INTERFACE, nullptr), AUTOMATION_E_POINTER);
 }

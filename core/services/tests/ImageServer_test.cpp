@@ -5,8 +5,12 @@
 #include "testsupport/ImageBytes.h"
 #include "testsupport/RecordingImageServer.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using Argument = testsupport::RecordingImageServer::Argument;
 
@@ -25,6 +29,9 @@ TEST(ImageServerClient, ErrorResultsAreRecognisedByTheirFirstNineCharacters) {
     EXPECT_EQ(core::errorDetail("|_error_|Bad image"), "Bad image");
     EXPECT_EQ(core::errorDetail("type=PNG"), "");
     EXPECT_EQ(core::errorResult("Missing"), "|_error_|Missing");
+    EXPECT_TRUE(core::isCancelledResult("|_error_|cancelled"));
+    EXPECT_FALSE(core::isCancelledResult("|_error_|cancelled early"));
+    EXPECT_FALSE(core::isCancelledResult("cancelled"));
 }
 
 TEST(ImageServerClient, MethodsPassTheirArgumentsInTheServersOrderWithTheImagesLengths) {
@@ -132,4 +139,53 @@ TEST(ImageServerClient, TheBuiltServerIsFoundByItsIdentifier) {
     EXPECT_EQ(decoded.size(), QSize(5, 3));
     EXPECT_EQ(decoded.pixelColor(2, 1), QColor(200, 30, 60));
     EXPECT_EQ(server.imh10("not an image at all"), ""); // undecodable bytes describe as nothing
+}
+
+// A job's server: each call's object (a new one per call, or the one kept)
+// watches the job's stop flag and stops part-way once it is set; the kept
+// object serves again once the flag is cleared. A connection that cannot
+// stop a call part-way is used as it is.
+TEST(ImageServerClient, CallsWatchingAStopFlagStopPartWayAndTheKeptObjectServesOn) {
+    ASSERT_TRUE(testsupport::registerBuiltImageServer());
+    QImage grain(2000, 1500, QImage::Format_RGB32);
+    for (int y = 0; y < grain.height(); ++y)
+        for (int x = 0; x < grain.width(); ++x)
+            grain.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    grain.save(&buffer, "JPEG");
+    const std::string photo(encoded.constData(), static_cast<size_t>(encoded.size()));
+    const std::string small = testsupport::imageBytes("PNG", 5, 3, QColor(200, 30, 60));
+
+    struct Case {
+        const char* what;
+        std::function<core::ImageServer(const std::atomic<bool>&)> make;
+    };
+    const Case cases[] = {
+        {"a new object per call", [](const std::atomic<bool>& stop) { return core::ImageServer().watching(stop); }},
+        {"a kept object",
+         [](const std::atomic<bool>& stop) {
+             return core::ImageServer(std::make_shared<core::KeptLumexaConnection>(platform::Registry(), &stop));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<bool> stop = false;
+        core::ImageServer server = c.make(stop);
+        // Painting the photo takes seconds; the flag is set part-way.
+        std::thread job([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            stop = true;
+        });
+        EXPECT_TRUE(core::isCancelledResult(server.imh15(photo, "oil", 5, 0)));
+        job.join();
+        EXPECT_TRUE(core::isCancelledResult(server.imh10(small))) << "every call while the flag stays set";
+        stop = false;
+        EXPECT_EQ(server.imh10(small).rfind("type=PNG|width=5|height=3|", 0), 0u);
+    }
+
+    auto fake = std::make_shared<testsupport::RecordingImageServer>("answer");
+    const std::atomic<bool> stop = true;
+    EXPECT_EQ(core::ImageServer(fake).watching(stop).imh10(small), "answer");
+    EXPECT_EQ(fake->calls.size(), 1u);
 }

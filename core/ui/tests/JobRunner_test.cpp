@@ -4,8 +4,8 @@
 #include "core/ui/JobRunner.h"
 #include "core/ui/modMainMessages.h"
 #include "core/ui/tests/FakeMainWindow.h"
-#include "core/ui/tests/JobTestSupport.h"
 #include "core/ui/tests/ModalDialogDriver.h"
+#include "testsupport/JobTestSupport.h"
 
 #include <QApplication>
 #include <QCloseEvent>

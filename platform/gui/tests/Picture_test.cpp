@@ -85,3 +85,28 @@ TEST(Picture, HimetricSizeFollowsTwipsPerPixel) {
     EXPECT_EQ(picture.heightHimetric(), 26);
     platform::gui::setTwipsPerPixel(0);
 }
+
+// A drawn picture's BMP, made a band of rows at a time so that a job can
+// stop part-way, is the file Qt writes, for every kind of picture; a stop
+// gives nothing, a picture loaded from a file gives that file.
+TEST(Picture, ABitmapMadeInBandsIsQtsFileAndStopsWhenAsked) {
+    QImage translucent(70, 130, QImage::Format_ARGB32);
+    for (int y = 0; y < translucent.height(); ++y)
+        for (int x = 0; x < translucent.width(); ++x)
+            translucent.setPixel(x, y, qRgba(x * 3, y, (x * y) % 256, (x + y) % 256));
+    const QImage images[] = {sample(), translucent, translucent.convertToFormat(QImage::Format_RGB32),
+                             translucent.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                             translucent.convertToFormat(QImage::Format_Indexed8)};
+    for (const QImage& image : images) {
+        const Picture picture(image);
+        EXPECT_EQ(picture.fileBytes([] { return false; }), picture.fileBytes()) << image.format();
+    }
+
+    const Picture tall(QImage(4, 1000, QImage::Format_RGB32));
+    int asked = 0;
+    EXPECT_EQ(tall.fileBytes([&] { return ++asked > 3; }), std::nullopt);
+    EXPECT_EQ(asked, 4) << "it stopped at the third band";
+
+    const std::string png = encode(sample(), "png");
+    EXPECT_EQ(Picture::fromFileBytes(png).fileBytes([] { return false; }), png);
+}

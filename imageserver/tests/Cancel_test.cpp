@@ -1,0 +1,112 @@
+// Stopping a call part-way through its caller's cancel flag: a call made
+// while the flag is set, a long call stopped while it decodes, works or
+// encodes, a file that is never half written, and the object's next call.
+#include "imageserver/tests/LumexaFixture.h"
+
+#include "testsupport/TempDir.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace lumexatest;
+
+namespace {
+
+constexpr std::string_view kCancelled = "|_error_|cancelled";
+
+std::string_view sv(const std::string& text) { return text; }
+
+// A caller's flag that reads as set from its n-th reading on, counting every
+// reading on any of the server's threads: a call then stops at a chosen
+// point of its work, whatever the machine's speed.
+class CountedFlag {
+public:
+    explicit CountedFlag(long setFrom = std::numeric_limits<long>::max()) : setFrom_(setFrom) {}
+    AutomationCancelFlag abi() const {
+        return {this, [](const void* context) -> int32_t {
+                    const auto* flag = static_cast<const CountedFlag*>(context);
+                    return ++flag->readings_ >= flag->setFrom_ ? 1 : 0;
+                }};
+    }
+    long readings() const { return readings_; }
+
+private:
+    long setFrom_;
+    mutable std::atomic<long> readings_ = 0;
+};
+
+// A server object watching the flag.
+platform::AutomationObjectRef watching(const CountedFlag& flag) {
+    installedServer();
+    platform::AutomationObjectRef object = platform::createObject("Lumexa.clsLumexa");
+    const AutomationCancelFlag abi = flag.abi();
+    EXPECT_EQ(object.get()->functions->watchCancelFlag(object.get(), &abi), AUTOMATION_OK);
+    return object;
+}
+
+// The pixel memory ImageMagick holds in this process.
+MagickCore::MagickSizeType pixelMemory() { return MagickCore::GetMagickResource(MagickCore::MemoryResource); }
+
+} // namespace
+
+TEST(LumexaCancel, ACallMadeWhileTheFlagIsSetAnswersCancelledAndChangesNothing) {
+    testsupport::TempDir dir;
+    const std::string picture = png(20, 10);
+    const std::string target = dir.file("kept.png");
+    testsupport::writeFile(target, "old bytes");
+    const CountedFlag set(1);
+    const platform::AutomationObjectRef object = watching(set);
+    EXPECT_EQ(object.call("imh15", {length(picture), sv(picture), std::string_view("flip"), 0, 0}), kCancelled);
+    EXPECT_EQ(object.call("imh02", {length(picture), sv(target), sv(picture), 90}), kCancelled);
+    // Also where a failure keeps the text built so far: no half description.
+    EXPECT_EQ(object.call("imh10", {length(picture), sv(picture)}), kCancelled);
+    EXPECT_EQ(testsupport::readFile(target), "old bytes");
+    EXPECT_GT(set.readings(), 0);
+}
+
+TEST(LumexaCancel, ALongCallStopsSoonAfterTheFlagIsSetWhereverItIsAndTheObjectWorksOn) {
+    const std::string photo = encode(solid(1200, 800, "#E0C0A0"), "JPEG");
+    const auto oil = [&](const platform::AutomationObjectRef& object) {
+        return object.call("imh15", {length(photo), sv(photo), std::string_view("oil"), 3, 0});
+    };
+    // How often a whole call reads the flag: decoding, painting and encoding
+    // each read it once a row or so.
+    const CountedFlag never;
+    const std::string whole = oil(watching(never));
+    ASSERT_FALSE(isErrorResult(whole)) << whole.substr(0, 200);
+    const long readings = never.readings();
+    ASSERT_GT(readings, 3 * 800 / 2) << "every stage reads the flag as it goes";
+
+    const MagickCore::MagickSizeType memoryBefore = pixelMemory();
+    for (const long setFrom : {readings / 10, readings / 2, readings * 9 / 10}) {
+        SCOPED_TRACE(setFrom);
+        const CountedFlag flag(setFrom);
+        const platform::AutomationObjectRef object = watching(flag);
+        EXPECT_EQ(oil(object), kCancelled);
+        // Every stage after the stop reads the flag once or so, and stops.
+        EXPECT_LT(flag.readings() - setFrom, 50);
+        EXPECT_EQ(pixelMemory(), memoryBefore) << "no picture is left behind";
+        // The same object, its flag taken back, works as before.
+        EXPECT_EQ(object.get()->functions->watchCancelFlag(object.get(), nullptr), AUTOMATION_OK);
+        EXPECT_EQ(oil(object), whole);
+    }
+}
+
+TEST(LumexaCancel, AFileIsNeverHalfWrittenWhenItsEncodingStops) {
+    testsupport::TempDir dir;
+    const std::string photo = encode(solid(1200, 800, "#E0C0A0"), "JPEG");
+    const std::string target = dir.file("photo.jpg");
+    const auto write = [&](const CountedFlag& flag) {
+        return watching(flag).call("imh02", {length(photo), sv(target), sv(photo), 90});
+    };
+    const CountedFlag never;
+    ASSERT_EQ(write(never), "");
+    const long readings = never.readings();
+    testsupport::writeFile(target, "old bytes");
+    // Decoding is the first half of the readings, encoding the second.
+    const CountedFlag duringEncoding(readings * 3 / 4);
+    EXPECT_EQ(write(duringEncoding), kCancelled);
+    EXPECT_EQ(testsupport::readFile(target), "old bytes");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file is left";
+}

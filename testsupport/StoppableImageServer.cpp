@@ -1,0 +1,57 @@
+#include "testsupport/StoppableImageServer.h"
+
+#include <chrono>
+#include <thread>
+
+namespace testsupport {
+
+namespace {
+
+// Waits until `stop` is set, or ten seconds have passed; whether it was set.
+bool waitUntilSet(const std::atomic<bool>& stop) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!stop.load() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return stop.load();
+}
+
+} // namespace
+
+class StoppableImageServer::Watching : public core::ImageServerConnection {
+public:
+    Watching(std::shared_ptr<State> state, const std::atomic<bool>& stop) : state_(std::move(state)), stop_(stop) {}
+
+    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
+        if (method != state_->method)
+            return state_->next->call(method, arguments);
+        ++state_->waiting;
+        if (!waitUntilSet(stop_))
+            return state_->next->call(method, arguments);
+        ++state_->stopped;
+        return core::errorResult(core::kCancelledDetail);
+    }
+
+private:
+    std::shared_ptr<State> state_;
+    const std::atomic<bool>& stop_;
+};
+
+StoppableImageServer::StoppableImageServer(std::shared_ptr<core::ImageServerConnection> next)
+    : state_(std::make_shared<State>()) {
+    state_->next = std::move(next);
+}
+
+std::string StoppableImageServer::call(std::string_view method, std::span<const platform::AutomationValue> arguments) {
+    return state_->next->call(method, arguments);
+}
+
+std::shared_ptr<core::ImageServerConnection> StoppableImageServer::watching(const std::atomic<bool>& stop) const {
+    if (state_->inWatching) {
+        ++state_->waiting;
+        if (waitUntilSet(stop))
+            ++state_->stopped;
+    }
+    return std::make_shared<Watching>(state_, stop);
+}
+
+} // namespace testsupport

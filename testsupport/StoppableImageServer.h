@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/services/ImageServer.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+// Stands in for a server whose calls stop part-way, as the real one's do.
+// Through the connection that watching(stop) gives, a call to the method
+// chosen by stopIn waits until `stop` is set and then answers the cancelled
+// ErrorResult; every other call, and every call made without a flag, goes
+// on to `next`. (A call that waits for a flag nobody sets gives up after ten
+// seconds and goes on, so that a broken test ends.)
+class StoppableImageServer : public core::ImageServerConnection {
+public:
+    explicit StoppableImageServer(std::shared_ptr<core::ImageServerConnection> next);
+
+    // The method whose calls wait; "" for none. Chosen before a job begins.
+    void stopIn(std::string method) { state_->method = std::move(method); }
+    // Whether watching(stop) itself waits until `stop` is set, so that all
+    // of a job's work after it runs once the job is cancelled.
+    void stopInWatching(bool wait) { state_->inWatching = wait; }
+
+    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override;
+    std::shared_ptr<core::ImageServerConnection> watching(const std::atomic<bool>& stop) const override;
+
+    // Calls to the method (or to watching) that began waiting for their
+    // flag, and those it stopped, so far (a call made once the flag is set
+    // is stopped at once).
+    int waiting() const { return state_->waiting; }
+    int stopped() const { return state_->stopped; }
+
+private:
+    struct State {
+        std::shared_ptr<core::ImageServerConnection> next;
+        std::string method;
+        bool inWatching = false;
+        std::atomic<int> waiting = 0;
+        std::atomic<int> stopped = 0;
+    };
+    class Watching;
+
+    std::shared_ptr<State> state_;
+};
+
+} // namespace testsupport
