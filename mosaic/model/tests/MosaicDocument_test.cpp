@@ -4,15 +4,14 @@
 #include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicNumbers.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/JobTestSupport.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -508,22 +507,19 @@ TEST_F(MosaicDocumentTest, AnOpeningCancelledWhileItsParentsAreReadChangesNothin
     std::atomic<bool> cancelled = false;
     readingServer->respond = [&, answer = readingServer->respond](const testsupport::RecordingImageServer::Call& call) {
         converting = true;
-        for (int i = 0; i < 1000 && !cancelled; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        jobtest::waitFor(cancelled);
         return answer(call);
     };
     QWidget page;
     page.show();
-    QTimer escape;
-    QObject::connect(&escape, &QTimer::timeout, [&] {
+    jobtest::Poll escape([&] {
         if (!converting)
-            return;
+            return false;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&page, &press);
         cancelled = true;
-        escape.stop();
+        return true;
     });
-    escape.start(5);
 
     EXPECT_FALSE(model->OpenMosaic(other));
     EXPECT_TRUE(cancelled) << "the window turned while the file was read";
