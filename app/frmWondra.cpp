@@ -413,6 +413,7 @@ void frmWondra::ConnectHandlers() {
             HideDDmenus();
     });
 
+    // F1: the help of the shown page (named, as the menus' items are).
     auto* help = new QAction(this);
     help->setObjectName(QStringLiteral("helpKey"));
     help->setShortcut(Qt::Key_F1);
