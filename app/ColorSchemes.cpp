@@ -11,14 +11,14 @@
 
 #include <QPalette>
 
-int32_t SetFrameColorScheme(const WindowFrame& frame, int32_t scheme) {
+void SetFrameColorScheme(const WindowFrame& frame, int32_t scheme) {
     for (ZbtoolBar* bar : {&frame.toolTop, &frame.toolLeft, &frame.toolRight})
         bar->setColorScheme(scheme);
     frame.statusBar.setColorScheme(scheme);
-    return PaintFrameColors(frame);
+    PaintFrameColors(frame);
 }
 
-int32_t PaintFrameColors(const WindowFrame& frame) {
+void PaintFrameColors(const WindowFrame& frame) {
     const int32_t windowColor = frame.toolTop.WindowBackColor();
     const int32_t barColor = frame.toolTop.BackFillColor();
     const int32_t buttonColor = frame.toolTop.ButtonBackColor();
@@ -40,7 +40,6 @@ int32_t PaintFrameColors(const WindowFrame& frame) {
         dropDown->setActiveColor(buttonColor);
         dropDown->setShadowColor(borderColor);
     }
-    return windowColor;
 }
 
 void SetPanelCornerColor(CornerPicture& pic, int32_t CornerColor, int32_t BackColor) {

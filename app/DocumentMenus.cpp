@@ -1,5 +1,6 @@
 #include "app/DocumentMenus.h"
 
+#include "app/ControlNames.h"
 #include "app/FileMenu.h"
 #include "app/MenuItem.h"
 #include "app/MosaicCommands.h"
@@ -51,6 +52,28 @@ MosaicMenu MakeMosaicMenu(QMenu& mnuMosaic, MosaicCommands& commands, std::funct
     mnuMosaic.addSeparator();
     made.mnuMosaicFit = AddCommandItem(mnuMosaic, "Fit mosaic to children", [run] { run->FitMosaic(); });
 
+    NameControls({
+        {made.mnuMosaicParentS, "mnuMosaicParentS"},
+        {made.mnuMosaicParentNew, "mnuMosaicParentNew"},
+        {made.mnuMosaicParentShow, "mnuMosaicParentShow"},
+        {made.mnuMosaicParentReset, "mnuMosaicParentReset"},
+        {made.mnuMosaicParentFront, "mnuMosaicParentFront"},
+        {made.mnuMosaicParentBack, "mnuMosaicParentBack"},
+        {made.mnuMosaicParentDeleteChildren, "mnuMosaicParentDeleteChildren"},
+        {made.mnuMosaicParentDelete, "mnuMosaicParentDelete"},
+        {made.mnuMosaicTile, "mnuMosaicTile"},
+        {made.mnuMosaicTileFront, "mnuMosaicTileFront"},
+        {made.mnuMosaicTileBack, "mnuMosaicTileBack"},
+        {made.mnuMosaicTileRotateClockwise, "mnuMosaicTileRotateClockwise"},
+        {made.mnuMosaicTileRotateAntiClockwise, "mnuMosaicTileRotateAntiClockwise"},
+        {made.mnuMosiacTileFlip, "mnuMosiacTileFlip"},
+        {made.mnuMosiacTileFlop, "mnuMosiacTileFlop"},
+        {made.mnuMosiacTileClone, "mnuMosiacTileClone"},
+        {made.mnuMosaicTileDelete, "mnuMosaicTileDelete"},
+        {made.mnuMosaicResize, "mnuMosaicResize"},
+        {made.mnuMosaicFit, "mnuMosaicFit"},
+    });
+
     QObject::connect(&mnuMosaic, &QMenu::aboutToShow, &mnuMosaic,
                      [run, made, shownTab = std::move(shownTab)] { UpdateMosaicMenu(made, *run, shownTab()); });
     QObject::connect(&parents, &QMenu::aboutToShow, &parents, [run, made] { UpdateParentsMenu(made, *run); });
@@ -91,6 +114,12 @@ PortfolioMenu MakePortfolioMenu(QMenu& mnuPortfolio, QAction& mnuPortfolioDelete
         made.mnuPortfolioThumbSize[i] = size;
     }
     made.mnuPortfolioThumbSize[1]->setChecked(true);
+    NameControls({
+        {made.mnuPortfolioMerge, "mnuPortfolioMerge"},
+        {made.mnuPortfolioPrint, "mnuPortfolioPrint"},
+        {made.mnuPortfolioThumb, "mnuPortfolioThumb"},
+    });
+    NameControlArray(made.mnuPortfolioThumbSize, "mnuPortfolioThumbSize");
     for (size_t i = 0; i < made.mnuPortfolioThumbSize.size(); ++i)
         ConnectCommand(*made.mnuPortfolioThumbSize[i], mnuPortfolio,
                        [made, run, i] { ChooseThumbSize(made, *run, static_cast<int16_t>(i)); });
@@ -126,6 +155,7 @@ QAction* MakePresentationMenu(QMenu& mnuPresentation, PresentationCommands& comm
                               std::function<int16_t()> shownTab) {
     PresentationCommands* run = &commands;
     QAction* watermark = AddCommandItem(mnuPresentation, "Watermark...", [run] { run->Watermark(); });
+    watermark->setObjectName(QStringLiteral("mnuPresentationWatermark"));
     QObject::connect(
         &mnuPresentation, &QMenu::aboutToShow, &mnuPresentation,
         [run, watermark, shownTab = std::move(shownTab)] { UpdatePresentationMenu(*watermark, *run, shownTab()); });

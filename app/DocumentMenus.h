@@ -17,7 +17,8 @@ class QMenu;
 // what the pages hold (a disabled item's shortcut does nothing either); each
 // menu runs its own as it opens. The items run the commands.
 
-// The "Mosaic" menu's items, in their order (separators left out).
+// The "Mosaic" menu's items, in their order (separators left out), each
+// named as here.
 struct MosaicMenu {
     QMenu* mnuMosaicParentS = nullptr;
     QAction* mnuMosaicParentNew = nullptr;
@@ -48,7 +49,8 @@ void UpdateMosaicMenu(const MosaicMenu& menu, const MosaicCommands& commands, in
 // The "Parents" submenu's items that need tiles of the selected parent.
 void UpdateParentsMenu(const MosaicMenu& menu, const MosaicCommands& commands);
 
-// The "Portfolio" menu's items, in their order (separators left out).
+// The "Portfolio" menu's items, in their order (separators left out), each
+// named as here (the thumbnail sizes share one name).
 struct PortfolioMenu {
     QAction* mnuPortfolioDelete = nullptr;
     QAction* mnuPortfolioMerge = nullptr;
@@ -70,7 +72,7 @@ void ChooseThumbSize(const PortfolioMenu& menu, PortfolioCommands& commands, int
 // The index of the checked thumbnail size, -1 for none.
 int16_t CheckedThumbSize(const PortfolioMenu& menu);
 
-// Fills the "Presentation" menu; its one item.
+// Fills the "Presentation" menu; its one item, mnuPresentationWatermark.
 QAction* MakePresentationMenu(QMenu& mnuPresentation, PresentationCommands& commands,
                               std::function<int16_t()> shownTab);
 void UpdatePresentationMenu(QAction& watermark, const PresentationCommands& commands, int16_t shownTab);

@@ -1,5 +1,6 @@
 #include "app/EditMenu.h"
 
+#include "app/ControlNames.h"
 #include "app/EditCommands.h"
 #include "app/MenuItem.h"
 #include "core/ui/WindowServices.h"
@@ -32,6 +33,17 @@ EditMenu MakeEditMenu(QMenu& mnuEdit, EditCommands& commands, std::function<void
     made.mnuEditCommit = AddMenuItem(mnuEdit, "Commit art work");
     mnuEdit.addSeparator();
     made.mnuEditPalette = AddMenuItem(mnuEdit, "Color palette");
+
+    NameControls({
+        {made.mnuEditCopy, "mnuEditCopy"},
+        {made.mnuEditPaste, "mnuEditPaste"},
+        {made.mnuEditSend, "mnuEditSend"},
+        {made.mnuEditUndo, "mnuEditUndo"},
+        {made.mnuEditRedo, "mnuEditRedo"},
+        {made.mnuEditCommit, "mnuEditCommit"},
+        {made.mnuEditPalette, "mnuEditPalette"},
+    });
+    NameControlArray(made.mnuEditSendTo, "mnuEditSendTo");
 
     EditCommands* run = &commands;
     ConnectCommand(*made.mnuEditCopy, mnuEdit, std::move(copy));

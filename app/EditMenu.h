@@ -11,8 +11,9 @@ class QAction;
 class QMenu;
 class ddMenu;
 
-// The Edit menu's items, in their order, and what keeps their states: the
-// commands, and the send-to drop-down whose items follow the Send to items.
+// The Edit menu's items, in their order, each named as here (the Send to
+// items share one name), and what keeps their states: the commands, and the
+// send-to drop-down whose items follow the Send to items.
 struct EditMenu {
     QAction* mnuEditCopy = nullptr;
     QAction* mnuEditPaste = nullptr;

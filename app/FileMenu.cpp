@@ -1,5 +1,6 @@
 #include "app/FileMenu.h"
 
+#include "app/ControlNames.h"
 #include "app/FileCommands.h"
 #include "app/MenuItem.h"
 
@@ -31,6 +32,28 @@ FileMenu MakeFileMenu(QMenu& mnuFile, FileCommands& commands) {
     made.mnuFilePrintSetup = AddMenuItem(mnuFile, "Print setup...");
     mnuFile.addSeparator();
     made.mnuFileExit = AddMenuItem(mnuFile, "Exit");
+
+    NameControls({
+        {made.mnuFileNew, "mnuFileNew"},
+        {made.mnuFileNewGrid, "mnuFileNewGrid"},
+        {made.mnuFileNewMosaic, "mnuFileNewMosaic"},
+        {made.mnuFileNewPortfolio, "mnuFileNewPortfolio"},
+        {made.mnuFileOpen, "mnuFileOpen"},
+        {made.mnuFileOpenDesign, "mnuFileOpenDesign"},
+        {made.mnuFileOpenMosaic, "mnuFileOpenMosaic"},
+        {made.mnuFileOpenPortfolio, "mnuFileOpenPortfolio"},
+        {made.mnuFileOpenPresentation, "mnuFileOpenPresentation"},
+        {made.mnuFileSave, "mnuFileSave"},
+        {made.mnuFileSaveDesign, "mnuFileSaveDesign"},
+        {made.mnuFileSaveMosaic, "mnuFileSaveMosaic"},
+        {made.mnuFileSavePortfolio, "mnuFileSavePortfolio"},
+        {made.mnuFileSavePresentation, "mnuFileSavePresentation"},
+        {made.mnuFileOpenPicture, "mnuFileOpenPicture"},
+        {made.mnuFileSavePicture, "mnuFileSavePicture"},
+        {made.mnuFilePrint, "mnuFilePrint"},
+        {made.mnuFilePrintSetup, "mnuFilePrintSetup"},
+        {made.mnuFileExit, "mnuFileExit"},
+    });
 
     FileCommands* run = &commands;
     ConnectCommand(*made.mnuFileNewGrid, mnuFile, [run] { run->NewGrid(); });

@@ -4,9 +4,10 @@ class FileCommands;
 class QAction;
 class QMenu;
 
-// The File menu's items, in their order. The items of mosaics, portfolios
-// and presentations belong to the commands that own those documents, which
-// connect them; the others run the file commands.
+// The File menu's items, in their order, each named as here (tests find
+// them by name). The items of mosaics, portfolios and presentations belong
+// to the commands that own those documents, which connect them; the others
+// run the file commands.
 struct FileMenu {
     QMenu* mnuFileNew = nullptr;
     QAction* mnuFileNewGrid = nullptr;

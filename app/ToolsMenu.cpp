@@ -1,5 +1,6 @@
 #include "app/ToolsMenu.h"
 
+#include "app/ControlNames.h"
 #include "app/MenuItem.h"
 #include "app/frmEmail.h"
 #include "core/ui/DocumentPage.h"
@@ -57,6 +58,7 @@ ToolsMenu::ToolsMenu(QMenu& mnuTools, Services services)
         services_.showEmail = [](frmEmail& form) { form.exec(); };
     mnuToolsEmail = mnuTools.addAction(QStringLiteral("Email Wondra\u2026"));
     mnuToolsWallpaper = mnuTools.addAction(QStringLiteral("Wallpaper Wondra\u2026"));
+    NameControls({{mnuToolsEmail, "mnuToolsEmail"}, {mnuToolsWallpaper, "mnuToolsWallpaper"}});
     ConnectCommand(*mnuToolsEmail, *this, [this] { Email(); });
     ConnectCommand(*mnuToolsWallpaper, *this, [this] { Wallpaper(); });
     connect(&mnuTools, &QMenu::aboutToShow, this, &ToolsMenu::UpdateEnabling);

@@ -68,11 +68,11 @@ public:
     // one.
     void Wallpaper();
 
-    QAction* mnuToolsEmail;
-    QAction* mnuToolsWallpaper;
-
 private:
     Services services_;
+    // The menu's items, each named as here (tests find them by name).
+    QAction* mnuToolsEmail;
+    QAction* mnuToolsWallpaper;
     // The attachments of every message sent in this run, until the menu (the
     // main window) goes.
     EmailFolder mailFolder_;

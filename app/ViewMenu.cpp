@@ -1,5 +1,6 @@
 #include "app/ViewMenu.h"
 
+#include "app/ControlNames.h"
 #include "app/MenuItem.h"
 #include "app/WondraSettings.h"
 
@@ -37,6 +38,10 @@ ViewMenu::ViewMenu(QMenu& mnuView, Services services) : QObject(&mnuView), servi
         mnuViewGridSizeSet[i] = item;
     }
     mnuViewGridSizeSet[1]->setChecked(true);
+    NameControls(
+        {{mnuViewColor, "mnuViewColor"}, {mnuViewShowGrid, "mnuViewShowGrid"}, {mnuViewGridSize, "mnuViewGridSize"}});
+    NameControlArray(mnuViewColorSet, "mnuViewColorSet");
+    NameControlArray(mnuViewGridSizeSet, "mnuViewGridSizeSet");
     connect(&mnuView, &QMenu::aboutToShow, this, &ViewMenu::UpdateEnabling);
 }
 
@@ -74,10 +79,13 @@ void ViewMenu::ViewGridSize(int16_t index) {
 
 int16_t ViewMenu::CheckedGridSize() const {
     int16_t index = 0;
-    while (index < static_cast<int16_t>(mnuViewGridSizeSet.size()) &&
-           !mnuViewGridSizeSet[static_cast<size_t>(index)]->isChecked())
+    while (index < GridSizeCount && !mnuViewGridSizeSet[static_cast<size_t>(index)]->isChecked())
         ++index;
     return index;
 }
+
+bool ViewMenu::ShowGridChecked() const { return mnuViewShowGrid->isChecked(); }
+
+void ViewMenu::SetShowGridChecked(bool checked) { mnuViewShowGrid->setChecked(checked); }
 
 void ViewMenu::UpdateEnabling() { mnuViewGridSize->setEnabled(services_.shownTab() == MosaicTab); }

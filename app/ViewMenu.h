@@ -39,17 +39,16 @@ public:
     // item and gives the mosaic grid cells of 2 to the power (index + 3)
     // pixels.
     void ViewGridSize(int16_t index);
-    // The index of the first checked grid size; the number of sizes when
-    // none is checked.
+    // The index of the first checked grid size; GridSizeCount when none is
+    // checked.
     int16_t CheckedGridSize() const;
+    static constexpr int16_t GridSizeCount = 4;
     // The grid size is offered on the Mosaic page alone.
     void UpdateEnabling();
 
-    QMenu* mnuViewColor;
-    std::array<QAction*, 3> mnuViewColorSet;
-    QAction* mnuViewShowGrid;
-    QMenu* mnuViewGridSize;
-    std::array<QAction*, 4> mnuViewGridSizeSet;
+    // "Show grid"'s check, which setting leaves the pages as they are.
+    bool ShowGridChecked() const;
+    void SetShowGridChecked(bool checked);
 
 private:
     void ShowGridToggled();
@@ -59,4 +58,12 @@ private:
     }
 
     Services services_;
+
+    // The menu's items, each named as here (the members of an array share
+    // one; tests find them by name).
+    QMenu* mnuViewColor;
+    std::array<QAction*, 3> mnuViewColorSet;
+    QAction* mnuViewShowGrid;
+    QMenu* mnuViewGridSize;
+    std::array<QAction*, GridSizeCount> mnuViewGridSizeSet;
 };

@@ -66,8 +66,6 @@ public:
     // message 500 with the reason, and the dialog stays open.
     void Send();
 
-    // Controls.
-
 private:
     void MakeControls();
 

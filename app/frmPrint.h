@@ -101,8 +101,6 @@ public:
     double PreviewScaleY = 0;
     bool UpdatingSliders = false;
 
-    // Controls.
-
 private:
     void MakeControls();
     void ConnectHandlers();

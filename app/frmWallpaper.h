@@ -93,8 +93,6 @@ public:
     // The preview's scale to the screen.
     double PreviewScale() const { return previewScale_; }
 
-    // Controls.
-
 private:
     void MakeControls();
     void ConnectHandlers();

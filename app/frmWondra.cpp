@@ -196,11 +196,24 @@ void frmWondra::MakeMenus() {
 
     mnuPortfolioDelete = mnuPortfolio->addAction(QStringLiteral("Delete portfolio item"));
     mnuPortfolioDelete->setEnabled(false);
-    viewMenu = new ViewMenu(*mnuView, {.page = [this](int16_t tab) { return &Page(tab); },
-                                       .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
-                                       .applyColorScheme = [this](int32_t scheme) { ApplyColorScheme(scheme); }});
-    helpMenu =
+    NameControls({
+        {mnuFile, "mnuFile"},
+        {mnuEdit, "mnuEdit"},
+        {mnuMosaic, "mnuMosaic"},
+        {mnuPortfolio, "mnuPortfolio"},
+        {mnuPresentation, "mnuPresentation"},
+        {mnuTools, "mnuTools"},
+        {mnuView, "mnuView"},
+        {mnuHelp, "mnuHelp"},
+        {mnuPortfolioDelete, "mnuPortfolioDelete"},
+    });
+    viewMenu_ = new ViewMenu(*mnuView, {.page = [this](int16_t tab) { return &Page(tab); },
+                                        .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
+                                        .applyColorScheme = [this](int32_t scheme) { ApplyColorScheme(scheme); }});
+    helpMenu_ =
         new HelpMenu(*mnuHelp, *this, {*help_, *urls_, [this] { return ToolTopBar->ColorScheme(); }, splashFade_});
+    // Tests reach its About box and its hidden News command by this name.
+    helpMenu_->setObjectName(QStringLiteral("helpMenu"));
 }
 
 void frmWondra::MakeColorDialog() {
@@ -233,11 +246,11 @@ void frmWondra::MakeFileCommands() {
         .owner = this,
         .exit = [this] { close(); },
     });
-    fileMenu = MakeFileMenu(*mnuFile, *fileCommands_);
-    toolsMenu = new ToolsMenu(*mnuTools, {.window = *this,
-                                          .page = [this](int16_t tab) { return &Page(tab); },
-                                          .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
-                                          .owner = this});
+    fileMenu_ = MakeFileMenu(*mnuFile, *fileCommands_);
+    toolsMenu_ = new ToolsMenu(*mnuTools, {.window = *this,
+                                           .page = [this](int16_t tab) { return &Page(tab); },
+                                           .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
+                                           .owner = this});
 }
 
 void frmWondra::MakeDocumentCommands() {
@@ -249,23 +262,17 @@ void frmWondra::MakeDocumentCommands() {
         PortfolioCommands::Services{.window = *this, .page = page, .dialogs = *dlgFile_});
     presentationCommands_ = std::make_unique<PresentationCommands>(
         PresentationCommands::Services{.window = *this, .page = page, .dialogs = *dlgFile_});
-    mosaicMenu = MakeMosaicMenu(*mnuMosaic, *mosaicCommands_, shownTab);
-    portfolioMenu = MakePortfolioMenu(*mnuPortfolio, *mnuPortfolioDelete, *portfolioCommands_);
+    mosaicMenu_ = MakeMosaicMenu(*mnuMosaic, *mosaicCommands_, shownTab);
+    portfolioMenu_ = MakePortfolioMenu(*mnuPortfolio, *mnuPortfolioDelete, *portfolioCommands_);
     mnuPresentationWatermark = MakePresentationMenu(*mnuPresentation, *presentationCommands_, shownTab);
-    ConnectDocumentItems(fileMenu, *mosaicCommands_, *portfolioCommands_, *presentationCommands_);
+    ConnectDocumentItems(fileMenu_, *mosaicCommands_, *portfolioCommands_, *presentationCommands_);
     saveMenuStates_ = {.mosaic = [this] { return mosaicCommands_->HasParents(); },
                        .portfolio = [this] { return portfolioCommands_->HasItems(); },
                        .presentation = [this] { return presentationCommands_->HasPicture(); }};
-    ConnectSaveMenuEnabling(fileMenu, saveMenuStates_);
+    ConnectSaveMenuEnabling(fileMenu_, saveMenuStates_);
 }
 
 void frmWondra::MakeDropDownMenus() {
-    const auto checkedIn = [](const auto& items) {
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i]->isChecked())
-                return static_cast<int16_t>(i);
-        return int16_t{-1};
-    };
     dropDownMenus_ = std::make_unique<DropDownMenus>(
         DropDownMenus::Menus{*ddMenuMove, *ddMenuWondra, *ddMenuGridSize, *ddMenuShowGrid, *ddMenuThumbSize},
         DropDownMenus::Bar{*ToolTopBar, *ToolTopBar}, DropDownMenus::Bar{*ToolLeftBar, *ToolLeftBar},
@@ -274,10 +281,10 @@ void frmWondra::MakeDropDownMenus() {
             // the drop-down's items to match.
             .sendToTargets =
                 [this] {
-                    UpdateSendToState(editMenu, ZbTabStrip1->SelectedTab());
+                    UpdateSendToState(editMenu_, ZbTabStrip1->SelectedTab());
                     std::array<bool, SendTargetCount> enabled{};
                     for (size_t i = 0; i < enabled.size(); ++i)
-                        enabled[i] = editMenu.mnuEditSendTo[i]->isEnabled();
+                        enabled[i] = editMenu_.mnuEditSendTo[i]->isEnabled();
                     return enabled;
                 },
             .mosaicShowsGrid =
@@ -285,17 +292,21 @@ void frmWondra::MakeDropDownMenus() {
                     const auto* lines = PageAs<modMain::GridLinesPage>(MosaicTab);
                     return lines && lines->ShowGrid();
                 },
-            .showGridChecked = [this] { return viewMenu->mnuViewShowGrid->isChecked(); },
-            .gridSizeChecked = [this, checkedIn] { return checkedIn(viewMenu->mnuViewGridSizeSet); },
-            .thumbSizeChecked = [this] { return CheckedThumbSize(portfolioMenu); },
+            .showGridChecked = [this] { return viewMenu_->ShowGridChecked(); },
+            .gridSizeChecked =
+                [this] {
+                    const int16_t checked = viewMenu_->CheckedGridSize();
+                    return checked < ViewMenu::GridSizeCount ? checked : int16_t{-1};
+                },
+            .thumbSizeChecked = [this] { return CheckedThumbSize(portfolioMenu_); },
         },
         DropDownMenus::Commands{
             .sendTo = [this](int16_t target) { editCommands_->SendTo(static_cast<SendTarget>(target)); },
-            .email = [this] { toolsMenu->Email(); },
-            .wallpaper = [this] { toolsMenu->Wallpaper(); },
-            .showGrid = [this] { ViewShowGrid(); },
-            .gridSize = [this](int16_t index) { ViewGridSize(index); },
-            .thumbSize = [this](int16_t index) { ChooseThumbSize(portfolioMenu, *portfolioCommands_, index); },
+            .email = [this] { toolsMenu_->Email(); },
+            .wallpaper = [this] { toolsMenu_->Wallpaper(); },
+            .showGrid = [this] { viewMenu_->ViewShowGrid(); },
+            .gridSize = [this](int16_t index) { viewMenu_->ViewGridSize(index); },
+            .thumbSize = [this](int16_t index) { ChooseThumbSize(portfolioMenu_, *portfolioCommands_, index); },
         });
 }
 
@@ -311,7 +322,7 @@ void frmWondra::MakeEditCommands() {
         .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
         .dialogColor = [this] { return Dozudor1->Color(); },
     });
-    editMenu = MakeEditMenu(
+    editMenu_ = MakeEditMenu(
         *mnuEdit, *editCommands_, [this] { fileCommands_->CopyToClipboard(); }, *ddMenuMove,
         [this] { return ZbTabStrip1->SelectedTab(); });
 }
@@ -324,19 +335,19 @@ void frmWondra::MakeMenuStates() {
 
 void frmWondra::UpdateShownPageMenus() {
     const int16_t tab = ZbTabStrip1->SelectedTab();
-    UpdateEditMenu(editMenu);
-    UpdateFileMenu(fileMenu, *fileCommands_);
-    UpdateMosaicMenu(mosaicMenu, *mosaicCommands_, tab);
+    UpdateEditMenu(editMenu_);
+    UpdateFileMenu(fileMenu_, *fileCommands_);
+    UpdateMosaicMenu(mosaicMenu_, *mosaicCommands_, tab);
     UpdatePresentationMenu(*mnuPresentationWatermark, *presentationCommands_, tab);
-    toolsMenu->UpdateEnabling();
-    viewMenu->UpdateEnabling();
+    toolsMenu_->UpdateEnabling();
+    viewMenu_->UpdateEnabling();
 }
 
 void frmWondra::UpdatePageMenus() {
     UpdateShownPageMenus();
     // These follow their documents whatever page is shown.
-    UpdateSaveMenu(fileMenu, saveMenuStates_);
-    UpdatePortfolioMenu(portfolioMenu, *portfolioCommands_);
+    UpdateSaveMenu(fileMenu_, saveMenuStates_);
+    UpdatePortfolioMenu(portfolioMenu_, *portfolioCommands_);
 }
 
 void frmWondra::RoutePageEvents(const Environment& environment) {
@@ -352,13 +363,13 @@ void frmWondra::RoutePageEvents(const Environment& environment) {
         .sendToPortfolio = [this] { editCommands_->SendToPortfolio(); },
         .sendToPresentation = [this] { editCommands_->SendToPresentation(); },
         .pickGridColor = [this](int32_t color) { editCommands_->PickGridColor(color); },
-        .email = [this] { toolsMenu->Email(); },
-        .wallpaper = [this] { toolsMenu->Wallpaper(); },
-        .sendToMenu = [this] { ShowSendToMenu(); },
-        .wondraMenu = [this] { ShowWondraMenu(); },
-        .gridSizeMenu = [this] { ShowGridSizeMenu(); },
-        .showGridMenu = [this] { ShowShowGridMenu(); },
-        .thumbSizeMenu = [this] { ShowThumbSizeMenu(); },
+        .email = [this] { toolsMenu_->Email(); },
+        .wallpaper = [this] { toolsMenu_->Wallpaper(); },
+        .sendToMenu = [this] { dropDownMenus_->ShowSendToMenu(); },
+        .wondraMenu = [this] { dropDownMenus_->ShowWondraMenu(); },
+        .gridSizeMenu = [this] { dropDownMenus_->ShowGridSizeMenu(); },
+        .showGridMenu = [this] { dropDownMenus_->ShowShowGridMenu(); },
+        .thumbSizeMenu = [this] { dropDownMenus_->ShowThumbSizeMenu(); },
         .openMosaic = [this] { mosaicCommands_->OpenMosaic(); },
         .saveMosaic = [this] { mosaicCommands_->MosaicSave(); },
         .resizeMosaic = [this] { mosaicCommands_->AskMosaicSize(); },
@@ -402,7 +413,9 @@ void frmWondra::ConnectHandlers() {
             HideDDmenus();
     });
 
+    // F1: the help of the shown page (named, as the menus' items are).
     auto* help = new QAction(this);
+    help->setObjectName(QStringLiteral("helpKey"));
     help->setShortcut(Qt::Key_F1);
     help->setShortcutContext(Qt::WindowShortcut);
     ConnectCommand(*help, *this, [this] {
@@ -438,18 +451,12 @@ void frmWondra::OPenPresentationFromFile(const std::string& Presentation) {
     presentationCommands_->OPenPresentationFromFile(Presentation);
 }
 
-bool frmWondra::MosaicSave() { return mosaicCommands_->MosaicSave(); }
-
-bool frmWondra::PresentationSave() { return presentationCommands_->PresentationSave(); }
-
 void frmWondra::SetPortfolio(std::shared_ptr<clsMemMan> portfolio) {
     portfolioCommands_->SetPortfolio(std::move(portfolio));
 }
 
-bool frmWondra::SavePortfolio(const std::string& AsName) { return portfolioCommands_->SavePortfolio(AsName); }
-
 void frmWondra::ShowWallpaperDialog(const platform::gui::Picture& workpicture, bool smooth) {
-    frmWallpaper form({*this, Dialogs()}, this);
+    frmWallpaper form({*this, *dlgFile_}, this);
     form.Workpicture = workpicture;
     form.Smooth = smooth;
     form.ShowModal();
@@ -479,7 +486,7 @@ bool frmWondra::ChooseColor(int32_t& color) { return ::ChooseColor(*Dozudor1, co
 int32_t frmWondra::ProgramGridLineColor() { return modMain::SharedColorLookup().HEXtoRGB("#aaaaaa"); }
 
 bool frmWondra::GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption, bool Prompt) {
-    return Dialogs().GetPortfolio(pf, FileName, PortfolioCaption, Prompt);
+    return dlgFile_->GetPortfolio(pf, FileName, PortfolioCaption, Prompt);
 }
 
 int32_t frmWondra::PortfolioItems() {
@@ -547,7 +554,7 @@ void frmWondra::StartUp() {
     modMain::SetCurrentHelpFile((platform::programFolder() / "vj.chm").string());
     PageSwitch(GridDesignTab);
     UpdatePageMenus();
-    UpdatePaste(editMenu);
+    UpdatePaste(editMenu_);
 
     // The splash stays up at least the minimum, and for one more step at
     // least.
@@ -579,19 +586,19 @@ void frmWondra::LoadSettings() {
     if (const auto scheme = ColorSchemeSetting(ReadSetting(GlobalSection, "ColorScheme", "0")))
         ApplyColorScheme(*scheme);
     if (const auto show = ShowGridSetting(ReadSetting(GlobalSection, "ShowGrid", "True")))
-        viewMenu->mnuViewShowGrid->setChecked(*show);
+        viewMenu_->SetShowGridChecked(*show);
     const int16_t gridSize = GridSizeSetting(ReadSetting(GlobalSection, "GridSize", "3"));
-    ViewGridSize(gridSize);
+    viewMenu_->ViewGridSize(gridSize);
     if (auto* mosaic = PageAs<modMain::GridSizePage>(MosaicTab))
         mosaic->SetGridSize(GridSizePixels(gridSize));
-    ApplyShowGrid(viewMenu->mnuViewShowGrid->isChecked());
+    viewMenu_->ApplyShowGrid(viewMenu_->ShowGridChecked());
 }
 
 void frmWondra::SaveSettings() {
     using modMain::WriteSetting;
-    const int16_t gridSize = viewMenu->CheckedGridSize();
+    const int16_t gridSize = viewMenu_->CheckedGridSize();
     WriteSetting(GlobalSection, "ColorScheme", std::to_string(colorSchemeIndex_));
-    WriteSetting(GlobalSection, "ShowGrid", viewMenu->mnuViewShowGrid->isChecked() ? "True" : "False");
+    WriteSetting(GlobalSection, "ShowGrid", viewMenu_->ShowGridChecked() ? "True" : "False");
     WriteSetting(GlobalSection, "GridSize", std::to_string(gridSize));
 }
 
@@ -654,9 +661,9 @@ void frmWondra::PageSwitch(int16_t Index) {
         mnuPortfolioDelete->setEnabled(Index == PortfolioTab);
         // Read before the page initialises itself.
         if (!facts.mirrorsShowGrid)
-            viewMenu->mnuViewShowGrid->setChecked(false);
+            viewMenu_->SetShowGridChecked(false);
         else if (const auto* lines = PageAs<modMain::GridLinesPage>(Index))
-            viewMenu->mnuViewShowGrid->setChecked(lines->ShowGrid());
+            viewMenu_->SetShowGridChecked(lines->ShowGrid());
         helpContextId_ = facts.helpContextId;
     }
     currentPage_->PageWidget().setVisible(true);
@@ -683,16 +690,6 @@ void frmWondra::HideDDmenus() {
         if (!dropDown->isHidden())
             dropDown->hide();
 }
-
-void frmWondra::ShowSendToMenu() { dropDownMenus_->ShowSendToMenu(); }
-
-void frmWondra::ShowWondraMenu() { dropDownMenus_->ShowWondraMenu(); }
-
-void frmWondra::ShowGridSizeMenu() { dropDownMenus_->ShowGridSizeMenu(); }
-
-void frmWondra::ShowShowGridMenu() { dropDownMenus_->ShowShowGridMenu(); }
-
-void frmWondra::ShowThumbSizeMenu() { dropDownMenus_->ShowThumbSizeMenu(); }
 
 std::array<ddMenu*, 5> frmWondra::DropDowns() const {
     return {ddMenuMove, ddMenuWondra, ddMenuGridSize, ddMenuShowGrid, ddMenuThumbSize};
@@ -753,14 +750,9 @@ void frmWondra::ApplyColorScheme(int32_t Scheme) {
     const std::string kept = StatusText();
     SetStatusText("Setting color scheme...");
     colorSchemeIndex_ = Scheme;
-    backColor_ = SetFrameColorScheme(Frame(), Scheme);
-    viewMenu->CheckColorScheme(Scheme);
+    SetFrameColorScheme(Frame(), Scheme);
+    viewMenu_->CheckColorScheme(Scheme);
     SetStatusText(kept);
 }
 
-void frmWondra::CopySchemeColors() { backColor_ = PaintFrameColors(Frame()); }
-
-void frmWondra::SetPanelCornerColor(CornerPicture& pic, int32_t CornerColor, int32_t BackColor) {
-    ::SetPanelCornerColor(pic, CornerColor, BackColor);
-}
-
+void frmWondra::CopySchemeColors() { PaintFrameColors(Frame()); }

@@ -8,7 +8,6 @@
 #include "app/PageTable.h"
 #include "app/ProgramEnd.h"
 #include "app/SplashTiming.h"
-#include "app/ViewMenu.h"
 #include "app/frmSplash.h"
 #include "core/ui/HelpOpener.h"
 #include "core/ui/MainWindowServices.h"
@@ -34,6 +33,7 @@ class PresentationCommands;
 class QAction;
 class QMenu;
 class ToolsMenu;
+class ViewMenu;
 class WondraSurface;
 class ZbTabStrip;
 class ZbstatusBar;
@@ -93,13 +93,6 @@ public:
     void OpenDesignFromFile(const std::string& Design) override;
     void OpenMosaicFromFile(const std::string& Mosaic) override;
     void OPenPresentationFromFile(const std::string& Presentation) override;
-    // Save the mosaic or the presentation under a name asked for: true only
-    // when the file was written.
-    bool MosaicSave();
-    bool PresentationSave();
-    // Writes the portfolio to a file asked for in a dialog proposing AsName:
-    // true only when written.
-    bool SavePortfolio(const std::string& AsName);
     void SetPortfolio(std::shared_ptr<clsMemMan> portfolio) override;
 
     // Loads the window the first time (start-up), then shows it; false, and
@@ -147,72 +140,11 @@ public:
     // The Grid Design page's "New grid" dialog, without making the grid.
     bool AskNewGrid(int16_t& GridWidth, int16_t& GridHeight, int32_t& CurrentColor) override;
 
-    // The page of a tab (PageTab 0 to 4): Grid1, efx1, Mosaic1, Portfolio1,
-    // Presentation1.
+    // For the page table, which makes the pages: the page of a tab (PageTab
+    // 0 to 4: Grid1, efx1, Mosaic1, Portfolio1, Presentation1), and the one
+    // colour dialog component and current palette.
     modMain::DocumentPage& Page(int16_t tab) const { return *pages_.at(static_cast<size_t>(tab)); }
-    // The shown page; nullptr before the first page switch and after closing.
-    modMain::DocumentPage* CurrentPage() const { return currentPage_; }
-
-    // Hides every drop-down menu that is visible.
-    void HideDDmenus();
-    // Open a drop-down menu against the tool-bar button released last, its
-    // items greyed where they do not apply: send to, e-mail and wallpaper
-    // (under a top-bar button), mosaic grid size, show grid and thumbnail
-    // size (right of a left-bar button).
-    void ShowSendToMenu();
-    void ShowWondraMenu();
-    void ShowGridSizeMenu();
-    void ShowShowGridMenu();
-    void ShowThumbSizeMenu();
-
-    // Colour schemes (0 to 2; any other number is kept, but the bars keep
-    // their colours and no scheme is checked): app/ColorSchemes.h.
-    void ApplyColorScheme(int32_t Scheme);
-    int32_t ColorSchemeIndex() const { return colorSchemeIndex_; }
-    // Recolours a corner picture: its black pixels CornerColor, the rest
-    // BackColor.
-    static void SetPanelCornerColor(CornerPicture& pic, int32_t CornerColor, int32_t BackColor);
-    // The window's back colour: the margin round the page.
-    int32_t BackColor() const { return backColor_; }
-
-    // The View menu's commands (app/ViewMenu.h).
-    void ApplyShowGrid(bool Show) { viewMenu->ApplyShowGrid(Show); }
-    void ViewShowGrid() { viewMenu->ViewShowGrid(); }
-    void ViewGridSize(int16_t index) { viewMenu->ViewGridSize(index); }
-
-    // The help context of the shown page (0 before the first page switch).
-    int32_t HelpContextId() const { return helpContextId_; }
-    // The one colour dialog component and current palette, for the pages.
     Dozudor& ColorDialogComponent() { return *Dozudor1; }
-    // The file-name dialogs and the file commands (with Copy).
-    DocumentDialogs& Dialogs() { return *dlgFile_; }
-    FileCommands& Commands() { return *fileCommands_; }
-    // The commands of the mosaic, the portfolio and the presentation.
-    MosaicCommands& Mosaics() { return *mosaicCommands_; }
-    PortfolioCommands& Portfolios() { return *portfolioCommands_; }
-    PresentationCommands& Presentations() { return *presentationCommands_; }
-    // The Edit menu's commands: paste, undo, redo, the drawing colour and
-    // sending work between the pages.
-    EditCommands& Edit() { return *editCommands_; }
-
-    // The menu bar, in order, and the items this window handles.
-    QMenu* mnuFile;
-    FileMenu fileMenu;
-    QMenu* mnuEdit;
-    EditMenu editMenu;
-    QMenu* mnuMosaic;
-    MosaicMenu mosaicMenu; // its items
-    QMenu* mnuPortfolio;
-    PortfolioMenu portfolioMenu; // its items
-    QMenu* mnuPresentation;
-    QAction* mnuPresentationWatermark;
-    QMenu* mnuTools;
-    ToolsMenu* toolsMenu; // its items
-    QMenu* mnuView;
-    ViewMenu* viewMenu; // its items
-    QMenu* mnuHelp;
-    HelpMenu* helpMenu;          // its items
-    QAction* mnuPortfolioDelete; // "Delete portfolio item", enabled on the Portfolio page only
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -237,6 +169,11 @@ private:
     void End(int exitCode);
 
     void PageSwitch(int16_t Index);
+    // Hides every drop-down menu that is visible.
+    void HideDDmenus();
+    // Colour schemes (0 to 2; any other number is kept, but the bars keep
+    // their colours and no scheme is checked): app/ColorSchemes.h.
+    void ApplyColorScheme(int32_t Scheme);
     void ToolTopClick(int16_t Index);
     void ToolLeftClick(int16_t Index);
     bool ClosesDropDowns(const QWidget* focused) const;
@@ -259,7 +196,8 @@ private:
         return modMain::PageAs<Capability>(pages_[static_cast<size_t>(tab)].get());
     }
 
-    // The window's controls, each named as here.
+    // The window's controls and menus, each named as here (tests find them
+    // by name).
     ZbTabStrip* ZbTabStrip1;
     ZbtoolBar* ToolTopBar;
     ZbtoolBar* ToolLeftBar;
@@ -274,6 +212,26 @@ private:
     ddMenu* ddMenuGridSize;
     ddMenu* ddMenuShowGrid;
     ddMenu* ddMenuThumbSize;
+    // The menu bar, in order.
+    QMenu* mnuFile;
+    QMenu* mnuEdit;
+    QMenu* mnuMosaic;
+    QMenu* mnuPortfolio;
+    QMenu* mnuPresentation;
+    QMenu* mnuTools;
+    QMenu* mnuView;
+    QMenu* mnuHelp;
+    // "Delete portfolio item", enabled on the Portfolio page only.
+    QAction* mnuPortfolioDelete;
+    QAction* mnuPresentationWatermark;
+    // The items of the menus and what runs them.
+    FileMenu fileMenu_;
+    EditMenu editMenu_;
+    MosaicMenu mosaicMenu_;
+    PortfolioMenu portfolioMenu_;
+    ToolsMenu* toolsMenu_;
+    ViewMenu* viewMenu_;
+    HelpMenu* helpMenu_;
 
     SplashTiming timing_;
     Terminator terminate_;
@@ -295,7 +253,6 @@ private:
     int16_t mousePointer_ = modMain::DefaultPointer;
     int32_t colorSchemeIndex_ = 0;
     int32_t gridLineColor_ = 0;
-    int32_t backColor_ = 0;
     int32_t helpContextId_ = 0;
     // The one colour dialog and current palette of the run.
     std::unique_ptr<Dozudor> Dozudor1;

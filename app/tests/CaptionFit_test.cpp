@@ -11,6 +11,7 @@
 #include "app/ToolsMenu.h"
 #include "app/frmWondra.h"
 #include "app/tests/FileCommandFakes.h"
+#include "app/tests/NamedActions.h"
 #include "core/ui/modMainMessages.h"
 #include "core/ui/tests/FakePrinter.h"
 #include "grid/model/GridDesign.h"
@@ -49,6 +50,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <set>
 
 using testsupport::named;
@@ -365,10 +367,10 @@ TEST_F(CaptionFitTest, EveryPageInEveryColourScheme) {
     for (const SendTarget target :
          {SendTarget::ArtWork, SendTarget::Mosaic, SendTarget::Portfolio, SendTarget::Presentation}) {
         window->SelectTab(modMain::GridDesignTab);
-        window->editMenu.mnuEditSendTo[size_t(target)]->trigger();
+        namedAction(*window, "mnuEditSendTo", size_t(target))->trigger();
     }
     for (int32_t scheme = 0; scheme < 3; ++scheme) {
-        window->ApplyColorScheme(scheme);
+        namedAction(*window, "mnuViewColorSet", size_t(scheme))->trigger();
         for (int32_t tab = 0; tab < modMain::PageCount; ++tab) {
             window->SelectTab(tab);
             expectCaptionsFit(*window, "page " + std::to_string(tab) + " scheme " + std::to_string(scheme));
@@ -382,39 +384,42 @@ TEST_F(CaptionFitTest, EveryDialogInEveryColourScheme) {
     ASSERT_TRUE(testsupport::solidImage(40, 30, QColor(200, 60, 90)).save(QString::fromStdString(picture)));
     auto window = startedWindow();
     for (int32_t scheme = 0; scheme < 3; ++scheme) {
-        window->ApplyColorScheme(scheme);
+        namedAction(*window, "mnuViewColorSet", size_t(scheme))->trigger();
         WindowCatcher catcher(*window, [&](QWidget& shown) {
             expectCaptionsFit(shown, shown.windowTitle().toStdString() + " scheme " + std::to_string(scheme));
         });
-        const auto trigger = [&](QAction* item) { catcher.run([item] { item->trigger(); }); };
+        const auto trigger = [&](const char* name, std::optional<size_t> index = std::nullopt) {
+            QAction* item = index ? namedAction(*window, name, *index) : namedAction(*window, name);
+            catcher.run([item] { item->trigger(); });
+        };
         const auto onPage = [&](int32_t tab) { window->SelectTab(tab); };
 
         onPage(modMain::GridDesignTab);
         for (const int32_t tool : {GridDesign::TextTool, GridDesign::DingsTool, GridDesign::SymmetryTool,
                                    GridDesign::RollTool, GridDesign::GradientTool})
-            catcher.run([&] { window->CurrentPage()->ToolLeftSelect(tool); });
-        trigger(window->fileMenu.mnuFileNewGrid);
-        trigger(window->editMenu.mnuEditPalette);
-        trigger(window->fileMenu.mnuFilePrint);
-        trigger(window->toolsMenu->mnuToolsEmail);
-        trigger(window->toolsMenu->mnuToolsWallpaper);
+            catcher.run([&] { window->Page(modMain::GridDesignTab).ToolLeftSelect(tool); });
+        trigger("mnuFileNewGrid");
+        trigger("mnuEditPalette");
+        trigger("mnuFilePrint");
+        trigger("mnuToolsEmail");
+        trigger("mnuToolsWallpaper");
         files->answers = {picture};
-        trigger(window->fileMenu.mnuFileOpenPicture);
+        trigger("mnuFileOpenPicture");
         for (const char* item : {"mnuHelpContents", "mnuHelpCheckForUpdates", "mnuHelpSysInfo", "mnuHelpAbout"})
-            trigger(named<QAction>(*window->mnuHelp, item));
+            trigger(item);
         catcher.run([] { modMain::ReportError(30); });
         catcher.run([] { ShowAddressNotOpened("https://tesselo.example/reg/Zbportal.dll/Support?Connect=True"); });
 
-        trigger(window->editMenu.mnuEditSendTo[size_t(SendTarget::ArtWork)]);
-        trigger(window->editMenu.mnuEditCommit);
+        trigger("mnuEditSendTo", size_t(SendTarget::ArtWork));
+        trigger("mnuEditCommit");
 
         onPage(modMain::GridDesignTab);
-        trigger(window->editMenu.mnuEditSendTo[size_t(SendTarget::Mosaic)]);
-        trigger(window->mosaicMenu.mnuMosaicResize);
+        trigger("mnuEditSendTo", size_t(SendTarget::Mosaic));
+        trigger("mnuMosaicResize");
 
         onPage(modMain::GridDesignTab);
-        trigger(window->editMenu.mnuEditSendTo[size_t(SendTarget::Presentation)]);
-        trigger(window->mnuPresentationWatermark);
+        trigger("mnuEditSendTo", size_t(SendTarget::Presentation));
+        trigger("mnuPresentationWatermark");
 
         EXPECT_EQ(catcher.titles, ExpectedWindows) << "scheme " << scheme;
     }
@@ -422,7 +427,7 @@ TEST_F(CaptionFitTest, EveryDialogInEveryColourScheme) {
 
 TEST_F(CaptionFitTest, TheMosaicsParentPicturesFitTheirColumnBesideItsScrollBar) {
     auto window = startedWindow();
-    window->editMenu.mnuEditSendTo[size_t(SendTarget::Mosaic)]->trigger();
+    namedAction(*window, "mnuEditSendTo", size_t(SendTarget::Mosaic))->trigger();
     QCoreApplication::processEvents();
     auto* parents = window->findChild<ZbscrollPanel*>(QStringLiteral("ZbscrollPanel2"));
     ASSERT_TRUE(parents);

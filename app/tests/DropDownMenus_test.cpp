@@ -234,24 +234,25 @@ TEST_F(WondraTest, TheGridSizeDropDownSetsTheViewMenusGridAndSize) {
     auto window = started();
     mosaic().showGrid = false;
     window->SelectTab(modMain::MosaicTab);
-    ASSERT_FALSE(window->viewMenu->mnuViewShowGrid->isChecked());
-    window->ShowGridSizeMenu();
+    QAction* showGrid = namedAction(*window, "mnuViewShowGrid");
+    ASSERT_FALSE(showGrid->isChecked());
+    pageCommands[modMain::MosaicTab].gridSizeMenu();
     EXPECT_TRUE(named<ddMenu>(*window, "ddMenuGridSize")->ItemDisabled(4)) << "No grid, with the grid hidden";
     int16_t large = 1;
     emit named<ddMenu>(*window, "ddMenuGridSize")->ItemClick(large);
     EXPECT_TRUE(named<ddMenu>(*window, "ddMenuGridSize")->isHidden());
     EXPECT_TRUE(mosaic().showGrid);
-    EXPECT_TRUE(window->viewMenu->mnuViewShowGrid->isChecked());
+    EXPECT_TRUE(showGrid->isChecked());
     EXPECT_EQ(mosaic().gridSize, 32);
-    EXPECT_TRUE(window->viewMenu->mnuViewGridSizeSet[2]->isChecked());
+    EXPECT_TRUE(namedAction(*window, "mnuViewGridSizeSet", 2)->isChecked());
 
-    window->ViewGridSize(1);
-    window->ShowGridSizeMenu();
+    namedAction(*window, "mnuViewGridSizeSet", 1)->trigger();
+    pageCommands[modMain::MosaicTab].gridSizeMenu();
     EXPECT_EQ(greying(*named<ddMenu>(*window, "ddMenuGridSize")), (Greying{false, false, true, false, false}));
     int16_t noGrid = 4;
     emit named<ddMenu>(*window, "ddMenuGridSize")->ItemClick(noGrid);
     EXPECT_FALSE(mosaic().showGrid);
-    EXPECT_FALSE(window->viewMenu->mnuViewShowGrid->isChecked());
+    EXPECT_FALSE(showGrid->isChecked());
     EXPECT_EQ(mosaic().gridSize, 16);
     EXPECT_TRUE(window->close());
 }

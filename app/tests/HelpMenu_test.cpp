@@ -92,18 +92,18 @@ private:
 TEST_F(WondraTest, TheHelpMenuInTheOrderOfItsItemsWithNewsHidden) {
     auto window = started();
     std::vector<std::string> items;
-    for (QAction* item : window->mnuHelp->actions())
+    for (QAction* item : namedMenu(*window, "mnuHelp")->actions())
         items.push_back(item->isSeparator() ? "-" : item->text().toStdString());
     EXPECT_EQ(items, (std::vector<std::string>{"Contents", "-", "Tesselo! online", "System information", "-",
                                                "About Tesselo!"}));
     items.clear();
-    for (QAction* item : named<QMenu>(*window->mnuHelp, "mnuHelpOnline")->actions())
+    for (QAction* item : namedMenu(*window, "mnuHelpOnline")->actions())
         if (item->isVisible())
             items.push_back(item->isSeparator() ? "-" : item->text().toStdString());
     EXPECT_EQ(items, (std::vector<std::string>{"Go to the Tesselo! site", "Check for updates...", "-",
                                                "Check the online FAQ database...", "Post a support message..."}));
-    EXPECT_FALSE(named<QAction>(*window->mnuHelp, "mnuHelpNews")->isVisible());
-    EXPECT_FALSE(named<QAction>(*window->mnuHelp, "mnuHelpNews")->isEnabled());
+    EXPECT_FALSE(namedAction(*window, "mnuHelpNews")->isVisible());
+    EXPECT_FALSE(namedAction(*window, "mnuHelpNews")->isEnabled());
 }
 
 TEST_F(WondraTest, TheSiteAndFaqOpenOverHttpsOnceTheDialogConfirms) {
@@ -114,8 +114,8 @@ TEST_F(WondraTest, TheSiteAndFaqOpenOverHttpsOnceTheDialogConfirms) {
         const char* title;
         const char* address;
     } cases[] = {
-        {named<QAction>(*window->mnuHelp, "mnuHelpOnlineWWW"), "Go to the Tesselo! website...", "https://help.example"},
-        {named<QAction>(*window->mnuHelp, "mnuHelpFAQ"), "Go to the online FAQ database...",
+        {namedAction(*window, "mnuHelpOnlineWWW"), "Go to the Tesselo! website...", "https://help.example"},
+        {namedAction(*window, "mnuHelpFAQ"), "Go to the online FAQ database...",
          "https://help.example/Zb/Zbportal.dll/Support/Page=FAQs"},
     };
     for (const auto& c : cases) {
@@ -144,16 +144,16 @@ TEST_F(WondraTest, ServerPagesHandTheirRequestToTheBrowserAndTheCommandOpensNoth
     setSite("SiteHost", "help.example");
     setSite("SiteScheme", "http"); // the request goes over HTTPS all the same
     auto window = started();
-    window->ApplyColorScheme(2);
-    QMenu& help = *window->mnuHelp;
+    namedAction(*window, "mnuViewColorSet", 2)->trigger();
+    QMenu& help = *namedMenu(*window, "mnuHelp");
     // (The News item cannot be chosen: its command runs here directly.)
     const struct {
         std::function<void()> command;
         const char* action;
     } cases[] = {
-        {[&] { named<QAction>(help, "mnuHelpCheckForUpdates")->trigger(); }, "VersionCheck"},
-        {[&] { named<QAction>(help, "mnuHelpSupport")->trigger(); }, "Support"},
-        {[&] { window->helpMenu->Online(HelpMenu::NewsAction); }, "NewsCheck"},
+        {[&] { namedAction(help, "mnuHelpCheckForUpdates")->trigger(); }, "VersionCheck"},
+        {[&] { namedAction(help, "mnuHelpSupport")->trigger(); }, "Support"},
+        {[&] { testsupport::control<HelpMenu>(*window, "helpMenu").Online(HelpMenu::NewsAction); }, "NewsCheck"},
     };
     for (const auto& c : cases) {
         urls->opened.clear();
@@ -187,8 +187,8 @@ TEST_F(WondraTest, WhereNoBrowserOpensTheAddressAMessageShowsItAndTheClipboardHo
     setSite("SiteHost", "help.example");
     urls->browserOpens = false;
     auto window = started();
-    QMenu& help = *window->mnuHelp;
-    for (QAction* item : {named<QAction>(help, "mnuHelpFAQ"), named<QAction>(help, "mnuHelpCheckForUpdates")}) {
+    QMenu& help = *namedMenu(*window, "mnuHelp");
+    for (QAction* item : {namedAction(help, "mnuHelpFAQ"), namedAction(help, "mnuHelpCheckForUpdates")}) {
         urls->opened.clear();
         QGuiApplication::clipboard()->clear();
         ShownAddress shown;
@@ -257,7 +257,7 @@ TEST_F(WondraTest, TheOnlineDialogShowsThePageAndItsCloseBoxOpensNothing) {
         dialog.reject(); // the close box
         EXPECT_FALSE(dialog.OK);
     });
-    named<QAction>(*window->mnuHelp, "mnuHelpSupport")->trigger();
+    namedAction(*window, "mnuHelpSupport")->trigger();
     EXPECT_EQ(look.answered, 1);
     EXPECT_TRUE(urls->opened.empty());
 }
@@ -279,7 +279,7 @@ TEST_F(WondraTest, SystemInformationOpensModallyAndClosesWithOK) {
         EXPECT_TRUE(named<QTextBrowser>(dialog, "WebBrowser1")->toPlainText().contains(QStringLiteral("Processors")));
         named<QPushButton>(dialog, "cmdOK")->click();
     });
-    named<QAction>(*window->mnuHelp, "mnuHelpSysInfo")->trigger();
+    namedAction(*window, "mnuHelpSysInfo")->trigger();
     EXPECT_EQ(ok.answered, 1);
 }
 
@@ -296,7 +296,7 @@ TEST(HelpViewer, ContentsOpensTheProgramFoldersPageWhateverTheCurrentFolder) {
     QWidget window;
     QMenu menu;
     HelpMenu help(menu, window, {viewer, urls, {}, {0, nullptr}});
-    named<QAction>(menu, "mnuHelpContents")->trigger();
+    namedAction(menu, "mnuHelpContents")->trigger();
     ASSERT_TRUE(viewer.Window());
     EXPECT_TRUE(viewer.Window()->isVisible());
     EXPECT_EQ(named<QTextBrowser>(*viewer.Window(), "browser")->source().toLocalFile().toStdString(),

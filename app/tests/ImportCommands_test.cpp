@@ -371,19 +371,20 @@ TEST_F(WondraPasteTest, PasteOnTheMosaicPagePlacesThePictureByARealClickWhileThe
 
     bool busyWhileShown = false;
     bool usable = false;
-    const auto clickOn = [&](QPushButton* frmImportPicture::*button) {
-        return [&, button](frmImportPicture& dialog) {
+    const auto clickOn = [&](const char* name) {
+        return [&, name](frmImportPicture& dialog) {
+            QPushButton* button = named<QPushButton>(dialog, name);
             busyWhileShown = !window->Enabled();
-            usable = dialog.isEnabled() && (dialog.*button)->isEnabled();
-            QTest::mouseClick(dialog.*button, Qt::LeftButton);
+            usable = dialog.isEnabled() && button->isEnabled();
+            QTest::mouseClick(button, Qt::LeftButton);
             // A click that did not reach it leaves the test hanging otherwise.
             if (dialog.isVisible())
                 dialog.reject();
         };
     };
     {
-        ModalAnswer<frmImportPicture> cancel(clickOn(&frmImportPicture::cmdCancel));
-        window->editMenu.mnuEditPaste->trigger();
+        ModalAnswer<frmImportPicture> cancel(clickOn("cmdCancel"));
+        namedAction(*window, "mnuEditPaste")->trigger();
         EXPECT_EQ(cancel.answered, 1);
     }
     EXPECT_TRUE(busyWhileShown);
@@ -392,8 +393,8 @@ TEST_F(WondraPasteTest, PasteOnTheMosaicPagePlacesThePictureByARealClickWhileThe
     EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->SelectedTab(), MosaicTab);
 
     {
-        ModalAnswer<frmImportPicture> ok(clickOn(&frmImportPicture::cmdOK));
-        window->editMenu.mnuEditPaste->trigger();
+        ModalAnswer<frmImportPicture> ok(clickOn("cmdOK"));
+        namedAction(*window, "mnuEditPaste")->trigger();
         EXPECT_EQ(ok.answered, 1);
     }
     EXPECT_TRUE(busyWhileShown);

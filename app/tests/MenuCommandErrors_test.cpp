@@ -1,6 +1,7 @@
 // A numbered error that a command raises stops at the command's entry, from
 // whichever menu the command was chosen: shown once, and the menus go on.
 #include "FileCommandFakes.h"
+#include "NamedActions.h"
 #include "app/DocumentMenus.h"
 #include "app/DropDownMenus.h"
 #include "app/EditCommands.h"
@@ -109,8 +110,8 @@ TEST_F(MenuCommandErrorsTest, EachMenuShowsItsCommandsErrorOnceAndTheCommandRuns
         {"Mosaic > Fit", [&] { mosaicMenu.mnuMosaicFit->trigger(); }},
         {"Portfolio > Delete", [&] { mnuPortfolioDelete.trigger(); }},
         {"Portfolio > Thumbnail size", [&] { portfolioMenu.mnuPortfolioThumbSize[2]->trigger(); }},
-        {"Tools > Email", [&] { toolsMenu.mnuToolsEmail->trigger(); }},
-        {"Tools > Wallpaper", [&] { toolsMenu.mnuToolsWallpaper->trigger(); }},
+        {"Tools > Email", [&] { namedAction(mnuTools, "mnuToolsEmail")->trigger(); }},
+        {"Tools > Wallpaper", [&] { namedAction(mnuTools, "mnuToolsWallpaper")->trigger(); }},
         {"e-mail drop-down", [&] { click(ddMenuWondra, 0); }},
         {"thumbnail drop-down", [&] { click(ddMenuThumbSize, 3); }},
     };

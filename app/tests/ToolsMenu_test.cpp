@@ -1,4 +1,5 @@
 #include "FileCommandFakes.h"
+#include "NamedActions.h"
 #include "app/ToolsMenu.h"
 #include "app/frmEmail.h"
 #include "core/services/modMainSettings.h"
@@ -7,8 +8,8 @@
 #include "platform/gui/Screen.h"
 #include "platform/gui/tests/StubPrograms.h"
 #include "testsupport/BuiltImageServer.h"
-#include "testsupport/TempDir.h"
 #include "testsupport/NamedControl.h"
+#include "testsupport/TempDir.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -142,8 +143,8 @@ protected:
 
 TEST_F(ToolsMenuTest, BothItemsAreGreyOnlyOnThePortfolioPageWithoutASelectedItem) {
     auto tools = made();
-    EXPECT_EQ(tools->mnuToolsEmail->text(), "Email Wondra\u2026");
-    EXPECT_EQ(tools->mnuToolsWallpaper->text(), "Wallpaper Wondra\u2026");
+    EXPECT_EQ(namedAction(mnuTools, "mnuToolsEmail")->text(), "Email Wondra\u2026");
+    EXPECT_EQ(namedAction(mnuTools, "mnuToolsWallpaper")->text(), "Wallpaper Wondra\u2026");
     const struct {
         int16_t tab;
         int32_t selected;
@@ -154,8 +155,8 @@ TEST_F(ToolsMenuTest, BothItemsAreGreyOnlyOnThePortfolioPageWithoutASelectedItem
         show(c.tab);
         page(PortfolioTab).selected = c.selected;
         QMetaObject::invokeMethod(&mnuTools, "aboutToShow");
-        EXPECT_EQ(tools->mnuToolsEmail->isEnabled(), c.available) << c.tab << " " << c.selected;
-        EXPECT_EQ(tools->mnuToolsWallpaper->isEnabled(), c.available) << c.tab << " " << c.selected;
+        EXPECT_EQ(namedAction(mnuTools, "mnuToolsEmail")->isEnabled(), c.available) << c.tab << " " << c.selected;
+        EXPECT_EQ(namedAction(mnuTools, "mnuToolsWallpaper")->isEnabled(), c.available) << c.tab << " " << c.selected;
     }
 }
 
@@ -171,7 +172,7 @@ TEST_F(ToolsMenuTest, TheWallpaperCommandTakesThePagesPictureAndSmoothing) {
     }
     page(PortfolioTab).asArtWork = false;
     show(PortfolioTab);
-    tools->mnuToolsWallpaper->trigger();
+    namedAction(mnuTools, "mnuToolsWallpaper")->trigger();
     EXPECT_EQ(window.calls,
               (std::vector<std::string>{"ShowWallpaperDialog 4x4 false", "ShowWallpaperDialog 4x4 true",
                                         "ShowWallpaperDialog 4x4 true", "ShowWallpaperDialog 4x4 true",
@@ -261,7 +262,7 @@ TEST_F(ToolsMenuTest, ArtWorkIsFittedSmoothlyAndOnlyPagesWithADesignSendOne) {
         show(c.tab);
         page(PortfolioTab).asArtWork = c.itemIsArtWork;
         page(PortfolioTab).pattern = c.itemPattern;
-        tools->mnuToolsEmail->trigger();
+        namedAction(mnuTools, "mnuToolsEmail")->trigger();
         const StubRun run = stubs.runs().back();
         ASSERT_EQ(run.arguments.size(), 5 + 2 * c.attachments) << c.tab;
         const QImage jpeg(QString::fromStdString(run.arguments[6]), "JPG");

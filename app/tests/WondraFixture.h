@@ -1,11 +1,15 @@
 #pragma once
 
 #include "FakePages.h"
+#include "NamedActions.h"
+#include "app/PageEvents.h"
 #include "app/frmWondra.h"
 #include "core/services/modMainSettings.h"
 #include "platform/Registry.h"
+#include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/BuiltImageServer.h"
+#include "widgets/ZbtoolBar.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -17,7 +21,8 @@
 // in no time, a recording terminator, help opener and URL opener, on a fake
 // 1024 x 768 screen of 32 bits at 15 twips per pixel. Its tool bars and
 // drop-downs are the real widgets, painting through the image server as
-// built.
+// built. The commands the window gives each page's events are kept, so that
+// a test runs a command as the page's event would.
 class WondraTest : public testing::Test {
 public:
     static void SetUpTestSuite() { testsupport::registerBuiltImageServer(); }
@@ -61,6 +66,10 @@ public:
         made.help = help;
         made.urls = urls;
         made.splashFade.timeMs = 0;
+        made.pageEvents = [this](int16_t tab, const PageEventCommands& run) {
+            pageCommands[static_cast<size_t>(tab)] = run;
+            return PageEventTable(tab, run);
+        };
         return made;
     }
 
@@ -83,11 +92,43 @@ public:
     FakeDocumentPage& portfolio() { return static_cast<FakeDocumentPage&>(*pages[3]); }
     FakePage& presentation() { return *pages[4]; }
 
+    // The page whose widget the window shows (a page switch shows it);
+    // nullptr before the first switch and after closing.
+    static modMain::DocumentPage* shownPage(const frmWondra& window) {
+        modMain::DocumentPage* shown = nullptr;
+        for (int16_t tab = 0; tab < modMain::PageCount; ++tab)
+            if (!window.Page(tab).PageWidget().isHidden()) {
+                EXPECT_EQ(shown, nullptr) << "more than one page shown";
+                shown = &window.Page(tab);
+            }
+        return shown;
+    }
+
+    // The window's colour, the margin round the page.
+    static int32_t windowBackColor(const frmWondra& window) {
+        const QColor color = window.centralWidget()->palette().color(QPalette::Window);
+        return platform::gui::colorValue(color.red(), color.green(), color.blue());
+    }
+
+    // The colour scheme in force, as the bars show it and the settings keep
+    // it.
+    static int32_t colorScheme(const frmWondra& window) {
+        return testsupport::control<ZbtoolBar>(window, "ToolTopBar").ColorScheme();
+    }
+
+    // The help context F1 opens now; 0 for none.
+    int32_t helpContext(const frmWondra& window) {
+        const size_t before = help->contexts.size();
+        namedAction(window, "helpKey")->trigger();
+        return help->contexts.size() > before ? help->contexts.back() : 0;
+    }
+
     // The log since the last call.
     std::vector<std::string> takeLog() { return std::exchange(log, {}); }
 
     std::vector<std::string> log;
     std::array<FakePage*, modMain::PageCount> pages{};
+    std::array<PageEventCommands, modMain::PageCount> pageCommands{};
     double clock = 0;
     std::vector<int16_t> waits;
     std::vector<int> terminations;

@@ -54,8 +54,9 @@ TEST_F(WondraTest, TheStartUpSplashHasNoCloseButtonAndIsGoneWhenTheWindowShows) 
 
 TEST_F(WondraTest, TheAboutBoxIsTheCentredSplashWithCloseWhichEnterPresses) {
     auto window = started();
-    named<QAction>(*window->mnuHelp, "mnuHelpAbout")->trigger();
-    QPointer<frmSplash> about = window->helpMenu->AboutBox();
+    const HelpMenu& help = testsupport::control<HelpMenu>(*window, "helpMenu");
+    namedAction(*window, "mnuHelpAbout")->trigger();
+    QPointer<frmSplash> about = help.AboutBox();
     ASSERT_TRUE(about);
     EXPECT_TRUE(about->isVisible());
     EXPECT_TRUE(about->windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -68,8 +69,8 @@ TEST_F(WondraTest, TheAboutBoxIsTheCentredSplashWithCloseWhichEnterPresses) {
     EXPECT_EQ(named<QPushButton>(*about, "cmdClose")->text(), QStringLiteral("&Close"));
 
     // The one About box comes forward again.
-    named<QAction>(*window->mnuHelp, "mnuHelpAbout")->trigger();
-    EXPECT_EQ(window->helpMenu->AboutBox(), about.data());
+    namedAction(*window, "mnuHelpAbout")->trigger();
+    EXPECT_EQ(help.AboutBox(), about.data());
 
     QTest::keyClick(about.data(), Qt::Key_Escape);
     EXPECT_TRUE(about->isVisible());

@@ -50,7 +50,7 @@ TEST_F(WondraDocumentsTest, NewMosaicGivesAnEmptyUntitledMosaicOfTheSizeChosen) 
             dialog.setMosaicHeight(300);
             dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
-        window->fileMenu.mnuFileNewMosaic->trigger();
+        namedAction(*window, "mnuFileNewMosaic")->trigger();
         EXPECT_EQ(size.answered, 1);
     }
     EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->SelectedTab(), modMain::MosaicTab);
@@ -66,9 +66,9 @@ TEST_F(WondraDocumentsTest, NewMosaicGivesAnEmptyUntitledMosaicOfTheSizeChosen) 
 TEST_F(WondraDocumentsTest, TheMosaicPagesSaveEventOnAnEmptyMosaicSaysSoAndWritesNothing) {
     auto window = programWindow();
     window->SelectTab(modMain::MosaicTab);
-    emit window->mnuFile->aboutToShow();
-    emit window->fileMenu.mnuFileSave->aboutToShow();
-    EXPECT_FALSE(window->fileMenu.mnuFileSaveMosaic->isEnabled());
+    emit namedMenu(*window, "mnuFile")->aboutToShow();
+    emit namedMenu(*window, "mnuFileSave")->aboutToShow();
+    EXPECT_FALSE(namedAction(*window, "mnuFileSaveMosaic")->isEnabled());
 
     testsupport::TempDir dir;
     fileDialog->answers = {dir.file("empty.vjMos")};
@@ -95,7 +95,7 @@ TEST_F(WondraDocumentsTest, EveryPageAsksTheOneQuestionBeforeItsFileDialog) {
     // Every page with unsaved changes: the design sent on, then drawn on.
     for (const SendTarget target : {SendTarget::Mosaic, SendTarget::Portfolio, SendTarget::Presentation}) {
         window->SelectTab(modMain::GridDesignTab);
-        window->editMenu.mnuEditSendTo[size_t(target)]->trigger();
+        namedAction(*window, "mnuEditSendTo", size_t(target))->trigger();
     }
     window->SelectTab(modMain::GridDesignTab);
     GridDesign& design = dynamic_cast<Grid&>(window->Page(modMain::GridDesignTab)).Design();
@@ -107,10 +107,10 @@ TEST_F(WondraDocumentsTest, EveryPageAsksTheOneQuestionBeforeItsFileDialog) {
         const char* document;
         const char* dialog;
     } cases[] = {
-        {window->fileMenu.mnuFileOpenDesign, "design", "dialog Open design"},
-        {window->fileMenu.mnuFileOpenMosaic, "mosaic", "dialog Open mosaic"},
-        {window->fileMenu.mnuFileOpenPortfolio, "portfolio", "dialog Open portfolio"},
-        {window->fileMenu.mnuFileOpenPresentation, "presentation", "dialog Open Presentation"},
+        {namedAction(*window, "mnuFileOpenDesign"), "design", "dialog Open design"},
+        {namedAction(*window, "mnuFileOpenMosaic"), "mosaic", "dialog Open mosaic"},
+        {namedAction(*window, "mnuFileOpenPortfolio"), "portfolio", "dialog Open portfolio"},
+        {namedAction(*window, "mnuFileOpenPresentation"), "presentation", "dialog Open Presentation"},
     };
     for (const auto& c : cases) {
         const std::string question =
@@ -140,7 +140,7 @@ TEST_F(WondraDocumentsTest, EveryPageAsksTheOneQuestionBeforeItsFileDialog) {
 
 TEST_F(WondraDocumentsTest, SendToPresentationSaysWhatThePageHolds) {
     auto window = programWindow();
-    window->editMenu.mnuEditSendTo[size_t(SendTarget::Presentation)]->trigger();
+    namedAction(*window, "mnuEditSendTo", size_t(SendTarget::Presentation))->trigger();
     EXPECT_EQ(window->StatusText(), "Presentation: (untitled)");
     EXPECT_FALSE(window->Page(modMain::PresentationTab).Workpicture().isEmpty());
 }
@@ -152,35 +152,35 @@ TEST_F(WondraTest, TheDocumentMenusHaveTheirItemsInOrder) {
         listMenu(menu, "", listed);
         return listed;
     };
-    EXPECT_EQ(entries(*window->mnuMosaic), (std::vector<std::string>{"Parents",
-                                                                     "  New child",
-                                                                     "  -",
-                                                                     "  Show children",
-                                                                     "  Reset children",
-                                                                     "  Bring children to front",
-                                                                     "  Put children to back",
-                                                                     "  -",
-                                                                     "  DeleteChildren",
-                                                                     "  Delete",
-                                                                     "Children",
-                                                                     "  Bring to front",
-                                                                     "  Put to back",
-                                                                     "  -",
-                                                                     "  Rotate clockwise",
-                                                                     "  Rotate anti-clockwise",
-                                                                     "  Flip vertical",
-                                                                     "  Flip horizontal",
-                                                                     "  -",
-                                                                     "  Clone",
-                                                                     "  -",
-                                                                     "  Delete",
-                                                                     "-",
-                                                                     "Resize...",
-                                                                     "-",
-                                                                     "Fit mosaic to children"}));
-    EXPECT_EQ(entries(*window->mnuPortfolio),
+    EXPECT_EQ(entries(*namedMenu(*window, "mnuMosaic")), (std::vector<std::string>{"Parents",
+                                                                                   "  New child",
+                                                                                   "  -",
+                                                                                   "  Show children",
+                                                                                   "  Reset children",
+                                                                                   "  Bring children to front",
+                                                                                   "  Put children to back",
+                                                                                   "  -",
+                                                                                   "  DeleteChildren",
+                                                                                   "  Delete",
+                                                                                   "Children",
+                                                                                   "  Bring to front",
+                                                                                   "  Put to back",
+                                                                                   "  -",
+                                                                                   "  Rotate clockwise",
+                                                                                   "  Rotate anti-clockwise",
+                                                                                   "  Flip vertical",
+                                                                                   "  Flip horizontal",
+                                                                                   "  -",
+                                                                                   "  Clone",
+                                                                                   "  -",
+                                                                                   "  Delete",
+                                                                                   "-",
+                                                                                   "Resize...",
+                                                                                   "-",
+                                                                                   "Fit mosaic to children"}));
+    EXPECT_EQ(entries(*namedMenu(*window, "mnuPortfolio")),
               (std::vector<std::string>{"Delete portfolio item", "-", "Merge portfolios...", "-", "Print Portfolio...",
                                         "-", "Thumbnail size", "  Small", "  Medium", "  Large", "  Very large"}));
-    EXPECT_TRUE(window->portfolioMenu.mnuPortfolioThumbSize[1]->isChecked());
-    EXPECT_EQ(entries(*window->mnuPresentation), std::vector<std::string>{"Watermark..."});
+    EXPECT_TRUE(namedAction(*window, "mnuPortfolioThumbSize", 1)->isChecked());
+    EXPECT_EQ(entries(*namedMenu(*window, "mnuPresentation")), std::vector<std::string>{"Watermark..."});
 }

@@ -70,7 +70,7 @@ protected:
 TEST_F(WondraFilesTest, TheFileMenuHasItsItemsInOrderWithTheirShortcuts) {
     auto window = startedWithCommandPages();
     Log entries;
-    listMenu(*window->mnuFile, "", entries);
+    listMenu(*namedMenu(*window, "mnuFile"), "", entries);
     EXPECT_EQ(entries, (Log{"New",
                             "  Grid… Ctrl+N",
                             "  Mosaic...",
@@ -98,19 +98,18 @@ TEST_F(WondraFilesTest, TheFileMenuHasItsItemsInOrderWithTheirShortcuts) {
 
 TEST_F(WondraFilesTest, OpeningTheFileMenuEnablesWhatTheShownPageOffers) {
     auto window = startedWithCommandPages();
-    const FileMenu& menu = window->fileMenu;
+    const auto enabled = [&](const char* item) { return std::to_string(namedAction(*window, item)->isEnabled()); };
     const auto opened = [&](int16_t tab) {
         window->SelectTab(tab);
-        emit window->mnuFile->aboutToShow();
-        return std::to_string(menu.mnuFileSavePicture->isEnabled()) +
-               std::to_string(menu.mnuFileSaveDesign->isEnabled()) + std::to_string(menu.mnuFilePrint->isEnabled());
+        emit namedMenu(*window, "mnuFile")->aboutToShow();
+        return enabled("mnuFileSavePicture") + enabled("mnuFileSaveDesign") + enabled("mnuFilePrint");
     };
     EXPECT_EQ(opened(modMain::PortfolioTab), "000");
     EXPECT_EQ(opened(modMain::MosaicTab), "101");
     commandPage(modMain::PortfolioTab).selected = 1;
     EXPECT_EQ(opened(modMain::PortfolioTab), "111");
-    EXPECT_TRUE(menu.mnuFileOpenDesign->isEnabled());
-    EXPECT_TRUE(menu.mnuFilePrintSetup->isEnabled());
+    EXPECT_TRUE(namedAction(*window, "mnuFileOpenDesign")->isEnabled());
+    EXPECT_TRUE(namedAction(*window, "mnuFilePrintSetup")->isEnabled());
 }
 
 TEST_F(WondraFilesTest, ADesignSavesAndOpensAgainByMenuPageEventAndCommandLine) {
@@ -127,12 +126,12 @@ TEST_F(WondraFilesTest, ADesignSavesAndOpensAgainByMenuPageEventAndCommandLine) 
     EXPECT_EQ(testsupport::readFile(dir.file("event.vjDes")), "VJdes1.0 a design");
 
     fileDialog->answers = {dir.file("menu")};
-    window->fileMenu.mnuFileSaveDesign->trigger();
+    namedAction(*window, "mnuFileSaveDesign")->trigger();
     EXPECT_EQ(testsupport::readFile(dir.file("menu.vjDes")), "VJdes1.0 a design");
 
     grid.pattern.clear();
     fileDialog->answers = {dir.file("menu.vjDes")};
-    window->fileMenu.mnuFileOpenDesign->trigger();
+    namedAction(*window, "mnuFileOpenDesign")->trigger();
     EXPECT_EQ(grid.pattern, "VJdes1.0 a design");
     grid.pattern.clear();
     fileDialog->answers = {dir.file("event.vjDes")};
@@ -192,7 +191,7 @@ TEST_F(WondraFilesTest, TheMarksAreThreeJpegPicturesOfTheirSizes) {
 
 TEST_F(WondraFilesTest, ExitClosesTheWindowAfterAskingThePages) {
     auto window = startedWithCommandPages();
-    window->fileMenu.mnuFileExit->trigger();
+    namedAction(*window, "mnuFileExit")->trigger();
     EXPECT_EQ(terminations, std::vector<int>{0});
 }
 
@@ -215,14 +214,14 @@ TEST_F(WondraFilesTest, TheDesignPageSavesOpensExportsCopiesAndPrintsItsDesign) 
     window.Page(modMain::GridDesignTab).ToolTopSelect(1);
     EXPECT_EQ(testsupport::readFile(dir.file("button.vjDes")), design);
     fileDialog->answers = {dir.file("menu.vjDes")};
-    window.fileMenu.mnuFileSaveDesign->trigger();
+    namedAction(window, "mnuFileSaveDesign")->trigger();
     EXPECT_EQ(testsupport::readFile(dir.file("menu.vjDes")), design);
     window.OpenDesignFromFile(dir.file("button.vjDes"));
     EXPECT_EQ(grid.Pattern(), design);
 
     // Exported at the enlarged size, with the program's own mark.
     fileDialog->answers = {dir.file("design.png")};
-    window.fileMenu.mnuFileSavePicture->trigger();
+    namedAction(window, "mnuFileSavePicture")->trigger();
     const QImage exported = testsupport::decodedImage(testsupport::readFile(dir.file("design.png")));
     ASSERT_GT(exported.width(), 200);
     const platform::gui::Picture mark = window.MarkStamp(
@@ -234,7 +233,7 @@ TEST_F(WondraFilesTest, TheDesignPageSavesOpensExportsCopiesAndPrintsItsDesign) 
     EXPECT_NE(exported.pixelColor(firstCell), enlarged.pixelColor(firstCell)); // the mark's first cell
     EXPECT_EQ(exported.pixelColor(10, 10), enlarged.pixelColor(10, 10));       // away from it, the design
 
-    window.Commands().CopyToClipboard();
+    pageCommands[modMain::GridDesignTab].copy();
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(),
               window.Page(modMain::GridDesignTab).Workpicture().image().size());
 
@@ -244,7 +243,7 @@ TEST_F(WondraFilesTest, TheDesignPageSavesOpensExportsCopiesAndPrintsItsDesign) 
             named<QPushButton>(*form, "cmdPrint")->click();
     });
     poll.start(5);
-    window.fileMenu.mnuFilePrint->trigger();
+    namedAction(window, "mnuFilePrint")->trigger();
     poll.stop();
     EXPECT_NE(testsupport::readFile(dir.file("design.pdf")).find("/MediaBox"), std::string::npos);
     EXPECT_TRUE(window.close());
@@ -278,7 +277,7 @@ TEST_F(WondraFilesTest, AChangedDesignIsOfferedForSavingBeforeNewOpenOrExitTakeI
     // New: Cancel keeps the design, and the "New grid" dialog never shows.
     const std::string first = draw();
     answers = {ModalDialogDriver::pressCancel};
-    window.fileMenu.mnuFileNewGrid->trigger();
+    namedAction(window, "mnuFileNewGrid")->trigger();
     ASSERT_EQ(driver.seen.size(), 1u);
     EXPECT_EQ(driver.seen[0].message, "Save the changes to this design?");
     EXPECT_TRUE(driver.seen[0].noVisible);
@@ -288,7 +287,7 @@ TEST_F(WondraFilesTest, AChangedDesignIsOfferedForSavingBeforeNewOpenOrExitTakeI
     // to the file asked for, then the other one opens.
     answers = {ModalDialogDriver::pressOK};
     fileDialog->answers = {dir.file("first"), other};
-    window.fileMenu.mnuFileOpenDesign->trigger();
+    namedAction(window, "mnuFileOpenDesign")->trigger();
     EXPECT_EQ(testsupport::readFile(dir.file("first.vjDes")), first);
     EXPECT_EQ(grid.GridWidth(), 3);
     EXPECT_FALSE(grid.Dirty());
@@ -304,7 +303,7 @@ TEST_F(WondraFilesTest, AChangedDesignIsOfferedForSavingBeforeNewOpenOrExitTakeI
     const std::string last = draw();
     window.SelectTab(modMain::MosaicTab);
     answers = {ModalDialogDriver::pressCancel};
-    window.fileMenu.mnuFileExit->trigger();
+    namedAction(window, "mnuFileExit")->trigger();
     EXPECT_TRUE(terminations.empty());
     answers = {ModalDialogDriver::pressOK};
     fileDialog->answers = {dir.file("last")};

@@ -116,7 +116,7 @@ TEST_F(WondraMenuStatesTest, AKeyWithCtrlOnAMosaicOfAThousandTilesComposesNothin
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
     mosaic->compositions = 0;
-    window->ShowSendToMenu();
+    pageCommands[MosaicTab].sendToMenu();
     ASSERT_FALSE(named<ddMenu>(*window, "ddMenuMove")->isHidden());
     // Ctrl+Q has no shortcut; Ctrl+Z has one, disabled on this page.
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
@@ -124,9 +124,9 @@ TEST_F(WondraMenuStatesTest, AKeyWithCtrlOnAMosaicOfAThousandTilesComposesNothin
     EXPECT_EQ(mosaic->compositions, 0);
     EXPECT_FALSE(named<ddMenu>(*window, "ddMenuMove")->isHidden());
     // Yet the items know the mosaic holds a picture to send.
-    EXPECT_TRUE(window->editMenu.mnuEditSendTo[0]->isEnabled());
+    EXPECT_TRUE(namedAction(*window, "mnuEditSendTo", 0)->isEnabled());
     EXPECT_FALSE(named<ddMenu>(*window, "ddMenuMove")->ItemDisabled(0));
-    EXPECT_TRUE(window->fileMenu.mnuFileSaveMosaic->isEnabled());
+    EXPECT_TRUE(namedAction(*window, "mnuFileSaveMosaic")->isEnabled());
     EXPECT_EQ(mosaic->compositions, 0);
 }
 
@@ -134,22 +134,23 @@ TEST_F(WondraMenuStatesTest, TheItemsFollowThePagesWithoutAMenuOpening) {
     auto window = programWindow();
     auto& grid = dynamic_cast<GridPageMembers&>(window->Page(GridDesignTab));
     auto& portfolio = dynamic_cast<PortfolioPageMembers&>(window->Page(PortfolioTab));
-    const EditMenu& edit = window->editMenu;
-    const FileMenu& file = window->fileMenu;
+    QAction* undo = namedAction(*window, "mnuEditUndo");
+    QAction* redo = namedAction(*window, "mnuEditRedo");
+    const auto sendTo = [&](SendTarget target) { return namedAction(*window, "mnuEditSendTo", size_t(target)); };
     const std::vector<std::pair<std::string, QAction*>> watched{
-        {"Undo", edit.mnuEditUndo},
-        {"Redo", edit.mnuEditRedo},
-        {"Commit", edit.mnuEditCommit},
-        {"Copy", edit.mnuEditCopy},
-        {"SendToGrid", edit.mnuEditSendTo[0]},
-        {"Print", file.mnuFilePrint},
-        {"SaveMosaic", file.mnuFileSaveMosaic},
-        {"SavePortfolio", file.mnuFileSavePortfolio},
-        {"SavePresentation", file.mnuFileSavePresentation},
-        {"Children", window->mosaicMenu.mnuMosaicTile->menuAction()},
-        {"Fit", window->mosaicMenu.mnuMosaicFit},
-        {"Watermark", window->mnuPresentationWatermark},
-        {"PrintPortfolio", window->portfolioMenu.mnuPortfolioPrint},
+        {"Undo", undo},
+        {"Redo", redo},
+        {"Commit", namedAction(*window, "mnuEditCommit")},
+        {"Copy", namedAction(*window, "mnuEditCopy")},
+        {"SendToGrid", sendTo(SendTarget::GridDesign)},
+        {"Print", namedAction(*window, "mnuFilePrint")},
+        {"SaveMosaic", namedAction(*window, "mnuFileSaveMosaic")},
+        {"SavePortfolio", namedAction(*window, "mnuFileSavePortfolio")},
+        {"SavePresentation", namedAction(*window, "mnuFileSavePresentation")},
+        {"Children", namedMenu(*window, "mnuMosaicTile")->menuAction()},
+        {"Fit", namedAction(*window, "mnuMosaicFit")},
+        {"Watermark", namedAction(*window, "mnuPresentationWatermark")},
+        {"PrintPortfolio", namedAction(*window, "mnuPortfolioPrint")},
     };
     // The watched items that are enabled, in their order.
     const auto enabled = [&] {
@@ -172,7 +173,7 @@ TEST_F(WondraMenuStatesTest, TheItemsFollowThePagesWithoutAMenuOpening) {
              grid.AddToHistory();
          },
          "Undo Copy Print"},
-        {"undo", [&] { edit.mnuEditUndo->trigger(); }, "Redo Copy Print"},
+        {"undo", [&] { undo->trigger(); }, "Redo Copy Print"},
         {"show the mosaic", [&] { window->SelectTab(MosaicTab); }, "Copy Print"},
         {"a parent", [&] { parent = addParent(); }, "Copy Print SaveMosaic"},
         {"a tile", [&] { mosaic->AddTile(parent); }, "Copy SendToGrid Print SaveMosaic Fit"},
@@ -180,19 +181,19 @@ TEST_F(WondraMenuStatesTest, TheItemsFollowThePagesWithoutAMenuOpening) {
          "Copy SendToGrid Print SaveMosaic Children Fit"},
         {"new mosaic", [&] { mosaic->NewMosaic(); }, "Copy Print"},
         {"show the design", [&] { window->SelectTab(GridDesignTab); }, "Redo Copy Print"},
-        {"send it to the portfolio", [&] { edit.mnuEditSendTo[3]->trigger(); },
+        {"send it to the portfolio", [&] { sendTo(SendTarget::Portfolio)->trigger(); },
          "Copy SendToGrid Print SavePortfolio PrintPortfolio"},
         {"new portfolio", [&] { portfolio.ClearPortfolio(); }, ""},
         {"send the design to art work",
          [&] {
              window->SelectTab(GridDesignTab);
-             edit.mnuEditSendTo[1]->trigger();
+             sendTo(SendTarget::ArtWork)->trigger();
          },
          "Commit Copy SendToGrid Print"},
         {"send the design to the presentation",
          [&] {
              window->SelectTab(GridDesignTab);
-             edit.mnuEditSendTo[4]->trigger();
+             sendTo(SendTarget::Presentation)->trigger();
          },
          "Copy SendToGrid Print SavePresentation Watermark"},
         {"show the art work", [&] { window->SelectTab(ArtWorkTab); }, "Commit Copy SendToGrid Print SavePresentation"},
@@ -208,9 +209,9 @@ TEST_F(WondraMenuStatesTest, TheItemsFollowThePagesWithoutAMenuOpening) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->SelectTab(GridDesignTab);
-    ASSERT_TRUE(edit.mnuEditRedo->isEnabled());
+    ASSERT_TRUE(redo->isEnabled());
     QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
     settle();
-    EXPECT_TRUE(edit.mnuEditUndo->isEnabled());
-    EXPECT_FALSE(edit.mnuEditRedo->isEnabled());
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
 }

@@ -146,17 +146,17 @@ TEST_F(WondraTest, AnUnknownTabIsIgnoredBeforeTheFirstSwitchAndShowsTheCurrentPa
     window->SetStatusText("kept");
     for (int32_t tab : {7, -1, 5})
         window->SelectTab(tab);
-    EXPECT_EQ(window->CurrentPage(), nullptr);
+    EXPECT_EQ(shownPage(*window), nullptr);
     EXPECT_EQ(window->StatusText(), "kept");
     EXPECT_TRUE(log.empty());
 
     EXPECT_TRUE(window->Show());
     window->SelectTab(2);
     window->SelectTab(9);
-    EXPECT_EQ(window->CurrentPage(), &mosaic());
+    EXPECT_EQ(shownPage(*window), &mosaic());
     EXPECT_EQ(mosaic().initializations, 2);
     EXPECT_TRUE(mosaic().isVisible());
-    EXPECT_EQ(window->HelpContextId(), 1026);
+    EXPECT_EQ(helpContext(*window), 1026);
 }
 
 TEST_F(WondraTest, ThePageSwitchSetsTheMenusForThePage) {
@@ -172,10 +172,10 @@ TEST_F(WondraTest, ThePageSwitchSetsTheMenusForThePage) {
                  {1, false, false, 1001}, {0, false, true, 1020},  {4, false, false, 1038}};
     for (const auto& c : cases) {
         window->SelectTab(c.tab);
-        EXPECT_EQ(window->CurrentPage(), pages[static_cast<size_t>(c.tab)]);
-        EXPECT_EQ(window->mnuPortfolioDelete->isEnabled(), c.portfolioDelete) << c.tab;
-        EXPECT_EQ(window->viewMenu->mnuViewShowGrid->isChecked(), c.showGridChecked) << c.tab;
-        EXPECT_EQ(window->HelpContextId(), c.helpContext);
+        EXPECT_EQ(shownPage(*window), pages[static_cast<size_t>(c.tab)]);
+        EXPECT_EQ(namedAction(*window, "mnuPortfolioDelete")->isEnabled(), c.portfolioDelete) << c.tab;
+        EXPECT_EQ(namedAction(*window, "mnuViewShowGrid")->isChecked(), c.showGridChecked) << c.tab;
+        EXPECT_EQ(helpContext(*window), c.helpContext);
         for (FakePage* page : pages)
             EXPECT_EQ(page->isVisible(), page == pages[static_cast<size_t>(c.tab)]) << c.tab;
     }
@@ -228,7 +228,7 @@ TEST_F(WondraTest, DropDownsCloseWhenThePointerOrFocusGoesElsewhere) {
     stillOpen("a button of the left bar", [&] { emit named<ZbtoolBar>(*window, "ToolLeftBar")->ButtonHover(other); });
     stillOpen("a button of the right bar", [&] { emit named<ZbtoolBar>(*window, "ToolRightBar")->ButtonHover(other); });
     closes("another button of the top bar", [&] { emit named<ZbtoolBar>(*window, "ToolTopBar")->ButtonHover(other); });
-    closes("a menu opening", [&] { emit window->mnuEdit->aboutToShow(); });
+    closes("a menu opening", [&] { emit namedMenu(*window, "mnuEdit")->aboutToShow(); });
     closes("the pointer over the window's surface", [&] {
         // Low in the margin left of the page, clear of the drop-down.
         const QPoint margin = named<CornerPicture>(*window, "picBottomLeft")->geometry().topLeft() + QPoint(2, -4);
@@ -283,7 +283,7 @@ TEST_F(WondraTest, EveryTabHoldsItsOwnProgramPageAndShowsItAloneWhenChosen) {
     const std::array<QString, modMain::PageCount> names{"Grid", "efx", "Mosaic", "Portfolio", "Presentation"};
     for (int16_t tab = 4; tab >= 0; --tab) {
         window.SelectTab(tab);
-        EXPECT_EQ(window.CurrentPage(), &window.Page(tab));
+        EXPECT_EQ(shownPage(window), &window.Page(tab));
         for (int16_t other = 0; other < modMain::PageCount; ++other) {
             const QWidget& page = window.Page(other).PageWidget();
             EXPECT_EQ(page.objectName(), names[static_cast<size_t>(other)]);
@@ -313,19 +313,20 @@ TEST_F(WondraTest, PasteFollowsTheClipboardWithoutAKeyOrAMenu) {
     auto window = started();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QAction* paste = namedAction(*window, "mnuEditPaste");
     QGuiApplication::clipboard()->clear();
-    EXPECT_FALSE(window->editMenu.mnuEditPaste->isEnabled());
+    EXPECT_FALSE(paste->isEnabled());
 
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QGuiApplication::clipboard()->setImage(picture);
-    EXPECT_TRUE(window->editMenu.mnuEditPaste->isEnabled());
+    EXPECT_TRUE(paste->isEnabled());
     // Ctrl+Q has no shortcut, and a key works nothing out.
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_TRUE(window->editMenu.mnuEditPaste->isEnabled());
+    EXPECT_TRUE(paste->isEnabled());
 
     QGuiApplication::clipboard()->setText(QStringLiteral("no picture"));
-    EXPECT_FALSE(window->editMenu.mnuEditPaste->isEnabled());
+    EXPECT_FALSE(paste->isEnabled());
     QGuiApplication::clipboard()->clear();
-    EXPECT_FALSE(window->editMenu.mnuEditPaste->isEnabled());
+    EXPECT_FALSE(paste->isEnabled());
 }

@@ -36,18 +36,18 @@ int32_t pixel(const CornerPicture& corner, int x, int y) {
 TEST_F(WondraTest, ASchemeRecoloursEveryPartOfTheWindowAndKeepsTheStatusLine) {
     auto window = started();
     window->SetStatusText("Mosaic: rose.vjMos");
-    window->viewMenu->mnuViewColorSet[1]->trigger(); // "Rosy"
+    namedAction(*window, "mnuViewColorSet", 1)->trigger(); // "Rosy"
 
     const int32_t windowColor = hex("#E7D3D3");
     const int32_t buttonColor = hex("#DCD2D2");
     const int32_t barColor = hex("#C7B3B3");
     const int32_t borderColor = hex("#ADA4A4");
-    EXPECT_EQ(window->ColorSchemeIndex(), 1);
+    EXPECT_EQ(colorScheme(*window), 1);
     for (ZbtoolBar* bar : {named<ZbtoolBar>(*window, "ToolTopBar"), named<ZbtoolBar>(*window, "ToolLeftBar"),
                            named<ZbtoolBar>(*window, "ToolRightBar")})
         EXPECT_EQ(bar->ColorScheme(), 1);
     EXPECT_EQ(named<ZbstatusBar>(*window, "ZbstatusBar1")->ColorScheme(), 1);
-    EXPECT_EQ(window->BackColor(), windowColor);
+    EXPECT_EQ(windowBackColor(*window), windowColor);
     EXPECT_EQ(window->centralWidget()->palette().color(QPalette::Window), platform::gui::toQColor(windowColor));
     for (FakePage* page : pages) {
         EXPECT_EQ(page->backColor, windowColor); // hidden pages too
@@ -70,23 +70,24 @@ TEST_F(WondraTest, ASchemeRecoloursEveryPartOfTheWindowAndKeepsTheStatusLine) {
         EXPECT_EQ(dropDown->ActiveColor(), buttonColor);
         EXPECT_EQ(dropDown->ShadowColor(), borderColor);
     }
-    EXPECT_FALSE(window->viewMenu->mnuViewColorSet[0]->isChecked());
-    EXPECT_TRUE(window->viewMenu->mnuViewColorSet[1]->isChecked());
-    EXPECT_FALSE(window->viewMenu->mnuViewColorSet[2]->isChecked());
+    EXPECT_FALSE(namedAction(*window, "mnuViewColorSet", 0)->isChecked());
+    EXPECT_TRUE(namedAction(*window, "mnuViewColorSet", 1)->isChecked());
+    EXPECT_FALSE(namedAction(*window, "mnuViewColorSet", 2)->isChecked());
     EXPECT_EQ(window->StatusText(), "Mosaic: rose.vjMos");
 }
 
 TEST_F(WondraTest, AnUnknownSchemeKeepsTheColoursAndChecksNoScheme) {
+    // Only the settings name a scheme the View menu does not have; the
+    // window keeps the colours it was made in, Blue steel's.
+    modMain::WriteSetting("Global", "ColorScheme", "5");
     auto window = started();
-    window->ApplyColorScheme(2);
-    const int32_t windowColor = window->BackColor();
-    window->ApplyColorScheme(5);
-    EXPECT_EQ(window->ColorSchemeIndex(), 5);
     EXPECT_EQ(named<ZbtoolBar>(*window, "ToolTopBar")->ColorScheme(), 5);
-    EXPECT_EQ(window->BackColor(), windowColor);
-    EXPECT_EQ(grid().backColor, windowColor);
-    for (QAction* item : window->viewMenu->mnuViewColorSet)
+    EXPECT_EQ(windowBackColor(*window), hex("#D3D3E7"));
+    EXPECT_EQ(grid().backColor, hex("#D3D3E7"));
+    for (QAction* item : namedArray<QAction>(*window, "mnuViewColorSet"))
         EXPECT_FALSE(item->isChecked());
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(modMain::ReadSetting("Global", "ColorScheme", ""), "5");
 }
 
 TEST_F(WondraTest, GridSizeIsOfferedOnlyOnTheMosaicPage) {
@@ -94,8 +95,8 @@ TEST_F(WondraTest, GridSizeIsOfferedOnlyOnTheMosaicPage) {
     for (int16_t tab = 0; tab < 5; ++tab) {
         window->SelectTab(tab);
         named<ddMenu>(*window, "ddMenuGridSize")->show();
-        emit window->mnuView->aboutToShow();
-        EXPECT_EQ(window->viewMenu->mnuViewGridSize->isEnabled(), tab == 2) << tab;
+        emit namedMenu(*window, "mnuView")->aboutToShow();
+        EXPECT_EQ(namedMenu(*window, "mnuViewGridSize")->isEnabled(), tab == 2) << tab;
         EXPECT_TRUE(named<ddMenu>(*window, "ddMenuGridSize")->isHidden());
     }
 }
@@ -110,12 +111,13 @@ TEST_F(WondraTest, ShowGridSetsBothPagesAndRedrawsOnlyTheShownOnesGrid) {
         {0, {"Grid SetShowGrid false", "Mosaic SetShowGrid false", "Grid UpdateGrid"}},
         {2, {"Grid SetShowGrid false", "Mosaic SetShowGrid false", "Mosaic UpdateGrid"}},
     };
+    QAction* showGrid = namedAction(*window, "mnuViewShowGrid");
     for (const auto& c : cases) {
         window->SelectTab(c.tab);
-        window->viewMenu->mnuViewShowGrid->setChecked(true);
+        showGrid->setChecked(true);
         takeLog();
-        window->ViewShowGrid();
-        EXPECT_FALSE(window->viewMenu->mnuViewShowGrid->isChecked());
+        showGrid->trigger();
+        EXPECT_FALSE(showGrid->isChecked());
         EXPECT_EQ(takeLog(), c.expected) << c.tab;
     }
 }
@@ -123,12 +125,12 @@ TEST_F(WondraTest, ShowGridSetsBothPagesAndRedrawsOnlyTheShownOnesGrid) {
 TEST_F(WondraTest, AGridSizeGivesTheMosaicItsCellsAndRedrawsItsGridOnce) {
     auto window = started();
     takeLog();
-    window->viewMenu->mnuViewGridSizeSet[0]->trigger(); // "Small"
+    namedAction(*window, "mnuViewGridSizeSet", 0)->trigger(); // "Small"
     EXPECT_EQ(takeLog(), (Log{"Mosaic SetGridSize 8", "Mosaic UpdateGrid"}));
     EXPECT_EQ(mosaic().gridSize, 8);
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(window->viewMenu->mnuViewGridSizeSet[i]->isChecked(), i == 0);
-    window->ViewGridSize(2);
+        EXPECT_EQ(namedAction(*window, "mnuViewGridSizeSet", i)->isChecked(), i == 0);
+    namedAction(*window, "mnuViewGridSizeSet", 2)->trigger();
     EXPECT_EQ(mosaic().gridSize, 32);
 }
 
@@ -151,7 +153,9 @@ TEST_F(WondraTest, ClosingAsksThePagesInOrderAndStopsAtTheFirstThatSaysNo) {
     EXPECT_EQ(modMain::ReadSetting("Global", "ShowGrid", "unset"), "True");
     EXPECT_EQ(modMain::ReadSetting("Global", "GridSize", "unset"), "3");
     EXPECT_EQ(terminations, std::vector<int>{0});
-    EXPECT_EQ(window->CurrentPage(), nullptr);
+    // The window has let go of its page: an unknown tab shows none again.
+    window->SelectTab(9);
+    EXPECT_EQ(takeLog(), Log{});
 }
 
 TEST_F(WondraTest, UnsavedWorkIsOfferedForSavingBeforeTheProgramCloses) {

@@ -50,7 +50,7 @@ TEST_F(WondraTest, StartUpLoadsTheWindowWhileBusyAndShowsTheGridDesignPage) {
     EXPECT_TRUE(named<ZbtoolBar>(*window, "ToolLeftBar")->GoesDown());
     EXPECT_TRUE(named<ZbtoolBar>(*window, "ToolRightBar")->GoesDown());
 
-    EXPECT_EQ(window->CurrentPage(), &grid());
+    EXPECT_EQ(shownPage(*window), &grid());
     EXPECT_EQ(grid().initializations, 1);
     EXPECT_TRUE(grid().isVisible());
     for (FakePage* other :
@@ -58,7 +58,7 @@ TEST_F(WondraTest, StartUpLoadsTheWindowWhileBusyAndShowsTheGridDesignPage) {
         EXPECT_EQ(other->initializations, 0);
         EXPECT_TRUE(other->isHidden());
     }
-    EXPECT_EQ(window->HelpContextId(), 1020);
+    EXPECT_EQ(helpContext(*window), 1020);
     EXPECT_TRUE(window->isVisible());
 
     // The splash wait: 100 ms steps until more than 5000 ms have passed.
@@ -126,22 +126,22 @@ TEST(DisplayCheck, MessagesSeparateTheirLinesByALoneCarriageReturn) {
 
 TEST_F(WondraTest, WithoutSettingsTheWindowStartsInBlueSteelWithGridLinesAndTheLargestGrid) {
     auto window = started();
-    EXPECT_EQ(window->ColorSchemeIndex(), 0);
-    EXPECT_TRUE(window->viewMenu->mnuViewColorSet[0]->isChecked());
-    EXPECT_TRUE(window->viewMenu->mnuViewShowGrid->isChecked());
-    EXPECT_TRUE(window->viewMenu->mnuViewGridSizeSet[3]->isChecked());
-    EXPECT_FALSE(window->viewMenu->mnuViewGridSizeSet[1]->isChecked());
+    EXPECT_EQ(colorScheme(*window), 0);
+    EXPECT_TRUE(namedAction(*window, "mnuViewColorSet", 0)->isChecked());
+    EXPECT_TRUE(namedAction(*window, "mnuViewShowGrid")->isChecked());
+    EXPECT_TRUE(namedAction(*window, "mnuViewGridSizeSet", 3)->isChecked());
+    EXPECT_FALSE(namedAction(*window, "mnuViewGridSizeSet", 1)->isChecked());
     EXPECT_EQ(mosaic().gridSize, 64);
     EXPECT_TRUE(mosaic().showGrid);
-    EXPECT_EQ(window->BackColor(), hex("#D3D3E7"));
+    EXPECT_EQ(windowBackColor(*window), hex("#D3D3E7"));
 }
 
 TEST_F(WondraTest, SettingsAreWrittenAtExitAndReadAtTheNextStart) {
     {
         auto window = started();
-        window->viewMenu->mnuViewColorSet[2]->trigger();
-        window->viewMenu->mnuViewShowGrid->trigger(); // grid lines off
-        window->viewMenu->mnuViewGridSizeSet[1]->trigger();
+        namedAction(*window, "mnuViewColorSet", 2)->trigger();
+        namedAction(*window, "mnuViewShowGrid")->trigger(); // grid lines off
+        namedAction(*window, "mnuViewGridSizeSet", 1)->trigger();
         ASSERT_TRUE(window->close());
     }
     EXPECT_EQ(modMain::ReadSetting("Global", "ColorScheme", ""), "2");
@@ -150,12 +150,12 @@ TEST_F(WondraTest, SettingsAreWrittenAtExitAndReadAtTheNextStart) {
 
     auto window = make();
     EXPECT_TRUE(window->Show());
-    EXPECT_EQ(window->ColorSchemeIndex(), 2);
-    EXPECT_TRUE(window->viewMenu->mnuViewColorSet[2]->isChecked());
+    EXPECT_EQ(colorScheme(*window), 2);
+    EXPECT_TRUE(namedAction(*window, "mnuViewColorSet", 2)->isChecked());
     EXPECT_EQ(mosaic().gridSize, 16);
     EXPECT_FALSE(mosaic().showGrid);
-    EXPECT_FALSE(window->viewMenu->mnuViewShowGrid->isChecked());
-    EXPECT_TRUE(window->viewMenu->mnuViewGridSizeSet[1]->isChecked());
+    EXPECT_FALSE(namedAction(*window, "mnuViewShowGrid")->isChecked());
+    EXPECT_TRUE(namedAction(*window, "mnuViewGridSizeSet", 1)->isChecked());
 }
 
 TEST_F(WondraTest, ShowGridIsRestoredAtEveryStartWithOrWithoutADocument) {
@@ -173,7 +173,7 @@ TEST_F(WondraTest, ShowGridIsRestoredAtEveryStartWithOrWithoutADocument) {
             if (withDocument)
                 window.OpenDesignFromFile(design);
             const GridDesign& grid = dynamic_cast<Grid&>(window.Page(modMain::GridDesignTab)).Design();
-            EXPECT_EQ(window.viewMenu->mnuViewShowGrid->isChecked(), shown);
+            EXPECT_EQ(namedAction(window, "mnuViewShowGrid")->isChecked(), shown);
             EXPECT_EQ(grid.ShowGrid(), shown);
             // The line between the first two cells.
             EXPECT_EQ(grid.View().point(grid.GridCellSize(), 1) == window.GridLineColor(), shown);
@@ -204,16 +204,16 @@ TEST_F(WondraTest, ASettingThatCannotBeReadSkipsOnlyItsOwnStep) {
         auto window = make();
         window->Show();
         const std::string label = std::string(c.colorScheme) + " " + c.showGrid + " " + c.gridSize;
-        EXPECT_EQ(window->ColorSchemeIndex(), c.schemeIndex < 0 ? 0 : c.schemeIndex) << label;
+        EXPECT_EQ(colorScheme(*window), c.schemeIndex < 0 ? 0 : c.schemeIndex) << label;
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(window->viewMenu->mnuViewColorSet[static_cast<size_t>(i)]->isChecked(), i == c.schemeIndex)
+            EXPECT_EQ(namedAction(*window, "mnuViewColorSet", static_cast<size_t>(i))->isChecked(), i == c.schemeIndex)
                 << label;
         EXPECT_EQ(mosaic().showGrid, c.gridLines) << label;
         EXPECT_EQ(mosaic().gridSize, c.gridPixels) << label;
         // Blue steel's colours stand for an unknown scheme.
-        EXPECT_EQ(window->BackColor(), hex(c.schemeIndex == 1   ? "#E7D3D3"
-                                           : c.schemeIndex == 2 ? "#D3E7D3"
-                                                                : "#D3D3E7"))
+        EXPECT_EQ(windowBackColor(*window), hex(c.schemeIndex == 1   ? "#E7D3D3"
+                                                : c.schemeIndex == 2 ? "#D3E7D3"
+                                                                     : "#D3D3E7"))
             << label;
     }
 }
