@@ -20,6 +20,7 @@
 //   not add to.
 #include "artwork/presentation/Presentation.h"
 #include "bench/FigureReporter.h"
+#include "bench/ProcessTime.h"
 #include "bench/FreshServerObject.h"
 #include "core/model/clsMemMan.h"
 #include "core/services/DocumentStore.h"
@@ -43,13 +44,6 @@
 #include <string>
 
 namespace {
-
-// Seconds of processor time this process has had, all its threads.
-double processSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 constexpr int kRepetitions = 5;
 constexpr int kLengths[] = {100, 400, 1600};
@@ -132,10 +126,10 @@ void OpenPresentation(benchmark::State& state) {
     if (!artwork::PresentationStore(values, core::Date{45000}).Cache(file.path))
         state.SkipWithError("the presentation file cannot be written");
     for (auto _ : state) {
-        const double start = processSeconds();
+        const double start = bench::processSeconds();
         if (!page->OpenPresentation(file.path))
             state.SkipWithError("the presentation did not open");
-        state.SetIterationTime(processSeconds() - start);
+        state.SetIterationTime(bench::processSeconds() - start);
     }
 }
 
@@ -147,12 +141,12 @@ void OpenPortfolio(benchmark::State& state) {
              ->Cache(file.path))
         state.SkipWithError("the portfolio file cannot be written");
     for (auto _ : state) {
-        const double start = processSeconds();
+        const double start = bench::processSeconds();
         clsMemMan store;
         if (!modMain::RestoreDocument(store, file.path, modMain::PortfolioKind) ||
             !shown.page->OpenPortfolio(store, false) || shown.page->Items() != 1)
             state.SkipWithError("the portfolio did not open");
-        state.SetIterationTime(processSeconds() - start);
+        state.SetIterationTime(bench::processSeconds() - start);
     }
 }
 

@@ -26,6 +26,7 @@
 //   of its own: the longest time (goal: at most 30 s) and the highest peak
 //   of the process's memory (goal: at most 1 GiB).
 #include "bench/FigureReporter.h"
+#include "bench/ProcessTime.h"
 #include "core/model/clsMemMan.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "core/ui/JobRunner.h"
@@ -557,12 +558,6 @@ size_t residentBytes() {
     return resident * size_t(sysconf(_SC_PAGESIZE));
 }
 
-double processorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 // On the open page: the first click on a tile, one step of a drag, what a
 // menu's opening asks of the page (the Edit menu's copy and send-to states,
 // the Mosaic and File menus' items), then File > New: the time until the
@@ -608,13 +603,13 @@ void ProgramUse(benchmark::State& state) {
             page.page->UpdateGrid();
             QCoreApplication::processEvents();
         });
-        const double cpuBefore = processorSeconds();
+        const double cpuBefore = bench::processSeconds();
         const auto idleStart = Clock::now();
         while (secondsSince(idleStart) < 1) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        state.counters["idle_cpu_ms"] = (processorSeconds() - cpuBefore) * 1000;
+        state.counters["idle_cpu_ms"] = (bench::processSeconds() - cpuBefore) * 1000;
         state.counters["kept_MiB"] = (double(residentBytes()) - double(before)) / (1 << 20);
     }
 }

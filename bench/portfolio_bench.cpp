@@ -24,6 +24,7 @@
 //   when --benchmark_filter does not name "Hostile"; a smoke run opens only
 //   the first.)
 #include "bench/FigureReporter.h"
+#include "bench/ProcessTime.h"
 #include "bench/FreshServerObject.h"
 #include "bench/SmokeRun.h"
 #include "core/model/clsMemMan.h"
@@ -58,13 +59,6 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Seconds of processor time this process has had, on every thread.
-double processSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 constexpr int kRepetitions = 5;
 constexpr char kOpenOneFlag[] = "--open-portfolio=";
@@ -118,9 +112,9 @@ void OpenPortfolio(benchmark::State& state) {
     const auto store = sameCaptionDocument(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         Page shown;
-        const double start = processSeconds();
+        const double start = bench::processSeconds();
         shown.page->OpenPortfolio(*store, false);
-        state.SetIterationTime(processSeconds() - start);
+        state.SetIterationTime(bench::processSeconds() - start);
         if (shown.page->Items() != state.range(0))
             state.SkipWithError("not every item opened");
     }
@@ -135,7 +129,7 @@ void ShowPictures(benchmark::State& state) {
         QWidget page;
         page.resize(900, 700);
         page.show();
-        const double start = processSeconds();
+        const double start = bench::processSeconds();
         for (int32_t position = 0; position <= store->VariableCount(); ++position) {
             std::vector<core::Variant> values(5);
             store->GetValuesByIndex(position, values);
@@ -148,7 +142,7 @@ void ShowPictures(benchmark::State& state) {
             label->setGeometry((position % 6) * 150, (position / 6) * 150, 150, 150);
             label->show();
         }
-        state.SetIterationTime(processSeconds() - start);
+        state.SetIterationTime(bench::processSeconds() - start);
     }
 }
 BENCHMARK(ShowPictures)->Apply(documentSizes);

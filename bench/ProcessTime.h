@@ -1,0 +1,16 @@
+#pragma once
+
+#include <ctime>
+
+namespace bench {
+
+// Seconds of processor time this process has had, on every thread: work a
+// page hands to its workers counts, and other work on a shared machine
+// does not.
+inline double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+} // namespace bench
