@@ -20,17 +20,23 @@ tesselo_layer(layout LINKS core_model platform_widgets)
 tesselo_layer(imaging LINKS core_services)
 tesselo_layer(picturebox LINKS imaging core_services platform_widgets)
 tesselo_layer(widgets LINKS core_ui platform_widgets)
-# The pages: each page over its own model and the shared controls.
+# The pages: each page over its own model and the shared controls; what two
+# pages share lies in a library below both (artwork_shared, mosaic_shared),
+# and no page links another. (The watermark dialog of the Presentation page
+# stamps the Art Work model's marks.)
 tesselo_layer(grid_model LINKS core_services)
 tesselo_layer(grid LINKS grid_model picturebox widgets layout core_ui)
 tesselo_layer(artwork_model LINKS core_services)
-tesselo_layer(artwork LINKS artwork_model picturebox widgets layout core_ui)
+tesselo_layer(artwork_shared LINKS platform_widgets)
+tesselo_layer(artwork LINKS artwork_model artwork_shared picturebox widgets layout core_ui)
 tesselo_layer(presentation_model LINKS core_services)
-tesselo_layer(presentation LINKS presentation_model artwork)
+tesselo_layer(presentation
+  LINKS presentation_model artwork_model artwork_shared picturebox widgets layout core_ui)
 tesselo_layer(mosaic_model LINKS imaging core_services)
-tesselo_layer(mosaic LINKS mosaic_model picturebox widgets layout core_ui)
+tesselo_layer(mosaic_shared LINKS platform_gui)
+tesselo_layer(mosaic LINKS mosaic_model mosaic_shared picturebox widgets layout core_ui)
 tesselo_layer(portfolio_model LINKS core_services)
-tesselo_layer(portfolio LINKS portfolio_model mosaic picturebox widgets layout core_ui)
+tesselo_layer(portfolio LINKS portfolio_model mosaic_shared picturebox widgets layout core_ui)
 # app/: the window, over every page.
 tesselo_layer(app LINKS core_ui imaging widgets grid artwork presentation mosaic portfolio)
 # testsupport/: what the tests share.

@@ -1,6 +1,6 @@
 // Committing the art work to a new design: the dialog and the page's commit.
-#include "artwork/EfxPictureBox.h"
 #include "artwork/frmExfCommit.h"
+#include "artwork/shared/EfxPictureBox.h"
 #include "artwork/tests/EfxFixture.h"
 #include "core/model/DesignContainer.h"
 #include "core/model/PatternText.h"

@@ -1,6 +1,6 @@
 // The Presentation page's Watermark command: the source fitted to the box
 // goes to the dialog; OK makes the stamped picture the source, Cancel keeps it.
-#include "artwork/frmWatermark.h"
+#include "artwork/presentation/frmWatermark.h"
 #include "artwork/presentation/tests/PresentationFixture.h"
 #include "testsupport/ImageBytes.h"
 #include "widgets/Zbslider.h"

@@ -1,8 +1,8 @@
 // The watermark dialog's controls and menu: captions, places (twips),
 // ranges, defaults, steps and tool tips.
-#include "artwork/EfxPictureBox.h"
-#include "artwork/WatermarkMarkBox.h"
-#include "artwork/frmWatermark.h"
+#include "artwork/presentation/WatermarkMarkBox.h"
+#include "artwork/presentation/frmWatermark.h"
+#include "artwork/shared/EfxPictureBox.h"
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/RunTimeError.h"

@@ -1,9 +1,9 @@
 // The watermark dialog: where its marks come from, sizing, placing and
 // applying them, Undo, OK and Cancel.
-#include "artwork/EfxPictureBox.h"
-#include "artwork/WatermarkMarkBox.h"
-#include "artwork/frmWatermark.h"
-#include "artwork/tests/WatermarkFakes.h"
+#include "artwork/presentation/WatermarkMarkBox.h"
+#include "artwork/presentation/frmWatermark.h"
+#include "artwork/presentation/tests/WatermarkFakes.h"
+#include "artwork/shared/EfxPictureBox.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "platform/gui/Screen.h"
