@@ -3,6 +3,7 @@
 #include "artwork/presentation/frmWatermark.h"
 #include "artwork/presentation/tests/PresentationFixture.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/NamedControl.h"
 #include "widgets/Zbslider.h"
 
 #include <QAction>
@@ -24,7 +25,7 @@ TEST_F(PresentationTest, WatermarkOKMakesTheStampedPictureTheSource) {
         given = dialog.Workpicture.image().size();
         dialog.PickMark(0);
         dialog.ApplyMark();
-        dialog.mnuFileUseCurrent->setChecked(true);
+        testsupport::control<QAction>(dialog, "mnuFileUseCurrent").setChecked(true);
         dialog.UseCurrentPortfolio = true;
         dialog.AcceptPicture();
     };
