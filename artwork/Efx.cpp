@@ -1,12 +1,12 @@
 #include "artwork/Efx.h"
 
-#include "artwork/EfxPictureBox.h"
-#include "artwork/EfxToolPictures.h"
+#include "artwork/shared/EfxPictureBox.h"
+#include "artwork/shared/EfxToolPictures.h"
 #include "core/services/modImgUtils.h"
 #include "core/ui/ToolBar.h"
 #include "core/ui/WindowServices.h"
+#include "layout/LayoutStep.h"
 #include "layout/ZbscrollPanel.h"
-#include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
@@ -152,12 +152,10 @@ void efx::resizeEvent(QResizeEvent* event) {
     if (resizing_)
         return;
     QScopedValueRollback guard(resizing_, true);
-    try {
+    layout::layoutStep([&] {
         ZbscrollPanel1->setGeometry(rect());
         ZbscrollPanel1->Reset();
-    } catch (const RunTimeError&) {
-        // Laying out the panel again is all this does; a failure leaves it as it was.
-    }
+    });
 }
 
 std::unique_ptr<efx> MakeArtWorkPage(const EfxRoles& roles, EfxServices services, QWidget* parent) {

@@ -1,7 +1,7 @@
 // The Art Work page's effect chain run and its commit to a design.
 #include "artwork/Efx.h"
-#include "artwork/EfxPictureBox.h"
 #include "artwork/frmExfCommit.h"
+#include "artwork/shared/EfxPictureBox.h"
 #include "core/services/PatternPicture.h"
 #include "core/services/modImgUtils.h"
 #include "core/ui/JobRunner.h"

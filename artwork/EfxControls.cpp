@@ -1,7 +1,7 @@
 // The Art Work page's controls: captions, places (twips), tool tips, ranges
 // and steps, and what each writes into the document.
 #include "artwork/Efx.h"
-#include "artwork/EfxPictureBox.h"
+#include "artwork/shared/EfxPictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/NamedFont.h"

@@ -24,6 +24,8 @@ public:
     int16_t GridWidth = 0;
     int16_t GridHeight = 0;
 
+private:
+    // The controls, under their own names (their object names too).
     Zbslider* sldWidth;
     Zbslider* sldHeight;
     // The instructions stand on a light yellow rounded note.

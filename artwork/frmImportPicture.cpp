@@ -80,6 +80,7 @@ void frmImportPicture::makeControls() {
     PicGrid->move(platform::gui::twipsToPixelsX(120), platform::gui::twipsToPixelsY(240));
     PicGrid->setSizeTwips(PlacementTwips, PlacementTwips);
     picPicture = new ImportPictureBox(PicGrid);
+    picPicture->setObjectName(QStringLiteral("picPicture"));
     picPicture->hide();
     connect(picPicture, &ImportPictureBox::DragEnded, this, &frmImportPicture::UpdateCropButtons);
 

@@ -91,6 +91,8 @@ public:
     int CellSize() const { return cell_; }
     const platform::gui::Picture& WorkingPicture() const { return working_; }
 
+private:
+    // The controls, under their own names (their object names too).
     QGroupBox* frGrid;
     imaging::PictureArea* PicGrid;
     ImportPictureBox* picPicture;
@@ -108,7 +110,6 @@ public:
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
 
-private:
     void makeControls();
     void makeOptions();
     // false when the user cancelled the picture's loading, which keeps the

@@ -7,6 +7,7 @@
 #include "grid/GridView.h"
 #include "grid/Palette.h"
 #include "imaging/clsZbimageThumb.h"
+#include "layout/LayoutStep.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
@@ -172,12 +173,10 @@ void Grid::resizeEvent(QResizeEvent* event) {
     if (inResize_)
         return;
     const QScopedValueRollback<bool> resizing(inResize_, true);
-    // The panel's layout never stops a resize.
-    try {
+    layout::layoutStep([&] {
         ZbscrollPanel1->setGeometry(contentsRect());
         ZbscrollPanel1->Reset();
-    } catch (const RunTimeError&) {
-    }
+    });
 }
 
 void Grid::hideEvent(QHideEvent* event) {

@@ -9,9 +9,9 @@
 #include "core/ui/SaveQuestion.h"
 #include "core/ui/ToolBar.h"
 #include "core/ui/modMainMessages.h"
-#include "mosaic/LayoutStep.h"
-#include "mosaic/MosaicToolPictures.h"
+#include "layout/LayoutStep.h"
 #include "mosaic/MosaicView.h"
+#include "mosaic/shared/MosaicToolPictures.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
@@ -298,21 +298,21 @@ void Mosaic::layoutPage() {
     const double innerHeight = platform::gui::pixelsToTwipsY(height());
     // Pixel amounts without a direction go by the horizontal factor.
     const double gap = platform::gui::pixelsToTwipsX(GapPixels);
-    mosaic::layoutStep([&] {
+    layout::layoutStep([&] {
         const double frameWidth = geometryTwips(*frTiles).width;
         view_->PlaceCanvasPanel({frameWidth + gap, 0, checkedSize(innerWidth - frameWidth - gap), innerHeight});
     });
-    mosaic::layoutStep([&] {
+    layout::layoutStep([&] {
         TwipsRect frame = geometryTwips(*frTiles);
         frame.height = checkedSize(innerHeight - frame.top - gap);
         setGeometryTwips(*frTiles, frame);
     });
-    mosaic::layoutStep([&] {
+    layout::layoutStep([&] {
         TwipsRect panel = view_->ParentsPanelPlace();
         panel.height = checkedSize(geometryTwips(*frTiles).height - platform::gui::pixelsToTwipsX(FrameCaptionPixels));
         view_->PlaceParentsPanel(panel);
     });
-    mosaic::layoutStep([&] { model_.PlaceShadow(); });
+    layout::layoutStep([&] { model_.PlaceShadow(); });
 }
 
 // ---- The maker

@@ -123,7 +123,7 @@ TEST_F(PictureImportTest, ANewGridIsMadeWithItsSizeAndColourBeforeThePictureIsWr
 
 TEST_F(PictureImportTest, TransparencyBlendsThePictureOverTheDesignAsItNowStands) {
     EXPECT_TRUE(import(solidPicture(8, 8, Red), [](frmImportPicture& dialog) {
-        dialog.sldTransparency->setValue(30);
+        testsupport::control<Zbslider>(dialog, "sldTransparency").setValue(30);
         dialog.Accept();
     }));
     ASSERT_EQ(log, Log{"Grid SetWorkpicture 8x8"});
@@ -139,7 +139,7 @@ TEST_F(PictureImportTest, AFailureAfterTheDialogLeavesTheDesignAndTheWindowEnabl
     ModalDialogDriver driver(ModalDialogDriver::pressOK);
     // The server refuses the blend after the dialog.
     EXPECT_FALSE(import(solidPicture(8, 8, Red), [this](frmImportPicture& dialog) {
-        dialog.sldTransparency->setValue(30);
+        testsupport::control<Zbslider>(dialog, "sldTransparency").setValue(30);
         dialog.Accept();
         server->refuse = [](const std::string&) { return true; };
     }));
@@ -174,7 +174,7 @@ TEST_F(PictureImportTest, EscapeDuringTheDialogsLoadingOrTheBlendStopsItsCallAnd
             solidPicture(8, 8, Red),
             [&](frmImportPicture& dialog) {
                 dialogShown = true;
-                dialog.sldTransparency->setValue(30);
+                testsupport::control<Zbslider>(dialog, "sldTransparency").setValue(30);
                 dialog.Accept();
             },
             core::ImageServer(stops)));

@@ -1,10 +1,10 @@
 #include "artwork/presentation/Presentation.h"
 
-#include "artwork/EfxPictureBox.h"
-#include "artwork/EfxToolPictures.h"
-#include "artwork/frmWatermark.h"
 #include "artwork/model/WatermarkMarks.h"
 #include "artwork/presentation/PresentationColorButton.h"
+#include "artwork/presentation/frmWatermark.h"
+#include "artwork/shared/EfxPictureBox.h"
+#include "artwork/shared/EfxToolPictures.h"
 #include "core/services/modGlobal.h"
 #include "core/services/modImgUtils.h"
 #include "core/services/modMainSettings.h"
@@ -13,6 +13,7 @@
 #include "core/ui/ToolBar.h"
 #include "core/ui/WindowServices.h"
 #include "imaging/clsZbimageThumb.h"
+#include "layout/LayoutStep.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
@@ -309,12 +310,10 @@ void Presentation::resizeEvent(QResizeEvent* event) {
     if (resizing_)
         return;
     QScopedValueRollback guard(resizing_, true);
-    try {
+    layout::layoutStep([&] {
         const int left = frSettings->width() + 5;
         ZbscrollPanel1->setGeometry(left, 0, std::max(0, width() - left), height());
         ZbscrollPanel1->Reset();
         PlaceShadow();
-    } catch (const RunTimeError&) {
-        // Laying the display out again is all this does; a failure leaves it as it was.
-    }
+    });
 }

@@ -3,6 +3,7 @@
 #include "artwork/presentation/PresentationPageMembers.h"
 #include "artwork/presentation/model/PresentationModel.h"
 #include "core/model/Variant.h"
+#include "core/services/DocumentDate.h"
 #include "core/services/ImageServer.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowServices.h"
@@ -58,13 +59,12 @@ struct PresentationServices {
     // store's ErrorText, when it could not.
     std::function<bool(clsMemMan& store, const std::string& path)> writeStore = WriteStore;
     // The date and time a document is saved at.
-    std::function<core::Date()> now = CurrentDate;
+    std::function<core::Date()> now = core::CurrentDate;
     // Shows the watermark dialog, filled and loaded, modally.
     std::function<void(frmWatermark&)> showWatermarkDialog = ShowModally;
 
     static std::vector<std::string> ScreenFontFamilies();
     static bool WriteStore(clsMemMan& store, const std::string& path);
-    static core::Date CurrentDate();
     static void ShowModally(frmWatermark& dialog);
 };
 

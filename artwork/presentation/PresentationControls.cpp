@@ -1,9 +1,9 @@
 // The Presentation page's controls: captions, places (twips), tool tips,
 // ranges, defaults and steps.
-#include "artwork/EfxPictureBox.h"
-#include "artwork/frmWatermark.h"
 #include "artwork/presentation/Presentation.h"
 #include "artwork/presentation/PresentationColorButton.h"
+#include "artwork/presentation/frmWatermark.h"
+#include "artwork/shared/EfxPictureBox.h"
 #include "imaging/FontFamilies.h"
 #include "imaging/clsZbimageThumb.h"
 #include "layout/ZbscrollPanel.h"
@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,13 +294,6 @@ void Presentation::makePopupMenu() {
 std::vector<std::string> PresentationServices::ScreenFontFamilies() { return imaging::InstalledFontFamilies(); }
 
 bool PresentationServices::WriteStore(clsMemMan& store, const std::string& path) { return store.Cache(path); }
-
-core::Date PresentationServices::CurrentDate() {
-    const QDateTime now = QDateTime::currentDateTime();
-    constexpr double MillisecondsPerDay = 86400000.0;
-    return core::Date{static_cast<double>(QDate(1899, 12, 30).daysTo(now.date())) +
-                      now.time().msecsSinceStartOfDay() / MillisecondsPerDay};
-}
 
 void PresentationServices::ShowModally(frmWatermark& dialog) { dialog.exec(); }
 

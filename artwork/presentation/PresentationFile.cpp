@@ -1,9 +1,9 @@
 // The Presentation page's document: saving and opening the presentation
 // file, the question before unsaved changes are lost, and showing the
 // model's settings in their controls.
-#include "artwork/EfxPictureBox.h"
 #include "artwork/presentation/Presentation.h"
 #include "artwork/presentation/PresentationColorButton.h"
+#include "artwork/shared/EfxPictureBox.h"
 #include "core/ui/SaveQuestion.h"
 #include "widgets/Zbslider.h"
 

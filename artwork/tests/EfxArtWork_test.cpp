@@ -1,6 +1,6 @@
 // The Art Work page making its art work: sizes, progress, the busy state,
 // the calls on its servers, failures, and runs on the image server as built.
-#include "artwork/EfxPictureBox.h"
+#include "artwork/shared/EfxPictureBox.h"
 #include "artwork/tests/EfxFixture.h"
 #include "core/model/PatternText.h"
 #include "platform/widgets/TwipsGeometry.h"

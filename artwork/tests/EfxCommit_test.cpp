@@ -1,6 +1,6 @@
 // Committing the art work to a new design: the dialog and the page's commit.
-#include "artwork/EfxPictureBox.h"
 #include "artwork/frmExfCommit.h"
+#include "artwork/shared/EfxPictureBox.h"
 #include "artwork/tests/EfxFixture.h"
 #include "core/model/DesignContainer.h"
 #include "core/model/PatternText.h"
@@ -17,14 +17,15 @@ using efxtest::EfxTest;
 using efxtest::withCommitDialog;
 using testing::ElementsAre;
 using testsupport::control;
+using testsupport::named;
 
 namespace {
 
-void pressOK(frmExfCommit& dialog) { dialog.cmdOK->click(); }
+void pressOK(frmExfCommit& dialog) { control<QPushButton>(dialog, "cmdOK").click(); }
 
 // The commit dialog's answers that are no confirmation.
 const std::pair<const char*, std::function<void(frmExfCommit&)>> NotConfirmed[] = {
-    {"Cancel", [](frmExfCommit& dialog) { dialog.cmdCancel->click(); }},
+    {"Cancel", [](frmExfCommit& dialog) { control<QPushButton>(dialog, "cmdCancel").click(); }},
     {"Esc", [](frmExfCommit& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
     {"close box", [](frmExfCommit& dialog) { dialog.close(); }},
 };
@@ -35,14 +36,14 @@ TEST(CommitDialog, StartsAt150CellsASideAndGivesTheSizeOnlyWhenConfirmed) {
     {
         frmExfCommit dialog;
         EXPECT_EQ(dialog.windowTitle(), "Commit art work");
-        for (Zbslider* slider : {dialog.sldWidth, dialog.sldHeight}) {
+        for (Zbslider* slider : {named<Zbslider>(dialog, "sldWidth"), named<Zbslider>(dialog, "sldHeight")}) {
             EXPECT_EQ(slider->Min(), 1);
             EXPECT_EQ(slider->Max(), 150);
             EXPECT_EQ(slider->Value(), 150);
         }
         EXPECT_FALSE(dialog.OK);
-        dialog.sldWidth->setValue(20);
-        dialog.sldHeight->setValue(1);
+        control<Zbslider>(dialog, "sldWidth").setValue(20);
+        control<Zbslider>(dialog, "sldHeight").setValue(1);
         withCommitDialog(pressOK, [&] { dialog.exec(); });
         EXPECT_TRUE(dialog.OK);
         EXPECT_EQ(dialog.GridWidth, 20);
@@ -80,9 +81,9 @@ TEST_F(EfxTest, OnTheBuiltServerAOneCellCommitHasTheArtWorksMeanColourAndNoEffec
 
     withCommitDialog(
         [](frmExfCommit& dialog) {
-            dialog.sldWidth->setValue(1);
-            dialog.sldHeight->setValue(1);
-            dialog.cmdOK->click();
+            control<Zbslider>(dialog, "sldWidth").setValue(1);
+            control<Zbslider>(dialog, "sldHeight").setValue(1);
+            control<QPushButton>(dialog, "cmdOK").click();
         },
         [&] { page->Commit(); });
 

@@ -1,7 +1,7 @@
 // The Art Work page around its chain: the tool bars, its events, the popup
 // menu, the colour scheme, the colour button, the design text and the
 // resize of its panel.
-#include "artwork/EfxPictureBox.h"
+#include "artwork/shared/EfxPictureBox.h"
 #include "artwork/tests/EfxFixture.h"
 #include "core/model/DesignContainer.h"
 #include "core/model/PatternText.h"

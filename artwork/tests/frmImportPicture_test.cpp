@@ -10,6 +10,7 @@
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/NamedControl.h"
 #include "widgets/Zbslider.h"
 
 #include <QApplication>
@@ -18,7 +19,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <array>
 #include <set>
+#include <stdexcept>
 
 using platform::gui::Picture;
 
@@ -86,7 +89,23 @@ protected:
         dialog->show();
     }
 
-    ImportPictureBox& box() { return *dialog->picPicture; }
+    // The dialog's controls, by their names.
+    QPushButton* button(const char* name) { return testsupport::named<QPushButton>(*dialog, name); }
+    Zbslider* slider(const char* name) { return testsupport::named<Zbslider>(*dialog, name); }
+    imaging::PictureArea* grid() { return testsupport::named<imaging::PictureArea>(*dialog, "PicGrid"); }
+    QGroupBox* gridFrame() { return testsupport::named<QGroupBox>(*dialog, "frGrid"); }
+    // The crop buttons of sides 0 top, 1 right, 2 bottom, 3 left, and the
+    // turn buttons 0 clockwise, 1 back, told apart by their tags.
+    QPushButton* crop(int side) { return tagged("cmdCrop", std::array{"Top", "Right", "Bottom", "Left"}.at(side)); }
+    QPushButton* turn(int index) { return tagged("cmdRotate", std::array{"Bottom", "Top"}.at(index)); }
+    QPushButton* tagged(const char* name, const char* tag) {
+        for (QPushButton* member : testsupport::namedArray<QPushButton>(*dialog, name))
+            if (member->property("Tag").toString() == QLatin1String(tag))
+                return member;
+        ADD_FAILURE() << "no " << name << " tagged " << tag;
+        throw std::logic_error(tag);
+    }
+    ImportPictureBox& box() { return testsupport::control<ImportPictureBox>(*dialog, "picPicture"); }
     QRect placed() { return box().geometry(); }
     QSize working() { return {dialog->WorkingPicture().widthPixels(), dialog->WorkingPicture().heightPixels()}; }
     void press(Qt::Key key, int times = 1) {
@@ -95,8 +114,8 @@ protected:
     }
     std::vector<bool> cropButtons() {
         std::vector<bool> states;
-        for (QPushButton* crop : dialog->cmdCrop)
-            states.push_back(crop->isEnabled());
+        for (int side = 0; side < 4; ++side)
+            states.push_back(crop(side)->isEnabled());
         return states;
     }
     void drag(QPoint from, QPoint to, Qt::KeyboardModifiers held = Qt::NoModifier) {
@@ -139,14 +158,14 @@ TEST_F(ImportPictureTest, PlacementGridTakesTheCellSizeAndCaption) {
     for (const Case& c : cases) {
         open(c.width, c.height, Picture(testsupport::solidImage(2, 2, Red)));
         EXPECT_EQ(dialog->CellSize(), c.cell) << c.width;
-        EXPECT_EQ(dialog->PicGrid->size(), c.grid) << c.width;
-        EXPECT_EQ(dialog->PicGrid->surface().widthPixels(), c.grid.width());
+        EXPECT_EQ(grid()->size(), c.grid) << c.width;
+        EXPECT_EQ(grid()->surface().widthPixels(), c.grid.width());
     }
-    EXPECT_EQ(dialog->frGrid->title().toStdString(), "Import from clipboard... (20x10)");
+    EXPECT_EQ(gridFrame()->title().toStdString(), "Import from clipboard... (20x10)");
     EXPECT_EQ(dialog->windowTitle().toStdString(), "Import picture");
-    EXPECT_TRUE(dialog->sldTransparency->isVisible());
-    EXPECT_EQ(dialog->cmdCrop[0]->text().toStdString(), "↑");
-    EXPECT_EQ(dialog->cmdCrop[3]->text().toStdString(), "←");
+    EXPECT_TRUE(slider("sldTransparency")->isVisible());
+    EXPECT_EQ(crop(0)->text().toStdString(), "↑");
+    EXPECT_EQ(crop(3)->text().toStdString(), "←");
 }
 
 TEST_F(ImportPictureTest, SmallPicturesArePlacedAsTheyAreAndLargeOnesFitted) {
@@ -174,10 +193,10 @@ TEST_F(ImportPictureTest, TheDesignShowsUnderThePictureCellByCell) {
     open(8, 8, Picture(testsupport::solidImage(1, 1, Blue)));
     dialog->DesignPicture = Picture(design);
     dialog->Load();
-    const platform::gui::DrawSurface& grid = dialog->PicGrid->surface();
-    EXPECT_EQ(grid.point(349, 349), platform::gui::colorValue(0, 160, 0));
-    EXPECT_EQ(grid.point(350, 350), platform::gui::colorValue(255, 0, 0));
-    EXPECT_EQ(grid.point(399, 399), platform::gui::colorValue(255, 0, 0));
+    const platform::gui::DrawSurface& cells = grid()->surface();
+    EXPECT_EQ(cells.point(349, 349), platform::gui::colorValue(0, 160, 0));
+    EXPECT_EQ(cells.point(350, 350), platform::gui::colorValue(255, 0, 0));
+    EXPECT_EQ(cells.point(399, 399), platform::gui::colorValue(255, 0, 0));
 }
 
 TEST_F(ImportPictureTest, DragSnapsToCellsAndKeysMoveACell) {
@@ -219,7 +238,7 @@ TEST_F(ImportPictureTest, CropOfTheTopDropsTheRowsAboveTheGrid) {
     // The busy state was held and ended; the picture has the focus.
     EXPECT_TRUE(window.enabled);
     EXPECT_EQ(dialog->focusWidget(), &box());
-    EXPECT_TRUE(dialog->cmdOK->isEnabled());
+    EXPECT_TRUE(button("cmdOK")->isEnabled());
     EXPECT_TRUE(reported.empty());
 }
 
@@ -285,27 +304,27 @@ TEST_F(ImportPictureTest, ResizeStartsFromTheLoadedPictureAndLimitsTheSlider) {
     open(150, 150, Picture(testsupport::solidImage(400, 100, Red)));
     EXPECT_EQ(working(), QSize(150, 38));
     const auto resizeTwice = [this] {
-        dialog->sldSize->setValue(200);
+        slider("sldSize")->setValue(200);
         dialog->ResizePicture();
     };
     resizeTwice();
     EXPECT_EQ(working(), QSize(300, 75));
-    EXPECT_EQ(dialog->sldSize->Value(), 100);
+    EXPECT_EQ(slider("sldSize")->Value(), 100);
     resizeTwice();
     EXPECT_EQ(working(), QSize(600, 150));
-    EXPECT_EQ(dialog->sldSize->Max(), 200);
+    EXPECT_EQ(slider("sldSize")->Max(), 200);
     press(Qt::Key_Right);
     resizeTwice();
     // 1200 pixels asked for: the picture reaches 800 and may not grow more.
     EXPECT_EQ(working(), QSize(800, 200));
     EXPECT_EQ(placed(), QRect(0, 0, 1600, 400));
-    EXPECT_EQ(dialog->sldSize->Max(), 100);
-    EXPECT_EQ(dialog->sldSize->Value(), 100);
+    EXPECT_EQ(slider("sldSize")->Max(), 100);
+    EXPECT_EQ(slider("sldSize")->Value(), 100);
 
-    dialog->sldSize->setValue(50);
+    slider("sldSize")->setValue(50);
     dialog->ResizePicture();
     EXPECT_EQ(working(), QSize(400, 100));
-    EXPECT_EQ(dialog->sldSize->Max(), 200);
+    EXPECT_EQ(slider("sldSize")->Max(), 200);
     EXPECT_TRUE(window.enabled);
 }
 
@@ -316,8 +335,8 @@ TEST_F(ImportPictureTest, OkKeepsThePartOverTheGridAtOnePixelACell) {
     dialog->Load();
     press(Qt::Key_Left, 2);
     press(Qt::Key_Down);
-    dialog->sldTransparency->setValue(30);
-    QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    slider("sldTransparency")->setValue(30);
+    QTest::mouseClick(button("cmdOK"), Qt::LeftButton);
 
     EXPECT_TRUE(dialog->OK);
     EXPECT_FALSE(dialog->isVisible());
@@ -345,11 +364,11 @@ TEST_F(ImportPictureTest, NewGridConfirmedTakesItsSizeAndColourAndDropsTheDesign
     dialog->ChooseNewGrid();
     EXPECT_FALSE(dialog->NewGrid);
     EXPECT_EQ(dialog->GridWidth, 8);
-    EXPECT_EQ(dialog->PicGrid->surface().point(100, 100), platform::gui::colorValue(0, 160, 0));
+    EXPECT_EQ(grid()->surface().point(100, 100), platform::gui::colorValue(0, 160, 0));
 
     const int32_t yellow = platform::gui::colorValue(255, 255, 0);
     window.newGridChoice = FakeMainWindow::NewGridChoice{20, 10, yellow};
-    QTest::mouseClick(dialog->cmdNew, Qt::LeftButton);
+    QTest::mouseClick(button("cmdNew"), Qt::LeftButton);
     EXPECT_EQ(window.calls, (std::vector<std::string>{"AskNewGrid 8 8 " + std::to_string(drawing),
                                                       "AskNewGrid 8 8 " + std::to_string(drawing)}));
     EXPECT_TRUE(dialog->NewGrid);
@@ -357,8 +376,8 @@ TEST_F(ImportPictureTest, NewGridConfirmedTakesItsSizeAndColourAndDropsTheDesign
     EXPECT_EQ(dialog->GridHeight, 10);
     EXPECT_EQ(dialog->GridBackground, yellow);
     EXPECT_EQ(dialog->CellSize(), 20);
-    EXPECT_EQ(dialog->frGrid->title().toStdString(), "Import from clipboard... (20x10)");
-    EXPECT_EQ(dialog->PicGrid->surface().point(300, 150), yellow);
+    EXPECT_EQ(gridFrame()->title().toStdString(), "Import from clipboard... (20x10)");
+    EXPECT_EQ(grid()->surface().point(300, 150), yellow);
     EXPECT_EQ(placed(), QRect(0, 0, 80, 80));
 
     dialog->Accept();
@@ -375,7 +394,7 @@ TEST_F(ImportPictureTest, CancelEscapeAndNoPictureLeaveItUnconfirmed) {
     EXPECT_FALSE(dialog->OK);
 
     open(8, 8, Picture(testsupport::solidImage(4, 4, Red)));
-    QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+    QTest::mouseClick(button("cmdCancel"), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->OK);
 }
@@ -387,17 +406,17 @@ TEST_F(ImportPictureTest, EscapeStopsAStepsServerCallPartWayAndTheStepChangesNot
         std::function<void()> step;
     };
     const Case cases[] = {
-        {"Rotate", "imh15", [this] { dialog->cmdRotate[0]->click(); }},
-        {"Resize", "imh03", [this] { dialog->cmdResize->click(); }},
-        {"Crop", "imh03", [this] { dialog->cmdCrop[1]->click(); }},
-        {"Reset", "imh10", [this] { dialog->cmdReset->click(); }},
-        {"OK", "imh08", [this] { dialog->cmdOK->click(); }},
+        {"Rotate", "imh15", [this] { turn(0)->click(); }},
+        {"Resize", "imh03", [this] { button("cmdResize")->click(); }},
+        {"Crop", "imh03", [this] { crop(1)->click(); }},
+        {"Reset", "imh10", [this] { button("cmdReset")->click(); }},
+        {"OK", "imh08", [this] { button("cmdOK")->click(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         open(8, 8, banded(6, 4, 2));
         press(Qt::Key_Right, 4); // hangs over the right edge, for the crop
-        dialog->sldSize->setValue(150);
+        slider("sldSize")->setValue(150);
         const QRect before = placed();
         const QImage picture = dialog->WorkingPicture().image();
         const int stopped = stops->stopped();
@@ -414,7 +433,7 @@ TEST_F(ImportPictureTest, EscapeStopsAStepsServerCallPartWayAndTheStepChangesNot
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_FALSE(dialog->OK);
         EXPECT_TRUE(reported.empty());
-        EXPECT_TRUE(dialog->cmdOK->isEnabled());
+        EXPECT_TRUE(button("cmdOK")->isEnabled());
     }
 }
 
@@ -460,8 +479,8 @@ TEST_F(ImportPictureTest, FailingStepsReportOnceEndTheBusyStateAndKeepTheDialog)
     EXPECT_FALSE(dialog->OK);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(window.enabled);
-    EXPECT_TRUE(dialog->cmdOK->isEnabled());
-    EXPECT_TRUE(dialog->cmdResize->isEnabled());
+    EXPECT_TRUE(button("cmdOK")->isEnabled());
+    EXPECT_TRUE(button("cmdResize")->isEnabled());
     EXPECT_EQ(cropButtons(), (std::vector<bool>{true, false, false, false}));
 
     server->refused.clear();

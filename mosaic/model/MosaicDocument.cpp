@@ -5,10 +5,10 @@
 
 #include "core/model/clsImageTypes.h"
 #include "core/model/clsMemMan.h"
+#include "core/services/DocumentDate.h"
 #include "core/services/Job.h"
 #include "core/services/modGlobal.h"
 #include "core/ui/modMainMessages.h"
-#include "mosaic/model/DocumentDate.h"
 #include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicNumbers.h"
 #include "platform/HeapReuse.h"
@@ -358,7 +358,7 @@ std::optional<std::string> MosaicModel::writeDocument(const std::string& path) {
                                          Variant(tile.values().Values("UID")), Variant(zero), Variant(zero)});
     }
 
-    store.SetVariable(HeaderName, {Variant(DocumentKind), Variant(DocumentVersion), Variant(mosaic::CurrentDate()),
+    store.SetVariable(HeaderName, {Variant(DocumentKind), Variant(DocumentVersion), Variant(core::CurrentDate()),
                                    Variant(static_cast<float>(canvas_.widthTwips())),
                                    Variant(static_cast<float>(canvas_.heightTwips())), Variant(order)});
     return services_.writeStore(store, path);

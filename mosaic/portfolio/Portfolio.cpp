@@ -9,10 +9,10 @@
 #include "core/ui/ToolBar.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/picturebox/ZbpictureBox.h"
+#include "layout/LayoutStep.h"
 #include "layout/ZbscrollPanel.h"
-#include "mosaic/LayoutStep.h"
-#include "mosaic/MosaicToolPictures.h"
 #include "mosaic/portfolio/PortfolioPictures.h"
+#include "mosaic/shared/MosaicToolPictures.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
@@ -190,9 +190,9 @@ void Portfolio::layoutPage() {
     if (inResize_)
         return;
     const QScopedValueRollback guard(inResize_, true);
-    mosaic::layoutStep([&] { scrollPanel_->setGeometry(contentsRect()); });
-    mosaic::layoutStep([&] { scrollPanel_->Reset(); });
-    mosaic::layoutStep([&] { LayoutItems(); });
+    layout::layoutStep([&] { scrollPanel_->setGeometry(contentsRect()); });
+    layout::layoutStep([&] { scrollPanel_->Reset(); });
+    layout::layoutStep([&] { LayoutItems(); });
 }
 
 // ---- The maker

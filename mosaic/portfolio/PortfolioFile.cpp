@@ -5,13 +5,13 @@
 
 #include "core/model/DesignContainer.h"
 #include "core/model/clsMemMan.h"
+#include "core/services/DocumentDate.h"
 #include "core/services/PatternPicture.h"
 #include "core/ui/JobRunner.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageMark.h"
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
-#include "mosaic/model/DocumentDate.h"
 
 #include <algorithm>
 
@@ -39,7 +39,7 @@ std::shared_ptr<clsMemMan> Portfolio::GatherPortfolio() {
 std::shared_ptr<clsMemMan> Portfolio::GatherPortfolio(std::string& reason) {
     services_.status.SetStatusText("Getting portfolio...");
     std::shared_ptr<clsMemMan> document =
-        model_.gather(services_.imageServer, mosaic::CurrentDate(), reason, [this](int32_t k, int32_t n) {
+        model_.gather(services_.imageServer, core::CurrentDate(), reason, [this](int32_t k, int32_t n) {
             services_.status.SetStatusText(countText("Getting portfolio", k, n));
         });
     services_.status.SetStatusText("");

@@ -1,8 +1,8 @@
 // The Presentation page's document: saving and opening presentation files,
 // refused files, a failed write, and the question at exit.
-#include "artwork/EfxPictureBox.h"
 #include "artwork/presentation/PresentationColorButton.h"
 #include "artwork/presentation/tests/PresentationFixture.h"
+#include "artwork/shared/EfxPictureBox.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/TempDir.h"

@@ -1,6 +1,6 @@
 #include "artwork/presentation/tests/PresentationFixture.h"
 
-#include "artwork/frmWatermark.h"
+#include "artwork/presentation/frmWatermark.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/ImageBytes.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "artwork/presentation/Presentation.h"
-#include "artwork/tests/WatermarkFakes.h"
+#include "artwork/presentation/tests/WatermarkFakes.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "testsupport/NamedControl.h"
 #include "testsupport/RecordingImageServer.h"

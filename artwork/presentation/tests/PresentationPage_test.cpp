@@ -1,9 +1,9 @@
 // The Presentation page: its bars and events, framing the source, the
 // display, the font list, the popup and the watermark settings.
-#include "artwork/EfxPictureBox.h"
-#include "artwork/frmWatermark.h"
 #include "artwork/presentation/PresentationColorButton.h"
+#include "artwork/presentation/frmWatermark.h"
 #include "artwork/presentation/tests/PresentationFixture.h"
+#include "artwork/shared/EfxPictureBox.h"
 #include "core/services/modMainSettings.h"
 #include "layout/ZbscrollPanel.h"
 #include "testsupport/ImageBytes.h"

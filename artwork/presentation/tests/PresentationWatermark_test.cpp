@@ -1,8 +1,9 @@
 // The Presentation page's Watermark command: the source fitted to the box
 // goes to the dialog; OK makes the stamped picture the source, Cancel keeps it.
-#include "artwork/frmWatermark.h"
+#include "artwork/presentation/frmWatermark.h"
 #include "artwork/presentation/tests/PresentationFixture.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/NamedControl.h"
 #include "widgets/Zbslider.h"
 
 #include <QAction>
@@ -24,7 +25,7 @@ TEST_F(PresentationTest, WatermarkOKMakesTheStampedPictureTheSource) {
         given = dialog.Workpicture.image().size();
         dialog.PickMark(0);
         dialog.ApplyMark();
-        dialog.mnuFileUseCurrent->setChecked(true);
+        testsupport::control<QAction>(dialog, "mnuFileUseCurrent").setChecked(true);
         dialog.UseCurrentPortfolio = true;
         dialog.AcceptPicture();
     };

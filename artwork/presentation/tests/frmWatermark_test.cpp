@@ -1,15 +1,16 @@
 // The watermark dialog: where its marks come from, sizing, placing and
 // applying them, Undo, OK and Cancel.
-#include "artwork/EfxPictureBox.h"
-#include "artwork/WatermarkMarkBox.h"
-#include "artwork/frmWatermark.h"
-#include "artwork/tests/WatermarkFakes.h"
+#include "artwork/presentation/WatermarkMarkBox.h"
+#include "artwork/presentation/frmWatermark.h"
+#include "artwork/presentation/tests/WatermarkFakes.h"
+#include "artwork/shared/EfxPictureBox.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/NamedControl.h"
 #include "widgets/Zbslider.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 using presentationtest::fakeAnswer;
 using presentationtest::portfolioOf;
@@ -57,11 +59,26 @@ protected:
         dialog->UseCurrentPortfolio = useCurrent;
         dialog->Load();
     }
+    // The dialog's controls, by their names.
+    QPushButton* button(const char* name) const { return testsupport::named<QPushButton>(*dialog, name); }
+    Zbslider* slider(const char* name) const { return testsupport::named<Zbslider>(*dialog, name); }
+    QAction* menuItem(const char* name) const { return testsupport::named<QAction>(*dialog, name); }
+    QComboBox* effects() const { return testsupport::named<QComboBox>(*dialog, "cmbEffect"); }
+    EfxPictureBox* preview() const { return testsupport::named<EfxPictureBox>(*dialog, "picPreview"); }
+    WatermarkMarkBox* mark() const { return testsupport::named<WatermarkMarkBox>(*dialog, "picMark"); }
+    // The list's entries, by their index.
+    std::map<int, ZbpictureBox*> entries() const {
+        std::map<int, ZbpictureBox*> byIndex;
+        for (ZbpictureBox* entry : testsupport::namedArray<ZbpictureBox>(*dialog, "picImage"))
+            byIndex[platform::gui::controlArrayIndex(*entry).value()] = entry;
+        return byIndex;
+    }
+    ZbpictureBox& entry(int index) const { return testsupport::control<ZbpictureBox>(*dialog, "picImage", index); }
     std::vector<std::string> listed() const {
         std::vector<std::string> captions;
-        for (int index : dialog->picImage.Indexes())
-            if (!dialog->picImage(index).isHidden())
-                captions.push_back(dialog->picImage(index).Caption());
+        for (const auto& [index, entry] : entries())
+            if (!entry->isHidden())
+                captions.push_back(entry->Caption());
         return captions;
     }
     void drag(QWidget* mark, QPoint from, QPoint to, Qt::KeyboardModifiers held = Qt::NoModifier) {
@@ -89,23 +106,24 @@ TEST_F(WatermarkTest, MarksAreListedInNameOrderWithoutTheHeader) {
     load(400, 300);
 
     EXPECT_EQ(listed(), (Strings{"Apple", "mango", "zebra"}));
-    EXPECT_EQ(dialog->picImage(0).y(), 5);
-    EXPECT_EQ(dialog->picImage(1).y(), 5 + dialog->picImage(0).height() + 5);
-    EXPECT_EQ(dialog->picImage(1).x(), 4);
-    EXPECT_EQ(dialog->picImage(2).Values("AsArtWork"), "True");
+    EXPECT_EQ(entry(0).y(), 5);
+    EXPECT_EQ(entry(1).y(), 5 + entry(0).height() + 5);
+    EXPECT_EQ(entry(1).x(), 4);
+    EXPECT_EQ(entry(2).Values("AsArtWork"), "True");
     EXPECT_EQ(window.statusTexts,
               (Strings{"Preparing preview picture...", "Preparing watermarks...", "Preparing watermarks...",
                        "Preparing watermarks (1 of 3)...", "Preparing watermarks (2 of 3)...",
                        "Preparing watermarks (3 of 3)...", "", ""}));
-    EXPECT_EQ(dialog->sldSize->Max(), 625) << "longer side 400";
-    EXPECT_TRUE(dialog->mnuFileUseCurrent->isChecked());
+    EXPECT_EQ(slider("sldSize")->Max(), 625) << "longer side 400";
+    EXPECT_TRUE(menuItem("mnuFileUseCurrent")->isChecked());
 
     // A portfolio without items leaves only the first entry, as it was.
     clsMemMan empty = *portfolioOf({});
     window.portfolioFiles[MarksFile] = std::make_shared<clsMemMan>(empty);
     window.promptedPortfolio = MarksFile;
     dialog->OpenWatermarkPortfolio();
-    EXPECT_EQ(dialog->picImage.Indexes(), std::vector<int>{0});
+    EXPECT_EQ(entries().size(), 1u);
+    EXPECT_TRUE(entries().contains(0));
     EXPECT_EQ(listed(), Strings{"Apple"});
 }
 
@@ -136,7 +154,7 @@ TEST_F(WatermarkTest, TheLoadTakesTheRememberedFileOrThePortfolioPage) {
         window.calls.clear();
         load(100, 100, c.remembered, c.useCurrent);
         EXPECT_EQ(listed(), c.list) << c.name;
-        EXPECT_EQ(dialog->mnuFileUseCurrent->isChecked(), c.checked) << c.name;
+        EXPECT_EQ(menuItem("mnuFileUseCurrent")->isChecked(), c.checked) << c.name;
         EXPECT_EQ(dialog->UseCurrentPortfolio, c.checked) << c.name;
         EXPECT_EQ(dialog->PortfolioName, c.portfolioName) << c.name;
         if (!c.remembered.empty() && !(c.pageItems > 0 && c.useCurrent)) {
@@ -152,30 +170,30 @@ TEST_F(WatermarkTest, TheFileMenuSwitchesBetweenTheTwoSources) {
     window.pagePortfolioItems = 1;
     load(100, 100, MarksFile, false);
 
-    emit dialog->mnuFile->aboutToShow();
-    EXPECT_TRUE(dialog->mnuFileUseCurrent->isEnabled());
-    dialog->mnuFileUseCurrent->trigger();
+    emit testsupport::named<QMenu>(*dialog, "mnuFile")->aboutToShow();
+    EXPECT_TRUE(menuItem("mnuFileUseCurrent")->isEnabled());
+    menuItem("mnuFileUseCurrent")->trigger();
     EXPECT_EQ(listed(), Strings{"from page"});
     EXPECT_TRUE(dialog->UseCurrentPortfolio);
-    dialog->mnuFileUseCurrent->trigger();
+    menuItem("mnuFileUseCurrent")->trigger();
     EXPECT_EQ(listed(), Strings{"from file"});
     EXPECT_FALSE(dialog->UseCurrentPortfolio);
 
     window.promptedPortfolio = "/b.vjPort";
-    dialog->mnuFileOpen->trigger();
+    menuItem("mnuFileOpen")->trigger();
     EXPECT_EQ(listed(), Strings{"chosen"});
     EXPECT_EQ(dialog->PortfolioName, "/b.vjPort");
     EXPECT_EQ(window.calls.back(), "GetPortfolio Open portfolio true");
 
     window.promptedPortfolio = ""; // cancelled
-    dialog->mnuFileOpen->trigger();
+    menuItem("mnuFileOpen")->trigger();
     EXPECT_EQ(dialog->PortfolioName, "/b.vjPort");
 
     window.pagePortfolioItems = 0;
-    emit dialog->mnuFile->aboutToShow();
-    EXPECT_FALSE(dialog->mnuFileUseCurrent->isEnabled());
-    dialog->mnuFileUseCurrent->trigger();
-    EXPECT_FALSE(dialog->mnuFileUseCurrent->isChecked()) << "an empty page";
+    emit testsupport::named<QMenu>(*dialog, "mnuFile")->aboutToShow();
+    EXPECT_FALSE(menuItem("mnuFileUseCurrent")->isEnabled());
+    menuItem("mnuFileUseCurrent")->trigger();
+    EXPECT_FALSE(menuItem("mnuFileUseCurrent")->isChecked()) << "an empty page";
 }
 
 TEST_F(WatermarkTest, TheMarkIsFittedIntoItsSquareFromTheWholePicture) {
@@ -183,17 +201,17 @@ TEST_F(WatermarkTest, TheMarkIsFittedIntoItsSquareFromTheWholePicture) {
     window.pagePortfolio = portfolioOf({"mark"});
     window.pagePortfolioItems = 1;
     load(400, 300);
-    EXPECT_FALSE(dialog->cmbEffect->isEnabled());
-    EXPECT_FALSE(dialog->cmdApply->isEnabled());
+    EXPECT_FALSE(effects()->isEnabled());
+    EXPECT_FALSE(button("cmdApply")->isEnabled());
     dialog->PickMark(0);
-    EXPECT_FALSE(dialog->picMark->isHidden());
-    EXPECT_TRUE(dialog->cmbEffect->isEnabled());
-    EXPECT_TRUE(dialog->cmdApply->isEnabled());
+    EXPECT_FALSE(mark()->isHidden());
+    EXPECT_TRUE(effects()->isEnabled());
+    EXPECT_TRUE(button("cmdApply")->isEnabled());
     const std::pair<int16_t, int> squares[] = {{25, 20}, {100, 80}, {400, 320}};
     for (const auto& [percent, pixels] : squares) {
         server->reset();
-        dialog->sldSize->setValue(percent);
-        EXPECT_EQ(dialog->picMark->size(), QSize(pixels, pixels)) << percent;
+        slider("sldSize")->setValue(percent);
+        EXPECT_EQ(mark()->size(), QSize(pixels, pixels)) << percent;
         ASSERT_FALSE(server->calls.empty());
         const auto& resize = server->calls.back();
         EXPECT_EQ(resize.method, "imh08");
@@ -209,25 +227,25 @@ TEST_F(WatermarkTest, DraggingAndArrowKeysPlaceTheMarkAnywhere) {
     load(200, 200);
     dialog->show();
     dialog->PickMark(0);
-    WatermarkMarkBox* mark = dialog->picMark;
-    mark->move(50, 50);
+    WatermarkMarkBox* markBox = mark();
+    markBox->move(50, 50);
 
-    drag(mark, QPoint(10, 10), QPoint(40, 25));
-    EXPECT_EQ(mark->pos(), QPoint(80, 65)) << "the grabbed point stays under the pointer";
+    drag(markBox, QPoint(10, 10), QPoint(40, 25));
+    EXPECT_EQ(markBox->pos(), QPoint(80, 65)) << "the grabbed point stays under the pointer";
     for (Qt::KeyboardModifier held : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
-        drag(mark, QPoint(10, 10), QPoint(30, 30), held);
-        EXPECT_EQ(mark->pos(), QPoint(80, 65)) << held;
+        drag(markBox, QPoint(10, 10), QPoint(30, 30), held);
+        EXPECT_EQ(markBox->pos(), QPoint(80, 65)) << held;
     }
-    drag(mark, QPoint(10, 10), QPoint(-100, -90));
-    EXPECT_EQ(mark->pos(), QPoint(-30, -35)) << "nothing keeps it on the picture";
+    drag(markBox, QPoint(10, 10), QPoint(-100, -90));
+    EXPECT_EQ(markBox->pos(), QPoint(-30, -35)) << "nothing keeps it on the picture";
 
-    QTest::keyClick(mark, Qt::Key_Left);
-    QTest::keyClick(mark, Qt::Key_Up);
-    EXPECT_EQ(mark->pos(), QPoint(-31, -36));
-    QTest::keyClick(mark, Qt::Key_Right, Qt::ShiftModifier);
-    QTest::keyClick(mark, Qt::Key_Down, Qt::ControlModifier);
-    QTest::keyClick(mark, Qt::Key_Down, Qt::AltModifier);
-    EXPECT_EQ(mark->pos(), QPoint(-26, -26));
+    QTest::keyClick(markBox, Qt::Key_Left);
+    QTest::keyClick(markBox, Qt::Key_Up);
+    EXPECT_EQ(markBox->pos(), QPoint(-31, -36));
+    QTest::keyClick(markBox, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(markBox, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(markBox, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(markBox->pos(), QPoint(-26, -26));
 }
 
 TEST_F(WatermarkTest, ApplyStampsWithTheOffsetsStyleAndTransparency) {
@@ -236,30 +254,30 @@ TEST_F(WatermarkTest, ApplyStampsWithTheOffsetsStyleAndTransparency) {
     window.pagePortfolioItems = 1;
     load(200, 150);
     dialog->PickMark(0);
-    dialog->picMark->move(-3, 12);
-    dialog->cmbEffect->setCurrentIndex(4);
-    dialog->sldTransparency->setValue(30);
+    mark()->move(-3, 12);
+    effects()->setCurrentIndex(4);
+    slider("sldTransparency")->setValue(30);
     server->reset();
     window.statusTexts.clear();
-    dialog->cmdApply->click();
+    button("cmdApply")->click();
 
     ASSERT_EQ(server->callsTo("imh04"), 1);
     const auto& stamp = *std::find_if(server->calls.begin(), server->calls.end(),
                                       [](const auto& call) { return call.method == "imh04"; });
     EXPECT_EQ(testsupport::decodedImage(stamp.text(0)).size(), QSize(200, 150));
-    EXPECT_EQ(testsupport::decodedImage(stamp.text(1)).size(), dialog->picMark->Picture().image().size());
+    EXPECT_EQ(testsupport::decodedImage(stamp.text(1)).size(), mark()->Picture().image().size());
     EXPECT_EQ(stamp.whole(8), 4);
     EXPECT_EQ(stamp.whole(9), -3);
     EXPECT_EQ(stamp.whole(10), 12);
     EXPECT_EQ(stamp.whole(11), 30);
     EXPECT_EQ(window.statusTexts, (Strings{"Watermarking...", ""}));
-    EXPECT_TRUE(dialog->picMark->isHidden());
-    EXPECT_EQ(dialog->picMark->size(), QSize(80, 80));
-    EXPECT_FALSE(dialog->cmdApply->isEnabled());
-    EXPECT_FALSE(dialog->sldSize->isEnabled());
-    EXPECT_FALSE(dialog->cmbEffect->isEnabled());
-    EXPECT_TRUE(dialog->cmdUndo->isEnabled());
-    EXPECT_EQ(dialog->cmbEffect->currentIndex(), 4) << "kept for the next mark";
+    EXPECT_TRUE(mark()->isHidden());
+    EXPECT_EQ(mark()->size(), QSize(80, 80));
+    EXPECT_FALSE(button("cmdApply")->isEnabled());
+    EXPECT_FALSE(slider("sldSize")->isEnabled());
+    EXPECT_FALSE(effects()->isEnabled());
+    EXPECT_TRUE(button("cmdUndo")->isEnabled());
+    EXPECT_EQ(effects()->currentIndex(), 4) << "kept for the next mark";
 }
 
 TEST_F(WatermarkTest, AFailingStepIsReportedAndTheDialogGoesOn) {
@@ -268,15 +286,15 @@ TEST_F(WatermarkTest, AFailingStepIsReportedAndTheDialogGoesOn) {
     window.pagePortfolioItems = 1;
     load(200, 150);
     dialog->PickMark(0);
-    const QImage before = dialog->picPreview->Picture().image();
+    const QImage before = preview()->Picture().image();
     server->failingCall = server->calls.size() + 1;
-    dialog->cmdApply->click();
+    button("cmdApply")->click();
     EXPECT_EQ(reported, std::vector<int16_t>{10});
-    EXPECT_EQ(dialog->picPreview->Picture().image(), before);
+    EXPECT_EQ(preview()->Picture().image(), before);
     EXPECT_EQ(window.statusText, "");
-    EXPECT_TRUE(dialog->cmdApply->isEnabled());
-    dialog->cmdApply->click();
-    EXPECT_NE(dialog->picPreview->Picture().image(), before) << "it still stamps";
+    EXPECT_TRUE(button("cmdApply")->isEnabled());
+    button("cmdApply")->click();
+    EXPECT_NE(preview()->Picture().image(), before) << "it still stamps";
 }
 
 // Escape during the stamp's server call, or while the picture's file is
@@ -292,7 +310,7 @@ TEST_F(WatermarkTest, EscapeStopsTheStampPartWayAndLeavesThePreview) {
     load(200, 150);
     dialog->show();
     dialog->PickMark(0);
-    const QImage before = dialog->picPreview->Picture().image();
+    const QImage before = preview()->Picture().image();
     for (const bool beforeTheCall : {false, true}) {
         SCOPED_TRACE(beforeTheCall ? "making the picture's file" : "the stamp's call");
         const int stopped = stops->stopped();
@@ -301,22 +319,22 @@ TEST_F(WatermarkTest, EscapeStopsTheStampPartWayAndLeavesThePreview) {
         server->calls.clear();
         {
             testsupport::EscapeWhenWaiting escape(*stops, dialog.get());
-            dialog->cmdApply->click();
+            button("cmdApply")->click();
             EXPECT_TRUE(escape.pressed());
         }
         EXPECT_EQ(stops->stopped(), stopped + 1) << "the stamp watched the job's flag";
         EXPECT_EQ(server->callsTo("imh04"), 0) << "nothing went on after the Escape";
-        EXPECT_EQ(dialog->picPreview->Picture().image(), before);
+        EXPECT_EQ(preview()->Picture().image(), before);
         EXPECT_TRUE(reported.empty());
         EXPECT_EQ(window.statusText, "");
-        EXPECT_TRUE(dialog->cmdApply->isEnabled());
-        EXPECT_FALSE(dialog->cmdUndo->isEnabled());
+        EXPECT_TRUE(button("cmdApply")->isEnabled());
+        EXPECT_FALSE(button("cmdUndo")->isEnabled());
     }
 
     stops->stopIn("");
     stops->stopInWatching(false);
-    dialog->cmdApply->click();
-    EXPECT_NE(dialog->picPreview->Picture().image(), before) << "the next stamp goes on";
+    button("cmdApply")->click();
+    EXPECT_NE(preview()->Picture().image(), before) << "the next stamp goes on";
 }
 
 TEST_F(WatermarkTest, UndoGivesBackExactlyThePictureBeforeTheLastApply) {
@@ -325,25 +343,25 @@ TEST_F(WatermarkTest, UndoGivesBackExactlyThePictureBeforeTheLastApply) {
     window.pagePortfolio = portfolioOf({"first", "second"});
     window.pagePortfolioItems = 2;
     load(120, 90);
-    const QImage original = dialog->picPreview->Picture().image();
+    const QImage original = preview()->Picture().image();
 
     dialog->PickMark(0);
-    dialog->picMark->move(10, 10);
+    mark()->move(10, 10);
     dialog->ApplyMark();
-    const QImage afterFirst = dialog->picPreview->Picture().image();
+    const QImage afterFirst = preview()->Picture().image();
     ASSERT_NE(afterFirst, original);
     dialog->PickMark(1);
-    dialog->picMark->move(50, 40);
-    dialog->cmbEffect->setCurrentIndex(1);
+    mark()->move(50, 40);
+    effects()->setCurrentIndex(1);
     dialog->ApplyMark();
-    ASSERT_NE(dialog->picPreview->Picture().image(), afterFirst);
+    ASSERT_NE(preview()->Picture().image(), afterFirst);
     EXPECT_TRUE(reported.empty());
 
-    dialog->cmdUndo->click();
-    EXPECT_EQ(dialog->picPreview->Picture().image(), afterFirst) << "pixel for pixel";
-    EXPECT_FALSE(dialog->cmdUndo->isEnabled());
+    button("cmdUndo")->click();
+    EXPECT_EQ(preview()->Picture().image(), afterFirst) << "pixel for pixel";
+    EXPECT_FALSE(button("cmdUndo")->isEnabled());
 
-    dialog->cmdOK->click();
+    button("cmdOK")->click();
     EXPECT_TRUE(dialog->OK);
     EXPECT_EQ(dialog->Workpicture.image().convertToFormat(QImage::Format_RGB32),
               afterFirst.convertToFormat(QImage::Format_RGB32));
@@ -353,12 +371,12 @@ TEST_F(WatermarkTest, CancelAndExitEndWithoutOK) {
     makeDialog();
     load(50, 50);
     dialog->show();
-    dialog->cmdCancel->click();
+    button("cmdCancel")->click();
     EXPECT_FALSE(dialog->OK);
     EXPECT_FALSE(dialog->isVisible());
     dialog->show();
-    dialog->mnuFileExit->trigger();
+    menuItem("mnuFileExit")->trigger();
     EXPECT_FALSE(dialog->OK);
     EXPECT_EQ(dialog->windowTitle(), "Watermark Wondra!");
-    EXPECT_EQ(dialog->mnuFileOpen->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(menuItem("mnuFileOpen")->shortcut(), QKeySequence("Ctrl+O"));
 }

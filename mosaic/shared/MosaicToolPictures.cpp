@@ -1,4 +1,4 @@
-#include "mosaic/MosaicToolPictures.h"
+#include "mosaic/shared/MosaicToolPictures.h"
 
 #include <QImage>
 #include <QString>

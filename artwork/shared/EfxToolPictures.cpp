@@ -1,4 +1,4 @@
-#include "artwork/EfxToolPictures.h"
+#include "artwork/shared/EfxToolPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

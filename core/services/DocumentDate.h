@@ -4,8 +4,8 @@
 
 // The date and time that document headers record, as the store keeps dates:
 // days since 30 December 1899, the fraction the time of day.
-namespace mosaic {
+namespace core {
 
-core::Date CurrentDate();
+Date CurrentDate();
 
-} // namespace mosaic
+} // namespace core

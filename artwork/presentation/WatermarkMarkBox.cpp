@@ -1,4 +1,4 @@
-#include "artwork/WatermarkMarkBox.h"
+#include "artwork/presentation/WatermarkMarkBox.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "artwork/EfxPictureBox.h"
+#include "artwork/shared/EfxPictureBox.h"
 
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/InputCodes.h"

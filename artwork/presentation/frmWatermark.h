@@ -72,7 +72,8 @@ public:
     void OpenWatermarkPortfolio();
     void ToggleUseCurrentPortfolio();
 
-    // The controls, under their own names.
+private:
+    // The controls, under their own names (their object names too).
     Zbslider* sldSize;
     QLabel* lblEffect;
     QComboBox* cmbEffect;
@@ -94,7 +95,6 @@ public:
     QAction* mnuFileUseCurrent;
     QAction* mnuFileExit;
 
-private:
     void makeControls();
     void makeMenu();
     ZbpictureBox* makeEntry(QWidget* container);

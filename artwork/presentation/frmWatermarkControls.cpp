@@ -1,17 +1,19 @@
 // The watermark dialog's controls and menu: captions, places (twips),
 // ranges, defaults, steps and tool tips.
-#include "artwork/EfxPictureBox.h"
-#include "artwork/WatermarkMarkBox.h"
-#include "artwork/frmWatermark.h"
+#include "artwork/presentation/WatermarkMarkBox.h"
+#include "artwork/presentation/frmWatermark.h"
+#include "artwork/shared/EfxPictureBox.h"
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/FormControls.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
 #include "widgets/Zbslider.h"
+#include "widgets/ZbsliderMaker.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+using platform::gui::makeButton;
 using platform::gui::setGeometryTwips;
 
 namespace {
@@ -33,31 +36,8 @@ constexpr double RightColumn = 8160;
 constexpr double RightColumnWidth = 2235;
 constexpr int32_t White = platform::gui::colorValue(255, 255, 255);
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption, const char* toolTip,
-                    const platform::gui::TwipsRect& place) {
-    auto* control = new QPushButton(caption, parent);
-    control->setObjectName(name);
-    if (toolTip)
-        control->setToolTip(toolTip);
-    control->setAutoDefault(false);
-    setGeometryTwips(*control, place);
-    return control;
-}
-
-Zbslider* slider(QWidget* parent, const char* name, const char* caption, const char* toolTip, int16_t min, int16_t max,
-                 int16_t value, const platform::gui::TwipsRect& place) {
-    auto* control = new Zbslider(parent);
-    control->setObjectName(name);
-    control->setCaption(caption);
-    control->setToolTip(toolTip);
-    control->setMin(min);
-    control->setMax(max);
-    control->setSmallChange(1);
-    control->setLargeChange(5);
-    control->setValue(value);
-    setGeometryTwips(*control, place);
-    return control;
-}
+// The dialog's buttons never press themselves on Enter.
+constexpr platform::gui::ButtonLook NoAutoDefault{.autoDefault = false};
 
 } // namespace
 
@@ -75,9 +55,7 @@ void frmWatermark::makeControls() {
     menuBar->setGeometry(0, 0, width(), menuBar->sizeHint().height());
     const double top = menuHeight;
 
-    frImages = new QGroupBox("Watermarks", this);
-    frImages->setObjectName("frImages");
-    setGeometryTwips(*frImages, {120, top + 120, 1935, 6150});
+    frImages = platform::gui::makeFrame(this, "frImages", "Watermarks", {120, top + 120, 1935, 6150});
     ZbscrollPanel2 = new ZbscrollPanel(frImages);
     ZbscrollPanel2->setObjectName("ZbscrollPanel2");
     ZbscrollPanel2->setAppearance(0);
@@ -107,8 +85,15 @@ void frmWatermark::makeControls() {
     shpBack->setNoBorder();
     shpBack->lower();
 
-    sldSize = slider(this, "sldSize", "Watermark size%", "Resize your watermark", 25, 400, 100,
-                     {RightColumn, top + 120, RightColumnWidth, SliderHeight});
+    sldSize = makeSlider(this,
+                         {.name = "sldSize",
+                          .caption = "Watermark size%",
+                          .toolTip = "Resize your watermark",
+                          .min = 25,
+                          .max = 400,
+                          .value = 100,
+                          .largeChange = 5},
+                         {RightColumn, top + 120, RightColumnWidth, SliderHeight});
     connect(sldSize, &Zbslider::Change, this, [this] {
         try {
             SizeMark();
@@ -116,8 +101,7 @@ void frmWatermark::makeControls() {
             reportUnusablePicture();
         }
     });
-    lblEffect = new QLabel("Watermark effect", this);
-    lblEffect->setObjectName("lblEffect");
+    lblEffect = platform::gui::makeLabel(this, "lblEffect", "Watermark effect");
     platform::gui::moveTwips(*lblEffect, RightColumn, top + 960);
     cmbEffect = new QComboBox(this);
     cmbEffect->setObjectName("cmbEffect");
@@ -126,19 +110,28 @@ void frmWatermark::makeControls() {
         cmbEffect->addItem(effect);
     cmbEffect->setEnabled(false);
     setGeometryTwips(*cmbEffect, {RightColumn, top + 1200, RightColumnWidth, 315});
-    sldTransparency = slider(this, "sldTransparency", "Transparency%", "Set the transparency of your watermark", 1, 100,
-                             50, {RightColumn, top + 1680, RightColumnWidth, SliderHeight});
+    sldTransparency = makeSlider(this,
+                                 {.name = "sldTransparency",
+                                  .caption = "Transparency%",
+                                  .toolTip = "Set the transparency of your watermark",
+                                  .min = 1,
+                                  .max = 100,
+                                  .value = 50,
+                                  .largeChange = 5},
+                                 {RightColumn, top + 1680, RightColumnWidth, SliderHeight});
 
-    cmdApply = button(this, "cmdApply", "&Apply", "Apply this watermark", {RightColumn, top + 2640, 1065, 375});
+    cmdApply = makeButton(this, "cmdApply", "&Apply", {RightColumn, top + 2640, 1065, 375},
+                          {.toolTip = "Apply this watermark", .autoDefault = false});
     cmdApply->setEnabled(false);
     connect(cmdApply, &QPushButton::clicked, this, &frmWatermark::ApplyMark);
-    cmdUndo = button(this, "cmdUndo", "&Undo", "Undo the last watermark", {RightColumn + 1170, top + 2640, 1065, 375});
+    cmdUndo = makeButton(this, "cmdUndo", "&Undo", {RightColumn + 1170, top + 2640, 1065, 375},
+                         {.toolTip = "Undo the last watermark", .autoDefault = false});
     cmdUndo->setEnabled(false);
     connect(cmdUndo, &QPushButton::clicked, this, &frmWatermark::UndoMark);
 
-    cmdCancel = button(this, "cmdCancel", "&Cancel", nullptr, {RightColumn, top + 5895, 1065, 375});
+    cmdCancel = makeButton(this, "cmdCancel", "&Cancel", {RightColumn, top + 5895, 1065, 375}, NoAutoDefault);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    cmdOK = button(this, "cmdOK", "&OK", nullptr, {RightColumn + 1170, top + 5895, 1065, 375});
+    cmdOK = makeButton(this, "cmdOK", "&OK", {RightColumn + 1170, top + 5895, 1065, 375}, NoAutoDefault);
     connect(cmdOK, &QPushButton::clicked, this, &frmWatermark::AcceptPicture);
 }
 

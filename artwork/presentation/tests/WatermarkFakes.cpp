@@ -1,4 +1,4 @@
-#include "artwork/tests/WatermarkFakes.h"
+#include "artwork/presentation/tests/WatermarkFakes.h"
 
 #include "testsupport/ImageBytes.h"
 

@@ -2,11 +2,11 @@
 
 #include "platform/RunTimeError.h"
 
-namespace mosaic {
+namespace layout {
 
 // Runs one step of a page's layout; a step that fails is skipped, so a
 // control that cannot take its place never stops the rest from being laid
-// out.
+// out, nor the resize that asked for it.
 template <typename Step>
 void layoutStep(Step&& step) {
     try {
@@ -15,4 +15,4 @@ void layoutStep(Step&& step) {
     }
 }
 
-} // namespace mosaic
+} // namespace layout

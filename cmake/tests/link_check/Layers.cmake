@@ -1,0 +1,5 @@
+tesselo_layer(base)
+tesselo_layer(page_model LINKS base)
+tesselo_layer(page LINKS page_model base)
+tesselo_layer(other_page LINKS base)
+tesselo_layer(top LINKS page other_page)

@@ -1,0 +1,1 @@
+int fixture_function(void) { return 0; }
