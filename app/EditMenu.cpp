@@ -12,77 +12,75 @@
 #include <QMenu>
 #include <algorithm>
 
-EditMenu MakeEditMenu(QMenu& mnuEdit, EditCommands& commands, std::function<void()> copy, ddMenu& sendToDropDown,
-                      std::function<int16_t()> shownTab) {
-    EditMenu made;
-    made.commands = &commands;
-    made.sendToDropDown = &sendToDropDown;
-    made.shownTab = std::move(shownTab);
+EditMenu::EditMenu(QMenu& mnuEdit, EditCommands& commands, std::function<void()> copy, ddMenu& sendToDropDown,
+                   std::function<int16_t()> shownTab)
+    : commands_(&commands), sendToDropDown_(&sendToDropDown), shownTab_(std::move(shownTab)) {
 
-    made.mnuEditCopy = AddMenuItem(mnuEdit, "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-    made.mnuEditPaste = AddMenuItem(mnuEdit, "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuEditCopy = AddMenuItem(mnuEdit, "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuEditPaste = AddMenuItem(mnuEdit, "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
     mnuEdit.addSeparator();
-    made.mnuEditSend = mnuEdit.addMenu(QStringLiteral("Send to..."));
+    mnuEditSend = mnuEdit.addMenu(QStringLiteral("Send to..."));
     const std::array<const char*, SendTargetCount> sendCaptions{
         "Send to Grid Design...", "Send to Art Work", "Send to Mosaic", "Send to Portfolio", "Send to Presentation"};
     for (size_t target = 0; target < SendTargetCount; ++target)
-        made.mnuEditSendTo[target] = AddMenuItem(*made.mnuEditSend, sendCaptions[target]);
+        mnuEditSendTo[target] = AddMenuItem(*mnuEditSend, sendCaptions[target]);
     mnuEdit.addSeparator();
-    made.mnuEditUndo = AddMenuItem(mnuEdit, "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
-    made.mnuEditRedo = AddMenuItem(mnuEdit, "Redo", QKeySequence(Qt::CTRL | Qt::Key_R));
-    made.mnuEditCommit = AddMenuItem(mnuEdit, "Commit art work");
+    mnuEditUndo = AddMenuItem(mnuEdit, "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuEditRedo = AddMenuItem(mnuEdit, "Redo", QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuEditCommit = AddMenuItem(mnuEdit, "Commit art work");
     mnuEdit.addSeparator();
-    made.mnuEditPalette = AddMenuItem(mnuEdit, "Color palette");
+    mnuEditPalette = AddMenuItem(mnuEdit, "Color palette");
 
     NameControls({
-        {made.mnuEditCopy, "mnuEditCopy"},
-        {made.mnuEditPaste, "mnuEditPaste"},
-        {made.mnuEditSend, "mnuEditSend"},
-        {made.mnuEditUndo, "mnuEditUndo"},
-        {made.mnuEditRedo, "mnuEditRedo"},
-        {made.mnuEditCommit, "mnuEditCommit"},
-        {made.mnuEditPalette, "mnuEditPalette"},
+        {mnuEditCopy, "mnuEditCopy"},
+        {mnuEditPaste, "mnuEditPaste"},
+        {mnuEditSend, "mnuEditSend"},
+        {mnuEditUndo, "mnuEditUndo"},
+        {mnuEditRedo, "mnuEditRedo"},
+        {mnuEditCommit, "mnuEditCommit"},
+        {mnuEditPalette, "mnuEditPalette"},
     });
-    NameControlArray(made.mnuEditSendTo, "mnuEditSendTo");
+    NameControlArray(mnuEditSendTo, "mnuEditSendTo");
 
     EditCommands* run = &commands;
-    ConnectCommand(*made.mnuEditCopy, mnuEdit, std::move(copy));
-    ConnectCommand(*made.mnuEditPaste, mnuEdit, [run] { run->Paste(); });
+    ConnectCommand(*mnuEditCopy, mnuEdit, std::move(copy));
+    ConnectCommand(*mnuEditPaste, mnuEdit, [run] { run->Paste(); });
     for (size_t target = 0; target < SendTargetCount; ++target)
-        ConnectCommand(*made.mnuEditSendTo[target], mnuEdit,
+        ConnectCommand(*mnuEditSendTo[target], mnuEdit,
                        [run, target] { run->SendTo(static_cast<SendTarget>(target)); });
-    ConnectCommand(*made.mnuEditUndo, mnuEdit, [run] { run->Undo(); });
-    ConnectCommand(*made.mnuEditRedo, mnuEdit, [run] { run->Redo(); });
-    ConnectCommand(*made.mnuEditCommit, mnuEdit, [run] { run->Commit(); });
-    ConnectCommand(*made.mnuEditPalette, mnuEdit, [run] { run->ColorPalette(); });
+    ConnectCommand(*mnuEditUndo, mnuEdit, [run] { run->Undo(); });
+    ConnectCommand(*mnuEditRedo, mnuEdit, [run] { run->Redo(); });
+    ConnectCommand(*mnuEditCommit, mnuEdit, [run] { run->Commit(); });
+    ConnectCommand(*mnuEditPalette, mnuEdit, [run] { run->ColorPalette(); });
 
-    QObject::connect(&mnuEdit, &QMenu::aboutToShow, &mnuEdit, [made] {
-        UpdateEditMenu(made);
-        UpdatePaste(made);
+    QObject::connect(&mnuEdit, &QMenu::aboutToShow, &mnuEdit, [menu = *this] {
+        menu.Update();
+        menu.UpdatePaste();
     });
-    QObject::connect(made.mnuEditSend, &QMenu::aboutToShow, &mnuEdit,
-                     [made] { UpdateSendToState(made, made.shownTab()); });
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &mnuEdit, [made] { UpdatePaste(made); });
-    return made;
+    QObject::connect(mnuEditSend, &QMenu::aboutToShow, &mnuEdit,
+                     [menu = *this] { menu.UpdateSendTo(menu.shownTab_()); });
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &mnuEdit,
+                     [menu = *this] { menu.UpdatePaste(); });
 }
 
-void UpdateEditMenu(const EditMenu& menu) {
-    const EditCommands::MenuState state = menu.commands->EditMenuState();
-    menu.mnuEditCopy->setEnabled(state.copy);
-    menu.mnuEditUndo->setEnabled(state.undo);
-    menu.mnuEditRedo->setEnabled(state.redo);
-    menu.mnuEditCommit->setEnabled(state.commit);
-    UpdateSendToState(menu, menu.shownTab());
+void EditMenu::Update() const {
+    const EditCommands::MenuState state = commands_->EditMenuState();
+    mnuEditCopy->setEnabled(state.copy);
+    mnuEditUndo->setEnabled(state.undo);
+    mnuEditRedo->setEnabled(state.redo);
+    mnuEditCommit->setEnabled(state.commit);
+    UpdateSendTo(shownTab_());
 }
 
-void UpdatePaste(const EditMenu& menu) { menu.mnuEditPaste->setEnabled(modMain::ClipboardHasPicture()); }
+void EditMenu::UpdatePaste() const { mnuEditPaste->setEnabled(modMain::ClipboardHasPicture()); }
 
-void UpdateSendToState(const EditMenu& menu, int16_t page) {
-    const SendToStates states = menu.commands->SendToState(page);
+SendToStates EditMenu::UpdateSendTo(int16_t page) const {
+    const SendToStates states = commands_->SendToState(page);
     for (size_t target = 0; target < SendTargetCount; ++target)
-        menu.mnuEditSendTo[target]->setEnabled(states[target]);
+        mnuEditSendTo[target]->setEnabled(states[target]);
     // The drop-down's items come with its own commands; grey those it has.
-    const int16_t items = std::min<int16_t>(menu.sendToDropDown->Items(), static_cast<int16_t>(SendTargetCount));
+    const int16_t items = std::min<int16_t>(sendToDropDown_->Items(), static_cast<int16_t>(SendTargetCount));
     for (int16_t target = 0; target < items; ++target)
-        menu.sendToDropDown->setItemDisabled(target, !states[static_cast<size_t>(target)]);
+        sendToDropDown_->setItemDisabled(target, !states[static_cast<size_t>(target)]);
+    return states;
 }

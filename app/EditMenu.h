@@ -11,10 +11,28 @@ class QAction;
 class QMenu;
 class ddMenu;
 
-// The Edit menu's items, in their order, each named as here (the Send to
-// items share one name), and what keeps their states: the commands, and the
-// send-to drop-down whose items follow the Send to items.
-struct EditMenu {
+// The Edit menu. Its items, in their order, are named as the members here
+// (the Send to items share one name; tests find them by name). Copy runs
+// copy; Paste follows the clipboard. Opening the menu, or its Send to
+// submenu, sets its items again as Update, UpdatePaste and UpdateSendTo do.
+class EditMenu {
+public:
+    // Fills the Edit menu and connects its items. The send-to drop-down's
+    // items follow the Send to items; shownTab gives the tab shown (the tab
+    // strip's SelectedTab).
+    EditMenu(QMenu& mnuEdit, EditCommands& commands, std::function<void()> copy, ddMenu& sendToDropDown,
+             std::function<int16_t()> shownTab);
+
+    // Sets Copy, Undo, Redo, Commit and the Send to items (and the send-to
+    // drop-down's) by the shown page, without making its picture.
+    void Update() const;
+    // Enables Paste while the clipboard holds a picture.
+    void UpdatePaste() const;
+    // Enables the five Send to items for the page and greys the send-to
+    // drop-down's items (those it has) to match; the states set.
+    SendToStates UpdateSendTo(int16_t page) const;
+
+private:
     QAction* mnuEditCopy = nullptr;
     QAction* mnuEditPaste = nullptr;
     QMenu* mnuEditSend = nullptr;
@@ -25,24 +43,7 @@ struct EditMenu {
     QAction* mnuEditCommit = nullptr;
     QAction* mnuEditPalette = nullptr;
 
-    EditCommands* commands = nullptr;
-    ddMenu* sendToDropDown = nullptr;
-    // The tab shown (the tab strip's SelectedTab).
-    std::function<int16_t()> shownTab;
+    EditCommands* commands_ = nullptr;
+    ddMenu* sendToDropDown_ = nullptr;
+    std::function<int16_t()> shownTab_;
 };
-
-// Fills the Edit menu and connects its items; Copy runs copy. Paste follows
-// the clipboard. Opening the menu, or its Send to submenu, sets its items
-// again as UpdateEditMenu and UpdatePaste do.
-EditMenu MakeEditMenu(QMenu& mnuEdit, EditCommands& commands, std::function<void()> copy, ddMenu& sendToDropDown,
-                      std::function<int16_t()> shownTab);
-
-// Sets Copy, Undo, Redo, Commit and the Send to items (and the send-to
-// drop-down's) by the shown page, without making its picture.
-void UpdateEditMenu(const EditMenu& menu);
-// Enables Paste while the clipboard holds a picture.
-void UpdatePaste(const EditMenu& menu);
-
-// Enables the five Send to items for the page and greys the send-to
-// drop-down's items (those it has) to match.
-void UpdateSendToState(const EditMenu& menu, int16_t page);

@@ -3,75 +3,103 @@
 #include "app/ControlNames.h"
 #include "app/FileCommands.h"
 #include "app/MenuItem.h"
+#include "app/MosaicCommands.h"
+#include "app/PortfolioCommands.h"
+#include "app/PresentationCommands.h"
 
 #include <QAction>
 #include <QMenu>
 
-FileMenu MakeFileMenu(QMenu& mnuFile, FileCommands& commands) {
-    FileMenu made;
-    made.mnuFileNew = mnuFile.addMenu(QStringLiteral("New"));
-    made.mnuFileNewGrid = AddMenuItem(*made.mnuFileNew, "Grid…", QKeySequence(Qt::CTRL | Qt::Key_N));
-    made.mnuFileNewMosaic = AddMenuItem(*made.mnuFileNew, "Mosaic...");
-    made.mnuFileNewPortfolio = AddMenuItem(*made.mnuFileNew, "Portfolio");
+FileMenu::FileMenu(QMenu& mnuFile, FileCommands& commands) {
+    mnuFileNew = mnuFile.addMenu(QStringLiteral("New"));
+    mnuFileNewGrid = AddMenuItem(*mnuFileNew, "Grid…", QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuFileNewMosaic = AddMenuItem(*mnuFileNew, "Mosaic...");
+    mnuFileNewPortfolio = AddMenuItem(*mnuFileNew, "Portfolio");
     mnuFile.addSeparator();
-    made.mnuFileOpen = mnuFile.addMenu(QStringLiteral("Open"));
-    made.mnuFileOpenDesign = AddMenuItem(*made.mnuFileOpen, "Design...");
-    made.mnuFileOpenMosaic = AddMenuItem(*made.mnuFileOpen, "Mosaic...");
-    made.mnuFileOpenPortfolio = AddMenuItem(*made.mnuFileOpen, "Portfolio...", QKeySequence(Qt::CTRL | Qt::Key_O));
-    made.mnuFileOpenPresentation = AddMenuItem(*made.mnuFileOpen, "Presentation...");
-    made.mnuFileSave = mnuFile.addMenu(QStringLiteral("Save"));
-    made.mnuFileSaveDesign = AddMenuItem(*made.mnuFileSave, "Design…");
-    made.mnuFileSaveMosaic = AddMenuItem(*made.mnuFileSave, "Mosaic...");
-    made.mnuFileSavePortfolio = AddMenuItem(*made.mnuFileSave, "Portfolio...", QKeySequence(Qt::CTRL | Qt::Key_S));
-    made.mnuFileSavePresentation = AddMenuItem(*made.mnuFileSave, "Presentation...");
+    mnuFileOpen = mnuFile.addMenu(QStringLiteral("Open"));
+    mnuFileOpenDesign = AddMenuItem(*mnuFileOpen, "Design...");
+    mnuFileOpenMosaic = AddMenuItem(*mnuFileOpen, "Mosaic...");
+    mnuFileOpenPortfolio = AddMenuItem(*mnuFileOpen, "Portfolio...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileOpenPresentation = AddMenuItem(*mnuFileOpen, "Presentation...");
+    mnuFileSave = mnuFile.addMenu(QStringLiteral("Save"));
+    mnuFileSaveDesign = AddMenuItem(*mnuFileSave, "Design…");
+    mnuFileSaveMosaic = AddMenuItem(*mnuFileSave, "Mosaic...");
+    mnuFileSavePortfolio = AddMenuItem(*mnuFileSave, "Portfolio...", QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuFileSavePresentation = AddMenuItem(*mnuFileSave, "Presentation...");
     mnuFile.addSeparator();
-    made.mnuFileOpenPicture = AddMenuItem(mnuFile, "Import…");
-    made.mnuFileSavePicture = AddMenuItem(mnuFile, "Export…");
+    mnuFileOpenPicture = AddMenuItem(mnuFile, "Import…");
+    mnuFileSavePicture = AddMenuItem(mnuFile, "Export…");
     mnuFile.addSeparator();
-    made.mnuFilePrint = AddMenuItem(mnuFile, "Print…", QKeySequence(Qt::CTRL | Qt::Key_P));
-    made.mnuFilePrintSetup = AddMenuItem(mnuFile, "Print setup...");
+    mnuFilePrint = AddMenuItem(mnuFile, "Print…", QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuFilePrintSetup = AddMenuItem(mnuFile, "Print setup...");
     mnuFile.addSeparator();
-    made.mnuFileExit = AddMenuItem(mnuFile, "Exit");
+    mnuFileExit = AddMenuItem(mnuFile, "Exit");
 
     NameControls({
-        {made.mnuFileNew, "mnuFileNew"},
-        {made.mnuFileNewGrid, "mnuFileNewGrid"},
-        {made.mnuFileNewMosaic, "mnuFileNewMosaic"},
-        {made.mnuFileNewPortfolio, "mnuFileNewPortfolio"},
-        {made.mnuFileOpen, "mnuFileOpen"},
-        {made.mnuFileOpenDesign, "mnuFileOpenDesign"},
-        {made.mnuFileOpenMosaic, "mnuFileOpenMosaic"},
-        {made.mnuFileOpenPortfolio, "mnuFileOpenPortfolio"},
-        {made.mnuFileOpenPresentation, "mnuFileOpenPresentation"},
-        {made.mnuFileSave, "mnuFileSave"},
-        {made.mnuFileSaveDesign, "mnuFileSaveDesign"},
-        {made.mnuFileSaveMosaic, "mnuFileSaveMosaic"},
-        {made.mnuFileSavePortfolio, "mnuFileSavePortfolio"},
-        {made.mnuFileSavePresentation, "mnuFileSavePresentation"},
-        {made.mnuFileOpenPicture, "mnuFileOpenPicture"},
-        {made.mnuFileSavePicture, "mnuFileSavePicture"},
-        {made.mnuFilePrint, "mnuFilePrint"},
-        {made.mnuFilePrintSetup, "mnuFilePrintSetup"},
-        {made.mnuFileExit, "mnuFileExit"},
+        {mnuFileNew, "mnuFileNew"},
+        {mnuFileNewGrid, "mnuFileNewGrid"},
+        {mnuFileNewMosaic, "mnuFileNewMosaic"},
+        {mnuFileNewPortfolio, "mnuFileNewPortfolio"},
+        {mnuFileOpen, "mnuFileOpen"},
+        {mnuFileOpenDesign, "mnuFileOpenDesign"},
+        {mnuFileOpenMosaic, "mnuFileOpenMosaic"},
+        {mnuFileOpenPortfolio, "mnuFileOpenPortfolio"},
+        {mnuFileOpenPresentation, "mnuFileOpenPresentation"},
+        {mnuFileSave, "mnuFileSave"},
+        {mnuFileSaveDesign, "mnuFileSaveDesign"},
+        {mnuFileSaveMosaic, "mnuFileSaveMosaic"},
+        {mnuFileSavePortfolio, "mnuFileSavePortfolio"},
+        {mnuFileSavePresentation, "mnuFileSavePresentation"},
+        {mnuFileOpenPicture, "mnuFileOpenPicture"},
+        {mnuFileSavePicture, "mnuFileSavePicture"},
+        {mnuFilePrint, "mnuFilePrint"},
+        {mnuFilePrintSetup, "mnuFilePrintSetup"},
+        {mnuFileExit, "mnuFileExit"},
     });
 
     FileCommands* run = &commands;
-    ConnectCommand(*made.mnuFileNewGrid, mnuFile, [run] { run->NewGrid(); });
-    ConnectCommand(*made.mnuFileOpenDesign, mnuFile, [run] { run->OpenDesign(); });
-    ConnectCommand(*made.mnuFileSaveDesign, mnuFile, [run] { run->SaveDesign(); });
-    ConnectCommand(*made.mnuFileOpenPicture, mnuFile, [run] { run->ImportPictureFile(); });
-    ConnectCommand(*made.mnuFileSavePicture, mnuFile, [run] { run->ExportPicture(); });
-    ConnectCommand(*made.mnuFilePrint, mnuFile, [run] { run->Print(); });
-    ConnectCommand(*made.mnuFilePrintSetup, mnuFile, [run] { run->PrintSetup(); });
-    ConnectCommand(*made.mnuFileExit, mnuFile, [run] { run->Exit(); });
+    ConnectCommand(*mnuFileNewGrid, mnuFile, [run] { run->NewGrid(); });
+    ConnectCommand(*mnuFileOpenDesign, mnuFile, [run] { run->OpenDesign(); });
+    ConnectCommand(*mnuFileSaveDesign, mnuFile, [run] { run->SaveDesign(); });
+    ConnectCommand(*mnuFileOpenPicture, mnuFile, [run] { run->ImportPictureFile(); });
+    ConnectCommand(*mnuFileSavePicture, mnuFile, [run] { run->ExportPicture(); });
+    ConnectCommand(*mnuFilePrint, mnuFile, [run] { run->Print(); });
+    ConnectCommand(*mnuFilePrintSetup, mnuFile, [run] { run->PrintSetup(); });
+    ConnectCommand(*mnuFileExit, mnuFile, [run] { run->Exit(); });
 
-    QObject::connect(&mnuFile, &QMenu::aboutToShow, &mnuFile, [run, made] { UpdateFileMenu(made, *run); });
-    return made;
+    QObject::connect(&mnuFile, &QMenu::aboutToShow, &mnuFile, [run, menu = *this] { menu.Update(*run); });
 }
 
-void UpdateFileMenu(const FileMenu& menu, const FileCommands& commands) {
+void FileMenu::Update(const FileCommands& commands) const {
     const FileCommands::MenuEnabling enabling = commands.FileMenuEnabling();
-    menu.mnuFileSavePicture->setEnabled(enabling.exportPicture);
-    menu.mnuFileSaveDesign->setEnabled(enabling.saveDesign);
-    menu.mnuFilePrint->setEnabled(enabling.print);
+    mnuFileSavePicture->setEnabled(enabling.exportPicture);
+    mnuFileSaveDesign->setEnabled(enabling.saveDesign);
+    mnuFilePrint->setEnabled(enabling.print);
+}
+
+void FileMenu::ConnectDocumentItems(MosaicCommands& mosaic, PortfolioCommands& portfolio,
+                                    PresentationCommands& presentation) const {
+    MosaicCommands* onMosaic = &mosaic;
+    PortfolioCommands* onPortfolio = &portfolio;
+    PresentationCommands* onPresentation = &presentation;
+    QObject& owner = *mnuFileNew;
+    ConnectCommand(*mnuFileNewMosaic, owner, [onMosaic] { onMosaic->NewMosaic(); });
+    ConnectCommand(*mnuFileOpenMosaic, owner, [onMosaic] { onMosaic->OpenMosaic(); });
+    ConnectCommand(*mnuFileSaveMosaic, owner, [onMosaic] { onMosaic->MosaicSave(); });
+    ConnectCommand(*mnuFileNewPortfolio, owner, [onPortfolio] { onPortfolio->NewPortfolio(); });
+    ConnectCommand(*mnuFileOpenPortfolio, owner, [onPortfolio] { onPortfolio->OpenPortfolio(); });
+    ConnectCommand(*mnuFileSavePortfolio, owner, [onPortfolio] { onPortfolio->SavePortfolioDocument(); });
+    ConnectCommand(*mnuFileOpenPresentation, owner, [onPresentation] { onPresentation->OpenPresentation(); });
+    ConnectCommand(*mnuFileSavePresentation, owner, [onPresentation] { onPresentation->PresentationSave(); });
+}
+
+void FileMenu::ConnectSaveItemsEnabling(SaveMenuStates states) const {
+    QObject::connect(mnuFileSave, &QMenu::aboutToShow, mnuFileSave,
+                     [menu = *this, states = std::move(states)] { menu.UpdateSaveItems(states); });
+}
+
+void FileMenu::UpdateSaveItems(const SaveMenuStates& states) const {
+    mnuFileSaveMosaic->setEnabled(states.mosaic());
+    mnuFileSavePortfolio->setEnabled(states.portfolio());
+    mnuFileSavePresentation->setEnabled(states.presentation());
 }

@@ -1,14 +1,45 @@
 #pragma once
 
+#include <functional>
+
 class FileCommands;
+class MosaicCommands;
+class PortfolioCommands;
+class PresentationCommands;
 class QAction;
 class QMenu;
 
-// The File menu's items, in their order, each named as here (tests find
-// them by name). The items of mosaics, portfolios and presentations belong
-// to the commands that own those documents, which connect them; the others
-// run the file commands.
-struct FileMenu {
+// Whether each document of the Save submenu has something to save, asked
+// as the submenu opens, whatever page is shown.
+struct SaveMenuStates {
+    std::function<bool()> mosaic;
+    std::function<bool()> portfolio;
+    std::function<bool()> presentation;
+};
+
+// The File menu. Its items, in their order, are named as the members here
+// (tests find them by name). The items of mosaics, portfolios and
+// presentations belong to the commands that own those documents, which
+// ConnectDocumentItems connects; the others run the file commands.
+class FileMenu {
+public:
+    // Fills the File menu and connects its items; opening it sets its items
+    // again as Update does.
+    FileMenu(QMenu& mnuFile, FileCommands& commands);
+
+    // Enables Export, Save design and Print by the shown page.
+    void Update(const FileCommands& commands) const;
+
+    // Connects the New, Open and Save items of mosaics, portfolios and
+    // presentations to their commands.
+    void ConnectDocumentItems(MosaicCommands& mosaic, PortfolioCommands& portfolio,
+                              PresentationCommands& presentation) const;
+    // The Save submenu's document items follow states as it opens (and at
+    // every UpdateSaveItems).
+    void ConnectSaveItemsEnabling(SaveMenuStates states) const;
+    void UpdateSaveItems(const SaveMenuStates& states) const;
+
+private:
     QMenu* mnuFileNew = nullptr;
     QAction* mnuFileNewGrid = nullptr;
     QAction* mnuFileNewMosaic = nullptr;
@@ -29,9 +60,3 @@ struct FileMenu {
     QAction* mnuFilePrintSetup = nullptr;
     QAction* mnuFileExit = nullptr;
 };
-
-// Fills the File menu and connects its items; opening it sets its items
-// again as UpdateFileMenu does.
-FileMenu MakeFileMenu(QMenu& mnuFile, FileCommands& commands);
-// Enables Export, Save design and Print by the shown page.
-void UpdateFileMenu(const FileMenu& menu, const FileCommands& commands);

@@ -246,7 +246,7 @@ void frmWondra::MakeFileCommands() {
         .owner = this,
         .exit = [this] { close(); },
     });
-    fileMenu_ = MakeFileMenu(*mnuFile, *fileCommands_);
+    fileMenu_.emplace(*mnuFile, *fileCommands_);
     toolsMenu_ = new ToolsMenu(*mnuTools, {.window = *this,
                                            .page = [this](int16_t tab) { return &Page(tab); },
                                            .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
@@ -262,14 +262,14 @@ void frmWondra::MakeDocumentCommands() {
         PortfolioCommands::Services{.window = *this, .page = page, .dialogs = *dlgFile_});
     presentationCommands_ = std::make_unique<PresentationCommands>(
         PresentationCommands::Services{.window = *this, .page = page, .dialogs = *dlgFile_});
-    mosaicMenu_ = MakeMosaicMenu(*mnuMosaic, *mosaicCommands_, shownTab);
-    portfolioMenu_ = MakePortfolioMenu(*mnuPortfolio, *mnuPortfolioDelete, *portfolioCommands_);
+    mosaicMenu_.emplace(*mnuMosaic, *mosaicCommands_, shownTab);
+    portfolioMenu_.emplace(*mnuPortfolio, *mnuPortfolioDelete, *portfolioCommands_);
     mnuPresentationWatermark = MakePresentationMenu(*mnuPresentation, *presentationCommands_, shownTab);
-    ConnectDocumentItems(fileMenu_, *mosaicCommands_, *portfolioCommands_, *presentationCommands_);
+    fileMenu_->ConnectDocumentItems(*mosaicCommands_, *portfolioCommands_, *presentationCommands_);
     saveMenuStates_ = {.mosaic = [this] { return mosaicCommands_->HasParents(); },
                        .portfolio = [this] { return portfolioCommands_->HasItems(); },
                        .presentation = [this] { return presentationCommands_->HasPicture(); }};
-    ConnectSaveMenuEnabling(fileMenu_, saveMenuStates_);
+    fileMenu_->ConnectSaveItemsEnabling(saveMenuStates_);
 }
 
 void frmWondra::MakeDropDownMenus() {
@@ -279,14 +279,7 @@ void frmWondra::MakeDropDownMenus() {
         DropDownMenus::States{
             // The Edit menu's Send to items for the shown page, which grey
             // the drop-down's items to match.
-            .sendToTargets =
-                [this] {
-                    UpdateSendToState(editMenu_, ZbTabStrip1->SelectedTab());
-                    std::array<bool, SendTargetCount> enabled{};
-                    for (size_t i = 0; i < enabled.size(); ++i)
-                        enabled[i] = editMenu_.mnuEditSendTo[i]->isEnabled();
-                    return enabled;
-                },
+            .sendToTargets = [this] { return editMenu_->UpdateSendTo(ZbTabStrip1->SelectedTab()); },
             .mosaicShowsGrid =
                 [this] {
                     const auto* lines = PageAs<modMain::GridLinesPage>(MosaicTab);
@@ -298,7 +291,7 @@ void frmWondra::MakeDropDownMenus() {
                     const int16_t checked = viewMenu_->CheckedGridSize();
                     return checked < ViewMenu::GridSizeCount ? checked : int16_t{-1};
                 },
-            .thumbSizeChecked = [this] { return CheckedThumbSize(portfolioMenu_); },
+            .thumbSizeChecked = [this] { return portfolioMenu_->CheckedThumbSize(); },
         },
         DropDownMenus::Commands{
             .sendTo = [this](int16_t target) { editCommands_->SendTo(static_cast<SendTarget>(target)); },
@@ -306,7 +299,7 @@ void frmWondra::MakeDropDownMenus() {
             .wallpaper = [this] { toolsMenu_->Wallpaper(); },
             .showGrid = [this] { viewMenu_->ViewShowGrid(); },
             .gridSize = [this](int16_t index) { viewMenu_->ViewGridSize(index); },
-            .thumbSize = [this](int16_t index) { ChooseThumbSize(portfolioMenu_, *portfolioCommands_, index); },
+            .thumbSize = [this](int16_t index) { portfolioMenu_->ChooseThumbSize(*portfolioCommands_, index); },
         });
 }
 
@@ -322,7 +315,7 @@ void frmWondra::MakeEditCommands() {
         .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
         .dialogColor = [this] { return Dozudor1->Color(); },
     });
-    editMenu_ = MakeEditMenu(
+    editMenu_.emplace(
         *mnuEdit, *editCommands_, [this] { fileCommands_->CopyToClipboard(); }, *ddMenuMove,
         [this] { return ZbTabStrip1->SelectedTab(); });
 }
@@ -335,9 +328,9 @@ void frmWondra::MakeMenuStates() {
 
 void frmWondra::UpdateShownPageMenus() {
     const int16_t tab = ZbTabStrip1->SelectedTab();
-    UpdateEditMenu(editMenu_);
-    UpdateFileMenu(fileMenu_, *fileCommands_);
-    UpdateMosaicMenu(mosaicMenu_, *mosaicCommands_, tab);
+    editMenu_->Update();
+    fileMenu_->Update(*fileCommands_);
+    mosaicMenu_->Update(*mosaicCommands_, tab);
     UpdatePresentationMenu(*mnuPresentationWatermark, *presentationCommands_, tab);
     toolsMenu_->UpdateEnabling();
     viewMenu_->UpdateEnabling();
@@ -346,8 +339,8 @@ void frmWondra::UpdateShownPageMenus() {
 void frmWondra::UpdatePageMenus() {
     UpdateShownPageMenus();
     // These follow their documents whatever page is shown.
-    UpdateSaveMenu(fileMenu_, saveMenuStates_);
-    UpdatePortfolioMenu(portfolioMenu_, *portfolioCommands_);
+    fileMenu_->UpdateSaveItems(saveMenuStates_);
+    portfolioMenu_->Update(*portfolioCommands_);
 }
 
 void frmWondra::RoutePageEvents(const Environment& environment) {
@@ -554,7 +547,7 @@ void frmWondra::StartUp() {
     modMain::SetCurrentHelpFile((platform::programFolder() / "vj.chm").string());
     PageSwitch(GridDesignTab);
     UpdatePageMenus();
-    UpdatePaste(editMenu_);
+    editMenu_->UpdatePaste();
 
     // The splash stays up at least the minimum, and for one more step at
     // least.

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <optional>
 
 class CornerPicture;
 class DocumentDialogs;
@@ -225,10 +226,11 @@ private:
     QAction* mnuPortfolioDelete;
     QAction* mnuPresentationWatermark;
     // The items of the menus and what runs them.
-    FileMenu fileMenu_;
-    EditMenu editMenu_;
-    MosaicMenu mosaicMenu_;
-    PortfolioMenu portfolioMenu_;
+    // Made with their commands, after the window's controls.
+    std::optional<FileMenu> fileMenu_;
+    std::optional<EditMenu> editMenu_;
+    std::optional<MosaicMenu> mosaicMenu_;
+    std::optional<PortfolioMenu> portfolioMenu_;
     ToolsMenu* toolsMenu_;
     ViewMenu* viewMenu_;
     HelpMenu* helpMenu_;

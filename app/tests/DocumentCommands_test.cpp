@@ -3,7 +3,9 @@
 #include "DocumentPageFakes.h"
 #include "FileCommandFakes.h"
 #include "ModalAnswer.h"
+#include "NamedActions.h"
 #include "app/DocumentMenus.h"
+#include "app/FileCommands.h"
 #include "app/FileMenu.h"
 #include "app/MosaicCommands.h"
 #include "app/PortfolioCommands.h"
@@ -365,12 +367,14 @@ TEST_F(DocumentCommandsTest, TheMenusEnableTheirItemsByTheShownPageAndItsDocumen
     QMenu mnuMosaic;
     QMenu mnuPresentation;
     int16_t shown = MosaicTab;
-    const MosaicMenu items = MakeMosaicMenu(mnuMosaic, mosaicCommands, [&shown] { return shown; });
+    const MosaicMenu items{mnuMosaic, mosaicCommands, [&shown] { return shown; }};
     QAction* watermark = MakePresentationMenu(mnuPresentation, presentationCommands, [&shown] { return shown; });
     const auto mosaicStates = [&] {
         open(mnuMosaic);
-        return std::array<bool, 4>{items.mnuMosaicTile->isEnabled(), items.mnuMosaicParentS->isEnabled(),
-                                   items.mnuMosaicFit->isEnabled(), items.mnuMosaicResize->isEnabled()};
+        return std::array<bool, 4>{namedMenu(mnuMosaic, "mnuMosaicTile")->isEnabled(),
+                                   namedMenu(mnuMosaic, "mnuMosaicParentS")->isEnabled(),
+                                   namedAction(mnuMosaic, "mnuMosaicFit")->isEnabled(),
+                                   namedAction(mnuMosaic, "mnuMosaicResize")->isEnabled()};
     };
     using States = std::array<bool, 4>; // Children, Parents, Fit, Resize
 
@@ -385,14 +389,17 @@ TEST_F(DocumentCommandsTest, TheMenusEnableTheirItemsByTheShownPageAndItsDocumen
     }
 
     // The Parents submenu: the items on the parent's tiles need some.
-    const std::array<QAction*, 4> onTiles{items.mnuMosaicParentShow, items.mnuMosaicParentFront,
-                                          items.mnuMosaicParentBack, items.mnuMosaicParentDeleteChildren};
+    const std::array<QAction*, 4> onTiles{
+        namedAction(mnuMosaic, "mnuMosaicParentShow"), namedAction(mnuMosaic, "mnuMosaicParentFront"),
+        namedAction(mnuMosaic, "mnuMosaicParentBack"), namedAction(mnuMosaic, "mnuMosaicParentDeleteChildren")};
     for (const int16_t children : {int16_t{0}, int16_t{2}}) {
         mosaic.currentChildren = children;
-        open(*items.mnuMosaicParentS);
+        open(*namedMenu(mnuMosaic, "mnuMosaicParentS"));
         for (QAction* action : onTiles)
             EXPECT_EQ(action->isEnabled(), children > 0) << action->text().toStdString();
-        for (QAction* action : {items.mnuMosaicParentNew, items.mnuMosaicParentReset, items.mnuMosaicParentDelete})
+        for (QAction* action :
+             {namedAction(mnuMosaic, "mnuMosaicParentNew"), namedAction(mnuMosaic, "mnuMosaicParentReset"),
+              namedAction(mnuMosaic, "mnuMosaicParentDelete")})
             EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
     }
 
@@ -418,19 +425,18 @@ TEST_F(DocumentCommandsTest, TheMenusEnableTheirItemsByTheShownPageAndItsDocumen
 
 TEST_F(DocumentCommandsTest, TheSaveSubmenuOffersEachDocumentThatHasSomethingToSave) {
     QMenu mnuFile;
-    FileMenu file;
-    file.mnuFileSave = mnuFile.addMenu(QStringLiteral("Save"));
-    file.mnuFileSaveMosaic = file.mnuFileSave->addAction(QStringLiteral("Mosaic..."));
-    file.mnuFileSavePortfolio = file.mnuFileSave->addAction(QStringLiteral("Portfolio..."));
-    file.mnuFileSavePresentation = file.mnuFileSave->addAction(QStringLiteral("Presentation..."));
+    FileCommands fileCommands{
+        {.window = window, .page = pages, .shownTab = [] { return MosaicTab; }, .dialogs = dialogs}};
+    const FileMenu file{mnuFile, fileCommands};
     bool portfolioItems = false;
-    ConnectSaveMenuEnabling(file, {.mosaic = [this] { return mosaicCommands.HasParents(); },
+    file.ConnectSaveItemsEnabling({.mosaic = [this] { return mosaicCommands.HasParents(); },
                                    .portfolio = [&portfolioItems] { return portfolioItems; },
                                    .presentation = [this] { return presentationCommands.HasPicture(); }});
     const auto states = [&] {
-        open(*file.mnuFileSave);
-        return std::array<bool, 3>{file.mnuFileSaveMosaic->isEnabled(), file.mnuFileSavePortfolio->isEnabled(),
-                                   file.mnuFileSavePresentation->isEnabled()};
+        open(*namedMenu(mnuFile, "mnuFileSave"));
+        return std::array<bool, 3>{namedAction(mnuFile, "mnuFileSaveMosaic")->isEnabled(),
+                                   namedAction(mnuFile, "mnuFileSavePortfolio")->isEnabled(),
+                                   namedAction(mnuFile, "mnuFileSavePresentation")->isEnabled()};
     };
     EXPECT_EQ(states(), (std::array<bool, 3>{false, false, false}));
     mosaic.parents = 0;
@@ -497,11 +503,11 @@ TEST_F(DocumentCommandsTest, SavePortfolioWritesAPortfolioFileOrNothingAndSaysWh
 TEST_F(DocumentCommandsTest, ThePortfolioMenuWorksFromAnyPageAndTheThumbnailSizeMovesItsCheck) {
     QMenu mnuPortfolio;
     QAction* remove = mnuPortfolio.addAction(QStringLiteral("Delete portfolio item"));
-    const PortfolioMenu items = MakePortfolioMenu(mnuPortfolio, *remove, portfolioCommands);
+    const PortfolioMenu items{mnuPortfolio, *remove, portfolioCommands};
     const auto states = [&] {
         open(mnuPortfolio);
-        return std::array<bool, 3>{remove->isEnabled(), items.mnuPortfolioMerge->isEnabled(),
-                                   items.mnuPortfolioPrint->isEnabled()};
+        return std::array<bool, 3>{remove->isEnabled(), namedAction(mnuPortfolio, "mnuPortfolioMerge")->isEnabled(),
+                                   namedAction(mnuPortfolio, "mnuPortfolioPrint")->isEnabled()};
     };
     EXPECT_EQ(states(), (std::array<bool, 3>{false, false, false})) << "an empty portfolio";
     portfolio.items = 3;
@@ -509,16 +515,16 @@ TEST_F(DocumentCommandsTest, ThePortfolioMenuWorksFromAnyPageAndTheThumbnailSize
     portfolio.selected = 1;
     EXPECT_EQ(states(), (std::array<bool, 3>{true, true, true}));
     remove->trigger();
-    items.mnuPortfolioPrint->trigger();
+    namedAction(mnuPortfolio, "mnuPortfolioPrint")->trigger();
     EXPECT_EQ(takeLog(), (DocumentLog{"Portfolio DeleteItem -1", "Portfolio PrintPortfolio"}));
 
-    EXPECT_EQ(CheckedThumbSize(items), 1) << "Medium at first";
-    items.mnuPortfolioThumbSize[3]->trigger();
-    EXPECT_EQ(CheckedThumbSize(items), 3);
+    EXPECT_EQ(items.CheckedThumbSize(), 1) << "Medium at first";
+    namedAction(mnuPortfolio, "mnuPortfolioThumbSize", 3)->trigger();
+    EXPECT_EQ(items.CheckedThumbSize(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(items.mnuPortfolioThumbSize[static_cast<size_t>(i)]->isChecked());
-    ChooseThumbSize(items, portfolioCommands, 0);
-    EXPECT_EQ(CheckedThumbSize(items), 0);
+        EXPECT_FALSE(namedAction(mnuPortfolio, "mnuPortfolioThumbSize", static_cast<size_t>(i))->isChecked());
+    items.ChooseThumbSize(portfolioCommands, 0);
+    EXPECT_EQ(items.CheckedThumbSize(), 0);
     EXPECT_EQ(takeLog(),
               (DocumentLog{"SelectTab 3", "Portfolio setThumbSize 3", "SelectTab 3", "Portfolio setThumbSize 0"}));
 

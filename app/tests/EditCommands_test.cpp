@@ -4,6 +4,7 @@
 // Redo, Commit and the drawing colour, and the page events that run them.
 #include "EditCommandFakes.h"
 #include "MenuEntries.h"
+#include "NamedActions.h"
 #include "app/EditCommands.h"
 #include "app/EditMenu.h"
 #include "app/PageEvents.h"
@@ -82,8 +83,7 @@ TEST_F(EditCommandsTest, TheEditMenuHasItsItemsAndTakesItsStatesFromTheShownPage
     QMenu mnuEdit;
     ddMenu dropDown;
     int copies = 0;
-    const EditMenu menu = MakeEditMenu(
-        mnuEdit, commands, [&copies] { ++copies; }, dropDown, [this] { return window.shown; });
+    const EditMenu menu{mnuEdit, commands, [&copies] { ++copies; }, dropDown, [this] { return window.shown; }};
     Log entries;
     listMenu(mnuEdit, "", entries);
     EXPECT_EQ(entries, (Log{"Copy Ctrl+C", "Paste Ctrl+V", "-", "Send to...", "  Send to Grid Design...",
@@ -94,8 +94,10 @@ TEST_F(EditCommandsTest, TheEditMenuHasItsItemsAndTakesItsStatesFromTheShownPage
     const auto opened = [&](int16_t tab) {
         show(tab);
         emit mnuEdit.aboutToShow();
-        return states({menu.mnuEditCopy->isEnabled(), menu.mnuEditPaste->isEnabled(), menu.mnuEditUndo->isEnabled(),
-                       menu.mnuEditRedo->isEnabled(), menu.mnuEditCommit->isEnabled()});
+        return states(
+            {namedAction(mnuEdit, "mnuEditCopy")->isEnabled(), namedAction(mnuEdit, "mnuEditPaste")->isEnabled(),
+             namedAction(mnuEdit, "mnuEditUndo")->isEnabled(), namedAction(mnuEdit, "mnuEditRedo")->isEnabled(),
+             namedAction(mnuEdit, "mnuEditCommit")->isEnabled()});
     };
     page(GridDesignTab).canUndo = true;
     EXPECT_EQ(opened(GridDesignTab), "10100");
@@ -110,13 +112,13 @@ TEST_F(EditCommandsTest, TheEditMenuHasItsItemsAndTakesItsStatesFromTheShownPage
     EXPECT_EQ(opened(PortfolioTab), "01000");
     page(PortfolioTab).selected = 2;
     EXPECT_EQ(opened(PortfolioTab), "11000");
-    EXPECT_TRUE(menu.mnuEditPalette->isEnabled());
+    EXPECT_TRUE(namedAction(mnuEdit, "mnuEditPalette")->isEnabled());
 
     // The states hold until it opens again; the items run their commands.
     show(GridDesignTab);
-    menu.mnuEditCopy->trigger();
-    menu.mnuEditUndo->trigger();
-    menu.mnuEditPalette->trigger();
+    namedAction(mnuEdit, "mnuEditCopy")->trigger();
+    namedAction(mnuEdit, "mnuEditUndo")->trigger();
+    namedAction(mnuEdit, "mnuEditPalette")->trigger();
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(takeLog(), Log{});
     EXPECT_EQ(takeCalls(), Log{"ChooseColor " + std::to_string(dialogColor)});
@@ -126,17 +128,16 @@ TEST_F(EditCommandsTest, SendToFollowsThePagesWorkAndGreysTheDropDownToMatch) {
     QMenu mnuEdit;
     ddMenu dropDown;
     dropDown.setItems(5);
-    const EditMenu menu = MakeEditMenu(
-        mnuEdit, commands, [] {}, dropDown, [this] { return window.shown; });
+    const EditMenu menu{mnuEdit, commands, [] {}, dropDown, [this] { return window.shown; }};
     // Grid Design, Art Work, Mosaic, Portfolio, Presentation: the items, and
     // the drop-down's rows enabled.
     const auto sendTo = [&](int16_t tab) {
         show(tab);
-        emit menu.mnuEditSend->aboutToShow();
+        emit namedMenu(mnuEdit, "mnuEditSend")->aboutToShow();
         std::string items;
         std::string rows;
         for (int16_t target = 0; target < 5; ++target)
-            items += menu.mnuEditSendTo[static_cast<size_t>(target)]->isEnabled() ? '1' : '0';
+            items += namedAction(mnuEdit, "mnuEditSendTo", static_cast<size_t>(target))->isEnabled() ? '1' : '0';
         for (int16_t row = 0; row < dropDown.Items(); ++row)
             rows += dropDown.ItemDisabled(row) ? '0' : '1';
         rows += items.substr(rows.size());

@@ -75,11 +75,10 @@ protected:
     ddMenu ddMenuMove{&host}, ddMenuWondra{&host}, ddMenuGridSize{&host}, ddMenuShowGrid{&host}, ddMenuThumbSize{&host};
     FakeToolBar topButtons, leftButtons;
 
-    FileMenu fileMenu = MakeFileMenu(mnuFile, fileCommands);
-    EditMenu editMenu = MakeEditMenu(
-        mnuEdit, editCommands, [this] { fileCommands.CopyToClipboard(); }, ddMenuMove, shownTab);
-    MosaicMenu mosaicMenu = MakeMosaicMenu(mnuMosaic, mosaicCommands, shownTab);
-    PortfolioMenu portfolioMenu = MakePortfolioMenu(mnuPortfolio, mnuPortfolioDelete, portfolioCommands);
+    FileMenu fileMenu{mnuFile, fileCommands};
+    EditMenu editMenu{mnuEdit, editCommands, [this] { fileCommands.CopyToClipboard(); }, ddMenuMove, shownTab};
+    MosaicMenu mosaicMenu{mnuMosaic, mosaicCommands, shownTab};
+    PortfolioMenu portfolioMenu{mnuPortfolio, mnuPortfolioDelete, portfolioCommands};
     ToolsMenu toolsMenu{mnuTools, {.window = window, .page = failingPage, .shownTab = shownTab}};
     DropDownMenus dropDowns{
         {ddMenuMove, ddMenuWondra, ddMenuGridSize, ddMenuShowGrid, ddMenuThumbSize},
@@ -87,7 +86,7 @@ protected:
         {host, leftButtons},
         {},
         {.email = [this] { toolsMenu.Email(); },
-         .thumbSize = [this](int16_t index) { ChooseThumbSize(portfolioMenu, portfolioCommands, index); }}};
+         .thumbSize = [this](int16_t index) { portfolioMenu.ChooseThumbSize(portfolioCommands, index); }}};
 
     static void click(ddMenu& menu, int16_t item) { emit menu.ItemClick(item); }
 };
@@ -95,21 +94,21 @@ protected:
 } // namespace
 
 TEST_F(MenuCommandErrorsTest, EachMenuShowsItsCommandsErrorOnceAndTheCommandRunsAgain) {
-    ConnectDocumentItems(fileMenu, mosaicCommands, portfolioCommands, presentationCommands);
+    fileMenu.ConnectDocumentItems(mosaicCommands, portfolioCommands, presentationCommands);
     const struct {
         const char* item;
         std::function<void()> choose;
     } items[] = {
-        {"File > New > Grid", [&] { fileMenu.mnuFileNewGrid->trigger(); }},
-        {"File > Print", [&] { fileMenu.mnuFilePrint->trigger(); }},
-        {"File > Open > Mosaic", [&] { fileMenu.mnuFileOpenMosaic->trigger(); }},
-        {"File > Save > Portfolio", [&] { fileMenu.mnuFileSavePortfolio->trigger(); }},
-        {"File > Open > Presentation", [&] { fileMenu.mnuFileOpenPresentation->trigger(); }},
-        {"Edit > Copy", [&] { editMenu.mnuEditCopy->trigger(); }},
-        {"Edit > Undo", [&] { editMenu.mnuEditUndo->trigger(); }},
-        {"Mosaic > Fit", [&] { mosaicMenu.mnuMosaicFit->trigger(); }},
+        {"File > New > Grid", [&] { namedAction(mnuFile, "mnuFileNewGrid")->trigger(); }},
+        {"File > Print", [&] { namedAction(mnuFile, "mnuFilePrint")->trigger(); }},
+        {"File > Open > Mosaic", [&] { namedAction(mnuFile, "mnuFileOpenMosaic")->trigger(); }},
+        {"File > Save > Portfolio", [&] { namedAction(mnuFile, "mnuFileSavePortfolio")->trigger(); }},
+        {"File > Open > Presentation", [&] { namedAction(mnuFile, "mnuFileOpenPresentation")->trigger(); }},
+        {"Edit > Copy", [&] { namedAction(mnuEdit, "mnuEditCopy")->trigger(); }},
+        {"Edit > Undo", [&] { namedAction(mnuEdit, "mnuEditUndo")->trigger(); }},
+        {"Mosaic > Fit", [&] { namedAction(mnuMosaic, "mnuMosaicFit")->trigger(); }},
         {"Portfolio > Delete", [&] { mnuPortfolioDelete.trigger(); }},
-        {"Portfolio > Thumbnail size", [&] { portfolioMenu.mnuPortfolioThumbSize[2]->trigger(); }},
+        {"Portfolio > Thumbnail size", [&] { namedAction(mnuPortfolio, "mnuPortfolioThumbSize", 2)->trigger(); }},
         {"Tools > Email", [&] { namedAction(mnuTools, "mnuToolsEmail")->trigger(); }},
         {"Tools > Wallpaper", [&] { namedAction(mnuTools, "mnuToolsWallpaper")->trigger(); }},
         {"e-mail drop-down", [&] { click(ddMenuWondra, 0); }},
