@@ -21,8 +21,6 @@ using modMain::PresentationTab;
 
 namespace {
 
-constexpr int16_t UnableToUsePicture = 10;
-
 std::string patternOf(modMain::DocumentPage* page) {
     const auto* design = modMain::PageAs<modMain::DesignTextPage>(page);
     return design ? design->Pattern() : std::string();
@@ -112,7 +110,7 @@ void EditCommands::guarded(const std::function<void()>& command) {
         command();
     } catch (const std::exception&) {
         modMain::EndBusy(services_.window);
-        modMain::ReportError(UnableToUsePicture);
+        modMain::ReportError(modMain::UnableToUsePicture);
     }
 }
 

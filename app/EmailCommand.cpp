@@ -15,7 +15,6 @@ namespace {
 constexpr int32_t MinimumSize = 100;
 constexpr uint8_t JpegQuality = 85;
 constexpr int32_t JpegType = 17;
-constexpr int32_t FitPlain = 10;
 
 } // namespace
 
@@ -77,7 +76,7 @@ std::optional<std::string> EmailSender::Send(const EmailContent& content) {
         thumb.setMaxHeight(size);
         made = thumb.Thumbnail();
     } else {
-        made = thumb.Resize(size, size, FitPlain);
+        made = thumb.Resize(size, size, clsZbimageThumb::FitPlain);
     }
     if (!made || !thumb.SaveOutputImage(thumbnailPath))
         return thumb.ErrorText();

@@ -17,10 +17,8 @@ using PrintLayout::Whole;
 
 namespace {
 
-// Resize methods: exact size smooth, fitted plain and smooth.
+// The resize method to exactly the size, smoothly.
 constexpr int32_t ExactSmooth = 1;
-constexpr int32_t FitPlain = 10;
-constexpr int32_t FitSmooth = 11;
 
 [[noreturn]] void failOnServer(const std::string& result) {
     throw RunTimeError(ErrorNumber::InvalidPicture, "Image processing error: " + core::errorDetail(result));
@@ -49,8 +47,8 @@ QImage ResizedForPreview(const QImage& picture, int32_t Width, int32_t Height, i
 
 int32_t PrintResizeMethod(bool asArtWork, bool advanced) {
     if (!asArtWork)
-        return FitPlain;
-    return advanced ? ExactSmooth : FitSmooth;
+        return clsZbimageThumb::FitPlain;
+    return advanced ? ExactSmooth : clsZbimageThumb::FitSmooth;
 }
 
 PreparedSheet PrepareSheet(const PrintJobSettings& settings, const modMain::MainWindowMarks& marks,

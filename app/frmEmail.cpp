@@ -28,8 +28,6 @@ namespace {
 
 constexpr double PreviewTwips = 3500;
 constexpr double ShadowTwips = 60;
-constexpr int32_t FitPlain = 10;
-constexpr int32_t FitSmooth = 11;
 
 // The decoration: a letter with a picture of cells on it.
 QPixmap letterDrawing(QSize size) {
@@ -139,7 +137,7 @@ void frmEmail::setDisplayPicture(const platform::gui::Picture& picture) {
     thumb.setPicture(picture);
     const int32_t width = PrintLayout::Whole(PreviewTwips / platform::gui::twipsPerPixelX());
     const int32_t height = PrintLayout::Whole(PreviewTwips / platform::gui::twipsPerPixelY());
-    if (!thumb.Resize(width, height, AsArtWork ? FitSmooth : FitPlain)) {
+    if (!thumb.Resize(width, height, AsArtWork ? clsZbimageThumb::FitSmooth : clsZbimageThumb::FitPlain)) {
         modMain::ReportError(10);
         return;
     }

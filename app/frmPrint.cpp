@@ -9,6 +9,7 @@
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/FillBackground.h"
 #include "platform/widgets/GuardedApplication.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
@@ -57,13 +58,6 @@ protected:
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 };
-
-void whiteBackground(QWidget& widget) {
-    QPalette colors = widget.palette();
-    colors.setColor(QPalette::Window, Qt::white);
-    widget.setPalette(colors);
-    widget.setAutoFillBackground(true);
-}
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
@@ -124,7 +118,7 @@ void frmPrint::MakeControls() {
     shpBack->setFillColor(SystemColor3DDarkShadow);
     shpBack->setNoBorder();
     picPreview = new QLabel(frPreview);
-    whiteBackground(*picPreview);
+    platform::gui::fillBackground(*picPreview, Qt::white);
     picPreview->move(platform::gui::twipsToPixelsX(120), platform::gui::twipsToPixelsY(240));
     shpBoundary = new DottedBoundary(picPreview);
     lblSize = new QLabel(QStringLiteral("(1x1 units)"), frPreview);
@@ -136,14 +130,14 @@ void frmPrint::MakeControls() {
     setGeometryTwips(*ZbTabStrip1, {4920, 240, 3225, 405});
 
     picTabs = new QWidget(this);
-    whiteBackground(*picTabs);
+    platform::gui::fillBackground(*picTabs, Qt::white);
     setGeometryTwips(*picTabs, {4920, 660, 3225, 3135});
     shpTabsBorder = new ShapeControl(ShapeControl::Kind::Rectangle, picTabs);
     shpTabsBorder->setFillColor(White);
     shpTabsBorder->setBorderColor(TabsBorderColor);
 
     picBasic = new QWidget(this);
-    whiteBackground(*picBasic);
+    platform::gui::fillBackground(*picBasic, Qt::white);
     setGeometryTwips(*picBasic, {0, 0, 3075, 2625});
     frSize = new QGroupBox(QStringLiteral("Picture size"), picBasic);
     setGeometryTwips(*frSize, {120, 60, 2835, 1275});
@@ -166,7 +160,7 @@ void frmPrint::MakeControls() {
     setGeometryTwips(*lblBasicText, {210, 1500, 2655, 975});
 
     picAdvanced = new QWidget(this);
-    whiteBackground(*picAdvanced);
+    platform::gui::fillBackground(*picAdvanced, Qt::white);
     setGeometryTwips(*picAdvanced, {0, 0, 3075, 2625});
     picAdvanced->hide();
     frAdvancedSize = new QGroupBox(QStringLiteral("Picture size (pixels)"), picAdvanced);

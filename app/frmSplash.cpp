@@ -21,8 +21,8 @@ using platform::widgets::guardedCommand;
 
 namespace {
 
-constexpr double WidthTwips = 7200;
-constexpr double HeightTwips = 4785;
+constexpr double SplashWidthTwips = 7200;
+constexpr double SplashHeightTwips = 4785;
 
 constexpr const char* LegalNotice = "© The Tesselo developers.\nAll rights reserved.";
 
@@ -52,7 +52,7 @@ frmSplash::frmSplash(SplashFade fade, QWidget* parent)
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     setFont(tahoma);
-    platform::gui::resizeTwips(*this, WidthTwips, HeightTwips);
+    platform::gui::resizeTwips(*this, SplashWidthTwips, SplashHeightTwips);
     // The artwork is the window's background, the one thing its animation
     // shows.
     QPalette colors = palette();
@@ -80,8 +80,8 @@ frmSplash::frmSplash(SplashFade fade, QWidget* parent)
 
 void frmSplash::Show() {
     skippingFailure([&] {
-        const double left = (platform::gui::screenWidthTwips() - WidthTwips) * 0.5;
-        const double top = (platform::gui::screenHeightTwips() - HeightTwips) * 0.5;
+        const double left = (platform::gui::screenWidthTwips() - SplashWidthTwips) * 0.5;
+        const double top = (platform::gui::screenHeightTwips() - SplashHeightTwips) * 0.5;
         platform::gui::moveTwips(*this, left, top);
     });
     skippingFailure([&] { ZbformFX1->PositionForm(3); });

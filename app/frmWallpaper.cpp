@@ -10,6 +10,7 @@
 #include "imaging/clsZbimageThumb.h"
 #include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/FillBackground.h"
 #include "platform/widgets/GuardedApplication.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
@@ -51,18 +52,11 @@ constexpr double ColumnLeft = 7200;
 constexpr double ColumnWidth = 2700;
 constexpr double ButtonsTop = 4320;
 
-double tx() { return platform::gui::twipsPerPixelX(); }
-double ty() { return platform::gui::twipsPerPixelY(); }
+double twipsX() { return platform::gui::twipsPerPixelX(); }
+double twipsY() { return platform::gui::twipsPerPixelY(); }
 
-int16_t screenWidthPixels() { return static_cast<int16_t>(platform::gui::screenWidthTwips() / tx()); }
-int16_t screenHeightPixels() { return static_cast<int16_t>(platform::gui::screenHeightTwips() / ty()); }
-
-void whiteBackground(QWidget& widget) {
-    QPalette colors = widget.palette();
-    colors.setColor(QPalette::Window, Qt::white);
-    widget.setPalette(colors);
-    widget.setAutoFillBackground(true);
-}
+int16_t screenWidthPixels() { return static_cast<int16_t>(platform::gui::screenWidthTwips() / twipsX()); }
+int16_t screenHeightPixels() { return static_cast<int16_t>(platform::gui::screenHeightTwips() / twipsY()); }
 
 // A monitor on its stand whose screen frames the area (in pixels).
 QPixmap monitorDrawing(const QRect& screen) {
@@ -125,7 +119,7 @@ void frmWallpaper::MakeControls() {
     shpBack = new ShapeControl(ShapeControl::Kind::Rectangle, this);
     shpBack->setNoBorder();
     picPreview = new QLabel(this);
-    whiteBackground(*picPreview);
+    platform::gui::fillBackground(*picPreview, Qt::white);
     picTile = new QLabel(this);
     picTile->hide();
 
@@ -227,7 +221,7 @@ void frmWallpaper::Load() {
     thumb_->setPicture(Workpicture);
 
     // The desktop has the screen's proportions.
-    setGeometryTwips(*shpBack, {ScreenLeft * tx(), ScreenTop * ty(), ScreenWidth * tx(),
+    setGeometryTwips(*shpBack, {ScreenLeft * twipsX(), ScreenTop * twipsY(), ScreenWidth * twipsX(),
                                 platform::gui::screenHeightTwips() * previewScale_});
     shpBack->setFillColor(modMain::SharedColorLookup().NameToRGB("LightSteelBlue"));
     DrawMonitor();
@@ -270,18 +264,18 @@ void frmWallpaper::DrawPreview() {
     const TwipsRect area = geometryTwips(*shpBack);
     const int type = Type();
     if (type == FullScreen) {
-        const QImage shown = Resized(Whole(area.width / tx() - 2), Whole(area.height / ty() - 2));
+        const QImage shown = Resized(Whole(area.width / twipsX() - 2), Whole(area.height / twipsY() - 2));
         picPreview->setPixmap(QPixmap::fromImage(shown));
         picPreview->resize(shown.size());
-        platform::gui::moveTwips(*picPreview, area.left + tx(), area.top + ty());
+        platform::gui::moveTwips(*picPreview, area.left + twipsX(), area.top + twipsY());
         return;
     }
     const QImage box = Resized(Whole(sldWidth->Value() * previewScale_), Whole(sldHeight->Value() * previewScale_));
     if (type == 1) {
         picPreview->setPixmap(QPixmap::fromImage(box));
         picPreview->resize(box.size());
-        const double width = box.width() * tx();
-        const double height = box.height() * ty();
+        const double width = box.width() * twipsX();
+        const double height = box.height() * twipsY();
         platform::gui::moveTwips(*picPreview, area.left + (area.width - width) / 2 + 1,
                                  area.top + (area.height - height) / 2 + 1);
         return;
@@ -290,7 +284,8 @@ void frmWallpaper::DrawPreview() {
     // row cut at its edges.
     picTile->setPixmap(QPixmap::fromImage(box));
     picTile->resize(box.size());
-    setGeometryTwips(*picPreview, {area.left + tx(), area.top + ty(), area.width - 2 * tx(), area.height - 2 * ty()});
+    setGeometryTwips(*picPreview, {area.left + twipsX(), area.top + twipsY(), area.width - 2 * twipsX(),
+                                   area.height - 2 * twipsY()});
     QImage tiled(picPreview->size(), QImage::Format_RGB32);
     tiled.fill(Qt::white);
     if (!box.isNull()) {

@@ -5,6 +5,7 @@
 #include "core/services/modImgUtils.h"
 #include "core/ui/ToolBar.h"
 #include "core/ui/WindowServices.h"
+#include "core/ui/modMainMessages.h"
 #include "layout/LayoutStep.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/gui/ColorValue.h"
@@ -24,9 +25,6 @@
 using artwork::EffectSettings;
 
 namespace {
-
-// The user messages the page reports.
-constexpr int16_t UnableToOpenPattern = 30;
 
 // Makes the widget paint its background in the colour (a button's face is
 // its Button colour, which the page's children do not take from it).
@@ -96,7 +94,7 @@ bool efx::loadPattern(const std::string& text) { return showLoaded(document_.set
 
 bool efx::showLoaded(bool loaded) {
     if (!loaded) {
-        services_.reportError(UnableToOpenPattern);
+        services_.reportError(modMain::UnableToOpenPattern);
         return false;
     }
     showSettings();

@@ -169,7 +169,6 @@ private:
     enum class Made { ArtWork, Failed, Cancelled };
 
     void SetProportions();
-    void PlaceShadow();
     Made CreateArtWork();
     bool commitArtWork(int16_t gridWidth, int16_t gridHeight);
     void pictureMouseUp(int16_t Button, int16_t Shift, float X, float Y);

@@ -1,10 +1,13 @@
 // The Art Work page's effect chain run and its commit to a design.
 #include "artwork/Efx.h"
+
 #include "artwork/frmExfCommit.h"
 #include "artwork/shared/EfxPictureBox.h"
+#include "artwork/shared/PictureShadow.h"
 #include "core/services/PatternPicture.h"
 #include "core/services/modImgUtils.h"
 #include "core/ui/JobRunner.h"
+#include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageThumb.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
@@ -18,13 +21,10 @@ using platform::gui::geometryTwips;
 
 namespace {
 
-constexpr int16_t UnableToUsePicture = 10;
 // Exactly the given size, with smooth filtering.
 constexpr int32_t SmoothExactResize = 1;
 // The shadow stands this many pixels right of and below the picture, and
 // is this much smaller, so it shows beyond the right and bottom edges.
-constexpr int ShadowOffset = 8;
-constexpr int ShadowShrink = 4;
 
 int32_t wholePixels(float pixels) { return static_cast<int32_t>(std::nearbyint(pixels)); }
 
@@ -37,7 +37,7 @@ void efx::ApplyEffects() {
         modMain::BusyGuard busy(roles_.busy);
         shpBack->hide();
         SetProportions();
-        PlaceShadow();
+        PlaceShadowBehind(*shpBack, *picPicture);
         made = CreateArtWork();
     }
     if (made == Made::ArtWork)
@@ -48,22 +48,13 @@ void efx::ApplyEffects() {
     shpBack->setGeometry(before.shadow);
     shpBack->setVisible(before.shadowVisible);
     if (made == Made::Failed)
-        services_.reportError(UnableToUsePicture);
+        services_.reportError(modMain::UnableToUsePicture);
 }
 
 void efx::SetProportions() {
     const artwork::SizeTwips size = document_.ArtWorkSize(services_.screenSize());
     platform::gui::resizeTwips(*picPicture, geometryTwips(*picPicture).width, size.height);
     platform::gui::resizeTwips(*picPicture, size.width, geometryTwips(*picPicture).height);
-}
-
-void efx::PlaceShadow() {
-    const platform::gui::TwipsRect picture = geometryTwips(*picPicture);
-    const int x = platform::gui::twipsPerPixelX();
-    const int y = platform::gui::twipsPerPixelY();
-    platform::gui::setGeometryTwips(*shpBack, {picture.left + ShadowOffset * x, picture.top + ShadowOffset * y,
-                                               picture.width - ShadowShrink * x, picture.height - ShadowShrink * y});
-    shpBack->lower();
 }
 
 // Any failure of a step, of the image objects or of making the server
@@ -122,7 +113,7 @@ void efx::Commit() {
             grid = {dialog.GridWidth, dialog.GridHeight};
     }
     if (grid && !commitArtWork(grid->first, grid->second))
-        services_.reportError(UnableToUsePicture);
+        services_.reportError(modMain::UnableToUsePicture);
 }
 
 // The art work resampled to one pixel per cell (a job off the GUI thread)

@@ -1,6 +1,7 @@
 // The Art Work page's controls: captions, places (twips), tool tips, ranges
 // and steps, and what each writes into the document.
 #include "artwork/Efx.h"
+
 #include "artwork/shared/EfxPictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/gui/ColorValue.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr double CheckBoxHeight = 195;
 constexpr double CheckBoxWidth = 1335;
-constexpr double SliderHeight = 720;
 constexpr double EffectSliderWidth = 1395;
 constexpr double FrameSliderWidth = 1245;
 constexpr double OptionHeight = 225;
@@ -243,8 +243,7 @@ void efx::makeFrames() {
 
 void efx::connectControls() {
     for (const auto& [member, box] : checkBoxes_)
-        connect(box, &QCheckBox::toggled, this,
-                [this, member](bool ticked) { document_.setEffect(member, ticked); });
+        connect(box, &QCheckBox::toggled, this, [this, member](bool ticked) { document_.setEffect(member, ticked); });
     for (const auto& [member, slider] : sliders_)
         connect(slider, &Zbslider::Change, this,
                 [this, member, slider] { document_.setEffect(member, slider->Value()); });

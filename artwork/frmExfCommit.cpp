@@ -17,8 +17,6 @@ namespace {
 
 constexpr int16_t LargestSide = 150;
 
-constexpr platform::gui::ButtonLook NoAutoDefault{.autoDefault = false};
-
 } // namespace
 
 frmExfCommit::frmExfCommit(QWidget* parent)
@@ -62,8 +60,9 @@ frmExfCommit::frmExfCommit(QWidget* parent)
     lblInstructions->setAttribute(Qt::WA_TranslucentBackground);
     setGeometryTwips(*lblInstructions, {2340, 360, 2205, 825});
 
-    cmdCancel = platform::gui::makeButton(this, "cmdCancel", "&Cancel", {1950, 1620, 1245, 375}, NoAutoDefault);
-    cmdOK = platform::gui::makeButton(this, "cmdOK", "&OK", {3330, 1620, 1245, 375}, NoAutoDefault);
+    cmdCancel =
+        platform::gui::makeButton(this, "cmdCancel", "&Cancel", {1950, 1620, 1245, 375}, platform::gui::NoAutoDefault);
+    cmdOK = platform::gui::makeButton(this, "cmdOK", "&OK", {3330, 1620, 1245, 375}, platform::gui::NoAutoDefault);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         OK = true;

@@ -28,14 +28,10 @@ using platform::gui::setGeometryTwips;
 
 namespace {
 
-constexpr int16_t UnableToUsePicture = 10;
 constexpr int16_t PlacementTwips = 6000;
 // Plain scaling to exactly the size asked.
 constexpr int32_t ExactPlain = 0;
 constexpr int32_t QuarterTurn = 90;
-
-// The buttons leave Enter to the dialog's own keys.
-constexpr platform::gui::ButtonLook NoAutoDefault{.autoDefault = false};
 
 // The small yellow square between the arrow buttons.
 void yellowSquare(QWidget* parent, const platform::gui::TwipsRect& at) {
@@ -86,8 +82,8 @@ void frmImportPicture::makeControls() {
 
     makeOptions();
 
-    cmdOK = makeButton(this, "cmdOK", "&OK", {6480, 6060, 1560, 420}, NoAutoDefault);
-    cmdCancel = makeButton(this, "cmdCancel", "Cancel", {8400, 6060, 1560, 420}, NoAutoDefault);
+    cmdOK = makeButton(this, "cmdOK", "&OK", {6480, 6060, 1560, 420}, platform::gui::NoAutoDefault);
+    cmdCancel = makeButton(this, "cmdCancel", "Cancel", {8400, 6060, 1560, 420}, platform::gui::NoAutoDefault);
     connect(cmdOK, &QPushButton::clicked, this, &frmImportPicture::Accept);
     // Escape and the close box end the dialog the same way.
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -123,7 +119,7 @@ void frmImportPicture::makeOptions() {
         {150, 720, 390, 390},
     }};
     for (size_t side = 0; side < cmdCrop.size(); ++side) {
-        cmdCrop[side] = makeButton(frCrop, "cmdCrop", cropArrows[side], cropPlaces[side], NoAutoDefault);
+        cmdCrop[side] = makeButton(frCrop, "cmdCrop", cropArrows[side], cropPlaces[side], platform::gui::NoAutoDefault);
         cmdCrop[side]->setProperty("Tag", QString::fromLatin1(cropTags[side]));
         connect(cmdCrop[side], &QPushButton::clicked, this, [this, side] { Crop(static_cast<int>(side)); });
     }
@@ -153,7 +149,7 @@ void frmImportPicture::makeOptions() {
                                   .value = 0,
                                   .largeChange = 5},
                                  {120, 4140, 3240, 720});
-    cmdNew = makeButton(frOptions, "cmdNew", "&New grid...", {120, 5040, 1560, 360}, NoAutoDefault);
+    cmdNew = makeButton(frOptions, "cmdNew", "&New grid...", {120, 5040, 1560, 360}, platform::gui::NoAutoDefault);
     connect(cmdNew, &QPushButton::clicked, this, &frmImportPicture::ChooseNewGrid);
 }
 
@@ -224,7 +220,7 @@ bool frmImportPicture::LoadImportPicture() {
     } catch (const std::exception&) {
         working_ = {};
         picPicture->hide();
-        services_.reportError(UnableToUsePicture);
+        services_.reportError(modMain::UnableToUsePicture);
     }
     status("");
     return !cancelled;
@@ -295,7 +291,7 @@ void frmImportPicture::Crop(int Index) {
     picPicture->setFocus();
     if (failed) {
         UpdateCropButtons();
-        services_.reportError(UnableToUsePicture);
+        services_.reportError(modMain::UnableToUsePicture);
     }
 }
 
@@ -344,7 +340,7 @@ void frmImportPicture::Rotate(int Index) {
     }
     // A refused turn keeps the picture and the box as they were.
     if (turned.isEmpty()) {
-        services_.reportError(UnableToUsePicture);
+        services_.reportError(modMain::UnableToUsePicture);
         return;
     }
     working_ = turned;
@@ -375,7 +371,7 @@ void frmImportPicture::ResizePicture() {
         }
     }
     if (failed)
-        services_.reportError(UnableToUsePicture);
+        services_.reportError(modMain::UnableToUsePicture);
 }
 
 void frmImportPicture::ChooseNewGrid() {
@@ -422,7 +418,7 @@ void frmImportPicture::Accept() {
         }
     }
     if (result.isEmpty()) {
-        services_.reportError(UnableToUsePicture);
+        services_.reportError(modMain::UnableToUsePicture);
         return;
     }
     ImportPicture = result;

@@ -34,9 +34,6 @@ constexpr double TileFrameWidth = TileLeft + TileBudget + TileLeft;
 constexpr int16_t StripCellSize = 14;
 constexpr double ColorFrameHeight = 735, ButtonWidth = 1575, ButtonHeight = 375;
 
-// Enter in the text box stamps nothing; Esc still cancels.
-constexpr platform::gui::ButtonLook NoAutoDefault{.autoDefault = false};
-
 double bottomOf(const QWidget& widget) {
     const platform::gui::TwipsRect place = geometryTwips(widget);
     return place.top + place.height;
@@ -70,8 +67,8 @@ TextDisplayHost::TextDisplayHost(const Services& services, double columnWidth, Q
     picCurrentColor->setToolTip(QStringLiteral("white"));
     picCurrentColor->move(0, 0);
 
-    cmdOK = platform::gui::makeButton(this, "cmdOK", "&OK", NoAutoDefault);
-    cmdCancel = platform::gui::makeButton(this, "cmdCancel", "&Cancel", NoAutoDefault);
+    cmdOK = platform::gui::makeButton(this, "cmdOK", "&OK", platform::gui::NoAutoDefault);
+    cmdCancel = platform::gui::makeButton(this, "cmdCancel", "&Cancel", platform::gui::NoAutoDefault);
     connect(cmdOK, &QPushButton::clicked, this, &TextDisplayHost::Stamp);
     // Esc and the close box reject the dialog too.
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

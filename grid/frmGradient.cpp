@@ -27,7 +27,6 @@ using platform::gui::setGeometryTwips;
 
 namespace {
 
-constexpr int16_t UnableToUsePicture = 10;
 constexpr int32_t SmoothExactResize = 1;
 constexpr int32_t LayerWatermark = 1;
 constexpr int32_t GradientFill = 1;
@@ -191,7 +190,7 @@ void frmGradient::confirm() {
     } catch (const RunTimeError&) {
         // The image objects raise what fails; the design stays as it was
         // and the dialog stays open.
-        services_.messages.ReportError(UnableToUsePicture);
+        services_.messages.ReportError(modMain::UnableToUsePicture);
         return;
     }
     // The design reports a picture it cannot take itself.

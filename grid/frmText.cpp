@@ -12,26 +12,26 @@
 
 namespace {
 
-constexpr double ColumnWidth = 3495;
+constexpr double TextColumnWidth = 3495;
 
 } // namespace
 
 frmText::frmText(PaletteSource& palette, modMain::MainWindowStatus& status, const FontCatalogue& fonts,
                  DesignPicture& design, QWidget* parent)
-    : TextDisplayHost({palette, status, fonts, design}, ColumnWidth, parent) {
+    : TextDisplayHost({palette, status, fonts, design}, TextColumnWidth, parent) {
     setObjectName(QStringLiteral("frmText"));
     setWindowTitle(QStringLiteral("Text Wondra!"));
 
     frText = new QGroupBox(QStringLiteral("Text"), this);
     frText->setObjectName(QStringLiteral("frText"));
-    platform::gui::setGeometryTwips(*frText, {columnLeft(), 60, ColumnWidth, 735});
+    platform::gui::setGeometryTwips(*frText, {columnLeft(), 60, TextColumnWidth, 735});
     txtText = new QLineEdit(frText);
     txtText->setObjectName(QStringLiteral("txtText"));
     QFont textFont(QStringLiteral("Tahoma"));
     textFont.setPointSizeF(9.75);
     txtText->setFont(textFont);
     txtText->setToolTip(QStringLiteral("Type your text here"));
-    platform::gui::setGeometryTwips(*txtText, {120, 270, ColumnWidth - 240, 345});
+    platform::gui::setGeometryTwips(*txtText, {120, 270, TextColumnWidth - 240, 345});
     txtText->installEventFilter(this);
     connect(txtText, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
 

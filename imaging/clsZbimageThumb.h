@@ -28,6 +28,10 @@ public:
     // Width x Height, 10 and above fitted inside). Error 100 for a size
     // below 1, 10 without an input picture, 30 when the server fails.
     bool Resize(int32_t Width, int32_t Height, int32_t Method);
+    // The modes that fit the picture inside the size, plainly scaled or
+    // smoothly resampled.
+    static constexpr int32_t FitPlain = 10;
+    static constexpr int32_t FitSmooth = 11;
 
     // Above 0.
     int32_t MaxWidth();

@@ -4,6 +4,7 @@
 #include "layout/SplitPaneLayout.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/FillBackground.h"
 
 #include <QFrame>
 #include <QMouseEvent>
@@ -27,13 +28,6 @@ QFrame* makePaneBox(const char* name, QWidget* parent) {
     box->setObjectName(QString::fromLatin1(name));
     box->setAutoFillBackground(true);
     return box;
-}
-
-void fill(QWidget& widget, const QColor& colour) {
-    QPalette colours = widget.palette();
-    colours.setColor(QPalette::Window, colour);
-    widget.setPalette(colours);
-    widget.setAutoFillBackground(true);
 }
 
 // A floating-point property value; anything else is refused (and skipped).
@@ -66,7 +60,7 @@ SplitPane::SplitPane(const SplitOrientation& orientation, QWidget* parent)
       picFirst_(makePaneBox(orientation.firstPaneName, picParent_)),
       picSecond_(makePaneBox(orientation.secondPaneName, picParent_)) {
     picParent_->setObjectName(QStringLiteral("Zb_picParent"));
-    fill(*picParent_, platform::gui::toQColor(SurfaceColour));
+    platform::gui::fillBackground(*picParent_, platform::gui::toQColor(SurfaceColour));
     resize(platform::gui::twipsToPixelsX(NewWidthTwips), platform::gui::twipsToPixelsY(NewHeightTwips));
     picParent_->setGeometry(contentsRect());
     // A newly made control; its bar goes to the middle at the set-up unless
@@ -155,10 +149,10 @@ void SplitPane::applyAppearance(int32_t appearance, int32_t borderStyle) {
 }
 
 void SplitPane::applyBackColor(const QColor& color) {
-    fill(*picFirst_, color);
-    fill(*picSecond_, color);
+    platform::gui::fillBackground(*picFirst_, color);
+    platform::gui::fillBackground(*picSecond_, color);
     if (bar_)
-        fill(*bar_, color);
+        platform::gui::fillBackground(*bar_, color);
 }
 
 // Panes.
@@ -223,7 +217,7 @@ void SplitPane::CreateSplitBar() {
     bar_ = new SplitBar(*this);
     bar_->setObjectName(QString::fromLatin1(orientation_.barName));
     layout::ApplyAppearance(*bar_, Appearance(), BorderStyle());
-    fill(*bar_, platform::gui::toQColor(BackColor()));
+    platform::gui::fillBackground(*bar_, platform::gui::toQColor(BackColor()));
     bar_->setCursor(horizontalBar() ? Qt::SizeVerCursor : Qt::SizeHorCursor);
     lineSplit_ = new QFrame(bar_);
     lineSplit_->setObjectName(QStringLiteral("Zb_lineSplit"));
@@ -335,7 +329,7 @@ void SplitPane::BarPressed(QMouseEvent& event) {
     bar_->setCursor(horizontalBar() ? Qt::SizeVerCursor : Qt::SizeHorCursor);
     dragging_ = true;
     if (!visibleWhileMoving_)
-        fill(*bar_, Qt::black);
+        platform::gui::fillBackground(*bar_, Qt::black);
 }
 
 void SplitPane::BarMoved(QMouseEvent& event) {
@@ -365,7 +359,7 @@ void SplitPane::BarReleased(QMouseEvent& event) {
 }
 
 void SplitPane::EndDragLook() {
-    fill(*bar_, platform::gui::toQColor(BackColor()));
+    platform::gui::fillBackground(*bar_, platform::gui::toQColor(BackColor()));
     bar_->setCursor(Qt::ArrowCursor);
 }
 

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int16_t StartSide = 400;
 
-constexpr platform::gui::ButtonLook NoAutoDefault{.autoDefault = false};
-
 int16_t sideOnSlider(int16_t pixels) {
     return std::clamp(pixels, frmMosaicSize::SmallestSide, frmMosaicSize::LargestSide);
 }
@@ -57,8 +55,9 @@ frmMosaicSize::frmMosaicSize(QWidget* parent)
                             .value = StartSide,
                             .largeChange = 4},
                            {60, 840, 2700, 720});
-    cmdOK = platform::gui::makeButton(this, "cmdOK", "&OK", {60, 1620, 1245, 375}, NoAutoDefault);
-    cmdCancel = platform::gui::makeButton(this, "cmdCancel", "&Cancel", {1515, 1620, 1245, 375}, NoAutoDefault);
+    cmdOK = platform::gui::makeButton(this, "cmdOK", "&OK", {60, 1620, 1245, 375}, platform::gui::NoAutoDefault);
+    cmdCancel =
+        platform::gui::makeButton(this, "cmdCancel", "&Cancel", {1515, 1620, 1245, 375}, platform::gui::NoAutoDefault);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         OK = true;
         accept();

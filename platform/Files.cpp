@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/ErrorText.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -15,11 +17,6 @@
 namespace platform {
 
 namespace {
-
-void setError(std::string* error, const std::string& text) {
-    if (error)
-        *error = text;
-}
 
 // Sixteen bits from the kernel's random source: callable from any thread at
 // once, and no name tells anything about the next.
@@ -149,7 +146,7 @@ bool writeFileAtomically(const std::filesystem::path& target, const std::string&
     AtomicFileWriter file(target, mayWrite);
     if (file.write(bytes) && file.commit())
         return true;
-    setError(error, file.error());
+    SetError(error, file.error());
     return false;
 }
 
@@ -158,16 +155,16 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
     if (ec) {
-        setError(error, ec.message());
+        SetError(error, ec.message());
         return std::nullopt;
     }
     if (size > maxBytes) {
-        setError(error, "File too large");
+        SetError(error, "File too large");
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        setError(error, std::strerror(errno));
+        SetError(error, std::strerror(errno));
         return std::nullopt;
     }
     std::string bytes(static_cast<size_t>(size), '\0');
@@ -200,7 +197,7 @@ std::optional<std::filesystem::path> createPrivateFolder(const std::filesystem::
                                                          std::string* error) {
     std::string pattern = (parent / (prefix + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) {
-        setError(error, "Cannot create a folder in " + parent.string() + ": " + std::strerror(errno));
+        SetError(error, "Cannot create a folder in " + parent.string() + ": " + std::strerror(errno));
         return std::nullopt;
     }
     return std::filesystem::path(pattern);

@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/ErrorText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -16,11 +18,6 @@ extern char** environ;
 namespace platform {
 
 namespace {
-
-void setError(std::string* error, const std::string& text) {
-    if (error)
-        *error = text;
-}
 
 // posix_spawn file actions and attributes, released in every case.
 struct SpawnSetup {
@@ -41,7 +38,7 @@ struct SpawnSetup {
 std::unique_ptr<Process> Process::start(const std::string& program, const std::vector<std::string>& arguments,
                                         std::string* error) {
     if (program.empty() || program.front() != '/') {
-        setError(error, "Not an absolute program path: " + program);
+        SetError(error, "Not an absolute program path: " + program);
         return nullptr;
     }
     std::vector<char*> argv;
@@ -66,7 +63,7 @@ std::unique_ptr<Process> Process::start(const std::string& program, const std::v
     pid_t pid = 0;
     int status = posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
     if (status != 0) {
-        setError(error, std::strerror(status));
+        SetError(error, std::strerror(status));
         return nullptr;
     }
     return std::unique_ptr<Process>(new Process(pid));

@@ -14,8 +14,13 @@ bash scripts/build.sh
 stage "tests"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
 
+# The sanitizer builds compile each folder's sources a few at a time as one
+# source (CMake's unity build): the headers are read once for many sources,
+# which takes a fraction of the processor time. The build above compiles
+# every source alone, so a source that includes too little still fails there.
+unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 stage "build with the address and undefined-behaviour sanitizers"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELO_SANITIZE=ON -DTESSELO_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELO_SANITIZE=ON -DTESSELO_BENCH=OFF "${unity[@]}" >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -33,12 +38,13 @@ ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0" \
 
 # The tests of every test program that can run jobs on worker threads,
 # labelled "jobs" (found by cmake/Tesselo.cmake: the job runner's, the art
-# work's with the effect chain, commit, watermark and import, the app's with
-# import and paste, the mosaic's, portfolio's and presentation's), once more
+# work's with the effect chain, commit and import, the app's with
+# import and paste, the mosaic's, portfolio's and presentation's with the
+# watermark), once more
 # under ThreadSanitizer; only those programs and what they link are built.
 if [[ "${TESSELO_TSAN_STAGE:-1}" != 0 ]]; then
   stage "build of the job tests with the thread sanitizer"
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELO_TSAN=ON -DTESSELO_BENCH=OFF >/dev/null
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELO_TSAN=ON -DTESSELO_BENCH=OFF "${unity[@]}" >/dev/null
   cmake --build build-tsan --parallel "$(nproc)" --target job_tests
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-suppressions.txt"
   stage "job tests with the thread sanitizer"

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -39,6 +40,12 @@ std::string imageInfoText(std::string_view bytes) {
         return core::errorResult("no decode delegate for this image format");
     return "type=" + reader.format().toUpper().toStdString() + "|width=" + std::to_string(image.width()) +
            "|height=" + std::to_string(image.height());
+}
+
+bool nearColour(const QColor& actual, const QColor& expected, int tolerance) {
+    return std::abs(actual.red() - expected.red()) < tolerance &&
+           std::abs(actual.green() - expected.green()) < tolerance &&
+           std::abs(actual.blue() - expected.blue()) < tolerance;
 }
 
 } // namespace testsupport

@@ -17,6 +17,9 @@ std::string imageBytes(const char* format, int width, int height, const QColor& 
 
 // The picture that file bytes hold; a null image when they hold none.
 QImage decodedImage(std::string_view bytes);
+// Each channel of actual less than tolerance away from expected's, for
+// pictures that went through filtering or a lossy format.
+bool nearColour(const QColor& actual, const QColor& expected, int tolerance);
 
 // What the image server's description (imh10) answers for file bytes, as
 // far as Qt can tell: "type=PNG|width=W|height=H" for a picture Qt reads,

@@ -22,4 +22,7 @@ struct SliderSettings {
     int16_t largeChange = 1;
 };
 
+// The height of a form's slider with its caption and value: 720 twips.
+inline constexpr double SliderHeight = 720;
+
 Zbslider* makeSlider(QWidget* parent, const SliderSettings& settings, const platform::gui::TwipsRect& place);

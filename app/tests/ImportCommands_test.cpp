@@ -3,6 +3,8 @@
 // "Import…" fitting the file's picture within 800 x 800, and Paste in the
 // main window with a real click in the dialog while the window is busy.
 #include "EditCommandFakes.h"
+
+#include "ModalAnswer.h"
 #include "WondraFixture.h"
 #include "app/EditCommands.h"
 #include "app/PictureImport.h"
@@ -12,12 +14,10 @@
 #include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/JobTestSupport.h"
+#include "testsupport/NamedControl.h"
 #include "testsupport/TempDir.h"
 #include "widgets/ZbTabStrip.h"
 #include "widgets/Zbslider.h"
-
-#include "ModalAnswer.h"
-#include "testsupport/NamedControl.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -37,11 +37,6 @@ namespace {
 
 const QColor Red(255, 0, 0);
 const QColor Green(0, 160, 0);
-
-bool near(const QColor& actual, const QColor& expected) {
-    return std::abs(actual.red() - expected.red()) < 24 && std::abs(actual.green() - expected.green()) < 24 &&
-           std::abs(actual.blue() - expected.blue()) < 24;
-}
 
 class PictureImportTest : public testing::Test {
 public:
@@ -104,8 +99,8 @@ TEST_F(PictureImportTest, CancelledChangesNothingAndPlacedWritesTheGridSizedResu
     EXPECT_TRUE(import(solidPicture(4, 4, Red), [](frmImportPicture& dialog) { dialog.Accept(); }));
     EXPECT_EQ(log, Log{"Grid SetWorkpicture 8x8"});
     // Scaled to the cells by the server, so within a little of each colour.
-    EXPECT_TRUE(near(grid.picture.image().pixelColor(0, 0), Red));
-    EXPECT_TRUE(near(grid.picture.image().pixelColor(7, 7), Green));
+    EXPECT_TRUE(testsupport::nearColour(grid.picture.image().pixelColor(0, 0), Red, 24));
+    EXPECT_TRUE(testsupport::nearColour(grid.picture.image().pixelColor(7, 7), Green, 24));
     EXPECT_TRUE(window.enabled);
 }
 
@@ -118,7 +113,7 @@ TEST_F(PictureImportTest, ANewGridIsMadeWithItsSizeAndColourBeforeThePictureIsWr
     }));
     EXPECT_EQ(log, (Log{"Grid CreateNewGrid 20 10 " + std::to_string(yellow), "Grid SetWorkpicture 20x10"}));
     // The new grid's colour around the picture, not the old design.
-    EXPECT_TRUE(near(grid.picture.image().pixelColor(19, 9), QColor(255, 255, 0)));
+    EXPECT_TRUE(testsupport::nearColour(grid.picture.image().pixelColor(19, 9), QColor(255, 255, 0), 24));
 }
 
 TEST_F(PictureImportTest, TransparencyBlendsThePictureOverTheDesignAsItNowStands) {
@@ -400,7 +395,7 @@ TEST_F(WondraPasteTest, PasteOnTheMosaicPagePlacesThePictureByARealClickWhileThe
     EXPECT_TRUE(busyWhileShown);
     EXPECT_TRUE(usable);
     EXPECT_EQ(editLog, Log{"Grid SetWorkpicture 8x8"});
-    EXPECT_TRUE(near(editPages[GridDesignTab]->picture.image().pixelColor(0, 0), Red));
+    EXPECT_TRUE(testsupport::nearColour(editPages[GridDesignTab]->picture.image().pixelColor(0, 0), Red, 24));
     EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->SelectedTab(), GridDesignTab);
     EXPECT_TRUE(window->Enabled());
     QGuiApplication::clipboard()->clear();

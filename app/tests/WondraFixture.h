@@ -4,6 +4,7 @@
 #include "NamedActions.h"
 #include "app/PageEvents.h"
 #include "app/frmWondra.h"
+#include "core/model/clsColorLookup.h"
 #include "core/services/modMainSettings.h"
 #include "platform/Registry.h"
 #include "platform/gui/ColorValue.h"
@@ -11,6 +12,7 @@
 #include "testsupport/BuiltImageServer.h"
 #include "widgets/ZbtoolBar.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -25,6 +27,10 @@
 // a test runs a command as the page's event would.
 class WondraTest : public testing::Test {
 public:
+    // Lets the window handle what it has posted.
+    static void settle() { QCoreApplication::processEvents(); }
+    // A colour as the colour lookup reads "#rrggbb".
+    static int32_t hex(const char* text) { return modMain::SharedColorLookup().HEXtoRGB(text); }
     static void SetUpTestSuite() { testsupport::registerBuiltImageServer(); }
 
     void SetUp() override {

@@ -32,8 +32,8 @@ using platform::gui::WallpaperResult;
 
 namespace {
 
-const QColor Red(220, 30, 30);
-const QColor Blue(30, 40, 210);
+const QColor DesignRed(220, 30, 30);
+const QColor DesignBlue(30, 40, 210);
 
 // An 8 x 8 design of red and blue cells, as the Grid Design page gives it
 // (one pixel a cell).
@@ -41,7 +41,7 @@ platform::gui::Picture checkerDesign() {
     QImage cells(8, 8, QImage::Format_RGB32);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            cells.setPixelColor(x, y, (x + y) % 2 ? Red : Blue);
+            cells.setPixelColor(x, y, (x + y) % 2 ? DesignRed : DesignBlue);
     return platform::gui::Picture(cells);
 }
 
@@ -234,8 +234,8 @@ TEST_F(WallpaperTest, ADesignKeepsSharpCellsInTheBitmapAndArtWorkIsSmoothed) {
             EXPECT_GT(colourCount(bitmap), 2u);
         } else {
             EXPECT_EQ(colourCount(bitmap), 2u);
-            EXPECT_EQ(bitmap.pixelColor(127, 0), Blue); // the first cell ends on its edge
-            EXPECT_EQ(bitmap.pixelColor(128, 0), Red);
+            EXPECT_EQ(bitmap.pixelColor(127, 0), DesignBlue); // the first cell ends on its edge
+            EXPECT_EQ(bitmap.pixelColor(128, 0), DesignRed);
         }
     }
 }

@@ -30,8 +30,6 @@ using modMain::PresentationTab;
 namespace {
 
 // The pages' announcements reach the menus once the event is done.
-void settle() { QCoreApplication::processEvents(); }
-
 // The Mosaic page, counting how often its tiles are composed into one
 // picture.
 class CountingMosaic : public Mosaic {
@@ -90,16 +88,16 @@ TEST(MenuStatesTest, TheAnnouncementsOfOneEventUpdateTheItemsOnceAfterIt) {
     emit grid.historyChanged();
     EXPECT_EQ(updates, 0);
     EXPECT_TRUE(states.Pending());
-    settle();
+    WondraTest::settle();
     EXPECT_EQ(updates, 1);
-    settle();
+    WondraTest::settle();
     EXPECT_EQ(updates, 1) << "nothing announced, nothing updated";
 
     for (const auto signal : {&modMain::PageNotifier::workChanged, &modMain::PageNotifier::selectionChanged,
                               &modMain::PageNotifier::historyChanged}) {
         const int before = updates;
         emit(grid.*signal)();
-        settle();
+        WondraTest::settle();
         EXPECT_EQ(updates, before + 1);
     }
 }
@@ -110,7 +108,7 @@ TEST_F(WondraMenuStatesTest, AKeyWithCtrlOnAMosaicOfAThousandTilesComposesNothin
     const std::string parent = addParent();
     for (int tile = 0; tile < 1000; ++tile)
         ASSERT_NE(mosaic->AddTile(parent), -1);
-    settle();
+    WondraTest::settle();
     ASSERT_EQ(mosaic->Children(), 1000);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -29,8 +29,6 @@ using Log = std::vector<std::string>;
 
 namespace {
 
-void settle() { QCoreApplication::processEvents(); }
-
 // Where the bars, corners and the shown page belong in a client area of
 // width x height pixels under a tab strip of tabHeight pixels (the bars 44
 // thick, the status bar 32 high, the corners 16 square, the page 6 inside).

@@ -24,8 +24,6 @@ using Log = std::vector<std::string>;
 
 namespace {
 
-int32_t hex(const char* text) { return modMain::SharedColorLookup().HEXtoRGB(text); }
-
 int32_t pixel(const CornerPicture& corner, int x, int y) {
     const QColor color = corner.Picture().pixelColor(x, y);
     return platform::gui::colorValue(color.red(), color.green(), color.blue());

@@ -17,8 +17,6 @@ using Log = std::vector<std::string>;
 
 namespace {
 
-int32_t hex(const char* text) { return modMain::SharedColorLookup().HEXtoRGB(text); }
-
 std::string shown(std::string text) {
     // The dialog's label breaks lines at line feeds.
     std::replace(text.begin(), text.end(), '\r', '\n');

@@ -5,6 +5,7 @@
 #include "artwork/presentation/frmWatermark.h"
 #include "artwork/shared/EfxPictureBox.h"
 #include "artwork/shared/EfxToolPictures.h"
+#include "artwork/shared/PictureShadow.h"
 #include "core/services/modGlobal.h"
 #include "core/services/modImgUtils.h"
 #include "core/services/modMainSettings.h"
@@ -12,6 +13,7 @@
 #include "core/ui/SaveQuestion.h"
 #include "core/ui/ToolBar.h"
 #include "core/ui/WindowServices.h"
+#include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageThumb.h"
 #include "layout/LayoutStep.h"
 #include "layout/ZbscrollPanel.h"
@@ -33,15 +35,9 @@
 
 namespace {
 
-constexpr int16_t UnableToUsePicture = 10;
 constexpr const char* SettingsSection = "Presentation";
-// Fit inside the box: plain scaling for designs, smooth for art work.
-constexpr int32_t FitPlain = 10;
-constexpr int32_t FitSmooth = 11;
 // The shadow stands this many pixels right of and below the picture, and
 // is this much smaller, so it shows beyond the right and bottom edges.
-constexpr int ShadowOffset = 8;
-constexpr int ShadowShrink = 4;
 void paintBackground(QWidget& widget, int32_t color) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Window, platform::gui::toQColor(color));
@@ -146,7 +142,7 @@ void Presentation::showSource() {
     cmdApplyEffects->setEnabled(true);
     picPicture->show();
     shpBack->show();
-    PlaceShadow();
+    PlaceShadowBehind(*shpBack, *picPicture);
 }
 
 void Presentation::Apply() {
@@ -156,7 +152,7 @@ void Presentation::Apply() {
 
 void Presentation::reportUnusablePicture() {
     roles_.status.SetStatusText("");
-    services_.reportError(UnableToUsePicture, {});
+    services_.reportError(modMain::UnableToUsePicture, {});
 }
 
 bool Presentation::render() {
@@ -189,7 +185,7 @@ std::optional<platform::gui::Picture> Presentation::framedPicture(const platform
             thumb.setPicture(source);
         }
         if (!model_.AsArtWork()) {
-            thumb.Resize(settings.width, settings.height, FitPlain);
+            thumb.Resize(settings.width, settings.height, clsZbimageThumb::FitPlain);
             thumb.setPicture(thumb.OutputPicture());
         }
         thumb.setMaxWidth(settings.width);
@@ -224,18 +220,9 @@ std::optional<platform::gui::Picture> Presentation::framedPicture(const platform
 void Presentation::showFramed(const platform::gui::Picture& framed) {
     picPicture->setPicture(framed);
     emit Notifier().workChanged();
-    PlaceShadow();
+    PlaceShadowBehind(*shpBack, *picPicture);
     ZbscrollPanel1->Reset();
     roles_.status.SetStatusText("");
-}
-
-void Presentation::PlaceShadow() {
-    const platform::gui::TwipsRect picture = platform::gui::geometryTwips(*picPicture);
-    const int x = platform::gui::twipsPerPixelX();
-    const int y = platform::gui::twipsPerPixelY();
-    platform::gui::setGeometryTwips(*shpBack, {picture.left + ShadowOffset * x, picture.top + ShadowOffset * y,
-                                               picture.width - ShadowShrink * x, picture.height - ShadowShrink * y});
-    shpBack->lower();
 }
 
 void Presentation::Watermark() {
@@ -245,7 +232,8 @@ void Presentation::Watermark() {
     try {
         clsZbimageThumb thumb(services_.imageServer);
         thumb.setPicture(model_.Source());
-        thumb.Resize(PicWidth(), PicHeight(), model_.AsArtWork() ? FitSmooth : FitPlain);
+        thumb.Resize(PicWidth(), PicHeight(),
+                     model_.AsArtWork() ? clsZbimageThumb::FitSmooth : clsZbimageThumb::FitPlain);
         fitted = thumb.OutputPicture();
     } catch (const RunTimeError&) {
         reportUnusablePicture();
@@ -314,6 +302,6 @@ void Presentation::resizeEvent(QResizeEvent* event) {
         const int left = frSettings->width() + 5;
         ZbscrollPanel1->setGeometry(left, 0, std::max(0, width() - left), height());
         ZbscrollPanel1->Reset();
-        PlaceShadow();
+        PlaceShadowBehind(*shpBack, *picPicture);
     });
 }

@@ -183,7 +183,6 @@ private:
     void showSource();
     // Shows the model's settings in their controls.
     void showSettings();
-    void PlaceShadow();
     void pictureMouseUp(int16_t Button, int16_t Shift, float X, float Y);
     void LoadWatermarkSettings();
     void SaveWatermarkSettings();

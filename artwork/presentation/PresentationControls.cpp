@@ -1,6 +1,7 @@
 // The Presentation page's controls: captions, places (twips), tool tips,
 // ranges, defaults and steps.
 #include "artwork/presentation/Presentation.h"
+
 #include "artwork/presentation/PresentationColorButton.h"
 #include "artwork/presentation/frmWatermark.h"
 #include "artwork/shared/EfxPictureBox.h"
@@ -31,7 +32,6 @@ using platform::gui::setGeometryTwips;
 namespace {
 
 constexpr double SettingsWidth = 2835;
-constexpr double SliderHeight = 720;
 constexpr double FrameWidth = 2715;
 constexpr double HalfFrameWidth = 1335;
 constexpr double ColorButtonWidth = 555;

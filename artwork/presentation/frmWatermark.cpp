@@ -3,9 +3,11 @@
 #include "artwork/model/WatermarkMarks.h"
 #include "artwork/presentation/WatermarkMarkBox.h"
 #include "artwork/shared/EfxPictureBox.h"
+#include "artwork/shared/PictureShadow.h"
 #include "core/model/clsMemMan.h"
 #include "core/services/modImgUtils.h"
 #include "core/ui/JobRunner.h"
+#include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageMark.h"
 #include "imaging/clsZbimageThumb.h"
 #include "imaging/picturebox/ZbpictureBox.h"
@@ -23,11 +25,6 @@
 
 namespace {
 
-constexpr int16_t UnableToUsePicture = 10;
-constexpr int32_t FitPlain = 10;
-constexpr int32_t FitSmooth = 11;
-constexpr int ShadowOffset = 8;
-constexpr int ShadowShrink = 4;
 // Pixels between the list's entries, and from the list's left edge.
 constexpr int EntryGap = 5;
 constexpr int EntryLeft = 4;
@@ -50,14 +47,14 @@ void frmWatermark::status(const std::string& text) { status_.SetStatusText(text)
 
 void frmWatermark::reportUnusablePicture() {
     status("");
-    services_.reportError(UnableToUsePicture, {});
+    services_.reportError(modMain::UnableToUsePicture, {});
 }
 
 void frmWatermark::Load() {
     OK = false;
     status("Preparing preview picture...");
     picPreview->setPicture(Workpicture);
-    PlaceShadow();
+    PlaceShadowBehind(*shpBack, *picPreview);
     ZbscrollPanel1->Reset();
     cmbEffect->setCurrentIndex(0);
     status("Preparing watermarks...");
@@ -147,7 +144,9 @@ void frmWatermark::SizeMark() {
     const int32_t square = artwork::MarkSquare(sldSize->Value());
     clsZbimageThumb thumb(services_.imageServer);
     thumb.setImage(entry.Image());
-    thumb.Resize(square, square, artwork::ReadsTrue(entry.Values("AsArtWork")) ? FitSmooth : FitPlain);
+    thumb.Resize(square, square,
+                 artwork::ReadsTrue(entry.Values("AsArtWork")) ? clsZbimageThumb::FitSmooth
+                                                               : clsZbimageThumb::FitPlain);
     const platform::gui::Picture mark = thumb.OutputPicture();
     if (mark.isEmpty())
         throw RunTimeError(ErrorNumber::InvalidPicture);
@@ -170,8 +169,7 @@ void frmWatermark::ApplyMark() {
         modMain::JobRunner jobs(nullptr, &status_);
         stampedOrCancelled = modMain::RunForResult(jobs, [&](modMain::JobSteps& steps) {
             clsZbimageMark mark(services_.imageServer.watching(steps.StopFlag()));
-            const std::optional<std::string> picture =
-                before.fileBytes([&steps] { return steps.StopFlag().load(); });
+            const std::optional<std::string> picture = before.fileBytes([&steps] { return steps.StopFlag().load(); });
             if (!picture)
                 throw modMain::JobCancelled{};
             mark.setImage(*picture);
@@ -249,13 +247,4 @@ void frmWatermark::ToggleUseCurrentPortfolio() {
             mnuFileUseCurrent->setChecked(true);
     }
     UseCurrentPortfolio = mnuFileUseCurrent->isChecked();
-}
-
-void frmWatermark::PlaceShadow() {
-    const platform::gui::TwipsRect preview = platform::gui::geometryTwips(*picPreview);
-    const int x = platform::gui::twipsPerPixelX();
-    const int y = platform::gui::twipsPerPixelY();
-    platform::gui::setGeometryTwips(*shpBack, {preview.left + ShadowOffset * x, preview.top + ShadowOffset * y,
-                                               preview.width - ShadowShrink * x, preview.height - ShadowShrink * y});
-    shpBack->lower();
 }

@@ -101,7 +101,6 @@ private:
     void LoadWatermarks(clsMemMan& portfolio);
     void loadPagePortfolio();
     void SizeMark();
-    void PlaceShadow();
     void status(const std::string& text);
     void reportUnusablePicture();
 

@@ -1,6 +1,7 @@
 // The watermark dialog's controls and menu: captions, places (twips),
 // ranges, defaults, steps and tool tips.
 #include "artwork/presentation/WatermarkMarkBox.h"
+
 #include "artwork/presentation/frmWatermark.h"
 #include "artwork/shared/EfxPictureBox.h"
 #include "imaging/picturebox/ZbpictureBox.h"
@@ -31,13 +32,9 @@ namespace {
 constexpr double FormWidth = 10575;
 constexpr double FormHeight = 6975;
 constexpr double EntrySide = 1380;
-constexpr double SliderHeight = 720;
 constexpr double RightColumn = 8160;
 constexpr double RightColumnWidth = 2235;
 constexpr int32_t White = platform::gui::colorValue(255, 255, 255);
-
-// The dialog's buttons never press themselves on Enter.
-constexpr platform::gui::ButtonLook NoAutoDefault{.autoDefault = false};
 
 } // namespace
 
@@ -129,9 +126,10 @@ void frmWatermark::makeControls() {
     cmdUndo->setEnabled(false);
     connect(cmdUndo, &QPushButton::clicked, this, &frmWatermark::UndoMark);
 
-    cmdCancel = makeButton(this, "cmdCancel", "&Cancel", {RightColumn, top + 5895, 1065, 375}, NoAutoDefault);
+    cmdCancel =
+        makeButton(this, "cmdCancel", "&Cancel", {RightColumn, top + 5895, 1065, 375}, platform::gui::NoAutoDefault);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    cmdOK = makeButton(this, "cmdOK", "&OK", {RightColumn + 1170, top + 5895, 1065, 375}, NoAutoDefault);
+    cmdOK = makeButton(this, "cmdOK", "&OK", {RightColumn + 1170, top + 5895, 1065, 375}, platform::gui::NoAutoDefault);
     connect(cmdOK, &QPushButton::clicked, this, &frmWatermark::AcceptPicture);
 }
 

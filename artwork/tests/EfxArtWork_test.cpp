@@ -1,10 +1,12 @@
 // The Art Work page making its art work: sizes, progress, the busy state,
 // the calls on its servers, failures, and runs on the image server as built.
 #include "artwork/shared/EfxPictureBox.h"
+
 #include "artwork/tests/EfxFixture.h"
 #include "core/model/PatternText.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "testsupport/EscapeWhenWaiting.h"
+#include "testsupport/ImageBytes.h"
 #include "testsupport/JobTestSupport.h"
 #include "widgets/ShapeControl.h"
 #include "widgets/Zbslider.h"
@@ -29,11 +31,6 @@ namespace {
 std::pair<double, double> sizeTwips(const QWidget& widget) {
     const auto rect = platform::gui::geometryTwips(widget);
     return {rect.width, rect.height};
-}
-
-bool near(QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
-           std::abs(a.blue() - b.blue()) < 40;
 }
 
 } // namespace
@@ -292,8 +289,10 @@ TEST_F(EfxTest, OnTheBuiltServerAWideArtWorkKeepsItsRightPartAfterTheCrop) {
 
     const QImage shown = shownArtWork();
     ASSERT_EQ(shown.size(), QSize(480, 240));
-    EXPECT_TRUE(near(shown.pixelColor(460, 120), Qt::blue)) << shown.pixelColor(460, 120).name().toStdString();
-    EXPECT_TRUE(near(shown.pixelColor(20, 120), Qt::red)) << shown.pixelColor(20, 120).name().toStdString();
+    EXPECT_TRUE(testsupport::nearColour(shown.pixelColor(460, 120), Qt::blue, 40))
+        << shown.pixelColor(460, 120).name().toStdString();
+    EXPECT_TRUE(testsupport::nearColour(shown.pixelColor(20, 120), Qt::red, 40))
+        << shown.pixelColor(20, 120).name().toStdString();
 }
 
 TEST_F(EfxTest, OnTheBuiltServerTheWidestBorderFitsAFlatArtWork) {

@@ -2,6 +2,7 @@
 // grid, placing, dragging and the arrow keys, crops, turns, resizing, a new
 // grid, OK and Cancel, and the failures that leave it usable.
 #include "artwork/ImportPictureBox.h"
+
 #include "artwork/frmImportPicture.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "imaging/picturebox/ZbpictureBoxParts.h"
@@ -18,8 +19,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <array>
+#include <gtest/gtest.h>
 #include <set>
 #include <stdexcept>
 
@@ -54,11 +55,6 @@ Picture banded(int width, int height, int redRows) {
         for (int x = 0; x < width; ++x)
             image.setPixelColor(x, y, Red);
     return Picture(image);
-}
-
-bool near(QColor actual, QColor expected) {
-    return std::abs(actual.red() - expected.red()) < 40 && std::abs(actual.green() - expected.green()) < 40 &&
-           std::abs(actual.blue() - expected.blue()) < 40;
 }
 
 class ImportPictureTest : public testing::Test {
@@ -233,7 +229,7 @@ TEST_F(ImportPictureTest, CropOfTheTopDropsTheRowsAboveTheGrid) {
     dialog->Crop(0);
     EXPECT_EQ(placed(), QRect(0, 0, 240, 260));
     EXPECT_EQ(working(), QSize(12, 13));
-    EXPECT_TRUE(near(dialog->WorkingPicture().image().pixelColor(5, 0), Blue));
+    EXPECT_TRUE(testsupport::nearColour(dialog->WorkingPicture().image().pixelColor(5, 0), Blue, 40));
     EXPECT_EQ(cropButtons(), (std::vector<bool>{false, false, false, false}));
     // The busy state was held and ended; the picture has the focus.
     EXPECT_TRUE(window.enabled);
@@ -344,12 +340,12 @@ TEST_F(ImportPictureTest, OkKeepsThePartOverTheGridAtOnePixelACell) {
     const QImage result = dialog->ImportPicture.image();
     ASSERT_EQ(result.size(), QSize(8, 8));
     // The picture covers cells -2 to 1 across and 1 to 4 down.
-    EXPECT_TRUE(near(result.pixelColor(0, 1), Red));
-    EXPECT_TRUE(near(result.pixelColor(1, 4), Red));
-    EXPECT_TRUE(near(result.pixelColor(2, 1), Green));
-    EXPECT_TRUE(near(result.pixelColor(0, 0), Green));
-    EXPECT_TRUE(near(result.pixelColor(0, 5), Green));
-    EXPECT_TRUE(near(result.pixelColor(7, 7), Green));
+    EXPECT_TRUE(testsupport::nearColour(result.pixelColor(0, 1), Red, 40));
+    EXPECT_TRUE(testsupport::nearColour(result.pixelColor(1, 4), Red, 40));
+    EXPECT_TRUE(testsupport::nearColour(result.pixelColor(2, 1), Green, 40));
+    EXPECT_TRUE(testsupport::nearColour(result.pixelColor(0, 0), Green, 40));
+    EXPECT_TRUE(testsupport::nearColour(result.pixelColor(0, 5), Green, 40));
+    EXPECT_TRUE(testsupport::nearColour(result.pixelColor(7, 7), Green, 40));
     EXPECT_FALSE(dialog->NewGrid);
     EXPECT_TRUE(window.enabled);
 }

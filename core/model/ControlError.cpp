@@ -21,7 +21,7 @@ std::string ControlErrorDescription(int32_t code, const std::string& text) {
 
 void RaiseControlError(int32_t code, const std::string& text) {
     // The sum wraps like the platform's 32-bit error numbers.
-    const auto number = static_cast<int32_t>(static_cast<uint32_t>(ObjectErrorBase) + static_cast<uint32_t>(code));
+    const auto number = ControlErrorNumber(code);
     throw RunTimeError(number, ControlErrorDescription(code, text));
 }
 

@@ -51,6 +51,10 @@ private:
 // true when the user chose OK or "&Yes".
 bool MessageDialog(const std::string& Message, const std::string& Title, bool OKonly, bool YesNo);
 
+// The user messages that several pages show.
+inline constexpr int16_t UnableToUsePicture = 10;
+inline constexpr int16_t UnableToOpenPattern = 30;
+
 // The whole text of user message Code (UserErrorCode), lines separated by a
 // lone carriage return. Codes 120, 220, 320, 500, 510 and 600 add a
 // "Reason: " line, and 700 a description, from Details[0]; a missing or

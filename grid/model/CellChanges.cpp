@@ -1,10 +1,10 @@
 #include "grid/model/CellChanges.h"
 
+#include "grid/model/ColourBits.h"
+
 #include <algorithm>
 
 namespace {
-
-constexpr QRgb ColourBits = 0x00FFFFFF;
 
 size_t cellCount(const QImage& cells) { return static_cast<size_t>(cells.width()) * cells.height(); }
 

@@ -4,6 +4,7 @@
 #include "core/model/DesignContainer.h"
 #include "core/services/PatternPicture.h"
 #include "core/services/modImgUtils.h"
+#include "core/ui/modMainMessages.h"
 #include "platform/RunTimeError.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int16_t UnableToOpenPattern = 30;
-constexpr int16_t UnableToUsePicture = 10;
 constexpr std::string_view LineEnd = "\r\n";
 
 bool beginsWith(std::string_view line, std::string_view key) {
@@ -62,7 +61,7 @@ bool GridDesign::loadPattern(const std::string& NewPattern, bool askToSave) {
     const std::optional<int16_t> width = modMain::PatternSide(values.Item("width"));
     const std::optional<int16_t> height = modMain::PatternSide(values.Item("height"));
     if (!width || !height) {
-        services_.messages.ReportError(UnableToOpenPattern);
+        services_.messages.ReportError(modMain::UnableToOpenPattern);
         return false;
     }
     if (askToSave && !mayReplaceDesign())
@@ -98,7 +97,7 @@ bool GridDesign::SetWorkpicture(const platform::gui::Picture& picture) {
     } catch (const RunTimeError&) {
     }
     if (!resampled || resampled->widthPixels() != width_ || resampled->heightPixels() != height_) {
-        services_.messages.ReportError(UnableToUsePicture);
+        services_.messages.ReportError(modMain::UnableToUsePicture);
         return false;
     }
     design_.paintPicture(*resampled, 0, 0, width_, height_, 0, 0, width_, height_);

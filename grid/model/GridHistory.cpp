@@ -1,11 +1,11 @@
 #include "grid/model/GridHistory.h"
 
+#include "grid/model/ColourBits.h"
+
 #include <cstdio>
 #include <unordered_set>
 
 namespace {
-
-constexpr QRgb ColourBits = 0x00FFFFFF;
 
 QImage asRgb32(const QImage& cells) {
     return cells.format() == QImage::Format_RGB32 ? cells : cells.convertToFormat(QImage::Format_RGB32);

@@ -1,11 +1,12 @@
 #include "grid/model/PackedColours.h"
 
+#include "grid/model/ColourBits.h"
+
 #include <algorithm>
 #include <unordered_map>
 
 namespace {
 
-constexpr QRgb ColourBits = 0x00FFFFFF;
 constexpr QRgb Opaque = 0xFF000000;
 
 // The palette index of each colour, found fast for the few colours most

@@ -5,10 +5,11 @@
 #include "grid/Grid.h"
 #include "grid/GridView.h"
 #include "grid/Palette.h"
-#include "testsupport/NamedControl.h"
+#include "grid/model/tests/GridColours.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/NamedControl.h"
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/SurfaceRows.h"
 
@@ -19,7 +20,6 @@
 #include <QPixmap>
 #include <QTest>
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,17 +68,6 @@ struct RecordingDrawingDialogs : GridDrawingDialogs {
     std::vector<std::string>& calls;
 };
 
-// Colour numbers (red in the low byte) used by the tests.
-namespace pagecolors {
-inline constexpr int32_t White = 0xFFFFFF;
-inline constexpr int32_t Red = 0x0000FF;
-inline constexpr int32_t Blue = 0xFF0000;
-inline constexpr int32_t Green = 0x00FF00;
-inline constexpr int32_t Black = 0x000000;
-inline constexpr int32_t LightSteelBlue = 0xDEC4B0;
-inline constexpr int32_t GridLine = 0xAAAAAA;
-} // namespace pagecolors
-
 // The design page on the fake main window, with 15 twips a pixel, the
 // recording image server unless a test sets another connection before the
 // page is made, and the drawing dialogs unless a test takes them away.
@@ -97,7 +86,7 @@ protected:
                 maker = [this](DesignPicture& design, QWidget&) {
                     return std::make_shared<RecordingDrawingDialogs>(design, dialogCalls);
                 };
-            page_ = MakeGridPage(window, dozudor, pagecolors::GridLine,
+            page_ = MakeGridPage(window, dozudor, gridcolors::GridLine,
                                  {.newGridDialog = &newGridDialog,
                                   .makeDrawingDialogs = maker,
                                   .reportError = [this](int16_t code) { reportedErrors.push_back(code); },

@@ -13,7 +13,7 @@
 #include <gmock/gmock.h>
 
 using ::testing::Contains;
-using namespace pagecolors;
+using namespace gridcolors;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
-using namespace pagecolors;
+using namespace gridcolors;
 
 namespace {
 

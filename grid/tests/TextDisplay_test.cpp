@@ -1,5 +1,6 @@
 #include "grid/TextDisplay.h"
 
+#include "grid/model/tests/GridColours.h"
 #include "grid/tests/StampDialogTestSupport.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
@@ -9,11 +10,11 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace gridcolors;
+
 namespace {
 
-constexpr int32_t Red = 0x0000FF;  // colour values: red in the low byte
 constexpr int32_t Cyan = 0xFFFF00; // its contrast colour
-constexpr int32_t Green = 0x00FF00;
 
 class TextDisplayTest : public testing::Test {
 protected:

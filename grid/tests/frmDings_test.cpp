@@ -2,6 +2,7 @@
 
 #include "core/ui/tests/FakeMainWindow.h"
 #include "grid/TextDisplay.h"
+#include "grid/model/tests/GridColours.h"
 #include "grid/tests/StampDialogTestSupport.h"
 #include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "layout/ZbscrollPanel.h"
@@ -23,10 +24,10 @@
 using testsupport::named;
 using testsupport::namedArray;
 
+using namespace gridcolors;
+
 namespace {
 
-constexpr int32_t White = 0xFFFFFF;
-constexpr int32_t Red = 0x0000FF;
 const std::string D050000L = "D050000L";
 const std::string StandardSymbols = "Standard Symbols PS";
 

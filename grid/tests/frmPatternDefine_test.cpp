@@ -5,10 +5,11 @@
 #include "core/model/modMainColorText.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "grid/Palette.h"
-#include "testsupport/NamedControl.h"
+#include "grid/model/tests/GridColours.h"
 #include "grid/tests/PaletteTestSupport.h"
 #include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/NamedControl.h"
 #include "widgets/Zbslider.h"
 
 #include <QMouseEvent>
@@ -22,10 +23,9 @@
 using testsupport::named;
 using testsupport::namedArray;
 
-namespace {
+using namespace gridcolors;
 
-constexpr int32_t GridLine = 0xAAAAAA;
-constexpr int32_t White = 0xFFFFFF;
+namespace {
 
 class NewGridDialogTest : public testing::Test {
 protected:
@@ -64,8 +64,7 @@ protected:
     int32_t paletteColor(int index) const { return named<Palette>(*dialog, "Palette1")->Cells().ColorOf(index); }
     void pressPalette(int index) {
         const int cell = frmPatternDefine::PaletteCellSize;
-        QTest::mousePress(&picPal(), Qt::LeftButton, {},
-                          QPoint(index * cell + cell / 2, cell / 2));
+        QTest::mousePress(&picPal(), Qt::LeftButton, {}, QPoint(index * cell + cell / 2, cell / 2));
     }
 
     FakePaletteSource source;
@@ -149,9 +148,8 @@ TEST_F(NewGridDialogTest, APaletteColourRedrawsAtOnceAndCancelsThePendingRedraw)
     EXPECT_EQ(preview(), QSize(385, 97));
     EXPECT_EQ(dialog->Preview().point(6, 6), chosen);
 
-    QMouseEvent move(QEvent::MouseMove, QPointF(21, 7),
-                     picPal().mapToGlobal(QPointF(21, 7)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(21, 7), picPal().mapToGlobal(QPointF(21, 7)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&picPal(), &move);
     EXPECT_EQ(window.statusText, "Color: " + modMain::ColorToText(chosen));
 }

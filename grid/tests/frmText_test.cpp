@@ -4,10 +4,11 @@
 #include "core/ui/tests/FakeMainWindow.h"
 #include "grid/Palette.h"
 #include "grid/TextDisplay.h"
-#include "testsupport/NamedControl.h"
+#include "grid/model/tests/GridColours.h"
 #include "grid/tests/StampDialogTestSupport.h"
 #include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/NamedControl.h"
 #include "widgets/Zbslider.h"
 
 #include <QApplication>
@@ -23,11 +24,9 @@
 using testsupport::named;
 using testsupport::namedArray;
 
-namespace {
+using namespace gridcolors;
 
-constexpr int32_t White = 0xFFFFFF;
-constexpr int32_t Red = 0x0000FF;
-constexpr int32_t Blue = 0xFF0000;
+namespace {
 
 // The design as the stamp should leave it: the text printed without
 // smoothing at the cell, in the colour.

@@ -8,8 +8,6 @@ using namespace lumexatest;
 
 namespace {
 
-std::string_view sv(const std::string& text) { return text; }
-
 // What ImageMagick's own writer makes of the bytes, read and written again
 // in their own format, after `change` (the server's steps before it
 // encodes).

@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::string_view kCancelled = "|_error_|cancelled";
 
-std::string_view sv(const std::string& text) { return text; }
-
 // A caller's flag that reads as set from its n-th reading on, counting every
 // reading on any of the server's threads: a call then stops at a chosen
 // point of its work, whatever the machine's speed.

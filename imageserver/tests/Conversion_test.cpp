@@ -9,8 +9,6 @@ using namespace lumexatest;
 
 namespace {
 
-std::string_view sv(const std::string& text) { return text; }
-
 std::string tiff(MagickCore::CompressionType compression) {
     Magick::Image image = solid(4, 3, "#336699");
     image.compressType(compression);
@@ -199,7 +197,7 @@ Magick::Image withResolution(Magick::Image image, double density, MagickCore::Re
     return image;
 }
 
-Magick::Image partlyTransparent(Magick::Image image) {
+Magick::Image partlyTransparentRow(Magick::Image image) {
     image.matte(true);
     image.modifyImage();
     for (size_t x = 0; x < image.columns(); x += 3) {
@@ -238,8 +236,8 @@ TEST(LumexaConversion, ConvertedBytesAreThoseOfEncodingReadingBackAndEncodingAga
         {"two colours", blocks(30, 20, 2)},
         {"one colour", blocks(30, 20, 1)},
         {"16-bit greys", greys},
-        {"partly transparent", partlyTransparent(varied(31, 17))},
-        {"transparent design", partlyTransparent(blocks(30, 20, 5))},
+        {"partly transparent", partlyTransparentRow(varied(31, 17))},
+        {"transparent design", partlyTransparentRow(blocks(30, 20, 5))},
         {"300 dots an inch", withResolution(blocks(30, 20, 12), 300, MagickCore::PixelsPerInchResolution)},
         {"72 dots a centimetre", withResolution(varied(31, 17), 72, MagickCore::PixelsPerCentimeterResolution)},
         {"comment and background", commented},
@@ -292,9 +290,9 @@ TEST(LumexaConversion, EveryFormatGivesTheBytesOfEncodingReadingBackAndEncodingA
         {"true colour", eightBit, false},
         {"grey", grey, false},
         {"design of 12 colours", blocks(30, 20, 12), false},
-        {"partly transparent", partlyTransparent(eightBit), false},
+        {"partly transparent", partlyTransparentRow(eightBit), false},
         {"16-bit photo", varied(31, 17), false},
-        {"transparent design", partlyTransparent(blocks(30, 20, 5)), true},
+        {"transparent design", partlyTransparentRow(blocks(30, 20, 5)), true},
         {"16-bit greys", greys, true},
         {"two colours", blocks(30, 20, 2), true},
         {"300 dots an inch", withResolution(eightBit, 300, MagickCore::PixelsPerInchResolution), true},

@@ -10,10 +10,6 @@ using namespace lumexatest;
 
 namespace {
 
-std::string_view sv(const std::string& text) { return text; }
-
-const Rgb8 kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
-
 // Top left red, top right blue, bottom left green, bottom right white.
 std::string quadrants(size_t width, size_t height) {
     Magick::Image image = solid(width, height, "red");
@@ -203,7 +199,7 @@ TEST(LumexaEffect, EveryImplodeFactorGivesAPicture) {
         int32_t factor;
         bool imploded;
     };
-    const Case cases[] = {{1, true},   {-2, true},  {10, true},  {-100, true},       {INT32_MIN, true},
+    const Case cases[] = {{1, true},   {-2, true},  {10, true},   {-100, true},       {INT32_MIN, true},
                           {30, false}, {50, false}, {100, false}, {1'000'000, false}, {INT32_MAX, false}};
     for (const auto& c : cases) {
         const std::string result = effect(image, "implode", c.factor);

@@ -11,8 +11,6 @@ using namespace lumexatest;
 
 namespace {
 
-std::string_view sv(const std::string& text) { return text; }
-
 std::vector<std::string> keys(const std::string& info) {
     std::vector<std::string> result;
     for (const auto& [key, value] : infoPairs(info))

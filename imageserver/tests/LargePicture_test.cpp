@@ -10,8 +10,6 @@ using namespace lumexatest;
 
 namespace {
 
-std::string_view sv(const std::string& text) { return text; }
-
 // A palette PNG of 100x100 blocks of 200 colours (made by hand: ImageMagick
 // takes seconds to write one this size).
 std::string paletteBlocksPng(uint32_t width, uint32_t height) {

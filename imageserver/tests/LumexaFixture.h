@@ -24,6 +24,8 @@ struct InstalledServer {
 const InstalledServer& installedServer();
 
 // One server object per call, as the program does.
+// A result's bytes as the view the server's calls take.
+inline std::string_view sv(const std::string& text) { return text; }
 std::string call(std::string_view method, std::initializer_list<platform::AutomationValue> arguments);
 
 bool isErrorResult(const std::string& result);
@@ -45,6 +47,7 @@ struct Rgb8 {
     int red, green, blue;
     bool operator==(const Rgb8&) const = default;
 };
+inline constexpr Rgb8 kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
 Rgb8 pixelAt(const std::string& bytes, size_t x, size_t y, const std::string& formatHint = "");
 // Each channel within `tolerance` of the other's (for filtered results).
 bool near(const Rgb8& a, const Rgb8& b, int tolerance);

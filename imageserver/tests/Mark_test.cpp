@@ -9,8 +9,6 @@ using namespace lumexatest;
 
 namespace {
 
-std::string_view sv(const std::string& text) { return text; }
-
 struct Mark {
     const std::string* cover;
     std::string mark{};

@@ -9,8 +9,6 @@ using namespace lumexatest;
 
 namespace {
 
-std::string_view sv(const std::string& text) { return text; }
-
 // What ImageMagick's own writer makes of the picture at that quality, after
 // `change` (the server's steps before it encodes).
 std::string libraryPng(const std::string& png, size_t quality, void (*change)(Magick::Image&) = nullptr) {

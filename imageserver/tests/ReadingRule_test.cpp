@@ -10,8 +10,6 @@ using namespace lumexatest;
 
 namespace {
 
-std::string_view sv(const std::string& text) { return text; }
-
 std::string writeFrames(const std::filesystem::path& path, std::vector<Magick::Image> frames,
                         const std::string& format) {
     for (auto& frame : frames)

@@ -7,10 +7,6 @@ using namespace lumexatest;
 
 namespace {
 
-std::string_view sv(const std::string& text) { return text; }
-
-const Rgb8 kRed{255, 0, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
-
 // Left half red, right half blue.
 std::string halves(size_t width, size_t height, const std::string& format = "PNG") {
     Magick::Image image = solid(width, height, "red");

@@ -8,9 +8,8 @@
 #include "testsupport/RunTimeErrors.h"
 #include "testsupport/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using testsupport::decodedImage;
 using testsupport::errorNumberOf;
@@ -49,8 +48,6 @@ protected:
                      static_cast<int>(std::nearbyint(surface.textHeight(text))));
     }
 };
-
-int32_t raised(int32_t code) { return modMain::ObjectErrorBase + code; }
 
 } // namespace
 
@@ -138,7 +135,7 @@ TEST_F(MarkObject, TheCaptionIsPrintedOnTheCoverBeforeMarking) {
         EXPECT_EQ(image.pixel(3 + cell.width() + 5, 2 + cell.height() + 5), rgbOf(kRed));
     }
     // Offsets below 0 are refused.
-    EXPECT_EQ(errorNumberOf([&] { mark.setCaptionXoffset(-1); }), raised(100));
+    EXPECT_EQ(errorNumberOf([&] { mark.setCaptionXoffset(-1); }), modMain::ControlErrorNumber(100));
     EXPECT_EQ(mark.CaptionXoffset(), 3);
 }
 
@@ -206,14 +203,15 @@ TEST_F(MarkObject, LoadingTheWatermarkPicture) {
     fake->script["imh01"] = "|_error_|unable to open image `gone.png'";
     mark.setWatermarkImage(watermark);
     std::string description;
-    EXPECT_EQ(errorNumberOf([&] { mark.LoadWatermarkImage(dir.file("gone.png")); }, &description), raised(10));
+    EXPECT_EQ(errorNumberOf([&] { mark.LoadWatermarkImage(dir.file("gone.png")); }, &description),
+              modMain::ControlErrorNumber(10));
     EXPECT_EQ(description, "Invalid image ( unable to open image `gone.png')");
     EXPECT_EQ(mark.WatermarkPicture().isEmpty(), true);
     EXPECT_EQ(fake->calls.back().texts(), (Strings{dir.file("gone.png"), "BMP"}));
 
     // A bitmap file that gives nothing is no picture either.
     mark.setWatermarkImage(watermark);
-    EXPECT_EQ(errorNumberOf([&] { mark.LoadWatermarkImage(dir.file("gone.bmp")); }), raised(10));
+    EXPECT_EQ(errorNumberOf([&] { mark.LoadWatermarkImage(dir.file("gone.bmp")); }), modMain::ControlErrorNumber(10));
     EXPECT_TRUE(mark.WatermarkPicture().isEmpty());
 
     const std::string bitmap = imageBytes("BMP", 3, 2, Qt::blue);
@@ -270,6 +268,6 @@ TEST_F(MarkObject, PicturesWithoutASignatureAreNeverTheSame) {
         EXPECT_EQ(mark.Error(), c.error) << c.first << " " << c.second;
     }
     mark.RaiseErrors = true;
-    EXPECT_EQ(errorNumberOf([&] { mark.CompareImages("unreadable", "a.png"); }), raised(30));
+    EXPECT_EQ(errorNumberOf([&] { mark.CompareImages("unreadable", "a.png"); }), modMain::ControlErrorNumber(30));
     EXPECT_EQ(mark.ErrorText(), "Image processing error ( unable to open image)");
 }

@@ -10,11 +10,10 @@
 #include "testsupport/ScriptedFtpServer.h"
 #include "testsupport/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 
 using testsupport::errorNumberOf;
@@ -38,8 +37,6 @@ protected:
         return static_cast<int>(std::nearbyint(surface.textHeight(text)));
     }
 };
-
-int32_t raised(int32_t code) { return modMain::ObjectErrorBase + code; }
 
 } // namespace
 
@@ -81,13 +78,13 @@ TEST_F(ThumbObject, ServerFailuresAreRaisedOnTheObjectErrorBaseWithTheDetailSayi
     ASSERT_TRUE(thumb.Thumbnail());
     fake->script["imh03"] = "|_error_|  no decode delegate for this MAGICK format, see ImageMagick  ";
     std::string description;
-    EXPECT_EQ(errorNumberOf([&] { thumb.Thumbnail(); }, &description), raised(30));
+    EXPECT_EQ(errorNumberOf([&] { thumb.Thumbnail(); }, &description), modMain::ControlErrorNumber(30));
     const std::string expected = "Image processing error ( no decode delegate for this image format, see Imageimage)";
     EXPECT_EQ(description, expected);
     EXPECT_EQ(thumb.Error(), 30);
     EXPECT_EQ(thumb.ErrorText(), expected);
     // The failed call emptied the output picture.
-    EXPECT_EQ(errorNumberOf([&] { thumb.OutputImage(); }), raised(10));
+    EXPECT_EQ(errorNumberOf([&] { thumb.OutputImage(); }), modMain::ControlErrorNumber(10));
 
     // Without raising, the failure is the answer; any later member clears it.
     thumb.RaiseErrors = false;
@@ -128,9 +125,9 @@ TEST_F(ThumbObject, ResizeHandsTheServerHeightLengthPictureModeAndWidth) {
     EXPECT_EQ(fake->calls.back().texts(), (Strings{"30", std::to_string(picture.size()), picture, "11", "40"}));
 
     fake->script["imh08"] = "|_error_|Resize failed";
-    EXPECT_EQ(errorNumberOf([&] { thumb.Resize(40, 30, 11); }), raised(30));
+    EXPECT_EQ(errorNumberOf([&] { thumb.Resize(40, 30, 11); }), modMain::ControlErrorNumber(30));
     EXPECT_EQ(thumb.ErrorText(), "Image processing error ( Resize failed)");
-    EXPECT_EQ(errorNumberOf([&] { thumb.OutputImage(); }), raised(10));
+    EXPECT_EQ(errorNumberOf([&] { thumb.OutputImage(); }), modMain::ControlErrorNumber(10));
 }
 
 TEST_F(ThumbObject, APictureIsDescribedOnceUntilItChanges) {
@@ -145,7 +142,7 @@ TEST_F(ThumbObject, APictureIsDescribedOnceUntilItChanges) {
     EXPECT_EQ(fake->calls.back().text(1), picture);
 
     // The empty text is refused and the picture kept, but it is described anew.
-    EXPECT_EQ(errorNumberOf([&] { thumb.setImage(""); }), raised(10));
+    EXPECT_EQ(errorNumberOf([&] { thumb.setImage(""); }), modMain::ControlErrorNumber(10));
     EXPECT_EQ(thumb.ErrorText(), "Invalid image");
     EXPECT_EQ(thumb.ImageSize(), static_cast<int32_t>(picture.size()));
     EXPECT_EQ(thumb.ImageWidth(), 8);
@@ -171,8 +168,8 @@ TEST_F(ThumbObject, APictureIsDescribedOnceUntilItChanges) {
     EXPECT_EQ(fake->calls.back().text(1), "resized");
 
     // Information cannot be assigned.
-    EXPECT_EQ(errorNumberOf([&] { thumb.setOutputImageWidth(5); }), raised(110));
-    EXPECT_EQ(errorNumberOf([&] { thumb.setImageSize(5); }), raised(110));
+    EXPECT_EQ(errorNumberOf([&] { thumb.setOutputImageWidth(5); }), modMain::ControlErrorNumber(110));
+    EXPECT_EQ(errorNumberOf([&] { thumb.setImageSize(5); }), modMain::ControlErrorNumber(110));
     EXPECT_EQ(thumb.ErrorText(), "Property is read only");
 }
 
@@ -206,7 +203,7 @@ TEST_F(ThumbObject, PicturesAreHandedOutInTheBlobTypeOrAsAnErrorButNeverAsTheSer
     const size_t calls = fake->calls.size();
     thumb.setBlobType(1);
     std::string description;
-    EXPECT_EQ(errorNumberOf([&] { thumb.Image(); }, &description), raised(40));
+    EXPECT_EQ(errorNumberOf([&] { thumb.Image(); }, &description), modMain::ControlErrorNumber(40));
     EXPECT_EQ(description, "Image type is read only ( CGM)");
     EXPECT_EQ(fake->calls.size(), calls);
 }
@@ -263,7 +260,7 @@ TEST_F(ThumbObject, TheFontIsTheCallersObjectNotACopy) {
 TEST_F(ThumbObject, PictureObjectsCarryTheStoredBytes) {
     EXPECT_TRUE(thumb.Picture().isEmpty());
     EXPECT_TRUE(thumb.OutputPicture().isEmpty());
-    EXPECT_EQ(errorNumberOf([&] { thumb.setPicture(platform::gui::Picture()); }), raised(10));
+    EXPECT_EQ(errorNumberOf([&] { thumb.setPicture(platform::gui::Picture()); }), modMain::ControlErrorNumber(10));
 
     thumb.setPicture(platform::gui::Picture::fromFileBytes(picture));
     EXPECT_EQ(thumb.ImageSize(), static_cast<int32_t>(picture.size())); // the file's own bytes
@@ -339,10 +336,10 @@ TEST_F(ThumbObject, APictureFetchedFromAWebServerIsStoredAsBitmap) {
     testsupport::ClosedLoopbackPort nobody;
     std::string description;
     EXPECT_EQ(errorNumberOf([&] { thumb.LoadImageByHTTP("127.0.0.1", "/photo.png", nobody.port()); }, &description),
-              raised(210));
+              modMain::ControlErrorNumber(210));
     EXPECT_EQ(description, "Unable to retrieve image using HTTP/FTP");
     EXPECT_EQ(thumb.ImageSize(), 0);
     EXPECT_TRUE(fake->calls.empty());
     EXPECT_EQ(errorNumberOf([&] { thumb.LoadImageByFTP("127.0.0.1", "/photo.png", "", "", nobody.port()); }),
-              raised(210));
+              modMain::ControlErrorNumber(210));
 }

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int16_t UnableToUsePicture = 10;
 constexpr int16_t NotAValidPortfolio = 100;
 
 std::string countText(const char* what, int32_t k, int32_t n) {
@@ -32,7 +31,7 @@ std::shared_ptr<clsMemMan> Portfolio::GatherPortfolio() {
     std::string reason;
     std::shared_ptr<clsMemMan> document = GatherPortfolio(reason);
     if (!document)
-        reportFailure(UnableToUsePicture, reason);
+        reportFailure(modMain::UnableToUsePicture, reason);
     return document;
 }
 
@@ -69,7 +68,7 @@ bool Portfolio::OpenPortfolio(clsMemMan& store, bool Merge) {
     }
     services_.status.SetStatusText("");
     if (failed)
-        reportFailure(UnableToUsePicture);
+        reportFailure(modMain::UnableToUsePicture);
     return true;
 }
 
@@ -135,7 +134,7 @@ void Portfolio::ImportDesign(int16_t Slot) {
     picDraw_.resizePixels(0, 0);
     modMain::PatternToPicture(modMain::UnpackDesign(model_.item(Slot).design), picDraw_);
     if (picDraw_.widthPixels() == 0 || picDraw_.heightPixels() == 0) {
-        reportFailure(UnableToUsePicture);
+        reportFailure(modMain::UnableToUsePicture);
         return;
     }
     if (services_.import->ImportPicture(platform::gui::Picture(picDraw_.image()), "Import portfolio design..."))
@@ -153,7 +152,7 @@ void Portfolio::ImportArtWork(int16_t Slot) {
     } catch (const RunTimeError&) {
     }
     if (picture.isEmpty()) {
-        reportFailure(UnableToUsePicture);
+        reportFailure(modMain::UnableToUsePicture);
         return;
     }
     if (services_.import->ImportPicture(picture, "Import portfolio art work..."))

@@ -5,8 +5,8 @@
 
 #include "core/model/Variant.h"
 #include "core/ui/modMainMessages.h"
-#include "imaging/picturebox/ZbpictureBox.h"
 #include "imaging/clsZbimageThumb.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "mosaic/portfolio/model/PortfolioLayout.h"
 #include "mosaic/portfolio/model/PortfolioModel.h"
@@ -24,7 +24,6 @@ using platform::gui::TwipsRect;
 
 namespace {
 
-constexpr int16_t UnableToUsePicture = 10;
 // A new item's thumbnail is fitted into a square of this many pixels.
 constexpr int32_t ThumbnailPixels = 150;
 constexpr int32_t FitPlainly = 10;
@@ -83,7 +82,7 @@ int32_t Portfolio::Items() const { return model_.count(); }
 void Portfolio::AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern,
                         const std::string& Caption, bool AsImage, const std::string& Image, bool AsArtWork) {
     if (!addItem(DisplayPicture, Pattern, Caption, AsImage, Image, AsArtWork))
-        reportFailure(UnableToUsePicture);
+        reportFailure(modMain::UnableToUsePicture);
 }
 
 platform::gui::Picture Portfolio::itemPicture(const platform::gui::Picture& DisplayPicture, bool AsImage,

@@ -28,6 +28,8 @@ struct ButtonLook {
     // Enter in the dialog does not press it.
     bool autoDefault = true;
 };
+// A button that Enter in its dialog never presses.
+inline constexpr ButtonLook NoAutoDefault{.autoDefault = false};
 
 QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, const ControlLook& look = {});
 QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, const TwipsRect& place,

@@ -1,11 +1,17 @@
 #include "widgets/tests/BarTestSupport.h"
 
+#include "core/model/clsColorLookup.h"
 #include "testsupport/ImageBytes.h"
+#include "widgets/ColorScheme.h"
 
 #include <QWidget>
 #include <cstdlib>
 
 namespace bartest {
+
+int32_t schemeColour(int32_t scheme, int colour) {
+    return ColorSchemeColor(scheme, colour, modMain::SharedColorLookup());
+}
 
 std::shared_ptr<testsupport::RecordingImageServer> paintingServer() {
     auto server = std::make_shared<testsupport::RecordingImageServer>();

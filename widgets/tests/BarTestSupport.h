@@ -12,6 +12,9 @@ class QWidget;
 
 namespace bartest {
 
+// A colour of the colour scheme, as the bars take it.
+int32_t schemeColour(int32_t scheme, int colour);
+
 // A recording stand-in for the image server that does the calls the bars
 // make on the images for real: "imh07" hands the image back, "imh16"
 // stretches it smoothly to width x height, "imh15" "grayscale" greys it (with

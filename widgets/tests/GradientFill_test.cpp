@@ -1,24 +1,18 @@
 #include "widgets/GradientFill.h"
 
 #include "testsupport/RunTimeErrors.h"
+#include "widgets/tests/GradientTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
+using gradienttest::End;
+using gradienttest::rows;
+using gradienttest::Start;
+
 namespace {
 
-constexpr int32_t Start = 0xBB7777; // "#7777bb"
-constexpr int32_t End = 0xFFDADA;   // "#dadaff"
-constexpr int32_t Mean = 0xDDA8A8;  // "#A8A8DD": 168.5 goes to 168
-
-// The grid's cells row by row, left first.
-std::vector<int32_t> rows(const GradientGrid& grid) {
-    std::vector<int32_t> cells;
-    for (int y = 0; y < grid.Height(); ++y)
-        for (int x = 0; x < grid.Width(); ++x)
-            cells.push_back(grid.Color(x, y));
-    return cells;
-}
+constexpr int32_t Mean = 0xDDA8A8; // "#A8A8DD": 168.5 goes to 168
 
 TEST(GradientGrid, NewGridIsTwoByOneBlack) {
     GradientGrid grid;

@@ -1,23 +1,18 @@
 #include "widgets/GradientPattern.h"
 
 #include "core/model/clsColorLookup.h"
+#include "widgets/tests/GradientTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+using gradienttest::rows;
+
 namespace {
 
 constexpr int32_t Blue = 0xBB7777;  // "#7777bb"
 constexpr int32_t Light = 0xFFDADA; // "#dadaff"
-
-std::vector<int32_t> rows(const GradientGrid& grid) {
-    std::vector<int32_t> cells;
-    for (int y = 0; y < grid.Height(); ++y)
-        for (int x = 0; x < grid.Width(); ++x)
-            cells.push_back(grid.Color(x, y));
-    return cells;
-}
 
 class GradientPatternTest : public testing::Test {
 protected:

@@ -18,10 +18,10 @@ using testsupport::decodedImage;
 using testsupport::imageBytes;
 using testsupport::RecordingImageServer;
 
-namespace {
+using gradienttest::End;
+using gradienttest::Start;
 
-constexpr int32_t Start = 0xBB7777; // "#7777bb"
-constexpr int32_t End = 0xFFDADA;   // "#dadaff"
+namespace {
 
 class ZbgradientTest : public testing::Test {
 protected:

@@ -11,15 +11,12 @@
 
 using bartest::near;
 using bartest::pixelColor;
+using bartest::schemeColour;
 using platform::gui::PropertyBag;
 
 namespace {
 
 int32_t colourOf(const char* text) { return modMain::SharedColorLookup().HEXtoRGB(text); }
-
-int32_t schemeColour(int32_t scheme, int colour) {
-    return ColorSchemeColor(scheme, colour, modMain::SharedColorLookup());
-}
 
 class StatusBarTest : public testing::Test {
 protected:

@@ -19,14 +19,11 @@
 
 using bartest::near;
 using bartest::pixelColor;
+using bartest::schemeColour;
 using bartest::squarePicture;
 using platform::gui::PropertyBag;
 
 namespace {
-
-int32_t schemeColour(int32_t scheme, int colour) {
-    return ColorSchemeColor(scheme, colour, modMain::SharedColorLookup());
-}
 
 class ToolBarTest : public testing::Test {
 protected:

@@ -24,7 +24,6 @@ using core::Variant;
 
 namespace {
 
-constexpr int SubscriptOutOfRange = static_cast<int>(ErrorNumber::SubscriptOutOfRange);
 constexpr int InvalidFileFormat = static_cast<int>(ErrorNumber::InvalidFileFormat);
 constexpr int InputPastEndOfFile = static_cast<int>(ErrorNumber::InputPastEndOfFile);
 
@@ -286,7 +285,8 @@ TEST_F(StoreFileTest, DamagedFilesFailCleanlyWithoutAllocatingForTheirCounts) {
         {"empty file", "", InputPastEndOfFile},
         {"cut in the header", good.substr(0, 15), InputPastEndOfFile},
         {"cut in a row", good.substr(0, 27), InputPastEndOfFile},
-        {"one dimension", u16(0x200C) + u16(1) + u32(2) + u32(0) + text("a") + text("b"), SubscriptOutOfRange},
+        {"one dimension", u16(0x200C) + u16(1) + u32(2) + u32(0) + text("a") + text("b"),
+         static_cast<int>(ErrorNumber::SubscriptOutOfRange)},
         {"three dimensions", u16(0x200C) + u16(3) + u32(1) + u32(0) + u32(1) + u32(0) + u32(1) + u32(0) + u16(0),
          InvalidFileFormat},
         {"lower bound 1", u16(0x200C) + u16(2) + u32(2) + u32(1) + u32(1) + u32(0) + text("a") + text("b"),

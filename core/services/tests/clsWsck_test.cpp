@@ -2,18 +2,14 @@
 
 #include "testsupport/LoopbackServer.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <climits>
+#include <gtest/gtest.h>
 #include <thread>
 
 using testsupport::LoopbackServer;
 
 namespace {
-
-// Until the client goes away (or 5 s pass).
-void waitForClientClose(int fd) { LoopbackServer::readBytes(fd, SIZE_MAX); }
 
 void connectTo(clsWsck& client, const LoopbackServer& server) {
     client.SetRemoteHost("127.0.0.1");
@@ -93,7 +89,7 @@ TEST(clsWsck, ReceivesInChunksOfAtMostTenThousandBytes) {
 }
 
 TEST(clsWsck, APeerThatSendsNothingTimesOutEachWait) {
-    LoopbackServer server(waitForClientClose);
+    LoopbackServer server(LoopbackServer::waitForClose);
     clsWsck client;
     client.WaitTimeOutMs(100);
     connectTo(client, server);

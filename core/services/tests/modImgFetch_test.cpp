@@ -8,13 +8,12 @@
 #include "testsupport/TempDir.h"
 
 #include <QImage>
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -62,9 +61,6 @@ std::function<void(int)> answersWith(std::string answer, std::string& received) 
 std::function<void(int)> sends(std::string bytes) {
     return [bytes = std::move(bytes)](int fd) { LoopbackServer::writeBytes(fd, bytes); };
 }
-
-// Until the client goes away (or 5 s pass).
-void waitForClientClose(int fd) { LoopbackServer::readBytes(fd, SIZE_MAX); }
 
 void sendEndlessly(int fd) {
     const std::string chunk(65536, 'x');
@@ -289,7 +285,7 @@ TEST_F(ImageFetch, FtpFailsWithinTheWaitWhenTheServerFallsSilent) {
         {"no greeting and no replies",
          {.greeting = "", .replies = {{"USER", ""}, {"TYPE", ""}, {"PASV", ""}, {"QUIT", ""}}}},
         {"no answer to the request", {.replies = {{"RETR", ""}}}},
-        {"data connection silent", {.transfer = waitForClientClose}},
+        {"data connection silent", {.transfer = LoopbackServer::waitForClose}},
     };
     for (auto& c : cases) {
         ScriptedFtpServer server(c.script);
@@ -542,7 +538,7 @@ TEST_F(ImageFetch, HttpFailsOnceItsTimeIsUpOrItsCapIsPassed) {
         const char* name;
         std::function<void(int)> script;
     } cases[] = {
-        {"silent", waitForClientClose},
+        {"silent", LoopbackServer::waitForClose},
         {"endless stream", sendEndlessly},
         {"trickle that never ends",
          [](int fd) {

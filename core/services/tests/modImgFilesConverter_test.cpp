@@ -1,6 +1,7 @@
 #include "core/services/modImgFiles.h"
 
 #include "core/services/modGlobal.h"
+#include "core/services/tests/TemporaryFiles.h"
 #include "platform/ProgramFolder.h"
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/ImageBytes.h"
@@ -10,10 +11,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 using core::isErrorResult;
@@ -26,13 +26,6 @@ std::string imageBytes(const char* format, int width, int height) {
 
 QSize decodedSize(const std::string& bytes) {
     return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())).size();
-}
-
-std::vector<std::string> temporaryFiles() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(modGlobal::TemporaryFolder()))
-        names.push_back(entry.path().filename().string());
-    return names;
 }
 
 // Answers imh01 with the bytes of the file it is asked to read.

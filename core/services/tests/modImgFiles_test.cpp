@@ -2,6 +2,7 @@
 
 #include "core/services/modGlobal.h"
 #include "core/services/modImgUtils.h"
+#include "core/services/tests/TemporaryFiles.h"
 #include "platform/ProgramFolder.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/RecordingImageServer.h"
@@ -9,9 +10,8 @@
 #include "testsupport/TempDir.h"
 
 #include <QImage>
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 using core::isErrorResult;
@@ -22,14 +22,6 @@ using testsupport::imageBytes;
 namespace {
 
 const QColor kBlue(10, 120, 200);
-
-// Files left in the temporary folder.
-std::vector<std::string> temporaryFiles() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(modGlobal::TemporaryFolder()))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
 
 struct ImageFiles : testing::Test {
     testsupport::TempDir dir;

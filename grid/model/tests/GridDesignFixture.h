@@ -2,15 +2,15 @@
 
 #include "core/model/DesignContainer.h"
 #include "grid/model/GridDesign.h"
+#include "grid/model/tests/GridColours.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/SurfaceRows.h"
 
 #include <QImage>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -178,17 +178,6 @@ private:
         return platform::gui::Picture(image);
     }
 };
-
-// Colour numbers (red in the low byte) used by the tests.
-namespace gridcolors {
-inline constexpr int32_t Black = 0x000000;
-inline constexpr int32_t White = 0xFFFFFF;
-inline constexpr int32_t Red = 0x0000FF;
-inline constexpr int32_t Blue = 0xFF0000;
-inline constexpr int32_t Green = 0x00FF00;
-inline constexpr int32_t LightSteelBlue = 0xDEC4B0; // "lightsteelblue", #B0C4DE
-inline constexpr int32_t GridLine = 0xAAAAAA;
-} // namespace gridcolors
 
 // A model made with the recorder, with 15 twips a pixel, the drawing dialogs
 // present and the image server recorded unless a test sets another.

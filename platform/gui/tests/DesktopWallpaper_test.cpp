@@ -1,4 +1,5 @@
 #include "platform/gui/DesktopWallpaper.h"
+
 #include "platform/gui/tests/StubPrograms.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ using StubRun = StubPrograms::Run;
 
 namespace {
 
-constexpr const char* Picture = "/home/o'neil/My $(pictures);/wall.bmp";
+constexpr const char* WallpaperFile = "/home/o'neil/My $(pictures);/wall.bmp";
 // Its address as gsettings takes it: a GVariant string of the encoded path.
 constexpr const char* Address = "'file:///home/o%27neil/My%20%24%28pictures%29%3B/wall.bmp'";
 
@@ -27,7 +28,7 @@ class DesktopWallpaperTest : public testing::Test {
 protected:
     WallpaperResult set(const std::string& desktop, WallpaperPlacement placement) {
         testsupport::ScopedEnvironmentVariable current("XDG_CURRENT_DESKTOP", desktop);
-        return DesktopWallpaperSetter().SetWallpaper(Picture, placement);
+        return DesktopWallpaperSetter().SetWallpaper(WallpaperFile, placement);
     }
 
     StubPrograms stubs;
@@ -52,9 +53,9 @@ TEST_F(DesktopWallpaperTest, EachDesktopGetsItsSetterWithThePlacementAsItsOwnOpt
     const auto xfce = [&](const std::string& style) {
         return std::vector<StubRun>{
             {"xfconf-query", {"-c", "xfce4-desktop", "-l"}},
-            {"xfconf-query", {"-c", "xfce4-desktop", "-p", monitor0 + "last-image", "-s", Picture}},
+            {"xfconf-query", {"-c", "xfce4-desktop", "-p", monitor0 + "last-image", "-s", WallpaperFile}},
             {"xfconf-query", {"-c", "xfce4-desktop", "-p", monitor0 + "image-style", "-s", style}},
-            {"xfconf-query", {"-c", "xfce4-desktop", "-p", hdmi + "last-image", "-s", Picture}},
+            {"xfconf-query", {"-c", "xfce4-desktop", "-p", hdmi + "last-image", "-s", WallpaperFile}},
         };
     };
     const auto gnome = [&](const std::string& option) {
@@ -70,19 +71,19 @@ TEST_F(DesktopWallpaperTest, EachDesktopGetsItsSetterWithThePlacementAsItsOwnOpt
         {"ubuntu:GNOME", WallpaperPlacement::Stretched, gnome("'stretched'")},
         {"GNOME", WallpaperPlacement::Centered, gnome("'centered'")},
         {"GNOME", WallpaperPlacement::Tiled, gnome("'wallpaper'")},
-        {"KDE", WallpaperPlacement::Tiled, {{"plasma-apply-wallpaperimage", {Picture}}}},
+        {"KDE", WallpaperPlacement::Tiled, {{"plasma-apply-wallpaperimage", {WallpaperFile}}}},
         {"XFCE", WallpaperPlacement::Stretched, xfce("3")},
         {"XFCE", WallpaperPlacement::Centered, xfce("1")},
         {"XFCE", WallpaperPlacement::Tiled, xfce("2")},
         {"LXDE",
          WallpaperPlacement::Stretched,
-         {{"pcmanfm", {std::string("--set-wallpaper=") + Picture, "--wallpaper-mode=stretch"}}}},
+         {{"pcmanfm", {std::string("--set-wallpaper=") + WallpaperFile, "--wallpaper-mode=stretch"}}}},
         {"LXQt",
          WallpaperPlacement::Centered,
-         {{"pcmanfm-qt", {std::string("--set-wallpaper=") + Picture, "--wallpaper-mode=center"}}}},
+         {{"pcmanfm-qt", {std::string("--set-wallpaper=") + WallpaperFile, "--wallpaper-mode=center"}}}},
         {"LXDE",
          WallpaperPlacement::Tiled,
-         {{"pcmanfm", {std::string("--set-wallpaper=") + Picture, "--wallpaper-mode=tile"}}}},
+         {{"pcmanfm", {std::string("--set-wallpaper=") + WallpaperFile, "--wallpaper-mode=tile"}}}},
     };
     size_t seen = 0;
     for (const auto& c : cases) {
@@ -128,7 +129,7 @@ TEST_F(DesktopWallpaperTest, TheFirstFailingStepEndsTheSettingAndNamesItsProgram
 
     // Past its time-out the setter is ended.
     testsupport::ScopedEnvironmentVariable current("XDG_CURRENT_DESKTOP", "KDE");
-    result = DesktopWallpaperSetter(50).SetWallpaper(Picture, WallpaperPlacement::Stretched);
+    result = DesktopWallpaperSetter(50).SetWallpaper(WallpaperFile, WallpaperPlacement::Stretched);
     EXPECT_EQ(result.status, WallpaperResult::Status::Failed);
     EXPECT_EQ(result.setter, "plasma-apply-wallpaperimage");
     EXPECT_EQ(result.reason, "plasma-apply-wallpaperimage did not finish within 50 ms");
