@@ -224,7 +224,7 @@ void frmWondra::MakeColorDialog() {
 }
 
 void frmWondra::MakePages(const PageFactories& factories) {
-    // All the pages know of the window.
+    // What every page knows of the window.
     const modMain::PageContext context{.window = *this, .palette = *Dozudor1, .jobs = jobs_};
     for (size_t tab = 0; tab < pages_.size(); ++tab) {
         pages_[tab] = factories[tab](context);
