@@ -7,7 +7,6 @@
 #include "app/frmPrint.h"
 #include "artwork/ArtWorkPageMembers.h"
 #include "core/ui/DocumentPage.h"
-#include "core/ui/JobRunner.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/modMainMessages.h"
 #include "grid/GridPageMembers.h"
@@ -235,9 +234,8 @@ void FileCommands::ImportPictureFile() {
             // Read and fitted as a job off the GUI thread, whose server calls
             // stop part-way when it is cancelled; a cancelled import places
             // nothing.
-            modMain::JobRunner jobs(&window, &window);
             const std::optional<platform::gui::Picture> fitted =
-                modMain::RunForResult(jobs, [&](modMain::JobSteps& steps) {
+                modMain::RunForResult(services_.jobs, [&](modMain::JobSteps& steps) {
                     clsZbimageThumb thumb(services_.server.watching(steps.StopFlag()));
                     thumb.LoadImage(path);
                     thumb.setBlobType(0); // BMP

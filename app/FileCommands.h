@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/ImageServer.h"
+#include "core/ui/Jobs.h"
 #include "platform/Files.h"
 
 #include <cstdint>
@@ -24,6 +25,8 @@ class FileCommands {
 public:
     struct Services {
         modMain::MainWindowServices& window;
+        // The window's jobs (a picture's import is read as one).
+        modMain::Jobs& jobs;
         // The page of a tab (PageTab); nullptr for none.
         std::function<modMain::DocumentPage*(int16_t tab)> page;
         // The tab shown (the tab strip's SelectedTab).

@@ -1,7 +1,5 @@
 #include "app/PageTable.h"
 
-#include "app/PrintJob.h"
-#include "app/frmWondra.h"
 #include "artwork/Efx.h"
 #include "artwork/presentation/Presentation.h"
 #include "grid/Grid.h"
@@ -10,23 +8,20 @@
 
 PageFactories ProgramPages() {
     return {
-        [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> {
-            return MakeGridPage(window, window.ColorDialogComponent(), frmWondra::ProgramGridLineColor());
+        [](const modMain::PageContext& context) -> std::unique_ptr<modMain::DocumentPage> {
+            return MakeGridPage(context);
         },
-        [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> {
-            return MakeArtWorkPage(EfxRoles{window, window, window, window});
+        [](const modMain::PageContext& context) -> std::unique_ptr<modMain::DocumentPage> {
+            return MakeArtWorkPage(context);
         },
-        [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> {
-            return MakeMosaicPage(window, ProgramMosaicServices(window));
+        [](const modMain::PageContext& context) -> std::unique_ptr<modMain::DocumentPage> {
+            return MakeMosaicPage(context);
         },
-        [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> {
-            return MakePortfolioPage(ProgramPortfolioServices(
-                window,
-                [&window] { return dynamic_cast<modMain::DesignTextPage*>(&window.Page(modMain::GridDesignTab)); },
-                CreditLine));
+        [](const modMain::PageContext& context) -> std::unique_ptr<modMain::DocumentPage> {
+            return MakePortfolioPage(context);
         },
-        [](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> {
-            return MakePresentationPage(PresentationRoles{window, window, window, window, window});
+        [](const modMain::PageContext& context) -> std::unique_ptr<modMain::DocumentPage> {
+            return MakePresentationPage(context);
         },
     };
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/ui/DocumentPage.h"
+#include "core/ui/PageContext.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-class frmWondra;
 
 // What the main window knows of each page tab, fixed for the program: the
 // tab's caption, the help context that F1 opens while its page is shown,
@@ -29,11 +28,12 @@ inline constexpr std::array<PageTabFacts, modMain::PageCount> PageTabs{{
     {"Presentation", 1038, false, true},
 }};
 
-// Makes the page of one tab. The window calls it once, while it is being
-// made: its tool bars, status line and other roles exist already, and the
-// page takes those it uses. The window then hosts the page's widget, hidden
+// Makes the page of one tab on the page context, which the window makes
+// once for all its pages. The window calls it once, while it is being made:
+// its tool bars, status line and other roles exist already, and the page
+// takes those it uses. The window then hosts the page's widget, hidden
 // until its tab is chosen, and owns the page for its lifetime.
-using PageFactory = std::function<std::unique_ptr<modMain::DocumentPage>(frmWondra& window)>;
+using PageFactory = std::function<std::unique_ptr<modMain::DocumentPage>(const modMain::PageContext& context)>;
 using PageFactories = std::array<PageFactory, modMain::PageCount>;
 
 // The program's pages, one entry per PageTab.

@@ -2,7 +2,6 @@
 
 #include "artwork/frmImportPicture.h"
 #include "core/ui/DocumentPage.h"
-#include "core/ui/JobRunner.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/modMainMessages.h"
 #include "grid/GridPageMembers.h"
@@ -29,7 +28,8 @@ bool PictureImport::ImportPicture(const platform::gui::Picture& picture, const s
     bool placed = false;
     try {
         frmImportPicture dialog(window, window, window,
-                                {services_.server, [](int16_t Code) { modMain::ReportError(Code); }}, services_.owner);
+                                {services_.server, [](int16_t Code) { modMain::ReportError(Code); }, services_.jobs},
+                                services_.owner);
         dialog.GridWidth = grid->GridWidth();
         dialog.GridHeight = grid->GridHeight();
         dialog.GridBackground = grid->CurrentColor();
@@ -58,8 +58,7 @@ bool PictureImport::ImportPicture(const platform::gui::Picture& picture, const s
                 const platform::gui::Picture design = page->Workpicture();
                 const platform::gui::Picture imported = dialog.ImportPicture;
                 const uint8_t transparency = dialog.Transparency;
-                modMain::JobRunner jobs(&window, &window);
-                result = modMain::RunForResult(jobs, [&](modMain::JobSteps& steps) {
+                result = modMain::RunForResult(services_.jobs, [&](modMain::JobSteps& steps) {
                     clsZbimageMark mark(services_.server.watching(steps.StopFlag()));
                     mark.setPicture(design);
                     mark.setWatermarkPicture(imported);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/ImageServer.h"
+#include "core/ui/Jobs.h"
 #include "platform/gui/Picture.h"
 
 #include <functional>
@@ -21,6 +22,9 @@ class PictureImport {
 public:
     struct Services {
         modMain::MainWindowServices& window;
+        // The window's jobs: the blend runs as one, and the dialog runs its
+        // own through them.
+        modMain::Jobs& jobs;
         // The Grid Design page; nullptr while there is none.
         std::function<modMain::DocumentPage*()> gridPage;
         core::ImageServer server = core::ImageServer();

@@ -113,5 +113,3 @@ void PaintSheet(QPainter& painter, const PreparedSheet& sheet, double twipsPerDe
     painter.drawText(QPointF(left / twipsPerDevicePixelX, top / twipsPerDevicePixelY + ascent),
                      QString::fromStdString(creditLine));
 }
-
-std::string CreditLine() { return "Created by Tesselo! - " + modMain::ConfiguredSite().Root(); }

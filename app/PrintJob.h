@@ -63,9 +63,6 @@ PreparedSheet PrepareSheet(const PrintJobSettings& settings, const modMain::Main
 void PaintSheet(QPainter& painter, const PreparedSheet& sheet, double twipsPerDevicePixelX, double twipsPerDevicePixelY,
                 const std::string& creditLine);
 
-// "Created by Tesselo! - " and the configured web site.
-std::string CreditLine();
-
 // The picture resized on this side of the image server, by the server's
 // resize methods (below 10 exactly Width x Height, from 10 on fitted inside
 // keeping its proportions; an odd method smooth, an even one plain): fast

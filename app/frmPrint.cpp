@@ -3,6 +3,7 @@
 #include "app/ControlNames.h"
 #include "app/PrintJob.h"
 #include "app/PrintLayout.h"
+#include "core/services/ProgramSite.h"
 #include "core/ui/MainWindowRoles.h"
 #include "core/ui/modMainMessages.h"
 #include "platform/RunTimeError.h"
@@ -454,7 +455,7 @@ bool frmPrint::PrintNow() {
             const PreparedSheet sheet = PrepareSheet(settings, services_.marks, services_.server);
             services_.status.SetStatusText("Printing...");
             const modMain::PrinterFacts facts = services_.printer.Facts();
-            const std::string credit = CreditLine();
+            const std::string credit = modMain::CreditLine();
             std::string error;
             if (!services_.printer.PrintSheet(
                     [&](QPainter& painter) {

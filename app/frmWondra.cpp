@@ -23,7 +23,6 @@
 #include "app/WindowFrame.h"
 #include "app/WondraSettings.h"
 #include "app/frmWallpaper.h"
-#include "core/model/clsColorLookup.h"
 #include "core/services/modMainSettings.h"
 #include "core/ui/HelpFile.h"
 #include "core/ui/WindowServices.h"
@@ -225,8 +224,10 @@ void frmWondra::MakeColorDialog() {
 }
 
 void frmWondra::MakePages(const PageFactories& factories) {
+    // What every page knows of the window.
+    const modMain::PageContext context{.window = *this, .palette = *Dozudor1, .jobs = jobs_};
     for (size_t tab = 0; tab < pages_.size(); ++tab) {
-        pages_[tab] = factories[tab](*this);
+        pages_[tab] = factories[tab](context);
         QWidget& page = pages_[tab]->PageWidget();
         page.setParent(surface_); // hidden until its tab is chosen
         page.hide();
@@ -240,6 +241,7 @@ void frmWondra::MakeFileCommands() {
     dlgFile_ = std::make_unique<DocumentDialogs>(*fileDialog_, this);
     fileCommands_ = std::make_unique<FileCommands>(FileCommands::Services{
         .window = *this,
+        .jobs = jobs_,
         .page = [this](int16_t tab) { return tab >= 0 && tab < PageCount ? &Page(tab) : nullptr; },
         .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
         .dialogs = *dlgFile_,
@@ -306,6 +308,7 @@ void frmWondra::MakeDropDownMenus() {
 void frmWondra::MakeEditCommands() {
     pictureImport_ = std::make_unique<PictureImport>(PictureImport::Services{
         .window = *this,
+        .jobs = jobs_,
         .gridPage = [this] { return &Page(GridDesignTab); },
         .owner = this,
     });
@@ -476,8 +479,6 @@ modMain::ToolBar& frmWondra::ToolRight() { return *ToolRightBar; }
 
 bool frmWondra::ChooseColor(int32_t& color) { return ::ChooseColor(*Dozudor1, color); }
 
-int32_t frmWondra::ProgramGridLineColor() { return modMain::SharedColorLookup().HEXtoRGB("#aaaaaa"); }
-
 bool frmWondra::GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption, bool Prompt) {
     return dlgFile_->GetPortfolio(pf, FileName, PortfolioCaption, Prompt);
 }
@@ -524,7 +525,7 @@ void frmWondra::StartUp() {
     const double started = timing_.nowMs();
     QPointer<frmSplash> splash = new frmSplash(splashFade_, this);
     splash->Show();
-    gridLineColor_ = ProgramGridLineColor();
+    gridLineColor_ = modMain::ProgramGridLineColor();
     LoadSettings();
 
     const double screenWidth = platform::gui::screenWidthTwips();

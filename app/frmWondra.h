@@ -101,6 +101,9 @@ public:
     bool Show() override;
     void SelectTab(int32_t TabNumber) override;
     void SetPortfolioDeleteEnabled(bool enabled) override;
+    // The page of a tab (PageTab 0 to 4: Grid1, efx1, Mosaic1, Portfolio1,
+    // Presentation1).
+    modMain::DocumentPage& Page(int16_t tab) const override { return *pages_.at(static_cast<size_t>(tab)); }
 
     modMain::ProgramPrinter& dlgPrinter() override { return *printer_; }
     void ShowWallpaperDialog(const platform::gui::Picture& workpicture, bool smooth) override;
@@ -128,9 +131,6 @@ public:
 
     // "#aaaaaa" once the start-up has set it, 0 before.
     int32_t GridLineColor() const override { return gridLineColor_; }
-    // The program-wide colour of grid lines, "#aaaaaa", which start-up sets;
-    // pages made before start-up take it from here.
-    static int32_t ProgramGridLineColor();
 
     // The colour dialog of the one colour component, Dozudor1.
     bool ChooseColor(int32_t& color) override;
@@ -141,12 +141,6 @@ public:
     // The Grid Design page's "New grid" dialog, without making the grid.
     bool AskNewGrid(int16_t& GridWidth, int16_t& GridHeight, int32_t& CurrentColor) override;
 
-    // For the page table, which makes the pages: the page of a tab (PageTab
-    // 0 to 4: Grid1, efx1, Mosaic1, Portfolio1, Presentation1), and the one
-    // colour dialog component and current palette.
-    modMain::DocumentPage& Page(int16_t tab) const { return *pages_.at(static_cast<size_t>(tab)); }
-    Dozudor& ColorDialogComponent() { return *Dozudor1; }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -155,6 +149,8 @@ private:
     void MakeControls();
     void MakeMenus();
     void MakeColorDialog();
+    // Each page on one page context: the window's roles, the colour
+    // dialog's palette and the window's jobs.
     void MakePages(const PageFactories& factories);
     void MakeFileCommands();
     void MakeEditCommands();
@@ -242,6 +238,8 @@ private:
     SplashFade splashFade_;
 
     WondraSurface* surface_;
+    // How the pages, their dialogs and the window's commands run long work.
+    modMain::WindowJobs jobs_{this, this};
     std::array<std::unique_ptr<modMain::DocumentPage>, modMain::PageCount> pages_;
     modMain::DocumentPage* currentPage_ = nullptr;
 

@@ -156,6 +156,6 @@ void efx::resizeEvent(QResizeEvent* event) {
     });
 }
 
-std::unique_ptr<efx> MakeArtWorkPage(const EfxRoles& roles, EfxServices services, QWidget* parent) {
-    return std::make_unique<efx>(roles, std::move(services), parent);
+std::unique_ptr<efx> MakeArtWorkPage(const modMain::PageContext& context, EfxServices services, QWidget* parent) {
+    return std::make_unique<efx>(context, std::move(services), parent);
 }

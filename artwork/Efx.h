@@ -7,6 +7,7 @@
 #include "core/services/ImageServer.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowServices.h"
+#include "core/ui/PageContext.h"
 #include "core/ui/modMainMessages.h"
 #include "platform/widgets/ControlArray.h"
 
@@ -31,25 +32,27 @@ class ShapeControl;
 class Zbslider;
 class ZbscrollPanel;
 
-// The main window's roles that the Art Work page uses.
+// What the Art Work page takes of its page context: the window's roles, the
+// runner of its jobs and the image servers. The image objects make a new
+// server object for each call; a run of the effect chain makes one kept
+// server object at its start on the job's worker, whose calls stop
+// part-way once the job is cancelled.
 struct EfxRoles {
+    explicit EfxRoles(const modMain::PageContext& context)
+        : busy(context.window), status(context.window), toolBars(context.window), colorDialog(context.window),
+          jobs(context.jobs), imageServers(context.imageServers) {}
+
     modMain::MainWindowBusy& busy;
     modMain::MainWindowStatus& status;
     modMain::MainWindowToolBars& toolBars;
     modMain::MainWindowColorDialog& colorDialog;
+    modMain::Jobs& jobs;
+    modMain::ImageServers imageServers;
 };
 
-// What the page is given besides the roles; the defaults are the program's
-// own, tests put their fakes in.
+// What the page is given besides its context; the defaults are the
+// program's own, tests put their fakes in.
 struct EfxServices {
-    // The server of the image objects (a new server object for each call).
-    core::ImageServer imageServer = core::ImageServer();
-    // The one server object of a run of the effect chain, made at its start
-    // on the job's worker; its calls stop part-way once `stop` is set.
-    std::function<std::shared_ptr<core::ImageServerConnection>(const std::atomic<bool>& stop)> chainServer =
-        [](const std::atomic<bool>& stop) {
-            return std::make_shared<core::KeptLumexaConnection>(platform::Registry(), &stop);
-        };
     // The screen's size, for the "Screen" proportions.
     std::function<artwork::SizeTwips()> screenSize = ArtWorkScreenSize;
     // Shows the numbered user message.
@@ -65,7 +68,7 @@ class efx : public QWidget, public modMain::DocumentPage, public modMain::Design
     Q_OBJECT
 
 public:
-    efx(const EfxRoles& roles, EfxServices services = {}, QWidget* parent = nullptr);
+    efx(const modMain::PageContext& context, EfxServices services = {}, QWidget* parent = nullptr);
     ~efx() override;
 
     // The page contract.
@@ -229,6 +232,7 @@ private:
     QAction* mnuPopupPaste_;
 };
 
-// The Art Work page on the main window's roles, with the program's own
-// services unless others are given.
-std::unique_ptr<efx> MakeArtWorkPage(const EfxRoles& roles, EfxServices services = {}, QWidget* parent = nullptr);
+// The Art Work page on the page context, with the program's own services
+// unless others are given.
+std::unique_ptr<efx> MakeArtWorkPage(const modMain::PageContext& context, EfxServices services = {},
+                                     QWidget* parent = nullptr);

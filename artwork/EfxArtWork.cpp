@@ -6,7 +6,7 @@
 #include "artwork/shared/PictureShadow.h"
 #include "core/services/PatternPicture.h"
 #include "core/services/modImgUtils.h"
-#include "core/ui/JobRunner.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageThumb.h"
 #include "platform/RunTimeError.h"
@@ -64,7 +64,7 @@ void efx::SetProportions() {
 // part-way when the job is cancelled.
 efx::Made efx::CreateArtWork() {
     try {
-        clsZbimageThumb thumb(services_.imageServer);
+        clsZbimageThumb thumb(roles_.imageServers.perCall);
         const artwork::WorkingSize working = artwork::WorkingSizeOf(PicWidth(), PicHeight());
         int32_t width = 0;
         int32_t height = 0;
@@ -76,11 +76,10 @@ efx::Made efx::CreateArtWork() {
         thumb.Resize(wholePixels(working.width), wholePixels(working.height), SmoothExactResize);
         const std::string start = thumb.OutputImage();
         const artwork::ChainPlan plan = artwork::PlanEffects(document_.Settings(), working);
-        modMain::JobRunner jobs(&roles_.busy, &roles_.status);
         const std::optional<std::optional<std::string>> artWork = modMain::RunForResult(
-            jobs,
+            roles_.jobs,
             [&](modMain::JobSteps& steps) {
-                core::ImageServer chain(services_.chainServer(steps.StopFlag()));
+                core::ImageServer chain = roles_.imageServers.kept(&steps.StopFlag());
                 return artwork::RunEffects(chain, plan, start, [&steps] { steps.Next(); });
             },
             [](int step) { return artwork::ProgressText(static_cast<int16_t>(step)); });
@@ -123,13 +122,13 @@ bool efx::commitArtWork(int16_t gridWidth, int16_t gridHeight) {
     std::string design;
     try {
         const platform::gui::Picture artWork = picPicture->Picture();
-        modMain::JobRunner jobs(&roles_.busy, &roles_.status);
-        const std::optional<platform::gui::Picture> cells = modMain::RunForResult(jobs, [&](modMain::JobSteps& steps) {
-            clsZbimageThumb thumb(services_.imageServer.watching(steps.StopFlag()));
-            thumb.setPicture(artWork);
-            thumb.Resize(gridWidth, gridHeight, SmoothExactResize);
-            return thumb.OutputPicture();
-        });
+        const std::optional<platform::gui::Picture> cells =
+            modMain::RunForResult(roles_.jobs, [&](modMain::JobSteps& steps) {
+                clsZbimageThumb thumb(roles_.imageServers.perCall.watching(steps.StopFlag()));
+                thumb.setPicture(artWork);
+                thumb.Resize(gridWidth, gridHeight, SmoothExactResize);
+                return thumb.OutputPicture();
+            });
         if (!cells)
             return true;
         if (cells->isEmpty())

@@ -79,8 +79,8 @@ QRadioButton* copyOption(QWidget* container, const QRadioButton& lowest) {
 
 } // namespace
 
-efx::efx(const EfxRoles& roles, EfxServices services, QWidget* parent)
-    : QWidget(parent), roles_(roles), services_(std::move(services)), optSwirl("optSwirl", copyOption),
+efx::efx(const modMain::PageContext& context, EfxServices services, QWidget* parent)
+    : QWidget(parent), roles_(context), services_(std::move(services)), optSwirl("optSwirl", copyOption),
       optProportions("optProportions", copyOption) {
     makeControls();
     showSettings();

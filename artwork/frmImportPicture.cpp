@@ -4,7 +4,7 @@
 #include "artwork/model/ImportPlacement.h"
 #include "core/services/PatternPicture.h"
 #include "core/services/modImgUtils.h"
-#include "core/ui/JobRunner.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageThumb.h"
 #include "imaging/picturebox/ZbpictureBoxParts.h"
@@ -62,9 +62,9 @@ template <class Work>
 auto frmImportPicture::AsJob(Work work) {
     // The busy state stays as the caller has it: the dialog is modal, and
     // the job drops input to it meanwhile.
-    modMain::JobRunner jobs(nullptr, &status_);
-    return modMain::RunForResult(
-        jobs, [&](modMain::JobSteps& steps) { return work(services_.imageServer.watching(steps.StopFlag()), steps); });
+    return modMain::RunForResult(services_.jobs.ForDialog(), [&](modMain::JobSteps& steps) {
+        return work(services_.imageServer.watching(steps.StopFlag()), steps);
+    });
 }
 
 void frmImportPicture::makeControls() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/ImageServer.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/MainWindowRoles.h"
 #include "platform/gui/Picture.h"
 
@@ -26,6 +27,9 @@ struct ImportPictureServices {
     core::ImageServer imageServer;
     // Shows a numbered user message.
     std::function<void(int16_t Code)> reportError;
+    // The window's jobs; the dialog runs its own through their ForDialog(),
+    // which leaves the window as the dialog found it.
+    modMain::Jobs& jobs;
 };
 
 // "Import picture": the user places a picture on the design grid, one

@@ -24,7 +24,7 @@
 #include "bench/FreshServerObject.h"
 #include "core/model/clsMemMan.h"
 #include "core/services/DocumentStore.h"
-#include "core/ui/tests/FakeMainWindow.h"
+#include "core/ui/tests/FakePageContext.h"
 #include "imaging/CaptionFitting.h"
 #include "imaging/CaptionSurface.h"
 #include "mosaic/portfolio/Portfolio.h"
@@ -109,12 +109,13 @@ std::string sourceBitmap() {
 
 void OpenPresentation(benchmark::State& state) {
     FakeMainWindow window;
+    FakePageContext context(window);
+    context.context.imageServers.perCall = realServer();
     PresentationServices services;
-    services.imageServer = realServer();
     services.reportError = [&state](int16_t code, const std::vector<core::Variant>&) {
         state.SkipWithError(("message " + std::to_string(code)).c_str());
     };
-    const auto page = MakePresentationPage(PresentationRoles{window, window, window, window, window}, services);
+    const auto page = MakePresentationPage(context.context, services);
     page->resize(1200, 800);
     page->show();
     page->Initialize();

@@ -469,7 +469,7 @@ struct ProgramPage {
         services.busy = window;
         services.status = window;
         services.runJob = modMain::WindowJobRun(&window, &window);
-        page = MakeMosaicPage(window, services);
+        page = std::make_unique<Mosaic>(window, services);
         page->resize(1200, 800);
         page->SetShowGrid(true);
         page->SetGridSize(16);

@@ -34,6 +34,13 @@ bool Dozudor::RemoveColor(int32_t Color) { return Picker().RemoveColor(Color); }
 
 std::vector<clsZbPaletteItem> Dozudor::CurrentPalette() { return Picker().CurrentPalette(); }
 
+std::vector<modMain::PaletteColor> Dozudor::PaletteColors() {
+    std::vector<modMain::PaletteColor> colors;
+    for (const clsZbPaletteItem& item : CurrentPalette())
+        colors.push_back({item.Color(), item.ColorName()});
+    return colors;
+}
+
 const std::vector<std::string>& Dozudor::ColorNames() const { return modMain::SharedColorLookup().ColorNames(); }
 
 bool Dozudor::Show() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/MainWindowRoles.h"
 #include "grid/frmColorPicker.h"
 #include "grid/model/DozudorSettings.h"
 #include "grid/model/PaletteSource.h"
@@ -16,9 +17,10 @@ class QWidget;
 // may set Caption), calls Show and, when it returns true, reads Color back.
 // The palette manager behind it is made at the first use of a member that
 // reaches it and kept, only ever hidden, for the component's lifetime; the
-// main window owns the one component of the run. The colour in hand, its
-// other forms and the stored settings are DozudorSettings'.
-class Dozudor : public DozudorSettings, public PaletteSource {
+// main window owns the one component of the run and hands its palette to
+// the pages as their palette role. The colour in hand, its other forms and
+// the stored settings are DozudorSettings'.
+class Dozudor : public DozudorSettings, public PaletteSource, public modMain::MainWindowPalette {
 public:
     // The palette manager shows over host (when given) and uses the services.
     explicit Dozudor(QWidget* host = nullptr, ColorPickerServices services = {});
@@ -39,6 +41,12 @@ public:
     std::vector<clsZbPaletteItem> CurrentPalette() override;
     // The colour table's names.
     const std::vector<std::string>& ColorNames() const;
+
+    // The palette role: the same palette and edits as above.
+    std::vector<modMain::PaletteColor> PaletteColors() override;
+    std::string PaletteName() override { return CurrentPaletteName(); }
+    bool AddPaletteColor(int32_t Color) override { return AddColor(Color); }
+    void RemovePaletteColor(int32_t Color) override { RemoveColor(Color); }
 
     // Shows the palette manager modally, titled Caption and starting from
     // Color: true, with the chosen colour in Color, when the user confirmed

@@ -81,9 +81,9 @@ void Grid::Sink::ShowPalette() { page_.Palette1->Show(); }
 
 Grid::Grid(GridPageServices services, QWidget* parent)
     : QWidget(parent), toolBars_(services.toolBars, pictures_), status_(services.status), busy_(services.busy),
-      messages_(std::move(services.reportError)), colorDialog_(services.colorDialog), dozudor_(services.colorDialog),
-      imageServer_(services.imageServer), sink_(std::make_unique<Sink>(*this)),
-      model_(GridDesignServices{status_, busy_, messages_, colorDialog_, services.newGridDialog, pictures_, nullptr,
+      messages_(std::move(services.reportError)), palette_(services.palette), imageServer_(services.imageServer),
+      sink_(std::make_unique<Sink>(*this)),
+      model_(GridDesignServices{status_, busy_, messages_, palette_, services.newGridDialog, pictures_, nullptr,
                                 services.imageServer, services.gridLineColor},
              *sink_) {
     setObjectName(QStringLiteral("Grid"));
@@ -124,7 +124,7 @@ void Grid::makeControls() {
     setGeometryTwips(*picCurrentTool, {360, 210, 480, 480});
     picCurrentTool->setAlignment(Qt::AlignCenter);
 
-    Palette1 = new Palette(dozudor_, ZbscrollPanel1);
+    Palette1 = new Palette(palette_, ZbscrollPanel1);
     Palette1->setObjectName(QStringLiteral("Palette1"));
     setGeometryTwips(*Palette1, {0, 810, 3585, 1815});
 

@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 
-class Dozudor;
 class GridView;
 class Palette;
 class QGroupBox;
@@ -24,7 +23,7 @@ class QMenu;
 class ZbscrollPanel;
 
 namespace modMain {
-class MainWindowServices;
+struct PageContext;
 }
 
 // The "Grid Design" page: a thin view over the design model (GridDesign).
@@ -162,8 +161,7 @@ private:
     WindowGridStatus status_;
     WindowGridBusy busy_;
     ReportedGridMessages messages_;
-    DozudorGridColorDialog colorDialog_;
-    Dozudor& dozudor_;
+    WindowPalette palette_;
     core::ImageServer imageServer_;
     std::unique_ptr<Sink> sink_;
     GridDesign model_;
@@ -181,12 +179,10 @@ struct GridPageParts {
     std::optional<GridDrawingDialogsMaker> makeDrawingDialogs = {};
     // Shows numbered message Code; empty: modMain::ReportError.
     std::function<void(int16_t Code)> reportError = {};
-    core::ImageServer imageServer = core::ImageServer();
 };
 
-// The Grid Design page for the main window: on the window's status line,
-// tool bars and busy state, with its colour dialog component Dozudor1 and
-// the program-wide grid-line colour. The window, the component and the parts
+// The Grid Design page on the page context: the window's status line, tool
+// bars and busy state, its palette, the image server for each call, and
+// the program-wide grid-line colour. What the context names and the parts
 // given must outlive the page.
-std::unique_ptr<Grid> MakeGridPage(modMain::MainWindowServices& window, Dozudor& Dozudor1, int32_t gridLineColor,
-                                   GridPageParts parts = {});
+std::unique_ptr<Grid> MakeGridPage(const modMain::PageContext& context, GridPageParts parts = {});

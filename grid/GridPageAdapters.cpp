@@ -2,7 +2,6 @@
 
 #include "core/ui/MainWindowRoles.h"
 #include "core/ui/modMainMessages.h"
-#include "grid/Dozudor.h"
 
 void WindowGridStatus::SetStatusText(const std::string& text) { window_.SetStatusText(text); }
 
@@ -10,6 +9,15 @@ void WindowGridBusy::BeginBusy() { modMain::BeginBusy(window_); }
 
 void WindowGridBusy::EndBusy() { modMain::EndBusy(window_); }
 
-bool DozudorGridColorDialog::AddColor(int32_t Color) { return dialog_.AddColor(Color); }
+std::vector<clsZbPaletteItem> WindowPalette::CurrentPalette() {
+    std::vector<clsZbPaletteItem> items;
+    for (const modMain::PaletteColor& entry : window_.PaletteColors())
+        items.emplace_back(entry.color, entry.name);
+    return items;
+}
 
-void DozudorGridColorDialog::RemoveColor(int32_t Color) { dialog_.RemoveColor(Color); }
+std::string WindowPalette::CurrentPaletteName() { return window_.PaletteName(); }
+
+bool WindowPalette::AddColor(int32_t Color) { return window_.AddPaletteColor(Color); }
+
+void WindowPalette::RemoveColor(int32_t Color) { window_.RemovePaletteColor(Color); }

@@ -1,20 +1,19 @@
 #pragma once
 
 #include "grid/model/GridDesignServices.h"
+#include "grid/model/PaletteSource.h"
 
 #include <cstdint>
 #include <functional>
 
-class Dozudor;
-
 namespace modMain {
 class MainWindowBusy;
+class MainWindowPalette;
 class MainWindowStatus;
 } // namespace modMain
 
 // The design model's services over what the program has: the main window's
-// status line and busy state, the numbered messages and the colour dialog
-// component.
+// status line, busy state and palette, and the numbered messages.
 
 class WindowGridStatus : public GridStatusLine {
 public:
@@ -44,12 +43,16 @@ private:
     std::function<void(int16_t)> report_;
 };
 
-class DozudorGridColorDialog : public GridColorDialog {
+// The window's palette as the palette strips read it and the design's
+// tools edit it.
+class WindowPalette : public PaletteSource, public GridColorDialog {
 public:
-    explicit DozudorGridColorDialog(Dozudor& dialog) : dialog_(dialog) {}
+    explicit WindowPalette(modMain::MainWindowPalette& window) : window_(window) {}
+    std::vector<clsZbPaletteItem> CurrentPalette() override;
+    std::string CurrentPaletteName() override;
     bool AddColor(int32_t Color) override;
     void RemoveColor(int32_t Color) override;
 
 private:
-    Dozudor& dialog_;
+    modMain::MainWindowPalette& window_;
 };

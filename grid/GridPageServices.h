@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-class Dozudor;
 class QWidget;
 
 // Makes the drawing dialogs (text, symbols, symmetry, roll, gradient) for a
@@ -28,9 +27,9 @@ struct GridPageServices {
     // Shows numbered message Code to the user (modMain::ReportError in the
     // program).
     std::function<void(int16_t Code)> reportError;
-    // The program's one colour dialog component, with the shared palette
-    // that the page's palette strip shows.
-    Dozudor& colorDialog;
+    // The shared palette that the page's palette strip shows and its tools
+    // edit.
+    modMain::MainWindowPalette& palette;
     NewGridDialog& newGridDialog;
     // Empty: no drawing dialogs, so the dialog tools do nothing.
     GridDrawingDialogsMaker makeDrawingDialogs;

@@ -4,8 +4,8 @@
 
 #include "core/services/modGlobal.h"
 #include "core/ui/DocumentTopBar.h"
-#include "core/ui/JobRunner.h"
 #include "core/ui/MainWindowServices.h"
+#include "core/ui/PageContext.h"
 #include "core/ui/SaveQuestion.h"
 #include "core/ui/ToolBar.h"
 #include "core/ui/modMainMessages.h"
@@ -317,14 +317,19 @@ void Mosaic::layoutPage() {
 
 // ---- The maker
 
-MosaicServices ProgramMosaicServices(modMain::MainWindowServices& window) {
+MosaicServices ProgramMosaicServices(const modMain::PageContext& context) {
     const auto report = [](int16_t Code, const std::vector<core::Variant>& Details) {
         modMain::ReportError(Code, Details);
     };
-    return {.busy = window, .status = window, .reportError = report, .runJob = modMain::WindowJobRun(&window, &window)};
+    return {.busy = context.window,
+            .status = context.window,
+            .reportError = report,
+            .imageServer = context.imageServers.perCall,
+            .readingServer = [kept = context.imageServers.kept] { return kept(nullptr); },
+            .runJob = modMain::JobRunOf(context.jobs),
+            .screenTwips = context.screen.twipsPerPixel};
 }
 
-std::unique_ptr<Mosaic> MakeMosaicPage(modMain::MainWindowToolBars& toolBars, MosaicServices services,
-                                       Mosaic::Clock clock, QWidget* parent) {
-    return std::make_unique<Mosaic>(toolBars, std::move(services), std::move(clock), parent);
+std::unique_ptr<Mosaic> MakeMosaicPage(const modMain::PageContext& context, Mosaic::Clock clock, QWidget* parent) {
+    return std::make_unique<Mosaic>(context.window, ProgramMosaicServices(context), std::move(clock), parent);
 }

@@ -21,7 +21,7 @@ class QTimer;
 class Zbslider;
 
 namespace modMain {
-class MainWindowServices;
+struct PageContext;
 }
 
 // The Mosaic page (page 2 of the main window): parent pictures in the frame
@@ -210,12 +210,13 @@ private:
     QMenu* mnuPopupPicture;
 };
 
-// The services of the program's page: the main window's busy state and
-// status line, messages through modMain::ReportError, the image server, and
-// documents read as the window's jobs (modMain::WindowJobRun).
-MosaicServices ProgramMosaicServices(modMain::MainWindowServices& window);
+// The services of the program's page on the page context: the window's busy
+// state and status line, messages through modMain::ReportError, the image
+// servers (a kept one for each reading), documents read as the context's
+// jobs, and its screen.
+MosaicServices ProgramMosaicServices(const modMain::PageContext& context);
 
-// The Mosaic page on the window's tool bars and the services given: the
-// program's page table hands in the main window's, tests their fakes.
-std::unique_ptr<Mosaic> MakeMosaicPage(modMain::MainWindowToolBars& toolBars, MosaicServices services,
-                                       Mosaic::Clock clock = {}, QWidget* parent = nullptr);
+// The Mosaic page on the page context, on the program's services (tests
+// that give others make a Mosaic themselves).
+std::unique_ptr<Mosaic> MakeMosaicPage(const modMain::PageContext& context, Mosaic::Clock clock = {},
+                                       QWidget* parent = nullptr);

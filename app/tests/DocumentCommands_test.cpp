@@ -10,6 +10,7 @@
 #include "app/MosaicCommands.h"
 #include "app/PortfolioCommands.h"
 #include "app/PresentationCommands.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "mosaic/frmMosaicSize.h"
@@ -425,8 +426,9 @@ TEST_F(DocumentCommandsTest, TheMenusEnableTheirItemsByTheShownPageAndItsDocumen
 
 TEST_F(DocumentCommandsTest, TheSaveSubmenuOffersEachDocumentThatHasSomethingToSave) {
     QMenu mnuFile;
+    modMain::InlineJobs jobs;
     FileCommands fileCommands{
-        {.window = window, .page = pages, .shownTab = [] { return MosaicTab; }, .dialogs = dialogs}};
+        {.window = window, .jobs = jobs, .page = pages, .shownTab = [] { return MosaicTab; }, .dialogs = dialogs}};
     const FileMenu file{mnuFile, fileCommands};
     bool portfolioItems = false;
     file.ConnectSaveItemsEnabling({.mosaic = [this] { return mosaicCommands.HasParents(); },

@@ -12,7 +12,7 @@
 // "Grid SetShowGrid true").
 class FakePage : public QWidget, public modMain::DocumentPage {
 public:
-    FakePage(std::string name, std::vector<std::string>& log, frmWondra& window)
+    FakePage(std::string name, std::vector<std::string>& log, modMain::MainWindowServices& window)
         : name_(std::move(name)), log_(log), window_(window) {}
 
     QWidget& PageWidget() override { return *this; }
@@ -49,12 +49,12 @@ public:
 protected:
     void note(const std::string& call) const { log_.push_back(name_ + " " + call); }
 
-    frmWondra& window() const { return window_; }
+    modMain::MainWindowServices& window() const { return window_; }
 
 private:
     std::string name_;
     std::vector<std::string>& log_;
-    frmWondra& window_;
+    modMain::MainWindowServices& window_;
 };
 
 // A page with grid lines and a grid step, as the Grid Design and Mosaic

@@ -64,6 +64,7 @@ protected:
         std::make_unique<CommandPage>("Mosaic", log), std::make_unique<CommandPage>("Portfolio", log),
         std::make_unique<CommandPage>("Presentation", log)};
     TabbedWindow window;
+    modMain::WindowJobs jobs{&window, &window};
     ScriptedFileDialog fileDialog;
     DocumentDialogs dialogs{fileDialog};
     std::shared_ptr<ForwardingServer> server =
@@ -73,6 +74,7 @@ protected:
     int exits = 0;
     FileCommands commands{{
         .window = window,
+        .jobs = jobs,
         .page = [this](int16_t tab) -> modMain::DocumentPage* { return pages.at(static_cast<size_t>(tab)).get(); },
         .shownTab = [this] { return window.shown; },
         .dialogs = dialogs,

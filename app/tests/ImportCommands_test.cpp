@@ -60,6 +60,7 @@ protected:
                 core::ImageServer imageServer) {
         PictureImport importer({
             .window = window,
+            .jobs = jobs,
             .gridPage = [this] { return &grid; },
             .server = std::move(imageServer),
             .owner = nullptr,
@@ -75,6 +76,7 @@ protected:
     Log log;
     EditPage grid{"Grid", log};
     TabbedWindow window;
+    modMain::WindowJobs jobs{&window, &window};
     std::shared_ptr<ForwardingServer> server =
         std::make_shared<ForwardingServer>(std::make_shared<core::LumexaConnection>());
 };
@@ -191,6 +193,7 @@ protected:
     DocumentDialogs dialogs{fileDialog};
     FileCommands commands{{
         .window = window,
+        .jobs = jobs,
         .page = [this](int16_t) -> modMain::DocumentPage* { return &page; },
         .shownTab = [this] { return window.shown; },
         .dialogs = dialogs,
@@ -232,6 +235,7 @@ TEST_F(ImportFileTest, EscapeWhileAFileIsReadOrFittedStopsItsCallAndPlacesNothin
     auto stops = std::make_shared<testsupport::StoppableImageServer>(server);
     FileCommands stoppable{{
         .window = window,
+        .jobs = jobs,
         .page = [this](int16_t) -> modMain::DocumentPage* { return &page; },
         .shownTab = [this] { return window.shown; },
         .dialogs = dialogs,
@@ -272,6 +276,7 @@ TEST_F(ImportFileTest, OnTheBuiltServerTheCancelButtonStopsAPhotosImportAndTheNe
     const core::ImageServer builtServer; // a new server object per call, as the program makes them
     FileCommands onBuiltServer{{
         .window = window,
+        .jobs = jobs,
         .page = [this](int16_t) -> modMain::DocumentPage* { return &page; },
         .shownTab = [this] { return window.shown; },
         .dialogs = dialogs,
@@ -338,7 +343,7 @@ protected:
         frmWondra::Environment made = environment();
         const char* names[] = {"Grid", "Art", "Mosaic", "Portfolio", "Presentation"};
         for (size_t tab = 0; tab < made.pages.size(); ++tab)
-            made.pages[tab] = [this, tab, name = names[tab]](frmWondra&) {
+            made.pages[tab] = [this, tab, name = names[tab]](const modMain::PageContext&) {
                 auto page = std::make_unique<EditPage>(name, editLog);
                 editPages[tab] = page.get();
                 return page;

@@ -60,9 +60,11 @@ protected:
     const std::function<int16_t()> shownTab = [] { return modMain::PortfolioTab; };
 
     FakeMainWindow window;
+    modMain::WindowJobs jobs{&window, &window};
     ScriptedFileDialog fileDialog;
     DocumentDialogs dialogs{fileDialog};
-    FileCommands fileCommands{{.window = window, .page = failingPage, .shownTab = shownTab, .dialogs = dialogs}};
+    FileCommands fileCommands{
+        {.window = window, .jobs = jobs, .page = failingPage, .shownTab = shownTab, .dialogs = dialogs}};
     EditCommands editCommands{
         {.window = window, .page = failingPage, .shownTab = shownTab, .dialogColor = [] { return 0; }}};
     MosaicCommands mosaicCommands{{.window = window, .page = failingPage, .dialogs = dialogs}};

@@ -1,10 +1,9 @@
 // The routing of the pages' events: every event the five pages declare and
 // the command it runs, on the program's own pages.
 #include "app/PageEvents.h"
-#include "app/PrintJob.h"
 #include "artwork/Efx.h"
 #include "artwork/presentation/Presentation.h"
-#include "core/ui/tests/FakeMainWindow.h"
+#include "core/ui/tests/FakePageContext.h"
 #include "grid/Dozudor.h"
 #include "grid/Grid.h"
 #include "mosaic/Mosaic.h"
@@ -62,12 +61,11 @@ public:
     static void SetUpTestSuite() { testsupport::registerBuiltImageServer(); }
 
     void SetUp() override {
-        pages[GridDesignTab] = MakeGridPage(window, dozudor, 0xAAAAAA);
-        pages[ArtWorkTab] = MakeArtWorkPage(EfxRoles{window, window, window, window});
-        pages[MosaicTab] = MakeMosaicPage(window, ProgramMosaicServices(window));
-        pages[PortfolioTab] = MakePortfolioPage(ProgramPortfolioServices(
-            window, [] { return nullptr; }, CreditLine));
-        pages[PresentationTab] = MakePresentationPage(PresentationRoles{window, window, window, window, window});
+        pages[GridDesignTab] = MakeGridPage(context.context);
+        pages[ArtWorkTab] = MakeArtWorkPage(context.context);
+        pages[MosaicTab] = MakeMosaicPage(context.context);
+        pages[PortfolioTab] = MakePortfolioPage(context.context);
+        pages[PresentationTab] = MakePresentationPage(context.context);
     }
 
 protected:
@@ -107,6 +105,7 @@ protected:
 
     FakeMainWindow window;
     Dozudor dozudor;
+    FakePageContext context{window, &dozudor};
     std::array<std::unique_ptr<modMain::DocumentPage>, modMain::PageCount> pages;
     std::vector<std::string> ran;
 };

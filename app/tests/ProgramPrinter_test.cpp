@@ -243,12 +243,14 @@ struct PrinterRole : modMain::MainWindowPrinter {
 // of its messages go to errors.
 std::unique_ptr<Portfolio> portfolioOf(modMain::MainWindowPrinter& printer, TabbedWindow& window,
                                        std::shared_ptr<ForwardingServer> server, std::vector<int16_t>& errors) {
-    std::unique_ptr<Portfolio> page = MakePortfolioPage(PortfolioServices{
+    static modMain::InlineJobs jobs;
+    std::unique_ptr<Portfolio> page = std::make_unique<Portfolio>(PortfolioServices{
         .busy = window,
         .status = window,
         .toolBars = window,
         .pages = window,
         .printer = printer,
+        .jobs = jobs,
         .reportError = [&errors](int16_t code, const std::vector<core::Variant>&) { errors.push_back(code); },
         .imageServer = core::ImageServer(std::move(server)),
         .import = nullptr,

@@ -144,8 +144,8 @@ public:
 private:
     template <typename Page>
     PageFactory page(size_t tab, const char* name) {
-        return [this, tab, name](frmWondra& window) {
-            auto made = std::make_unique<Page>(name, log, window);
+        return [this, tab, name](const modMain::PageContext& context) {
+            auto made = std::make_unique<Page>(name, log, context.window);
             pages[tab] = made.get();
             return made;
         };

@@ -37,7 +37,7 @@ protected:
         frmWondra::Environment made = environment();
         const char* names[] = {"Grid", "Art", "Mosaic", "Portfolio", "Presentation"};
         for (size_t tab = 0; tab < made.pages.size(); ++tab)
-            made.pages[tab] = [this, tab, name = names[tab]](frmWondra&) {
+            made.pages[tab] = [this, tab, name = names[tab]](const modMain::PageContext&) {
                 auto page = std::make_unique<CommandPage>(name, commandLog);
                 commandPages[tab] = page.get();
                 return page;

@@ -50,11 +50,12 @@ protected:
     std::unique_ptr<frmWondra> programWindow() {
         frmWondra::Environment program = environment();
         program.pages = ProgramPages();
-        program.pages[MosaicTab] = [this](frmWondra& window) -> std::unique_ptr<modMain::DocumentPage> {
+        program.pages[MosaicTab] =
+            [this](const modMain::PageContext& context) -> std::unique_ptr<modMain::DocumentPage> {
             auto made = std::make_unique<CountingMosaic>(
-                window, MosaicServices{.busy = window,
-                                       .status = window,
-                                       .reportError = [](int16_t, const std::vector<core::Variant>&) {}});
+                context.window, MosaicServices{.busy = context.window,
+                                               .status = context.window,
+                                               .reportError = [](int16_t, const std::vector<core::Variant>&) {}});
             mosaic = made.get();
             return made;
         };

@@ -169,7 +169,7 @@ std::optional<platform::gui::Picture> Presentation::framedPicture(const platform
     roles_.status.SetStatusText("Applying effects...");
     try {
         if (!framing_)
-            framing_ = std::make_unique<clsZbimageThumb>(services_.imageServer);
+            framing_ = std::make_unique<clsZbimageThumb>(roles_.imageServers.perCall);
         clsZbimageThumb& thumb = *framing_;
         if (source.isEmpty()) {
             // The display's surface at its size, blank.
@@ -230,7 +230,7 @@ void Presentation::Watermark() {
         return;
     platform::gui::Picture fitted;
     try {
-        clsZbimageThumb thumb(services_.imageServer);
+        clsZbimageThumb thumb(roles_.imageServers.perCall);
         thumb.setPicture(model_.Source());
         thumb.Resize(PicWidth(), PicHeight(),
                      model_.AsArtWork() ? clsZbimageThumb::FitSmooth : clsZbimageThumb::FitPlain);
@@ -241,7 +241,8 @@ void Presentation::Watermark() {
     }
     bool stamped = false;
     {
-        frmWatermark dialog(roles_.status, roles_.portfolios, {services_.imageServer, services_.reportError}, this);
+        frmWatermark dialog(roles_.status, roles_.portfolios,
+                            {roles_.imageServers.perCall, services_.reportError, roles_.jobs}, this);
         dialog.UseCurrentPortfolio = useCurrentPortfolio_;
         dialog.Workpicture = fitted;
         dialog.PortfolioName = watermarkPortfolio_;

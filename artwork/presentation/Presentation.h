@@ -7,6 +7,7 @@
 #include "core/services/ImageServer.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowServices.h"
+#include "core/ui/PageContext.h"
 #include "core/ui/modMainMessages.h"
 
 #include <QWidget>
@@ -35,21 +36,27 @@ class ShapeControl;
 class Zbslider;
 class ZbscrollPanel;
 
-// The main window's roles that the Presentation page uses; the portfolios
-// serve its watermark dialog.
+// What the Presentation page takes of its page context: the window's roles
+// (the portfolios serve its watermark dialog), the runner of its jobs,
+// which it passes on to the dialog, and the image servers (a new server
+// object for each call of its image objects and picture boxes).
 struct PresentationRoles {
+    explicit PresentationRoles(const modMain::PageContext& context)
+        : busy(context.window), status(context.window), toolBars(context.window), colorDialog(context.window),
+          portfolios(context.window), jobs(context.jobs), imageServers(context.imageServers) {}
+
     modMain::MainWindowBusy& busy;
     modMain::MainWindowStatus& status;
     modMain::MainWindowToolBars& toolBars;
     modMain::MainWindowColorDialog& colorDialog;
     modMain::MainWindowPortfolios& portfolios;
+    modMain::Jobs& jobs;
+    modMain::ImageServers imageServers;
 };
 
-// What the page is given besides the roles; the defaults are the program's
-// own, tests put their fakes in.
+// What the page is given besides its context; the defaults are the
+// program's own, tests put their fakes in.
 struct PresentationServices {
-    // The server of the image objects and picture boxes.
-    core::ImageServer imageServer = core::ImageServer();
     // Shows the numbered user message with its details.
     std::function<void(int16_t Code, const std::vector<core::Variant>& Details)> reportError =
         [](int16_t Code, const std::vector<core::Variant>& Details) { modMain::ReportError(Code, Details); };
@@ -80,7 +87,7 @@ class Presentation : public QWidget,
     Q_OBJECT
 
 public:
-    Presentation(const PresentationRoles& roles, PresentationServices services = {}, QWidget* parent = nullptr);
+    Presentation(const modMain::PageContext& context, PresentationServices services = {}, QWidget* parent = nullptr);
     ~Presentation() override;
 
     // The page contract.
@@ -237,7 +244,7 @@ private:
     std::vector<std::pair<int32_t artwork::PresentationValues::*, PresentationColorButton*>> colorButtons_;
 };
 
-// The Presentation page on the main window's roles (the portfolios serve its
-// watermark dialog), with the program's own services unless others are given.
-std::unique_ptr<Presentation> MakePresentationPage(const PresentationRoles& roles, PresentationServices services = {},
-                                                   QWidget* parent = nullptr);
+// The Presentation page on the page context, with the program's own
+// services unless others are given.
+std::unique_ptr<Presentation> MakePresentationPage(const modMain::PageContext& context,
+                                                   PresentationServices services = {}, QWidget* parent = nullptr);

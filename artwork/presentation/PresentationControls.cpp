@@ -59,8 +59,8 @@ void sideLabel(QWidget* frame, const char* name, const char* caption, double lef
 
 } // namespace
 
-Presentation::Presentation(const PresentationRoles& roles, PresentationServices services, QWidget* parent)
-    : QWidget(parent), roles_(roles), services_(std::move(services)) {
+Presentation::Presentation(const modMain::PageContext& context, PresentationServices services, QWidget* parent)
+    : QWidget(parent), roles_(context), services_(std::move(services)) {
     makeControls();
 }
 
@@ -297,7 +297,7 @@ bool PresentationServices::WriteStore(clsMemMan& store, const std::string& path)
 
 void PresentationServices::ShowModally(frmWatermark& dialog) { dialog.exec(); }
 
-std::unique_ptr<Presentation> MakePresentationPage(const PresentationRoles& roles, PresentationServices services,
+std::unique_ptr<Presentation> MakePresentationPage(const modMain::PageContext& context, PresentationServices services,
                                                    QWidget* parent) {
-    return std::make_unique<Presentation>(roles, std::move(services), parent);
+    return std::make_unique<Presentation>(context, std::move(services), parent);
 }

@@ -6,7 +6,7 @@
 #include "artwork/shared/PictureShadow.h"
 #include "core/model/clsMemMan.h"
 #include "core/services/modImgUtils.h"
-#include "core/ui/JobRunner.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageMark.h"
 #include "imaging/clsZbimageThumb.h"
@@ -166,8 +166,7 @@ void frmWatermark::ApplyMark() {
         // The stamp is a job off the GUI thread, on the pictures alone; its
         // server call stops part-way when the job is cancelled, and so does
         // the making of the picture's file (a camera's photo takes a while).
-        modMain::JobRunner jobs(nullptr, &status_);
-        stampedOrCancelled = modMain::RunForResult(jobs, [&](modMain::JobSteps& steps) {
+        stampedOrCancelled = modMain::RunForResult(services_.jobs.ForDialog(), [&](modMain::JobSteps& steps) {
             clsZbimageMark mark(services_.imageServer.watching(steps.StopFlag()));
             const std::optional<std::string> picture = before.fileBytes([&steps] { return steps.StopFlag().load(); });
             if (!picture)

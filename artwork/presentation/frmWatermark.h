@@ -2,6 +2,7 @@
 
 #include "core/model/Variant.h"
 #include "core/services/ImageServer.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/MainWindowRoles.h"
 #include "platform/gui/Picture.h"
 #include "platform/widgets/ControlArray.h"
@@ -33,6 +34,9 @@ struct WatermarkServices {
     core::ImageServer imageServer;
     // Shows the numbered user message with its details.
     std::function<void(int16_t Code, const std::vector<core::Variant>& Details)> reportError;
+    // The page's jobs; the dialog runs its own through their ForDialog(),
+    // which leaves the window as the dialog found it.
+    modMain::Jobs& jobs;
 };
 
 // "Watermark Wondra!": stamps marks, the pictures of a portfolio (a file,

@@ -50,20 +50,19 @@ void EfxTest::makePage() {
     chain->respond = sizedAnswer;
     imageObjectsStop = std::make_shared<testsupport::StoppableImageServer>(imageObjects);
     chainStop = std::make_shared<testsupport::StoppableImageServer>(chain);
-    EfxServices fakes = services();
-    fakes.imageServer = core::ImageServer(imageObjectsStop);
-    fakes.chainServer = [this](const std::atomic<bool>& stop) -> std::shared_ptr<core::ImageServerConnection> {
+    pageContext.context.imageServers.perCall = core::ImageServer(imageObjectsStop);
+    pageContext.context.imageServers.kept = [this](const std::atomic<bool>* stop) {
         if (chainObjectFails)
             throw RunTimeError(429, "ActiveX component can't create object");
         ++chainObjects;
-        return chainStop->watching(stop);
+        return core::ImageServer(chainStop->watching(*stop));
     };
-    page = MakeArtWorkPage(EfxRoles{window, window, window, window}, std::move(fakes));
+    page = MakeArtWorkPage(pageContext.context, services());
 }
 
 void EfxTest::makePageOnBuiltServer() {
     ASSERT_TRUE(testsupport::registerBuiltImageServer());
-    page = MakeArtWorkPage(EfxRoles{window, window, window, window}, services());
+    page = MakeArtWorkPage(pageContext.context, services());
 }
 
 void withCommitDialog(const std::function<void(frmExfCommit&)>& answer, const std::function<void()>& action) {

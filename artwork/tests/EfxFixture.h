@@ -1,7 +1,7 @@
 #pragma once
 
 #include "artwork/Efx.h"
-#include "core/ui/tests/FakeMainWindow.h"
+#include "core/ui/tests/FakePageContext.h"
 #include "testsupport/NamedControl.h"
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/StoppableImageServer.h"
@@ -45,6 +45,7 @@ protected:
     QImage shownArtWork() const { return page->Workpicture().image(); }
 
     FakeMainWindow window;
+    FakePageContext pageContext{window};
     std::shared_ptr<testsupport::RecordingImageServer> imageObjects;
     std::shared_ptr<testsupport::RecordingImageServer> chain;
     std::shared_ptr<testsupport::StoppableImageServer> imageObjectsStop;

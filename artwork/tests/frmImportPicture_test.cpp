@@ -74,7 +74,7 @@ protected:
               int32_t background = platform::gui::colorValue(0, 0, 255)) {
         dialog = std::make_unique<frmImportPicture>(
             window, window, window,
-            ImportPictureServices{core::ImageServer(stops), [this](int16_t code) { reported.push_back(code); }});
+            ImportPictureServices{core::ImageServer(stops), [this](int16_t code) { reported.push_back(code); }, jobs});
         dialog->GridWidth = gridWidth;
         dialog->GridHeight = gridHeight;
         dialog->GridBackground = background;
@@ -130,6 +130,7 @@ protected:
     void startDrag() { placedBeforeDrag_ = box().pos(); }
 
     FakeMainWindow window;
+    modMain::WindowJobs jobs{&window, &window};
     std::shared_ptr<RefusingServer> server = std::make_shared<RefusingServer>();
     // Its calls can be made to wait until their job is cancelled.
     std::shared_ptr<testsupport::StoppableImageServer> stops =

@@ -11,4 +11,6 @@ WebSite ConfiguredSite() {
             ReadSetting("Global", "SiteScheme", "https")};
 }
 
+std::string CreditLine() { return "Created by Tesselo! - " + ConfiguredSite().Root(); }
+
 } // namespace modMain

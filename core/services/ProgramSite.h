@@ -24,4 +24,7 @@ struct WebSite {
 // The configured site, read from the settings at every call.
 WebSite ConfiguredSite();
 
+// "Created by Tesselo! - " and the configured site, at the foot of prints.
+std::string CreditLine();
+
 } // namespace modMain

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/Job.h"
+#include "core/ui/Jobs.h"
 
 #include <QObject>
 #include <QPointer>
@@ -108,18 +109,5 @@ private:
 // constructor): the window's way to run the jobs of a model, which knows
 // jobs only as a JobRun.
 JobRun WindowJobRun(MainWindowBusy* busy, MainWindowStatus* status);
-
-// Runs work(JobSteps&) as a job and gives its result; nothing when the job
-// was cancelled or refused.
-template <class Work>
-auto RunForResult(JobRunner& runner, Work work, std::function<std::string(int)> stepText = {}, int firstStep = 1)
-    -> std::optional<std::invoke_result_t<Work&, JobSteps&>> {
-    std::optional<std::invoke_result_t<Work&, JobSteps&>> result;
-    const JobEnd end =
-        runner.Run({[&](JobSteps& steps) { result.emplace(work(steps)); }, std::move(stepText), firstStep});
-    if (end != JobEnd::Done)
-        result.reset();
-    return result;
-}
 
 } // namespace modMain

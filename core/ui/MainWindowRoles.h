@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -17,6 +18,8 @@ class clsMemMan;
 // and a test hands it a fake of just that role. The main window implements
 // them all (MainWindowServices).
 namespace modMain {
+
+class DocumentPage;
 
 // Mouse pointers the busy state puts on the main window.
 inline constexpr int16_t DefaultPointer = 0;
@@ -64,6 +67,9 @@ public:
     // The Portfolio menu's "Delete portfolio item", which the Portfolio page
     // enables and disables as its items come and go.
     virtual void SetPortfolioDeleteEnabled(bool enabled) = 0;
+    // The page of tab TabNumber (PageTab), once the window has made its
+    // pages; a page asks for another only when the user sends it something.
+    virtual DocumentPage& Page(int16_t TabNumber) const = 0;
 
 protected:
     ~MainWindowPages() = default;
@@ -207,6 +213,10 @@ protected:
     ~MainWindowGridLines() = default;
 };
 
+// The colour start-up sets, "#aaaaaa"; pages made before start-up take it
+// from here.
+int32_t ProgramGridLineColor();
+
 // The program's one colour dialog, which keeps the current palette for the
 // whole run.
 class MainWindowColorDialog {
@@ -219,6 +229,29 @@ public:
 
 protected:
     ~MainWindowColorDialog() = default;
+};
+
+// One colour of the current palette and its caption.
+struct PaletteColor {
+    int32_t color;
+    std::string name;
+};
+
+// The current palette of the program's one colour dialog, which the Grid
+// Design page's palette strip and drawing dialogs show and its tools edit.
+class MainWindowPalette {
+public:
+    // One entry per palette row, in row order.
+    virtual std::vector<PaletteColor> PaletteColors() = 0;
+    // "Default" until a palette file is opened, then its base name.
+    virtual std::string PaletteName() = 0;
+    // Adds a row of the colour, captioned with its table name or
+    // "#RRGGBB": false when the colour is in the palette already.
+    virtual bool AddPaletteColor(int32_t color) = 0;
+    virtual void RemovePaletteColor(int32_t color) = 0;
+
+protected:
+    ~MainWindowPalette() = default;
 };
 
 // The Grid Design page's "New grid" dialog, asked for a size and colour

@@ -1,5 +1,6 @@
 #include "core/ui/MainWindowServices.h"
 
+#include "core/model/clsColorLookup.h"
 #include "platform/RunTimeError.h"
 
 namespace modMain {
@@ -17,5 +18,7 @@ MainWindowServices& MainWindow() {
 }
 
 bool HasMainWindow() { return registeredWindow != nullptr; }
+
+int32_t ProgramGridLineColor() { return SharedColorLookup().HEXtoRGB("#aaaaaa"); }
 
 } // namespace modMain

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/tests/FakeMainWindow.h"
+#include "core/ui/tests/FakePageContext.h"
 #include "grid/Dozudor.h"
 #include "grid/Grid.h"
 #include "grid/GridView.h"
@@ -86,11 +86,11 @@ protected:
                 maker = [this](DesignPicture& design, QWidget&) {
                     return std::make_shared<RecordingDrawingDialogs>(design, dialogCalls);
                 };
-            page_ = MakeGridPage(window, dozudor, gridcolors::GridLine,
+            pageContext.context.imageServers.perCall = core::ImageServer(connection);
+            page_ = MakeGridPage(pageContext.context,
                                  {.newGridDialog = &newGridDialog,
                                   .makeDrawingDialogs = maker,
-                                  .reportError = [this](int16_t code) { reportedErrors.push_back(code); },
-                                  .imageServer = core::ImageServer(connection)});
+                                  .reportError = [this](int16_t code) { reportedErrors.push_back(code); }});
             page_->resize(1000, 700);
         }
         return *page_;
@@ -141,6 +141,9 @@ protected:
 
     FakeMainWindow window;
     Dozudor dozudor;
+    // The window's palette is the colour dialog component's, as in the
+    // program.
+    FakePageContext pageContext{window, &dozudor};
     ScriptedNewGridDialog newGridDialog;
     std::vector<std::string> dialogCalls;
     std::vector<int16_t> reportedErrors;

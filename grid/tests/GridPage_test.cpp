@@ -280,14 +280,19 @@ TEST_F(GridPageWithServerTest, ThePrintPictureIsTheDesignAtTheViewsSizeWithoutLi
     EXPECT_EQ(page().GridPicture().image().pixel(0, 0) & 0xFFFFFF, rgb(GridLine) & 0xFFFFFF);
 }
 
-TEST(GridPageMakerTest, ThePageWorksOnTheWindowsRoles) {
+TEST(GridPageMakerTest, ThePageWorksOnTheWindowsRolesAndPalette) {
     platform::gui::setTwipsPerPixel(15);
     FakeMainWindow window;
-    Dozudor dozudor;
+    FakePageContext context(window);
+    context.ownPalette.name = "Mine";
+    context.ownPalette.colors = {{Red, "red"}, {Blue, "blue"}};
     ScriptedNewGridDialog newGridDialog;
     {
-        std::unique_ptr<Grid> page = MakeGridPage(window, dozudor, GridLine, {.newGridDialog = &newGridDialog});
+        std::unique_ptr<Grid> page = MakeGridPage(context.context, {.newGridDialog = &newGridDialog});
         page->Initialize();
+        // The palette strip shows the window's palette.
+        EXPECT_EQ(named<QGroupBox>(*page, "frPal")->title(), "Palette (Mine)");
+        EXPECT_EQ(named<Palette>(*page, "Palette1")->LastIndex(), 1);
         EXPECT_EQ(window.toolTop.Buttons(), 12);
         EXPECT_EQ(window.statusTexts.front(), "Creating a new pattern...");
         EXPECT_THAT(window.calls, Contains("SetEnabled false"));

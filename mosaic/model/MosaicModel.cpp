@@ -352,7 +352,7 @@ void MosaicModel::PlaceShadow() {
 }
 
 platform::gui::TwipsPerPixel MosaicModel::twips() const {
-    return handedTwips_ ? *handedTwips_ : platform::gui::screenTwipsPerPixel();
+    return handedTwips_ ? *handedTwips_ : services_.screenTwips();
 }
 
 void MosaicModel::canvasChanged() {

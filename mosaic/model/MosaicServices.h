@@ -4,6 +4,7 @@
 #include "core/services/ImageServer.h"
 #include "core/services/Job.h"
 #include "core/ui/MainWindowRoles.h"
+#include "platform/gui/Screen.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,9 @@ struct MosaicServices {
     // Runs the reading of a document. The page runs it as the window's job,
     // off the GUI thread and cancellable; a model alone runs it in place.
     modMain::JobRun runJob = modMain::RunInline;
+    // The screen's twips per pixel, read on the GUI thread only (a reading
+    // is handed them before its job starts).
+    std::function<platform::gui::TwipsPerPixel()> screenTwips = platform::gui::screenTwipsPerPixel;
     // What the tile pictures kept for reuse (TileRenderings) may hold, in
     // bytes.
     size_t keptRenderings = size_t(64) << 20;

@@ -2,9 +2,11 @@
 // bars, the document's name and the factory.
 #include "mosaic/portfolio/Portfolio.h"
 
+#include "core/services/ProgramSite.h"
 #include "core/services/modGlobal.h"
 #include "core/ui/DocumentTopBar.h"
 #include "core/ui/MainWindowServices.h"
+#include "core/ui/PageContext.h"
 #include "core/ui/SaveQuestion.h"
 #include "core/ui/ToolBar.h"
 #include "core/ui/modMainMessages.h"
@@ -197,21 +199,23 @@ void Portfolio::layoutPage() {
 
 // ---- The maker
 
-PortfolioServices ProgramPortfolioServices(modMain::MainWindowServices& window,
-                                           std::function<modMain::DesignTextPage*()> gridPage,
-                                           std::function<std::string()> creditLine) {
-    return {.busy = window,
-            .status = window,
-            .toolBars = window,
-            .pages = window,
-            .printer = window,
-            .reportError = {},
-            .import = dynamic_cast<modMain::MainWindowImport*>(&window),
-            .gridPage = std::move(gridPage),
-            .creditLine = std::move(creditLine),
-            .beep = {}};
+PortfolioServices ProgramPortfolioServices(const modMain::PageContext& context) {
+    modMain::MainWindowServices& window = context.window;
+    return {
+        .busy = window,
+        .status = window,
+        .toolBars = window,
+        .pages = window,
+        .printer = window,
+        .jobs = context.jobs,
+        .reportError = {},
+        .imageServer = context.imageServers.perCall,
+        .import = &window,
+        .gridPage = [&window] { return dynamic_cast<modMain::DesignTextPage*>(&window.Page(modMain::GridDesignTab)); },
+        .creditLine = modMain::CreditLine,
+        .beep = {}};
 }
 
-std::unique_ptr<Portfolio> MakePortfolioPage(PortfolioServices services, QWidget* parent) {
-    return std::make_unique<Portfolio>(std::move(services), parent);
+std::unique_ptr<Portfolio> MakePortfolioPage(const modMain::PageContext& context, QWidget* parent) {
+    return std::make_unique<Portfolio>(ProgramPortfolioServices(context), parent);
 }

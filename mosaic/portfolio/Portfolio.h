@@ -246,6 +246,6 @@ private:
     bool inResize_ = false;
 };
 
-// The Portfolio page on the services given: the program's page table hands
-// in the main window's roles, tests their fakes.
-std::unique_ptr<Portfolio> MakePortfolioPage(PortfolioServices services, QWidget* parent = nullptr);
+// The Portfolio page on the page context, on the program's services (tests
+// that give others make a Portfolio themselves).
+std::unique_ptr<Portfolio> MakePortfolioPage(const modMain::PageContext& context, QWidget* parent = nullptr);

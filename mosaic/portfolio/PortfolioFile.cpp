@@ -7,7 +7,7 @@
 #include "core/model/clsMemMan.h"
 #include "core/services/DocumentDate.h"
 #include "core/services/PatternPicture.h"
-#include "core/ui/JobRunner.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageMark.h"
 #include "imaging/picturebox/ZbpictureBox.h"
@@ -78,9 +78,8 @@ Portfolio::Loading Portfolio::loadDocument(clsMemMan& store, bool Merge, bool& f
     const int64_t pixelsHeld = Merge ? model_.pixels() : 0;
     // The reading is a job: the window repaints and the user may cancel it.
     // The count goes to the status line a hundred times at most.
-    modMain::JobRunner jobs(&services_.busy, &services_.status);
     std::optional<std::optional<portfolio::DocumentItems>> job = modMain::RunForResult(
-        jobs,
+        services_.jobs,
         [&](modMain::JobSteps& steps) {
             int32_t counted = 0;
             return portfolio::ReadDocumentItems(store, services_.capacity, pixelsHeld, services_.imageServer,

@@ -12,7 +12,8 @@
 
 namespace modMain {
 class DesignTextPage;
-class MainWindowServices;
+class Jobs;
+struct PageContext;
 } // namespace modMain
 
 // What the Portfolio page needs from the program around it: the main
@@ -27,6 +28,8 @@ struct PortfolioServices {
     // Selecting pages and enabling "Delete portfolio item".
     modMain::MainWindowPages& pages;
     modMain::MainWindowPrinter& printer;
+    // Runs the reading of a portfolio file.
+    modMain::Jobs& jobs;
     // Shows numbered user message Code; none: modMain::ReportError.
     ErrorReporter reportError;
     // Every picture conversion of the items and their thumbnails.
@@ -44,10 +47,8 @@ struct PortfolioServices {
     portfolio::PageCapacity capacity = portfolio::ProgramPageCapacity;
 };
 
-// The services of the program's page: the main window's roles (its
-// picture-import dialog where it has one), the program's messages, image
-// server and beep. gridPage finds the Grid Design page; creditLine is the
-// program's print credit line.
-PortfolioServices ProgramPortfolioServices(modMain::MainWindowServices& window,
-                                           std::function<modMain::DesignTextPage*()> gridPage,
-                                           std::function<std::string()> creditLine);
+// The services of the program's page on the page context: the window's
+// roles (its picture-import dialog where it has one, its Grid Design page),
+// the context's jobs and image server, the program's messages, credit line
+// and beep.
+PortfolioServices ProgramPortfolioServices(const modMain::PageContext& context);

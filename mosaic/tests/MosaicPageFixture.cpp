@@ -1,6 +1,5 @@
 #include "mosaic/tests/MosaicPageFixture.h"
 
-#include "core/ui/JobRunner.h"
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "mosaic/model/tests/MosaicFixture.h"
 #include "platform/gui/Screen.h"
@@ -14,14 +13,11 @@ MosaicPageTest::MosaicPageTest() {
     platform::gui::setTwipsPerPixel(15);
     server = std::make_shared<testsupport::RecordingImageServer>();
     server->respond = qtServerAnswer;
-    MosaicServices services{
-        .busy = window,
-        .status = window,
-        .reportError = [this](int16_t code, const std::vector<core::Variant>&) { errors.push_back(code); },
-        .imageServer = core::ImageServer(server),
-        .readingServer = [this] { return core::ImageServer(server); },
-        .runJob = modMain::WindowJobRun(&window, &window)};
-    page = MakeMosaicPage(window, std::move(services), [this] { return now; });
+    pageContext.context.imageServers = {.perCall = core::ImageServer(server),
+                                        .kept = [this](const std::atomic<bool>*) { return core::ImageServer(server); }};
+    MosaicServices services = ProgramMosaicServices(pageContext.context);
+    services.reportError = [this](int16_t code, const std::vector<core::Variant>&) { errors.push_back(code); };
+    page = std::make_unique<Mosaic>(window, std::move(services), [this] { return now; });
     page->ShowPopup = [this](QMenu& menu, QPoint place) {
         popups.push_back(menu.objectName().toStdString());
         popupPlaces.push_back(place);

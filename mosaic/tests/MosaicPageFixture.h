@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/tests/FakeMainWindow.h"
+#include "core/ui/tests/FakePageContext.h"
 #include "mosaic/Mosaic.h"
 #include "mosaic/MosaicCanvas.h"
 #include "testsupport/RecordingImageServer.h"
@@ -52,6 +52,7 @@ protected:
     void recordEvents();
 
     FakeMainWindow window;
+    FakePageContext pageContext{window};
     std::shared_ptr<testsupport::RecordingImageServer> server;
     std::vector<int16_t> errors;
     core::Currency now{};

@@ -267,8 +267,9 @@ TEST_F(MosaicPageTest, ClosingWithUnsavedChangesSavesOrStaysAsTheUserAnswers) {
 TEST(MosaicPageFactory, MakesThePageOnTheWindowsRoles) {
     platform::gui::setTwipsPerPixel(15);
     FakeMainWindow window;
+    FakePageContext context(window);
     {
-        std::unique_ptr<Mosaic> page = MakeMosaicPage(window, ProgramMosaicServices(window));
+        std::unique_ptr<Mosaic> page = MakeMosaicPage(context.context);
         ASSERT_NE(page, nullptr);
         page->SetGridSize(16);
         page->Initialize();

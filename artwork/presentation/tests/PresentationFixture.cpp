@@ -40,13 +40,13 @@ void PresentationTest::makePage() {
     server = std::make_shared<testsupport::RecordingImageServer>();
     server->respond = fakeAnswer;
     PresentationServices fakes = services();
-    fakes.imageServer = core::ImageServer(server);
-    page = MakePresentationPage(PresentationRoles{window, window, window, window, window}, std::move(fakes));
+    pageContext.context.imageServers.perCall = core::ImageServer(server);
+    page = MakePresentationPage(pageContext.context, std::move(fakes));
 }
 
 void PresentationTest::makePageOnBuiltServer() {
     ASSERT_TRUE(testsupport::registerBuiltImageServer());
-    page = MakePresentationPage(PresentationRoles{window, window, window, window, window}, services());
+    page = MakePresentationPage(pageContext.context, services());
 }
 
 } // namespace presentationtest

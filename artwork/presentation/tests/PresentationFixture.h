@@ -2,7 +2,7 @@
 
 #include "artwork/presentation/Presentation.h"
 #include "artwork/presentation/tests/WatermarkFakes.h"
-#include "core/ui/tests/FakeMainWindow.h"
+#include "core/ui/tests/FakePageContext.h"
 #include "testsupport/NamedControl.h"
 #include "testsupport/RecordingImageServer.h"
 
@@ -27,6 +27,7 @@ protected:
     void makePageOnBuiltServer();
 
     FakeMainWindow window;
+    FakePageContext pageContext{window};
     std::shared_ptr<testsupport::RecordingImageServer> server;
     std::vector<std::string> fonts{"Liberation Sans", "DejaVu Sans", "Arial"};
     struct Report {

@@ -4,6 +4,7 @@
 #include "artwork/presentation/frmWatermark.h"
 #include "artwork/presentation/tests/WatermarkFakes.h"
 #include "artwork/shared/EfxPictureBox.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "platform/gui/Screen.h"
@@ -45,7 +46,8 @@ protected:
         dialog = std::make_unique<frmWatermark>(
             window, window,
             WatermarkServices{std::move(imageServer),
-                              [this](int16_t code, const std::vector<core::Variant>&) { reported.push_back(code); }});
+                              [this](int16_t code, const std::vector<core::Variant>&) { reported.push_back(code); },
+                              jobs});
     }
     void makeDialog() {
         server = std::make_shared<testsupport::RecordingImageServer>();
@@ -92,6 +94,7 @@ protected:
     }
 
     FakeMainWindow window;
+    modMain::WindowJobs jobs{&window, &window};
     std::shared_ptr<testsupport::RecordingImageServer> server;
     std::vector<int16_t> reported;
     std::unique_ptr<frmWatermark> dialog;

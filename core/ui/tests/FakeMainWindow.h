@@ -1,9 +1,13 @@
 #pragma once
 
 #include "core/model/clsMemMan.h"
+#include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/tests/FakePrinter.h"
 #include "core/ui/tests/FakeToolBar.h"
+#include "platform/RunTimeError.h"
+
+#include <array>
 
 #include <map>
 #include <memory>
@@ -53,6 +57,13 @@ public:
     }
     void SelectTab(int32_t tab) override { record("SelectTab", tab); }
     void SetPortfolioDeleteEnabled(bool value) override { record("SetPortfolioDeleteEnabled", value); }
+    // The page a test put at the tab; error 91 for none.
+    modMain::DocumentPage& Page(int16_t tab) const override {
+        modMain::DocumentPage* page = pages.at(static_cast<size_t>(tab));
+        if (!page)
+            throw RunTimeError(ErrorNumber::ObjectVariableNotSet);
+        return *page;
+    }
 
     // Dialogs.
     modMain::ProgramPrinter& dlgPrinter() override { return printer; }
@@ -169,6 +180,7 @@ public:
         int32_t color;
     };
     std::optional<NewGridChoice> newGridChoice;
+    std::array<modMain::DocumentPage*, modMain::PageCount> pages{};
 
 private:
     static std::string text(const std::string& value) { return value; }

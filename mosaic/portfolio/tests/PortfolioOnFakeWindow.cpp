@@ -24,12 +24,13 @@ std::map<int, ZbpictureBox*> ItemBoxes(const Portfolio& page) { return members<Z
 std::map<int, ShapeControl*> ItemShadows(const Portfolio& page) { return members<ShapeControl>(page, "shpBack"); }
 
 PortfolioOnFakeWindow::PortfolioOnFakeWindow(core::ImageServer server) {
-    page = MakePortfolioPage(PortfolioServices{
+    page = std::make_unique<Portfolio>(PortfolioServices{
         .busy = window,
         .status = window,
         .toolBars = window,
         .pages = window,
         .printer = window,
+        .jobs = jobs,
         .reportError = [this](int16_t code, const std::vector<core::Variant>&) { messages.push_back(code); },
         .imageServer = std::move(server),
         .import = nullptr,

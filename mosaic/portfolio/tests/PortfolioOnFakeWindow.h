@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/ImageServer.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "mosaic/portfolio/Portfolio.h"
 
@@ -28,6 +29,7 @@ struct PortfolioOnFakeWindow {
     ~PortfolioOnFakeWindow();
 
     FakeMainWindow window;
+    modMain::WindowJobs jobs{&window, &window};
     std::vector<int16_t> messages;
     std::unique_ptr<Portfolio> page;
 };

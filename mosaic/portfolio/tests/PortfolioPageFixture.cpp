@@ -44,6 +44,7 @@ PortfolioServices PortfolioPageTest::services(modMain::MainWindowStatus* status)
             .toolBars = window,
             .pages = window,
             .printer = window,
+            .jobs = jobs,
             .reportError =
                 [this](int16_t code, const std::vector<core::Variant>& details) {
                     errors.push_back(code);
@@ -57,7 +58,7 @@ PortfolioServices PortfolioPageTest::services(modMain::MainWindowStatus* status)
 }
 
 std::unique_ptr<Portfolio> PortfolioPageTest::makePage(PortfolioServices made, QWidget* parent) {
-    auto shown = MakePortfolioPage(std::move(made), parent);
+    auto shown = std::make_unique<Portfolio>(std::move(made), parent);
     shown->ShowPopup = [this](QMenu& menu, QPoint) { popups.push_back(menu.objectName().toStdString()); };
     shown->resize(900, 700);
     shown->show();

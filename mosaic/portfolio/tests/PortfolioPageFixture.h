@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/DocumentPage.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "mosaic/portfolio/Portfolio.h"
 #include "mosaic/portfolio/tests/PortfolioOnFakeWindow.h"
@@ -81,6 +82,7 @@ protected:
     void recordEvents();
 
     FakeMainWindow window;
+    modMain::WindowJobs jobs{&window, &window};
     FakeGridPage grid;
     FakeImport import;
     std::shared_ptr<testsupport::RecordingImageServer> server;
