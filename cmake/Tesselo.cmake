@@ -36,6 +36,10 @@ function(tesselo_tests owner)
   add_executable(${owner}_tests ${test_sources} ${test_headers})
   tesselo_refresh_automoc(${owner}_tests ${test_sources} ${test_headers})
   target_link_libraries(${owner}_tests PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
+  # The tests' own code is compiled with light optimisation: it only calls
+  # the code under test (optimised as the program is), and a test source full
+  # of GoogleTest's macros compiles in two thirds of the time at -O1.
+  target_compile_options(${owner}_tests PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   if(ARG_QT)
     target_link_libraries(${owner}_tests PRIVATE testmain_qt)
   else()

@@ -18,7 +18,7 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
 # source (CMake's unity build): the headers are read once for many sources,
 # which takes a fraction of the processor time. The build above compiles
 # every source alone, so a source that includes too little still fails there.
-unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
 stage "build with the address and undefined-behaviour sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELO_SANITIZE=ON -DTESSELO_BENCH=OFF "${unity[@]}" >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
