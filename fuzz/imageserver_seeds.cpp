@@ -3,6 +3,7 @@
 // as written and once with a byte more. The target picks its call by the
 // input's length (odd: imh10, even: imh07), so every picture reaches both.
 #include "fuzz/SeedCorpus.h"
+#include "testsupport/LastingApplication.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -13,8 +14,9 @@
 
 int main(int argc, char** argv) {
     const std::filesystem::path folder = seeds::corpusFolder(argc, argv);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
+    // Kept for good, as the fuzz targets keep theirs: Qt's teardown of its
+    // font database leaves fontconfig's blocks behind for a leak checker.
+    testsupport::lastingApplication<QGuiApplication>("seeds_imageserver");
     QImage picture(13, 7, QImage::Format_ARGB32);
     QPainter painter(&picture);
     QLinearGradient across(0, 0, 13, 7);

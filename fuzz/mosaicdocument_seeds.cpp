@@ -7,6 +7,7 @@
 #include "fuzz/SeedCorpus.h"
 #include "mosaic/model/MosaicModel.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/LastingApplication.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -29,8 +30,9 @@ void save(MosaicModel& model, const std::filesystem::path& file) {
 
 int main(int argc, char** argv) {
     const std::filesystem::path folder = seeds::corpusFolder(argc, argv);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
+    // Kept for good, as the fuzz targets keep theirs: Qt's teardown of its
+    // font database leaves fontconfig's blocks behind for a leak checker.
+    testsupport::lastingApplication<QGuiApplication>("seeds_mosaicdocument");
     platform::gui::setTwipsPerPixel(15);
 
     fuzzing::NoWindow window;

@@ -4,14 +4,16 @@
 // a header alone, a mosaic's store).
 #include "fuzz/SeedCorpus.h"
 #include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
+#include "testsupport/LastingApplication.h"
 
 #include <QGuiApplication>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     const std::filesystem::path folder = seeds::corpusFolder(argc, argv);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
+    // Kept for good, as the fuzz targets keep theirs: Qt's teardown of its
+    // font database leaves fontconfig's blocks behind for a leak checker.
+    testsupport::lastingApplication<QGuiApplication>("seeds_portfoliodocument");
     for (const portfoliotest::NamedDocument& seed : portfoliotest::SeedPortfolios()) {
         const std::filesystem::path file = folder / seed.name;
         if (!seed.document->Cache(file.string()))

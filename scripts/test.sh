@@ -5,14 +5,23 @@
 # into build-asan/ and runs every test there too; last, builds the test
 # programs whose tests run jobs with ThreadSanitizer into build-tsan/ and runs
 # every one of their tests (TESSELO_TSAN_STAGE=0 leaves this stage out).
+# A stage whose tests fail does not stop the later ones: the run ends with
+# the failed stages named and fails then.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each stage's start, with the time gone since the first, for the CI log.
 stage() { echo "== $1 (at $((SECONDS / 60))m$((SECONDS % 60))s)"; }
+failed=()
+# Runs a test command; a failure is kept for the end.
+tests() {
+  local name=$1
+  shift
+  "$@" || failed+=("$name")
+}
 stage "build"
 bash scripts/build.sh
 stage "tests"
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
+tests "tests" ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
 
 # The sanitizer builds compile each folder's sources a few at a time as one
 # source (CMake's unity build): the headers are read once for many sources,
@@ -32,9 +41,9 @@ stage "tests with the address and undefined-behaviour sanitizers"
 # all tests so).
 escaping='^(ErrorGuard|EscapedError|GuardedApplicationTest|MenuCommandErrorsTest|PageEventsTest)\.'
 ASAN_OPTIONS="detect_leaks=1" \
-  ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -E "$escaping"
+  tests "address sanitizer" ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -E "$escaping"
 ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0" \
-  ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -R "$escaping"
+  tests "address sanitizer, full unwinding" ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -R "$escaping"
 
 # The tests of every test program that can run jobs on worker threads,
 # labelled "jobs" (found by cmake/Tesselo.cmake: the job runner's, the art
@@ -48,6 +57,10 @@ if [[ "${TESSELO_TSAN_STAGE:-1}" != 0 ]]; then
   cmake --build build-tsan --parallel "$(nproc)" --target job_tests
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-suppressions.txt"
   stage "job tests with the thread sanitizer"
-  ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L jobs
+  tests "thread sanitizer" ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L jobs
 fi
 stage "done"
+if ((${#failed[@]})); then
+  printf 'failed: %s\n' "${failed[@]}"
+  exit 1
+fi
