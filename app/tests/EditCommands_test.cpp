@@ -61,9 +61,11 @@ protected:
         std::make_unique<EditPage>("Mosaic", log), std::make_unique<EditPage>("Portfolio", log),
         std::make_unique<EditPage>("Presentation", log)};
     TabbedWindow window;
+    modMain::WindowJobs jobs{&window, &window};
     int32_t dialogColor = 0x123456;
     EditCommands commands{{
         .window = window,
+        .jobs = jobs,
         .page = [this](int16_t tab) -> modMain::DocumentPage* { return pages.at(static_cast<size_t>(tab)).get(); },
         .shownTab = [this] { return window.shown; },
         .dialogColor = [this] { return dialogColor; },

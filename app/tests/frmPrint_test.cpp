@@ -77,7 +77,7 @@ public:
 protected:
     std::unique_ptr<frmPrint> made(const platform::gui::Picture& picture, bool asArtWork) {
         auto form = std::make_unique<frmPrint>(
-            frmPrint::Services{window, window, window, window.printer, core::ImageServer(server)});
+            frmPrint::Services{window, window, window, window.printer, core::ImageServer(server), jobs});
         form->PrintPicture = picture;
         form->AsArtWork = asArtWork;
         return form;
@@ -96,6 +96,7 @@ protected:
     static QImage previewOf(const frmPrint& form) { return named<QLabel>(form, "picPreview")->pixmap().toImage(); }
 
     TabbedWindow window;
+    modMain::WindowJobs jobs{&window, &window};
     std::shared_ptr<ForwardingServer> server =
         std::make_shared<ForwardingServer>(std::make_shared<core::LumexaConnection>());
 };

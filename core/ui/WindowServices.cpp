@@ -7,10 +7,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QObject>
 #include <QPainter>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace modMain {
@@ -30,9 +32,45 @@ bool IsPositionable(const QObject* control) {
     return true;
 }
 
-bool ClipboardHasPicture() {
+namespace {
+
+const QMimeData* clipboardData() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    return clipboard && !clipboard->image().isNull();
+    return clipboard ? clipboard->mimeData() : nullptr;
+}
+
+// The image file types a clipboard's picture is taken in, in this order;
+// another "image/" type it offers comes after them.
+constexpr std::array<const char*, 4> PreferredPictureTypes{"image/png", "image/bmp", "image/jpeg", "image/gif"};
+
+} // namespace
+
+bool ClipboardHasPicture() {
+    const QMimeData* data = clipboardData();
+    return data && data->hasImage();
+}
+
+std::optional<ClipboardPicture> TakeClipboardPicture() {
+    const QMimeData* data = clipboardData();
+    if (!data || !data->hasImage())
+        return std::nullopt;
+    QStringList types;
+    for (const char* type : PreferredPictureTypes)
+        types.append(QString::fromLatin1(type));
+    for (const QString& offered : data->formats())
+        if (offered.startsWith(QLatin1String("image/")) && !types.contains(offered))
+            types.append(offered);
+    for (const QString& type : types) {
+        if (!data->hasFormat(type))
+            continue;
+        const QByteArray bytes = data->data(type);
+        if (!bytes.isEmpty())
+            return ClipboardPicture{std::string(bytes.constData(), static_cast<size_t>(bytes.size())), {}};
+    }
+    const QImage held = qvariant_cast<QImage>(data->imageData());
+    if (held.isNull())
+        return std::nullopt;
+    return ClipboardPicture{{}, platform::gui::Picture(held)};
 }
 
 void PrintClientWndProc(QPainter& target, const QRect& clientRect, int32_t backColor,
