@@ -43,17 +43,32 @@ const QMimeData* clipboardData() {
 // another "image/" type it offers comes after them.
 constexpr std::array<const char*, 4> PreferredPictureTypes{"image/png", "image/bmp", "image/jpeg", "image/gif"};
 
+// Whether the data holds a picture, as a picture or as an image file.
+bool holdsPicture(const QMimeData& data) {
+    if (data.hasImage())
+        return true;
+    const QStringList types = data.formats();
+    return std::any_of(types.begin(), types.end(),
+                       [](const QString& type) { return type.startsWith(QLatin1String("image/")); });
+}
+
 } // namespace
 
 bool ClipboardHasPicture() {
     const QMimeData* data = clipboardData();
-    return data && data->hasImage();
+    return data && holdsPicture(*data);
 }
 
 std::optional<ClipboardPicture> TakeClipboardPicture() {
     const QMimeData* data = clipboardData();
-    if (!data || !data->hasImage())
+    if (!data || !holdsPicture(*data))
         return std::nullopt;
+    // A picture the program copied itself is held as one: nothing to decode.
+    if (QGuiApplication::clipboard()->ownsClipboard() && data->hasImage()) {
+        const QImage own = qvariant_cast<QImage>(data->imageData());
+        if (!own.isNull())
+            return ClipboardPicture{{}, platform::gui::Picture(own)};
+    }
     QStringList types;
     for (const char* type : PreferredPictureTypes)
         types.append(QString::fromLatin1(type));
