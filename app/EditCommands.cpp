@@ -78,7 +78,7 @@ void EditCommands::Paste() {
     if (!taken)
         return;
     platform::gui::Picture picture = taken->picture;
-    if (!taken->fileBytes.empty()) {
+    if (!taken->fileBytes.isEmpty()) {
         // A large picture's file takes seconds to read: off the window's
         // thread, where Escape stops it.
         std::optional<platform::gui::Picture> decoded;
@@ -87,7 +87,7 @@ void EditCommands::Paste() {
             decoded = modMain::RunForResult(
                 services_.jobs,
                 [&](modMain::JobSteps& steps) {
-                    return pictureOfFile(taken->fileBytes, services_.server.watching(steps.StopFlag()));
+                    return pictureOfFile(taken->fileBytes.toStdString(), services_.server.watching(steps.StopFlag()));
                 },
                 [](int) { return std::string("Reading the clipboard's picture..."); });
         } catch (const std::exception&) {

@@ -80,7 +80,7 @@ std::optional<ClipboardPicture> TakeClipboardPicture() {
             continue;
         const QByteArray bytes = data->data(type);
         if (!bytes.isEmpty())
-            return ClipboardPicture{std::string(bytes.constData(), static_cast<size_t>(bytes.size())), {}};
+            return ClipboardPicture{bytes, {}};
     }
     const QImage held = qvariant_cast<QImage>(data->imageData());
     if (held.isNull())

@@ -2,6 +2,7 @@
 
 #include "platform/gui/Picture.h"
 
+#include <QByteArray>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,7 +31,8 @@ bool ClipboardHasPicture();
 // else the bytes of an image file it offers (PNG before the other types),
 // or, where it offers none, the picture it holds.
 struct ClipboardPicture {
-    std::string fileBytes;
+    // Shared with the clipboard's data, not copied.
+    QByteArray fileBytes;
     platform::gui::Picture picture;
 };
 

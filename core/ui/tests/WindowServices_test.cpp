@@ -68,7 +68,7 @@ TEST(WindowServices, TheClipboardsPictureIsTakenAsItsFileWithoutDecodingIt) {
     offer({}, image);
     const std::optional<modMain::ClipboardPicture> held = modMain::TakeClipboardPicture();
     ASSERT_TRUE(held);
-    EXPECT_TRUE(held->fileBytes.empty());
+    EXPECT_TRUE(held->fileBytes.isEmpty());
     EXPECT_EQ(held->picture.image().size(), QSize(4, 3));
 
     clipboard->setText("just text");
