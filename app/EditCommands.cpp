@@ -146,17 +146,7 @@ std::optional<platform::gui::Picture> EditCommands::SentPicture(modMain::Documen
     const std::optional<modMain::PictureWork> work = PagePictureWork(page);
     if (!work)
         return std::nullopt;
-    std::optional<platform::gui::Picture> picture;
-    if (modMain::PageAs<modMain::ComposedPicturePage>(&page)) {
-        picture = modMain::RunForResult(services_.jobs, *work, OutputStepText("Composing picture", 1));
-        services_.window.SetStatusText("");
-    } else {
-        modMain::InlineJobs taken;
-        picture = modMain::RunForResult(taken, *work);
-    }
-    if (picture && picture->isEmpty())
-        picture.reset();
-    return picture;
+    return MadePagePicture(page, *work, services_.jobs, services_.window);
 }
 
 bool EditCommands::SentAsArtWork(int16_t tab, modMain::DocumentPage* page) const {

@@ -230,15 +230,9 @@ void FileCommands::Print() {
         return;
     // A composed picture (a mosaic) is made as a job before the dialog
     // shows it; a cancelled one shows no dialog.
-    std::optional<platform::gui::Picture> picture;
-    if (modMain::PageAs<modMain::ComposedPicturePage>(page)) {
-        picture = modMain::RunForResult(services_.jobs, *work, OutputStepText("Composing picture", 1));
-        services_.window.SetStatusText("");
-    } else {
-        modMain::InlineJobs taken;
-        picture = modMain::RunForResult(taken, *work);
-    }
-    if (!picture || picture->isEmpty())
+    const std::optional<platform::gui::Picture> picture =
+        MadePagePicture(*page, *work, services_.jobs, services_.window);
+    if (!picture)
         return;
     modMain::MainWindowServices& window = services_.window;
     frmPrint form({window, window, window, window.dlgPrinter(), services_.server, services_.jobs}, services_.owner);
