@@ -77,7 +77,7 @@ TEST(UserErrorMessage, ComposesEveryCodeWithItsReasonOrDescription) {
         std::string expected;
     } cases[] = {
         {10, {}, "10) Unable to use that picture."},
-        {20, {}, "20) Unable to save that pattern."},
+        {20, detail, "20) Unable to save that pattern.\rReason: disk full"},
         {30, {}, "30) Unable to open that pattern."},
         {40, {}, "40) Unable to save that picture."},
         {100, detail, "100) That is not a valid portfolio."}, // no reason even when given
