@@ -134,15 +134,19 @@ void FileCommands::openDesignFile(const std::string& Design, bool asked) {
             effects->MakeArtWork(*text);
             return;
         }
+        // Showing the page clears the status line; a refused design gives
+        // it back what it showed, as a refused document does.
+        const std::string statusBefore = services_.window.StatusText();
         services_.window.SelectTab(GridDesignTab);
         // The design page checks the design itself and reports one it
         // refuses; it asks about unsaved changes unless that was asked.
         modMain::DocumentPage* page = services_.page(GridDesignTab);
         auto* grid = modMain::PageAs<GridPageMembers>(page);
         auto* design = modMain::PageAs<modMain::DesignTextPage>(page);
-        if (asked && grid)
-            grid->SetPatternWithoutQuestion(*text);
-        else if (design)
+        if (asked && grid) {
+            if (!grid->SetPatternWithoutQuestion(*text))
+                services_.window.SetStatusText(statusBefore);
+        } else if (design)
             design->SetPattern(*text);
         else
             modMain::ReportError(30);
@@ -178,8 +182,9 @@ bool FileCommands::WriteDesignOf(int16_t tab, modMain::DocumentPage* page) {
     const std::string path = services_.dialogs.SaveDesign(proposedName(tab, page));
     if (path.empty())
         return false;
-    if (!WriteDesignFile(path, text, nullptr, services_.mayWrite)) {
-        modMain::ReportError(20);
+    std::string reason;
+    if (!WriteDesignFile(path, text, &reason, services_.mayWrite)) {
+        modMain::ReportError(20, {reason});
         return false;
     }
     return true;

@@ -593,7 +593,7 @@ void frmWondra::SaveSettings() {
     using modMain::WriteSetting;
     const int16_t gridSize = viewMenu_->CheckedGridSize();
     WriteSetting(GlobalSection, "ColorScheme", std::to_string(colorSchemeIndex_));
-    WriteSetting(GlobalSection, "ShowGrid", viewMenu_->ShowGridChecked() ? "True" : "False");
+    WriteSetting(GlobalSection, "ShowGrid", viewMenu_->ShowGridChoice() ? "True" : "False");
     WriteSetting(GlobalSection, "GridSize", std::to_string(gridSize));
 }
 

@@ -152,11 +152,13 @@ TEST_F(FileCommandsTest, AFailedWriteIsMessage20AndLeavesTheOldFileWhole) {
     const std::string path = dir.file("rose.vjDes");
     testsupport::writeFile(path, "the old design");
     page(GridDesignTab).pattern = "a new design";
-    writeError = EIO; // the file system refuses the new file
+    writeError = ENOSPC; // the file system refuses the new file
     fileDialog.answers = {path};
     ModalDialogDriver driver(ModalDialogDriver::pressOK); // yes, replace it
     EXPECT_FALSE(commands.SaveDesign());
     EXPECT_EQ(messageCodes(driver), (std::vector<int>{-1, 20}));
+    EXPECT_NE(driver.seen.at(1).message.find("Unable to save that pattern.\nReason: No space left on device"),
+              std::string::npos);
     EXPECT_EQ(testsupport::readFile(path), "the old design");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1); // no leftovers
 }

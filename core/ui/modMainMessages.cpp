@@ -19,7 +19,7 @@ struct UserError {
 
 constexpr UserError UserErrorTable[] = {
     {10, "Unable to use that picture.", false},
-    {20, "Unable to save that pattern.", false},
+    {20, "Unable to save that pattern.", true},
     {30, "Unable to open that pattern.", false},
     {40, "Unable to save that picture.", false},
     {100, "That is not a valid portfolio.", false},

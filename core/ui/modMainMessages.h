@@ -56,7 +56,7 @@ inline constexpr int16_t UnableToUsePicture = 10;
 inline constexpr int16_t UnableToOpenPattern = 30;
 
 // The whole text of user message Code (UserErrorCode), lines separated by a
-// lone carriage return. Codes 120, 220, 320, 500, 510 and 600 add a
+// lone carriage return. Codes 20, 120, 220, 320, 500, 510 and 600 add a
 // "Reason: " line, and 700 a description, from Details[0]; a missing or
 // Null first detail is the empty text.
 std::string UserErrorMessage(int16_t Code, const std::vector<core::Variant>& Details);

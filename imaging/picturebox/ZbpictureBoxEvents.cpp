@@ -98,7 +98,9 @@ bool ZbpictureBox::pictureAreaKey(QKeyEvent& event, bool down) {
     emit KeyDown(keyCode, shift);
     if (int16_t keyAscii = platform::gui::keyAsciiOf(event))
         emit KeyPress(keyAscii);
-    return true;
+    // Escape, once raised, goes on to the window: in a dialog it cancels,
+    // wherever the focus is.
+    return event.key() != Qt::Key_Escape;
 }
 
 bool ZbpictureBox::pictureAreaDrag(QEvent& event) {

@@ -94,7 +94,11 @@ void CaptionBox::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: emit enterPressed(); break;
-    case Qt::Key_Escape: emit escapePressed(); break;
+    case Qt::Key_Escape:
+        emit escapePressed();
+        // Left to the window too: in a dialog Escape cancels, as anywhere.
+        event->ignore();
+        break;
     default: QTextEdit::keyPressEvent(event); break;
     }
 }

@@ -40,7 +40,7 @@ private:
 // and at most MaxLength characters long (0: no limit; longer text, typed,
 // pasted or set, is cut to fit). Enter and Escape never reach the text:
 // they are reported instead, as are left clicks and the focus coming and
-// going.
+// going. Escape then goes on to the window (a dialog's Cancel).
 class CaptionBox : public QTextEdit {
     Q_OBJECT
 

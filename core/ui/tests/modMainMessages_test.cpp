@@ -3,8 +3,10 @@
 #include "FakeMainWindow.h"
 #include "ModalDialogDriver.h"
 #include "platform/RunTimeError.h"
+#include "platform/widgets/MessageDialog.h"
 #include "testsupport/RunTimeErrors.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -75,7 +77,7 @@ TEST(UserErrorMessage, ComposesEveryCodeWithItsReasonOrDescription) {
         std::string expected;
     } cases[] = {
         {10, {}, "10) Unable to use that picture."},
-        {20, {}, "20) Unable to save that pattern."},
+        {20, detail, "20) Unable to save that pattern.\rReason: disk full"},
         {30, {}, "30) Unable to open that pattern."},
         {40, {}, "40) Unable to save that picture."},
         {100, detail, "100) That is not a valid portfolio."}, // no reason even when given
@@ -135,16 +137,35 @@ TEST(MessageDialog, YesNoAnswersTrueOnlyForYes) {
     EXPECT_EQ(driver.seen.at(0).cancelCaption, "&Cancel");
 }
 
-TEST(MessageDialog, OKOnlyHidesCancelAndEscapeDoesNothing) {
-    bool stillUpAfterEscape = false;
-    ModalDialogDriver driver([&](frmDialog& d) {
-        QTest::keyClick(&d, Qt::Key_Escape);
-        stillUpAfterEscape = d.isVisible();
-        ModalDialogDriver::pressOK(d);
-    });
-    EXPECT_TRUE(modMain::MessageDialog("Done.", "Note", true, false));
-    EXPECT_TRUE(stillUpAfterEscape);
-    EXPECT_FALSE(driver.seen.at(0).cancelVisible);
+// Escape answers as Cancel wherever the focus is, also in a message with OK
+// alone, whose Cancel button is hidden.
+TEST(MessageDialog, EscapeOnAnyButtonAnswersAsCancelOnEveryKindOfMessage) {
+    const struct {
+        const char* kind;
+        bool okOnly;
+        bool yesNo;
+    } kinds[] = {{"OK only", true, false}, {"OK and Cancel", false, false}, {"Yes and No", false, true}};
+    for (const auto& k : kinds)
+        for (QPushButton* frmDialog::*button : {&frmDialog::cmdOK, &frmDialog::cmdCancel}) {
+            ModalDialogDriver driver([button](frmDialog& d) {
+                QPushButton* focused = (d.*button)->isVisible() ? d.*button : d.cmdOK;
+                focused->setFocus();
+                QTest::keyClick(focused, Qt::Key_Escape);
+                if (d.isVisible())
+                    ModalDialogDriver::pressOK(d);
+            });
+            EXPECT_FALSE(modMain::MessageDialog("Done.", "Note", k.okOnly, k.yesNo)) << k.kind;
+            EXPECT_EQ(driver.seen.at(0).cancelVisible, !k.okOnly) << k.kind;
+        }
+    for (QPushButton* frmDialog::*button : {&frmDialog::cmdOK, &frmDialog::cmdNo, &frmDialog::cmdCancel}) {
+        ModalDialogDriver driver([button](frmDialog& d) {
+            (d.*button)->setFocus();
+            QTest::keyClick(d.*button, Qt::Key_Escape);
+            if (d.isVisible())
+                ModalDialogDriver::pressOK(d);
+        });
+        EXPECT_EQ(platform::gui::runQuestionDialog("Save?", "Question"), platform::gui::QuestionAnswer::Cancel);
+    }
 }
 
 TEST(MessageDialog, ShowsTheMessageLinesAndNoMarkup) {

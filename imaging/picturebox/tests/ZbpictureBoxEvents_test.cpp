@@ -1,6 +1,7 @@
 #include "PictureBoxFixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -265,6 +266,31 @@ TEST_F(PictureBoxEventsTest, EscapePutsBackTheCaptionTheEditBeganWith) {
     spy->take();
     QTest::keyClick(&txtCaption(), Qt::Key_Escape);
     EXPECT_EQ(txtCaption().text(), QStringLiteral("Harbour")) << "outside an edit the box keeps its text";
+}
+
+// Escape is the box's to report and the window's to act on: a dialog
+// cancels on it wherever the focus is.
+TEST_F(PictureBoxEventsTest, EscapeIsReportedAndGoesOnToTheWindow) {
+    struct EscapesSeen : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                ++count;
+            return false;
+        }
+        int count = 0;
+    } window;
+    host->installEventFilter(&window);
+    editableCaption("Harbour");
+    picMain().setFocus();
+    QTest::keyClick(&picMain(), Qt::Key_Escape);
+    EXPECT_EQ(spy->take(), (Events{"KeyDown(27,0)", "KeyPress(27)", "KeyUp(27)"}));
+    EXPECT_EQ(window.count, 1);
+
+    box->EditCaption();
+    QTest::keyClicks(&txtCaption(), "Bay");
+    QTest::keyClick(&txtCaption(), Qt::Key_Escape);
+    EXPECT_EQ(txtCaption().text(), QStringLiteral("Harbour"));
+    EXPECT_EQ(window.count, 2);
 }
 
 TEST_F(PictureBoxEventsTest, AnEditBegunOnAnEmptyCaptionEnds) {
