@@ -68,7 +68,7 @@ TEST_F(DialogEscapeTest, EscapeCancelsEveryDialogFromEveryControl) {
         {"Print",
          [&] {
              auto form = std::make_unique<frmPrint>(
-                 frmPrint::Services{window, window, window, window.printer, core::ImageServer(server)});
+                 frmPrint::Services{window, window, window, window.printer, core::ImageServer(server), jobs});
              form->PrintPicture = picture;
              form->AsArtWork = true;
              EXPECT_TRUE(form->Load());
