@@ -11,8 +11,8 @@
 //   than in plain time, and these lengths stay below 2000 characters.)
 // - OpenPresentation/n and OpenPortfolio/n: a presentation file, and a
 //   portfolio file of one item, whose caption holds n characters, opened on
-//   the page with the image server as built (the portfolio restored from its
-//   file as the window's Open does), at 1x, 4x and 16x a caption of a
+//   the page with the image server as built (the portfolio file read by the
+//   page, as the window's Open has it read), at 1x, 4x and 16x a caption of a
 //   million characters; baseline: the same document with a caption of 16
 //   characters. Figures: each opens in at most 1 s more than its baseline.
 //   Both count the processor time of the whole process (the portfolio reads
@@ -23,7 +23,6 @@
 #include "bench/ProcessTime.h"
 #include "bench/FreshServerObject.h"
 #include "core/model/clsMemMan.h"
-#include "core/services/DocumentStore.h"
 #include "core/ui/tests/FakePageContext.h"
 #include "imaging/CaptionFitting.h"
 #include "imaging/CaptionSurface.h"
@@ -143,9 +142,7 @@ void OpenPortfolio(benchmark::State& state) {
         state.SkipWithError("the portfolio file cannot be written");
     for (auto _ : state) {
         const double start = bench::processSeconds();
-        clsMemMan store;
-        if (!modMain::RestoreDocument(store, file.path, modMain::PortfolioKind) ||
-            !shown.page->OpenPortfolio(store, false) || shown.page->Items() != 1)
+        if (!shown.page->OpenPortfolioFile(file.path, false) || shown.page->Items() != 1)
             state.SkipWithError("the portfolio did not open");
         state.SetIterationTime(bench::processSeconds() - start);
     }
