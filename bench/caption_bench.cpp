@@ -29,8 +29,8 @@
 //   lays out the 64 characters it holds, the short one's 16).
 #include "artwork/presentation/Presentation.h"
 #include "bench/FigureReporter.h"
-#include "bench/ProcessTime.h"
 #include "bench/FreshServerObject.h"
+#include "bench/ProcessTime.h"
 #include "core/model/clsMemMan.h"
 #include "core/ui/tests/FakePageContext.h"
 #include "imaging/CaptionFitting.h"
@@ -275,11 +275,9 @@ int main(int argc, char** argv) {
     }
     for (const char* edit : {"BeginCaptionEdit", "TypeInCaptionEdit"}) {
         const std::string name(edit);
-        reporter.atMost(name + " with a caption of " + std::to_string(kEditedCaption) +
-                            " characters, against one of 16",
-                        reporter.ratio(name + "/" + std::to_string(kEditedCaption),
-                                       name + "/" + std::to_string(kShortCaption)),
-                        3);
+        reporter.atMost(
+            name + " with a caption of " + std::to_string(kEditedCaption) + " characters, against one of 16",
+            reporter.ratio(name + "/" + std::to_string(kEditedCaption), name + "/" + std::to_string(kShortCaption)), 3);
     }
     benchmark::Shutdown();
     return 0;

@@ -24,8 +24,8 @@
 //   when --benchmark_filter does not name "Hostile"; a smoke run opens only
 //   the first.)
 #include "bench/FigureReporter.h"
-#include "bench/ProcessTime.h"
 #include "bench/FreshServerObject.h"
+#include "bench/ProcessTime.h"
 #include "bench/SmokeRun.h"
 #include "core/model/clsMemMan.h"
 #include "mosaic/portfolio/Portfolio.h"

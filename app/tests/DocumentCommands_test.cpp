@@ -463,11 +463,11 @@ TEST_F(DocumentCommandsTest, OpenAndMergeHandTheChosenFileToThePageAndOnlyAnOpen
     portfolioCommands.OpenPortfolio();
     fileDialog.answers = {file("wall.vjPort")};
     portfolioCommands.MergePortfolios();
-    EXPECT_EQ(takeLog(), (DocumentLog{"Portfolio PromptToSave", "dialog Open portfolio", "Portfolio PromptToSave",
-                                      "dialog Open portfolio", "SelectTab 3",
-                                      "Portfolio OpenPortfolioFile replace " + file("wall.vjPort"),
-                                      "dialog Merge portfolios", "SelectTab 3",
-                                      "Portfolio OpenPortfolioFile merge " + file("wall.vjPort")}));
+    EXPECT_EQ(takeLog(),
+              (DocumentLog{"Portfolio PromptToSave", "dialog Open portfolio", "Portfolio PromptToSave",
+                           "dialog Open portfolio", "SelectTab 3",
+                           "Portfolio OpenPortfolioFile replace " + file("wall.vjPort"), "dialog Merge portfolios",
+                           "SelectTab 3", "Portfolio OpenPortfolioFile merge " + file("wall.vjPort")}));
     EXPECT_TRUE(portfolio.dirty) << "a portfolio not opened keeps its unsaved changes";
     EXPECT_EQ(portfolio.name, "garden.vjPort");
 

@@ -214,8 +214,9 @@ TEST_F(WondraDocumentsTest, AFileThatIsNoPortfolioIsRefusedSayingWhyAndThePortfo
     namedAction(*window, "mnuPortfolioMerge")->trigger();
     ASSERT_EQ(messageCodes(driver), (std::vector<int>{-1, 100, 100}));
     for (size_t k = 1; k < 3; ++k)
-        EXPECT_NE(driver.seen[k].message.find("That is not a valid portfolio.\nReason: The document is not a Portfolio."),
-                  std::string::npos)
+        EXPECT_NE(
+            driver.seen[k].message.find("That is not a valid portfolio.\nReason: The document is not a Portfolio."),
+            std::string::npos)
             << driver.seen[k].message;
     EXPECT_EQ(document.Items(), 1);
     EXPECT_EQ(portfolio.PortfolioName(), "");

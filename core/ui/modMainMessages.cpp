@@ -60,9 +60,9 @@ std::string codeText(int16_t code, const std::vector<Variant>& details, bool wit
 }
 
 std::string wholeMessage(int16_t code, const std::string& text) {
-    return std::string("There has been an error.") + CR + CR + "Details: Error (" + std::to_string(code) + ") " +
-           text + CR + CR + "We are sorry that this has happened. " +
-           "If you think this is a problem with Tesselo!, " + "then please post a support call using Tesselo! online.";
+    return std::string("There has been an error.") + CR + CR + "Details: Error (" + std::to_string(code) + ") " + text +
+           CR + CR + "We are sorry that this has happened. " + "If you think this is a problem with Tesselo!, " +
+           "then please post a support call using Tesselo! online.";
 }
 
 } // namespace

@@ -286,7 +286,8 @@ TEST_F(PictureBoxEventsTest, ALongerCaptionThanTheBoxTakesIsEditedAsItsBeginning
 
     box->EditCaption();
     EXPECT_EQ(shown(), beginning);
-    EXPECT_EQ(txtCaption().textCursor().selectedText().toStdString(), beginning) << "all of it selected, as for any caption";
+    EXPECT_EQ(txtCaption().textCursor().selectedText().toStdString(), beginning)
+        << "all of it selected, as for any caption";
     QTest::keyClick(&txtCaption(), Qt::Key_End);
     QTest::keyClicks(&txtCaption(), "x");
     EXPECT_EQ(shown(), beginning) << "the box is full";

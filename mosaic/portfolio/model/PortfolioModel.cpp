@@ -196,8 +196,8 @@ bool AcceptsDocument(clsMemMan& store, const PageRoom& room, std::string& reason
     if (room.items + items <= room.capacity.items)
         return true;
     reason = "The portfolio has " + std::to_string(items) + " items" +
-             (room.items > 0 ? " and the page " + std::to_string(room.items) + " already" : "") +
-             "; the page holds " + std::to_string(room.capacity.items) + ".";
+             (room.items > 0 ? " and the page " + std::to_string(room.items) + " already" : "") + "; the page holds " +
+             std::to_string(room.capacity.items) + ".";
     return false;
 }
 
@@ -240,14 +240,14 @@ DocumentReading ReadAcceptedDocument(clsMemMan& store, const PageRoom& room, cor
                                      const std::function<void(int32_t position, int32_t last)>& progress) {
     std::optional<DocumentItems> read = ReadDocumentItems(store, room.capacity, room.pixels, server, progress);
     if (!read)
-        return {std::nullopt, "The portfolio's pictures" + std::string(room.pixels > 0 ? ", with the page's own," : "") +
-                                  " need more than the " + std::to_string(room.capacity.pixels) +
-                                  " pixels the page holds."};
+        return {std::nullopt,
+                "The portfolio's pictures" + std::string(room.pixels > 0 ? ", with the page's own," : "") +
+                    " need more than the " + std::to_string(room.capacity.pixels) + " pixels the page holds."};
     if (read->items.empty() && !read->leftOut.empty())
-        return {std::nullopt, read->leftOut.size() == 1 ? "The portfolio's only item cannot be read."
-                                                        : "Not one of the portfolio's " +
-                                                              std::to_string(read->leftOut.size()) +
-                                                              " items can be read."};
+        return {std::nullopt,
+                read->leftOut.size() == 1
+                    ? "The portfolio's only item cannot be read."
+                    : "Not one of the portfolio's " + std::to_string(read->leftOut.size()) + " items can be read."};
     return {std::move(read), {}};
 }
 

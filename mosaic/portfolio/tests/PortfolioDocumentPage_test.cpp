@@ -322,7 +322,8 @@ TEST_F(PortfolioDocumentPageTest, AFileIsReadInTheJobAndOneThatIsNoPortfolioIsRe
     addItem("Keep");
     page->setDirty(false);
     const std::string garden = dir.file("garden.vjPort");
-    clsMemMan flowers = document({{"a", item(pictureText(Qt::red), "Rose")}, {"b", item(pictureText(Qt::green), "Lily")}});
+    clsMemMan flowers =
+        document({{"a", item(pictureText(Qt::red), "Rose")}, {"b", item(pictureText(Qt::green), "Lily")}});
     ASSERT_TRUE(flowers.Cache(garden));
     clsMemMan wall = document({{"c1", item(pictureText(Qt::blue), "Tile")}}, "Mosaic");
     ASSERT_TRUE(wall.Cache(dir.file("wall.vjPort")));
@@ -362,7 +363,8 @@ TEST_F(PortfolioDocumentPageTest, AFileIsReadInTheJobAndOneThatIsNoPortfolioIsRe
 TEST_F(PortfolioDocumentPageTest, EscapeStopsAnOpenAndLeavesThePageAsItWas) {
     addItem("Keep");
     const std::string garden = dir.file("garden.vjPort");
-    clsMemMan flowers = document({{"a", item(pictureText(Qt::red), "Rose")}, {"b", item(pictureText(Qt::green), "Lily")}});
+    clsMemMan flowers =
+        document({{"a", item(pictureText(Qt::red), "Rose")}, {"b", item(pictureText(Qt::green), "Lily")}});
     ASSERT_TRUE(flowers.Cache(garden));
     std::atomic<bool> reading = false;
     std::atomic<bool> escaped = false;

@@ -50,7 +50,8 @@ TEST_F(PortfolioLoadingTest, MoreItemsThanThePageHoldsAreRefusedAndThePageKeepsI
         {"opening three", 3, false, true, ""},
         {"opening four", 4, false, false, "The portfolio has 4 items; the page holds 3."},
         {"merging two into one", 2, true, true, ""},
-        {"merging three into one", 3, true, false, "The portfolio has 3 items and the page 1 already; the page holds 3."},
+        {"merging three into one", 3, true, false,
+         "The portfolio has 3 items and the page 1 already; the page holds 3."},
     };
     for (const auto& c : cases) {
         keep();

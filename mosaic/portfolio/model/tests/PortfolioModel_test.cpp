@@ -226,7 +226,8 @@ TEST(PortfolioModel, ARefusalSaysWhyAndTheItemsLeftOutAreNamed) {
     const portfolio::PageRoom room{{10, 1'000}};
     const auto read = portfolio::ReadAcceptedDocument(mixed, room, qt.connection());
     ASSERT_TRUE(read.read);
-    EXPECT_EQ(read.read->leftOut, (std::vector<std::string>{"\"Lily\"", "item 3", "\"" + std::string(64, 'w') + "...\""}));
+    EXPECT_EQ(read.read->leftOut,
+              (std::vector<std::string>{"\"Lily\"", "item 3", "\"" + std::string(64, 'w') + "...\""}));
 
     clsMemMan bad = document({{"a", entry("not a picture", "Lily")}, {"b", entry("", "Iris")}});
     clsMemMan badOne = document({{"a", entry("not a picture", "Lily")}});
@@ -236,8 +237,13 @@ TEST(PortfolioModel, ARefusalSaysWhyAndTheItemsLeftOutAreNamed) {
         portfolio::PageRoom room;
         std::string refusal;
     } refused[] = {
-        {"pictures of more pixels", mixed, {{10, 11}}, "The portfolio's pictures need more than the 11 pixels the page holds."},
-        {"more pixels with the page's own", mixed, {{10, 20}, 1, 10},
+        {"pictures of more pixels",
+         mixed,
+         {{10, 11}},
+         "The portfolio's pictures need more than the 11 pixels the page holds."},
+        {"more pixels with the page's own",
+         mixed,
+         {{10, 20}, 1, 10},
          "The portfolio's pictures, with the page's own, need more than the 20 pixels the page holds."},
         {"no item that reads", bad, room, "Not one of the portfolio's 2 items can be read."},
         {"its only item unreadable", badOne, room, "The portfolio's only item cannot be read."},
