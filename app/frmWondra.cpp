@@ -314,6 +314,7 @@ void frmWondra::MakeEditCommands() {
     });
     editCommands_ = std::make_unique<EditCommands>(EditCommands::Services{
         .window = *this,
+        .jobs = jobs_,
         .page = [this](int16_t tab) { return tab >= 0 && tab < PageCount ? &Page(tab) : nullptr; },
         .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
         .dialogColor = [this] { return Dozudor1->Color(); },
