@@ -64,4 +64,11 @@ std::string UserErrorMessage(int16_t Code, const std::vector<core::Variant>& Det
 // Shows UserErrorMessage in the message dialog titled "Error", OK only.
 void ReportError(int16_t Code, const std::vector<core::Variant>& Details = {});
 
+// UserErrorMessage with a "Reason: " line whatever the code: a caller that
+// knows why adds the reason to a message that has none of its own (such as
+// 100, "That is not a valid portfolio."). Shown as ReportError shows its
+// message.
+std::string UserErrorMessageWithReason(int16_t Code, const std::string& reason);
+void ReportErrorWithReason(int16_t Code, const std::string& reason);
+
 } // namespace modMain

@@ -235,6 +235,29 @@ TEST_F(StoreFileTest, RestoreOfAMissingPathGivesAnEmptyStore) {
     EXPECT_EQ(store.Error(), 0);
 }
 
+TEST_F(StoreFileTest, RestoreHearsOfEveryRowAndAStopThrownThereLeavesAnEmptyStore) {
+    clsMemMan store;
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(store.SetVariableEx(name, name));
+    ASSERT_TRUE(store.Cache(path()));
+    struct Stop {};
+    int rows = 0;
+    clsMemMan restored;
+    EXPECT_TRUE(restored.Restore(path(), [&] { ++rows; }));
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(restored.VariableCount(), 2);
+
+    rows = 0;
+    EXPECT_THROW(restored.Restore(path(),
+                                  [&] {
+                                      if (++rows == 2)
+                                          throw Stop{};
+                                  }),
+                 Stop);
+    EXPECT_EQ(restored.VariableCount(), -1) << "no half-read document";
+    EXPECT_EQ(restored.Columns(), 1);
+}
+
 // Holds for every user, the superuser too: restoring opens the file for
 // reading only, and creates, changes or replaces nothing in its folder.
 TEST_F(StoreFileTest, RestoreOnlyReadsTheFileAndLeavesItsFolderAlone) {

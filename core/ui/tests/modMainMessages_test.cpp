@@ -109,6 +109,21 @@ TEST(UserErrorMessage, ComposesEveryCodeWithItsReasonOrDescription) {
         EXPECT_EQ(modMain::UserErrorMessage(c.code, c.details), message(c.expected)) << c.code;
 }
 
+TEST(UserErrorMessage, ACallerMayAddAReasonToAnyCode) {
+    const struct {
+        int16_t code;
+        std::string expected;
+    } cases[] = {
+        {100, "100) That is not a valid portfolio.\rReason: It has 3 items."},
+        {10, "10) Unable to use that picture.\rReason: It has 3 items."},
+        {600, "600) Print error!\rReason: It has 3 items."}, // as ever
+        {999, "999) Unknown error."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modMain::UserErrorMessageWithReason(c.code, "It has 3 items."), message(c.expected)) << c.code;
+    EXPECT_EQ(modMain::UserErrorMessageWithReason(600, "disk full"), modMain::UserErrorMessage(600, {"disk full"}));
+}
+
 TEST(MessageDialog, YesNoAnswersTrueOnlyForYes) {
     const struct {
         const char* name;
