@@ -197,6 +197,11 @@ void refusePathSyntax(std::string_view path) {
         refuse("frame or size suffix");
 }
 
+void refuseSpecialFile(std::string_view path) {
+    if (platform::isSpecialFile(std::string(path)))
+        throw Refusal{std::string(platform::kNotRegularFile) + ": " + std::string(path)};
+}
+
 size_t qualityValue(int32_t quality) { return quality < 0 ? 0 : static_cast<size_t>(quality); }
 
 Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings warnings, std::string_view formatHint) {
@@ -234,6 +239,7 @@ Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings wa
 
 Magick::Image readImageFile(std::string_view path, Warnings warnings) {
     refusePathSyntax(path);
+    refuseSpecialFile(path);
     std::string file(path);
     std::string reader = readerFormatFor(detectFormat(nullptr, 0, file));
     const std::string readName = reader.empty() ? file : reader + ":" + file;
@@ -266,6 +272,7 @@ Magick::Image readImageFile(std::string_view path, Warnings warnings) {
 
 Magick::Image pingImageFile(std::string_view path) {
     refusePathSyntax(path);
+    refuseSpecialFile(path);
     std::string file(path);
     std::string reader = readerFormatFor(detectFormat(nullptr, 0, file));
     Magick::Image image;
@@ -433,11 +440,13 @@ EncodedImage encodeImageBlob(Magick::Image&& image) {
 
 void writeImageFile(Magick::Image& image, std::string_view path, const WriteCheck& check) {
     refusePathSyntax(path);
+    refuseSpecialFile(path);
     const std::filesystem::path target{std::string(path)};
     std::string format = formatForPath(target, image);
     if (format == "MPC") {
         if (check)
             throw Refusal{"An MPC file cannot be checked before it is written: " + target.string()};
+        refuseSpecialFile(std::filesystem::path(target).replace_extension(".cache").string()); // its pixels' file
         stopIfRequested();
         // Written in place, so once begun it may not stop half-way.
         ignoreStop(image);

@@ -92,6 +92,11 @@ void writeImageFile(Magick::Image& image, std::string_view path, const WriteChec
 // for ImageMagick's file-name buffer.
 void refusePathSyntax(std::string_view path);
 
+// Refuses a path where a file is that is not a regular file: reading a
+// FIFO without a writer would wait for ever, and writing over a device
+// would replace it. A missing file is the reader's or writer's to report.
+void refuseSpecialFile(std::string_view path);
+
 // size_t from a caller's quality; negative values mean the default.
 size_t qualityValue(int32_t quality);
 

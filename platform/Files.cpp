@@ -55,6 +55,11 @@ bool followLinks(std::filesystem::path& path, int& errorNumber) {
 
 } // namespace
 
+bool isSpecialFile(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 int writeAccessError(const std::filesystem::path& path) {
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
         return 0;
@@ -70,6 +75,10 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target, const Wr
     }
     struct stat existing {};
     if (::lstat(target_.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode)) {
+            failWith(kNotRegularFile);
+            return;
+        }
         // A rename needs only the folder's rights, so it would replace a
         // file the user has protected: ask first.
         if (const int refused = mayWrite(target_)) {
@@ -98,9 +107,11 @@ AtomicFileWriter::~AtomicFileWriter() {
         ::unlink(temporary_.c_str());
 }
 
-bool AtomicFileWriter::fail(int errorNumber) {
+bool AtomicFileWriter::fail(int errorNumber) { return failWith(std::strerror(errorNumber)); }
+
+bool AtomicFileWriter::failWith(std::string_view reason) {
     if (error_.empty())
-        error_ = std::strerror(errorNumber);
+        error_ = reason;
     return false;
 }
 
@@ -129,8 +140,11 @@ bool AtomicFileWriter::commit() {
         ::umask(m);
         return m;
     }();
-    if (::stat(target_.c_str(), &existing) == 0)
+    if (::stat(target_.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode)) // put there since the writer began
+            return failWith(kNotRegularFile);
         mode = existing.st_mode & 07777;
+    }
     if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0)
         return fail(errno);
     int closed = ::close(fd_);

@@ -3,6 +3,7 @@
 // runs a program or reads outside the plain file it names.
 #include "imageserver/tests/LumexaFixture.h"
 
+#include "testsupport/SpecialFiles.h"
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -292,4 +293,40 @@ TEST(LumexaHostileInput, FileNamesWithImageMagickSyntaxAreRefused) {
     const std::string odd = dir.file("odd [1] 100%.png");
     EXPECT_EQ(call("imh02", {length(image), sv(odd), sv(image), 100}), "");
     EXPECT_EQ(infoValue(call("imh12", {1, sv(odd)}), "width"), "2");
+}
+
+// A device, a FIFO, a socket or a folder is neither written over (a device
+// would become a plain file, a real one as the superuser) nor read (a FIFO
+// without a writer would hold the call for ever).
+TEST(LumexaHostileInput, FilesThatAreNotRegularFilesAreNeitherReplacedNorRead) {
+    testsupport::TempDir dir;
+    const std::string image = png(20, 20);
+    const std::string picture = dir.file("picture.png"), mark = dir.file("mark.png");
+    testsupport::writeFile(picture, image);
+    testsupport::writeFile(mark, png(1, 1));
+    const auto refused = [](const std::string& result) {
+        return result.rfind("|_error_|Not a regular file", 0) == 0;
+    };
+    const auto specials = testsupport::makeSpecialFiles(dir.path());
+    for (const auto& special : specials) {
+        SCOPED_TRACE(special.kind);
+        const std::string path = special.path.string();
+        EXPECT_PRED1(refused, call("imh02", {length(image), sv(path), sv(image), 90}));
+        EXPECT_PRED1(refused, call("imh17", {length(image), sv(path), sv(image), 90, 7}));
+        EXPECT_PRED1(refused, call("imh06", {sv(mark), sv(path), 90, sv(picture)}));
+        EXPECT_EQ(call("imh14", {sv(picture), sv(path)}), ""); // its failures give the empty text
+        EXPECT_EQ(testsupport::fileType(special.path), special.type);
+        for (const std::string& result :
+             {call("imh01", {sv(path), std::string_view("")}), call("imh12", {0, sv(path)}),
+              call("imh12", {1, sv(path)}), call("imh11", {sv(path)}), call("imh14", {sv(path), sv(dir.file("r.txt"))}),
+              call("imh05", {2, sv(dir.file("hidden.png")), 90, std::string_view(""), 2, sv(path)}),
+              call("imh06", {sv(path), sv(dir.file("marked.png")), 90, sv(picture)})})
+            EXPECT_PRED1(refused, result);
+    }
+    // MPC writes its pixels into a second file.
+    ASSERT_EQ(::mkfifo(dir.file("picture.cache").c_str(), 0600), 0);
+    EXPECT_PRED1(refused, call("imh02", {length(image), sv(dir.file("picture.mpc")), sv(image), 90}));
+    EXPECT_EQ(testsupport::fileType(dir.file("picture.cache")), S_IFIFO);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
+              static_cast<long>(specials.size()) + 3);
 }

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "testsupport/SpecialFiles.h"
 #include "testsupport/TempDir.h"
 
 #include <cerrno>
@@ -137,6 +138,36 @@ TEST(Files, WritingThroughLinksReplacesTheFileTheyNameAndKeepsTheLinks) {
     EXPECT_EQ(error, std::strerror(ELOOP));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "loop-a"));
     EXPECT_EQ(filesIn(dir.path()), 6);
+}
+
+// Renamed over, a device (as the superuser, a real one) or a FIFO would
+// become a plain file.
+TEST(Files, ATargetThatIsNotARegularFileIsRefusedAndStaysWhatItIs) {
+    TempDir dir;
+    const auto specials = testsupport::makeSpecialFiles(dir.path());
+    for (const auto& special : specials) {
+        std::string error;
+        EXPECT_FALSE(platform::writeFileAtomically(special.path, "new", &error)) << special.kind;
+        EXPECT_EQ(error, platform::kNotRegularFile) << special.kind;
+        const auto link = dir.path() / ("link to " + special.kind);
+        fs::create_symlink(special.path, link);
+        platform::AtomicFileWriter pieces(link);
+        EXPECT_FALSE(pieces.write("new") || pieces.commit()) << special.kind;
+        EXPECT_EQ(pieces.error(), platform::kNotRegularFile) << special.kind;
+        EXPECT_EQ(testsupport::fileType(special.path), special.type) << special.kind;
+        EXPECT_TRUE(platform::isSpecialFile(link)) << special.kind;
+    }
+    EXPECT_EQ(filesIn(dir.path()), 2 * static_cast<long>(specials.size())) << "no temporary file is left";
+
+    // One put in the target's place while the writer wrote.
+    const auto target = dir.path() / "doc.bin";
+    platform::AtomicFileWriter file(target);
+    ASSERT_TRUE(file.write("new"));
+    ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(file.error(), platform::kNotRegularFile);
+    EXPECT_EQ(testsupport::fileType(target), S_IFIFO);
+    EXPECT_FALSE(platform::isSpecialFile(dir.path() / "missing"));
 }
 
 TEST(Files, AtomicWriterInPiecesReplacesOnlyOnCommit) {
