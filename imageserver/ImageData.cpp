@@ -308,6 +308,18 @@ EncodedImage::EncodedImage(std::string bytes) {
     keeper_ = std::move(kept);
 }
 
+std::optional<EncodedImage> mappedFile(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || status.st_size <= 0)
+        return std::nullopt;
+    const size_t size = static_cast<size_t>(status.st_size);
+    void* pages = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+    if (pages == MAP_FAILED)
+        return std::nullopt;
+    std::shared_ptr<const void> keeper(pages, [size](const void* mapped) { munmap(const_cast<void*>(mapped), size); });
+    return EncodedImage(std::move(keeper), std::string_view(static_cast<const char*>(pages), size));
+}
+
 namespace {
 
 // A picture of more pixel memory than this (ImageMagick's pixels take 8
@@ -373,21 +385,6 @@ bool writeWithImageMagick(Magick::Image& image, int descriptor) {
     return fclose(file) == 0 && written;
 }
 
-// The file's bytes, its pages mapped into memory (they are in the page
-// cache already: no copy, and no fresh pages to clear).
-std::optional<EncodedImage> mappedFile(int descriptor) {
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || status.st_size <= 0)
-        return std::nullopt;
-    const size_t size = static_cast<size_t>(status.st_size);
-    void* pages = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
-    if (pages == MAP_FAILED)
-        return std::nullopt;
-    // (The mapping outlives the file, which is removed when the method ends.)
-    std::shared_ptr<const void> keeper(pages, [size](const void* mapped) { munmap(const_cast<void*>(mapped), size); });
-    return EncodedImage(std::move(keeper), std::string_view(static_cast<const char*>(pages), size));
-}
-
 // A large picture encoded into a temporary file, as ImageMagick's writers
 // write files, and let go before the file is read: the picture and its
 // encoding are never held in memory together. None, with the picture as
@@ -407,6 +404,7 @@ std::optional<EncodedImage> encodedThroughFile(Magick::Image& image) {
         return std::nullopt;
     }
     image = Magick::Image();
+    // (The mapping outlives the file, which is removed when the method ends.)
     std::optional<EncodedImage> encoded = mappedFile(file.descriptor());
     if (!encoded)
         throw Refusal{"Unable to read back the encoded picture"};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,12 @@ private:
     std::shared_ptr<const void> keeper_;
     std::string_view bytes_;
 };
+
+// The bytes of an open file, its pages mapped into memory (a file just
+// written is in the page cache already: no copy, and no fresh pages to
+// clear); the mapping outlives the descriptor. None for an empty file or
+// one that cannot be mapped.
+std::optional<EncodedImage> mappedFile(int descriptor);
 
 // Decodes exactly `length` bytes of `data` (0 <= length <= data's size, else
 // a Refusal), read where they are; the format comes from the content, and
