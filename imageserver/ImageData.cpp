@@ -411,10 +411,35 @@ std::optional<EncodedImage> encodedThroughFile(Magick::Image& image) {
     return encoded;
 }
 
+// ImageMagick's PCD writer scales the picture, turned to landscape, to fit
+// 768x512 and drops a pixel from each odd side, which leaves nothing of a
+// side under 2 pixels ("negative or zero image size"): such a picture is
+// refused. It writes a portrait picture through a turned copy whose bytes
+// reach a file but never the picture's own encoding, which came out empty:
+// that one is written into a temporary file, as it is into a file.
+std::optional<EncodedImage> encodedAsPcd(Magick::Image& image) {
+    if (image.magick() != "PCD" && image.magick() != "PCDS")
+        return std::nullopt;
+    MagickCore::RectangleInfo tile{std::max(image.columns(), image.rows()), std::min(image.columns(), image.rows()),
+                                   0, 0};
+    MagickCore::ParseMetaGeometry("768x512>", &tile.x, &tile.y, &tile.width, &tile.height);
+    if (tile.width < 2 || tile.height < 2)
+        throw Refusal{"A " + std::to_string(image.columns()) + "x" + std::to_string(image.rows()) +
+                      " picture is too thin for PCD: fitted into 768x512 it must keep 2 pixels a side"};
+    if (image.columns() >= image.rows())
+        return std::nullopt;
+    TemporaryFile file;
+    if (file.descriptor() < 0 || !writeWithImageMagick(image, file.descriptor()))
+        return std::nullopt; // the encoding in memory tells why
+    return mappedFile(file.descriptor());
+}
+
 EncodedImage encode(Magick::Image& image, bool forGood) {
     stopIfRequested();
     image.repage();
     image.magick(image.magick());
+    if (std::optional<EncodedImage> encoded = encodedAsPcd(image))
+        return std::move(*encoded);
     if (forGood)
         if (std::optional<EncodedImage> encoded = encodedThroughFile(image))
             return std::move(*encoded);
