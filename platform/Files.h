@@ -43,7 +43,9 @@ bool writeFileAtomically(const std::filesystem::path& target, const std::string&
 
 // The same in pieces, for content too large to assemble in memory first:
 // write() appends to a new temporary file in the target's folder, commit()
-// flushes it and renames it over the target. Without a successful commit the
+// flushes it and renames it over the target, and then removes the
+// temporary files of the same target that writers killed before their
+// commit left behind (none written for ten minutes). Without a successful commit the
 // temporary file is removed and the target left alone. After a failure every
 // call returns false and error() tells why.
 class AtomicFileWriter {
