@@ -461,6 +461,13 @@ EncodedImage encodeImageBlob(Magick::Image&& image) {
     return encoded;
 }
 
+namespace {
+
+// Written between two looks at the caller's cancel flag: a few milliseconds.
+constexpr size_t kWrittenAtOnce = size_t{4} << 20;
+
+} // namespace
+
 void writeImageFile(Magick::Image& image, std::string_view path, const WriteCheck& check) {
     refusePathSyntax(path);
     refuseSpecialFile(path);
@@ -483,9 +490,20 @@ void writeImageFile(Magick::Image& image, std::string_view path, const WriteChec
     stopIfRequested();
     if (check)
         check(encoded.bytes());
+    // A photo's bytes take a while to write out: they go a piece at a time,
+    // and replace the target only if the caller still wants them then.
     platform::AtomicFileWriter file(target);
-    if (!file.write(encoded.bytes()) || !file.commit())
-        throw Refusal{"Unable to write " + target.string() + ": " + file.error()};
+    const auto unwritten = [&] { return Refusal{"Unable to write " + target.string() + ": " + file.error()}; };
+    for (std::string_view rest = encoded.bytes(); !rest.empty();) {
+        stopIfRequested();
+        const std::string_view piece = rest.substr(0, kWrittenAtOnce);
+        if (!file.write(piece))
+            throw unwritten();
+        rest.remove_prefix(piece.size());
+    }
+    stopIfRequested();
+    if (!file.commit())
+        throw unwritten();
 }
 
 } // namespace lumexa
