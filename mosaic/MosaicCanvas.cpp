@@ -148,8 +148,13 @@ void MosaicCanvas::repaintArea(const QRect& area) {
     if (shown.isEmpty())
         return;
     // One rectangle that grows: the platform keeps it as it is, where it
-    // would merge thousands of small ones one by one.
-    dirty_ = dirty_.united(shown);
+    // would merge thousands of small ones one by one; and is told only
+    // when it grew, so that a command changing thousands of tiles asks a
+    // paint once it covers them.
+    const QRect grown = dirty_.united(shown);
+    if (grown == dirty_)
+        return;
+    dirty_ = grown;
     update(dirty_);
 }
 

@@ -38,6 +38,11 @@ void MosaicTile::setValues(const std::string& name, const std::string& value) {
     keepAtHand();
 }
 
+void MosaicTile::setOtherValue(const std::string& name, const std::string& value) {
+    values_.setValues(name, value);
+    ++valuesVersion_;
+}
+
 void MosaicTile::ResetValues() {
     values_.ResetValues();
     keepAtHand();

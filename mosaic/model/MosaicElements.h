@@ -70,6 +70,10 @@ public:
     uint64_t valuesVersion() const { return valuesVersion_; }
     void setAllValues(const std::string& text);
     void setValues(const std::string& name, const std::string& value);
+    // The same for a value named neither ID nor Order (a place, a size, a
+    // turn or a mirroring), which leaves what is kept at hand as it is: the
+    // commands that store values of thousands of tiles look up no more.
+    void setOtherValue(const std::string& name, const std::string& value);
     void ResetValues();
 
     platform::gui::Picture picture;
