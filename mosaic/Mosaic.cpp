@@ -325,7 +325,7 @@ MosaicServices ProgramMosaicServices(const modMain::PageContext& context) {
             .status = context.window,
             .reportError = report,
             .imageServer = context.imageServers.perCall,
-            .readingServer = [kept = context.imageServers.kept] { return kept(nullptr); },
+            .readingServer = context.imageServers.kept,
             .runJob = modMain::JobRunOf(context.jobs),
             .screenTwips = context.screen.twipsPerPixel};
 }

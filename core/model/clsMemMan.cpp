@@ -269,12 +269,21 @@ void clsMemMan::appendNamedRow(SortedKeyIndex::Batch& batch, std::span<Variant> 
     keyAppendedRow(batch, cells[0]);
 }
 
-void clsMemMan::appendRowsOf(storefile::TableReader& table, SortedKeyIndex::Batch& batch) {
+void clsMemMan::appendRowsOf(storefile::TableReader& table, SortedKeyIndex::Batch& batch,
+                             const std::function<void()>& beforeEachRow) {
     // Rows are given their places some thousands at a time, not one by one;
     // a freed row gives its place to the next row.
     constexpr size_t RowsAtATime = 4096;
     size_t r = static_cast<size_t>(rowCount_ + 1);
     for (uint32_t i = 0; i < table.rows(); ++i) {
+        if (beforeEachRow) {
+            try {
+                beforeEachRow();
+            } catch (...) {
+                Columns(1); // stopped: no half-read document
+                throw;
+            }
+        }
         if ((r + 1) * width() > cells_.size())
             cells_.resize((r + std::min<size_t>(RowsAtATime, table.rows() - i)) * width());
         Variant* cells = row(static_cast<int32_t>(r));
@@ -354,7 +363,7 @@ bool clsMemMan::Cache(const std::string& strName) {
     });
 }
 
-bool clsMemMan::Restore(const std::string& strName) {
+bool clsMemMan::Restore(const std::string& strName, const std::function<void()>& beforeEachRow) {
     ClearError();
     bool ok = catchingErrors([&] {
         Columns(1);
@@ -379,7 +388,7 @@ bool clsMemMan::Restore(const std::string& strName) {
         cells_.reserve(size_t{table.rows()} * width());
         SortedKeyIndex::Batch batch;
         batch.reserve(table.rows());
-        appendRowsOf(table, batch);
+        appendRowsOf(table, batch, beforeEachRow);
         indexAppendedRows(std::move(batch));
         return true;
     });

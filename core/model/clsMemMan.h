@@ -4,6 +4,7 @@
 #include "core/model/Variant.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -88,8 +89,10 @@ public:
     // empty (freed rows) are skipped. A file whose first value is no table
     // gives false with Error() 0; a damaged or unreadable file gives false
     // with Error() set and an empty store of one column. The file is only
-    // read.
-    bool Restore(const std::string& strName);
+    // read. beforeEachRow, when given, runs before each row is read: the
+    // check of a long reading, which stops it by throwing; the store is then
+    // empty, of one column, and the exception goes on to the caller.
+    bool Restore(const std::string& strName, const std::function<void()>& beforeEachRow = {});
 
     // Whether the trimmed, lower-cased name starts with a letter a-z, holds
     // only a-z, 0-9, "_", "¬", "£" and "€", and is no longer than length
@@ -117,7 +120,8 @@ private:
     // order, then all indexed at once, sorting a single time.
     void appendNamedRow(SortedKeyIndex::Batch& batch, std::span<core::Variant> source);
     // The same for the rows of a store file, read straight into their place.
-    void appendRowsOf(storefile::TableReader& table, SortedKeyIndex::Batch& batch);
+    void appendRowsOf(storefile::TableReader& table, SortedKeyIndex::Batch& batch,
+                      const std::function<void()>& beforeEachRow);
     void keyAppendedRow(SortedKeyIndex::Batch& batch, core::Variant& name);
     void indexAppendedRows(SortedKeyIndex::Batch batch);
 

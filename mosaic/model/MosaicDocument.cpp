@@ -176,20 +176,20 @@ MosaicModel::Reading MosaicModel::refused(std::string reason) { return {std::mov
 MosaicModel::Reading MosaicModel::readDocument(const std::string& path, size_t elementsBefore,
                                                modMain::JobSteps& steps, std::atomic<int32_t>& entries) {
     clsMemMan store;
-    const bool restored = store.Restore(path);
+    const bool restored = store.Restore(path, [&steps] { steps.Check(); });
     std::vector<Variant> header(static_cast<size_t>(std::max(store.Columns(), DocumentColumns)));
     const platform::gui::TwipsPerPixel screen = twips();
     if (!restored || store.Error() != 0 || store.VariableCount() < 0 || store.Columns() < DocumentColumns ||
         !store.GetVariable(HeaderName, header) || !usableHeader(header, screen))
         return refused(store.ErrorText());
     entries = store.VariableCount();
-    mosaic::DocumentDemands demands = mosaic::MeasureDocument(store, screen);
+    mosaic::DocumentDemands demands = mosaic::MeasureDocument(store, screen, [&steps] { steps.Check(); });
     if (std::optional<std::string> refusal = mosaic::RefusalOf(demands))
         return refused(std::move(*refusal));
 
     // One server object, made where the job runs, converts every parent and
-    // renders every tile.
-    services_.imageServer = services_.readingServer();
+    // renders every tile; its calls stop part-way when the job is cancelled.
+    services_.imageServer = services_.readingServer(&steps.StopFlag());
     // The page's tile elements stay, freed, as when it is emptied to read.
     while (tiles_.size() < elementsBefore)
         loadTileElement();
@@ -200,6 +200,8 @@ MosaicModel::Reading MosaicModel::readDocument(const std::string& path, size_t e
         readTiles(store, count);
         frontCounter_ = header[LastOrderValue].toLong();
     } catch (const std::exception& failure) {
+        // (A server call stopped part-way fails too: the job then ends
+        // cancelled, and its refusal is not reported.)
         return refused(failureText(failure));
     }
     return {std::nullopt, *canvasPixels(header[WidthValue], header[HeightValue], screen)};

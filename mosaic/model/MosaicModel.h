@@ -149,7 +149,9 @@ public:
     // The whole file is read, checked and its tiles rendered as one job
     // (the page's runs off the GUI thread and can be cancelled), the status
     // line counting the entries, into a mosaic of its own; only a whole
-    // mosaic then replaces the page's, at once. A file that is missing,
+    // mosaic then replaces the page's, at once. A cancel stops the reading
+    // within a row of the file, an entry measured or read, or a server call
+    // (the reading's server object watches the job's stop flag). A file that is missing,
     // damaged, empty or of another kind, that asks more than the page takes
     // (mosaic/model/MosaicLimits.h), or any of whose entries cannot be used,
     // is refused with message 200; a refused or cancelled reading leaves the

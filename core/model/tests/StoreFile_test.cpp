@@ -235,6 +235,31 @@ TEST_F(StoreFileTest, RestoreOfAMissingPathGivesAnEmptyStore) {
     EXPECT_EQ(store.Error(), 0);
 }
 
+TEST_F(StoreFileTest, RestoreAsksBeforeEachRowAndAStopLeavesTheStoreEmpty) {
+    clsMemMan written;
+    written.Columns(2);
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(written.SetVariable(name, {Variant(1), Variant(name)}));
+    ASSERT_TRUE(written.Cache(path()));
+
+    clsMemMan store;
+    int asked = 0;
+    EXPECT_TRUE(store.Restore(path(), [&] { ++asked; }));
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(store.VariableCount(), 2);
+
+    struct Stopped {};
+    asked = 0;
+    EXPECT_THROW(store.Restore(path(),
+                               [&] {
+                                   if (++asked == 2)
+                                       throw Stopped{};
+                               }),
+                 Stopped);
+    EXPECT_EQ(store.Columns(), 1);
+    EXPECT_EQ(store.VariableCount(), -1);
+}
+
 // Holds for every user, the superuser too: restoring opens the file for
 // reading only, and creates, changes or replaces nothing in its folder.
 TEST_F(StoreFileTest, RestoreOnlyReadsTheFileAndLeavesItsFolderAlone) {
