@@ -36,6 +36,9 @@ constexpr UserError UserErrorTable[] = {
     {600, "Print error!", true},
 };
 constexpr int16_t InstallerProblem = 700;
+// A code that shows the "Reason: " line only when a reason is given: the
+// mosaic reader says why it refused a file.
+constexpr int16_t ReasonWhenGiven = 200;
 
 // The first detail as text. Every caller passes one for the codes that show
 // it; without one the reason is empty rather than a second error raised
@@ -52,8 +55,10 @@ std::string codeText(int16_t code, const std::vector<Variant>& details) {
         return std::string("The installer has found a problem!") + CR + CR + "Description: " + firstDetail(details) +
                CR + CR + "the Installer cannot complete, please try again later.";
     for (const UserError& error : UserErrorTable)
-        if (error.code == code)
-            return error.reason ? std::string(error.text) + CR + "Reason: " + firstDetail(details) : error.text;
+        if (error.code == code) {
+            const bool reason = error.reason || (code == ReasonWhenGiven && !firstDetail(details).empty());
+            return reason ? std::string(error.text) + CR + "Reason: " + firstDetail(details) : error.text;
+        }
     return "Unknown error.";
 }
 

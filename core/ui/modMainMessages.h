@@ -58,7 +58,8 @@ inline constexpr int16_t UnableToOpenPattern = 30;
 // The whole text of user message Code (UserErrorCode), lines separated by a
 // lone carriage return. Codes 120, 220, 320, 500, 510 and 600 add a
 // "Reason: " line, and 700 a description, from Details[0]; a missing or
-// Null first detail is the empty text.
+// Null first detail is the empty text. Code 200 adds the reason line when
+// it is given (not empty).
 std::string UserErrorMessage(int16_t Code, const std::vector<core::Variant>& Details);
 
 // Shows UserErrorMessage in the message dialog titled "Error", OK only.

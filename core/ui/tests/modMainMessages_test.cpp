@@ -82,6 +82,7 @@ TEST(UserErrorMessage, ComposesEveryCodeWithItsReasonOrDescription) {
         {110, {}, "110) That portfolio is empty."},
         {120, detail, "120) Unable to save that portfolio!\rReason: disk full"},
         {200, {}, "200) That is not a valid mosaic."},
+        {200, detail, "200) That is not a valid mosaic.\rReason: disk full"},
         {210, {}, "210) That mosaic is empty."},
         {220, detail, "220) Unable to save that mosaic!\rReason: disk full"},
         {300, {}, "300) That is not a valid presentation."},
