@@ -199,11 +199,9 @@ bool MosaicModel::RenderTile(int16_t Index) {
 }
 
 std::optional<QPoint> MosaicModel::placeOf(const MosaicTile& tile, const platform::gui::TwipsPerPixel& screen) {
-    const std::optional<int32_t> top = mosaic::WholeNumber(tile.values().Values("Top"));
-    const std::optional<int32_t> left = mosaic::WholeNumber(tile.values().Values("Left"));
-    if (!top || !left)
+    if (!tile.Top() || !tile.Left())
         return std::nullopt;
-    return QPoint(screen.twipsToPixelsX(*left), screen.twipsToPixelsY(*top));
+    return QPoint(screen.twipsToPixelsX(*tile.Left()), screen.twipsToPixelsY(*tile.Top()));
 }
 
 std::optional<QImage> MosaicModel::lookPicture(const MosaicParent& parent, const TileAppearance& appearance) const {
