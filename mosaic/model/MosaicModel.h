@@ -151,12 +151,12 @@ public:
     // line counting the entries, into a mosaic of its own; only a whole
     // mosaic then replaces the page's, at once. A cancel stops the reading
     // within a row of the file, an entry measured or read, or a server call
-    // (the reading's server object watches the job's stop flag). A file that is missing,
-    // damaged, empty or of another kind, that asks more than the page takes
-    // (mosaic/model/MosaicLimits.h), or any of whose entries cannot be used,
-    // is refused with message 200; a refused or cancelled reading leaves the
-    // page, its name, Dirty and the status line as they were. True when the
-    // whole file was read.
+    // (the reading's server object watches the job's stop flag). A file
+    // that is missing, damaged, empty or of another kind, that asks more
+    // than the page takes (mosaic/model/MosaicLimits.h), or any of whose
+    // entries cannot be used, is refused with message 200 and the reason;
+    // a refused or cancelled reading leaves the page, its name, Dirty and
+    // the status line as they were. True when the whole file was read.
     bool OpenMosaic(const std::string& Path);
     // Writes the page as a mosaic file (atomically) and names the page after
     // it. Without parents nothing is written (message 210); a failure while
