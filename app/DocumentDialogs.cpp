@@ -140,6 +140,10 @@ std::string DocumentDialogs::OpenPresentation() {
 
 std::string DocumentDialogs::OpenDesign() { return Run(openRequest("Open design", "vjDes", DesignFilter)); }
 
+std::string DocumentDialogs::OpenPortfolio(const std::string& title) {
+    return Run(openRequest(title, "vjPort", PortfolioFilter));
+}
+
 std::string DocumentDialogs::SaveMosaic(const std::string& Path) {
     return Run(saveRequest("Save mosaic", Path, "vjMos", MosaicFilter));
 }
@@ -171,7 +175,7 @@ bool DocumentDialogs::GetPortfolio(clsMemMan& pf, std::string& FileName, const s
                                    bool Prompt) {
     try {
         if (Prompt) {
-            const std::string chosen = Run(openRequest(PortfolioCaption, "vjPort", PortfolioFilter));
+            const std::string chosen = OpenPortfolio(PortfolioCaption);
             if (chosen.empty())
                 return false;
             FileName = chosen;

@@ -77,6 +77,8 @@ public:
     std::string OpenMosaic();
     std::string OpenPresentation();
     std::string OpenDesign();
+    // A portfolio file, in an open dialog of the title given.
+    std::string OpenPortfolio(const std::string& title);
     // Each proposes the name given (a document's path, an item's caption, or
     // nothing).
     std::string SaveMosaic(const std::string& Path);

@@ -1,7 +1,9 @@
 #include "app/EditCommands.h"
 
+#include "app/OutputPicture.h"
 #include "artwork/ArtWorkPageMembers.h"
 #include "artwork/presentation/PresentationPageMembers.h"
+#include "core/services/modImgFiles.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/WindowServices.h"
@@ -9,9 +11,9 @@
 #include "grid/GridPageMembers.h"
 #include "mosaic/MosaicPageMembers.h"
 #include "mosaic/portfolio/PortfolioPageMembers.h"
+#include "platform/RunTimeError.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include <optional>
 
 using modMain::ArtWorkTab;
 using modMain::GridDesignTab;
@@ -21,15 +23,18 @@ using modMain::PresentationTab;
 
 namespace {
 
+// A picture file made a picture through the image server, which keeps its
+// limits and whose call stops part-way when its job is cancelled.
+platform::gui::Picture pictureOfFile(const std::string& file, core::ImageServer server) {
+    const std::string bitmap = modImgUtils::ConvertImageData(file, 100, "BMP", 0, std::move(server));
+    if (core::isErrorResult(bitmap))
+        throw RunTimeError(ErrorNumber::InvalidPicture, core::errorDetail(bitmap));
+    return platform::gui::Picture::pixelsOf(bitmap);
+}
+
 std::string patternOf(modMain::DocumentPage* page) {
     const auto* design = modMain::PageAs<modMain::DesignTextPage>(page);
     return design ? design->Pattern() : std::string();
-}
-
-platform::gui::Picture clipboardPicture() {
-    if (!modMain::ClipboardHasPicture())
-        return {};
-    return platform::gui::Picture(QGuiApplication::clipboard()->image());
 }
 
 } // namespace
@@ -69,9 +74,32 @@ SendToStates EditCommands::SendToState(int16_t page) const {
 void EditCommands::Paste() {
     modMain::MainWindowServices& window = services_.window;
     const modMain::BusyGuard busy(window);
-    const platform::gui::Picture picture = clipboardPicture();
-    if (picture.isEmpty())
+    const std::optional<modMain::ClipboardPicture> taken = modMain::TakeClipboardPicture();
+    if (!taken)
         return;
+    platform::gui::Picture picture = taken->picture;
+    if (!taken->fileBytes.isEmpty()) {
+        // A large picture's file takes seconds to read: off the window's
+        // thread, where Escape stops it.
+        std::optional<platform::gui::Picture> decoded;
+        bool failed = false;
+        try {
+            decoded = modMain::RunForResult(
+                services_.jobs,
+                [&](modMain::JobSteps& steps) {
+                    return pictureOfFile(taken->fileBytes.toStdString(), services_.server.watching(steps.StopFlag()));
+                },
+                [](int) { return std::string("Reading the clipboard's picture..."); });
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        window.SetStatusText("");
+        if (failed)
+            modMain::ReportError(modMain::UnableToUsePicture);
+        if (!decoded)
+            return;
+        picture = *decoded;
+    }
     if (window.ImportPicture(picture, "Import from clipboard..."))
         window.SelectTab(GridDesignTab);
 }
@@ -114,6 +142,13 @@ void EditCommands::guarded(const std::function<void()>& command) {
     }
 }
 
+std::optional<platform::gui::Picture> EditCommands::SentPicture(modMain::DocumentPage& page) {
+    const std::optional<modMain::PictureWork> work = PagePictureWork(page);
+    if (!work)
+        return std::nullopt;
+    return MadePagePicture(page, *work, services_.jobs, services_.window);
+}
+
 bool EditCommands::SentAsArtWork(int16_t tab, modMain::DocumentPage* page) const {
     if (tab == PortfolioTab) {
         const auto* items = modMain::PageAs<modMain::PortfolioSelectionPage>(page);
@@ -137,10 +172,10 @@ void EditCommands::SendToGrid() {
         }
         if (form != SendForm::Picture || !page)
             return;
-        const platform::gui::Picture picture = page->Workpicture();
-        if (picture.isEmpty())
+        const std::optional<platform::gui::Picture> picture = SentPicture(*page);
+        if (!picture)
             return;
-        if (services_.window.ImportPicture(picture, "Import from " + ImportSourceName(tab) + "..."))
+        if (services_.window.ImportPicture(*picture, "Import from " + ImportSourceName(tab) + "..."))
             services_.window.SelectTab(GridDesignTab);
     });
 }
@@ -167,13 +202,13 @@ void EditCommands::SendToMosaic() {
         modMain::DocumentPage* page = Shown(tab);
         if (SendFormOf(tab, SendTarget::Mosaic) != SendForm::Picture || !page)
             return;
-        const platform::gui::Picture picture = page->Workpicture();
-        if (picture.isEmpty())
+        const std::optional<platform::gui::Picture> picture = SentPicture(*page);
+        if (!picture)
             return;
         const bool asArtWork = SentAsArtWork(tab, page);
         services_.window.SelectTab(MosaicTab);
         if (auto* mosaic = modMain::PageAs<MosaicPageMembers>(services_.page(MosaicTab)))
-            mosaic->AddItem(picture, asArtWork);
+            mosaic->AddItem(*picture, asArtWork);
     });
 }
 
@@ -196,14 +231,16 @@ void EditCommands::SendToPresentation() {
         modMain::DocumentPage* page = Shown(tab);
         if (SendFormOf(tab, SendTarget::Presentation) != SendForm::Picture || !page)
             return;
-        const platform::gui::Picture picture = page->Workpicture();
-        if (picture.isEmpty())
+        const std::optional<platform::gui::Picture> picture = SentPicture(*page);
+        if (!picture)
             return;
         const bool asArtWork = SentAsArtWork(tab, page);
         services_.window.SelectTab(PresentationTab);
         if (auto* presentation = modMain::PageAs<PresentationPageMembers>(services_.page(PresentationTab))) {
+            // The page frames the picture as a job; cancelled, it goes back
+            // to what it showed.
             presentation->setAsArtWork(asArtWork);
-            presentation->setWorkpicture(picture);
+            presentation->setWorkpicture(*picture);
             presentation->Apply();
             // The page's status line, as the other pages show theirs after a
             // send, in place of the line the rendering cleared.

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/SendTo.h"
+#include "core/services/ImageServer.h"
+#include "core/ui/Jobs.h"
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace modMain {
 class DocumentPage;
@@ -25,12 +28,17 @@ class EditCommands {
 public:
     struct Services {
         modMain::MainWindowServices& window;
+        // The window's jobs: a pasted picture is decoded as one, and a
+        // mosaic sent on is composed as one.
+        modMain::Jobs& jobs;
         // The page of a tab (PageTab); nullptr for none.
         std::function<modMain::DocumentPage*(int16_t tab)> page;
         // The tab shown (the tab strip's SelectedTab).
         std::function<int16_t()> shownTab;
         // The colour the shared colour dialog holds from its last use.
         std::function<int32_t()> dialogColor;
+        // Reads a pasted picture's file.
+        core::ImageServer server = core::ImageServer();
     };
 
     explicit EditCommands(Services services);
@@ -48,7 +56,10 @@ public:
     SendToStates SendToState(int16_t page) const;
 
     // Puts the clipboard's picture on the design grid through the import
-    // dialog and shows the Grid Design page when it was placed.
+    // dialog and shows the Grid Design page when it was placed. A picture
+    // file the clipboard offers is read by the image server as a job: a
+    // cancelled one places nothing, and one the server refuses (no picture,
+    // or over its limits) is message 10.
     void Paste();
     void Undo();
     void Redo();
@@ -71,6 +82,9 @@ private:
     // Runs a Send to command: a failure is message 10 with the window
     // enabled again.
     void guarded(const std::function<void()>& command);
+    // The page's picture to send: a composed one (the mosaic's) made as a
+    // job; nothing when the page has none or the job was cancelled.
+    std::optional<platform::gui::Picture> SentPicture(modMain::DocumentPage& page);
     // Whether the page's picture goes as art work (the portfolio's item says
     // so itself).
     bool SentAsArtWork(int16_t tab, modMain::DocumentPage* page) const;

@@ -3,9 +3,11 @@
 #include "app/DesignFiles.h"
 #include "app/DocumentDialogs.h"
 #include "app/MarkStamp.h"
+#include "app/OutputPicture.h"
 #include "app/UnsavedChanges.h"
 #include "app/frmPrint.h"
 #include "artwork/ArtWorkPageMembers.h"
+#include "core/services/modImgUtils.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/modMainMessages.h"
@@ -37,15 +39,15 @@ bool hasSelection(modMain::DocumentPage* page) {
     return items && items->GetSelectedItem() != -1;
 }
 
-// The picture that Export and Print take: the Grid Design page's design
-// enlarged, else the page's picture.
-platform::gui::Picture outputPicture(int16_t tab, modMain::DocumentPage* page) {
+// The picture that Export and Print take, as the work of a job's step: the
+// Grid Design page's design enlarged, else the page's picture.
+std::optional<modMain::PictureWork> outputPictureWork(int16_t tab, modMain::DocumentPage* page) {
     if (!page)
-        return {};
+        return std::nullopt;
     if (tab == GridDesignTab)
         if (auto* grid = modMain::PageAs<GridPageMembers>(page))
-            return grid->PrintPicture();
-    return page->Workpicture();
+            return TakenPictureWork(grid->PrintPicture());
+    return PagePictureWork(*page);
 }
 
 // The name proposed for a file of the page's design or picture: the
@@ -57,14 +59,17 @@ std::string proposedName(int16_t tab, modMain::DocumentPage* page) {
     return items ? items->ItemName() : std::string();
 }
 
-void putOnClipboard(const QImage& image) {
+// What the clipboard takes of a copied picture: the picture, and its PNG
+// file for the programs that read that.
+struct ClipboardCopy {
+    QImage image;
     QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+};
+
+void putOnClipboard(const ClipboardCopy& copy) {
     auto* data = new QMimeData;
-    data->setImageData(image);
-    data->setData(QStringLiteral("image/png"), png);
+    data->setImageData(copy.image);
+    data->setData(QStringLiteral("image/png"), copy.png);
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
@@ -129,15 +134,19 @@ void FileCommands::openDesignFile(const std::string& Design, bool asked) {
             effects->MakeArtWork(*text);
             return;
         }
+        // Showing the page clears the status line; a refused design gives
+        // it back what it showed, as a refused document does.
+        const std::string statusBefore = services_.window.StatusText();
         services_.window.SelectTab(GridDesignTab);
         // The design page checks the design itself and reports one it
         // refuses; it asks about unsaved changes unless that was asked.
         modMain::DocumentPage* page = services_.page(GridDesignTab);
         auto* grid = modMain::PageAs<GridPageMembers>(page);
         auto* design = modMain::PageAs<modMain::DesignTextPage>(page);
-        if (asked && grid)
-            grid->SetPatternWithoutQuestion(*text);
-        else if (design)
+        if (asked && grid) {
+            if (!grid->SetPatternWithoutQuestion(*text))
+                services_.window.SetStatusText(statusBefore);
+        } else if (design)
             design->SetPattern(*text);
         else
             modMain::ReportError(30);
@@ -173,8 +182,9 @@ bool FileCommands::WriteDesignOf(int16_t tab, modMain::DocumentPage* page) {
     const std::string path = services_.dialogs.SaveDesign(proposedName(tab, page));
     if (path.empty())
         return false;
-    if (!WriteDesignFile(path, text, nullptr, services_.mayWrite)) {
-        modMain::ReportError(20);
+    std::string reason;
+    if (!WriteDesignFile(path, text, &reason, services_.mayWrite)) {
+        modMain::ReportError(20, {reason});
         return false;
     }
     return true;
@@ -183,29 +193,54 @@ bool FileCommands::WriteDesignOf(int16_t tab, modMain::DocumentPage* page) {
 void FileCommands::ExportPicture() {
     int16_t tab = 0;
     modMain::DocumentPage* page = Shown(tab);
-    const platform::gui::Picture picture = outputPicture(tab, page);
-    if (picture.isEmpty())
+    const std::optional<modMain::PictureWork> picture = outputPictureWork(tab, page);
+    if (!picture)
         return;
     const std::string path = services_.dialogs.SavePicture(proposedName(tab, page));
     if (path.empty())
         return;
+    const MarkPictures marks = MarkPictures::Of(services_.window);
     try {
-        clsZbimageMark mark(services_.server);
-        mark.setPicture(picture);
-        if (ExportTakesMark(mark.ImageWidth(), mark.ImageHeight()))
-            SetCornerMark(mark, services_.window);
-        mark.Watermark();
-        mark.SaveOutputImage(path);
+        // Made, marked and written as a job off the window's thread. The
+        // server writes the file whole or not at all, so a cancelled export
+        // makes no file and leaves an old one as it was.
+        modMain::RunForResult(
+            services_.jobs,
+            [&](modMain::JobSteps& steps) {
+                const platform::gui::Picture made = (*picture)(steps);
+                if (made.isEmpty())
+                    return false;
+                steps.Next();
+                clsZbimageMark mark(services_.server.watching(steps.StopFlag()));
+                mark.setImage(modImgUtils::PictureFileOf(steps, made));
+                if (ExportTakesMark(mark.ImageWidth(), mark.ImageHeight()))
+                    SetCornerMark(mark, marks);
+                mark.Watermark();
+                steps.Next();
+                mark.SaveOutputImage(path);
+                return true;
+            },
+            OutputStepText("Exporting picture", 3));
     } catch (const std::exception&) {
         modMain::ReportError(40);
     }
+    services_.window.SetStatusText("");
 }
 
 void FileCommands::Print() {
     int16_t tab = 0;
     modMain::DocumentPage* page = Shown(tab);
+    const std::optional<modMain::PictureWork> work = outputPictureWork(tab, page);
+    if (!work)
+        return;
+    // A composed picture (a mosaic) is made as a job before the dialog
+    // shows it; a cancelled one shows no dialog.
+    const std::optional<platform::gui::Picture> picture =
+        MadePagePicture(*page, *work, services_.jobs, services_.window);
+    if (!picture)
+        return;
     modMain::MainWindowServices& window = services_.window;
-    frmPrint form({window, window, window, window.dlgPrinter(), services_.server}, services_.owner);
+    frmPrint form({window, window, window, window.dlgPrinter(), services_.server, services_.jobs}, services_.owner);
     if (tab == GridDesignTab) {
         form.AsArtWork = false;
     } else if (tab == PortfolioTab) {
@@ -216,9 +251,8 @@ void FileCommands::Print() {
     }
     if (tab == PresentationTab)
         form.MarkPlace = MarkCorner::TopRight; // clear of the caption along its bottom edge
-    form.PrintPicture = outputPicture(tab, page);
-    if (!form.PrintPicture.isEmpty())
-        services_.showPrint(form);
+    form.PrintPicture = *picture;
+    services_.showPrint(form);
 }
 
 void FileCommands::ImportPictureFile() {
@@ -269,15 +303,36 @@ void FileCommands::Exit() {
 void FileCommands::CopyToClipboard() {
     int16_t tab = 0;
     modMain::DocumentPage* page = Shown(tab);
-    const platform::gui::Picture picture = page ? page->Workpicture() : platform::gui::Picture();
-    if (picture.isEmpty())
+    const std::optional<modMain::PictureWork> picture = page ? PagePictureWork(*page) : std::nullopt;
+    if (!picture)
         return;
-    platform::gui::Picture stamped;
+    const MarkPictures marks = MarkPictures::Of(services_.window);
+    std::optional<ClipboardCopy> copy;
     try {
-        stamped = MarkStamp(picture, services_.window, services_.server);
+        // Made, marked and encoded as a job off the window's thread; the
+        // clipboard changes only once the job has ended whole.
+        copy = modMain::RunForResult(
+            services_.jobs,
+            [&](modMain::JobSteps& steps) -> ClipboardCopy {
+                const platform::gui::Picture made = (*picture)(steps);
+                if (made.isEmpty())
+                    return {};
+                steps.Next();
+                const platform::gui::Picture stamped = MarkStamp(steps, made, marks, services_.server);
+                steps.Next();
+                ClipboardCopy encoded{stamped.image(), {}};
+                QBuffer buffer(&encoded.png);
+                buffer.open(QIODevice::WriteOnly);
+                encoded.image.save(&buffer, "PNG");
+                return encoded;
+            },
+            OutputStepText("Copying picture", 3));
     } catch (const std::exception&) {
+        services_.window.SetStatusText("");
         modMain::ReportError(10);
         return;
     }
-    putOnClipboard(stamped.image());
+    services_.window.SetStatusText("");
+    if (copy && !copy->image.isNull())
+        putOnClipboard(*copy);
 }

@@ -25,7 +25,8 @@ class FileCommands {
 public:
     struct Services {
         modMain::MainWindowServices& window;
-        // The window's jobs (a picture's import is read as one).
+        // The window's jobs (a picture's import is read as one, and what
+        // copy, export and print make of the page's picture is one).
         modMain::Jobs& jobs;
         // The page of a tab (PageTab); nullptr for none.
         std::function<modMain::DocumentPage*(int16_t tab)> page;
@@ -77,10 +78,13 @@ public:
     bool SaveGridDesign();
     // Writes the shown page's picture (on the Grid Design page its enlarged
     // design) to a picture file of the type its extension names, marked when
-    // both sides are above 200 pixels. A failure is message 40.
+    // both sides are above 200 pixels. A failure is message 40. Making,
+    // marking and writing the picture is a job: a cancelled one writes
+    // nothing.
     void ExportPicture();
     // Shows the print dialog for the shown page's picture; nothing when there
-    // is none.
+    // is none. A composed picture (the mosaic's) is made as a job first: a
+    // cancelled one shows no dialog.
     void Print();
     // Asks for a picture file and places it, fitted within 800 x 800 pixels,
     // on the design grid through the window's import dialog; shows the Grid
@@ -92,7 +96,8 @@ public:
     void Exit();
     // Puts the shown page's picture, marked, on the clipboard (also as PNG).
     // No picture leaves the clipboard alone; a failed mark is message 10 and
-    // leaves it alone too.
+    // leaves it alone too. Making, marking and encoding the picture is a
+    // job: a cancelled one leaves the clipboard alone as well.
     void CopyToClipboard();
 
 private:

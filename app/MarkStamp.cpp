@@ -1,5 +1,6 @@
 #include "app/MarkStamp.h"
 
+#include "core/services/modImgUtils.h"
 #include "core/ui/MainWindowRoles.h"
 #include "core/ui/WindowServices.h"
 #include "imaging/clsZbimageMark.h"
@@ -80,6 +81,13 @@ platform::gui::Picture MarkPictures::Item(const std::string& key) const {
     return found == pictures_.end() ? platform::gui::Picture() : found->second;
 }
 
+MarkPictures MarkPictures::Of(const modMain::MainWindowMarks& marks) {
+    MarkPictures copied;
+    for (const char* key : {"SmallMark", "Mark", "LargeMark"})
+        copied.Add(key, marks.MarkStamp(key));
+    return copied;
+}
+
 MarkPictures MarkPictures::ProgramMarks() {
     MarkPictures marks;
     marks.Add("SmallMark", jpegPicture(drawMark(75, 36)));
@@ -121,10 +129,10 @@ void SetCornerMark(clsZbimageMark& mark, const modMain::MainWindowMarks& marks, 
         static_cast<int16_t>(corner == MarkCorner::TopRight ? 0 : height - mark.WatermarkImageHeight()));
 }
 
-platform::gui::Picture MarkStamp(const platform::gui::Picture& picture, const modMain::MainWindowMarks& marks,
-                                 core::ImageServer server, MarkCorner corner) {
-    clsZbimageMark mark(std::move(server));
-    mark.setPicture(picture);
+platform::gui::Picture MarkStamp(modMain::JobSteps& steps, const platform::gui::Picture& picture,
+                                 const modMain::MainWindowMarks& marks, core::ImageServer server, MarkCorner corner) {
+    clsZbimageMark mark(server.watching(steps.StopFlag()));
+    mark.setImage(modImgUtils::PictureFileOf(steps, picture));
     SetCornerMark(mark, marks, corner);
     mark.Watermark();
     platform::gui::Picture stamped = mark.OutputPicture();

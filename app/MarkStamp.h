@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/services/ImageServer.h"
+#include "core/services/Job.h"
+#include "core/ui/MainWindowRoles.h"
 #include "platform/gui/Picture.h"
 
 #include <QSize>
@@ -10,20 +12,20 @@
 
 class clsZbimageMark;
 
-namespace modMain {
-class MainWindowMarks;
-}
-
 // The main window's image list of mark pictures, ilWatermarks: pictures by
-// key, the empty picture for a key it does not hold.
-class MarkPictures {
+// key, the empty picture for a key it does not hold. A copy is the marks a
+// job's worker uses, taken on the window's thread.
+class MarkPictures final : public modMain::MainWindowMarks {
 public:
     void Add(const std::string& key, platform::gui::Picture picture);
     platform::gui::Picture Item(const std::string& key) const;
+    platform::gui::Picture MarkStamp(const std::string& key) const override { return Item(key); }
 
     // The program's own three marks, JPEG pictures: "SmallMark" 75 x 36,
     // "Mark" 150 x 72 and "LargeMark" 250 x 120 pixels.
     static MarkPictures ProgramMarks();
+    // The three marks the window keeps under those keys, copied.
+    static MarkPictures Of(const modMain::MainWindowMarks& marks);
 
 private:
     std::map<std::string, platform::gui::Picture> pictures_;
@@ -51,10 +53,13 @@ void SetCornerMark(clsZbimageMark& mark, const modMain::MainWindowMarks& marks,
                    MarkCorner corner = MarkCorner::BottomRight);
 
 // The picture with the mark for its size in its corner, as copies and
-// prints carry it. The mark object's failures are raised (RunTimeError), as
-// is a stamp that gives no picture.
-platform::gui::Picture MarkStamp(const platform::gui::Picture& picture, const modMain::MainWindowMarks& marks,
-                                 core::ImageServer server, MarkCorner corner = MarkCorner::BottomRight);
+// prints carry it: a step of a job, which a cancel stops part-way (the
+// picture's file is made a band of rows at a time, and the server's calls
+// watch the job's stop flag). The mark object's failures are raised
+// (RunTimeError), as is a stamp that gives no picture.
+platform::gui::Picture MarkStamp(modMain::JobSteps& steps, const platform::gui::Picture& picture,
+                                 const modMain::MainWindowMarks& marks, core::ImageServer server,
+                                 MarkCorner corner = MarkCorner::BottomRight);
 
 // Exported pictures are marked only when both sides are above 200 pixels.
 inline bool ExportTakesMark(int32_t width, int32_t height) { return width > 200 && height > 200; }

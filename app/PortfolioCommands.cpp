@@ -42,12 +42,12 @@ void PortfolioCommands::OpenPortfolio() {
     if (!MayReplaceDocument(modMain::PageAs<modMain::UnsavedDocumentPage>(Page()),
                             [this] { return SavePortfolioDocument(); }))
         return;
-    clsMemMan store;
-    std::string name;
-    if (!services_.dialogs.GetPortfolio(store, name, "Open portfolio", true))
+    // The page reads the file, in a job the user may stop.
+    const std::string name = services_.dialogs.OpenPortfolio("Open portfolio");
+    if (name.empty())
         return;
     services_.window.SelectTab(PortfolioTab);
-    if (!portfolio->OpenPortfolio(store, false))
+    if (!portfolio->OpenPortfolioFile(name, false))
         return;
     document->SetPortfolioName(name);
     portfolio->setDirty(false);
@@ -95,12 +95,11 @@ void PortfolioCommands::MergePortfolios() {
     auto* portfolio = modMain::PageAs<PortfolioPageMembers>(Page());
     if (!portfolio)
         return;
-    clsMemMan store;
-    std::string name;
-    if (!services_.dialogs.GetPortfolio(store, name, "Merge portfolios", true))
+    const std::string name = services_.dialogs.OpenPortfolio("Merge portfolios");
+    if (name.empty())
         return;
     services_.window.SelectTab(PortfolioTab);
-    portfolio->OpenPortfolio(store, true);
+    portfolio->OpenPortfolioFile(name, true);
 }
 
 void PortfolioCommands::DeleteItem() {

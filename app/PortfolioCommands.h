@@ -32,10 +32,10 @@ public:
 
     // Empties the portfolio, untitled, after the unsaved-changes question.
     void NewPortfolio();
-    // Asks for a portfolio file after the unsaved-changes question and shows
-    // it on the Portfolio page; only a portfolio that was opened names the
-    // page and clears its unsaved changes (a cancel or a refused file leaves
-    // the page as it was).
+    // Asks for a portfolio file after the unsaved-changes question and has
+    // the Portfolio page open it (the page reads and checks the file); only a
+    // portfolio that was opened names the page and clears its unsaved
+    // changes (a cancel or a refused file leaves the page as it was).
     void OpenPortfolio();
     // Start-up with a portfolio file: shows the Portfolio page with the
     // store's items.
@@ -49,8 +49,9 @@ public:
     // question): SavePortfolio under the portfolio's name, which then has no
     // unsaved changes; true when written.
     bool SavePortfolioDocument();
-    // Adds the items of a portfolio file asked for in the "Merge portfolios"
-    // dialog; the portfolio keeps its name and has unsaved changes.
+    // Has the Portfolio page add the items of a portfolio file asked for in
+    // the "Merge portfolios" dialog; the portfolio keeps its name and has
+    // unsaved changes.
     void MergePortfolios();
     // Deletes the selected item; nothing when none is selected.
     void DeleteItem();

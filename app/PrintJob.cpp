@@ -6,7 +6,6 @@
 #include "core/services/modImgUtils.h"
 #include "imaging/clsZbimageThumb.h"
 #include "platform/RunTimeError.h"
-#include "platform/gui/Screen.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -51,15 +50,16 @@ int32_t PrintResizeMethod(bool asArtWork, bool advanced) {
     return advanced ? ExactSmooth : clsZbimageThumb::FitSmooth;
 }
 
-PreparedSheet PrepareSheet(const PrintJobSettings& settings, const modMain::MainWindowMarks& marks,
-                           core::ImageServer server) {
-    const double tx = platform::gui::twipsPerPixelX();
-    const double ty = platform::gui::twipsPerPixelY();
+PreparedSheet PrepareSheet(modMain::JobSteps& steps, const PrintJobSettings& settings,
+                           const modMain::MainWindowMarks& marks, core::ImageServer server) {
+    const double tx = settings.screenTwipsPerPixelX;
+    const double ty = settings.screenTwipsPerPixelY;
+    core::ImageServer stoppable = server.watching(steps.StopFlag());
 
-    clsZbimageThumb thumb(server);
-    thumb.setPicture(MarkStamp(settings.picture, marks, server, settings.markCorner));
+    clsZbimageThumb thumb(stoppable);
+    thumb.setPicture(MarkStamp(steps, settings.picture, marks, server, settings.markCorner));
     if (!settings.colorPrinter)
-        thumb.setPicture(MakeGrayscale(thumb.Image(), server));
+        thumb.setPicture(MakeGrayscale(thumb.Image(), stoppable));
 
     const int32_t method = PrintResizeMethod(settings.asArtWork, settings.advanced);
     if (!settings.advanced)
@@ -78,7 +78,7 @@ PreparedSheet PrepareSheet(const PrintJobSettings& settings, const modMain::Main
     } else {
         // The sheet stays upright: its printable width is the landscape
         // area's height.
-        const std::string turned = server.imh15(thumb.OutputImage(), "rotate", 90, 0);
+        const std::string turned = stoppable.imh15(thumb.OutputImage(), "rotate", 90, 0);
         if (core::isErrorResult(turned))
             failOnServer(turned);
         thumb.setImage(turned);
@@ -88,16 +88,15 @@ PreparedSheet PrepareSheet(const PrintJobSettings& settings, const modMain::Main
     }
     if (sheet.picture.isEmpty())
         throw RunTimeError(ErrorNumber::InvalidPicture, "The picture could not be made ready for printing.");
+    sheet.width = tx * sheet.picture.widthPixels();
+    sheet.height = ty * sheet.picture.heightPixels();
     return sheet;
 }
 
 void PaintSheet(QPainter& painter, const PreparedSheet& sheet, double twipsPerDevicePixelX, double twipsPerDevicePixelY,
                 const std::string& creditLine) {
-    const double tx = platform::gui::twipsPerPixelX();
-    const double ty = platform::gui::twipsPerPixelY();
     const QRectF place(sheet.left / twipsPerDevicePixelX, sheet.top / twipsPerDevicePixelY,
-                       tx * sheet.picture.widthPixels() / twipsPerDevicePixelX,
-                       ty * sheet.picture.heightPixels() / twipsPerDevicePixelY);
+                       sheet.width / twipsPerDevicePixelX, sheet.height / twipsPerDevicePixelY);
     painter.drawImage(place, sheet.picture.image());
 
     const double textHeight = QFontMetricsF(painter.font(), painter.device()).height() * twipsPerDevicePixelY;

@@ -2,6 +2,7 @@
 
 #include "app/MarkStamp.h"
 #include "core/services/ImageServer.h"
+#include "core/services/Job.h"
 #include "platform/gui/Picture.h"
 
 #include <QImage>
@@ -33,14 +34,20 @@ struct PrintJobSettings {
     double printAreaHeight = 0;
     bool landscape = false;
     bool colorPrinter = true;
+    // The screen's twips per pixel, read on the window's thread: a pixel of
+    // a print is a screen pixel.
+    double screenTwipsPerPixelX = 15;
+    double screenTwipsPerPixelY = 15;
 };
 
 // The picture as it goes on the upright sheet, and where: its top-left
-// corner in twips from the printable area's.
+// corner in twips from the printable area's, and its size in twips.
 struct PreparedSheet {
     platform::gui::Picture picture;
     double left = 0;
     double top = 0;
+    double width = 0;
+    double height = 0;
 };
 
 // All the image work of a print, done before the printer is touched: the
@@ -49,13 +56,13 @@ struct PreparedSheet {
 // art work exactly the sliders' size, a design fitted plainly into the
 // square of Size, so that its cells keep their shape), and a quarter turn
 // clockwise for a landscape set-up, the picture then centred on the upright
-// sheet. Raises RunTimeError when any step fails, an image-server failure
-// included.
-PreparedSheet PrepareSheet(const PrintJobSettings& settings, const modMain::MainWindowMarks& marks,
-                           core::ImageServer server);
+// sheet. A step of a job, which a cancel stops part-way, so it may run on
+// the job's worker (the marks a copy of the window's). Raises RunTimeError
+// when any step fails, an image-server failure included.
+PreparedSheet PrepareSheet(modMain::JobSteps& steps, const PrintJobSettings& settings,
+                           const modMain::MainWindowMarks& marks, core::ImageServer server);
 
-// Paints the picture at its natural size (a pixel is a screen pixel, in
-// twips through the screen's twips per pixel) where the sheet says, then the
+// Paints the picture at its natural size where the sheet says, then the
 // credit line near the top-left corner of the printable area: at 20 mm from
 // the left, 5 mm below the height of "Ag" in the painter's font, in Tahoma
 // 10 pt on an opaque background. The printer's twips per device pixel turn

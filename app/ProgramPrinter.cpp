@@ -1,6 +1,7 @@
 #include "app/ProgramPrinter.h"
 
 #include "app/DocumentDialogs.h"
+#include "platform/Files.h"
 
 #include <QDir>
 #include <QPageLayout>
@@ -9,11 +10,67 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace {
 
 constexpr double TwipsPerPoint = 20;
+constexpr size_t CopiedBytes = size_t(1) << 20;
+
+// A print to a PDF file goes to a file of its own beside the chosen one,
+// which is written over the chosen one only once the document has ended:
+// a print that fails, is aborted or is cancelled part-way leaves the
+// chosen file as it was (an old one whole, a new one not made). Qt's PDF
+// printer writes its file as it goes, from its first page on.
+class PdfOutput {
+public:
+    explicit PdfOutput(QPrinter& printer) : printer_(printer), target_(printer.outputFileName().toStdString()) {
+        if (printer.outputFormat() != QPrinter::PdfFormat || target_.empty())
+            return;
+        const std::filesystem::path target(target_);
+        // Where the folder takes no file, the printer cannot begin either.
+        part_ = platform::createUniqueFile(target.parent_path(), "." + target.filename().string() + ".", ".part");
+        if (part_)
+            printer.setOutputFileName(QString::fromStdString(part_->string()));
+    }
+    ~PdfOutput() {
+        if (!part_)
+            return;
+        std::error_code ignored;
+        std::filesystem::remove(*part_, ignored);
+        printer_.setOutputFileName(QString::fromStdString(target_));
+    }
+    PdfOutput(const PdfOutput&) = delete;
+    PdfOutput& operator=(const PdfOutput&) = delete;
+
+    // Once the document has ended: its file replaces the chosen one, through
+    // the atomic writer. False, with the reason, when it cannot.
+    bool commit(std::string& error) {
+        if (!part_)
+            return true;
+        std::ifstream in(*part_, std::ios::binary);
+        platform::AtomicFileWriter out(target_);
+        std::string chunk(CopiedBytes, '\0');
+        while (in) {
+            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            if (in.gcount() > 0 && !out.write(std::string_view(chunk.data(), static_cast<size_t>(in.gcount()))))
+                break;
+        }
+        if (!in.eof() || !out.commit()) {
+            error = "Unable to write " + target_ + ": " + (out.error().empty() ? "reading failed" : out.error());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QPrinter& printer_;
+    std::string target_;
+    std::optional<std::filesystem::path> part_;
+};
 
 } // namespace
 
@@ -82,6 +139,7 @@ bool QtProgramPrinter::PrintSheet(const std::function<void(QPainter&)>& draw, st
     printer_->setPageOrientation(QPageLayout::Portrait);
     const auto putBack = [&] { printer_->setPageLayout(chosen); };
 
+    PdfOutput output(*printer_);
     QPainter painter;
     if (!painter.begin(printer_.get())) {
         putBack();
@@ -96,12 +154,20 @@ bool QtProgramPrinter::PrintSheet(const std::function<void(QPainter&)>& draw, st
         putBack();
         error = failure.what();
         return false;
+    } catch (...) {
+        // A cancelled job: nothing is sent.
+        printer_->abort();
+        painter.end();
+        putBack();
+        throw;
     }
     const bool sent = painter.end() && printer_->printerState() != QPrinter::Error;
     putBack();
-    if (!sent)
+    if (!sent) {
         error = "The printer failed while printing.";
-    return sent;
+        return false;
+    }
+    return output.commit(error);
 }
 
 bool QtProgramPrinter::PrintJob(int sheets, const std::function<bool(int sheet, std::string& error)>& ready,
@@ -116,6 +182,7 @@ bool QtProgramPrinter::PrintJob(int sheets, const std::function<bool(int sheet, 
         return true;
     if (!ready(0, error))
         return false;
+    PdfOutput output(*printer_);
     QPainter painter;
     if (!painter.begin(printer_.get())) {
         error = "The printer could not begin the document.";
@@ -148,7 +215,26 @@ bool QtProgramPrinter::PrintJob(int sheets, const std::function<bool(int sheet, 
         error = "The printer failed while printing.";
         return false;
     }
+    std::string unwritten;
+    if (!output.commit(unwritten)) {
+        error = unwritten;
+        return false;
+    }
     return complete;
+}
+
+std::unique_ptr<modMain::ProgramPrinter> QtProgramPrinter::ForOneJob() const {
+    auto own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    own->setOutputFormat(printer_->outputFormat());
+    if (printer_->outputFormat() == QPrinter::NativeFormat)
+        own->setPrinterName(printer_->printerName());
+    own->setOutputFileName(printer_->outputFileName());
+    own->setPageLayout(printer_->pageLayout());
+    own->setColorMode(printer_->colorMode());
+    own->setCopyCount(printer_->copyCount());
+    own->setDuplex(printer_->duplex());
+    own->setResolution(printer_->resolution());
+    return std::make_unique<QtProgramPrinter>(std::move(own), setup_, chooseFile_);
 }
 
 bool QtProgramPrinter::RunPrinterSetup(QPrinter& printer, const std::string& title, QWidget* owner) {

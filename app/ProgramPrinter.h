@@ -14,7 +14,8 @@ class QPrinter;
 // a choice lasts until the program ends and is written nowhere. Sizes come
 // from the printer's paper and page rectangles in points (20 twips each),
 // its resolution gives the twips per device pixel. Where no printer is
-// installed it prints to PDF files.
+// installed it prints to PDF files; a PDF file is written over the one
+// chosen only once its document has ended whole.
 class QtProgramPrinter : public modMain::ProgramPrinter {
 public:
     // The set-up dialog: true when the user confirmed, the printer then set
@@ -38,6 +39,10 @@ public:
     bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) override;
     bool PrintJob(int sheets, const std::function<bool(int sheet, std::string& error)>& ready,
                   const std::function<void(int sheet, QPainter&)>& paint, std::string& error) override;
+    // A QPrinter of its own with this one's printer or file, paper,
+    // orientation, colour, copies, sides and resolution, and the same
+    // dialogs.
+    std::unique_ptr<modMain::ProgramPrinter> ForOneJob() const override;
 
     QPrinter& Printer() { return *printer_; }
 

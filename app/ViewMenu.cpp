@@ -51,6 +51,7 @@ void ViewMenu::CheckColorScheme(int32_t scheme) {
 }
 
 void ViewMenu::ApplyShowGrid(bool Show) {
+    showGrid_ = Show;
     for (int16_t tab : {GridDesignTab, MosaicTab})
         if (auto* lines = PageAs<modMain::GridLinesPage>(tab))
             lines->SetShowGrid(Show);

@@ -10,9 +10,11 @@
 class QAction;
 class QMenu;
 
-// The main window's View menu: the colour schemes, "Show grid" (whose check
-// is the show-grid state the settings keep) and the mosaic's grid size, and
-// the commands that act on the pages with grid lines (Grid Design, Mosaic).
+// The main window's View menu: the colour schemes, "Show grid" and the
+// mosaic's grid size, and the commands that act on the pages with grid lines
+// (Grid Design, Mosaic). "Show grid"'s check follows the page shown (a page
+// without grid lines clears it), so the user's choice, which the settings
+// keep, is the state last given to the pages.
 class ViewMenu : public QObject {
     Q_OBJECT
 
@@ -30,8 +32,12 @@ public:
 
     // Checks the item of the scheme and unchecks the others.
     void CheckColorScheme(int32_t scheme);
-    // Grid lines on the Grid Design and Mosaic pages, without redrawing.
+    // Grid lines on the Grid Design and Mosaic pages, without redrawing;
+    // this becomes the show-grid choice.
     void ApplyShowGrid(bool Show);
+    // The state last given to the pages (shown until one is given), whatever
+    // page is shown now.
+    bool ShowGridChoice() const { return showGrid_; }
     // "Show grid": inverts its check, applies it and redraws the shown
     // page's grid.
     void ViewShowGrid();
@@ -46,7 +52,8 @@ public:
     // The grid size is offered on the Mosaic page alone.
     void UpdateEnabling();
 
-    // "Show grid"'s check, which setting leaves the pages as they are.
+    // "Show grid"'s check, which setting leaves the pages and the choice as
+    // they are.
     bool ShowGridChecked() const;
     void SetShowGridChecked(bool checked);
 
@@ -58,6 +65,7 @@ private:
     }
 
     Services services_;
+    bool showGrid_ = true;
 
     // The menu's items, each named as here (the members of an array share
     // one; tests find them by name).

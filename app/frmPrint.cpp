@@ -432,36 +432,63 @@ bool frmPrint::PrintNow() {
     // unasked.
     if (!services_.printer.ChooseOutput(this))
         return false;
+    PrintJobSettings settings;
+    settings.picture = PrintPicture;
+    settings.asArtWork = AsArtWork;
+    settings.markCorner = MarkPlace;
+    settings.advanced = AdvancedMode != 0;
+    settings.printScale = PrintScale;
+    settings.sliderWidth = sldWidth->Value();
+    settings.sliderHeight = sldHeight->Value();
+    settings.printAreaWidth = PrintAreaWidth;
+    settings.printAreaHeight = PrintAreaHeight;
+    settings.landscape = PrintOrientation != 1;
+    settings.colorPrinter = ColorPrinter;
+    settings.screenTwipsPerPixelX = tx();
+    settings.screenTwipsPerPixelY = ty();
+    const MarkPictures marks = MarkPictures::Of(services_.marks);
+    const modMain::PrinterFacts facts = services_.printer.Facts();
+    const std::string credit = modMain::CreditLine();
+    // Qt paints a PDF file on any thread, so a print to a file is painted by
+    // the job; a printer's sheet is painted here once the job has made the
+    // picture ready.
+    const bool paintedByJob = !facts.OutputFile.empty();
+    const auto printSheet = [&](const PreparedSheet& sheet, modMain::JobSteps* steps, std::string& error) {
+        return services_.printer.PrintSheet(
+            [&](QPainter& painter) {
+                PaintSheet(painter, sheet, facts.TwipsPerPixelX, facts.TwipsPerPixelY, credit);
+                // A cancel while the sheet was painted sends nothing.
+                if (steps)
+                    steps->Check();
+            },
+            error);
+    };
+
     std::optional<std::string> failure;
+    bool cancelled = false;
     {
         const modMain::BusyGuard busy(services_.busy);
-        setEnabled(false);
-        services_.status.SetStatusText("Preparing to print...");
         try {
-            PrintJobSettings settings;
-            settings.picture = PrintPicture;
-            settings.asArtWork = AsArtWork;
-            settings.markCorner = MarkPlace;
-            settings.advanced = AdvancedMode != 0;
-            settings.printScale = PrintScale;
-            settings.sliderWidth = sldWidth->Value();
-            settings.sliderHeight = sldHeight->Value();
-            settings.printAreaWidth = PrintAreaWidth;
-            settings.printAreaHeight = PrintAreaHeight;
-            settings.landscape = PrintOrientation != 1;
-            settings.colorPrinter = ColorPrinter;
-            // Every picture step is done before the printer begins, so a
-            // failure in one prints nothing.
-            const PreparedSheet sheet = PrepareSheet(settings, services_.marks, services_.server);
-            services_.status.SetStatusText("Printing...");
-            const modMain::PrinterFacts facts = services_.printer.Facts();
-            const std::string credit = modMain::CreditLine();
+            std::optional<PreparedSheet> sheet;
             std::string error;
-            if (!services_.printer.PrintSheet(
-                    [&](QPainter& painter) {
-                        PaintSheet(painter, sheet, facts.TwipsPerPixelX, facts.TwipsPerPixelY, credit);
-                    },
-                    error))
+            bool printed = false;
+            const modMain::JobEnd end = services_.jobs.ForDialog().Run(
+                {[&](modMain::JobSteps& steps) {
+                     // Every picture step is done before the printer begins,
+                     // so a failure in one prints nothing.
+                     sheet = PrepareSheet(steps, settings, marks, services_.server);
+                     if (paintedByJob) {
+                         steps.Next();
+                         printed = printSheet(*sheet, &steps, error);
+                     }
+                 },
+                 [](int step) { return std::string(step == 1 ? "Preparing to print..." : "Printing..."); }});
+            cancelled = end != modMain::JobEnd::Done;
+            if (!cancelled && !paintedByJob) {
+                services_.status.SetStatusText("Printing...");
+                printed = printSheet(*sheet, nullptr, error);
+            }
+            if (!cancelled && !printed)
                 failure = error;
         } catch (const RunTimeError& error) {
             failure = error.description();
@@ -469,9 +496,8 @@ bool frmPrint::PrintNow() {
             failure = error.what();
         }
         services_.status.SetStatusText("");
-        setEnabled(true);
     }
     if (failure)
         reportPrintError(*failure);
-    return true;
+    return !cancelled;
 }

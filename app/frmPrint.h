@@ -2,6 +2,7 @@
 
 #include "app/MarkStamp.h"
 #include "core/services/ImageServer.h"
+#include "core/ui/Jobs.h"
 #include "platform/gui/Picture.h"
 
 #include <QDialog>
@@ -47,6 +48,9 @@ public:
         const modMain::MainWindowMarks& marks;
         modMain::ProgramPrinter& printer;
         core::ImageServer server;
+        // The window's jobs: the dialog runs the print's picture work, and
+        // the painting of a print to a file, as a job of its own.
+        modMain::Jobs& jobs;
     };
 
     explicit frmPrint(Services services, QWidget* owner = nullptr);
@@ -76,8 +80,10 @@ public:
     std::string FormatSize(double Width, double Height) const;
     // The print job, after the printer made sure a print to a file replaces
     // no file unasked (ChooseOutput): false when the user cancelled that,
-    // and nothing was printed. A failure is message 600, after which the
-    // window and the dialog are usable again.
+    // and nothing was printed. The picture work (and for a print to a file
+    // the painting too) runs as a job, whose step the status line shows;
+    // cancelled, it prints nothing and gives false as well. A failure is
+    // message 600, after which the window and the dialog are usable again.
     bool PrintNow();
     // The printer set-up dialog; a confirmed choice reads the sheet, the
     // margins and the attributes again and redraws the preview.

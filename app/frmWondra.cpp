@@ -314,6 +314,7 @@ void frmWondra::MakeEditCommands() {
     });
     editCommands_ = std::make_unique<EditCommands>(EditCommands::Services{
         .window = *this,
+        .jobs = jobs_,
         .page = [this](int16_t tab) { return tab >= 0 && tab < PageCount ? &Page(tab) : nullptr; },
         .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
         .dialogColor = [this] { return Dozudor1->Color(); },
@@ -592,7 +593,7 @@ void frmWondra::SaveSettings() {
     using modMain::WriteSetting;
     const int16_t gridSize = viewMenu_->CheckedGridSize();
     WriteSetting(GlobalSection, "ColorScheme", std::to_string(colorSchemeIndex_));
-    WriteSetting(GlobalSection, "ShowGrid", viewMenu_->ShowGridChecked() ? "True" : "False");
+    WriteSetting(GlobalSection, "ShowGrid", viewMenu_->ShowGridChoice() ? "True" : "False");
     WriteSetting(GlobalSection, "GridSize", std::to_string(gridSize));
 }
 

@@ -11,22 +11,31 @@
 //   than in plain time, and these lengths stay below 2000 characters.)
 // - OpenPresentation/n and OpenPortfolio/n: a presentation file, and a
 //   portfolio file of one item, whose caption holds n characters, opened on
-//   the page with the image server as built (the portfolio restored from its
-//   file as the window's Open does), at 1x, 4x and 16x a caption of a
+//   the page with the image server as built (the portfolio file read by the
+//   page, as the window's Open has it read), at 1x, 4x and 16x a caption of a
 //   million characters; baseline: the same document with a caption of 16
 //   characters. Figures: each opens in at most 1 s more than its baseline.
 //   Both count the processor time of the whole process (the portfolio reads
 //   its items on a worker thread), which other work on a shared machine does
 //   not add to.
+// - BeginCaptionEdit/n: beginning an in-place edit of a caption of n
+//   characters on a portfolio item's picture box (its caption box takes 64
+//   characters), at 3,000,000 characters; baseline BeginCaptionEdit/16.
+//   TypeInCaptionEdit/n: End, a letter and Return in such an edit, against
+//   the same with a caption of 16 characters. The box is given only the
+//   beginning it can hold, so both cost about what a short caption's do
+//   (they took seconds when the box was given the whole caption). Figures:
+//   each at most 3x its baseline, in processor time (the long caption's box
+//   lays out the 64 characters it holds, the short one's 16).
 #include "artwork/presentation/Presentation.h"
 #include "bench/FigureReporter.h"
-#include "bench/ProcessTime.h"
 #include "bench/FreshServerObject.h"
+#include "bench/ProcessTime.h"
 #include "core/model/clsMemMan.h"
-#include "core/services/DocumentStore.h"
 #include "core/ui/tests/FakePageContext.h"
 #include "imaging/CaptionFitting.h"
 #include "imaging/CaptionSurface.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "mosaic/portfolio/Portfolio.h"
 #include "mosaic/portfolio/tests/PortfolioOnFakeWindow.h"
 #include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
@@ -36,6 +45,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QKeyEvent>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <ctime>
@@ -50,6 +60,7 @@ constexpr int kLengths[] = {100, 400, 1600};
 constexpr double kBoxWidth = 120;
 constexpr int64_t kShortCaption = 16;
 constexpr int64_t kLongCaptions[] = {1'000'000, 4'000'000, 16'000'000};
+constexpr int64_t kEditedCaption = 3'000'000;
 
 // The caption font of a thumbnail, on a surface to measure with.
 imaging::CaptionSurface surface() { return imaging::CaptionSurface(QFont("Arial", 14)); }
@@ -143,9 +154,7 @@ void OpenPortfolio(benchmark::State& state) {
         state.SkipWithError("the portfolio file cannot be written");
     for (auto _ : state) {
         const double start = bench::processSeconds();
-        clsMemMan store;
-        if (!modMain::RestoreDocument(store, file.path, modMain::PortfolioKind) ||
-            !shown.page->OpenPortfolio(store, false) || shown.page->Items() != 1)
+        if (!shown.page->OpenPortfolioFile(file.path, false) || shown.page->Items() != 1)
             state.SkipWithError("the portfolio did not open");
         state.SetIterationTime(bench::processSeconds() - start);
     }
@@ -165,10 +174,74 @@ void captionsOfDocuments(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseManualTime();
 }
 
+// ---- An in-place edit of a long caption
+
+// A portfolio item's picture box with a caption of the length given, shown
+// on a window of its own; keys go to its caption box as the user's do.
+class CaptionedBox {
+public:
+    explicit CaptionedBox(int64_t characters) : box_(new ZbpictureBox(&window_)) {
+        box_->setShowCaption(true);
+        box_->setEditable(true);
+        box_->setMaxCaptionLength(kCaptionBoxCharacters);
+        QImage picture(150, 113, QImage::Format_RGB32);
+        picture.fill(QColor(70, 120, 160));
+        box_->setPicture(platform::gui::Picture(picture));
+        box_->setCaption(caption(characters));
+        window_.resize(400, 400);
+        window_.show();
+        text_ = box_->findChild<QWidget*>(QStringLiteral("txtCaption"));
+    }
+
+    void beginEdit() { box_->EditCaption(); }
+    void press(Qt::Key key, const QString& typed = {}) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(text_, &event);
+    }
+    bool whole(int64_t characters) const { return box_->Caption().size() == static_cast<size_t>(characters); }
+
+private:
+    static constexpr int16_t kCaptionBoxCharacters = 64;
+    QWidget window_;
+    ZbpictureBox* box_;
+    QWidget* text_ = nullptr;
+};
+
+void BeginCaptionEdit(benchmark::State& state) {
+    CaptionedBox shown(state.range(0));
+    for (auto _ : state) {
+        const double start = bench::processSeconds();
+        shown.beginEdit();
+        state.SetIterationTime(bench::processSeconds() - start);
+        shown.press(Qt::Key_Return); // ended unchanged, outside the time
+    }
+    if (!shown.whole(state.range(0)))
+        state.SkipWithError("the caption was not kept whole");
+}
+
+void TypeInCaptionEdit(benchmark::State& state) {
+    CaptionedBox shown(state.range(0));
+    for (auto _ : state) {
+        shown.beginEdit();
+        const double start = bench::processSeconds();
+        shown.press(Qt::Key_End);
+        shown.press(Qt::Key_X, QStringLiteral("x"));
+        shown.press(Qt::Key_Return);
+        state.SetIterationTime(bench::processSeconds() - start);
+    }
+}
+
+void editedCaptions(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(kShortCaption)->Arg(kEditedCaption);
+    benchmark->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->UseManualTime();
+}
+
 BENCHMARK(FitLongCaption)->Apply(lengths);
 BENCHMARK(MeasureCaption)->Apply(lengths);
 BENCHMARK(OpenPresentation)->Apply(captionsOfDocuments);
 BENCHMARK(OpenPortfolio)->Apply(captionsOfDocuments);
+BENCHMARK(BeginCaptionEdit)->Apply(editedCaptions);
+BENCHMARK(TypeInCaptionEdit)->Apply(editedCaptions);
 
 } // namespace
 
@@ -199,6 +272,12 @@ int main(int argc, char** argv) {
                                 " characters, more than with one of 16",
                             both ? std::optional<double>(measured->second - base->second) : std::nullopt, 1, " s");
         }
+    }
+    for (const char* edit : {"BeginCaptionEdit", "TypeInCaptionEdit"}) {
+        const std::string name(edit);
+        reporter.atMost(
+            name + " with a caption of " + std::to_string(kEditedCaption) + " characters, against one of 16",
+            reporter.ratio(name + "/" + std::to_string(kEditedCaption), name + "/" + std::to_string(kShortCaption)), 3);
     }
     benchmark::Shutdown();
     return 0;

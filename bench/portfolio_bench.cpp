@@ -24,11 +24,10 @@
 //   when --benchmark_filter does not name "Hostile"; a smoke run opens only
 //   the first.)
 #include "bench/FigureReporter.h"
-#include "bench/ProcessTime.h"
 #include "bench/FreshServerObject.h"
+#include "bench/ProcessTime.h"
 #include "bench/SmokeRun.h"
 #include "core/model/clsMemMan.h"
-#include "core/services/DocumentStore.h"
 #include "mosaic/portfolio/Portfolio.h"
 #include "mosaic/portfolio/model/PortfolioNames.h"
 #include "mosaic/portfolio/tests/PortfolioOnFakeWindow.h"
@@ -208,13 +207,9 @@ double peakMiB() {
 // document, 1 when it was refused.
 int openOne(const std::string& path) {
     application();
-    clsMemMan store;
-    bool opened = false;
-    if (modMain::RestoreDocument(store, path, modMain::PortfolioKind)) {
-        Page shown;
-        opened = shown.page->OpenPortfolio(store, false);
-        QApplication::processEvents();
-    }
+    Page shown;
+    const bool opened = shown.page->OpenPortfolioFile(path, false);
+    QApplication::processEvents();
     std::printf("%g\n", peakMiB());
     std::fflush(stdout);
     return opened ? 0 : 1;

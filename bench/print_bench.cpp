@@ -51,7 +51,9 @@ QImage artWork(int width) {
 struct Dialog {
     QImage picture;
     FakeMainWindow window;
-    frmPrint form{{window, window, window, window.printer, core::ImageServer(std::make_shared<FreshServerObject>())}};
+    modMain::InlineJobs jobs;
+    frmPrint form{
+        {window, window, window, window.printer, core::ImageServer(std::make_shared<FreshServerObject>()), jobs}};
 
     explicit Dialog(int width) : picture(artWork(width)) {
         form.PrintPicture = platform::gui::Picture(picture);

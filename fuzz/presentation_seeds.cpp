@@ -74,5 +74,16 @@ int main(int argc, char** argv) {
     narrow.SetVariable("$$Header$$", {"Presentation", "1.0", core::Date{1}});
     narrow.SetVariable("Presentation", {"", "Three columns", core::Date{1}});
     cache(narrow, folder, "three-columns");
+
+    // The defaults' values and one more column.
+    clsMemMan wide;
+    wide.Columns(artwork::PresentationColumns + 1);
+    for (const char* entry : {"$$Header$$", "Presentation"}) {
+        std::vector<Variant> row(artwork::PresentationColumns);
+        defaults.GetVariable(entry, row);
+        row.emplace_back(int16_t{0});
+        wide.SetVariable(entry, row);
+    }
+    cache(wide, folder, "nineteen-columns");
     return 0;
 }

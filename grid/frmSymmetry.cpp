@@ -8,7 +8,6 @@
 #include "platform/widgets/FormControls.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -63,15 +62,6 @@ void frmSymmetry::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         activate();
-}
-
-void frmSymmetry::keyPressEvent(QKeyEvent* event) {
-    // "&Cancel" is bound to no key.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void frmSymmetry::activate() {

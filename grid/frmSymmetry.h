@@ -23,8 +23,8 @@ class PictureArea;
 // mirrors one half onto the other (the diagonals only on square designs);
 // the roll dialog shifts the whole design by one cell, round the edges.
 // Steps add up until "&Reset" goes back to the design, "&OK" hands the
-// working copy to the design, or "&Cancel" (or the close box) leaves it.
-// Enter presses "&Reset"; Escape does nothing.
+// working copy to the design, or "&Cancel" (or Escape, or the close box)
+// leaves it. Enter presses "&Reset".
 class frmSymmetry : public QDialog {
     Q_OBJECT
 
@@ -56,7 +56,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void directionClick(const std::string& Tag);

@@ -83,20 +83,32 @@ bool takesPixelsFromAfar(double factor, size_t columns, size_t rows) {
     return false;
 }
 
+// Some of ImageMagick's operations give no picture, and no error, where
+// they cannot work on the picture (enhance on one narrower or lower than its
+// 5x5 window; implode for too large a factor): Magick++ then leaves an
+// empty picture, which failed later as "no decode delegate". The picture
+// then stays as it was, as ImageMagick's own converter writes it.
+template <typename Operation>
+void applyOrKeep(Magick::Image& image, Operation operation) {
+    const Magick::Image original = image; // shares the pixels; the operation reads them anyway
+    operation(image);
+    if (!image.isValid() || image.columns() == 0)
+        image = original;
+}
+
 // The library's implode. Where the factor is too large for it to give a
-// picture, the picture stays as it was, as ImageMagick's own convert writes
-// it then.
+// picture, the picture stays as it was.
 void implodePicture(Magick::Image& image, double factor) {
-    const Magick::Image original = image; // shares the pixels; implode reads them anyway
-    try {
-        image.implode(factor);
-    } catch (const Magick::ErrorCorruptImage&) { // its "invalid pixel"
-        if (!takesPixelsFromAfar(factor, original.columns(), original.rows()))
-            throw;
-        image = original;
-    }
-    if (!image.isValid() || image.columns() == 0) // no picture, and no error: the positions overflowed
-        image = original;
+    const size_t columns = image.columns(), rows = image.rows();
+    applyOrKeep(image, [&](Magick::Image& picture) {
+        try {
+            picture.implode(factor);
+        } catch (const Magick::ErrorCorruptImage&) { // its "invalid pixel"
+            if (!takesPixelsFromAfar(factor, columns, rows))
+                throw;
+            picture = Magick::Image(); // as if it gave none
+        }
+    });
 }
 
 // Applies the named effect; a name outside the vocabulary changes nothing.
@@ -131,7 +143,7 @@ void applyEffect(Magick::Image& image, std::string_view operation, int32_t amoun
     else if (operation == "contrast")
         image.contrast(amount1 != 0 ? 1 : 0);
     else if (operation == "enhance")
-        image.enhance();
+        applyOrKeep(image, [](Magick::Image& picture) { picture.enhance(); });
     else if (operation == "equalize")
         image.equalize();
     else if (operation == "median")

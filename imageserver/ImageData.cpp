@@ -197,6 +197,11 @@ void refusePathSyntax(std::string_view path) {
         refuse("frame or size suffix");
 }
 
+void refuseSpecialFile(std::string_view path) {
+    if (platform::isSpecialFile(std::string(path)))
+        throw Refusal{std::string(platform::kNotRegularFile) + ": " + std::string(path)};
+}
+
 size_t qualityValue(int32_t quality) { return quality < 0 ? 0 : static_cast<size_t>(quality); }
 
 Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings warnings, std::string_view formatHint) {
@@ -234,6 +239,7 @@ Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings wa
 
 Magick::Image readImageFile(std::string_view path, Warnings warnings) {
     refusePathSyntax(path);
+    refuseSpecialFile(path);
     std::string file(path);
     std::string reader = readerFormatFor(detectFormat(nullptr, 0, file));
     const std::string readName = reader.empty() ? file : reader + ":" + file;
@@ -266,6 +272,7 @@ Magick::Image readImageFile(std::string_view path, Warnings warnings) {
 
 Magick::Image pingImageFile(std::string_view path) {
     refusePathSyntax(path);
+    refuseSpecialFile(path);
     std::string file(path);
     std::string reader = readerFormatFor(detectFormat(nullptr, 0, file));
     Magick::Image image;
@@ -299,6 +306,18 @@ EncodedImage::EncodedImage(std::string bytes) {
     auto kept = std::make_shared<const std::string>(std::move(bytes));
     bytes_ = *kept;
     keeper_ = std::move(kept);
+}
+
+std::optional<EncodedImage> mappedFile(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || status.st_size <= 0)
+        return std::nullopt;
+    const size_t size = static_cast<size_t>(status.st_size);
+    void* pages = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+    if (pages == MAP_FAILED)
+        return std::nullopt;
+    std::shared_ptr<const void> keeper(pages, [size](const void* mapped) { munmap(const_cast<void*>(mapped), size); });
+    return EncodedImage(std::move(keeper), std::string_view(static_cast<const char*>(pages), size));
 }
 
 namespace {
@@ -366,21 +385,6 @@ bool writeWithImageMagick(Magick::Image& image, int descriptor) {
     return fclose(file) == 0 && written;
 }
 
-// The file's bytes, its pages mapped into memory (they are in the page
-// cache already: no copy, and no fresh pages to clear).
-std::optional<EncodedImage> mappedFile(int descriptor) {
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || status.st_size <= 0)
-        return std::nullopt;
-    const size_t size = static_cast<size_t>(status.st_size);
-    void* pages = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
-    if (pages == MAP_FAILED)
-        return std::nullopt;
-    // (The mapping outlives the file, which is removed when the method ends.)
-    std::shared_ptr<const void> keeper(pages, [size](const void* mapped) { munmap(const_cast<void*>(mapped), size); });
-    return EncodedImage(std::move(keeper), std::string_view(static_cast<const char*>(pages), size));
-}
-
 // A large picture encoded into a temporary file, as ImageMagick's writers
 // write files, and let go before the file is read: the picture and its
 // encoding are never held in memory together. None, with the picture as
@@ -400,16 +404,42 @@ std::optional<EncodedImage> encodedThroughFile(Magick::Image& image) {
         return std::nullopt;
     }
     image = Magick::Image();
+    // (The mapping outlives the file, which is removed when the method ends.)
     std::optional<EncodedImage> encoded = mappedFile(file.descriptor());
     if (!encoded)
         throw Refusal{"Unable to read back the encoded picture"};
     return encoded;
 }
 
+// ImageMagick's PCD writer scales the picture, turned to landscape, to fit
+// 768x512 and drops a pixel from each odd side, which leaves nothing of a
+// side under 2 pixels ("negative or zero image size"): such a picture is
+// refused. It writes a portrait picture through a turned copy whose bytes
+// reach a file but never the picture's own encoding, which came out empty:
+// that one is written into a temporary file, as it is into a file.
+std::optional<EncodedImage> encodedAsPcd(Magick::Image& image) {
+    if (image.magick() != "PCD" && image.magick() != "PCDS")
+        return std::nullopt;
+    MagickCore::RectangleInfo tile{std::max(image.columns(), image.rows()), std::min(image.columns(), image.rows()),
+                                   0, 0};
+    MagickCore::ParseMetaGeometry("768x512>", &tile.x, &tile.y, &tile.width, &tile.height);
+    if (tile.width < 2 || tile.height < 2)
+        throw Refusal{"A " + std::to_string(image.columns()) + "x" + std::to_string(image.rows()) +
+                      " picture is too thin for PCD: fitted into 768x512 it must keep 2 pixels a side"};
+    if (image.columns() >= image.rows())
+        return std::nullopt;
+    TemporaryFile file;
+    if (file.descriptor() < 0 || !writeWithImageMagick(image, file.descriptor()))
+        return std::nullopt; // the encoding in memory tells why
+    return mappedFile(file.descriptor());
+}
+
 EncodedImage encode(Magick::Image& image, bool forGood) {
     stopIfRequested();
     image.repage();
     image.magick(image.magick());
+    if (std::optional<EncodedImage> encoded = encodedAsPcd(image))
+        return std::move(*encoded);
     if (forGood)
         if (std::optional<EncodedImage> encoded = encodedThroughFile(image))
             return std::move(*encoded);
@@ -431,13 +461,22 @@ EncodedImage encodeImageBlob(Magick::Image&& image) {
     return encoded;
 }
 
+namespace {
+
+// Written between two looks at the caller's cancel flag: a few milliseconds.
+constexpr size_t kWrittenAtOnce = size_t{4} << 20;
+
+} // namespace
+
 void writeImageFile(Magick::Image& image, std::string_view path, const WriteCheck& check) {
     refusePathSyntax(path);
+    refuseSpecialFile(path);
     const std::filesystem::path target{std::string(path)};
     std::string format = formatForPath(target, image);
     if (format == "MPC") {
         if (check)
             throw Refusal{"An MPC file cannot be checked before it is written: " + target.string()};
+        refuseSpecialFile(std::filesystem::path(target).replace_extension(".cache").string()); // its pixels' file
         stopIfRequested();
         // Written in place, so once begun it may not stop half-way.
         ignoreStop(image);
@@ -451,9 +490,20 @@ void writeImageFile(Magick::Image& image, std::string_view path, const WriteChec
     stopIfRequested();
     if (check)
         check(encoded.bytes());
+    // A photo's bytes take a while to write out: they go a piece at a time,
+    // and replace the target only if the caller still wants them then.
     platform::AtomicFileWriter file(target);
-    if (!file.write(encoded.bytes()) || !file.commit())
-        throw Refusal{"Unable to write " + target.string() + ": " + file.error()};
+    const auto unwritten = [&] { return Refusal{"Unable to write " + target.string() + ": " + file.error()}; };
+    for (std::string_view rest = encoded.bytes(); !rest.empty();) {
+        stopIfRequested();
+        const std::string_view piece = rest.substr(0, kWrittenAtOnce);
+        if (!file.write(piece))
+            throw unwritten();
+        rest.remove_prefix(piece.size());
+    }
+    stopIfRequested();
+    if (!file.commit())
+        throw unwritten();
 }
 
 } // namespace lumexa

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,12 @@ private:
     std::shared_ptr<const void> keeper_;
     std::string_view bytes_;
 };
+
+// The bytes of an open file, its pages mapped into memory (a file just
+// written is in the page cache already: no copy, and no fresh pages to
+// clear); the mapping outlives the descriptor. None for an empty file or
+// one that cannot be mapped.
+std::optional<EncodedImage> mappedFile(int descriptor);
 
 // Decodes exactly `length` bytes of `data` (0 <= length <= data's size, else
 // a Refusal), read where they are; the format comes from the content, and
@@ -91,6 +98,11 @@ void writeImageFile(Magick::Image& image, std::string_view path, const WriteChec
 // (standard input/output), a zero byte, the empty text, or a name too long
 // for ImageMagick's file-name buffer.
 void refusePathSyntax(std::string_view path);
+
+// Refuses a path where a file is that is not a regular file: reading a
+// FIFO without a writer would wait for ever, and writing over a device
+// would replace it. A missing file is the reader's or writer's to report.
+void refuseSpecialFile(std::string_view path);
 
 // size_t from a caller's quality; negative values mean the default.
 size_t qualityValue(int32_t quality);

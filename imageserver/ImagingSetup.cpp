@@ -1,5 +1,6 @@
 #include "imageserver/ImagingSetup.h"
 
+#include "imageserver/SvgGuard.h"
 #include "platform/Files.h"
 
 #include <Magick++.h>
@@ -92,6 +93,7 @@ void setUp() {
     if (MagickCore::SetMagickSecurityPolicy(policy().c_str(), exception) == MagickCore::MagickFalse)
         std::cerr << "Lumexa: the ImageMagick security policy could not be set\n";
     MagickCore::DestroyExceptionInfo(exception);
+    guardSvgReaders();
     Magick::ResourceLimits::width(kMaxWidth);
     Magick::ResourceLimits::height(kMaxHeight);
     // A picture of more pixels than this never goes on the heap.

@@ -120,6 +120,7 @@ void imh04(MethodResult& result, std::string_view cover, std::string_view mark, 
 void imh05(MethodResult& result, int32_t height, std::string_view resultPath, int32_t quality,
            std::string_view /*reserved*/, int32_t width, std::string_view imagePath) {
     refusePathSyntax(imagePath);
+    refuseSpecialFile(imagePath);
     requirePictureSize(width, height, "Hidden picture");
     Magick::Image image;
     image.size(Magick::Geometry(static_cast<size_t>(width), static_cast<size_t>(height), 0, 0));

@@ -56,10 +56,14 @@ platform::AutomationResult runMethodBody(ExceptionRule rule, const std::function
     } catch (const std::exception& exception) {
         caught(exception.what());
     }
-    // What the body made after its caller gave up is not handed on either.
+    // What the body made after its caller gave up is not handed on either,
+    // nor what remains to hand over of a picture when the caller gives up
+    // meanwhile.
     if (stopRequested())
         result = errorResult(kCancelled);
-    return std::move(result).handedOn();
+    platform::AutomationResult handedOn = std::move(result).handedOn();
+    handedOn.stopHandingOverWhen(&stopRequested, errorResult(kCancelled));
+    return handedOn;
 }
 
 } // namespace lumexa

@@ -50,8 +50,9 @@ enum class ExceptionRule {
 };
 
 // Runs the body under its exception rule. A call whose caller set its
-// cancel flag (before, during or at the end of the body) answers the
-// cancelled ErrorResult instead, whatever the body left.
+// cancel flag (before, during or at the end of the body, or while its
+// result is handed over) answers the cancelled ErrorResult instead,
+// whatever the body left.
 platform::AutomationResult runMethodBody(ExceptionRule rule, const std::function<void(MethodResult&)>& body);
 
 // A row of the method table. The parameter types come from the body's

@@ -128,7 +128,9 @@ void ZblayoutFrame::keyPressEvent(QKeyEvent* event) {
     int16_t keyAscii = platform::gui::keyAsciiOf(*event);
     if (keyAscii != 0)
         emit KeyPress(keyAscii);
-    event->accept();
+    // Escape, once raised, goes on to the window: a dialog holding the
+    // frame cancels on it, wherever in the frame the focus is.
+    event->setAccepted(event->key() != Qt::Key_Escape);
 }
 
 void ZblayoutFrame::keyReleaseEvent(QKeyEvent* event) {

@@ -37,6 +37,7 @@ struct PageContext;
 // slider, and a press that brings a tile forward from under another.
 class Mosaic : public QWidget,
                public modMain::DocumentPage,
+               public modMain::ComposedPicturePage,
                public modMain::GridLinesPage,
                public modMain::GridSizePage,
                public modMain::UnsavedDocumentPage,
@@ -73,6 +74,7 @@ public:
     void SetBackColor(int32_t color) override;
     // The tiles composed on the canvas's size; the empty picture without tiles.
     platform::gui::Picture Workpicture() override;
+    modMain::PictureWork WorkpictureWork() const override { return model_.WorkpictureWork(); }
     bool WorkpictureIsArtWork() const override { return true; }
     // Whether there are tiles, without composing them.
     bool HasWork() const override { return model_.HasTiles(); }

@@ -54,8 +54,10 @@ typedef struct AutomationArgument {
     uint64_t textLength;
 } AutomationArgument;
 
-/* Receives a text from the other side; the bytes are valid only during the
- * call of receive, which must copy them. */
+/* Receives a text from the other side, in one call or in pieces, each call
+ * adding to what came before; the bytes are valid only during the call of
+ * receive, which must copy them. A call with bytes NULL drops what came
+ * before; its length, when not 0, is how many bytes are to follow. */
 typedef struct AutomationTextSink {
     void* context;
     void (*receive)(void* context, const char* bytes, uint64_t length);

@@ -33,17 +33,28 @@ int32_t stopIsSet(const void* context) {
     return static_cast<const std::atomic<bool>*>(context)->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
+// Room for a text of `size` bytes.
+void makeRoom(std::string& text, size_t size) {
+    if (size < kLargeResult)
+        return;
+    text.reserve(size);
+    constexpr uintptr_t kPage = 4096;
+    const auto start = reinterpret_cast<uintptr_t>(text.data());
+    const uintptr_t from = (start + kPage - 1) & ~(kPage - 1), to = (start + size) & ~(kPage - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 void collect(void* context, const char* bytes, uint64_t length) {
     auto* text = static_cast<std::string*>(context);
     const auto size = static_cast<size_t>(length);
-    if (text->empty() && size >= kLargeResult) {
-        text->reserve(size);
-        constexpr uintptr_t kPage = 4096;
-        const auto start = reinterpret_cast<uintptr_t>(text->data());
-        const uintptr_t from = (start + kPage - 1) & ~(kPage - 1), to = (start + size) & ~(kPage - 1);
-        if (to > from)
-            madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    if (!bytes) { // what came is void; `size` bytes are to come
+        std::string().swap(*text);
+        makeRoom(*text, size);
+        return;
     }
+    if (text->empty())
+        makeRoom(*text, size);
     text->append(bytes, size);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/AutomationServer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <new>
@@ -24,7 +25,29 @@ void send(const AutomationTextSink* sink, std::string_view text) {
 
 std::string ordinal(uint32_t index) { return std::to_string(index + 1); }
 
+// A piece of a result handed over at a time: a few milliseconds of copying.
+constexpr size_t kHandOverPiece = size_t{4} << 20;
+
 } // namespace
+
+void AutomationResult::handOver(const AutomationTextSink* sink) const {
+    std::string_view rest = bytes();
+    if (!sink || !sink->receive || !stopped_ || rest.size() <= kHandOverPiece) {
+        send(sink, rest);
+        return;
+    }
+    sink->receive(sink->context, nullptr, rest.size());
+    while (!rest.empty()) {
+        if (stopped_()) {
+            sink->receive(sink->context, nullptr, 0);
+            send(sink, instead_);
+            return;
+        }
+        const size_t piece = std::min(rest.size(), kHandOverPiece);
+        sink->receive(sink->context, rest.data(), piece);
+        rest.remove_prefix(piece);
+    }
+}
 
 bool sameClassId(std::string_view a, std::string_view b) { return equalIgnoringCase(a, b); }
 
@@ -71,8 +94,7 @@ AutomationStatus AutomationDispatcher::invoke(int32_t dispId, const AutomationAr
                 return status;
             }
         }
-        const AutomationResult text = member->call(values);
-        send(result, text.bytes());
+        member->call(values).handOver(result);
         return AUTOMATION_OK;
     } catch (const std::bad_alloc&) {
         send(error, "Out of memory");

@@ -27,10 +27,23 @@ public:
         : keeper_(std::move(keeper)), bytes_(bytes) {}
     std::string_view bytes() const { return keeper_ ? bytes_ : std::string_view(text_); }
 
+    // Copying a large result into the caller's memory takes a while (a
+    // photo's bytes, a good part of a second): it is then handed over in
+    // pieces, `stopped` asked before each, and once it answers true what
+    // was handed over is dropped and `instead` handed over in its place.
+    void stopHandingOverWhen(std::function<bool()> stopped, std::string instead) {
+        stopped_ = std::move(stopped);
+        instead_ = std::move(instead);
+    }
+    // Hands the result to the sink (see AutomationTextSink).
+    void handOver(const AutomationTextSink* sink) const;
+
 private:
     std::string text_;
     std::shared_ptr<const void> keeper_;
     std::string_view bytes_;
+    std::function<bool()> stopped_;
+    std::string instead_;
 };
 
 struct AutomationMember {

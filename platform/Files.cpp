@@ -2,11 +2,13 @@
 
 #include "platform/ErrorText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/random.h>
@@ -53,7 +55,50 @@ bool followLinks(std::filesystem::path& path, int& errorNumber) {
     return false;
 }
 
+// A writer's temporary file: "." and the target's name, ".", and the six
+// letters or digits mkostemp puts in place of "XXXXXX".
+std::string temporaryPrefix(const std::filesystem::path& target) { return "." + target.filename().string() + "."; }
+constexpr size_t kUniqueLetters = 6;
+
+bool isTemporaryOf(const std::string& name, const std::string& prefix) {
+    return name.size() == prefix.size() + kUniqueLetters && name.starts_with(prefix) &&
+           std::all_of(name.end() - kUniqueLetters, name.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
+}
+
+// A writer killed before its commit (the program ended, the machine went
+// down) leaves its temporary file behind. Which of the target's temporary
+// files are left behind, and not being written by a writer alive now (this
+// program's, or another's writing the same file)? A live writer refreshes
+// its file's time with every piece it writes and renames it right after its
+// last, so a file no one has written for ten minutes is left behind; only
+// this user's own regular files named exactly as this writer names them
+// count, so nothing else the folder holds is ever touched.
+constexpr time_t kLeftBehindAfterSeconds = 10 * 60;
+
+void removeLeftBehindTemporaries(const std::filesystem::path& target) {
+    const std::string prefix = temporaryPrefix(target);
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+        const std::filesystem::path& path = entry->path();
+        struct stat info {};
+        if (isTemporaryOf(path.filename().string(), prefix) && ::lstat(path.c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            ::time(nullptr) - info.st_mtime >= kLeftBehindAfterSeconds)
+            ::unlink(path.c_str());
+    }
+}
+
 } // namespace
+
+bool isSpecialFile(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
 
 int writeAccessError(const std::filesystem::path& path) {
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
@@ -70,6 +115,10 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target, const Wr
     }
     struct stat existing {};
     if (::lstat(target_.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode)) {
+            failWith(kNotRegularFile);
+            return;
+        }
         // A rename needs only the folder's rights, so it would replace a
         // file the user has protected: ask first.
         if (const int refused = mayWrite(target_)) {
@@ -80,7 +129,7 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target, const Wr
     std::filesystem::path folder = target_.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (folder / (temporaryPrefix(target_) + std::string(kUniqueLetters, 'X'))).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
@@ -98,9 +147,11 @@ AtomicFileWriter::~AtomicFileWriter() {
         ::unlink(temporary_.c_str());
 }
 
-bool AtomicFileWriter::fail(int errorNumber) {
+bool AtomicFileWriter::fail(int errorNumber) { return failWith(std::strerror(errorNumber)); }
+
+bool AtomicFileWriter::failWith(std::string_view reason) {
     if (error_.empty())
-        error_ = std::strerror(errorNumber);
+        error_ = reason;
     return false;
 }
 
@@ -129,8 +180,11 @@ bool AtomicFileWriter::commit() {
         ::umask(m);
         return m;
     }();
-    if (::stat(target_.c_str(), &existing) == 0)
+    if (::stat(target_.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode)) // put there since the writer began
+            return failWith(kNotRegularFile);
         mode = existing.st_mode & 07777;
+    }
     if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0)
         return fail(errno);
     int closed = ::close(fd_);
@@ -138,6 +192,7 @@ bool AtomicFileWriter::commit() {
     if (closed != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0)
         return fail(errno);
     committed_ = true;
+    removeLeftBehindTemporaries(target_);
     return true;
 }
 

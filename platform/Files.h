@@ -13,6 +13,18 @@ namespace platform {
 // EACCES for a read-only file.
 int writeAccessError(const std::filesystem::path& path);
 
+// What is said of a path where a file is that is not a regular file: a
+// device, a FIFO, a socket or a folder. Opening one to read can wait for
+// ever (a FIFO without a writer), and renaming a new file over one replaces
+// it (a device becomes a plain file): the writers below and the image server
+// refuse them.
+inline constexpr std::string_view kNotRegularFile = "Not a regular file";
+
+// Whether a file is at the path (through any symbolic links) that is not a
+// regular file. False where nothing is or the path cannot be looked at: an
+// open then fails on its own.
+bool isSpecialFile(const std::filesystem::path& path);
+
 // How the writers below ask whether an existing target may be written: a
 // function answering as writeAccessError does. Tests hand in their own to
 // act as a user without the superuser's rights.
@@ -21,7 +33,8 @@ using WriteAccessCheck = std::function<int(const std::filesystem::path& existing
 // Writes the bytes to a new temporary file in the target's folder, flushes it
 // and renames it over the target, so the target is either the old file or
 // the complete new one. An existing target keeps its permission bits; one
-// this user may not write is refused before anything is written. A target
+// this user may not write, or one that is not a regular file
+// (kNotRegularFile), is refused before anything is written. A target
 // that is a symbolic link stays one: the file it names (through any chain of
 // links) is written, beside itself. On failure returns false, leaves the
 // target alone and puts the reason into *error when given.
@@ -30,7 +43,9 @@ bool writeFileAtomically(const std::filesystem::path& target, const std::string&
 
 // The same in pieces, for content too large to assemble in memory first:
 // write() appends to a new temporary file in the target's folder, commit()
-// flushes it and renames it over the target. Without a successful commit the
+// flushes it and renames it over the target, and then removes the
+// temporary files of the same target that writers killed before their
+// commit left behind (none written for ten minutes). Without a successful commit the
 // temporary file is removed and the target left alone. After a failure every
 // call returns false and error() tells why.
 class AtomicFileWriter {
@@ -46,6 +61,7 @@ public:
 
 private:
     bool fail(int errorNumber);
+    bool failWith(std::string_view reason);
 
     std::filesystem::path target_;
     std::string temporary_;

@@ -13,18 +13,16 @@ trap 'rm -rf "$work"' EXIT
 # A program that fails is named at the end; the others still run and their
 # figures are still gathered.
 failed=()
+logs=()
 for name in "$@"; do
   echo "== $name"
-  if ! "build/bin/bench_$name" | tee "$work/run"; then
+  if ! "build/bin/bench_$name" | tee "$work/$name.log"; then
     failed+=("$name")
   fi
-  grep '^figure: ' "$work/run" | sed "s/^figure: /$name: /" >>"$work/figures" || true
+  logs+=("$work/$name.log")
 done
 echo "== figures"
-touch "$work/figures"
-cat "$work/figures"
-missed=$(grep -c ' MISSED$' "$work/figures" || true)
-echo "$missed of $(wc -l <"$work/figures") figures miss their goal"
+bash scripts/bench-summary.sh "${logs[@]}"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}" >&2
   exit 1

@@ -196,9 +196,11 @@ bool Zbslider::eventFilter(QObject* watched, QEvent* event) {
             return true; // no line break and no sound
         }
         if (key == Qt::Key_Escape) {
+            // The typed text goes; the key goes on to the window, so that
+            // Escape in the box cancels a dialog as it does anywhere else.
             Text1_->setText(QString::number(value_));
             centreBox(Text1_->text());
-            return true;
+            return false;
         }
         break;
     }

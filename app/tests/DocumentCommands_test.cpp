@@ -176,7 +176,7 @@ TEST_F(DocumentCommandsTest, NewAndOpenGoOnOnlyWhenTheUnsavedChangesWereSavedOrD
          portfolioFile,
          [this] { portfolioCommands.OpenPortfolio(); },
          portfolioSave,
-         {"dialog Open portfolio", "SelectTab 3", "Portfolio OpenPortfolio replace 2 entries",
+         {"dialog Open portfolio", "SelectTab 3", "Portfolio OpenPortfolioFile replace " + portfolioFile,
           "Portfolio SetPortfolioName " + portfolioFile, "Portfolio setDirty false"},
          portfolioFile},
         {"Open presentation",
@@ -447,15 +447,15 @@ TEST_F(DocumentCommandsTest, TheSaveSubmenuOffersEachDocumentThatHasSomethingToS
     EXPECT_EQ(states(), (std::array<bool, 3>{true, true, true}));
 }
 
-TEST_F(DocumentCommandsTest, OpenAndMergeTakeOnlyAPortfolioAndLeaveThePortfolioAsItWasOtherwise) {
-    clsMemMan mosaicDocument;
-    mosaicDocument.Columns(3);
-    mosaicDocument.SetVariable("$$Header$$", {core::Variant("Mosaic"), core::Variant("1.0"), core::Variant("")});
-    ASSERT_TRUE(mosaicDocument.Cache(file("wall.vjPort")));
-    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+// The page reads the file chosen (and refuses one that is no portfolio,
+// which the window's own test shows): a cancelled dialog or a refused file
+// leaves the portfolio its name and unsaved changes.
+TEST_F(DocumentCommandsTest, OpenAndMergeHandTheChosenFileToThePageAndOnlyAnOpenedOneNamesIt) {
+    testsupport::writeFile(dir.path() / "wall.vjPort", "a mosaic's bytes");
     portfolio.name = "garden.vjPort";
     portfolio.dirty = true;
     portfolio.answer = SaveAnswer::DontSave;
+    portfolio.readSucceeds = false;
 
     fileDialog.answers = {""};
     portfolioCommands.OpenPortfolio();
@@ -463,16 +463,19 @@ TEST_F(DocumentCommandsTest, OpenAndMergeTakeOnlyAPortfolioAndLeaveThePortfolioA
     portfolioCommands.OpenPortfolio();
     fileDialog.answers = {file("wall.vjPort")};
     portfolioCommands.MergePortfolios();
-    EXPECT_EQ(takeLog(), (DocumentLog{"Portfolio PromptToSave", "dialog Open portfolio", "Portfolio PromptToSave",
-                                      "dialog Open portfolio", "dialog Merge portfolios"}));
-    EXPECT_EQ(messageCodes(driver), (std::vector<int>{100, 100}));
+    EXPECT_EQ(takeLog(),
+              (DocumentLog{"Portfolio PromptToSave", "dialog Open portfolio", "Portfolio PromptToSave",
+                           "dialog Open portfolio", "SelectTab 3",
+                           "Portfolio OpenPortfolioFile replace " + file("wall.vjPort"), "dialog Merge portfolios",
+                           "SelectTab 3", "Portfolio OpenPortfolioFile merge " + file("wall.vjPort")}));
     EXPECT_TRUE(portfolio.dirty) << "a portfolio not opened keeps its unsaved changes";
     EXPECT_EQ(portfolio.name, "garden.vjPort");
 
+    portfolio.readSucceeds = true;
     fileDialog.answers = {file("opened.vjPort")};
     portfolioCommands.MergePortfolios();
-    EXPECT_EQ(takeLog(),
-              (DocumentLog{"dialog Merge portfolios", "SelectTab 3", "Portfolio OpenPortfolio merge 2 entries"}));
+    EXPECT_EQ(takeLog(), (DocumentLog{"dialog Merge portfolios", "SelectTab 3",
+                                      "Portfolio OpenPortfolioFile merge " + file("opened.vjPort")}));
     EXPECT_EQ(portfolio.name, "garden.vjPort");
     EXPECT_TRUE(portfolio.dirty);
 }

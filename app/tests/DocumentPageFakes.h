@@ -205,6 +205,12 @@ public:
             dirty = true;
         return readSucceeds;
     }
+    bool OpenPortfolioFile(const std::string& path, bool Merge) override {
+        note(std::string("OpenPortfolioFile ") + (Merge ? "merge " : "replace ") + path);
+        if (readSucceeds && Merge)
+            dirty = true;
+        return readSucceeds;
+    }
     void PrintPortfolio() override { note("PrintPortfolio"); }
     void SendDesignToGrid(int16_t) override {}
     void ImportDesign(int16_t) override {}

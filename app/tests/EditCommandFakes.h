@@ -106,6 +106,7 @@ public:
     using CommandPage::GatherPortfolio;
     std::shared_ptr<clsMemMan> GatherPortfolio(std::string&) override { return nullptr; }
     bool OpenPortfolio(clsMemMan&, bool) override { return false; }
+    bool OpenPortfolioFile(const std::string&, bool) override { return false; }
     void PrintPortfolio() override {}
     void SendDesignToGrid(int16_t) override {}
     void ImportDesign(int16_t) override {}

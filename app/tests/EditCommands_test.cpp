@@ -10,13 +10,18 @@
 #include "app/PageEvents.h"
 #include "core/ui/modMainMessages.h"
 #include "platform/gui/Screen.h"
+#include "core/ui/WindowServices.h"
 #include "testsupport/BuiltImageServer.h"
+#include "testsupport/EscapeWhenWaiting.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/StoppableImageServer.h"
 #include "widgets/ddMenu.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <gtest/gtest.h>
 
 using Log = std::vector<std::string>;
@@ -61,9 +66,11 @@ protected:
         std::make_unique<EditPage>("Mosaic", log), std::make_unique<EditPage>("Portfolio", log),
         std::make_unique<EditPage>("Presentation", log)};
     TabbedWindow window;
+    modMain::WindowJobs jobs{&window, &window};
     int32_t dialogColor = 0x123456;
     EditCommands commands{{
         .window = window,
+        .jobs = jobs,
         .page = [this](int16_t tab) -> modMain::DocumentPage* { return pages.at(static_cast<size_t>(tab)).get(); },
         .shownTab = [this] { return window.shown; },
         .dialogColor = [this] { return dialogColor; },
@@ -162,6 +169,55 @@ TEST_F(EditCommandsTest, SendToFollowsThePagesWorkAndGreysTheDropDownToMatch) {
     // A drop-down with fewer rows greys those it has.
     dropDown.setItems(2);
     EXPECT_EQ(sendTo(PortfolioTab), "11101");
+}
+
+// What another program puts on the clipboard: a picture file alone.
+void offerPictureFile(const std::string& bytes) {
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), QByteArray::fromStdString(bytes));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+TEST_F(EditCommandsTest, APastedPictureFileIsReadByTheServerAsAJobAndOneItRefusesIsMessage10) {
+    show(MosaicTab);
+    window.importPlaces = true;
+    offerPictureFile(testsupport::imageBytes("PNG", 30, 20, Qt::red));
+    ASSERT_TRUE(modMain::ClipboardHasPicture());
+    commands.Paste();
+    EXPECT_EQ(takeCalls(), (Log{"ImportPicture 30x20 Import from clipboard...", "SelectTab 0"}));
+    EXPECT_EQ(std::exchange(window.statusTexts, {}), (Log{"Reading the clipboard's picture...", ""}));
+    ASSERT_EQ(window.imported.size(), 1u);
+    EXPECT_EQ(window.imported[0].image().pixelColor(29, 19), QColor(Qt::red));
+
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    offerPictureFile("\x89PNG but no picture");
+    commands.Paste();
+    EXPECT_EQ(messageCodes(driver), std::vector<int>{10});
+    EXPECT_EQ(takeCalls(), Log{});
+    EXPECT_TRUE(window.enabled);
+
+    // Escape while the server reads it: nothing is placed, nothing said.
+    auto stops = std::make_shared<testsupport::StoppableImageServer>(std::make_shared<core::LumexaConnection>());
+    stops->stopIn("imh07");
+    EditCommands stoppable{{
+        .window = window,
+        .jobs = jobs,
+        .page = [this](int16_t tab) -> modMain::DocumentPage* { return pages.at(static_cast<size_t>(tab)).get(); },
+        .shownTab = [this] { return window.shown; },
+        .dialogColor = [this] { return dialogColor; },
+        .server = core::ImageServer(stops),
+    }};
+    QWidget shown;
+    shown.show();
+    offerPictureFile(testsupport::imageBytes("PNG", 30, 20, Qt::red));
+    {
+        testsupport::EscapeWhenWaiting escape(*stops, &shown);
+        stoppable.Paste();
+        EXPECT_TRUE(escape.pressed());
+    }
+    EXPECT_EQ(takeCalls(), Log{});
+    EXPECT_EQ(driver.seen.size(), 1u);
+    EXPECT_TRUE(window.enabled);
 }
 
 TEST_F(EditCommandsTest, PasteOffersTheClipboardsPictureAndShowsTheGridWhenPlaced) {

@@ -2,7 +2,25 @@
 
 #include "testsupport/ImageBytes.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <chrono>
 #include <sstream>
+#include <thread>
+
+modMain::PictureWork ComposedPage::WorkpictureWork() const {
+    return [this](modMain::JobSteps& steps) {
+        offTheWindowsThread = QThread::currentThread() != QCoreApplication::instance()->thread();
+        windowBusy = !window_.Enabled();
+        composing = true;
+        // Waits at most ten seconds, so that a broken test ends.
+        for (int wait = 0; waitForCancel && wait < 2000; ++wait) {
+            steps.Check();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return picture;
+    };
+}
 
 std::string ForwardingServer::call(std::string_view method, std::span<const platform::AutomationValue> arguments) {
     std::ostringstream described;

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -125,6 +126,26 @@ private:
 
     std::string name_;
     std::vector<std::string>& log_;
+};
+
+// A page whose picture is composed, as the mosaic's is: its work notes
+// whether it ran off the window's thread with the window busy, and while
+// waitForCancel is set it waits until its job is cancelled.
+class ComposedPage : public CommandPage, public modMain::ComposedPicturePage {
+public:
+    ComposedPage(std::string name, std::vector<std::string>& log, const modMain::MainWindowBusy& window)
+        : CommandPage(std::move(name), log), window_(window) {}
+
+    modMain::PictureWork WorkpictureWork() const override;
+
+    bool waitForCancel = false;
+    // Set by the work as it runs.
+    mutable std::atomic<bool> composing = false;
+    mutable bool offTheWindowsThread = false;
+    mutable bool windowBusy = false;
+
+private:
+    const modMain::MainWindowBusy& window_;
 };
 
 // Answers the file dialogs with the paths given, in order, each with the

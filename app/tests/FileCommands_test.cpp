@@ -5,12 +5,16 @@
 #include "core/model/clsMemMan.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/BuiltImageServer.h"
+#include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/JobTestSupport.h"
+#include "testsupport/StoppableImageServer.h"
 #include "testsupport/TempDir.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTest>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -54,6 +58,14 @@ public:
 
 protected:
     CommandPage& page(int16_t tab) { return *pages[static_cast<size_t>(tab)]; }
+    // The Mosaic page made one whose picture is composed, of the size given.
+    ComposedPage& composedMosaic(int width, int height) {
+        auto composed = std::make_unique<ComposedPage>("Mosaic", log, window);
+        composed->picture = solidPicture(width, height, Qt::white);
+        ComposedPage& made = *composed;
+        pages[MosaicTab] = std::move(composed);
+        return made;
+    }
     void show(int16_t tab) { window.shown = tab; }
     // The log since the last call, and the window's calls.
     Log takeLog() { return std::exchange(log, {}); }
@@ -140,11 +152,13 @@ TEST_F(FileCommandsTest, AFailedWriteIsMessage20AndLeavesTheOldFileWhole) {
     const std::string path = dir.file("rose.vjDes");
     testsupport::writeFile(path, "the old design");
     page(GridDesignTab).pattern = "a new design";
-    writeError = EIO; // the file system refuses the new file
+    writeError = ENOSPC; // the file system refuses the new file
     fileDialog.answers = {path};
     ModalDialogDriver driver(ModalDialogDriver::pressOK); // yes, replace it
     EXPECT_FALSE(commands.SaveDesign());
     EXPECT_EQ(messageCodes(driver), (std::vector<int>{-1, 20}));
+    EXPECT_NE(driver.seen.at(1).message.find("Unable to save that pattern.\nReason: No space left on device"),
+              std::string::npos);
     EXPECT_EQ(testsupport::readFile(path), "the old design");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1); // no leftovers
 }
@@ -347,6 +361,99 @@ TEST_F(FileCommandsTest, NewGridPrintSetupAndExitGoWhereTheyBelong) {
     EXPECT_EQ(window.printer.setupTitles, Log{"Select printer"});
     commands.Exit();
     EXPECT_EQ(exits, 1);
+}
+
+TEST_F(FileCommandsTest, CopyExportAndPrintOfAComposedPictureRunAsJobsThatShowTheirSteps) {
+    ComposedPage& mosaic = composedMosaic(640, 480);
+    show(MosaicTab);
+    const auto ranAsAJob = [&] {
+        const bool ran = mosaic.offTheWindowsThread && mosaic.windowBusy && window.enabled;
+        mosaic.offTheWindowsThread = mosaic.windowBusy = false;
+        return ran;
+    };
+
+    commands.CopyToClipboard();
+    EXPECT_TRUE(ranAsAJob());
+    EXPECT_EQ(QGuiApplication::clipboard()->image().pixelColor(639, 479), LargeMarkColour);
+    EXPECT_EQ(std::exchange(window.statusTexts, {}),
+              (Log{"Copying picture (1 of 3)...", "Copying picture (2 of 3)...", "Copying picture (3 of 3)...", ""}));
+
+    fileDialog.answers = {dir.file("mosaic.png")};
+    commands.ExportPicture();
+    EXPECT_TRUE(ranAsAJob());
+    EXPECT_EQ(testsupport::decodedImage(testsupport::readFile(dir.file("mosaic.png"))).pixelColor(639, 479),
+              LargeMarkColour);
+    EXPECT_EQ(std::exchange(window.statusTexts, {}),
+              (Log{"Exporting picture (1 of 3)...", "Exporting picture (2 of 3)...", "Exporting picture (3 of 3)...",
+                   ""}));
+
+    commands.Print();
+    EXPECT_TRUE(ranAsAJob());
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].pictureWidth, 640);
+    // (The print dialog's unloading clears the line too.)
+    EXPECT_EQ(std::exchange(window.statusTexts, {}), (Log{"Composing picture (1 of 1)...", "", ""}));
+}
+
+TEST_F(FileCommandsTest, ACancelledCopyExportOrPrintLeavesNothingBehind) {
+    ComposedPage& mosaic = composedMosaic(640, 480);
+    show(MosaicTab);
+    auto stops = std::make_shared<testsupport::StoppableImageServer>(server);
+    FileCommands stoppable{{
+        .window = window,
+        .jobs = jobs,
+        .page = [this](int16_t tab) -> modMain::DocumentPage* { return pages.at(static_cast<size_t>(tab)).get(); },
+        .shownTab = [this] { return window.shown; },
+        .dialogs = dialogs,
+        .server = core::ImageServer(stops),
+        .showPrint = [this](frmPrint& form) { printed.push_back({form.AsArtWork, 0, form.MarkPlace}); },
+    }};
+    QWidget shown;
+    shown.show();
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("kept");
+
+    // Escape while the mark is stamped: the clipboard keeps what it held.
+    stops->stopIn("imh04");
+    {
+        testsupport::EscapeWhenWaiting escape(*stops, &shown);
+        stoppable.CopyToClipboard();
+        EXPECT_TRUE(escape.pressed());
+    }
+    EXPECT_EQ(clipboard->text(), "kept");
+    EXPECT_FALSE(clipboard->mimeData()->hasImage());
+
+    // Escape while the file is written: the old file stays as it was.
+    const std::string path = dir.file("mosaic.png");
+    testsupport::writeFile(path, "the old picture");
+    fileDialog.answers = {path};
+    stops->stopIn("imh02");
+    {
+        testsupport::EscapeWhenWaiting escape(*stops, &shown);
+        stoppable.ExportPicture();
+        EXPECT_TRUE(escape.pressed());
+    }
+    EXPECT_EQ(testsupport::readFile(path), "the old picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    // Escape while the mosaic is composed: no print dialog.
+    mosaic.waitForCancel = true;
+    {
+        jobtest::Poll escape([&] {
+            if (!mosaic.composing)
+                return false;
+            QTest::keyClick(&shown, Qt::Key_Escape);
+            return true;
+        });
+        stoppable.Print();
+    }
+    EXPECT_TRUE(printed.empty());
+
+    // Only the question before replacing the old file: a cancel is no failure.
+    EXPECT_EQ(messageCodes(driver), std::vector<int>{-1});
+    EXPECT_EQ(window.statusTexts.back(), "");
+    EXPECT_TRUE(window.enabled);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ protected:
     FileCommands fileCommands{
         {.window = window, .jobs = jobs, .page = failingPage, .shownTab = shownTab, .dialogs = dialogs}};
     EditCommands editCommands{
-        {.window = window, .page = failingPage, .shownTab = shownTab, .dialogColor = [] { return 0; }}};
+        {.window = window, .jobs = jobs, .page = failingPage, .shownTab = shownTab, .dialogColor = [] { return 0; }}};
     MosaicCommands mosaicCommands{{.window = window, .page = failingPage, .dialogs = dialogs}};
     PortfolioCommands portfolioCommands{{.window = window, .page = failingPage, .dialogs = dialogs}};
     PresentationCommands presentationCommands{{.window = window, .page = failingPage, .dialogs = dialogs}};

@@ -46,6 +46,8 @@ public:
             [this](QPrinter& chosen, const std::string& title, QWidget*) {
                 setupTitle = title;
                 chosen.setPageOrientation(chooseLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+                if (!chooseFile.empty())
+                    chosen.setOutputFileName(QString::fromStdString(chooseFile));
                 return true;
             },
             [this](const std::string& proposed, QWidget* owner) {
@@ -59,7 +61,7 @@ protected:
     // Prints a 640 x 480 picture through the print dialog: false when the
     // print was cancelled.
     bool print() {
-        frmPrint form({window, window, window, *printer, core::ImageServer(server)});
+        frmPrint form({window, window, window, *printer, core::ImageServer(server), jobs});
         form.PrintPicture = solidPicture(640, 480, QColor(30, 90, 200));
         form.AsArtWork = true;
         EXPECT_TRUE(form.Load());
@@ -69,10 +71,13 @@ protected:
     testsupport::TempDir dir;
     const std::string output = dir.file("sheet.pdf");
     TabbedWindow window;
+    modMain::WindowJobs jobs{&window, &window};
     std::shared_ptr<ForwardingServer> server =
         std::make_shared<ForwardingServer>(std::make_shared<core::LumexaConnection>());
     std::unique_ptr<QtProgramPrinter> printer;
     bool chooseLandscape = false;
+    // The file the set-up dialog chooses to print to; none keeps the one set up.
+    std::string chooseFile;
     std::string setupTitle;
     // The print-to-file dialog: the names it proposed, and its answers.
     std::vector<std::string> proposals;
@@ -211,7 +216,7 @@ TEST_F(PdfPrintTest, WithoutAPrinterTheFirstPrintAsksForItsFile) {
 }
 
 TEST_F(PdfPrintTest, ThePrintDialogNamesTheFileAPrintGoesTo) {
-    frmPrint form({window, window, window, *printer, core::ImageServer(server)});
+    frmPrint form({window, window, window, *printer, core::ImageServer(server), jobs});
     form.PrintPicture = solidPicture(64, 48, Qt::white);
     ASSERT_TRUE(form.Load());
     const auto* preview = named<QGroupBox>(form, "frPreview");
@@ -221,7 +226,7 @@ TEST_F(PdfPrintTest, ThePrintDialogNamesTheFileAPrintGoesTo) {
     // A name too long for the frame is shortened in its middle.
     const std::string longName = dir.file(std::string(120, 'n') + ".pdf");
     printer->Printer().setOutputFileName(QString::fromStdString(longName));
-    frmPrint again({window, window, window, *printer, core::ImageServer(server)});
+    frmPrint again({window, window, window, *printer, core::ImageServer(server), jobs});
     again.PrintPicture = solidPicture(64, 48, Qt::white);
     ASSERT_TRUE(again.Load());
     const auto* shortened = named<QGroupBox>(again, "frPreview");
@@ -306,6 +311,30 @@ TEST_F(PdfPrintTest, PrintPortfolioAsksBeforeReplacingTheFileSetUp) {
     EXPECT_EQ(pdfPages(testsupport::readFile(output)).size(), 2u);
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(window.enabled);
+}
+
+TEST_F(PdfPrintTest, WhatPrintPortfolioChoosesServesItsPrintOnly) {
+    // Set up for the portfolio's print: landscape, to a file of its own.
+    const std::string portfolioFile = dir.file("portfolio.pdf");
+    chooseFile = portfolioFile;
+    chooseLandscape = true;
+    PrinterRole role(*printer);
+    std::vector<int16_t> errors;
+    portfolioOf(role, window, server, errors)->PrintPortfolio();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(pdfPages(testsupport::readFile(portfolioFile)).empty());
+    EXPECT_FALSE(std::filesystem::exists(output));
+
+    // File > Print afterwards prints upright to the file set up before.
+    EXPECT_EQ(printer->Facts().OutputFile, output);
+    EXPECT_EQ(printer->Facts().Orientation, 1);
+    const std::string portfolioPrint = testsupport::readFile(portfolioFile);
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    EXPECT_TRUE(print());
+    EXPECT_TRUE(driver.seen.empty());
+    EXPECT_TRUE(proposals.empty()); // nothing to ask: the file set up is new
+    EXPECT_EQ(pdfPages(testsupport::readFile(output)), std::vector<std::string>{"595x842"});
+    EXPECT_TRUE(testsupport::readFile(portfolioFile) == portfolioPrint);
 }
 
 } // namespace

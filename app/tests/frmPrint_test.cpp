@@ -7,6 +7,8 @@
 #include "widgets/ZbTabStrip.h"
 #include "widgets/Zbslider.h"
 #include "testsupport/NamedControl.h"
+#include "testsupport/EscapeWhenWaiting.h"
+#include "testsupport/StoppableImageServer.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -77,7 +79,7 @@ public:
 protected:
     std::unique_ptr<frmPrint> made(const platform::gui::Picture& picture, bool asArtWork) {
         auto form = std::make_unique<frmPrint>(
-            frmPrint::Services{window, window, window, window.printer, core::ImageServer(server)});
+            frmPrint::Services{window, window, window, window.printer, core::ImageServer(server), jobs});
         form->PrintPicture = picture;
         form->AsArtWork = asArtWork;
         return form;
@@ -96,6 +98,7 @@ protected:
     static QImage previewOf(const frmPrint& form) { return named<QLabel>(form, "picPreview")->pixmap().toImage(); }
 
     TabbedWindow window;
+    modMain::WindowJobs jobs{&window, &window};
     std::shared_ptr<ForwardingServer> server =
         std::make_shared<ForwardingServer>(std::make_shared<core::LumexaConnection>());
 };
@@ -367,6 +370,36 @@ TEST_F(PrintDialogTest, ANewPaperInTheSetUpGivesItsOwnPrintableArea) {
     window.printer.setup = nullptr; // cancelled: nothing changes
     form->SetupPrinter();
     EXPECT_EQ(form->PrintAreaWidth, 380 * 20);
+}
+
+// A print to a file is painted by its job, and a cancelled job prints
+// nothing, says nothing and leaves the dialog open.
+TEST_F(PrintDialogTest, APrintToAFileIsPaintedByItsJobAndACancelledOnePrintsNothing) {
+    window.printer.facts.OutputFile = "/nowhere/print.pdf"; // the fake writes no file
+    auto form = loaded(solidPicture(640, 480, Qt::white), true);
+    window.statusTexts.clear();
+    EXPECT_TRUE(form->PrintNow());
+    EXPECT_EQ(window.printer.sheets.size(), 1u);
+    EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Preparing to print...", "Printing...", ""}));
+
+    auto stops = std::make_shared<testsupport::StoppableImageServer>(server);
+    frmPrint stoppable({window, window, window, window.printer, core::ImageServer(stops), jobs});
+    stoppable.PrintPicture = solidPicture(640, 480, Qt::white);
+    stoppable.AsArtWork = true;
+    ASSERT_TRUE(stoppable.Load());
+    stoppable.show();
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    for (const char* method : {"imh04", "imh08"}) { // the mark, the size
+        SCOPED_TRACE(method);
+        stops->stopIn(method);
+        testsupport::EscapeWhenWaiting escape(*stops, &stoppable);
+        EXPECT_FALSE(stoppable.PrintNow());
+        EXPECT_TRUE(escape.pressed());
+        EXPECT_EQ(window.printer.sheets.size(), 1u);
+        EXPECT_EQ(window.statusText, "");
+        EXPECT_TRUE(window.enabled);
+    }
+    EXPECT_TRUE(driver.seen.empty());
 }
 
 } // namespace

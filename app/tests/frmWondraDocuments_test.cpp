@@ -4,12 +4,14 @@
 #include "ModalAnswer.h"
 #include "WondraFixture.h"
 #include "app/SendTo.h"
+#include "core/model/clsMemMan.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "grid/Grid.h"
 #include "grid/model/GridDesign.h"
 #include "mosaic/Mosaic.h"
 #include "mosaic/MosaicPageMembers.h"
 #include "mosaic/frmMosaicSize.h"
+#include "mosaic/portfolio/PortfolioPageMembers.h"
 #include "testsupport/NamedControl.h"
 #include "testsupport/TempDir.h"
 #include "widgets/ZbTabStrip.h"
@@ -183,4 +185,40 @@ TEST_F(WondraTest, TheDocumentMenusHaveTheirItemsInOrder) {
                                         "-", "Thumbnail size", "  Small", "  Medium", "  Large", "  Very large"}));
     EXPECT_TRUE(namedAction(*window, "mnuPortfolioThumbSize", 1)->isChecked());
     EXPECT_EQ(entries(*namedMenu(*window, "mnuPresentation")), std::vector<std::string>{"Watermark..."});
+}
+
+// Open and Merge hand the Portfolio page the file chosen; one that is no
+// portfolio is refused with message 100 saying why, and the portfolio keeps
+// its items, name and unsaved changes.
+TEST_F(WondraDocumentsTest, AFileThatIsNoPortfolioIsRefusedSayingWhyAndThePortfolioStaysAsItWas) {
+    testsupport::TempDir dir;
+    clsMemMan wall;
+    wall.Columns(3);
+    wall.SetVariable("$$Header$$", {core::Variant("Mosaic"), core::Variant("1.0"), core::Variant("")});
+    ASSERT_TRUE(wall.Cache(dir.file("wall.vjPort")));
+    auto window = programWindow();
+    window->SelectTab(modMain::GridDesignTab);
+    namedAction(*window, "mnuEditSendTo", size_t(SendTarget::Portfolio))->trigger();
+    auto& portfolio = dynamic_cast<PortfolioPageMembers&>(window->Page(modMain::PortfolioTab));
+    auto& document = dynamic_cast<modMain::PortfolioDocumentPage&>(window->Page(modMain::PortfolioTab));
+    ASSERT_EQ(document.Items(), 1);
+
+    ModalDialogDriver driver([](frmDialog& dialog) {
+        if (dialog.lblTitle->text() == QStringLiteral("Error"))
+            ModalDialogDriver::pressOK(dialog);
+        else
+            ModalDialogDriver::pressNo(dialog); // the unsaved changes: not saved
+    });
+    fileDialog->answers = {dir.file("wall.vjPort"), dir.file("wall.vjPort")};
+    namedAction(*window, "mnuFileOpenPortfolio")->trigger();
+    namedAction(*window, "mnuPortfolioMerge")->trigger();
+    ASSERT_EQ(messageCodes(driver), (std::vector<int>{-1, 100, 100}));
+    for (size_t k = 1; k < 3; ++k)
+        EXPECT_NE(
+            driver.seen[k].message.find("That is not a valid portfolio.\nReason: The document is not a Portfolio."),
+            std::string::npos)
+            << driver.seen[k].message;
+    EXPECT_EQ(document.Items(), 1);
+    EXPECT_EQ(portfolio.PortfolioName(), "");
+    EXPECT_TRUE(dynamic_cast<modMain::UnsavedDocumentPage&>(window->Page(modMain::PortfolioTab)).Dirty());
 }

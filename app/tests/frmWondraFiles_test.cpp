@@ -249,6 +249,28 @@ TEST_F(WondraFilesTest, TheDesignPageSavesOpensExportsCopiesAndPrintsItsDesign) 
     EXPECT_TRUE(window.close());
 }
 
+TEST_F(WondraFilesTest, ARefusedDesignLeavesTheStatusLineAsItWas) {
+    frmWondra::Environment program = environment();
+    program.pages = ProgramPages();
+    program.fileDialog = fileDialog;
+    frmWondra window(std::move(program));
+    ASSERT_TRUE(window.Show());
+    const std::string refused = dir.file("refused.vjDes");
+    testsupport::writeFile(refused, "Width=0\r\nHeight=2");
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    const std::pair<int16_t, std::string> shown[] = {{modMain::GridDesignTab, "Grid position: 2:3"},
+                                                     {modMain::MosaicTab, "Mosaic: Harbour.vjMos"}};
+    for (const auto& [tab, status] : shown) {
+        window.SelectTab(tab);
+        window.SetStatusText(status);
+        fileDialog->answers = {refused};
+        namedAction(window, "mnuFileOpenDesign")->trigger();
+        EXPECT_EQ(window.StatusText(), status) << tab;
+    }
+    EXPECT_EQ(messageCodes(driver), (std::vector<int>{30, 30}));
+    EXPECT_TRUE(window.close());
+}
+
 TEST_F(WondraFilesTest, AChangedDesignIsOfferedForSavingBeforeNewOpenOrExitTakeIt) {
     frmWondra::Environment program = environment();
     program.pages = ProgramPages();

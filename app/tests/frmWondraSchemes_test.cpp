@@ -75,13 +75,24 @@ TEST_F(WondraTest, ASchemeRecoloursEveryPartOfTheWindowAndKeepsTheStatusLine) {
 }
 
 TEST_F(WondraTest, AnUnknownSchemeKeepsTheColoursAndChecksNoScheme) {
-    // Only the settings name a scheme the View menu does not have; the
-    // window keeps the colours it was made in, Blue steel's.
+    // Only the settings name a scheme the View menu does not have. The
+    // window is in Minty green when it reads the settings, so that keeping
+    // its colours differs from falling back to the first scheme.
     modMain::WriteSetting("Global", "ColorScheme", "5");
-    auto window = started();
-    EXPECT_EQ(named<ZbtoolBar>(*window, "ToolTopBar")->ColorScheme(), 5);
-    EXPECT_EQ(windowBackColor(*window), hex("#D3D3E7"));
-    EXPECT_EQ(grid().backColor, hex("#D3D3E7"));
+    auto window = make();
+    namedAction(*window, "mnuViewColorSet", 2)->trigger(); // "Minty green"
+    ASSERT_TRUE(window->Show());
+    const int32_t mintyWindow = hex("#D3E7D3");
+    EXPECT_EQ(colorScheme(*window), 5);
+    EXPECT_EQ(named<ZbstatusBar>(*window, "ZbstatusBar1")->ColorScheme(), 5);
+    EXPECT_EQ(windowBackColor(*window), mintyWindow);
+    for (FakePage* page : pages)
+        EXPECT_EQ(page->backColor, mintyWindow);
+    EXPECT_EQ(named<ZbtoolBar>(*window, "ToolTopBar")->WindowBackColor(), mintyWindow);
+    EXPECT_EQ(named<ZbtoolBar>(*window, "ToolLeftBar")->BackFillColor(), hex("#B3C7B3"));
+    EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->BackColor(), hex("#D2DCD2"));
+    EXPECT_EQ(named<ddMenu>(*window, "ddMenuMove")->BackColor(), hex("#B3C7B3"));
+    EXPECT_EQ(pixel(*named<CornerPicture>(*window, "picTopLeft"), 0, 0), hex("#B3C7B3"));
     for (QAction* item : namedArray<QAction>(*window, "mnuViewColorSet"))
         EXPECT_FALSE(item->isChecked());
     ASSERT_TRUE(window->close());

@@ -156,6 +156,30 @@ TEST_F(WondraTest, SettingsAreWrittenAtExitAndReadAtTheNextStart) {
     EXPECT_TRUE(namedAction(*window, "mnuViewGridSizeSet", 1)->isChecked());
 }
 
+// The pages without grid lines clear "Show grid"'s check while they are
+// shown; the setting keeps the user's choice all the same.
+TEST_F(WondraTest, ShowGridIsSavedAsChosenWhicheverPageIsShownAtExit) {
+    for (const char* stored : {"True", "False"})
+        for (int16_t tab = 0; tab < modMain::PageCount; ++tab) {
+            SCOPED_TRACE(std::string(stored) + ", closed on tab " + std::to_string(tab));
+            modMain::WriteSetting("Global", "ShowGrid", stored);
+            auto window = started();
+            window->SelectTab(tab);
+            ASSERT_TRUE(window->close());
+            EXPECT_EQ(modMain::ReadSetting("Global", "ShowGrid", ""), stored);
+        }
+
+    // Chosen on a page without grid lines, whose check starts cleared.
+    modMain::WriteSetting("Global", "ShowGrid", "False");
+    auto window = started();
+    window->SelectTab(modMain::PresentationTab);
+    namedAction(*window, "mnuViewShowGrid")->trigger();
+    EXPECT_TRUE(grid().showGrid);
+    window->SelectTab(modMain::ArtWorkTab);
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(modMain::ReadSetting("Global", "ShowGrid", ""), "True");
+}
+
 TEST_F(WondraTest, ShowGridIsRestoredAtEveryStartWithOrWithoutADocument) {
     testsupport::TempDir dir;
     const std::string design = dir.file("design.vjDes");

@@ -10,6 +10,7 @@
 #include "core/services/modImgUtils.h"
 #include "core/services/modMainSettings.h"
 #include "core/ui/DocumentTopBar.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/SaveQuestion.h"
 #include "core/ui/ToolBar.h"
 #include "core/ui/WindowServices.h"
@@ -32,6 +33,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -133,9 +137,15 @@ void Presentation::setPresentationName(const std::string& path) {
 }
 
 void Presentation::setWorkpicture(const platform::gui::Picture& picture) {
+    keepBeforeNewPicture();
     model_.setSource(picture);
     if (!picture.isEmpty())
         showSource();
+}
+
+void Presentation::keepBeforeNewPicture() {
+    if (!beforeNewPicture_)
+        beforeNewPicture_ = model_;
 }
 
 void Presentation::showSource() {
@@ -146,7 +156,7 @@ void Presentation::showSource() {
 }
 
 void Presentation::Apply() {
-    if (!render())
+    if (render() == Framing::Failed)
         reportUnusablePicture();
 }
 
@@ -155,36 +165,67 @@ void Presentation::reportUnusablePicture() {
     services_.reportError(modMain::UnableToUsePicture, {});
 }
 
-bool Presentation::render() {
+Presentation::Framing Presentation::render() {
+    std::optional<platform::gui::Picture> framed;
+    try {
+        framed = modMain::RunForResult(roles_.jobs, framingWork(model_.Source(), model_.Settings()),
+                                       [](int) { return std::string("Applying effects..."); });
+    } catch (const RunTimeError&) {
+        framed = platform::gui::Picture();
+    }
+    const std::optional<artwork::PresentationModel> before = std::exchange(beforeNewPicture_, std::nullopt);
+    if (!framed) {
+        roles_.status.SetStatusText("");
+        if (before) {
+            model_ = *before;
+            if (model_.Source().isEmpty()) {
+                cmdApplyEffects->setEnabled(false);
+                picPicture->hide();
+                shpBack->hide();
+            }
+        }
+        return Framing::Cancelled;
+    }
     model_.MarkFramed();
-    const std::optional<platform::gui::Picture> framed = framedPicture(model_.Source(), model_.Settings());
-    if (!framed)
-        return false;
+    if (framed->isEmpty())
+        return Framing::Failed;
     showFramed(*framed);
-    return true;
+    return Framing::Shown;
 }
 
 std::optional<platform::gui::Picture> Presentation::framedPicture(const platform::gui::Picture& source,
                                                                   const artwork::PresentationValues& settings) {
     roles_.status.SetStatusText("Applying effects...");
     try {
-        if (!framing_)
-            framing_ = std::make_unique<clsZbimageThumb>(roles_.imageServers.perCall);
-        clsZbimageThumb& thumb = *framing_;
-        if (source.isEmpty()) {
-            // The display's surface at its size, blank.
-            platform::gui::DrawSurface blank(picPicture->width(), picPicture->height());
-            blank.setBackColor(picPicture->BackColor());
-            int32_t width = 0;
-            int32_t height = 0;
-            const std::optional<platform::gui::Picture> picture = modImgUtils::CapturePicture(blank, width, height);
-            if (!picture)
-                return std::nullopt;
-            thumb.setPicture(*picture);
-        } else {
-            thumb.setPicture(source);
-        }
-        if (!model_.AsArtWork()) {
+        modMain::InlineJobs here;
+        const std::optional<platform::gui::Picture> framed =
+            modMain::RunForResult(here, framingWork(source, settings));
+        if (!framed || framed->isEmpty())
+            return std::nullopt;
+        return framed;
+    } catch (const RunTimeError&) {
+        return std::nullopt;
+    }
+}
+
+modMain::PictureWork Presentation::framingWork(const platform::gui::Picture& source,
+                                               const artwork::PresentationValues& settings) {
+    platform::gui::Picture start = source;
+    if (source.isEmpty()) {
+        // The display's surface at its size, blank.
+        platform::gui::DrawSurface blank(picPicture->width(), picPicture->height());
+        blank.setBackColor(picPicture->BackColor());
+        int32_t width = 0;
+        int32_t height = 0;
+        start = modImgUtils::CapturePicture(blank, width, height).value_or(platform::gui::Picture());
+        if (start.isEmpty())
+            return [](modMain::JobSteps&) { return platform::gui::Picture(); };
+    }
+    return [start, settings, asArtWork = model_.AsArtWork(), canvasColor = model_.CanvasColor(),
+            server = roles_.imageServers.perCall](modMain::JobSteps& steps) {
+        clsZbimageThumb thumb(server.watching(steps.StopFlag()));
+        thumb.setImage(modImgUtils::PictureFileOf(steps, start));
+        if (!asArtWork) {
             thumb.Resize(settings.width, settings.height, clsZbimageThumb::FitPlain);
             thumb.setPicture(thumb.OutputPicture());
         }
@@ -196,7 +237,7 @@ std::optional<platform::gui::Picture> Presentation::framedPicture(const platform
         thumb.setCaptionShadowOffset(static_cast<uint8_t>(settings.shadowOffset));
         thumb.setCaptionShadowDirection(settings.shadowDirection);
         thumb.Canvas = true;
-        thumb.setCanvasColor(model_.CanvasColor());
+        thumb.setCanvasColor(canvasColor);
         thumb.setBorderSize(settings.borderSize);
         thumb.setBorderColor(settings.borderColor);
         thumb.setFrameSize(settings.frameSize);
@@ -208,13 +249,8 @@ std::optional<platform::gui::Picture> Presentation::framedPicture(const platform
         font.setItalic(settings.italic != artwork::CheckValue::Unticked);
         font.setPointSize(settings.fontSize);
         thumb.Thumbnail();
-        platform::gui::Picture framed = thumb.OutputPicture();
-        if (framed.isEmpty())
-            return std::nullopt;
-        return framed;
-    } catch (const RunTimeError&) {
-        return std::nullopt;
-    }
+        return thumb.OutputPicture();
+    };
 }
 
 void Presentation::showFramed(const platform::gui::Picture& framed) {
@@ -228,23 +264,34 @@ void Presentation::showFramed(const platform::gui::Picture& framed) {
 void Presentation::Watermark() {
     if (model_.Source().isEmpty())
         return;
-    platform::gui::Picture fitted;
+    // The source fitted to the display for the dialog's preview, as a job:
+    // a large picture takes seconds. A cancelled one opens no dialog.
+    std::optional<platform::gui::Picture> fitted;
     try {
-        clsZbimageThumb thumb(roles_.imageServers.perCall);
-        thumb.setPicture(model_.Source());
-        thumb.Resize(PicWidth(), PicHeight(),
-                     model_.AsArtWork() ? clsZbimageThumb::FitSmooth : clsZbimageThumb::FitPlain);
-        fitted = thumb.OutputPicture();
+        fitted = modMain::RunForResult(
+            roles_.jobs,
+            [source = model_.Source(), width = PicWidth(), height = PicHeight(),
+             mode = model_.AsArtWork() ? clsZbimageThumb::FitSmooth : clsZbimageThumb::FitPlain,
+             server = roles_.imageServers.perCall](modMain::JobSteps& steps) {
+                clsZbimageThumb thumb(server.watching(steps.StopFlag()));
+                thumb.setImage(modImgUtils::PictureFileOf(steps, source));
+                thumb.Resize(width, height, mode);
+                return thumb.OutputPicture();
+            },
+            [](int) { return std::string("Preparing preview picture..."); });
     } catch (const RunTimeError&) {
         reportUnusablePicture();
         return;
     }
+    roles_.status.SetStatusText("");
+    if (!fitted)
+        return;
     bool stamped = false;
     {
         frmWatermark dialog(roles_.status, roles_.portfolios,
                             {roles_.imageServers.perCall, services_.reportError, roles_.jobs}, this);
         dialog.UseCurrentPortfolio = useCurrentPortfolio_;
-        dialog.Workpicture = fitted;
+        dialog.Workpicture = *fitted;
         dialog.PortfolioName = watermarkPortfolio_;
         dialog.Load();
         services_.showWatermarkDialog(dialog);

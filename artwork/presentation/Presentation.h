@@ -20,7 +20,6 @@
 #include <vector>
 
 class clsMemMan;
-class clsZbimageThumb;
 class EfxPictureBox;
 class frmWatermark;
 class PresentationColorButton;
@@ -124,7 +123,10 @@ public:
     void setPresentationName(const std::string& path) override;
 
     bool AsArtWork() const { return model_.AsArtWork(); }
-    void setAsArtWork(bool value) override { model_.setAsArtWork(value); }
+    void setAsArtWork(bool value) override {
+        keepBeforeNewPicture();
+        model_.setAsArtWork(value);
+    }
     // The empty picture removes the source and changes nothing else.
     void setWorkpicture(const platform::gui::Picture& picture) override;
     void Apply() override;
@@ -177,13 +179,25 @@ private:
     static Qt::CheckState checkStateOf(int16_t value);
     void fillLists();
 
-    // Frames the source with the model's settings and shows it; false, with
-    // the picture on show kept, when the framing fails.
-    bool render();
-    // The source framed with the settings and the model's canvas colour;
-    // nothing when the framing fails. The page shows nothing of it yet.
+    // Frames the source with the model's settings as a job (a large picture
+    // takes seconds) and shows it. A failed framing keeps the picture on
+    // show; a cancelled one changes nothing: a picture given since the last
+    // framing (sent from another page, or stamped) is given up again.
+    enum class Framing { Shown, Failed, Cancelled };
+    Framing render();
+    // The work of framing the source with the settings and the model's
+    // canvas colour, with what it needs taken now, so that it may run on a
+    // job's worker; its server calls stop part-way when its job is
+    // cancelled. It gives the empty picture when the framing gives none.
+    modMain::PictureWork framingWork(const platform::gui::Picture& source,
+                                     const artwork::PresentationValues& settings);
+    // The source framed on the window's thread; nothing when the framing
+    // fails. The page shows nothing of it yet.
     std::optional<platform::gui::Picture> framedPicture(const platform::gui::Picture& source,
                                                         const artwork::PresentationValues& settings);
+    // The presentation as it was before a picture was given, until it is
+    // framed.
+    void keepBeforeNewPicture();
     // Shows a framed picture on the display with its shadow.
     void showFramed(const platform::gui::Picture& framed);
     // Shows the display, its shadow and "Apply" for the model's source.
@@ -198,7 +212,9 @@ private:
     PresentationRoles roles_;
     PresentationServices services_;
     artwork::PresentationModel model_;
-    std::unique_ptr<clsZbimageThumb> framing_;
+    // The presentation before a picture was given to it (setAsArtWork,
+    // setWorkpicture), kept until the picture is framed.
+    std::optional<artwork::PresentationModel> beforeNewPicture_;
     std::string watermarkPortfolio_;
     bool useCurrentPortfolio_ = false;
     bool initialised_ = false;

@@ -60,6 +60,7 @@ bool Presentation::OpenPresentation(const std::string& Path) {
         return false;
     }
     model_.Take(*opened, Path);
+    beforeNewPicture_.reset();
     showSettings();
     if (!model_.Source().isEmpty())
         showSource();

@@ -44,3 +44,13 @@ int32_t ZuvavuvoVOd::DecompressData(std::vector<uint8_t>& TheData, int32_t OrigS
 int32_t ZuvavuvoVOd::DecompressString(std::string& TheString, int32_t OrigSize) const {
     return decompressInPlace(TheString, OrigSize);
 }
+
+std::optional<std::string> ZuvavuvoVOd::DecompressExactly(std::string_view packed, size_t length) const {
+    std::string plain(length, '\0');
+    uLongf written = length;
+    if (uncompress(reinterpret_cast<Bytef*>(plain.data()), &written, reinterpret_cast<const Bytef*>(packed.data()),
+                   packed.size()) != Z_OK ||
+        written != length)
+        return std::nullopt;
+    return plain;
+}

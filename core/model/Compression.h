@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // zlib result codes as the compression members return them.
@@ -29,6 +31,9 @@ public:
     int32_t CompressString(std::string& TheString) const;
     int32_t DecompressData(std::vector<uint8_t>& TheData, int32_t OrigSize) const;
     int32_t DecompressString(std::string& TheString, int32_t OrigSize) const;
+    // The plain text of a stream that holds exactly length bytes, written
+    // straight into the result; none for any other stream.
+    std::optional<std::string> DecompressExactly(std::string_view packed, size_t length) const;
 
     // n + n x 0.01 + 12, rounded half to even; 0 for sizes that give less.
     static size_t OutputBufferSize(double n);

@@ -32,10 +32,9 @@ std::string UnpackDesign(const std::string& text) {
         length = length * 10 + static_cast<size_t>(digit - '0');
     if (length > MaxDesignTextLength)
         return {};
-    std::string plain = text.substr(bodyStart);
-    if (ZuvavuvoVOd().DecompressString(plain, static_cast<int32_t>(length)) != ZlibOk || plain.size() != length)
-        return {};
-    return plain;
+    // Straight from the text into a result of the length it names: no copy
+    // of the stream, no room beyond the plain text.
+    return ZuvavuvoVOd().DecompressExactly(std::string_view(text).substr(bodyStart), length).value_or(std::string());
 }
 
 } // namespace modMain

@@ -270,20 +270,14 @@ void clsMemMan::appendNamedRow(SortedKeyIndex::Batch& batch, std::span<Variant> 
 }
 
 void clsMemMan::appendRowsOf(storefile::TableReader& table, SortedKeyIndex::Batch& batch,
-                             const std::function<void()>& beforeEachRow) {
+                             const std::function<void()>& beforeRow) {
     // Rows are given their places some thousands at a time, not one by one;
     // a freed row gives its place to the next row.
     constexpr size_t RowsAtATime = 4096;
     size_t r = static_cast<size_t>(rowCount_ + 1);
     for (uint32_t i = 0; i < table.rows(); ++i) {
-        if (beforeEachRow) {
-            try {
-                beforeEachRow();
-            } catch (...) {
-                Columns(1); // stopped: no half-read document
-                throw;
-            }
-        }
+        if (beforeRow)
+            beforeRow();
         if ((r + 1) * width() > cells_.size())
             cells_.resize((r + std::min<size_t>(RowsAtATime, table.rows() - i)) * width());
         Variant* cells = row(static_cast<int32_t>(r));
@@ -363,38 +357,46 @@ bool clsMemMan::Cache(const std::string& strName) {
     });
 }
 
-bool clsMemMan::Restore(const std::string& strName, const std::function<void()>& beforeEachRow) {
+bool clsMemMan::Restore(const std::string& strName, const std::function<void()>& beforeRow) {
     ClearError();
-    bool ok = catchingErrors([&] {
-        Columns(1);
-        std::error_code ec;
-        bool exists = std::filesystem::exists(strName, ec);
-        if (ec)
-            throw fileAccessError(ec.message());
-        if (!exists)
-            return true;
-        const uintmax_t size = std::filesystem::file_size(strName, ec);
-        if (ec)
-            throw fileAccessError(ec.message());
-        std::ifstream in(strName, std::ios::binary); // reading only: read-only documents open too
-        if (!in)
-            throw fileAccessError(std::strerror(errno));
-        storefile::TableReader table(in, size);
-        if (!table.isTable())
-            return false;
-        Columns(table.columns() - 1);
-        // Room for every row at once: a table grown row by row would now and
-        // then hold its old and its new copy together.
-        cells_.reserve(size_t{table.rows()} * width());
-        SortedKeyIndex::Batch batch;
-        batch.reserve(table.rows());
-        appendRowsOf(table, batch, beforeEachRow);
-        indexAppendedRows(std::move(batch));
-        return true;
-    });
+    bool ok = false;
+    try {
+        ok = catchingErrors([&] { return restoreFile(strName, beforeRow); });
+    } catch (...) {
+        Columns(1); // a read stopped part-way leaves no half-read document
+        throw;
+    }
     if (!ok && error_ != 0)
         Columns(1); // no half-read document
     return ok;
+}
+
+bool clsMemMan::restoreFile(const std::string& strName, const std::function<void()>& beforeRow) {
+    Columns(1);
+    std::error_code ec;
+    bool exists = std::filesystem::exists(strName, ec);
+    if (ec)
+        throw fileAccessError(ec.message());
+    if (!exists)
+        return true;
+    const uintmax_t size = std::filesystem::file_size(strName, ec);
+    if (ec)
+        throw fileAccessError(ec.message());
+    std::ifstream in(strName, std::ios::binary); // reading only: read-only documents open too
+    if (!in)
+        throw fileAccessError(std::strerror(errno));
+    storefile::TableReader table(in, size);
+    if (!table.isTable())
+        return false;
+    Columns(table.columns() - 1);
+    // Room for every row at once: a table grown row by row would now and
+    // then hold its old and its new copy together.
+    cells_.reserve(size_t{table.rows()} * width());
+    SortedKeyIndex::Batch batch;
+    batch.reserve(table.rows());
+    appendRowsOf(table, batch, beforeRow);
+    indexAppendedRows(std::move(batch));
+    return true;
 }
 
 bool clsMemMan::IsValidName(std::string_view VariableName, int32_t& length) {

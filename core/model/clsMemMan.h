@@ -89,10 +89,10 @@ public:
     // empty (freed rows) are skipped. A file whose first value is no table
     // gives false with Error() 0; a damaged or unreadable file gives false
     // with Error() set and an empty store of one column. The file is only
-    // read. beforeEachRow, when given, runs before each row is read: the
-    // check of a long reading, which stops it by throwing; the store is then
-    // empty, of one column, and the exception goes on to the caller.
-    bool Restore(const std::string& strName, const std::function<void()>& beforeEachRow = {});
+    // read. beforeRow, when given, runs before each row is read: what it
+    // throws (a job that is to stop) ends the read there, with an empty
+    // store of one column, and goes on to the caller.
+    bool Restore(const std::string& strName, const std::function<void()>& beforeRow = {});
 
     // Whether the trimmed, lower-cased name starts with a letter a-z, holds
     // only a-z, 0-9, "_", "¬", "£" and "€", and is no longer than length
@@ -120,8 +120,10 @@ private:
     // order, then all indexed at once, sorting a single time.
     void appendNamedRow(SortedKeyIndex::Batch& batch, std::span<core::Variant> source);
     // The same for the rows of a store file, read straight into their place.
+    // Restore's reading of the file, which throws where Restore records.
+    bool restoreFile(const std::string& strName, const std::function<void()>& beforeRow);
     void appendRowsOf(storefile::TableReader& table, SortedKeyIndex::Batch& batch,
-                      const std::function<void()>& beforeEachRow);
+                      const std::function<void()>& beforeRow);
     void keyAppendedRow(SortedKeyIndex::Batch& batch, core::Variant& name);
     void indexAppendedRows(SortedKeyIndex::Batch batch);
 

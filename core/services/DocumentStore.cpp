@@ -16,10 +16,11 @@ bool refuse(std::string* reason, std::string text) {
 
 } // namespace
 
-bool RestoreDocument(clsMemMan& store, const std::string& path, std::string_view kind, std::string* reason) {
+bool RestoreDocument(clsMemMan& store, const std::string& path, std::string_view kind, std::string* reason,
+                     const std::function<void()>& beforeRow) {
     // A file that is no table restores as false with no error number: that is
     // a failure too.
-    if (!store.Restore(path) || store.Error() != 0)
+    if (!store.Restore(path, beforeRow) || store.Error() != 0)
         return refuse(reason, store.ErrorText().empty() ? "The file is not a document store." : store.ErrorText());
     return IsDocumentOfKind(store, kind, reason);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,11 @@ inline constexpr std::string_view PortfolioKind = "Portfolio";
 // (a path naming no file gives an empty one) and its header entry's first
 // value is the kind, spelt exactly. False, with the reason in *reason when
 // given (the store's own error text where it has one), when any of this
-// fails; the store then holds whatever the restore left.
-bool RestoreDocument(clsMemMan& store, const std::string& path, std::string_view kind, std::string* reason = nullptr);
+// fails; the store then holds whatever the restore left. beforeRow runs
+// before each row is read, as clsMemMan::Restore runs it (a job's check
+// that stops the read).
+bool RestoreDocument(clsMemMan& store, const std::string& path, std::string_view kind, std::string* reason = nullptr,
+                     const std::function<void()>& beforeRow = {});
 
 // The check of RestoreDocument on a store restored already: not empty, and
 // its header entry's first value is the kind, spelt exactly.

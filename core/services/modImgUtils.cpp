@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 using platform::gui::Picture;
 
@@ -44,6 +46,13 @@ Picture BytesToPicture(const ByteArray& bytes) {
     if (bytes.empty())
         throw RunTimeError(ErrorNumber::InvalidPicture);
     return Picture::fromFileBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string PictureFileOf(modMain::JobSteps& steps, const Picture& picture) {
+    std::optional<std::string> file = picture.fileBytes([&steps] { return steps.StopFlag().load(); });
+    if (!file)
+        throw modMain::JobCancelled{};
+    return std::move(*file);
 }
 
 Picture ClonePicture(const Picture& picture) {

@@ -2,6 +2,7 @@
 
 #include "core/model/clsMemMan.h"
 #include "core/services/ImageServer.h"
+#include "core/services/Job.h"
 #include "platform/gui/DrawSurface.h"
 #include "platform/gui/Picture.h"
 
@@ -28,6 +29,10 @@ void PictureToBytes(const platform::gui::Picture& picture, ByteArray& bytes);
 platform::gui::Picture BytesToPicture(const ByteArray& bytes);
 // A new picture made from the picture's saved form alone.
 platform::gui::Picture ClonePicture(const platform::gui::Picture& picture);
+// The picture's image file as image text (see Picture::fileBytes), made as
+// a step of a job: a camera's photo takes a while, so a cancel stops it
+// part-way (JobCancelled).
+std::string PictureFileOf(modMain::JobSteps& steps, const platform::gui::Picture& picture);
 
 // A new picture of the surface's pixels from its top-left corner. A width or
 // height of 0 is first set to the surface's inner size in pixels, and the

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/services/Job.h"
 #include "platform/gui/Picture.h"
 
 #include <QObject>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -78,6 +80,22 @@ public:
 
 private:
     PageNotifier notifier_;
+};
+
+// The work of making a page's picture, run as a step of a job.
+using PictureWork = std::function<platform::gui::Picture(JobSteps& steps)>;
+
+// A page whose picture is composed of many parts (Mosaic, of its tiles): too
+// long to make on the window's thread.
+class ComposedPicturePage {
+public:
+    // The work of making Workpicture, with what it needs taken now, so that
+    // it may run on a job's worker while the page stays as it is; it stops
+    // (JobCancelled) part-way when its job is cancelled.
+    virtual PictureWork WorkpictureWork() const = 0;
+
+protected:
+    ~ComposedPicturePage() = default;
 };
 
 // A page drawing grid lines over its picture (Grid Design, Mosaic).

@@ -117,7 +117,11 @@ public:
     // the document, lets draw paint it (device pixels, the origin at the top
     // left of the printable area) and ends the document, which sends the
     // sheet. False, with the reason in error, when the printer fails; the
-    // document is then aborted, so nothing is sent.
+    // document is then aborted, so nothing is sent. A draw that throws what
+    // is no std::exception (its job's cancel) aborts the document too, and
+    // the throw goes on. A print to a file (Facts().OutputFile named) may be
+    // printed by a job's worker; a printer's sheet is printed on the
+    // window's thread.
     virtual bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) = 0;
     // Prints sheets 0 to sheets - 1 as one document in the set-up's
     // orientation. Before sheet n begins, ready(n) does its work that can
@@ -129,6 +133,10 @@ public:
     // document is then aborted and nothing is sent).
     virtual bool PrintJob(int sheets, const std::function<bool(int sheet, std::string& error)>& ready,
                           const std::function<void(int sheet, QPainter&)>& paint, std::string& error) = 0;
+    // A printer of its own for one job, set up as this one is now: what is
+    // chosen in its set-up dialog, and the file it is given, serve that job
+    // only and leave this printer as it was.
+    virtual std::unique_ptr<ProgramPrinter> ForOneJob() const = 0;
 };
 
 // The program's printer as the main window keeps it, with its set-up

@@ -7,10 +7,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QObject>
 #include <QPainter>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace modMain {
@@ -30,9 +32,60 @@ bool IsPositionable(const QObject* control) {
     return true;
 }
 
-bool ClipboardHasPicture() {
+namespace {
+
+const QMimeData* clipboardData() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    return clipboard && !clipboard->image().isNull();
+    return clipboard ? clipboard->mimeData() : nullptr;
+}
+
+// The image file types a clipboard's picture is taken in, in this order;
+// another "image/" type it offers comes after them.
+constexpr std::array<const char*, 4> PreferredPictureTypes{"image/png", "image/bmp", "image/jpeg", "image/gif"};
+
+// Whether the data holds a picture, as a picture or as an image file.
+bool holdsPicture(const QMimeData& data) {
+    if (data.hasImage())
+        return true;
+    const QStringList types = data.formats();
+    return std::any_of(types.begin(), types.end(),
+                       [](const QString& type) { return type.startsWith(QLatin1String("image/")); });
+}
+
+} // namespace
+
+bool ClipboardHasPicture() {
+    const QMimeData* data = clipboardData();
+    return data && holdsPicture(*data);
+}
+
+std::optional<ClipboardPicture> TakeClipboardPicture() {
+    const QMimeData* data = clipboardData();
+    if (!data || !holdsPicture(*data))
+        return std::nullopt;
+    // A picture the program copied itself is held as one: nothing to decode.
+    if (QGuiApplication::clipboard()->ownsClipboard() && data->hasImage()) {
+        const QImage own = qvariant_cast<QImage>(data->imageData());
+        if (!own.isNull())
+            return ClipboardPicture{{}, platform::gui::Picture(own)};
+    }
+    QStringList types;
+    for (const char* type : PreferredPictureTypes)
+        types.append(QString::fromLatin1(type));
+    for (const QString& offered : data->formats())
+        if (offered.startsWith(QLatin1String("image/")) && !types.contains(offered))
+            types.append(offered);
+    for (const QString& type : types) {
+        if (!data->hasFormat(type))
+            continue;
+        const QByteArray bytes = data->data(type);
+        if (!bytes.isEmpty())
+            return ClipboardPicture{bytes, {}};
+    }
+    const QImage held = qvariant_cast<QImage>(data->imageData());
+    if (held.isNull())
+        return std::nullopt;
+    return ClipboardPicture{{}, platform::gui::Picture(held)};
 }
 
 void PrintClientWndProc(QPainter& target, const QRect& clientRect, int32_t backColor,

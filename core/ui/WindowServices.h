@@ -2,7 +2,9 @@
 
 #include "platform/gui/Picture.h"
 
+#include <QByteArray>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QObject;
@@ -20,8 +22,22 @@ int16_t GetColorDepth();
 // helpers without one (timers, actions, other plain objects).
 bool IsPositionable(const QObject* control);
 
-// True when the clipboard holds a picture.
+// True when the clipboard holds a picture: asked of the formats it offers,
+// without reading the picture, so it costs the same whatever its size.
 bool ClipboardHasPicture();
+
+// The clipboard's picture as it was put there, taken on the window's thread
+// without decoding it: a picture the program copied itself, held as one;
+// else the bytes of an image file it offers (PNG before the other types),
+// or, where it offers none, the picture it holds.
+struct ClipboardPicture {
+    // Shared with the clipboard's data, not copied.
+    QByteArray fileBytes;
+    platform::gui::Picture picture;
+};
+
+// Nothing when the clipboard holds no picture.
+std::optional<ClipboardPicture> TakeClipboardPicture();
 
 // Paints a form's client area for the window animation, which asks the
 // form to paint itself into an off-screen image: the area filled with the

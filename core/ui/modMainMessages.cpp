@@ -19,7 +19,7 @@ struct UserError {
 
 constexpr UserError UserErrorTable[] = {
     {10, "Unable to use that picture.", false},
-    {20, "Unable to save that pattern.", false},
+    {20, "Unable to save that pattern.", true},
     {30, "Unable to open that pattern.", false},
     {40, "Unable to save that picture.", false},
     {100, "That is not a valid portfolio.", false},
@@ -36,9 +36,6 @@ constexpr UserError UserErrorTable[] = {
     {600, "Print error!", true},
 };
 constexpr int16_t InstallerProblem = 700;
-// A code that shows the "Reason: " line only when a reason is given: the
-// mosaic reader says why it refused a file.
-constexpr int16_t ReasonWhenGiven = 200;
 
 // The first detail as text. Every caller passes one for the codes that show
 // it; without one the reason is empty rather than a second error raised
@@ -50,16 +47,22 @@ std::string firstDetail(const std::vector<Variant>& details) {
     return details.front().toString();
 }
 
-std::string codeText(int16_t code, const std::vector<Variant>& details) {
+// withReason: every code of the table shows its reason.
+std::string codeText(int16_t code, const std::vector<Variant>& details, bool withReason = false) {
     if (code == InstallerProblem)
         return std::string("The installer has found a problem!") + CR + CR + "Description: " + firstDetail(details) +
                CR + CR + "the Installer cannot complete, please try again later.";
     for (const UserError& error : UserErrorTable)
-        if (error.code == code) {
-            const bool reason = error.reason || (code == ReasonWhenGiven && !firstDetail(details).empty());
-            return reason ? std::string(error.text) + CR + "Reason: " + firstDetail(details) : error.text;
-        }
+        if (error.code == code)
+            return error.reason || withReason ? std::string(error.text) + CR + "Reason: " + firstDetail(details)
+                                              : error.text;
     return "Unknown error.";
+}
+
+std::string wholeMessage(int16_t code, const std::string& text) {
+    return std::string("There has been an error.") + CR + CR + "Details: Error (" + std::to_string(code) + ") " + text +
+           CR + CR + "We are sorry that this has happened. " + "If you think this is a problem with Tesselo!, " +
+           "then please post a support call using Tesselo! online.";
 }
 
 } // namespace
@@ -75,13 +78,19 @@ bool MessageDialog(const std::string& Message, const std::string& Title, bool OK
 }
 
 std::string UserErrorMessage(int16_t Code, const std::vector<Variant>& Details) {
-    return std::string("There has been an error.") + CR + CR + "Details: Error (" + std::to_string(Code) + ") " +
-           codeText(Code, Details) + CR + CR + "We are sorry that this has happened. " +
-           "If you think this is a problem with Tesselo!, " + "then please post a support call using Tesselo! online.";
+    return wholeMessage(Code, codeText(Code, Details));
 }
 
 void ReportError(int16_t Code, const std::vector<Variant>& Details) {
     MessageDialog(UserErrorMessage(Code, Details), "Error", true, false);
+}
+
+std::string UserErrorMessageWithReason(int16_t Code, const std::string& reason) {
+    return wholeMessage(Code, codeText(Code, {Variant(reason)}, true));
+}
+
+void ReportErrorWithReason(int16_t Code, const std::string& reason) {
+    MessageDialog(UserErrorMessageWithReason(Code, reason), "Error", true, false);
 }
 
 } // namespace modMain

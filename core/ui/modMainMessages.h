@@ -56,13 +56,19 @@ inline constexpr int16_t UnableToUsePicture = 10;
 inline constexpr int16_t UnableToOpenPattern = 30;
 
 // The whole text of user message Code (UserErrorCode), lines separated by a
-// lone carriage return. Codes 120, 220, 320, 500, 510 and 600 add a
+// lone carriage return. Codes 20, 120, 220, 320, 500, 510 and 600 add a
 // "Reason: " line, and 700 a description, from Details[0]; a missing or
-// Null first detail is the empty text. Code 200 adds the reason line when
-// it is given (not empty).
+// Null first detail is the empty text.
 std::string UserErrorMessage(int16_t Code, const std::vector<core::Variant>& Details);
 
 // Shows UserErrorMessage in the message dialog titled "Error", OK only.
 void ReportError(int16_t Code, const std::vector<core::Variant>& Details = {});
+
+// UserErrorMessage with a "Reason: " line whatever the code: a caller that
+// knows why adds the reason to a message that has none of its own (such as
+// 100, "That is not a valid portfolio."). Shown as ReportError shows its
+// message.
+std::string UserErrorMessageWithReason(int16_t Code, const std::string& reason);
+void ReportErrorWithReason(int16_t Code, const std::string& reason);
 
 } // namespace modMain

@@ -62,8 +62,6 @@ TEST_F(StepDialogTest, MirrorStepsAddUpResetGoesBackAndOKWritesTheWorkingCopy) {
 
     named<QPushButton>(*dialog, "cndReset")->click();
     EXPECT_EQ(letterRows(dialog->WorkingCopy()), Design5x4);
-    QTest::keyClick(dialog.get(), Qt::Key_Escape); // bound to nothing
-    EXPECT_TRUE(dialog->isVisible());
 
     click(*dialog, PadDirection::Left);
     EXPECT_TRUE(named<QPushButton>(*dialog, "cmdOK")->isEnabled());

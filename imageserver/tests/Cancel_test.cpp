@@ -108,3 +108,91 @@ TEST(LumexaCancel, AFileIsNeverHalfWrittenWhenItsEncodingStops) {
     EXPECT_EQ(testsupport::readFile(target), "old bytes");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file is left";
 }
+
+namespace {
+
+// A caller's result sink that keeps what it receives, piece by piece.
+struct ReceivedResult {
+    std::string text;
+    int pieces = 0;
+    bool dropped = false;
+    AutomationTextSink sink() {
+        return {this, [](void* context, const char* bytes, uint64_t length) {
+                    auto* received = static_cast<ReceivedResult*>(context);
+                    if (!bytes) {
+                        received->dropped = true;
+                        received->text.clear();
+                        return;
+                    }
+                    received->text.append(bytes, length);
+                    ++received->pieces;
+                }};
+    }
+};
+
+} // namespace
+
+// A photo's bytes take a while to copy into the caller's memory: a caller
+// that gives up meanwhile gets the cancelled result, not the photo.
+TEST(LumexaCancel, AResultIsNotHandedOverOnceTheCallerGivesUpPartWay) {
+    const std::string picture = encode(solid(2000, 1500, "#E0C0A0"), "BMP"); // 9 MB
+    ReceivedResult received, error;
+    const AutomationTextSink resultSink = received.sink(), errorSink = error.sink();
+    // Set once the first bytes of the result have arrived.
+    const AutomationCancelFlag givenUp{&received, [](const void* context) -> int32_t {
+                                           return static_cast<const ReceivedResult*>(context)->pieces > 0 ? 1 : 0;
+                                       }};
+    installedServer();
+    const platform::AutomationObjectRef object = platform::createObject("Lumexa.clsLumexa");
+    ASSERT_EQ(object.get()->functions->watchCancelFlag(object.get(), &givenUp), AUTOMATION_OK);
+    const AutomationArgument arguments[] = {
+        platform::toAutomationArgument(100), platform::toAutomationArgument(length(picture)),
+        platform::toAutomationArgument(std::string_view("")), platform::toAutomationArgument(sv(picture))};
+    uint32_t badArgument = 0;
+    ASSERT_EQ(object.get()->functions->invoke(object.get(), object.idOfName("imh07"), arguments, 4, &resultSink,
+                                              &errorSink, &badArgument),
+              AUTOMATION_OK);
+    EXPECT_TRUE(received.dropped);
+    EXPECT_EQ(received.text, kCancelled);
+    EXPECT_EQ(received.pieces, 2) << "the photo's first piece, then the cancelled result";
+}
+
+// The bytes of a file are written a piece at a time and replace the old
+// file only when the caller still wants them.
+TEST(LumexaCancel, AFileIsNotReplacedOnceTheCallerGivesUpWhileItIsWritten) {
+    testsupport::TempDir dir;
+    const std::string picture = encode(solid(2000, 1500, "#E0C0A0"), "BMP"); // 9 MB
+    const std::string target = dir.file("photo.bmp");
+    testsupport::writeFile(target, "old bytes");
+    // Set once the new file has begun beside the old one.
+    const auto writing = [](const void* context) -> int32_t {
+        const auto& folder = *static_cast<const std::filesystem::path*>(context);
+        return std::distance(std::filesystem::directory_iterator(folder), {}) > 1 ? 1 : 0;
+    };
+    const AutomationCancelFlag givenUp{&dir.path(), writing};
+    installedServer();
+    const platform::AutomationObjectRef object = platform::createObject("Lumexa.clsLumexa");
+    ASSERT_EQ(object.get()->functions->watchCancelFlag(object.get(), &givenUp), AUTOMATION_OK);
+    EXPECT_EQ(object.call("imh02", {length(picture), sv(target), sv(picture), 90}), kCancelled);
+    EXPECT_EQ(testsupport::readFile(target), "old bytes");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file is left";
+}
+
+// The server's own encoders read the flag once a row: a flag set part-way
+// through the encoding of a photo stops it before its last row.
+TEST(LumexaCancel, AnEncodingStopsBeforeItsLastRow) {
+    const std::string picture = encode(solid(2000, 1500, "#E0C0A0"), "BMP");
+    for (const char* format : {"BMP", "PNG"}) {
+        SCOPED_TRACE(format);
+        const auto convert = [&](const CountedFlag& flag) {
+            return watching(flag).call("imh07", {100, length(picture), std::string_view(format), sv(picture)});
+        };
+        const CountedFlag never;
+        ASSERT_FALSE(isErrorResult(convert(never)));
+        // Decoding reads the flag once a row, and so does encoding.
+        ASSERT_GT(never.readings(), 2 * 1500);
+        const CountedFlag halfwayThroughTheEncoding(never.readings() - 1500 / 2);
+        EXPECT_EQ(convert(halfwayThroughTheEncoding), kCancelled);
+        EXPECT_LT(halfwayThroughTheEncoding.readings(), never.readings() - 1500 / 4);
+    }
+}

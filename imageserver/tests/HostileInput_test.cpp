@@ -3,6 +3,7 @@
 // runs a program or reads outside the plain file it names.
 #include "imageserver/tests/LumexaFixture.h"
 
+#include "testsupport/SpecialFiles.h"
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,127 @@ TEST(LumexaHostileInput, SvgDataDrawsNoOtherFileButAnSvgFileMay) {
     EXPECT_EQ(pixelAt(fromFile, 15, 15), (Rgb8{0, 0, 255}));
 }
 
+namespace {
+
+// A red square `depth` elements deep (the outermost is the drawing's own),
+// with `declarations` in its document type and `inside` in the innermost.
+std::string nestedDrawing(size_t depth, const std::string& declarations = "", const std::string& inside = "") {
+    std::string svg = "<?xml version=\"1.0\"?>";
+    if (!declarations.empty())
+        svg += "<!DOCTYPE svg [" + declarations + "]>";
+    svg += "<svg width=\"10\" height=\"10\" xmlns=\"http://www.w3.org/2000/svg\">";
+    for (size_t level = 1; level < depth; ++level)
+        svg += "<g>";
+    svg += "<rect width=\"10\" height=\"10\" fill=\"red\"/>" + inside;
+    for (size_t level = 1; level < depth; ++level)
+        svg += "</g>";
+    return svg + "</svg>";
+}
+
+std::string repeated(const std::string& text, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// Entities each standing for ten of the one before, the first for "ha".
+std::string laughingEntities(int levels) {
+    std::string declarations = "<!ENTITY e0 \"ha\">";
+    for (int level = 1; level <= levels; ++level)
+        declarations += "<!ENTITY e" + std::to_string(level) + " \"" +
+                        repeated("&e" + std::to_string(level - 1) + ";", 10) + "\">";
+    return declarations;
+}
+
+std::string gzipped(const std::string& bytes) {
+    testsupport::TempDir dir;
+    const std::string file = dir.file("packed.gz");
+    gzFile packed = gzopen(file.c_str(), "wb");
+    gzwrite(packed, bytes.data(), static_cast<unsigned>(bytes.size()));
+    gzclose(packed);
+    return testsupport::readFile(file);
+}
+
+} // namespace
+
+// ImageMagick's SVG reader takes the process down on elements nested some
+// 600 deep, and holds for minutes on entities that stand for far more text
+// than the drawing holds. Every SVG it would read is measured first:
+// image data, files, drawings inside drawings and files an SVG file names.
+TEST(LumexaHostileInput, SvgBombsAreRefusedBeforeTheyAreParsed) {
+    testsupport::TempDir dir;
+    struct Bomb {
+        const char* name;
+        std::string svg;
+        const char* reason;
+    };
+    const char* const tooDeep = "nest its elements at most 256 deep";
+    const char* const tooMuchText = "stand for at most 1 MiB of text";
+    const std::string twoHundredDeep = repeated("<g>", 200) + repeated("</g>", 200);
+    const Bomb bombs[] = {
+        {"100,000 nested groups", nestedDrawing(100'000), tooDeep},
+        {"1,000 nested groups", nestedDrawing(1'000), tooDeep},
+        {"257 nested elements", nestedDrawing(257), tooDeep},
+        {"groups nested through an entity", nestedDrawing(100, "<!ENTITY deep \"" + twoHundredDeep + "\">", "&deep;"),
+         tooDeep},
+        {"groups an entity declares through character references",
+         nestedDrawing(100, "<!ENTITY deep \"" + repeated("&#60;g>", 200) + repeated("&#60;/g>", 200) + "\">",
+                       "&deep;"),
+         tooDeep},
+        {"a billion laughs", nestedDrawing(2, laughingEntities(9), "<text>&e9;</text>"), tooMuchText},
+        {"an entity of 50 kB used 100 times",
+         nestedDrawing(2, "<!ENTITY big \"" + std::string(50'000, 'a') + "\">",
+                       "<text>" + repeated("&big;", 100) + "</text>"),
+         tooMuchText},
+        {"laughs in an attribute", nestedDrawing(2, laughingEntities(9), "<g id=\"&e9;\"/>"), tooMuchText},
+        {"parameter entities", nestedDrawing(2, "<!ENTITY % p \"<!ENTITY q 'x'>\"> %p;", "<text>&q;</text>"),
+         "may not declare parameter entities"},
+        {"entities that name each other",
+         nestedDrawing(2, "<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">", "<text>&a;</text>"), "may not refer to themselves"},
+    };
+    for (const auto& bomb : bombs) {
+        SCOPED_TRACE(bomb.name);
+        const std::string converted = call("imh07", {100, length(bomb.svg), std::string_view("PNG"), sv(bomb.svg)});
+        EXPECT_TRUE(isErrorResult(converted));
+        EXPECT_NE(converted.find(bomb.reason), std::string::npos) << converted;
+        EXPECT_EQ(call("imh10", {length(bomb.svg), sv(bomb.svg)}), "");
+        const std::string file = dir.file("bomb.svg");
+        testsupport::writeFile(file, bomb.svg);
+        const std::string read = call("imh01", {sv(file), std::string_view("PNG")});
+        EXPECT_NE(read.find(bomb.reason), std::string::npos) << read;
+        EXPECT_EQ(call("imh12", {0, sv(file)}), "");
+        // Inside another drawing, and named by a drawing's file.
+        const std::string inside = drawingWith("<image width=\"10\" height=\"10\" xlink:href=\"data:image/svg+xml;base64," +
+                                               base64(bomb.svg) + "\"/>");
+        const std::string drawn = call("imh07", {100, length(inside), std::string_view("PNG"), sv(inside)});
+        EXPECT_TRUE(isErrorResult(drawn) || pixelAt(drawn, 2, 2) != kRed);
+        const std::string naming = dir.file("naming.svg");
+        testsupport::writeFile(naming, drawingWith("<image width=\"10\" height=\"10\" xlink:href=\"" + file + "\"/>"));
+        const std::string drawnFromFile = call("imh01", {sv(naming), std::string_view("PNG")});
+        EXPECT_TRUE(isErrorResult(drawnFromFile) || pixelAt(drawnFromFile, 2, 2) != kRed);
+    }
+
+    // A compressed SVG file could not be measured.
+    const std::string packed = dir.file("packed.svg");
+    testsupport::writeFile(packed, gzipped(nestedDrawing(2)));
+    EXPECT_NE(call("imh01", {sv(packed), std::string_view("PNG")}).find("compressed"), std::string::npos);
+
+    // Drawings as deep as allowed, and entities as drawing programs use
+    // them, are drawn.
+    const std::string drawings[] = {
+        nestedDrawing(256),
+        nestedDrawing(2, "<!ENTITY red \"red\"><!ENTITY many \"" + std::string(1000, ' ') + "\">",
+                      "<rect width=\"10\" height=\"10\" fill=\"&red;\" id=\"" + repeated("&many;", 100) + "\"/>"),
+        nestedDrawing(56, "<!ENTITY deep \"" + twoHundredDeep + "\">", "&deep;"),
+    };
+    for (const auto& svg : drawings) {
+        const std::string drawn = call("imh07", {100, length(svg), std::string_view("PNG"), sv(svg)});
+        ASSERT_FALSE(isErrorResult(drawn)) << drawn;
+        EXPECT_EQ(pixelAt(drawn, 5, 5), kRed);
+    }
+}
+
 TEST(LumexaHostileInput, FileNamesWithImageMagickSyntaxAreRefused) {
     testsupport::TempDir dir;
     const std::string picture = dir.file("p.png");
@@ -292,4 +414,40 @@ TEST(LumexaHostileInput, FileNamesWithImageMagickSyntaxAreRefused) {
     const std::string odd = dir.file("odd [1] 100%.png");
     EXPECT_EQ(call("imh02", {length(image), sv(odd), sv(image), 100}), "");
     EXPECT_EQ(infoValue(call("imh12", {1, sv(odd)}), "width"), "2");
+}
+
+// A device, a FIFO, a socket or a folder is neither written over (a device
+// would become a plain file, a real one as the superuser) nor read (a FIFO
+// without a writer would hold the call for ever).
+TEST(LumexaHostileInput, FilesThatAreNotRegularFilesAreNeitherReplacedNorRead) {
+    testsupport::TempDir dir;
+    const std::string image = png(20, 20);
+    const std::string picture = dir.file("picture.png"), mark = dir.file("mark.png");
+    testsupport::writeFile(picture, image);
+    testsupport::writeFile(mark, png(1, 1));
+    const auto refused = [](const std::string& result) {
+        return result.rfind("|_error_|Not a regular file", 0) == 0;
+    };
+    const auto specials = testsupport::makeSpecialFiles(dir.path());
+    for (const auto& special : specials) {
+        SCOPED_TRACE(special.kind);
+        const std::string path = special.path.string();
+        EXPECT_PRED1(refused, call("imh02", {length(image), sv(path), sv(image), 90}));
+        EXPECT_PRED1(refused, call("imh17", {length(image), sv(path), sv(image), 90, 7}));
+        EXPECT_PRED1(refused, call("imh06", {sv(mark), sv(path), 90, sv(picture)}));
+        EXPECT_EQ(call("imh14", {sv(picture), sv(path)}), ""); // its failures give the empty text
+        EXPECT_EQ(testsupport::fileType(special.path), special.type);
+        for (const std::string& result :
+             {call("imh01", {sv(path), std::string_view("")}), call("imh12", {0, sv(path)}),
+              call("imh12", {1, sv(path)}), call("imh11", {sv(path)}), call("imh14", {sv(path), sv(dir.file("r.txt"))}),
+              call("imh05", {2, sv(dir.file("hidden.png")), 90, std::string_view(""), 2, sv(path)}),
+              call("imh06", {sv(path), sv(dir.file("marked.png")), 90, sv(picture)})})
+            EXPECT_PRED1(refused, result);
+    }
+    // MPC writes its pixels into a second file.
+    ASSERT_EQ(::mkfifo(dir.file("picture.cache").c_str(), 0600), 0);
+    EXPECT_PRED1(refused, call("imh02", {length(image), sv(dir.file("picture.mpc")), sv(image), 90}));
+    EXPECT_EQ(testsupport::fileType(dir.file("picture.cache")), S_IFIFO);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
+              static_cast<long>(specials.size()) + 3);
 }

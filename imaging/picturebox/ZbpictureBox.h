@@ -301,6 +301,10 @@ private:
     void captionGotFocus();
     void BeginCaptionEdit();
     void EndCaptionEdit();
+    // The text an edit gives the caption box: the caption, or, when it is
+    // longer than the box takes (only a document brings such a caption),
+    // the beginning the box can hold, however long the caption is.
+    QString captionToEdit() const;
     bool pictureAreaKey(QKeyEvent& event, bool down);
     bool pictureAreaMouse(QMouseEvent& event);
     bool pictureAreaDrag(QEvent& event);
@@ -344,7 +348,11 @@ private:
     bool selectionChanging_ = false; // keeps the checkbox's reset from raising a second event
     bool endingEdit_ = false;        // keeps an edit's end from re-entering itself
     CaptionEditState captionState_ = CaptionEditState::Idle;
-    std::string savedCaption_;
+    // What the caption box was given as the edit began (Escape gives it back;
+    // ending with it unchanged keeps the caption whole), and the caption the
+    // edit began with once an end the host refused has replaced it.
+    QString editBeganWith_;
+    std::optional<std::string> captionBefore_;
     bool pressed_ = false;                // a button went down on the picture area (a click may follow)
     const QMimeData* dragData_ = nullptr; // the drag over the picture area
     QPointF dragPosition_;

@@ -2,6 +2,7 @@
 // the clicked highlight, the selection checkbox and caption editing.
 #include "imaging/picturebox/ZbpictureBox.h"
 
+#include "imaging/CaptionFitting.h"
 #include "imaging/picturebox/ZbpictureBoxParts.h"
 #include "platform/gui/InputCodes.h"
 #include "platform/gui/Screen.h"
@@ -98,7 +99,9 @@ bool ZbpictureBox::pictureAreaKey(QKeyEvent& event, bool down) {
     emit KeyDown(keyCode, shift);
     if (int16_t keyAscii = platform::gui::keyAsciiOf(event))
         emit KeyPress(keyAscii);
-    return true;
+    // Escape, once raised, goes on to the window: in a dialog it cancels,
+    // wherever the focus is.
+    return event.key() != Qt::Key_Escape;
 }
 
 bool ZbpictureBox::pictureAreaDrag(QEvent& event) {
@@ -196,8 +199,8 @@ void ZbpictureBox::BeginCaptionEdit() {
             pictureSelected_ = true;
         }
         txtCaption_->setProperty("Tag", QStringLiteral("EDIT"));
-        savedCaption_ = caption_;
-        txtCaption_->setText(QString::fromStdString(caption_));
+        editBeganWith_ = captionToEdit();
+        txtCaption_->setText(editBeganWith_);
         const TwipsRect box = geometryTwips(*txtCaption_);
         resizeTwips(*txtCaption_, box.width, box.height * 2 + 4.0 * twipsPerPixelY());
         txtCaption_->setBackColor(imaging::HighlightColor);
@@ -224,16 +227,25 @@ void ZbpictureBox::EndCaptionEdit() {
     if (captionState_ == CaptionEditState::Idle || !editable_ || endingEdit_)
         return;
     const QScopedValueRollback ending(endingEdit_, true);
-    caption_ = txtCaption_->text().toStdString();
+    const QString edited = txtCaption_->text();
+    if (edited == editBeganWith_) {
+        if (captionBefore_)
+            caption_ = *captionBefore_;
+    } else {
+        if (!captionBefore_)
+            captionBefore_ = std::move(caption_);
+        caption_ = edited.toStdString();
+    }
     bool cancel = false;
     emit EditCaptionEnd(cancel);
     if (cancel) {
-        txtCaption_->setText(QString::fromStdString(caption_));
+        txtCaption_->setText(captionToEdit());
         txtCaption_->setFocus(Qt::OtherFocusReason);
         return;
     }
     txtCaption_->setProperty("Tag", QString());
-    savedCaption_.clear();
+    editBeganWith_.clear();
+    captionBefore_.reset();
     txtCaption_->setBackColor(backColor_);
     txtCaption_->setTextColor(foreColor_);
     txtCaption_->setBordered(false);
@@ -273,5 +285,22 @@ void ZbpictureBox::captionEscape() {
     // Outside an edit there is no caption to go back to: the box keeps its
     // text.
     if (captionState_ != CaptionEditState::Idle)
-        txtCaption_->setText(QString::fromStdString(savedCaption_));
+        txtCaption_->setText(editBeganWith_);
+}
+
+QString ZbpictureBox::captionToEdit() const {
+    const int most = txtCaption_->MaxLength();
+    if (most <= 0)
+        return QString::fromStdString(caption_);
+    // The caption's first `most` characters give at least `most` units.
+    size_t end = 0;
+    for (int taken = 0; taken < most && end < caption_.size(); ++taken)
+        end = imaging::CharacterEnd(caption_, end);
+    QString text = QString::fromStdString(caption_.substr(0, end));
+    if (text.size() > most) {
+        text.truncate(most);
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+    }
+    return text;
 }

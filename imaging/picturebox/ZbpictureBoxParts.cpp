@@ -44,7 +44,10 @@ CaptionBox::CaptionBox(QWidget* parent) : QTextEdit(parent) {
     connect(this, &QTextEdit::textChanged, this, &CaptionBox::limitLength);
 }
 
-void CaptionBox::setText(const QString& text) { setPlainText(text); }
+void CaptionBox::setText(const QString& text) {
+    const QScopedValueRollback setting(limiting_, true);
+    setPlainText(text);
+}
 
 void CaptionBox::setBordered(bool bordered) {
     setFrameShape(bordered ? QFrame::Box : QFrame::NoFrame);
@@ -78,9 +81,12 @@ void CaptionBox::limitLength() {
     if (cut <= 0)
         return;
     const QScopedValueRollback limiting(limiting_, true);
+    // A change that replaces the whole text counts the document's closing
+    // paragraph mark among what it added: the text ends before it.
+    const int end = std::min(changeEnd_, document()->characterCount() - 1);
     QTextCursor cursor(document());
-    cursor.setPosition(changeEnd_ - cut);
-    cursor.setPosition(changeEnd_, QTextCursor::KeepAnchor);
+    cursor.setPosition(end - cut);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
 }
 
@@ -94,7 +100,11 @@ void CaptionBox::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: emit enterPressed(); break;
-    case Qt::Key_Escape: emit escapePressed(); break;
+    case Qt::Key_Escape:
+        emit escapePressed();
+        // Left to the window too: in a dialog Escape cancels, as anywhere.
+        event->ignore();
+        break;
     default: QTextEdit::keyPressEvent(event); break;
     }
 }

@@ -36,11 +36,12 @@ private:
     platform::gui::DrawSurface surface_;
 };
 
-// The caption box: a borderless multi-line text box whose text is centred
-// and at most MaxLength characters long (0: no limit; longer text, typed,
-// pasted or set, is cut to fit). Enter and Escape never reach the text:
-// they are reported instead, as are left clicks and the focus coming and
-// going.
+// The caption box: a borderless multi-line text box whose text is centred.
+// What the user types or pastes is cut to leave at most MaxLength
+// characters (UTF-16 units; 0: no limit); text set by the program is shown
+// as given. Enter and Escape never reach the text: they are reported
+// instead, as are left clicks and the focus coming and going. Escape then
+// goes on to the window (a dialog's Cancel).
 class CaptionBox : public QTextEdit {
     Q_OBJECT
 

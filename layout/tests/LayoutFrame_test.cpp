@@ -7,6 +7,7 @@
 #include "platform/widgets/ControlArray.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -152,6 +153,20 @@ TEST_F(LayoutFrameTest, KeyEventsHandTheirArgumentsByReference) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
     QApplication::sendEvent(panel, &press);
     EXPECT_EQ(seen, (std::vector<int>{65, 1, 0, 'A'}));
+}
+
+TEST_F(LayoutFrameTest, EscapeIsRaisedAndThenCancelsTheDialogHoldingTheFrame) {
+    QDialog dialog;
+    auto* frame = new ZbscrollPanel(&dialog);
+    std::vector<int> seen;
+    QObject::connect(frame, &ZblayoutFrame::KeyDown, [&](int16_t& keyCode, int16_t&) { seen.push_back(keyCode); });
+    dialog.show();
+    QTest::keyClick(frame, Qt::Key_A);
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(frame, Qt::Key_Escape);
+    EXPECT_EQ(seen, (std::vector<int>{65, 27}));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 TEST_F(LayoutFrameTest, MouseEventsGiveTwipsAndAClick) {

@@ -183,6 +183,11 @@ public:
     // The tiles painted back to front (by Order) at their places on the
     // canvas's size; the empty picture when there is no tile.
     platform::gui::Picture Workpicture() const;
+    // The same as the work of a job's step: the tiles' pictures and places,
+    // the canvas's size and the window's colour are taken now, so the work
+    // may run on the job's worker while the page stays as it is; it stops
+    // between tiles when its job is cancelled.
+    std::function<platform::gui::Picture(modMain::JobSteps&)> WorkpictureWork() const;
     // Whether Workpicture has tiles to paint, without painting them.
     bool HasTiles() const;
     void ShowLoadedTiles();

@@ -2,6 +2,7 @@
 // into one picture.
 #include "mosaic/model/MosaicModel.h"
 
+#include "core/services/Job.h"
 #include "mosaic/model/MosaicNumbers.h"
 #include "platform/gui/ColorValue.h"
 
@@ -11,6 +12,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -115,30 +118,49 @@ bool MosaicModel::HasTiles() const {
 }
 
 platform::gui::Picture MosaicModel::Workpicture() const {
+    platform::gui::Picture picture;
+    modMain::RunInline({[&](modMain::JobSteps& steps) { picture = WorkpictureWork()(steps); }});
+    return picture;
+}
+
+std::function<platform::gui::Picture(modMain::JobSteps&)> MosaicModel::WorkpictureWork() const {
     std::vector<std::pair<int32_t, int16_t>> backToFront;
     for (size_t index = 0; index < tiles_.size(); ++index)
         if (const std::optional<int32_t> order = tileOrder(tiles_[index]))
             backToFront.emplace_back(*order, static_cast<int16_t>(index));
     if (backToFront.empty())
-        return {};
+        return [](modMain::JobSteps&) { return platform::gui::Picture(); };
     std::stable_sort(backToFront.begin(), backToFront.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-
-    // The tiles on the window colour at their own size; neither the grid
-    // nor the page's colour is part of the picture.
-    QImage drawing(canvas_.widthPixels(), canvas_.heightPixels(), QImage::Format_RGB32);
-    if (drawing.isNull())
-        return {};
-    drawing.fill(platform::gui::toQColor(platform::gui::SystemColorWindow));
-    uchar* bits = drawing.bits();
-    const qsizetype stride = drawing.bytesPerLine();
-    QPainter painter(&drawing);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Copies of the tiles' pictures share their pixels with the page's.
+    std::vector<std::pair<QPoint, QImage>> placed;
+    placed.reserve(backToFront.size());
     for (const auto& [order, index] : backToFront) {
         const MosaicTile& tile = tiles_[static_cast<size_t>(index)];
         if (!tile.picture.isEmpty())
-            paintAt(bits, stride, drawing.rect(), painter, tile.place.topLeft(), tile.picture.image());
+            placed.emplace_back(tile.place.topLeft(), tile.picture.image());
     }
-    painter.end();
-    return platform::gui::Picture(std::move(drawing));
+    const QSize size(canvas_.widthPixels(), canvas_.heightPixels());
+    // The tiles on the window colour at their own size; neither the grid
+    // nor the page's colour is part of the picture.
+    const QColor ground = platform::gui::toQColor(platform::gui::SystemColorWindow);
+
+    return [placed = std::move(placed), size, ground](modMain::JobSteps& steps) {
+        QImage drawing(size, QImage::Format_RGB32);
+        if (drawing.isNull())
+            return platform::gui::Picture();
+        drawing.fill(ground);
+        uchar* bits = drawing.bits();
+        const qsizetype stride = drawing.bytesPerLine();
+        QPainter painter(&drawing);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        constexpr size_t TilesBetweenChecks = 256;
+        for (size_t k = 0; k < placed.size(); ++k) {
+            if (k % TilesBetweenChecks == 0)
+                steps.Check();
+            paintAt(bits, stride, drawing.rect(), painter, placed[k].first, placed[k].second);
+        }
+        painter.end();
+        return platform::gui::Picture(std::move(drawing));
+    };
 }

@@ -50,9 +50,10 @@ class JobSteps;
 //
 // The page holds as many items, with pictures of as many pixels, as its
 // services' capacity says. A document that would give it more is refused
-// (message 100) before anything on the page changes; its items are read
-// first, their pictures' sizes checked as their headers give them, and put
-// on the page at once with one layout.
+// (message 100, saying why) before anything on the page changes; its items
+// are read first, in a job (a portfolio file is read there too), their
+// pictures' sizes checked as their headers give them, and put on the page
+// at once with one layout.
 class Portfolio : public QWidget,
                   public modMain::DocumentPage,
                   public modMain::UnsavedDocumentPage,
@@ -126,6 +127,7 @@ public:
     void setDirty(bool value) override { model_.setDirty(value); }
     std::shared_ptr<clsMemMan> GatherPortfolio(std::string& reason) override;
     bool OpenPortfolio(clsMemMan& store, bool Merge) override;
+    bool OpenPortfolioFile(const std::string& path, bool Merge) override;
     void PrintPortfolio() override;
     void SendDesignToGrid(int16_t Slot) override;
     void ImportDesign(int16_t Slot) override;
@@ -218,11 +220,20 @@ private:
     void itemLostFocus(int16_t slot);
     void runPopupCommand(PortfolioPopupCommand command);
 
-    // OpenPortfolio's work while the window is busy: the document's items
-    // read (a job off the GUI thread), then, when they fit and at least one
-    // of them can be shown, put on the page.
-    enum class Loading { Loaded, Refused, Cancelled };
-    Loading loadDocument(clsMemMan& store, bool Merge, bool& failed);
+    // How a document is read for the page, in its job: the items as the
+    // model reads them, with the progress of each item, or why the page
+    // refuses them.
+    using ItemProgress = std::function<void(int32_t position, int32_t last)>;
+    using DocumentRead = std::function<portfolio::DocumentReading(modMain::JobSteps&, const ItemProgress&)>;
+    // OpenPortfolio and OpenPortfolioFile: the document read and, when the
+    // page takes it, shown (message 10 naming the items left out); a refusal
+    // (message 100 with its reason) or a cancel leaves the page as it was.
+    bool openDocument(bool Merge, bool hasEntries, const DocumentRead& read);
+    // openDocument's work while the window is busy: the reading as a job
+    // (off the GUI thread), then, when the page takes it, its items on the
+    // page ("Delete portfolio item" enabled with hasEntries). What the
+    // reading came to; nothing when it was cancelled.
+    std::optional<portfolio::DocumentReading> loadDocument(bool Merge, bool hasEntries, const DocumentRead& read);
     void reportFailure(int16_t Code, const std::string& reason = {});
 
     void layoutPage();

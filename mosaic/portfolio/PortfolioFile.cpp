@@ -13,7 +13,9 @@
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 
+#include <QPointer>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -50,69 +52,85 @@ std::shared_ptr<clsMemMan> Portfolio::GatherPortfolio(std::string& reason) {
 void Portfolio::SetPortfolio(clsMemMan& store) { OpenPortfolio(store, false); }
 
 bool Portfolio::OpenPortfolio(clsMemMan& store, bool Merge) {
+    const portfolio::PageRoom room = portfolio::RoomFor(model_, Merge);
     std::string reason;
-    if (!portfolio::AcceptsDocument(store, model_, Merge, reason)) {
+    if (!portfolio::AcceptsDocument(store, room, reason)) {
         reportFailure(NotAValidPortfolio, reason);
         return false;
     }
+    return openDocument(Merge, store.VariableCount() >= 0, [&](modMain::JobSteps&, const ItemProgress& progress) {
+        return portfolio::ReadAcceptedDocument(store, room, services_.imageServer, progress);
+    });
+}
+
+bool Portfolio::OpenPortfolioFile(const std::string& path, bool Merge) {
+    const portfolio::PageRoom room = portfolio::RoomFor(model_, Merge);
+    // The file is read in the job too, and stops with it.
+    return openDocument(Merge, true, [&](modMain::JobSteps& steps, const ItemProgress& progress) {
+        return portfolio::ReadDocumentFile(
+            path, room, services_.imageServer, [&steps] { steps.Check(); }, progress);
+    });
+}
+
+bool Portfolio::openDocument(bool Merge, bool hasEntries, const DocumentRead& read) {
+    // Busy, the window forgets where its focus was: a window activated
+    // afterwards gives it to its first widget, an item that the next focus
+    // change would take from. A refused or cancelled open gives it back.
+    const QPointer<QWidget> focusBefore = window()->focusWidget();
     const std::string statusBefore = services_.status.StatusText();
     services_.status.SetStatusText("Loading portfolio...");
-    bool failed = false;
-    const Loading loading = loadDocument(store, Merge, failed);
-    if (loading != Loading::Loaded) {
+    const std::optional<portfolio::DocumentReading> reading = loadDocument(Merge, hasEntries, read);
+    if (!reading || !reading->read) {
         // The page, and the status line, as they were.
         services_.status.SetStatusText(statusBefore);
-        if (loading == Loading::Refused)
-            reportFailure(NotAValidPortfolio);
+        if (reading)
+            reportFailure(NotAValidPortfolio, reading->refusal);
+        if (focusBefore && focusBefore->isEnabled() && focusBefore->isVisible())
+            focusBefore->setFocus(Qt::OtherFocusReason);
         return false;
     }
     services_.status.SetStatusText("");
-    if (failed)
-        reportFailure(modMain::UnableToUsePicture);
+    if (!reading->read->leftOut.empty())
+        reportFailure(modMain::UnableToUsePicture, portfolio::LeftOutReason(reading->read->leftOut));
     return true;
 }
 
-Portfolio::Loading Portfolio::loadDocument(clsMemMan& store, bool Merge, bool& failed) {
+std::optional<portfolio::DocumentReading> Portfolio::loadDocument(bool Merge, bool hasEntries,
+                                                                  const DocumentRead& read) {
     const modMain::BusyGuard busy(services_.busy);
-    const int32_t last = store.VariableCount();
-    const int64_t pixelsHeld = Merge ? model_.pixels() : 0;
     // The reading is a job: the window repaints and the user may cancel it.
-    // The count goes to the status line a hundred times at most.
-    std::optional<std::optional<portfolio::DocumentItems>> job = modMain::RunForResult(
+    // The count goes to the status line a hundred times at most, against the
+    // store's last position, which a file read in the job gives once read.
+    std::atomic<int32_t> last = 0;
+    std::optional<portfolio::DocumentReading> reading = modMain::RunForResult(
         services_.jobs,
         [&](modMain::JobSteps& steps) {
             int32_t counted = 0;
-            return portfolio::ReadDocumentItems(store, services_.capacity, pixelsHeld, services_.imageServer,
-                                                [&](int32_t position, int32_t lastPosition) {
-                                                    const int32_t step = std::max(1, (lastPosition + 1) / 100);
-                                                    if (++counted == 1 || position % step == 0 ||
-                                                        position == lastPosition)
-                                                        steps.At(position);
-                                                    else
-                                                        steps.Check();
-                                                });
+            return read(steps, [&](int32_t position, int32_t lastPosition) {
+                last = lastPosition;
+                const int32_t step = std::max(1, (lastPosition + 1) / 100);
+                if (++counted == 1 || position % step == 0 || position == lastPosition)
+                    steps.At(position);
+                else
+                    steps.Check();
+            });
         },
-        [last](int position) { return countText("Loading portfolio", position, last); }, 0);
-    if (!job)
-        return Loading::Cancelled;
-    std::optional<portfolio::DocumentItems>& read = *job;
-    // More than the page holds, or items of which not one can be shown.
-    if (!read || (read->items.empty() && read->skipped))
-        return Loading::Refused;
-    failed = read->skipped;
+        [&last](int position) { return countText("Loading portfolio", position, last); }, 0);
+    if (!reading || !reading->read)
+        return reading;
     scrollPanel_->Reset();
     if (!Merge)
         ClearPortfolio();
-    services_.pages.SetPortfolioDeleteEnabled(store.VariableCount() >= 0);
+    services_.pages.SetPortfolioDeleteEnabled(hasEntries);
     const int32_t first = model_.count();
-    model_.open(std::move(read->items), Merge);
+    model_.open(std::move(reading->read->items), Merge);
     if (model_.count() > 0)
         loadSlotsTo(static_cast<int16_t>(model_.count() - 1));
     showItems(first, model_.count());
     // One layout for the whole document, and the first item selected.
     LayoutItems();
     showSelection();
-    return Loading::Loaded;
+    return reading;
 }
 
 // ---- An item to the Grid Design page

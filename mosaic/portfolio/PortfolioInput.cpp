@@ -140,12 +140,12 @@ void Portfolio::itemClick(int16_t slot) {
 }
 
 void Portfolio::itemLostFocus(int16_t slot) {
-    // The box drops its highlight with the focus; the page keeps the item
-    // selected.
-    if (showsItem(slot)) {
-        model_.select(slot);
+    // The box drops its highlight with the focus; the page keeps the
+    // selected item's. Losing the focus selects nothing: an item may hold it
+    // unselected (an activated window that has forgotten its focus gives it
+    // to the first item), and the selection must not follow it there.
+    if (showsItem(slot))
         showSelection();
-    }
 }
 
 void Portfolio::runPopupCommand(PortfolioPopupCommand command) {

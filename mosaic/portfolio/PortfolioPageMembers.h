@@ -46,10 +46,16 @@ public:
     virtual std::shared_ptr<clsMemMan> GatherPortfolio(std::string& reason) = 0;
     // Fills the page from a portfolio document, replacing its items or, with
     // Merge, adding to them; a caption in use gets "_1", "_2", ... appended.
-    // A store of another kind is refused (message 100) and changes nothing;
-    // an empty store empties the page. Items whose values or pictures cannot
-    // be used are skipped (message 10). True unless refused.
+    // A store of another kind, or one that would give the page more than it
+    // holds, or none of whose items can be read, is refused (message 100,
+    // saying why) and changes nothing; an empty store empties the page.
+    // Items whose values or pictures cannot be used are left out (message
+    // 10, naming them). True unless refused or cancelled.
     virtual bool OpenPortfolio(clsMemMan& store, bool Merge) = 0;
+    // The same for the portfolio file at path, which is read, as its items
+    // are, in the job that Escape stops; a file that is no portfolio is
+    // refused as a store of another kind is.
+    virtual bool OpenPortfolioFile(const std::string& path, bool Merge) = 0;
     // Prints every item, pages of captioned thumbnails, on the printer the
     // user chooses in the "Print Portfolio" dialog (message 600 on failure).
     virtual void PrintPortfolio() = 0;

@@ -1,6 +1,6 @@
 // Printing the portfolio: every item as a captioned thumbnail, page after
-// page, with a header and a credit line, on the printer chosen in the
-// window's print dialog.
+// page, with a header and a credit line, on the printer chosen for this
+// print in the printer dialog (set up as the program's printer at first).
 #include "mosaic/portfolio/Portfolio.h"
 
 #include "core/ui/modMainMessages.h"
@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <memory>
 
 namespace {
 
@@ -69,7 +70,10 @@ private:
 void Portfolio::PrintPortfolio() {
     if (Items() == 0)
         return;
-    modMain::ProgramPrinter& printer = services_.printer.dlgPrinter();
+    // The printer and file chosen here serve this print only: the program's
+    // printer stays as File > Print and Print setup know it.
+    const std::unique_ptr<modMain::ProgramPrinter> own = services_.printer.dlgPrinter().ForOneJob();
+    modMain::ProgramPrinter& printer = *own;
     // A print to a file replaces no file unasked.
     if (printer.ShowPrinter("Print Portfolio", this) && printer.ChooseOutput(this)) {
         const modMain::BusyGuard busy(services_.busy);

@@ -454,3 +454,32 @@ TEST_F(MosaicPageTest, EscapeWhileAMosaicsParentsAreReadGivesThePageBackAsItWas)
         readingStops->stopInWatching(false);
     }
 }
+
+// The page's message for a refused mosaic gives the reason the model knows.
+TEST(MosaicPageMessages, ARefusedMosaicsMessageGivesItsReason) {
+    platform::gui::setTwipsPerPixel(15);
+    FakeMainWindow window;
+    FakePageContext pageContext(window);
+    const auto server = std::make_shared<testsupport::RecordingImageServer>();
+    server->respond = mosaictest::qtServerAnswer;
+    pageContext.context.imageServers = {.perCall = core::ImageServer(server),
+                                        .kept = [&](const std::atomic<bool>*) { return core::ImageServer(server); }};
+    std::unique_ptr<Mosaic> page = MakeMosaicPage(pageContext.context);
+    const std::string file = QDir::tempPath().toStdString() + "/portfolio.vjMos";
+    clsMemMan store;
+    store.Columns(6);
+    store.SetVariable("$$Header$$", {core::Variant("Portfolio"), core::Variant("1.0"), core::Variant(), core::Variant(),
+                                     core::Variant(), core::Variant()});
+    ASSERT_TRUE(store.Cache(file));
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+
+    EXPECT_FALSE(page->OpenMosaic(file));
+
+    ASSERT_EQ(driver.seen.size(), 1u);
+    const std::string& message = driver.seen[0].message;
+    EXPECT_NE(message.find("(200) That is not a valid mosaic."), std::string::npos) << message;
+    EXPECT_NE(message.find("Reason: The file's kind is \"Portfolio\"; a mosaic's is \"Mosaic\"."), std::string::npos)
+        << message;
+    page.reset();
+    platform::gui::setTwipsPerPixel(0);
+}

@@ -1,6 +1,7 @@
 // The "Mosaic Size" dialog and the window's resize-mosaic command on it.
 #include "mosaic/frmMosaicSize.h"
 #include "mosaic/tests/MosaicPageFixture.h"
+#include "platform/widgets/tests/EscapeCancels.h"
 #include "widgets/Zbslider.h"
 
 #include <QApplication>
@@ -25,7 +26,15 @@ W* named(const frmMosaicSize& dialog, const char* name) {
 
 const std::pair<const char*, Answer> NotConfirmed[] = {
     {"Cancel", [](frmMosaicSize& dialog) { named<QPushButton>(dialog, "cmdCancel")->click(); }},
-    {"Esc", [](frmMosaicSize& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+    {"Esc where the focus is",
+     [](frmMosaicSize& dialog) {
+         QWidget* focused = dialog.focusWidget();
+         QTest::keyClick(focused ? focused : &dialog, Qt::Key_Escape);
+         if (dialog.isVisible()) {
+             ADD_FAILURE() << "Escape left the dialog open";
+             dialog.reject();
+         }
+     }},
     {"close box", [](frmMosaicSize& dialog) { dialog.close(); }},
 };
 
@@ -77,6 +86,17 @@ TEST(MosaicSizeDialog, OffersSidesOf128To16000PixelsAndHoldsValuesToThem) {
         EXPECT_EQ(dialog.MosaicWidth(), c.shown) << c.given;
         EXPECT_EQ(dialog.MosaicHeight(), c.shown) << c.given;
     }
+}
+
+TEST(MosaicSizeDialog, EscapeCancelsItWhereverTheFocusIs) {
+    frmMosaicSize dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_NE(dialog.focusWidget(), nullptr);
+    EXPECT_EQ(dialog.focusWidget()->objectName(), "Text1"); // the Width box
+    EXPECT_EQ(ControlsEscapeDoesNotCancel(dialog), std::vector<std::string>{});
+    EXPECT_FALSE(dialog.OK);
 }
 
 class ResizeMosaicTest : public MosaicPageTest {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <new>
 #include <thread>
 
@@ -51,6 +52,17 @@ std::vector<AutomationMember> testMembers() {
         makeAutomationMember<>(9, "Starve", []() -> std::string { throw std::bad_alloc(); }),
         // Answered by the object itself (TestObject::invoke).
         makeAutomationMember<>(kAwaitCancel, "AwaitCancel", [] { return std::string(); }),
+        // 10 MiB of "p", whose hand-over stops after `piecesWanted` pieces.
+        makeAutomationMember<int32_t>(11, "Large",
+                                      [](int32_t piecesWanted) {
+                                          AutomationResult result(std::string(size_t{10} << 20, 'p'));
+                                          result.stopHandingOverWhen(
+                                              [piecesWanted, asked = std::make_shared<int32_t>(0)] {
+                                                  return ++*asked > piecesWanted;
+                                              },
+                                              "stopped");
+                                          return result;
+                                      }),
     };
 }
 
@@ -252,6 +264,19 @@ TEST(AutomationClient, CallsWatchTheCallersCancelFlagUntilItIsTakenBack) {
     EXPECT_EQ(object.call("AwaitCancel", {}), "unwatched");
     const AutomationCancelFlag withoutReader{&stop, nullptr};
     EXPECT_EQ(object.get()->functions->watchCancelFlag(object.get(), &withoutReader), AUTOMATION_E_POINTER);
+}
+
+// A large result reaches the caller in pieces; a hand-over stopped part-way
+// leaves the caller only the text given for it.
+TEST(AutomationClient, ALargeResultStoppedWhileHandedOverLeavesOnlyTheTextInsteadOfIt) {
+    testsupport::TempDir dir;
+    Registry registry(dir.path());
+    FakeLoader loader;
+    registerInProcServer(registry, {"Test.clsTest", kTestClassId, "Test class", "/opt/test/libtest.so"});
+    AutomationObjectRef object = createObject("Test.clsTest", registry, loader);
+    EXPECT_EQ(object.call("Large", {100}), std::string(size_t{10} << 20, 'p'));
+    EXPECT_EQ(object.call("Large", {1}), "stopped");
+    EXPECT_EQ(object.call("Large", {0}), "stopped");
 }
 
 TEST(AutomationClient, CreationFailuresAreCantCreateObjectWithTheReason) {

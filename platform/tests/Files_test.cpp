@@ -1,12 +1,16 @@
 #include "platform/Files.h"
 
+#include "testsupport/SpecialFiles.h"
 #include "testsupport/TempDir.h"
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <set>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -137,6 +141,91 @@ TEST(Files, WritingThroughLinksReplacesTheFileTheyNameAndKeepsTheLinks) {
     EXPECT_EQ(error, std::strerror(ELOOP));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "loop-a"));
     EXPECT_EQ(filesIn(dir.path()), 6);
+}
+
+// Renamed over, a device (as the superuser, a real one) or a FIFO would
+// become a plain file.
+TEST(Files, ATargetThatIsNotARegularFileIsRefusedAndStaysWhatItIs) {
+    TempDir dir;
+    const auto specials = testsupport::makeSpecialFiles(dir.path());
+    for (const auto& special : specials) {
+        std::string error;
+        EXPECT_FALSE(platform::writeFileAtomically(special.path, "new", &error)) << special.kind;
+        EXPECT_EQ(error, platform::kNotRegularFile) << special.kind;
+        const auto link = dir.path() / ("link to " + special.kind);
+        fs::create_symlink(special.path, link);
+        platform::AtomicFileWriter pieces(link);
+        EXPECT_FALSE(pieces.write("new") || pieces.commit()) << special.kind;
+        EXPECT_EQ(pieces.error(), platform::kNotRegularFile) << special.kind;
+        EXPECT_EQ(testsupport::fileType(special.path), special.type) << special.kind;
+        EXPECT_TRUE(platform::isSpecialFile(link)) << special.kind;
+    }
+    EXPECT_EQ(filesIn(dir.path()), 2 * static_cast<long>(specials.size())) << "no temporary file is left";
+
+    // One put in the target's place while the writer wrote.
+    const auto target = dir.path() / "doc.bin";
+    platform::AtomicFileWriter file(target);
+    ASSERT_TRUE(file.write("new"));
+    ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(file.error(), platform::kNotRegularFile);
+    EXPECT_EQ(testsupport::fileType(target), S_IFIFO);
+    EXPECT_FALSE(platform::isSpecialFile(dir.path() / "missing"));
+}
+
+namespace {
+
+void age(const fs::path& file, time_t seconds) {
+    const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+} // namespace
+
+// A write killed before its commit leaves its hidden temporary file beside
+// the document; the next save of the document removes it once no one has
+// written it for ten minutes, and nothing else.
+TEST(Files, ASaveRemovesTheTemporaryFilesOfKilledWritesOfTheSameDocument) {
+    TempDir dir;
+    const auto target = dir.path() / "doc.bin";
+    testsupport::writeFile(target, "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::AtomicFileWriter killed(target);
+        killed.write("half");
+        ::_exit(0); // as if killed: no commit, no clean-up
+    }
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    std::vector<fs::path> leftBehind;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path() != target)
+            leftBehind.push_back(entry.path());
+    ASSERT_EQ(leftBehind.size(), 1u);
+    EXPECT_EQ(leftBehind[0].filename().string().rfind(".doc.bin.", 0), 0u);
+    age(leftBehind[0], 11 * 60);
+
+    // Old files that only look alike, and a fresh one that a live writer may be writing.
+    const std::vector<std::string> kept = {".doc.bin.Ab3d5",  ".doc.bin.Ab3d5f7", ".doc.bin.Ab-d5f", "doc.bin.Ab3d5f",
+                                           ".doc.bin.AbCdEf.x", ".other.bin.Ab3d5f", ".doc.bin.fresh1"};
+    for (const auto& name : kept) {
+        testsupport::writeFile(dir.path() / name, "not ours to remove");
+        if (name != ".doc.bin.fresh1")
+            age(dir.path() / name, 11 * 60);
+    }
+    fs::create_symlink("doc.bin", dir.path() / ".doc.bin.Link12");
+    age(dir.path() / ".doc.bin.Link12", 11 * 60);
+    platform::AtomicFileWriter live(target);
+    ASSERT_TRUE(live.write("still writing"));
+
+    ASSERT_TRUE(platform::writeFileAtomically(target, "new"));
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_FALSE(fs::exists(leftBehind[0]));
+    for (const auto& name : kept)
+        EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+    EXPECT_TRUE(fs::is_symlink(dir.path() / ".doc.bin.Link12"));
+    EXPECT_TRUE(live.commit()) << "the live writer's file stays";
+    EXPECT_EQ(readFile(target), "still writing");
 }
 
 TEST(Files, AtomicWriterInPiecesReplacesOnlyOnCommit) {

@@ -5,7 +5,6 @@
 #include "platform/widgets/MessageDialog.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -91,18 +90,6 @@ void frmDialog::ShowModal() {
         move(screen->availableGeometry().center() - rect().center());
     cmdOK->setFocus();
     exec();
-}
-
-void frmDialog::keyPressEvent(QKeyEvent* event) {
-    // Escape presses the Cancel button, so it does nothing while that is
-    // hidden.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (cmdCancel->isVisible())
-            cmdCancel->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void frmDialog::paintEvent(QPaintEvent*) {

@@ -25,16 +25,16 @@ public:
     // Its load step (Cancel hidden for OKonly; for YesNoCancel the three
     // buttons captioned and side by side; texts into the labels, OK and No
     // false), then shown modally until a button, Escape or the close box
-    // hides it.
+    // hides it. Escape and the close box answer as Cancel does, also when
+    // OKonly hides that button.
     void ShowModal();
 
     QLabel* lblTitle;
     QLabel* lblDialog;
-    QPushButton* cmdCancel; // pressed by the Escape key while it shows
+    QPushButton* cmdCancel;
     QPushButton* cmdOK;
     QPushButton* cmdNo; // shown only for YesNoCancel
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };

@@ -5,6 +5,7 @@
 #include "platform/gui/Screen.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -135,6 +136,21 @@ TEST_F(SliderTest, EscapeShowsTheBareValueAndLeavingCommitsItOnce) {
     leaveBox();
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(box().text(), " 100 ");
+}
+
+// The box takes Escape back from the typing and leaves the key to its
+// window: in a dialog it cancels the dialog, as anywhere else in it.
+TEST_F(SliderTest, EscapeInTheBoxCancelsTheDialogItIsIn) {
+    QDialog dialog;
+    slider->setParent(&dialog);
+    dialog.show();
+    type("555");
+    QTest::keyClick(&box(), Qt::Key_Escape);
+    EXPECT_EQ(box().text(), "100");
+    EXPECT_EQ(slider->Value(), 100);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    slider->setParent(nullptr);
 }
 
 TEST_F(SliderTest, ScrollingTheBarRaisesChange) {

@@ -124,10 +124,12 @@ clsMemMan PresentationStore(const PresentationValues& values, core::Date saved) 
 }
 
 std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store) {
-    if (store.VariableCount() < 0)
+    // A store of other columns is no presentation: the values it lacks would
+    // read as empty (black colours, the first shadow direction), and those it
+    // has beyond are no presentation's.
+    if (store.VariableCount() < 0 || store.Columns() != PresentationColumns)
         return std::nullopt;
-    // Room for every column the file has, so a wider store still reads.
-    std::vector<Variant> row(static_cast<size_t>(std::max(store.Columns(), PresentationColumns)));
+    std::vector<Variant> row(PresentationColumns);
     if (!store.GetVariable(HeaderEntry, row))
         return std::nullopt;
     if (!row[0].isString() || row[0].text() != PresentationKind)

@@ -94,8 +94,9 @@ struct PresentationRead {
 clsMemMan PresentationStore(const PresentationValues& values, core::Date saved);
 
 // The document in a restored store. Nothing when the store is empty, has
-// no "$$Header$$" entry, its kind (value 0) is not exactly "Presentation",
-// or it has no "Presentation" entry. The version is not looked at.
+// other than 18 value columns, has no "$$Header$$" entry, its kind (value 0)
+// is not exactly "Presentation", or it has no "Presentation" entry. The
+// version is not looked at.
 std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store);
 
 // Restores the file and reads it; nothing when the store reader fails (a

@@ -186,9 +186,28 @@ TEST_F(PresentationTest, FilesThatHoldNoPresentationAreRefusedAndChangeNothing) 
         EXPECT_TRUE(store.Cache(path));
         return path;
     };
+    // A presentation's values in fewer or more columns than its 18.
+    const auto withColumns = [&](const char* name, int32_t columns) {
+        clsMemMan written = artwork::PresentationStore({}, core::Date{45000});
+        clsMemMan store;
+        store.Columns(columns);
+        for (const char* entry : {"$$Header$$", "Presentation"}) {
+            std::vector<core::Variant> row(18);
+            written.GetVariable(entry, row);
+            row.resize(static_cast<size_t>(columns), core::Variant(int16_t{0}));
+            store.SetVariable(entry, row);
+        }
+        const std::string path = folder.file(name);
+        EXPECT_TRUE(store.Cache(path));
+        return path;
+    };
     const std::string paths[] = {storeWith("case.vjPres", "presentation", true),
                                  storeWith("mosaic.vjMos", "Mosaic", true),
-                                 storeWith("header-only.vjPres", "Presentation", false), folder.file("missing.vjPres")};
+                                 storeWith("header-only.vjPres", "Presentation", false),
+                                 folder.file("missing.vjPres"),
+                                 withColumns("five-columns.vjPres", 5),
+                                 withColumns("seventeen-columns.vjPres", 17),
+                                 withColumns("nineteen-columns.vjPres", 19)};
     makePage();
     showChangedDocument(*page);
     const Shown before = shownOn(*page);

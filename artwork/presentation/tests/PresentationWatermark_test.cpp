@@ -2,11 +2,15 @@
 // goes to the dialog; OK makes the stamped picture the source, Cancel keeps it.
 #include "artwork/presentation/frmWatermark.h"
 #include "artwork/presentation/tests/PresentationFixture.h"
+#include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/NamedControl.h"
+#include "testsupport/StoppableImageServer.h"
 #include "widgets/Zbslider.h"
 
 #include <QAction>
+#include <QPushButton>
+#include <functional>
 
 using presentationtest::portfolioOf;
 using presentationtest::PresentationTest;
@@ -73,4 +77,49 @@ TEST_F(PresentationTest, AWatermarkWhoseSourceCannotBeFittedIsReported) {
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].code, 10);
     EXPECT_EQ(window.statusText, "");
+}
+
+// Framing and fitting a large picture are jobs: Escape while one runs gives
+// a picture just given up again, and opens no watermark dialog.
+TEST_F(PresentationTest, ACancelledFramingGivesThePictureUpAndACancelledFittingOpensNoDialog) {
+    auto stops = std::make_shared<testsupport::StoppableImageServer>(std::make_shared<core::LumexaConnection>());
+    pageContext.context.imageServers.perCall = core::ImageServer(stops);
+    makePageOnBuiltServer();
+    page->Initialize();
+    QWidget shown;
+    shown.show();
+    const auto escapeIn = [&](const char* method, const std::function<void()>& command) {
+        stops->stopIn(method);
+        testsupport::EscapeWhenWaiting escape(*stops, &shown);
+        command();
+        EXPECT_TRUE(escape.pressed()) << method;
+        stops->stopIn("");
+    };
+    const auto framedCentre = [&] {
+        const QImage framed = page->Workpicture().image();
+        return framed.pixelColor(framed.width() / 2, framed.height() / 2);
+    };
+
+    // Sent to the empty page: it stays empty.
+    page->setAsArtWork(true);
+    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::blue)));
+    escapeIn("imh03", [&] { page->Apply(); });
+    EXPECT_FALSE(page->HasWork());
+    EXPECT_TRUE(control<QWidget>(*page, "picPicture").isHidden());
+    EXPECT_FALSE(control<QPushButton>(*page, "cmdApplyEffects").isEnabled());
+    EXPECT_FALSE(page->Dirty());
+
+    // Sent over a framed picture: the page goes back to it.
+    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
+    page->Apply();
+    ASSERT_EQ(framedCentre(), QColor(Qt::red));
+    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::blue)));
+    escapeIn("imh03", [&] { page->Apply(); });
+    page->Apply();
+    EXPECT_EQ(framedCentre(), QColor(Qt::red));
+
+    escapeIn("imh08", [&] { page->ToolLeftSelect(1); });
+    EXPECT_EQ(dialogsShown, 0);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_TRUE(window.enabled);
 }

@@ -8,6 +8,7 @@
 #include "core/ui/tests/FakeMainWindow.h"
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/tests/EscapeCancels.h"
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/ImageBytes.h"
@@ -382,4 +383,18 @@ TEST_F(WatermarkTest, CancelAndExitEndWithoutOK) {
     EXPECT_FALSE(dialog->OK);
     EXPECT_EQ(dialog->windowTitle(), "Watermark Wondra!");
     EXPECT_EQ(menuItem("mnuFileOpen")->shortcut(), QKeySequence("Ctrl+O"));
+}
+
+// With a mark picked every control is enabled and the mark on show.
+TEST_F(WatermarkTest, EscapeCancelsWhereverTheFocusIs) {
+    makeDialog();
+    window.pagePortfolio = portfolioOf({"mark", "seal"});
+    window.pagePortfolioItems = 2;
+    load(200, 150);
+    dialog->PickMark(0);
+    const QImage before = preview()->Picture().image();
+    EXPECT_EQ(ControlsEscapeDoesNotCancel(*dialog), std::vector<std::string>{});
+    EXPECT_FALSE(dialog->OK);
+    EXPECT_EQ(preview()->Picture().image(), before);
+    EXPECT_TRUE(reported.empty());
 }

@@ -235,29 +235,27 @@ TEST_F(StoreFileTest, RestoreOfAMissingPathGivesAnEmptyStore) {
     EXPECT_EQ(store.Error(), 0);
 }
 
-TEST_F(StoreFileTest, RestoreAsksBeforeEachRowAndAStopLeavesTheStoreEmpty) {
-    clsMemMan written;
-    written.Columns(2);
-    for (const char* name : {"a", "b", "c"})
-        ASSERT_TRUE(written.SetVariable(name, {Variant(1), Variant(name)}));
-    ASSERT_TRUE(written.Cache(path()));
-
+TEST_F(StoreFileTest, RestoreHearsOfEveryRowAndAStopThrownThereLeavesAnEmptyStore) {
     clsMemMan store;
-    int asked = 0;
-    EXPECT_TRUE(store.Restore(path(), [&] { ++asked; }));
-    EXPECT_EQ(asked, 3);
-    EXPECT_EQ(store.VariableCount(), 2);
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(store.SetVariableEx(name, name));
+    ASSERT_TRUE(store.Cache(path()));
+    struct Stop {};
+    int rows = 0;
+    clsMemMan restored;
+    EXPECT_TRUE(restored.Restore(path(), [&] { ++rows; }));
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(restored.VariableCount(), 2);
 
-    struct Stopped {};
-    asked = 0;
-    EXPECT_THROW(store.Restore(path(),
-                               [&] {
-                                   if (++asked == 2)
-                                       throw Stopped{};
-                               }),
-                 Stopped);
-    EXPECT_EQ(store.Columns(), 1);
-    EXPECT_EQ(store.VariableCount(), -1);
+    rows = 0;
+    EXPECT_THROW(restored.Restore(path(),
+                                  [&] {
+                                      if (++rows == 2)
+                                          throw Stop{};
+                                  }),
+                 Stop);
+    EXPECT_EQ(restored.VariableCount(), -1) << "no half-read document";
+    EXPECT_EQ(restored.Columns(), 1);
 }
 
 // Holds for every user, the superuser too: restoring opens the file for

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +14,9 @@
 // A printer for tests: its facts are whatever the test sets (an A4 sheet
 // with 10 pt margins at 15 twips per device pixel to begin with); the set-up
 // dialog runs setup, which may change the facts; every sheet printed is
-// painted onto a white image of the upright printable area and kept.
+// painted onto a white image of the upright printable area and kept. A
+// printer for one job (ForOneJob) has facts of its own and keeps what it
+// is asked and prints here.
 class FakePrinter : public modMain::ProgramPrinter {
 public:
     FakePrinter() {
@@ -27,17 +30,17 @@ public:
     modMain::PrinterFacts Facts() const override { return facts; }
 
     bool ChooseOutput(QWidget*) override {
-        ++outputsChosen;
+        ++records_->outputsChosen;
         return outputChosen;
     }
 
     bool ShowPrinter(const std::string& title, QWidget*) override {
-        setupTitles.push_back(title);
+        records_->setupTitles.push_back(title);
         return setup ? setup(facts) : false;
     }
 
     bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) override {
-        ++jobs;
+        ++records_->jobs;
         if (!failure.empty()) {
             error = failure;
             return false;
@@ -51,7 +54,7 @@ public:
         QPainter painter(&sheet);
         draw(painter);
         painter.end();
-        sheets.push_back(std::move(sheet));
+        records_->sheets.push_back(std::move(sheet));
         return true;
     }
 
@@ -60,7 +63,7 @@ public:
     // sheets before.
     bool PrintJob(int count, const std::function<bool(int sheet, std::string& error)>& ready,
                   const std::function<void(int sheet, QPainter&)>& paint, std::string& error) override {
-        ++jobs;
+        ++records_->jobs;
         if (!failure.empty()) {
             error = failure;
             return false;
@@ -75,9 +78,19 @@ public:
             QPainter painter(&image);
             paint(sheet, painter);
             painter.end();
-            sheets.push_back(std::move(image));
+            records_->sheets.push_back(std::move(image));
         }
         return true;
+    }
+
+    std::unique_ptr<modMain::ProgramPrinter> ForOneJob() const override {
+        auto own = std::make_unique<FakePrinter>();
+        own->facts = facts;
+        own->setup = setup;
+        own->failure = failure;
+        own->outputChosen = outputChosen;
+        own->records_ = records_;
+        return own;
     }
 
     modMain::PrinterFacts facts;
@@ -92,4 +105,9 @@ public:
     bool outputChosen = true;
     int outputsChosen = 0;
     std::vector<QImage> sheets;
+
+private:
+    // Where set-ups, jobs and sheets are kept: this printer, or the one a
+    // printer for one job was made from.
+    FakePrinter* records_ = this;
 };

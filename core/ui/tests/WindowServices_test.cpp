@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +42,37 @@ TEST(WindowServices, ClipboardHasPictureOnlyForImages) {
     image.fill(Qt::red);
     clipboard->setImage(image);
     EXPECT_TRUE(modMain::ClipboardHasPicture());
+    clipboard->clear();
+}
+
+TEST(WindowServices, TheClipboardsPictureIsTakenAsItsFileWithoutDecodingIt) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto offer = [&](std::initializer_list<std::pair<const char*, const char*>> files, const QImage& held) {
+        auto* data = new QMimeData;
+        for (const auto& [type, bytes] : files)
+            data->setData(QString::fromLatin1(type), QByteArray(bytes));
+        if (!held.isNull())
+            data->setImageData(held);
+        clipboard->setMimeData(data);
+    };
+    // Files that are no pictures show that nothing decodes them here.
+    offer({{"image/bmp", "bmp bytes"}, {"image/png", "png bytes"}}, {});
+    EXPECT_TRUE(modMain::ClipboardHasPicture());
+    EXPECT_EQ(modMain::TakeClipboardPicture()->fileBytes, "png bytes");
+    offer({{"text/plain", "words"}, {"image/x-portable-anymap", "pnm bytes"}}, {});
+    EXPECT_EQ(modMain::TakeClipboardPicture()->fileBytes, "pnm bytes");
+
+    // Copied within the program as a picture alone.
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    offer({}, image);
+    const std::optional<modMain::ClipboardPicture> held = modMain::TakeClipboardPicture();
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->fileBytes.isEmpty());
+    EXPECT_EQ(held->picture.image().size(), QSize(4, 3));
+
+    clipboard->setText("just text");
+    EXPECT_FALSE(modMain::TakeClipboardPicture());
     clipboard->clear();
 }
 

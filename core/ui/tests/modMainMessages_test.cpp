@@ -3,8 +3,10 @@
 #include "FakeMainWindow.h"
 #include "ModalDialogDriver.h"
 #include "platform/RunTimeError.h"
+#include "platform/widgets/MessageDialog.h"
 #include "testsupport/RunTimeErrors.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -75,14 +77,13 @@ TEST(UserErrorMessage, ComposesEveryCodeWithItsReasonOrDescription) {
         std::string expected;
     } cases[] = {
         {10, {}, "10) Unable to use that picture."},
-        {20, {}, "20) Unable to save that pattern."},
+        {20, detail, "20) Unable to save that pattern.\rReason: disk full"},
         {30, {}, "30) Unable to open that pattern."},
         {40, {}, "40) Unable to save that picture."},
         {100, detail, "100) That is not a valid portfolio."}, // no reason even when given
         {110, {}, "110) That portfolio is empty."},
         {120, detail, "120) Unable to save that portfolio!\rReason: disk full"},
         {200, {}, "200) That is not a valid mosaic."},
-        {200, detail, "200) That is not a valid mosaic.\rReason: disk full"},
         {210, {}, "210) That mosaic is empty."},
         {220, detail, "220) Unable to save that mosaic!\rReason: disk full"},
         {300, {}, "300) That is not a valid presentation."},
@@ -106,6 +107,21 @@ TEST(UserErrorMessage, ComposesEveryCodeWithItsReasonOrDescription) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(modMain::UserErrorMessage(c.code, c.details), message(c.expected)) << c.code;
+}
+
+TEST(UserErrorMessage, ACallerMayAddAReasonToAnyCode) {
+    const struct {
+        int16_t code;
+        std::string expected;
+    } cases[] = {
+        {100, "100) That is not a valid portfolio.\rReason: It has 3 items."},
+        {10, "10) Unable to use that picture.\rReason: It has 3 items."},
+        {600, "600) Print error!\rReason: It has 3 items."}, // as ever
+        {999, "999) Unknown error."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modMain::UserErrorMessageWithReason(c.code, "It has 3 items."), message(c.expected)) << c.code;
+    EXPECT_EQ(modMain::UserErrorMessageWithReason(600, "disk full"), modMain::UserErrorMessage(600, {"disk full"}));
 }
 
 TEST(MessageDialog, YesNoAnswersTrueOnlyForYes) {
@@ -136,16 +152,35 @@ TEST(MessageDialog, YesNoAnswersTrueOnlyForYes) {
     EXPECT_EQ(driver.seen.at(0).cancelCaption, "&Cancel");
 }
 
-TEST(MessageDialog, OKOnlyHidesCancelAndEscapeDoesNothing) {
-    bool stillUpAfterEscape = false;
-    ModalDialogDriver driver([&](frmDialog& d) {
-        QTest::keyClick(&d, Qt::Key_Escape);
-        stillUpAfterEscape = d.isVisible();
-        ModalDialogDriver::pressOK(d);
-    });
-    EXPECT_TRUE(modMain::MessageDialog("Done.", "Note", true, false));
-    EXPECT_TRUE(stillUpAfterEscape);
-    EXPECT_FALSE(driver.seen.at(0).cancelVisible);
+// Escape answers as Cancel wherever the focus is, also in a message with OK
+// alone, whose Cancel button is hidden.
+TEST(MessageDialog, EscapeOnAnyButtonAnswersAsCancelOnEveryKindOfMessage) {
+    const struct {
+        const char* kind;
+        bool okOnly;
+        bool yesNo;
+    } kinds[] = {{"OK only", true, false}, {"OK and Cancel", false, false}, {"Yes and No", false, true}};
+    for (const auto& k : kinds)
+        for (QPushButton* frmDialog::*button : {&frmDialog::cmdOK, &frmDialog::cmdCancel}) {
+            ModalDialogDriver driver([button](frmDialog& d) {
+                QPushButton* focused = (d.*button)->isVisible() ? d.*button : d.cmdOK;
+                focused->setFocus();
+                QTest::keyClick(focused, Qt::Key_Escape);
+                if (d.isVisible())
+                    ModalDialogDriver::pressOK(d);
+            });
+            EXPECT_FALSE(modMain::MessageDialog("Done.", "Note", k.okOnly, k.yesNo)) << k.kind;
+            EXPECT_EQ(driver.seen.at(0).cancelVisible, !k.okOnly) << k.kind;
+        }
+    for (QPushButton* frmDialog::*button : {&frmDialog::cmdOK, &frmDialog::cmdNo, &frmDialog::cmdCancel}) {
+        ModalDialogDriver driver([button](frmDialog& d) {
+            (d.*button)->setFocus();
+            QTest::keyClick(d.*button, Qt::Key_Escape);
+            if (d.isVisible())
+                ModalDialogDriver::pressOK(d);
+        });
+        EXPECT_EQ(platform::gui::runQuestionDialog("Save?", "Question"), platform::gui::QuestionAnswer::Cancel);
+    }
 }
 
 TEST(MessageDialog, ShowsTheMessageLinesAndNoMarkup) {

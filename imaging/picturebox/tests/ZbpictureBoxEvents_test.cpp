@@ -1,6 +1,7 @@
 #include "PictureBoxFixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -265,6 +266,98 @@ TEST_F(PictureBoxEventsTest, EscapePutsBackTheCaptionTheEditBeganWith) {
     spy->take();
     QTest::keyClick(&txtCaption(), Qt::Key_Escape);
     EXPECT_EQ(txtCaption().text(), QStringLiteral("Harbour")) << "outside an edit the box keeps its text";
+}
+
+// Escape is the box's to report and the window's to act on: a dialog
+// cancels on it wherever the focus is.
+TEST_F(PictureBoxEventsTest, EscapeIsReportedAndGoesOnToTheWindow) {
+    struct EscapesSeen : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                ++count;
+            return false;
+        }
+        int count = 0;
+    } window;
+    host->installEventFilter(&window);
+    editableCaption("Harbour");
+    picMain().setFocus();
+    QTest::keyClick(&picMain(), Qt::Key_Escape);
+    EXPECT_EQ(spy->take(), (Events{"KeyDown(27,0)", "KeyPress(27)", "KeyUp(27)"}));
+    EXPECT_EQ(window.count, 1);
+
+    box->EditCaption();
+    QTest::keyClicks(&txtCaption(), "Bay");
+    QTest::keyClick(&txtCaption(), Qt::Key_Escape);
+    EXPECT_EQ(txtCaption().text(), QStringLiteral("Harbour"));
+    EXPECT_EQ(window.count, 2);
+}
+
+// A box that takes 64 characters edits a caption that is longer (only a
+// document brings one) as its beginning, which it can hold: the caption
+// stays whole unless that text is changed, and then becomes what was typed.
+TEST_F(PictureBoxEventsTest, ALongerCaptionThanTheBoxTakesIsEditedAsItsBeginningAndKeptWhole) {
+    std::string longCaption;
+    while (longCaption.size() < 100'000)
+        longCaption += "Harbour at dusk, boats and gulls over the grey water ";
+    std::vector<std::string> warnings;
+    static std::vector<std::string>* seen = nullptr;
+    seen = &warnings;
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { seen->push_back(text.toStdString()); });
+    box->setMaxCaptionLength(64);
+    editableCaption(longCaption);
+    const std::string beginning = longCaption.substr(0, 64);
+    const auto shown = [this] { return txtCaption().text().toStdString(); };
+
+    box->EditCaption();
+    EXPECT_EQ(shown(), beginning);
+    EXPECT_EQ(txtCaption().textCursor().selectedText().toStdString(), beginning)
+        << "all of it selected, as for any caption";
+    QTest::keyClick(&txtCaption(), Qt::Key_End);
+    QTest::keyClicks(&txtCaption(), "x");
+    EXPECT_EQ(shown(), beginning) << "the box is full";
+    QTest::keyClick(&txtCaption(), Qt::Key_Return);
+    EXPECT_EQ(box->Caption(), longCaption) << "unchanged: the caption stays whole";
+    EXPECT_EQ(spy->take(), (Events{"EditCaptionEnd(" + longCaption + ")", "Click"}));
+
+    // A host that refuses a changed caption, then Escape: the caption the
+    // edit began with comes back whole.
+    box->EditCaption();
+    QTest::keyClicks(&txtCaption(), "Bay");
+    spy->cancelEnd = true;
+    QTest::keyClick(&txtCaption(), Qt::Key_Return);
+    EXPECT_EQ(box->Caption(), "Bay");
+    spy->cancelEnd = false;
+    QTest::keyClick(&txtCaption(), Qt::Key_Escape);
+    QTest::keyClick(&txtCaption(), Qt::Key_Return);
+    EXPECT_EQ(box->Caption(), longCaption);
+    spy->take();
+
+    box->EditCaption();
+    QTest::keyClick(&txtCaption(), Qt::Key_End);
+    QTest::keyClick(&txtCaption(), Qt::Key_Backspace);
+    EXPECT_EQ(shown(), beginning.substr(0, 63));
+    QTest::keyClick(&txtCaption(), Qt::Key_Escape);
+    EXPECT_EQ(shown(), beginning) << "Escape puts back what the edit began with";
+    txtCaption().selectAll();
+    QTest::keyClicks(&txtCaption(), "Rose");
+    QTest::keyClick(&txtCaption(), Qt::Key_Return);
+    EXPECT_EQ(box->Caption(), "Rose") << "a changed text is the caption";
+
+    // The beginning ends before a character of two UTF-16 units that the
+    // box cannot hold whole; a box without a limit holds any caption.
+    box->setCaption(std::string(63, 'a') + "\xF0\x9F\x8C\x8A" + "b");
+    box->EditCaption();
+    EXPECT_EQ(shown(), std::string(63, 'a')) << "no half character";
+    QTest::keyClick(&txtCaption(), Qt::Key_Escape);
+    QTest::keyClick(&txtCaption(), Qt::Key_Return);
+    box->setMaxCaptionLength(0);
+    box->setCaption("Sunset over the bay");
+    box->EditCaption();
+    EXPECT_EQ(shown(), "Sunset over the bay");
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 TEST_F(PictureBoxEventsTest, AnEditBegunOnAnEmptyCaptionEnds) {

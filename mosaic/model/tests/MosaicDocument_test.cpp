@@ -1,7 +1,6 @@
 #include "mosaic/model/tests/MosaicFixture.h"
 
 #include "core/model/clsMemMan.h"
-#include "core/ui/modMainMessages.h"
 #include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicNumbers.h"
 #include "testsupport/ImageBytes.h"
@@ -355,9 +354,10 @@ TEST_F(MosaicDocumentTest, FilesThatAreNoMosaicAreRefusedAndChangeNothing) {
     }
 }
 
-// A refused file's message says why: what the file is, the limit it passes,
-// or the parent picture or tile that cannot be used and what is wrong.
-TEST_F(MosaicDocumentTest, ARefusedFilesMessageSaysWhy) {
+// A refused file is reported with why: what the file is, the limit it
+// passes, or the parent picture or tile that cannot be used and what is
+// wrong.
+TEST_F(MosaicDocumentTest, ARefusedFileIsReportedWithWhy) {
     buildMosaic();
     const std::string good = saved();
     const auto entry = [](const std::string& name, size_t value, Variant replacement) {
@@ -396,10 +396,8 @@ TEST_F(MosaicDocumentTest, ARefusedFilesMessageSaysWhy) {
 
         EXPECT_FALSE(model->OpenMosaic(file)) << c.name;
 
-        ASSERT_EQ(errors, std::vector<int16_t>{200}) << c.name;
-        const std::string message = modMain::UserErrorMessage(errors.back(), {Variant(reasons.back())});
-        EXPECT_NE(message.find("(200) That is not a valid mosaic.\rReason: " + c.reason + "\r"), std::string::npos)
-            << c.name << ": " << message;
+        EXPECT_EQ(errors, std::vector<int16_t>{200}) << c.name;
+        EXPECT_EQ(reasons.back(), c.reason) << c.name;
     }
     std::filesystem::remove(path("missing.vjMos"));
     EXPECT_FALSE(model->OpenMosaic(path("missing.vjMos")));

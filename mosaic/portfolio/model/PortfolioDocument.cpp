@@ -18,14 +18,6 @@ constexpr std::string_view Reserved = "$$";
 
 bool isReserved(std::string_view name) { return storekey::trimSpaces(name).starts_with(Reserved); }
 
-// The first `count` characters of UTF-8 text.
-std::string firstCharacters(std::string_view text, size_t count) {
-    size_t end = 0;
-    for (size_t taken = 0; taken < count && end < text.size(); ++taken)
-        end += storekey::nextUtf8Char(text, end).length;
-    return std::string(text.substr(0, end));
-}
-
 bool taken(clsMemMan& document, std::string_view name) { return document.GetVariableIndex(name) != -1; }
 
 } // namespace
@@ -51,7 +43,7 @@ std::string EntryName(clsMemMan& document, const std::string& caption, EntryNumb
     }
     for (int32_t number = first;; ++number) {
         const std::string suffix = "_" + std::to_string(number);
-        std::string name = firstCharacters(base, storekey::KeyCharacters - suffix.size()) + suffix;
+        std::string name = FirstCharacters(base, storekey::KeyCharacters - suffix.size()) + suffix;
         if (!taken(document, name)) {
             if (numbers)
                 (*numbers)[key] = number;
@@ -91,6 +83,13 @@ Entry ReadEntry(clsMemMan& document, int32_t position) {
     }
     entry.kind = Entry::Kind::Item;
     return entry;
+}
+
+std::string FirstCharacters(std::string_view text, size_t count) {
+    size_t end = 0;
+    for (size_t taken = 0; taken < count && end < text.size(); ++taken)
+        end += storekey::nextUtf8Char(text, end).length;
+    return std::string(text.substr(0, end));
 }
 
 int32_t CountItems(clsMemMan& document) {

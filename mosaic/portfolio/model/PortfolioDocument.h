@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -75,5 +76,8 @@ Entry ReadEntry(clsMemMan& document, int32_t position);
 
 // How many entries of the document are items (names not beginning "$$").
 int32_t CountItems(clsMemMan& document);
+
+// The first `count` characters of UTF-8 text.
+std::string FirstCharacters(std::string_view text, size_t count);
 
 } // namespace portfolio

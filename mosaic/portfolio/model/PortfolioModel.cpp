@@ -2,6 +2,7 @@
 
 #include "core/model/StoreKey.h"
 #include "core/model/clsMemMan.h"
+#include "core/services/DocumentStore.h"
 #include "core/services/modImgFiles.h"
 #include "core/services/modImgUtils.h"
 #include "mosaic/portfolio/model/PortfolioLayout.h"
@@ -58,6 +59,17 @@ std::optional<std::string> documentImage(core::ImageServer& server, const platfo
     } catch (const RunTimeError&) {
         return std::nullopt;
     }
+}
+
+// An item as the user is told of it: its caption in quotes (its first
+// characters only: a document may hold captions of millions), or its place
+// among the document's items when it has none.
+std::string itemName(const std::string& caption, int32_t place) {
+    constexpr size_t NamedCharacters = 64;
+    if (storekey::trimSpaces(caption).empty())
+        return "item " + std::to_string(place);
+    std::string shown = FirstCharacters(caption, NamedCharacters);
+    return "\"" + shown + (shown.size() < caption.size() ? "...\"" : "\"");
 }
 
 } // namespace
@@ -169,12 +181,24 @@ std::optional<platform::gui::Picture> PictureOfImageText(core::ImageServer serve
     }
 }
 
-bool AcceptsDocument(clsMemMan& store, const PortfolioModel& model, bool merge, std::string& reason) {
+PageRoom RoomFor(const PortfolioModel& model, bool merge) {
+    if (!merge)
+        return {model.capacity()};
+    return {model.capacity(), model.count(), model.pixels()};
+}
+
+bool AcceptsDocument(clsMemMan& store, const PageRoom& room, std::string& reason) {
     if (CheckPortfolioStore(store, &reason) == StoreContent::Other)
         return false;
     reason.clear();
     // More items than the page holds: refused before any picture is read.
-    return (merge ? model.count() : 0) + CountItems(store) <= model.capacity().items;
+    const int32_t items = CountItems(store);
+    if (room.items + items <= room.capacity.items)
+        return true;
+    reason = "The portfolio has " + std::to_string(items) + " items" +
+             (room.items > 0 ? " and the page " + std::to_string(room.items) + " already" : "") + "; the page holds " +
+             std::to_string(room.capacity.items) + ".";
+    return false;
 }
 
 std::optional<DocumentItems> ReadDocumentItems(clsMemMan& store, const PageCapacity& capacity, int64_t pixelsHeld,
@@ -186,10 +210,12 @@ std::optional<DocumentItems> ReadDocumentItems(clsMemMan& store, const PageCapac
     // the image text's (where Qt knows its type), then the server's bitmap.
     const auto fits = [&](std::string_view file) { return pixels + pixelCount(declaredSize(file)) <= capacity.pixels; };
     const int32_t last = store.VariableCount();
+    int32_t items = 0;
     for (int32_t position = 0; position <= last; ++position) {
         Entry entry = ReadEntry(store, position);
         if (entry.kind == Entry::Kind::Reserved)
             continue;
+        ++items;
         if (progress)
             progress(position, last);
         if (!fits(entry.values.image))
@@ -204,10 +230,49 @@ std::optional<DocumentItems> ReadDocumentItems(clsMemMan& store, const PageCapac
             read.items.push_back({std::move(picture), std::move(entry.values.design), std::move(entry.values.caption),
                                   entry.values.asArtWork});
         } catch (const RunTimeError&) {
-            read.skipped = true;
+            read.leftOut.push_back(itemName(entry.values.caption, items));
         }
     }
     return read;
+}
+
+DocumentReading ReadAcceptedDocument(clsMemMan& store, const PageRoom& room, core::ImageServer server,
+                                     const std::function<void(int32_t position, int32_t last)>& progress) {
+    std::optional<DocumentItems> read = ReadDocumentItems(store, room.capacity, room.pixels, server, progress);
+    if (!read)
+        return {std::nullopt,
+                "The portfolio's pictures" + std::string(room.pixels > 0 ? ", with the page's own," : "") +
+                    " need more than the " + std::to_string(room.capacity.pixels) + " pixels the page holds."};
+    if (read->items.empty() && !read->leftOut.empty())
+        return {std::nullopt,
+                read->leftOut.size() == 1
+                    ? "The portfolio's only item cannot be read."
+                    : "Not one of the portfolio's " + std::to_string(read->leftOut.size()) + " items can be read."};
+    return {std::move(read), {}};
+}
+
+DocumentReading ReadDocumentFile(const std::string& path, const PageRoom& room, core::ImageServer server,
+                                 const std::function<void()>& beforeRow,
+                                 const std::function<void(int32_t position, int32_t last)>& progress) {
+    clsMemMan store;
+    std::string refusal;
+    if (!modMain::RestoreDocument(store, path, modMain::PortfolioKind, &refusal, beforeRow) ||
+        !AcceptsDocument(store, room, refusal))
+        return {std::nullopt, std::move(refusal)};
+    return ReadAcceptedDocument(store, room, std::move(server), progress);
+}
+
+std::string LeftOutReason(const std::vector<std::string>& leftOut) {
+    constexpr size_t NamedAtMost = 5;
+    std::string names;
+    const size_t named = std::min(leftOut.size(), NamedAtMost);
+    for (size_t k = 0; k < named; ++k)
+        names += (k == 0 ? "" : k + 1 == named && named == leftOut.size() ? " and " : ", ") + leftOut[k];
+    if (named < leftOut.size())
+        names += " and " + std::to_string(leftOut.size() - named) + " more";
+    if (leftOut.size() == 1)
+        return "One item cannot be read and was left out: " + names + ".";
+    return std::to_string(leftOut.size()) + " items cannot be read and were left out: " + names + ".";
 }
 
 } // namespace portfolio

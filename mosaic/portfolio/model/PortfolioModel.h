@@ -107,26 +107,62 @@ private:
 std::optional<platform::gui::Picture> PictureOfImageText(core::ImageServer server, const std::string& imageText);
 
 // ---- Reading a document, apart from any page, so that it may run off the
-// user-interface thread.
+// user-interface thread. Nothing here reads the page's model: what the page
+// holds is handed in as plain values.
 
-// Whether a store handed to the page may be opened on `model` (merging into
-// it with `merge`): not when it is of another kind, or holds more items than
-// the model would take. The reason, when there is one, for the user.
-bool AcceptsDocument(clsMemMan& store, const PortfolioModel& model, bool merge, std::string& reason);
+// What a document joins on the page: what the page holds at most, and the
+// items and pixels it keeps (none when the document replaces its items).
+struct PageRoom {
+    PageCapacity capacity;
+    int32_t items = 0;
+    int64_t pixels = 0;
+};
+// The room the model leaves a document opened on it (merged into it with
+// `merge`).
+PageRoom RoomFor(const PortfolioModel& model, bool merge);
+
+// Whether a store handed to the page may be opened in the room: not when it
+// is of another kind, or holds more items than the page would then hold.
+// The reason, for the user, when it may not.
+bool AcceptsDocument(clsMemMan& store, const PageRoom& room, std::string& reason);
 
 // The items of a document with their pictures decoded, in the store's order.
 // `pixelsHeld` are the pixels already on the page that the document's join.
 // Nothing when the pictures would take more pixels than `capacity` allows
 // (checked from each picture's header before it is decoded); an entry that
 // makes no item (values of other types, an empty or unreadable picture) is
-// left out and sets `skipped`. `progress` hears the position of each item
-// and the store's last position.
+// left out, named in `leftOut` by its caption in quotes (its first 64
+// characters), or by its place among the document's items ("item 3") when
+// it has none that reads. `progress` hears the position of each item and
+// the store's last position.
 struct DocumentItems {
     std::vector<Item> items;
-    bool skipped = false;
+    std::vector<std::string> leftOut;
 };
 std::optional<DocumentItems>
 ReadDocumentItems(clsMemMan& store, const PageCapacity& capacity, int64_t pixelsHeld, core::ImageServer server,
                   const std::function<void(int32_t position, int32_t last)>& progress = {});
+
+// A document read for the page: its items, or why the page refuses it.
+struct DocumentReading {
+    std::optional<DocumentItems> read;
+    std::string refusal; // for the user, when refused
+};
+// The items of a document that AcceptsDocument took, read into the room:
+// refused when their pictures need more pixels than the room has, or when
+// it has items and not one of them can be read.
+DocumentReading ReadAcceptedDocument(clsMemMan& store, const PageRoom& room, core::ImageServer server,
+                                     const std::function<void(int32_t position, int32_t last)>& progress = {});
+// The portfolio file at `path` read into the room: restored (beforeRow runs
+// before each of the file's rows, and what it throws ends the read), refused
+// when it is no portfolio (with the store's reason) or AcceptsDocument does
+// not take it, then read as ReadAcceptedDocument reads it.
+DocumentReading ReadDocumentFile(const std::string& path, const PageRoom& room, core::ImageServer server,
+                                 const std::function<void()>& beforeRow = {},
+                                 const std::function<void(int32_t position, int32_t last)>& progress = {});
+
+// What the user is told of the items left out of an opened document: the
+// names of the first few, and how many more.
+std::string LeftOutReason(const std::vector<std::string>& leftOut);
 
 } // namespace portfolio

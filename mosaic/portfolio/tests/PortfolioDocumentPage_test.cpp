@@ -8,9 +8,15 @@
 #include "mosaic/portfolio/model/tests/PortfolioStore.h"
 #include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/JobTestSupport.h"
 #include "testsupport/TempDir.h"
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace portfoliotest {
 namespace {
@@ -185,28 +191,33 @@ TEST_F(PortfolioDocumentPageTest, ARefusedDocumentLeavesAnOpenPortfolioAsItWasAn
         return store;
     };
     const std::string png = pictureText(Qt::yellow);
+    const std::string tooManyPixels = "The portfolio's pictures need more than the 4800 pixels the page holds.";
     const struct {
         const char* what;
         clsMemMan store;
         bool merge;
+        std::string reason;
     } cases[] = {
-        {"a mosaic", document({{"c1", item(png, "Tile")}}, "Mosaic"), false},
-        {"a presentation", document({}, "Presentation"), false},
-        {"more items than the page holds", items(5, png), false},
-        {"more items than the page holds with its own", items(2, png), true},
-        {"pictures of more pixels than the page holds", items(2, pictureText(Qt::yellow, 80, 60)), false},
+        {"a mosaic", document({{"c1", item(png, "Tile")}}, "Mosaic"), false, "The document is not a Portfolio."},
+        {"a presentation", document({}, "Presentation"), false, "The document is not a Portfolio."},
+        {"more items than the page holds", items(5, png), false, "The portfolio has 5 items; the page holds 4."},
+        {"more items than the page holds with its own", items(2, png), true,
+         "The portfolio has 2 items and the page 3 already; the page holds 4."},
+        {"pictures of more pixels than the page holds", items(2, pictureText(Qt::yellow, 80, 60)), false,
+         tooManyPixels},
         {"a picture that claims 10^10 pixels",
-         document({{"a", item(portfoliotest::claimingPng(100000, 100000), "Flood")}}), false},
+         document({{"a", item(portfoliotest::claimingPng(100000, 100000), "Flood")}}), false, tooManyPixels},
         {"no picture that decodes",
          document({{"a", item("", "Empty")},
                    {"b", item("not a picture", "Garbage")},
                    {"c", item(png.substr(0, 30), "Cut")}}),
-         false},
-        {"no picture that decodes, merged", document({{"a", item("not a picture", "Garbage")}}), true},
+         false, "Not one of the portfolio's 3 items can be read."},
+        {"no picture that decodes, merged", document({{"a", item("not a picture", "Garbage")}}), true,
+         "The portfolio's only item cannot be read."},
         {"no values that convert",
          document({{"a", {Variant(core::Null{}), Variant(), Variant("Null image"), Variant(true), Variant()}},
                    {"b", item(png, "Odd flag", Variant("maybe"))}}),
-         false},
+         false, "Not one of the portfolio's 2 items can be read."},
     };
     const std::vector<std::string> captionsBefore = captions(), coloursBefore = colours();
     for (const auto& c : cases) {
@@ -215,6 +226,7 @@ TEST_F(PortfolioDocumentPageTest, ARefusedDocumentLeavesAnOpenPortfolioAsItWasAn
         clsMemMan store = c.store;
         EXPECT_FALSE(page->OpenPortfolio(store, c.merge)) << c.what;
         EXPECT_EQ(errors, std::vector<int16_t>{100}) << c.what;
+        EXPECT_EQ(reasons.back(), c.reason) << c.what;
         EXPECT_EQ(captions(), captionsBefore) << c.what;
         EXPECT_EQ(colours(), coloursBefore) << c.what;
         EXPECT_EQ(page->GetSelectedItem(), 2) << c.what;
@@ -228,6 +240,156 @@ TEST_F(PortfolioDocumentPageTest, ARefusedDocumentLeavesAnOpenPortfolioAsItWasAn
         EXPECT_EQ(page->PromptToSave(), modMain::SaveAnswer::DontSave) << c.what;
         EXPECT_TRUE(driver.seen.empty()) << c.what;
     }
+}
+
+// The busy state of the program's window: the surface that holds the pages
+// is disabled (which takes the focus from it), and once it takes input
+// again the window system activates the window anew, as it does when the
+// job's Cancel box goes; a window then gives the focus to the widget it
+// remembers or, remembering none, to its first.
+class SurfaceBusy : public modMain::MainWindowBusy {
+public:
+    explicit SurfaceBusy(QWidget& surface) : surface_(surface) {}
+    bool Enabled() const override { return surface_.isEnabled(); }
+    void SetEnabled(bool enabled) override {
+        surface_.setEnabled(enabled);
+        if (enabled) {
+            QApplication::setActiveWindow(nullptr);
+            QApplication::setActiveWindow(surface_.window());
+        }
+    }
+    int16_t MousePointer() const override { return pointer_; }
+    void SetMousePointer(int16_t pointer) override { pointer_ = pointer; }
+
+private:
+    QWidget& surface_;
+    int16_t pointer_ = 0;
+};
+
+// The user selected an item with a click, which gave it the focus, then
+// opened a portfolio whose pictures do not decode: after the message the
+// same item is selected, Delete deletes it, and the focus is where it was.
+TEST_F(PortfolioDocumentPageTest, ARefusedOpenKeepsTheSelectionAndGivesTheFocusBack) {
+    QWidget mainWindow;
+    mainWindow.resize(900, 700);
+    auto* surface = new QWidget(&mainWindow);
+    surface->resize(900, 700);
+    SurfaceBusy busy(*surface);
+    PortfolioServices made = services(nullptr, &busy);
+    made.reportError = {}; // the program's messages
+    page = makePage(std::move(made), surface);
+    const auto beforeTheWindow = qScopeGuard([this] { page.reset(); });
+    mainWindow.show();
+    QApplication::setActiveWindow(&mainWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+    clsMemMan garden = document({{"a", item(pictureText(Qt::red), "Rose")},
+                                 {"b", item(pictureText(Qt::green), "Lily")},
+                                 {"c", item(pictureText(Qt::blue), "Iris")}});
+    ASSERT_TRUE(page->OpenPortfolio(garden, false));
+    auto* picture = box(2).findChild<QWidget*>(QStringLiteral("picMain"));
+    QTest::mouseClick(picture, Qt::LeftButton);
+    ASSERT_EQ(page->GetSelectedItem(), 2);
+    ASSERT_EQ(QApplication::focusWidget(), picture);
+
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    clsMemMan undecodable = document({{"a", item("not a picture", "Garbage")}, {"b", item("", "Empty")}});
+    EXPECT_FALSE(page->OpenPortfolio(undecodable, false));
+    ASSERT_EQ(driver.seen.size(), 1u);
+    EXPECT_NE(driver.seen[0].message.find("(100) That is not a valid portfolio.\nReason: Not one of the portfolio's 2 "
+                                          "items can be read."),
+              std::string::npos)
+        << driver.seen[0].message;
+    // The window system gives the window back its activation once the
+    // message has gone.
+    QApplication::setActiveWindow(&mainWindow);
+    EXPECT_EQ(page->GetSelectedItem(), 2);
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(box(slot).PictureSelected(), slot == 2) << "the frame of slot " << slot;
+    EXPECT_EQ(QApplication::focusWidget(), picture) << "the focus is where it was";
+
+    // A later focus change selects nothing either.
+    QWidget elsewhere(&mainWindow);
+    elsewhere.setFocusPolicy(Qt::StrongFocus);
+    elsewhere.show();
+    elsewhere.setFocus();
+    page->DeleteItem();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Rose", "Lily"}));
+}
+
+// Open and Merge hand the page the file chosen, which it reads in its job;
+// a file that is no portfolio is refused as a store of another kind is.
+TEST_F(PortfolioDocumentPageTest, AFileIsReadInTheJobAndOneThatIsNoPortfolioIsRefusedWithItsReason) {
+    addItem("Keep");
+    page->setDirty(false);
+    const std::string garden = dir.file("garden.vjPort");
+    clsMemMan flowers =
+        document({{"a", item(pictureText(Qt::red), "Rose")}, {"b", item(pictureText(Qt::green), "Lily")}});
+    ASSERT_TRUE(flowers.Cache(garden));
+    clsMemMan wall = document({{"c1", item(pictureText(Qt::blue), "Tile")}}, "Mosaic");
+    ASSERT_TRUE(wall.Cache(dir.file("wall.vjPort")));
+    testsupport::writeFile(dir.path() / "noise.vjPort", "no store at all");
+    const std::pair<std::string, std::string> refused[] = {
+        {dir.file("wall.vjPort"), "The document is not a Portfolio."},
+        {dir.file("noise.vjPort"), "Invalid file format"},
+        {dir.file("missing.vjPort"), "The document is empty."},
+    };
+    for (const auto& [path, reason] : refused) {
+        errors.clear();
+        window.statusText = "Portfolio: Keep.vjPort";
+        EXPECT_FALSE(page->OpenPortfolioFile(path, false)) << path;
+        EXPECT_EQ(errors, std::vector<int16_t>{100}) << path;
+        EXPECT_EQ(reasons.back(), reason) << path;
+        EXPECT_EQ(captions(), std::vector<std::string>{"Keep"}) << path;
+        EXPECT_EQ(window.statusText, "Portfolio: Keep.vjPort") << path;
+        EXPECT_FALSE(page->Dirty()) << path;
+        EXPECT_TRUE(window.enabled) << path;
+    }
+
+    errors.clear();
+    window.statusTexts.clear();
+    EXPECT_TRUE(page->OpenPortfolioFile(garden, true));
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Keep", "Rose", "Lily"}));
+    EXPECT_TRUE(page->Dirty());
+    EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Loading portfolio...", "Loading portfolio (1 of 2)...",
+                                                            "Loading portfolio (2 of 2)...", ""}));
+    EXPECT_TRUE(page->OpenPortfolioFile(garden, false));
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Rose", "Lily"}));
+    EXPECT_FALSE(page->Dirty());
+    EXPECT_TRUE(errors.empty());
+}
+
+// Escape while a portfolio opens stops the job: no message, and the page,
+// its status line and its unsaved changes as they were.
+TEST_F(PortfolioDocumentPageTest, EscapeStopsAnOpenAndLeavesThePageAsItWas) {
+    addItem("Keep");
+    const std::string garden = dir.file("garden.vjPort");
+    clsMemMan flowers =
+        document({{"a", item(pictureText(Qt::red), "Rose")}, {"b", item(pictureText(Qt::green), "Lily")}});
+    ASSERT_TRUE(flowers.Cache(garden));
+    std::atomic<bool> reading = false;
+    std::atomic<bool> escaped = false;
+    server->respond = [&](const testsupport::RecordingImageServer::Call& call) {
+        reading = true;
+        for (int i = 0; i < 1000 && !escaped; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return portfolioServerAnswer(call);
+    };
+    jobtest::Poll escape([&] {
+        if (!reading)
+            return false;
+        QTest::keyClick(page.get(), Qt::Key_Escape);
+        escaped = true;
+        return true;
+    });
+    window.statusText = "Portfolio: Keep.vjPort";
+    EXPECT_FALSE(page->OpenPortfolioFile(garden, false));
+    EXPECT_TRUE(escaped);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(captions(), std::vector<std::string>{"Keep"});
+    EXPECT_EQ(page->GetSelectedItem(), 0);
+    EXPECT_TRUE(page->Dirty());
+    EXPECT_EQ(window.statusText, "Portfolio: Keep.vjPort");
+    EXPECT_TRUE(window.enabled);
 }
 
 TEST_F(PortfolioDocumentPageTest, EntriesThatMakeNoItemAreSkippedWithOneMessage) {
@@ -245,6 +407,8 @@ TEST_F(PortfolioDocumentPageTest, EntriesThatMakeNoItemAreSkippedWithOneMessage)
     page->SetPortfolio(store);
     EXPECT_EQ(captions(), (std::vector<std::string>{"Good", "No flag", "42"}));
     EXPECT_EQ(errors, std::vector<int16_t>{10});
+    EXPECT_EQ(reasons.back(), "4 items cannot be read and were left out: \"Empty image\", \"Garbage\", \"Odd flag\" "
+                              "and item 5.");
     EXPECT_TRUE(window.enabled);
     // An empty column 3 is art work; "False" a design.
     EXPECT_EQ(box(1).Values("AsArtwork"), "True");

@@ -57,19 +57,19 @@ std::string PortfolioFileCheck::check(std::string_view fileBytes) {
     std::ofstream(file_, std::ios::binary | std::ios::trunc)
         .write(fileBytes.data(), static_cast<std::streamsize>(fileBytes.size()));
     clsMemMan store;
-    if (!modMain::RestoreDocument(store, file_.string(), modMain::PortfolioKind))
-        return {};
-
-    const std::vector<portfolio::ItemValues> read = readItems(store);
-    const auto regathered = portfolio::GatherDocument(read, core::Date{1});
-    if (itemKeys(readItems(*regathered), true) != itemKeys(read, true))
-        return "the items read do not gather into a document that reads back alike";
+    const bool portfolio = modMain::RestoreDocument(store, file_.string(), modMain::PortfolioKind);
+    if (portfolio) {
+        const std::vector<portfolio::ItemValues> read = readItems(store);
+        const auto regathered = portfolio::GatherDocument(read, core::Date{1});
+        if (itemKeys(readItems(*regathered), true) != itemKeys(read, true))
+            return "the items read do not gather into a document that reads back alike";
+    }
 
     if (!shown_->page->OpenPortfolio(*portfolioDocument({{colourPng(0x0000ff, 4, 3), "Keep", ""}}), false))
         return "the page does not open a document of one item";
     shown_->messages.clear();
-    if (shown_->page->OpenPortfolio(store, false))
-        return checkOpened();
+    if (shown_->page->OpenPortfolioFile(file_.string(), false))
+        return portfolio ? checkOpened() : "a file that is no portfolio was opened";
     if (shown_->messages != std::vector<int16_t>{100})
         return "a refused document was not reported with message 100";
     if (shown_->page->Items() != 1 || ItemBoxes(*shown_->page)[0]->Caption() != "Keep" || shown_->page->Dirty())

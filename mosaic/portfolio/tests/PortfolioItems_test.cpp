@@ -1,4 +1,5 @@
 #include "mosaic/portfolio/tests/PortfolioPageFixture.h"
+#include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
 
 #include "core/services/ImageServer.h"
 #include "core/ui/tests/ModalDialogDriver.h"
@@ -135,6 +136,23 @@ TEST_F(PortfolioItemsTest, AnItemWhoseCaptionIsEditedInPlaceIsTheSelectedOneBefo
     EXPECT_EQ(frames(), "001") << "after Enter";
     EXPECT_EQ(page->GetSelectedItem(), 2);
     EXPECT_EQ(page->ItemName(), "Cornflower");
+}
+
+// A document may bring a caption far longer than the 64 characters the
+// box takes: edited in place, it stays whole unless its text is changed.
+TEST_F(PortfolioItemsTest, ALongCaptionFromADocumentStaysWholeThroughAnUnchangedEdit) {
+    std::string longCaption;
+    while (longCaption.size() < 100'000)
+        longCaption += "Harbour at dusk, boats and gulls over the grey water ";
+    ASSERT_TRUE(page->OpenPortfolio(*portfolioDocument({{pictureText(Qt::red), longCaption, ""}}), false));
+    box(0).EditCaption();
+    auto* caption = box(0).findChild<QTextEdit*>(QStringLiteral("txtCaption"));
+    EXPECT_EQ(caption->toPlainText().toStdString(), longCaption.substr(0, 64));
+    QTest::keyClick(caption, Qt::Key_Return);
+    EXPECT_EQ(page->ItemName(), longCaption);
+    EXPECT_EQ(box(0).Caption(), longCaption);
+    rename(0, "Rose");
+    EXPECT_EQ(page->ItemName(), "Rose");
 }
 
 TEST_F(PortfolioItemsTest, DeletingSlotOneOfFiveMovesTheRestUpAndUnloadsTheLastSlot) {

@@ -45,11 +45,13 @@ TEST_F(PortfolioLoadingTest, MoreItemsThanThePageHoldsAreRefusedAndThePageKeepsI
         size_t items;
         bool merge;
         bool opens;
+        const char* reason;
     } cases[] = {
-        {"opening three", 3, false, true},
-        {"opening four", 4, false, false},
-        {"merging two into one", 2, true, true},
-        {"merging three into one", 3, true, false},
+        {"opening three", 3, false, true, ""},
+        {"opening four", 4, false, false, "The portfolio has 4 items; the page holds 3."},
+        {"merging two into one", 2, true, true, ""},
+        {"merging three into one", 3, true, false,
+         "The portfolio has 3 items and the page 1 already; the page holds 3."},
     };
     for (const auto& c : cases) {
         keep();
@@ -60,6 +62,7 @@ TEST_F(PortfolioLoadingTest, MoreItemsThanThePageHoldsAreRefusedAndThePageKeepsI
         } else {
             EXPECT_EQ(captions(), std::vector<std::string>{"Keep"}) << c.what;
             EXPECT_EQ(errors, std::vector<int16_t>{100}) << c.what;
+            EXPECT_EQ(reasons.back(), c.reason) << c.what;
             EXPECT_FALSE(page->Dirty()) << c.what;
             EXPECT_TRUE(server->calls.empty()) << c.what << ": no picture is read";
         }
@@ -76,12 +79,15 @@ TEST_F(PortfolioLoadingTest, PicturesOfMorePixelsThanThePageHoldsAreRefused) {
     EXPECT_FALSE(page->OpenPortfolio(*roses(3), true));
     EXPECT_EQ(captions(), std::vector<std::string>{"Keep"});
     EXPECT_EQ(errors, std::vector<int16_t>{100});
+    EXPECT_EQ(reasons.back(), "The portfolio's pictures, with the page's own, need more than the 3600 pixels the page "
+                              "holds.");
     EXPECT_FALSE(page->Dirty());
 
     // A picture whose header claims more is refused before the server reads it.
     holdAtMost(100, 1'000'000);
     EXPECT_FALSE(page->OpenPortfolio(*portfolioDocument({{claimingPng(2000, 1000), "Flood", ""}}), false));
     EXPECT_EQ(captions(), std::vector<std::string>{"Keep"});
+    EXPECT_EQ(reasons.back(), "The portfolio's pictures need more than the 1000000 pixels the page holds.");
     EXPECT_TRUE(server->calls.empty());
 }
 

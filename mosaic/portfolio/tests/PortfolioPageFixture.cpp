@@ -38,8 +38,8 @@ PortfolioPageTest::PortfolioPageTest() {
     page = makePage(services());
 }
 
-PortfolioServices PortfolioPageTest::services(modMain::MainWindowStatus* status) {
-    return {.busy = window,
+PortfolioServices PortfolioPageTest::services(modMain::MainWindowStatus* status, modMain::MainWindowBusy* busy) {
+    return {.busy = busy ? *busy : window,
             .status = status ? *status : window,
             .toolBars = window,
             .pages = window,

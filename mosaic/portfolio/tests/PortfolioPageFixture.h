@@ -54,8 +54,9 @@ protected:
     ~PortfolioPageTest() override;
 
     // The services the page is made with: the window (or another status
-    // line), the recording server, the fakes and the recorders below.
-    PortfolioServices services(modMain::MainWindowStatus* status = nullptr);
+    // line or busy state), the recording server, the fakes and the recorders
+    // below.
+    PortfolioServices services(modMain::MainWindowStatus* status = nullptr, modMain::MainWindowBusy* busy = nullptr);
     // A page of these services, 900 x 700 pixels, shown and initialised.
     std::unique_ptr<Portfolio> makePage(PortfolioServices made, QWidget* parent = nullptr);
 

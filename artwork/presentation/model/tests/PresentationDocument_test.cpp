@@ -173,18 +173,24 @@ TEST(PresentationDocument, ValuesOutsideTheirControlsRangeOrTypeAreLeftOut) {
     EXPECT_FALSE(artwork::ReadPresentationStore(nullColour)->captionColor);
 }
 
-TEST(PresentationDocument, AStoreWithFewerOrMoreColumnsStillReads) {
-    for (int32_t columns : {3, 25}) {
+TEST(PresentationDocument, AStoreOfFewerOrMoreColumnsIsRefused) {
+    // Every value of a written presentation, in as many columns as given.
+    const auto withColumns = [](int32_t columns) {
+        clsMemMan written = artwork::PresentationStore(everyValueChanged(), Saved);
         clsMemMan store;
         store.Columns(columns);
-        std::vector<Variant> row(static_cast<size_t>(columns), Variant(int16_t{20}));
-        row[0] = "Presentation";
-        store.SetVariable("$$Header$$", row);
-        row[1] = "Caption";
-        store.SetVariable("Presentation", row);
-        const auto read = artwork::ReadPresentationStore(store);
-        ASSERT_TRUE(read) << columns;
-        EXPECT_EQ(read->caption, "Caption");
-        EXPECT_EQ(read->fontSize.has_value(), columns > 8) << "values the file lacks read as empty, 0: refused";
+        for (const char* name : {"$$Header$$", "Presentation"}) {
+            std::vector<Variant> row = entry(written, name);
+            row.resize(static_cast<size_t>(columns), Variant(int16_t{0}));
+            store.SetVariable(name, row);
+        }
+        return store;
+    };
+    for (int32_t columns : {1, 3, 5, 17, 19, 25}) {
+        clsMemMan store = withColumns(columns);
+        EXPECT_FALSE(artwork::ReadPresentationStore(store)) << columns;
     }
+    clsMemMan eighteen = withColumns(18);
+    ASSERT_TRUE(artwork::ReadPresentationStore(eighteen));
+    EXPECT_EQ(artwork::ReadPresentationStore(eighteen)->over({}), everyValueChanged());
 }

@@ -5,6 +5,7 @@
 #include "mosaic/portfolio/model/tests/PortfolioStore.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/RecordingImageServer.h"
+#include "testsupport/TempDir.h"
 
 #include <QColor>
 #include <gtest/gtest.h>
@@ -165,13 +166,20 @@ TEST(PortfolioModel, ADocumentIsAcceptedOnlyWhenOfItsKindAndWithinTheItemsTheMod
     model.add(item("Keep"));
     std::string reason;
     clsMemMan two = document({{"a", entry(red, "A")}, {"b", entry(red, "B")}});
-    EXPECT_TRUE(portfolio::AcceptsDocument(two, model, false, reason));
-    EXPECT_FALSE(portfolio::AcceptsDocument(two, model, true, reason)) << "merged, three items";
-    EXPECT_EQ(reason, "");
+    const auto accepts = [&](clsMemMan& store, bool merge) {
+        return portfolio::AcceptsDocument(store, portfolio::RoomFor(model, merge), reason);
+    };
+    EXPECT_TRUE(accepts(two, false));
+    EXPECT_FALSE(accepts(two, true)) << "merged, three items";
+    EXPECT_EQ(reason, "The portfolio has 2 items and the page 1 already; the page holds 2.");
+    clsMemMan three = document({{"a", entry(red, "A")}, {"b", entry(red, "B")}, {"c", entry(red, "C")}});
+    EXPECT_FALSE(accepts(three, false));
+    EXPECT_EQ(reason, "The portfolio has 3 items; the page holds 2.");
     clsMemMan mosaic = document({{"a", entry(red, "A")}}, "Mosaic");
-    EXPECT_FALSE(portfolio::AcceptsDocument(mosaic, model, false, reason));
+    EXPECT_FALSE(accepts(mosaic, false));
+    EXPECT_EQ(reason, "The document is not a Portfolio.");
     clsMemMan empty;
-    EXPECT_TRUE(portfolio::AcceptsDocument(empty, model, false, reason)) << "a path that names no file";
+    EXPECT_TRUE(accepts(empty, false)) << "a path that names no file";
 }
 
 TEST(PortfolioModel, ReadingDecodesThePicturesSkipsWhatMakesNoItemAndRefusesTooManyPixels) {
@@ -189,7 +197,7 @@ TEST(PortfolioModel, ReadingDecodesThePicturesSkipsWhatMakesNoItemAndRefusesTooM
     const auto read = portfolio::ReadDocumentItems(store, {10, 1'000}, 0, qt.connection(),
                                                    [&](int32_t position, int32_t) { positions.push_back(position); });
     ASSERT_TRUE(read);
-    EXPECT_TRUE(read->skipped);
+    EXPECT_EQ(read->leftOut, (std::vector<std::string>{"\"Empty image\"", "\"Garbage\"", "\"Odd flag\""}));
     ASSERT_EQ(read->items.size(), 2u);
     EXPECT_EQ(read->items[0].caption, "Good");
     EXPECT_EQ(colourOf(read->items[0].picture), "#ff0000");
@@ -201,6 +209,101 @@ TEST(PortfolioModel, ReadingDecodesThePicturesSkipsWhatMakesNoItemAndRefusesTooM
     // of the two pictures only.
     EXPECT_FALSE(portfolio::ReadDocumentItems(store, {10, 30}, 12, qt.connection()));
     EXPECT_TRUE(portfolio::ReadDocumentItems(store, {10, 36}, 12, qt.connection()));
+}
+
+// What the user is told: why a document is refused, and which of its items
+// were left out, by caption (its beginning only) or, without one, by place.
+TEST(PortfolioModel, ARefusalSaysWhyAndTheItemsLeftOutAreNamed) {
+    QtServer qt;
+    const std::string red = testsupport::imageBytes("PNG", 4, 3, Qt::red);
+    const std::string longCaption(3'000'000, 'w');
+    clsMemMan mixed = document({
+        {"a", entry(red, "Good")},
+        {"b", entry("not a picture", "Lily")},
+        {"c", {Variant(core::Null{}), Variant(), Variant("Null image"), Variant(true), Variant()}},
+        {"d", entry("", longCaption.c_str())},
+    });
+    const portfolio::PageRoom room{{10, 1'000}};
+    const auto read = portfolio::ReadAcceptedDocument(mixed, room, qt.connection());
+    ASSERT_TRUE(read.read);
+    EXPECT_EQ(read.read->leftOut,
+              (std::vector<std::string>{"\"Lily\"", "item 3", "\"" + std::string(64, 'w') + "...\""}));
+
+    clsMemMan bad = document({{"a", entry("not a picture", "Lily")}, {"b", entry("", "Iris")}});
+    clsMemMan badOne = document({{"a", entry("not a picture", "Lily")}});
+    const struct {
+        const char* what;
+        clsMemMan& store;
+        portfolio::PageRoom room;
+        std::string refusal;
+    } refused[] = {
+        {"pictures of more pixels",
+         mixed,
+         {{10, 11}},
+         "The portfolio's pictures need more than the 11 pixels the page holds."},
+        {"more pixels with the page's own",
+         mixed,
+         {{10, 20}, 1, 10},
+         "The portfolio's pictures, with the page's own, need more than the 20 pixels the page holds."},
+        {"no item that reads", bad, room, "Not one of the portfolio's 2 items can be read."},
+        {"its only item unreadable", badOne, room, "The portfolio's only item cannot be read."},
+    };
+    for (const auto& c : refused) {
+        const auto reading = portfolio::ReadAcceptedDocument(c.store, c.room, qt.connection());
+        EXPECT_FALSE(reading.read) << c.what;
+        EXPECT_EQ(reading.refusal, c.refusal) << c.what;
+    }
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> leftOut = {
+        {{"\"Lily\""}, "One item cannot be read and was left out: \"Lily\"."},
+        {{"\"Lily\"", "item 3"}, "2 items cannot be read and were left out: \"Lily\" and item 3."},
+        {{"a", "b", "c", "d", "e", "f", "g"}, "7 items cannot be read and were left out: a, b, c, d, e and 2 more."},
+    };
+    for (const auto& [names, reason] : leftOut)
+        EXPECT_EQ(portfolio::LeftOutReason(names), reason);
+}
+
+TEST(PortfolioModel, AFileIsReadWholeOrRefusedWithTheStoresReasonAndStopsWhereItsReadIsStopped) {
+    QtServer qt;
+    testsupport::TempDir folder;
+    const std::string red = testsupport::imageBytes("PNG", 4, 3, Qt::red);
+    clsMemMan garden = document({{"a", entry(red, "Rose")}, {"b", entry(red, "Lily")}});
+    const std::string path = folder.file("garden.vjPort");
+    ASSERT_TRUE(garden.Cache(path));
+    const portfolio::PageRoom room{{10, 1'000}};
+    int rows = 0;
+    const auto read = portfolio::ReadDocumentFile(path, room, qt.connection(), [&] { ++rows; });
+    ASSERT_TRUE(read.read);
+    EXPECT_EQ(read.read->items.size(), 2u);
+    EXPECT_EQ(rows, 3) << "the header and two items";
+
+    struct Stop {};
+    rows = 0;
+    qt.server->calls.clear();
+    EXPECT_THROW(portfolio::ReadDocumentFile(path, room, qt.connection(),
+                                             [&] {
+                                                 if (++rows == 2)
+                                                     throw Stop{};
+                                             }),
+                 Stop);
+    EXPECT_EQ(rows, 2) << "no row read after the stop";
+    EXPECT_TRUE(qt.server->calls.empty()) << "no picture read after the stop";
+
+    clsMemMan wall = document({{"a", entry(red, "Tile")}}, "Mosaic");
+    ASSERT_TRUE(wall.Cache(folder.file("wall.vjPort")));
+    testsupport::writeFile(folder.path() / "noise.vjPort", "no store at all");
+    const std::pair<std::string, std::string> refused[] = {
+        {folder.file("wall.vjPort"), "The document is not a Portfolio."},
+        {folder.file("missing.vjPort"), "The document is empty."},
+        {folder.file("noise.vjPort"), "Invalid file format"},
+    };
+    for (const auto& [file, reason] : refused) {
+        const auto reading = portfolio::ReadDocumentFile(file, room, qt.connection());
+        EXPECT_FALSE(reading.read) << file;
+        EXPECT_EQ(reading.refusal, reason) << file;
+    }
+    EXPECT_EQ(portfolio::ReadDocumentFile(path, {{1, 1'000}}, qt.connection()).refusal,
+              "The portfolio has 2 items; the page holds 1.");
 }
 
 } // namespace

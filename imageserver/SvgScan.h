@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What an SVG's text would ask of ImageMagick's SVG reader, measured from
+// the text before the reader parses it. The reader's XML parser takes the
+// process down on elements nested some 600 deep, and the reader holds for
+// minutes, or fills the memory, on entities that stand for more text than
+// the file holds.
+namespace lumexa {
+
+// The deepest elements may nest one inside another (those an entity holds
+// counted where it is used): far more than drawings nest, well short of
+// where the parser fails.
+inline constexpr size_t kMostSvgNesting = 256;
+// The most text the entity references of an SVG may stand for, all
+// together: ample for the names drawing programs keep in entities.
+inline constexpr uint64_t kMostSvgEntityText = uint64_t{1} << 20;
+// The deepest entities may refer to one another.
+inline constexpr size_t kMostSvgEntityNesting = 40;
+
+// Why the SVG text may not be read: elements nested deeper than
+// kMostSvgNesting, entity references that stand for more than
+// kMostSvgEntityText of text, entities that refer to themselves or to one
+// another more than kMostSvgEntityNesting deep, or parameter entities (which
+// declare entities this measure would not see). nullopt when it may be read.
+// Malformed text is measured as the parser would go on reading it, or more
+// deeply: the parser stops at the first error.
+std::optional<std::string> svgBomb(std::string_view svg);
+
+} // namespace lumexa
