@@ -448,6 +448,10 @@ void frmWondra::OPenPresentationFromFile(const std::string& Presentation) {
     presentationCommands_->OPenPresentationFromFile(Presentation);
 }
 
+void frmWondra::OpenPortfolioFromFile(const std::string& Portfolio) {
+    portfolioCommands_->OpenPortfolioFromFile(Portfolio);
+}
+
 void frmWondra::SetPortfolio(std::shared_ptr<clsMemMan> portfolio) {
     portfolioCommands_->SetPortfolio(std::move(portfolio));
 }

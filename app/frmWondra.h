@@ -94,6 +94,7 @@ public:
     void OpenDesignFromFile(const std::string& Design) override;
     void OpenMosaicFromFile(const std::string& Mosaic) override;
     void OPenPresentationFromFile(const std::string& Presentation) override;
+    void OpenPortfolioFromFile(const std::string& Portfolio) override;
     void SetPortfolio(std::shared_ptr<clsMemMan> portfolio) override;
 
     // Loads the window the first time (start-up), then shows it; false, and

@@ -44,6 +44,12 @@ public:
     virtual void OpenDesignFromFile(const std::string& Design) = 0;
     virtual void OpenMosaicFromFile(const std::string& Mosaic) = 0;
     virtual void OPenPresentationFromFile(const std::string& Presentation) = 0;
+    // Selects the Portfolio page and has it replace its items with those of
+    // the portfolio file, which it reads in its job (the status line counts
+    // the items, Escape stops it); a file that is no portfolio is refused
+    // with message 100 and its reason, and a refused or stopped open leaves
+    // the items as they were. The page keeps its document name.
+    virtual void OpenPortfolioFromFile(const std::string& Portfolio) = 0;
     // Hands a keyed store to the portfolio page (its Portfolio property),
     // which replaces its items with the store's entries.
     virtual void SetPortfolio(std::shared_ptr<clsMemMan> portfolio) = 0;

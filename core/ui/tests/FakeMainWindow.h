@@ -45,6 +45,7 @@ public:
     void OpenDesignFromFile(const std::string& path) override { record("OpenDesignFromFile", path); }
     void OpenMosaicFromFile(const std::string& path) override { record("OpenMosaicFromFile", path); }
     void OPenPresentationFromFile(const std::string& path) override { record("OPenPresentationFromFile", path); }
+    void OpenPortfolioFromFile(const std::string& path) override { record("OpenPortfolioFromFile", path); }
     void SetPortfolio(std::shared_ptr<clsMemMan> store) override {
         record("SetPortfolio");
         portfolio = std::move(store);
