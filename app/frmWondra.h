@@ -109,9 +109,9 @@ public:
     modMain::ProgramPrinter& dlgPrinter() override { return *printer_; }
     void ShowWallpaperDialog(const platform::gui::Picture& workpicture, bool smooth) override;
 
-    // Portfolio files through the window's open dialog and checks; the
-    // Portfolio page's items.
-    bool GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption, bool Prompt) override;
+    // Portfolio files chosen in the window's open dialog; the Portfolio
+    // page's items.
+    std::string ChoosePortfolio(const std::string& PortfolioCaption) override;
     int32_t PortfolioItems() override;
     std::shared_ptr<clsMemMan> PagePortfolio() override;
     // The mark picture of ilWatermarks under the key.
