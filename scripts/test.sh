@@ -23,11 +23,7 @@ bash scripts/build.sh
 stage "tests"
 tests "tests" ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
 
-# The sanitizer builds compile each folder's sources a few at a time as one
-# source (CMake's unity build): the headers are read once for many sources,
-# which takes a fraction of the processor time. The build above compiles
-# every source alone, so a source that includes too little still fails there.
-unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
+source scripts/unity.sh
 stage "build with the address and undefined-behaviour sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELO_SANITIZE=ON -DTESSELO_BENCH=OFF "${unity[@]}" >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
@@ -65,7 +61,12 @@ if [[ "${TESSELO_TSAN_STAGE:-1}" != 0 ]]; then
   cmake --build build-tsan --parallel "$(nproc)" --target job_tests
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-suppressions.txt"
   stage "job tests with the thread sanitizer"
-  tests "thread sanitizer" ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L jobs
+  # The hostile and damaged portfolio files are checked for what they hold
+  # (thousands of items, 32-megapixel pictures): their open is the same job
+  # as every other portfolio open's, which the other tests run here, and
+  # under this sanitizer they alone took a quarter of the stage's time.
+  large='^(Files/PortfolioHostileTest|PortfolioFileShortRun)\.'
+  tests "thread sanitizer" ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L jobs -E "$large"
 fi
 stage "done"
 if ((${#failed[@]})); then
