@@ -9,7 +9,8 @@
 //   photo-sized (2-megapixel) parent against the 4th (goal: at most 1.5x);
 // - adding and opening 1,600, 6,400 and 25,600 tiles of 32 px on the page's
 //   view, each opening until the page is painted: the last 1,000 tiles
-//   against the first 1,000 (goal: at most 1.3x);
+//   against the first 1,000 (goal: at most 1.3x), an opening's tiles timed
+//   inside its job, in the processor time of the thread that reads them;
 // - the Mosaic page as the program makes it with 1,875, 7,500 and 30,000
 //   tiles of 32 px (1x, 4x, 16x): opening, until the page is shown and
 //   painted, against the model's own opening of the same file (goal: at most
@@ -78,6 +79,13 @@ using core::Variant;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Seconds of processor time the calling thread has had.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 QApplication& application() {
     static int argc = 1;
     static char name[] = "bench_mosaic";
@@ -114,7 +122,7 @@ private:
     platform::AutomationObjectRef object_;
 };
 
-// A main window that is never busy; each status text goes to onStatus.
+// A main window that is never busy, whose status line shows nothing.
 class BenchWindow : public modMain::MainWindowBusy, public modMain::MainWindowStatus {
 public:
     bool Enabled() const override { return true; }
@@ -122,11 +130,7 @@ public:
     int16_t MousePointer() const override { return 0; }
     void SetMousePointer(int16_t) override {}
     std::string StatusText() const override { return {}; }
-    void SetStatusText(const std::string& text) override {
-        if (onStatus)
-            onStatus(text);
-    }
-    std::function<void(const std::string&)> onStatus;
+    void SetStatusText(const std::string&) override {}
 };
 
 BenchWindow& window() {
@@ -149,7 +153,7 @@ MosaicServices builtServices() {
 
 // A mosaic model shown by the page's view, as the Mosaic page shows it.
 struct Page {
-    Page() : model(builtServices()) {
+    explicit Page(MosaicServices services = builtServices()) : model(std::move(services)) {
         widget.resize(1200, 800);
         view = std::make_unique<MosaicView>(widget, model, core::ImageServer(std::make_shared<BuiltServer>()));
         // The canvas's panel over the whole page, reached by its name.
@@ -350,6 +354,8 @@ BENCHMARK(AddPhotoParent)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMi
 
 constexpr int CountedTiles = 1000;
 
+// The time the first 1,000 and the last 1,000 steps took, of the times that
+// bound the steps one after the other.
 void setFirstAndLast(benchmark::State& state, const std::vector<double>& times) {
     state.counters["first1000_s"] = times[CountedTiles] - times[0];
     state.counters["last1000_s"] = times.back() - times[times.size() - 1 - CountedTiles];
@@ -418,27 +424,28 @@ void OpenTiles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const std::string& file = tilesDocument(count);
     for (auto _ : state) {
-        Page page;
-        // The status line counts the entries (the parent, then the tiles)
-        // every third one: the time at each count.
-        std::map<int, double> timeAt;
-        const auto start = Clock::now();
-        window().onStatus = [&](const std::string& text) {
-            if (int entry = 0; std::sscanf(text.c_str(), "Loading mosaic (%d of", &entry) == 1)
-                timeAt[entry] = secondsSince(start);
+        // The reading's processor time as each of its entries begins, heard
+        // inside its job: entry 1 is the parent, entry k + 1 the kth tile.
+        // (Its own thread's time, which other work on a shared machine does
+        // not add to.)
+        std::vector<double> begun(static_cast<size_t>(count) + 2);
+        MosaicServices services = builtServices();
+        services.entryBegun = [&](int32_t entry) {
+            if (entry >= 0 && static_cast<size_t>(entry) < begun.size())
+                begun[static_cast<size_t>(entry)] = threadSeconds();
         };
-        if (!page.model.OpenMosaic(file))
+        Page page(std::move(services));
+        const auto start = Clock::now();
+        if (!page.model.OpenMosaic(file)) {
             state.SkipWithError("not read");
-        window().onStatus = {};
+            break;
+        }
         // Until the page shows it, painted.
         page.widget.repaint();
         state.SetIterationTime(secondsSince(start));
-        if (timeAt.size() < 2)
-            continue;
-        const auto from = [&](int entry) { return timeAt.lower_bound(entry)->second; };
-        const int last = timeAt.rbegin()->first;
-        state.counters["first1000_s"] = from(1 + CountedTiles) - timeAt.begin()->second;
-        state.counters["last1000_s"] = timeAt.rbegin()->second - from(last - CountedTiles);
+        // From the second tile on: the first makes the look all the tiles
+        // share, once.
+        setFirstAndLast(state, std::vector<double>(begun.begin() + 3, begun.end()));
     }
 }
 BENCHMARK(OpenTiles)->Apply(tileCounts)->Repetitions(3);
