@@ -234,11 +234,16 @@ bool MosaicModel::OpenMosaic(const std::string& Path) {
         platform::GiveBackFreedMemory();
         return false;
     }
+    // The mosaic that was shown goes, and the memory it held with it. Over
+    // an empty page nothing goes: what the reading freed stays in the heap
+    // for the next picture work (platform::KeepLargeBuffersForReuse), which
+    // would otherwise fault in every page of it again.
+    const bool replacesMosaic = Parents() != -1;
     adopt(*read, reading.canvas);
     setMosaicName(Path);
-    // The mosaic that was shown goes, and the memory it held with it.
     read.reset();
-    platform::GiveBackFreedMemory();
+    if (replacesMosaic)
+        platform::GiveBackFreedMemory();
     return true;
 }
 
