@@ -14,9 +14,8 @@
 //   page, as the window's Open has it read), at 1x, 4x and 16x a caption of a
 //   million characters; baseline: the same document with a caption of 16
 //   characters. Figures: each opens in at most 1 s more than its baseline.
-//   Both count the processor time of the whole process (the portfolio reads
-//   its items on a worker thread), which other work on a shared machine does
-//   not add to.
+//   Both count the time the user waits (wall time: the portfolio reads its
+//   items on a worker thread while the window waits).
 // - BeginCaptionEdit/n: beginning an in-place edit of a caption of n
 //   characters on a portfolio item's picture box (its caption box takes 64
 //   characters), at 3,000,000 characters; baseline BeginCaptionEdit/16.
@@ -137,10 +136,10 @@ void OpenPresentation(benchmark::State& state) {
     if (!artwork::PresentationStore(values, core::Date{45000}).Cache(file.path))
         state.SkipWithError("the presentation file cannot be written");
     for (auto _ : state) {
-        const double start = bench::processSeconds();
+        const double start = bench::wallSeconds();
         if (!page->OpenPresentation(file.path))
             state.SkipWithError("the presentation did not open");
-        state.SetIterationTime(bench::processSeconds() - start);
+        state.SetIterationTime(bench::wallSeconds() - start);
     }
 }
 
@@ -152,10 +151,10 @@ void OpenPortfolio(benchmark::State& state) {
              ->Cache(file.path))
         state.SkipWithError("the portfolio file cannot be written");
     for (auto _ : state) {
-        const double start = bench::processSeconds();
+        const double start = bench::wallSeconds();
         if (!shown.page->OpenPortfolioFile(file.path, false) || shown.page->Items() != 1)
             state.SkipWithError("the portfolio did not open");
-        state.SetIterationTime(bench::processSeconds() - start);
+        state.SetIterationTime(bench::wallSeconds() - start);
     }
 }
 
