@@ -12,11 +12,13 @@
 //   against the first 1,000 (goal: at most 1.3x), an opening's tiles timed
 //   inside its job, in the processor time of the thread that reads them;
 // - the Mosaic page as the program makes it with 1,875, 7,500 and 30,000
-//   tiles of 32 px (1x, 4x, 16x): opening, until the page is shown and
-//   painted, against the model's own opening of the same file (goal: at most
-//   2x); opening over the same mosaic open against over an empty page (at
-//   most 1 s more); the opening's cost per tile at 16x against 1x (at most
-//   1.3x); the first click on a tile, a drag step and what a menu's opening
+//   tiles of 32 px (1x, 4x, 16x), and with the heaviest document it takes
+//   (27,935 tiles, a 2800 x 2800 parent, 31 large tiles): opening, until the
+//   page is shown and painted, against the model's own opening of the same
+//   file, the two in turn in each repetition (goal: at most 2x); opening
+//   over the same mosaic open against over an empty page (at most 1 s
+//   more); the opening's cost per tile at 16x against 1x (at most 1.3x);
+//   the first click on a tile, a drag step and what a menu's opening
 //   asks of the page (each under 50 ms); File > New until the window is
 //   back (under 1 s), the processor it uses in the second after (under
 //   50 ms) and the memory kept then against before the opening (at most
@@ -474,6 +476,31 @@ const std::string& programDocument(int count) {
     return file;
 }
 
+// Each of the sixteen turns and mirrorings in turn, of that Size.
+std::string sixteenLooks(int tile, const std::string& size) {
+    return "Size=" + size + ";Rotate=" + std::to_string(tile % 4 * 90) + ";Flip=" + (tile % 8 < 4 ? "True" : "False") +
+           ";Flop=" + (tile % 16 < 8 ? "True" : "False");
+}
+
+// The heaviest document the page takes, at its bounds all at once: four
+// sizes of a 2800 x 2800 parent, 31 large tiles turned, each a size of its
+// own, and 27,900 small tiles in sixteen looks (27,935 tiles).
+const std::string& heavyDocument() {
+    static const std::string file = [] {
+        Document document;
+        const std::string large = document.addParent(encoded(parentImage(2800, 2800), "PNG"));
+        const std::string smaller = document.addParent(encoded(parentImage(256, 256), "PNG"));
+        for (const char* size : {"25", "50", "75", "100"})
+            document.addTile(large, std::string("Size=") + size);
+        for (int tile = 0; tile < 31; ++tile)
+            document.addTile(smaller, "Rotate=90;Size=" + std::to_string(800 - tile));
+        for (int tile = 0; tile < 27900; ++tile)
+            document.addTile(smaller, sixteenLooks(tile, "12.5"), gridPlace(tile, 16));
+        return document.save("bound-all");
+    }();
+    return file;
+}
+
 // The Mosaic page as the program makes it, on a main window that is never
 // busy, shown at 1200 x 800 and initialised with the grid on.
 struct ProgramPage {
@@ -509,31 +536,45 @@ void sendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton bu
     QApplication::sendEvent(&widget, &event);
 }
 
-// The model alone opening the file, as the page's does (a job on a worker).
-void ModelOpen(benchmark::State& state) {
+// The page opening a document, to the page shown and painted, and in the
+// same repetition the model alone opening it as the page's does (a job on a
+// worker), its time the counter model_ms: the two in turn, so that a spell of
+// load on a shared machine falls on both alike. Each begins with the freed
+// memory given back, as in a program that has opened nothing yet.
+void ProgramOpen(benchmark::State& state, const std::function<const std::string&()>& document) {
     application();
-    const std::string& file = programDocument(static_cast<int>(state.range(0)));
+    const std::string& file = document();
     for (auto _ : state) {
+        platform::GiveBackFreedMemory();
+        {
+            ProgramPage page;
+            const auto start = Clock::now();
+            if (!page.open(file))
+                state.SkipWithError("not read");
+            state.SetIterationTime(secondsSince(start));
+        }
+        platform::GiveBackFreedMemory();
         MosaicModel model(builtServices());
         const auto start = Clock::now();
         if (!model.OpenMosaic(file))
-            state.SkipWithError("not read");
-        state.SetIterationTime(secondsSince(start));
+            state.SkipWithError("not read by the model");
+        state.counters["model_ms"] = secondsSince(start) * 1000;
     }
 }
 
-// The page opening it, to the page shown and painted.
-void ProgramOpen(benchmark::State& state) {
-    application();
-    const std::string& file = programDocument(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        ProgramPage page;
-        const auto start = Clock::now();
-        if (!page.open(file))
-            state.SkipWithError("not read");
-        state.SetIterationTime(secondsSince(start));
-    }
-}
+[[maybe_unused]] const bool programOpensRegistered = [] {
+    const auto opening = [](const std::string& name, const std::function<const std::string&()>& document) {
+        benchmark::RegisterBenchmark(("ProgramOpen/" + name).c_str(), ProgramOpen, document)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(3)
+            ->Iterations(1);
+    };
+    for (const int tiles : ProgramTiles)
+        opening(std::to_string(tiles), [tiles]() -> const std::string& { return programDocument(tiles); });
+    opening("heavy", heavyDocument);
+    return true;
+}();
 
 // Opening it over the same mosaic, open and shown.
 void ProgramOpenOverOpen(benchmark::State& state) {
@@ -554,8 +595,6 @@ void programSizes(benchmark::internal::Benchmark* b) {
         b->Arg(tiles);
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(1);
 }
-BENCHMARK(ModelOpen)->Apply(programSizes);
-BENCHMARK(ProgramOpen)->Apply(programSizes);
 BENCHMARK(ProgramOpenOverOpen)->Apply(programSizes);
 
 double millisecondsOf(const std::function<void()>& work) {
@@ -820,12 +859,6 @@ std::vector<std::string> looks(int count, const std::function<std::string(int)>&
     return made;
 }
 
-// Each of the sixteen turns and mirrorings in turn, of that Size.
-std::string sixteenLooks(int tile, const std::string& size) {
-    return "Size=" + size + ";Rotate=" + std::to_string(tile % 4 * 90) + ";Flip=" + (tile % 8 < 4 ? "True" : "False") +
-           ";Flop=" + (tile % 16 < 8 ? "True" : "False");
-}
-
 // Crafted files that ask more than the page takes, and files that ask the
 // most it takes, one bound at a time, then all at once.
 std::map<std::string, std::function<std::string()>> hostileFiles() {
@@ -874,19 +907,7 @@ std::map<std::string, std::function<std::string()>> hostileFiles() {
              return oneParentDocument("bound-count", small,
                                       looks(28000, [](int tile) { return sixteenLooks(tile, "25"); }), 32);
          }},
-        {"at the bounds all at once",
-         [=] {
-             Document document;
-             const std::string large = document.addParent(encoded(parentImage(2800, 2800), "PNG"));
-             const std::string smaller = document.addParent(medium);
-             for (const char* size : {"25", "50", "75", "100"})
-                 document.addTile(large, std::string("Size=") + size);
-             for (int tile = 0; tile < 31; ++tile)
-                 document.addTile(smaller, "Rotate=90;Size=" + std::to_string(800 - tile));
-             for (int tile = 0; tile < 27900; ++tile)
-                 document.addTile(smaller, sixteenLooks(tile, "12.5"), gridPlace(tile, 16));
-             return document.save("bound-all");
-         }},
+        {"at the bounds all at once", [] { return heavyDocument(); }},
         {"1024 parents",
          [] {
              Document document;
@@ -951,10 +972,17 @@ int main(int argc, char** argv) {
     for (const char* nth : {"16"})
         reporter.atMost(std::string("Adding the ") + nth + "th photo-sized parent, against the 4th",
                         reporter.ratio(std::string("AddPhotoParent/") + nth, "AddPhotoParent/4"), 1.5);
+    const auto againstModel = [&reporter](const std::string& size, const std::string& what) {
+        const auto page = reporter.seconds.find("ProgramOpen/" + size);
+        const auto model = reporter.counter("ProgramOpen/" + size, "model_ms");
+        reporter.atMost("Opening " + what + " in the page, shown and painted, against the model's opening",
+                        page != reporter.seconds.end() && model ? std::optional(page->second / *model) : std::nullopt,
+                        2);
+    };
+    againstModel("heavy", "the heaviest document (27,935 tiles, a 2800x2800 parent)");
     for (const int tiles : ProgramTiles) {
         const std::string size = std::to_string(tiles);
-        reporter.atMost("Opening " + size + " tiles in the page, shown and painted, against the model's opening",
-                        reporter.ratio("ProgramOpen/" + size, "ModelOpen/" + size), 2);
+        againstModel(size, size + " tiles");
         const auto over = reporter.seconds.find("ProgramOpenOverOpen/" + size);
         const auto empty = reporter.seconds.find("ProgramOpen/" + size);
         reporter.atMost("Opening " + size + " tiles over the same mosaic open, more than over an empty page",
