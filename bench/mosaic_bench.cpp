@@ -350,7 +350,10 @@ void AddPhotoParent(benchmark::State& state) {
             state.SkipWithError("a parent was not added");
     }
 }
-BENCHMARK(AddPhotoParent)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(1);
+// Nine repetitions: one addition takes some 40 ms, which load on a shared
+// machine varies by half, and each size's first repetition finds the heap
+// cold; the median of three was decided by that alone.
+BENCHMARK(AddPhotoParent)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9)->Iterations(1);
 
 // ---- Adding and opening many tiles on the page
 
