@@ -7,8 +7,11 @@
 //   ShowPictures/n: the same pictures read through the same server calls and
 //   shown in n plain labels, the most direct way to put n pictures on a page.
 //   Both count the time the user waits (wall time: the page reads its
-//   pictures on a worker while the window waits). Goals: the time an item
-//   stays flat as
+//   pictures on a worker while the window waits), each repetition from the
+//   freed memory given back, as in a program that has opened nothing yet
+//   (else the smaller documents reuse what the one before freed and fault
+//   in almost no memory, while the larger ones fault in all of theirs).
+//   Goals: the time an item stays flat as
 //   documents grow (at most 1.3x at 4x and 16x, and from 100 to 1,600
 //   items, where it was 8.5x), and opening costs at most 3x the baseline.
 // - NameItems/n: naming n items that share one caption as a document's
@@ -110,6 +113,7 @@ void OpenPortfolio(benchmark::State& state) {
     application();
     const auto store = sameCaptionDocument(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
+        platform::GiveBackFreedMemory();
         Page shown;
         const double start = bench::wallSeconds();
         shown.page->OpenPortfolio(*store, false);
@@ -125,6 +129,7 @@ void ShowPictures(benchmark::State& state) {
     const auto store = sameCaptionDocument(static_cast<size_t>(state.range(0)));
     core::ImageServer server = realServer();
     for (auto _ : state) {
+        platform::GiveBackFreedMemory();
         QWidget page;
         page.resize(900, 700);
         page.show();
