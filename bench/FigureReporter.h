@@ -6,8 +6,14 @@
 // scripts/bench.sh gathers into its summary:
 //
 //   figure: <what>: <value><unit> (goal: at most <goal><unit>) met|MISSED
+//
+// A figure computed from nothing is not measured, and so missed: a
+// benchmark that did not run or took no time, and a counter left at zero,
+// are not kept, so every figure made of them finds nothing; a value that is
+// no finite number (a division by nothing) is not measured either.
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -28,21 +34,24 @@ public:
                 name = run.benchmark_name();
             else
                 continue;
-            seconds[name] = run.GetAdjustedRealTime();
+            if (const double time = run.GetAdjustedRealTime(); time > 0)
+                seconds[name] = time;
             for (const auto& [counterName, value] : run.counters)
-                counters[name + ":" + counterName] = value.value;
+                if (value.value != 0)
+                    counters[name + ":" + counterName] = value.value;
         }
     }
 
-    // measured's time over baseline's; none when either did not run.
+    // measured's time over baseline's; none when either was not measured.
     std::optional<double> ratio(const std::string& measured, const std::string& baseline) const {
         const auto time = seconds.find(measured), base = seconds.find(baseline);
-        if (time == seconds.end() || base == seconds.end() || base->second <= 0)
+        if (time == seconds.end() || base == seconds.end())
             return std::nullopt;
         return time->second / base->second;
     }
 
-    // A counter a benchmark set ("Name" or "Name/args", then the counter's name).
+    // A counter a benchmark set to other than zero ("Name" or "Name/args",
+    // then the counter's name).
     std::optional<double> counter(const std::string& benchmark, const std::string& name) const {
         const auto found = counters.find(benchmark + ":" + name);
         if (found == counters.end())
@@ -60,13 +69,14 @@ public:
         print(what, value, goal, unit, "at least", value && *value >= goal);
     }
 
+    // Each measured benchmark's time, and each counter set to other than zero.
     std::map<std::string, double> seconds;
     std::map<std::string, double> counters;
 
 private:
     static void print(const std::string& what, std::optional<double> value, double goal, const std::string& unit,
                       const char* bound, bool met) {
-        if (!value) {
+        if (!value || !std::isfinite(*value)) {
             std::printf("figure: %s: not measured (goal: %s %g%s) MISSED\n", what.c_str(), bound, goal, unit.c_str());
             return;
         }

@@ -2,22 +2,20 @@
 //
 // - FitLongCaption/n: fitting a caption of n characters under a thumbnail
 //   120 pixels wide, at 1x, 4x and 16x the length (100, 400 and 1600
-//   characters); baseline MeasureCaption/n: measuring the whole caption once
-//   in the same font. Fitting measures only what can fit, so it costs about
-//   as much as measuring a short text, whatever the caption's length.
-//   Figures: at each length at most 5x the one measurement; from 1x to 16x
-//   the length, that ratio grows at most 2x. (Measuring is Qt's and does not
-//   grow in step with the text, so the growth is stated against it rather
-//   than in plain time, and these lengths stay below 2000 characters.)
+//   characters); baseline MeasureCaption/100: measuring a caption of 100
+//   characters once in the same font, a baseline that does not grow with
+//   the length. Fitting measures only what can fit, so it costs about as
+//   much as measuring a short text, whatever the caption's length. Figures:
+//   at each length at most 5x the one measurement; from 1x to 16x the
+//   length, the fitting's time grows at most 2x.
 // - OpenPresentation/n and OpenPortfolio/n: a presentation file, and a
 //   portfolio file of one item, whose caption holds n characters, opened on
 //   the page with the image server as built (the portfolio file read by the
 //   page, as the window's Open has it read), at 1x, 4x and 16x a caption of a
 //   million characters; baseline: the same document with a caption of 16
 //   characters. Figures: each opens in at most 1 s more than its baseline.
-//   Both count the processor time of the whole process (the portfolio reads
-//   its items on a worker thread), which other work on a shared machine does
-//   not add to.
+//   Both count the time the user waits (wall time: the portfolio reads its
+//   items on a worker thread while the window waits).
 // - BeginCaptionEdit/n: beginning an in-place edit of a caption of n
 //   characters on a portfolio item's picture box (its caption box takes 64
 //   characters), at 3,000,000 characters; baseline BeginCaptionEdit/16.
@@ -82,7 +80,7 @@ void FitLongCaption(benchmark::State& state) {
             imaging::FitCaption(text, kBoxWidth, [&](const std::string& t) { return measure.textWidth(t); }));
 }
 
-// The baseline: the whole caption measured once.
+// The baseline: a caption of the shortest length measured once.
 void MeasureCaption(benchmark::State& state) {
     const imaging::CaptionSurface measure = surface();
     const std::string text = caption(state.range(0));
@@ -138,10 +136,10 @@ void OpenPresentation(benchmark::State& state) {
     if (!artwork::PresentationStore(values, core::Date{45000}).Cache(file.path))
         state.SkipWithError("the presentation file cannot be written");
     for (auto _ : state) {
-        const double start = bench::processSeconds();
+        const double start = bench::wallSeconds();
         if (!page->OpenPresentation(file.path))
             state.SkipWithError("the presentation did not open");
-        state.SetIterationTime(bench::processSeconds() - start);
+        state.SetIterationTime(bench::wallSeconds() - start);
     }
 }
 
@@ -153,10 +151,10 @@ void OpenPortfolio(benchmark::State& state) {
              ->Cache(file.path))
         state.SkipWithError("the portfolio file cannot be written");
     for (auto _ : state) {
-        const double start = bench::processSeconds();
+        const double start = bench::wallSeconds();
         if (!shown.page->OpenPortfolioFile(file.path, false) || shown.page->Items() != 1)
             state.SkipWithError("the portfolio did not open");
-        state.SetIterationTime(bench::processSeconds() - start);
+        state.SetIterationTime(bench::wallSeconds() - start);
     }
 }
 
@@ -237,7 +235,7 @@ void editedCaptions(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(FitLongCaption)->Apply(lengths);
-BENCHMARK(MeasureCaption)->Apply(lengths);
+BENCHMARK(MeasureCaption)->Arg(kLengths[0])->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 BENCHMARK(OpenPresentation)->Apply(captionsOfDocuments);
 BENCHMARK(OpenPortfolio)->Apply(captionsOfDocuments);
 BENCHMARK(BeginCaptionEdit)->Apply(editedCaptions);
@@ -253,16 +251,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const int length : kLengths) {
-        const std::string args = "/" + std::to_string(length);
+    const std::string shortest = std::to_string(kLengths[0]);
+    for (const int length : kLengths)
         reporter.atMost("Fitting a caption of " + std::to_string(length) +
-                            " characters into 120 pixels, against measuring it once",
-                        reporter.ratio("FitLongCaption" + args, "MeasureCaption" + args), 5);
-    }
-    const auto atOne = reporter.ratio("FitLongCaption/100", "MeasureCaption/100");
-    const auto atSixteen = reporter.ratio("FitLongCaption/1600", "MeasureCaption/1600");
-    reporter.atMost("Fitting a caption against measuring it once, growth from 1x to 16x its length",
-                    atOne && atSixteen ? std::optional<double>(*atSixteen / *atOne) : std::nullopt, 2);
+                            " characters into 120 pixels, against measuring one of " + shortest + " once",
+                        reporter.ratio("FitLongCaption/" + std::to_string(length), "MeasureCaption/" + shortest), 5);
+    reporter.atMost("Fitting a caption into 120 pixels, growth from 1x to 16x its length",
+                    reporter.ratio("FitLongCaption/" + std::to_string(kLengths[2]), "FitLongCaption/" + shortest), 2);
     for (const char* document : {"OpenPresentation", "OpenPortfolio"}) {
         const auto base = reporter.seconds.find(std::string(document) + "/" + std::to_string(kShortCaption));
         for (const int64_t length : kLongCaptions) {

@@ -1,6 +1,8 @@
-// The image server called in process, against the same Magick++ calls made
-// directly in this process (the server's own cost: reading the arguments,
-// its checks, handing the bytes back), as ratios measured in one run:
+// The image server called in process as the program calls it (a new server
+// object for every call), against the same Magick++ calls made directly in
+// this process (the server's own cost: making its object, reading the
+// arguments, its checks, handing the bytes back), as ratios measured in one
+// run:
 // - conversions: a 150x150 design PNG to BMP, a 1200x800 photo from JPEG
 //   to PNG, BMP, GIF, PPM, TGA, PCX and TIFF (with imh18's LZW too), which
 //   one encoding gives, against one decoding and one encoding; and to JPEG
@@ -17,7 +19,9 @@
 // same conversion and scaling, as the program once did (goals: at least 8
 // and 2 times faster). Large pictures are in largepicture_bench.cpp.
 #include "bench/FigureReporter.h"
+#include "bench/FreshServerObject.h"
 #include "bench/ImageServerBench.h"
+#include "bench/Interleaved.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -26,6 +30,13 @@
 using namespace imageserverbench;
 
 namespace {
+
+// The server as the program calls it: a new server object for every call,
+// so that the figures count what making one costs.
+core::ImageServer& programServer() {
+    static core::ImageServer client(std::make_shared<FreshServerObject>());
+    return client;
+}
 
 // The ratios compare medians of repeated runs, so that a moment of load on
 // a shared machine does not decide them.
@@ -123,8 +134,8 @@ void ConvertInProcess(benchmark::State& state, const Conversion& conversion) {
     const std::string& input = conversion.input();
     for (auto _ : state) {
         std::string result = conversion.compression < 0
-                                 ? server().imh07(conversion.quality, conversion.format, input)
-                                 : server().imh18(conversion.quality, conversion.format, input, conversion.compression);
+                                 ? programServer().imh07(conversion.quality, conversion.format, input)
+                                 : programServer().imh18(conversion.quality, conversion.format, input, conversion.compression);
         requireFormat(state, result, conversion.signature);
         benchmark::DoNotOptimize(result);
     }
@@ -172,7 +183,7 @@ BENCHMARK(ConvertProgram)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitio
 void MagnifyInProcess(benchmark::State& state, const std::string& (*design)()) {
     const std::string& input = design();
     for (auto _ : state) {
-        std::string large = server().imh08(input, {.width = 1200, .height = 1200, .mode = 10});
+        std::string large = programServer().imh08(input, {.width = 1200, .height = 1200, .mode = 10});
         requireFormat(state, large, input.substr(0, 2));
         benchmark::DoNotOptimize(large);
     }
@@ -226,7 +237,7 @@ const std::string& sixteenBitPng() {
 void ColourCount(benchmark::State& state) {
     const std::string& png = sixteenBitPng();
     for (auto _ : state) {
-        std::string info = server().imh10(png);
+        std::string info = programServer().imh10(png);
         if (info.find("|colors=1000000|") == std::string::npos)
             state.SkipWithError(("imh10 did not count a million colours: " + info).c_str());
         benchmark::DoNotOptimize(info);
@@ -264,7 +275,7 @@ const Effect kEffects[] = {
 void EffectInProcess(benchmark::State& state, const Effect& effect) {
     const std::string& bmp = artWorkBmp();
     for (auto _ : state) {
-        std::string result = server().imh15(bmp, effect.operation, effect.amount, 0);
+        std::string result = programServer().imh15(bmp, effect.operation, effect.amount, 0);
         requireFormat(state, result, "BM");
         benchmark::DoNotOptimize(result);
     }
@@ -301,14 +312,7 @@ void EffectWithMagick(benchmark::State& state, const Effect& effect) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The repetitions in random order, so that a spell of load on a shared
-    // machine falls on server calls and their baselines alike (a flag given
-    // on the command line still decides).
-    std::string interleaved = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.insert(arguments.begin() + 1, interleaved.data());
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
+    bench::initializeInterleaved(argc, argv);
     server(); // ImageMagick's limits and policy, for the direct calls too
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

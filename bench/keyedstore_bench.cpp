@@ -1,8 +1,9 @@
 // The keyed store against std::map, the most direct ordered table, in the
 // same run: filling each with distinct names in random order and looking
-// every name up, at 100,000, 400,000 and 1.6 million names. Goal: at most
-// 1.3x std::map at every size, so that the store's cost grows no faster than
-// the map's.
+// every name up, at 100,000, 400,000 and 1.6 million names, the repetitions
+// of both run in random order among one another's. Goal: at most 1.3x
+// std::map at every size, so that the store's cost grows no faster than the
+// map's.
 //
 // The heap a small store takes, as a mosaic keeps one per tile: an empty
 // store, one of five short values and one of the nine values a tile holds,
@@ -10,6 +11,7 @@
 #include "bench/FigureReporter.h"
 #include "bench/GrowingSizes.h"
 #include "bench/HeapCounter.h"
+#include "bench/Interleaved.h"
 #include "core/model/clsMemMan.h"
 
 #include <algorithm>
@@ -107,7 +109,8 @@ BENCHMARK(SmallStoreBytes)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Each size's store and map in turn, not all of one before the other.
+    bench::initializeInterleaved(argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int64_t size : kSizes) {

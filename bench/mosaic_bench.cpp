@@ -9,13 +9,16 @@
 //   photo-sized (2-megapixel) parent against the 4th (goal: at most 1.5x);
 // - adding and opening 1,600, 6,400 and 25,600 tiles of 32 px on the page's
 //   view, each opening until the page is painted: the last 1,000 tiles
-//   against the first 1,000 (goal: at most 1.3x);
+//   against the first 1,000 (goal: at most 1.3x), an opening's tiles timed
+//   inside its job, in the processor time of the thread that reads them;
 // - the Mosaic page as the program makes it with 1,875, 7,500 and 30,000
-//   tiles of 32 px (1x, 4x, 16x): opening, until the page is shown and
-//   painted, against the model's own opening of the same file (goal: at most
-//   2x); opening over the same mosaic open against over an empty page (at
-//   most 1 s more); the opening's cost per tile at 16x against 1x (at most
-//   1.3x); the first click on a tile, a drag step and what a menu's opening
+//   tiles of 32 px (1x, 4x, 16x), and with the heaviest document it takes
+//   (27,935 tiles, a 2800 x 2800 parent, 31 large tiles): opening, until the
+//   page is shown and painted, against the model's own opening of the same
+//   file, the two in turn in each repetition (goal: at most 2x); opening
+//   over the same mosaic open against over an empty page (at most 1 s
+//   more); the opening's cost per tile at 16x against 1x (at most 1.3x);
+//   the first click on a tile, a drag step and what a menu's opening
 //   asks of the page (each under 50 ms); File > New until the window is
 //   back (under 1 s), the processor it uses in the second after (under
 //   50 ms) and the memory kept then against before the opening (at most
@@ -78,6 +81,13 @@ using core::Variant;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Seconds of processor time the calling thread has had.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 QApplication& application() {
     static int argc = 1;
     static char name[] = "bench_mosaic";
@@ -114,7 +124,7 @@ private:
     platform::AutomationObjectRef object_;
 };
 
-// A main window that is never busy; each status text goes to onStatus.
+// A main window that is never busy, whose status line shows nothing.
 class BenchWindow : public modMain::MainWindowBusy, public modMain::MainWindowStatus {
 public:
     bool Enabled() const override { return true; }
@@ -122,11 +132,7 @@ public:
     int16_t MousePointer() const override { return 0; }
     void SetMousePointer(int16_t) override {}
     std::string StatusText() const override { return {}; }
-    void SetStatusText(const std::string& text) override {
-        if (onStatus)
-            onStatus(text);
-    }
-    std::function<void(const std::string&)> onStatus;
+    void SetStatusText(const std::string&) override {}
 };
 
 BenchWindow& window() {
@@ -149,7 +155,7 @@ MosaicServices builtServices() {
 
 // A mosaic model shown by the page's view, as the Mosaic page shows it.
 struct Page {
-    Page() : model(builtServices()) {
+    explicit Page(MosaicServices services = builtServices()) : model(std::move(services)) {
         widget.resize(1200, 800);
         view = std::make_unique<MosaicView>(widget, model, core::ImageServer(std::make_shared<BuiltServer>()));
         // The canvas's panel over the whole page, reached by its name.
@@ -344,12 +350,17 @@ void AddPhotoParent(benchmark::State& state) {
             state.SkipWithError("a parent was not added");
     }
 }
-BENCHMARK(AddPhotoParent)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(1);
+// Nine repetitions: one addition takes some 40 ms, which load on a shared
+// machine varies by half, and each size's first repetition finds the heap
+// cold; the median of three was decided by that alone.
+BENCHMARK(AddPhotoParent)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9)->Iterations(1);
 
 // ---- Adding and opening many tiles on the page
 
 constexpr int CountedTiles = 1000;
 
+// The time the first 1,000 and the last 1,000 steps took, of the times that
+// bound the steps one after the other.
 void setFirstAndLast(benchmark::State& state, const std::vector<double>& times) {
     state.counters["first1000_s"] = times[CountedTiles] - times[0];
     state.counters["last1000_s"] = times.back() - times[times.size() - 1 - CountedTiles];
@@ -418,27 +429,28 @@ void OpenTiles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const std::string& file = tilesDocument(count);
     for (auto _ : state) {
-        Page page;
-        // The status line counts the entries (the parent, then the tiles)
-        // every third one: the time at each count.
-        std::map<int, double> timeAt;
-        const auto start = Clock::now();
-        window().onStatus = [&](const std::string& text) {
-            if (int entry = 0; std::sscanf(text.c_str(), "Loading mosaic (%d of", &entry) == 1)
-                timeAt[entry] = secondsSince(start);
+        // The reading's processor time as each of its entries begins, heard
+        // inside its job: entry 1 is the parent, entry k + 1 the kth tile.
+        // (Its own thread's time, which other work on a shared machine does
+        // not add to.)
+        std::vector<double> begun(static_cast<size_t>(count) + 2);
+        MosaicServices services = builtServices();
+        services.entryBegun = [&](int32_t entry) {
+            if (entry >= 0 && static_cast<size_t>(entry) < begun.size())
+                begun[static_cast<size_t>(entry)] = threadSeconds();
         };
-        if (!page.model.OpenMosaic(file))
+        Page page(std::move(services));
+        const auto start = Clock::now();
+        if (!page.model.OpenMosaic(file)) {
             state.SkipWithError("not read");
-        window().onStatus = {};
+            break;
+        }
         // Until the page shows it, painted.
         page.widget.repaint();
         state.SetIterationTime(secondsSince(start));
-        if (timeAt.size() < 2)
-            continue;
-        const auto from = [&](int entry) { return timeAt.lower_bound(entry)->second; };
-        const int last = timeAt.rbegin()->first;
-        state.counters["first1000_s"] = from(1 + CountedTiles) - timeAt.begin()->second;
-        state.counters["last1000_s"] = timeAt.rbegin()->second - from(last - CountedTiles);
+        // From the second tile on: the first makes the look all the tiles
+        // share, once.
+        setFirstAndLast(state, std::vector<double>(begun.begin() + 3, begun.end()));
     }
 }
 BENCHMARK(OpenTiles)->Apply(tileCounts)->Repetitions(3);
@@ -464,6 +476,31 @@ const std::string& programDocument(int count) {
         file = document.save("program" + std::to_string(count),
                              {TilesPerRow * ProgramTilePixels, rows * ProgramTilePixels});
     }
+    return file;
+}
+
+// Each of the sixteen turns and mirrorings in turn, of that Size.
+std::string sixteenLooks(int tile, const std::string& size) {
+    return "Size=" + size + ";Rotate=" + std::to_string(tile % 4 * 90) + ";Flip=" + (tile % 8 < 4 ? "True" : "False") +
+           ";Flop=" + (tile % 16 < 8 ? "True" : "False");
+}
+
+// The heaviest document the page takes, at its bounds all at once: four
+// sizes of a 2800 x 2800 parent, 31 large tiles turned, each a size of its
+// own, and 27,900 small tiles in sixteen looks (27,935 tiles).
+const std::string& heavyDocument() {
+    static const std::string file = [] {
+        Document document;
+        const std::string large = document.addParent(encoded(parentImage(2800, 2800), "PNG"));
+        const std::string smaller = document.addParent(encoded(parentImage(256, 256), "PNG"));
+        for (const char* size : {"25", "50", "75", "100"})
+            document.addTile(large, std::string("Size=") + size);
+        for (int tile = 0; tile < 31; ++tile)
+            document.addTile(smaller, "Rotate=90;Size=" + std::to_string(800 - tile));
+        for (int tile = 0; tile < 27900; ++tile)
+            document.addTile(smaller, sixteenLooks(tile, "12.5"), gridPlace(tile, 16));
+        return document.save("bound-all");
+    }();
     return file;
 }
 
@@ -502,31 +539,45 @@ void sendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton bu
     QApplication::sendEvent(&widget, &event);
 }
 
-// The model alone opening the file, as the page's does (a job on a worker).
-void ModelOpen(benchmark::State& state) {
+// The page opening a document, to the page shown and painted, and in the
+// same repetition the model alone opening it as the page's does (a job on a
+// worker), its time the counter model_ms: the two in turn, so that a spell of
+// load on a shared machine falls on both alike. Each begins with the freed
+// memory given back, as in a program that has opened nothing yet.
+void ProgramOpen(benchmark::State& state, const std::function<const std::string&()>& document) {
     application();
-    const std::string& file = programDocument(static_cast<int>(state.range(0)));
+    const std::string& file = document();
     for (auto _ : state) {
+        platform::GiveBackFreedMemory();
+        {
+            ProgramPage page;
+            const auto start = Clock::now();
+            if (!page.open(file))
+                state.SkipWithError("not read");
+            state.SetIterationTime(secondsSince(start));
+        }
+        platform::GiveBackFreedMemory();
         MosaicModel model(builtServices());
         const auto start = Clock::now();
         if (!model.OpenMosaic(file))
-            state.SkipWithError("not read");
-        state.SetIterationTime(secondsSince(start));
+            state.SkipWithError("not read by the model");
+        state.counters["model_ms"] = secondsSince(start) * 1000;
     }
 }
 
-// The page opening it, to the page shown and painted.
-void ProgramOpen(benchmark::State& state) {
-    application();
-    const std::string& file = programDocument(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        ProgramPage page;
-        const auto start = Clock::now();
-        if (!page.open(file))
-            state.SkipWithError("not read");
-        state.SetIterationTime(secondsSince(start));
-    }
-}
+[[maybe_unused]] const bool programOpensRegistered = [] {
+    const auto opening = [](const std::string& name, const std::function<const std::string&()>& document) {
+        benchmark::RegisterBenchmark(("ProgramOpen/" + name).c_str(), ProgramOpen, document)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(3)
+            ->Iterations(1);
+    };
+    for (const int tiles : ProgramTiles)
+        opening(std::to_string(tiles), [tiles]() -> const std::string& { return programDocument(tiles); });
+    opening("heavy", heavyDocument);
+    return true;
+}();
 
 // Opening it over the same mosaic, open and shown.
 void ProgramOpenOverOpen(benchmark::State& state) {
@@ -547,8 +598,6 @@ void programSizes(benchmark::internal::Benchmark* b) {
         b->Arg(tiles);
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(1);
 }
-BENCHMARK(ModelOpen)->Apply(programSizes);
-BENCHMARK(ProgramOpen)->Apply(programSizes);
 BENCHMARK(ProgramOpenOverOpen)->Apply(programSizes);
 
 double millisecondsOf(const std::function<void()>& work) {
@@ -813,12 +862,6 @@ std::vector<std::string> looks(int count, const std::function<std::string(int)>&
     return made;
 }
 
-// Each of the sixteen turns and mirrorings in turn, of that Size.
-std::string sixteenLooks(int tile, const std::string& size) {
-    return "Size=" + size + ";Rotate=" + std::to_string(tile % 4 * 90) + ";Flip=" + (tile % 8 < 4 ? "True" : "False") +
-           ";Flop=" + (tile % 16 < 8 ? "True" : "False");
-}
-
 // Crafted files that ask more than the page takes, and files that ask the
 // most it takes, one bound at a time, then all at once.
 std::map<std::string, std::function<std::string()>> hostileFiles() {
@@ -867,19 +910,7 @@ std::map<std::string, std::function<std::string()>> hostileFiles() {
              return oneParentDocument("bound-count", small,
                                       looks(28000, [](int tile) { return sixteenLooks(tile, "25"); }), 32);
          }},
-        {"at the bounds all at once",
-         [=] {
-             Document document;
-             const std::string large = document.addParent(encoded(parentImage(2800, 2800), "PNG"));
-             const std::string smaller = document.addParent(medium);
-             for (const char* size : {"25", "50", "75", "100"})
-                 document.addTile(large, std::string("Size=") + size);
-             for (int tile = 0; tile < 31; ++tile)
-                 document.addTile(smaller, "Rotate=90;Size=" + std::to_string(800 - tile));
-             for (int tile = 0; tile < 27900; ++tile)
-                 document.addTile(smaller, sixteenLooks(tile, "12.5"), gridPlace(tile, 16));
-             return document.save("bound-all");
-         }},
+        {"at the bounds all at once", [] { return heavyDocument(); }},
         {"1024 parents",
          [] {
              Document document;
@@ -944,10 +975,17 @@ int main(int argc, char** argv) {
     for (const char* nth : {"16"})
         reporter.atMost(std::string("Adding the ") + nth + "th photo-sized parent, against the 4th",
                         reporter.ratio(std::string("AddPhotoParent/") + nth, "AddPhotoParent/4"), 1.5);
+    const auto againstModel = [&reporter](const std::string& size, const std::string& what) {
+        const auto page = reporter.seconds.find("ProgramOpen/" + size);
+        const auto model = reporter.counter("ProgramOpen/" + size, "model_ms");
+        reporter.atMost("Opening " + what + " in the page, shown and painted, against the model's opening",
+                        page != reporter.seconds.end() && model ? std::optional(page->second / *model) : std::nullopt,
+                        2);
+    };
+    againstModel("heavy", "the heaviest document (27,935 tiles, a 2800x2800 parent)");
     for (const int tiles : ProgramTiles) {
         const std::string size = std::to_string(tiles);
-        reporter.atMost("Opening " + size + " tiles in the page, shown and painted, against the model's opening",
-                        reporter.ratio("ProgramOpen/" + size, "ModelOpen/" + size), 2);
+        againstModel(size, size + " tiles");
         const auto over = reporter.seconds.find("ProgramOpenOverOpen/" + size);
         const auto empty = reporter.seconds.find("ProgramOpen/" + size);
         reporter.atMost("Opening " + size + " tiles over the same mosaic open, more than over an empty page",

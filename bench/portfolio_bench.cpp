@@ -6,9 +6,12 @@
 //   4x and 16x the work (25, 100, 400 items) and at 1,600. Baseline
 //   ShowPictures/n: the same pictures read through the same server calls and
 //   shown in n plain labels, the most direct way to put n pictures on a page.
-//   Both count the processor time of the whole process, every thread (the
-//   page reads its pictures on a worker), which other work on a shared
-//   machine does not add to. Goals: the time an item stays flat as
+//   Both count the time the user waits (wall time: the page reads its
+//   pictures on a worker while the window waits), each repetition from the
+//   freed memory given back, as in a program that has opened nothing yet
+//   (else the smaller documents reuse what the one before freed and fault
+//   in almost no memory, while the larger ones fault in all of theirs).
+//   Goals: the time an item stays flat as
 //   documents grow (at most 1.3x at 4x and 16x, and from 100 to 1,600
 //   items, where it was 8.5x), and opening costs at most 3x the baseline.
 // - NameItems/n: naming n items that share one caption as a document's
@@ -100,7 +103,7 @@ struct Page : portfoliotest::PortfolioOnFakeWindow {
 };
 
 // 1x, 4x and 16x the work, and 1,600 items; each run times one opening by
-// the process's processor time.
+// the time the user waits for it.
 void documentSizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(25)->Arg(100)->Arg(400)->Arg(1600)->UseManualTime()->Iterations(1)->Repetitions(kRepetitions)->Unit(
         benchmark::kMillisecond);
@@ -110,10 +113,11 @@ void OpenPortfolio(benchmark::State& state) {
     application();
     const auto store = sameCaptionDocument(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
+        platform::GiveBackFreedMemory();
         Page shown;
-        const double start = bench::processSeconds();
+        const double start = bench::wallSeconds();
         shown.page->OpenPortfolio(*store, false);
-        state.SetIterationTime(bench::processSeconds() - start);
+        state.SetIterationTime(bench::wallSeconds() - start);
         if (shown.page->Items() != state.range(0))
             state.SkipWithError("not every item opened");
     }
@@ -125,10 +129,11 @@ void ShowPictures(benchmark::State& state) {
     const auto store = sameCaptionDocument(static_cast<size_t>(state.range(0)));
     core::ImageServer server = realServer();
     for (auto _ : state) {
+        platform::GiveBackFreedMemory();
         QWidget page;
         page.resize(900, 700);
         page.show();
-        const double start = bench::processSeconds();
+        const double start = bench::wallSeconds();
         for (int32_t position = 0; position <= store->VariableCount(); ++position) {
             std::vector<core::Variant> values(5);
             store->GetValuesByIndex(position, values);
@@ -141,7 +146,7 @@ void ShowPictures(benchmark::State& state) {
             label->setGeometry((position % 6) * 150, (position / 6) * 150, 150, 150);
             label->show();
         }
-        state.SetIterationTime(bench::processSeconds() - start);
+        state.SetIterationTime(bench::wallSeconds() - start);
     }
 }
 BENCHMARK(ShowPictures)->Apply(documentSizes);

@@ -178,11 +178,15 @@ std::string loadingText(int32_t entry, int32_t entries) {
 // and painted on the GUI thread).
 class MosaicModel::EntryCount {
 public:
-    explicit EntryCount(modMain::JobSteps& steps) : steps_(steps) {}
+    // begun (none for nothing) hears of every entry.
+    EntryCount(modMain::JobSteps& steps, const std::function<void(int32_t entry)>& begun)
+        : steps_(steps), begun_(begun) {}
 
     // The next entry begins.
     void next() {
         ++done_;
+        if (begun_)
+            begun_(done_);
         const auto now = std::chrono::steady_clock::now();
         if (done_ % EntriesPerShow == 0 && (!shown_ || now - *shown_ >= ShowInterval)) {
             shown_ = now;
@@ -197,6 +201,7 @@ public:
 private:
     static constexpr std::chrono::milliseconds ShowInterval{50};
     modMain::JobSteps& steps_;
+    const std::function<void(int32_t entry)>& begun_;
     int32_t done_ = 0;
     std::optional<std::chrono::steady_clock::time_point> shown_;
 };
@@ -229,11 +234,16 @@ bool MosaicModel::OpenMosaic(const std::string& Path) {
         platform::GiveBackFreedMemory();
         return false;
     }
+    // The mosaic that was shown goes, and the memory it held with it. Over
+    // an empty page nothing goes: what the reading freed stays in the heap
+    // for the next picture work (platform::KeepLargeBuffersForReuse), which
+    // would otherwise fault in every page of it again.
+    const bool replacesMosaic = Parents() != -1;
     adopt(*read, reading.canvas);
     setMosaicName(Path);
-    // The mosaic that was shown goes, and the memory it held with it.
     read.reset();
-    platform::GiveBackFreedMemory();
+    if (replacesMosaic)
+        platform::GiveBackFreedMemory();
     return true;
 }
 
@@ -258,7 +268,7 @@ MosaicModel::Reading MosaicModel::readDocument(const std::string& path, size_t e
     // The page's tile elements stay, freed, as when it is emptied to read.
     while (tiles_.size() < elementsBefore)
         loadTileElement();
-    EntryCount count(steps);
+    EntryCount count(steps, services_.entryBegun);
     try {
         if (std::optional<std::string> refusal = readParents(store, demands, count))
             return refused(std::move(*refusal));

@@ -54,4 +54,9 @@ struct MosaicServices {
     // What the tile pictures kept for reuse (TileRenderings) may hold, in
     // bytes.
     size_t keptRenderings = size_t(64) << 20;
+    // Hears of each entry of a document as its reading comes to it (entry
+    // from 1: the parents, then the tiles), on the reading's thread, however
+    // seldom the status line counts them; none by default. Benchmarks time
+    // a reading's steps with it.
+    std::function<void(int32_t entry)> entryBegun = {};
 };

@@ -285,6 +285,21 @@ TEST_F(MosaicDocumentTest, TheStatusLineCountsTheEntriesWhileAMosaicLoads) {
     EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Loading mosaic (3 of 5)...", "Mosaic: saved.vjMos"}));
 }
 
+TEST_F(MosaicDocumentTest, AReadingTellsOfEveryEntryAsItComesToIt) {
+    const std::string a = addParent(Qt::red);
+    for (int tile = 0; tile < 4; ++tile)
+        model->AddTile(a);
+    const std::string file = saved();
+    std::vector<int32_t> entries;
+    MosaicServices hearing = services();
+    hearing.entryBegun = [&entries](int32_t entry) { entries.push_back(entry); };
+    MosaicModel reader(hearing);
+
+    ASSERT_TRUE(reader.OpenMosaic(file));
+
+    EXPECT_EQ(entries, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+}
+
 TEST_F(MosaicDocumentTest, FilesThatAreNoMosaicAreRefusedAndChangeNothing) {
     buildMosaic();
     const std::string good = saved();
