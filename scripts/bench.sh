@@ -9,7 +9,8 @@ if [ $# -eq 0 ]; then
   set -- $(cd bench && ls ./*_bench.cpp | sed 's|^\./||; s/_bench\.cpp$//')
 fi
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+source scripts/unity.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${unity[@]}" >/dev/null
 cmake --build build --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "${@/#/bench_}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -8,7 +8,7 @@ scripts=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/root/scripts" "$work/root/bench" "$work/path"
-cp "$scripts/bench.sh" "$scripts/bench-summary.sh" "$work/root/scripts/"
+cp "$scripts/bench.sh" "$scripts/bench-summary.sh" "$scripts/unity.sh" "$work/root/scripts/"
 printf '#!/usr/bin/env bash\n' >"$work/root/scripts/install-deps.sh"
 touch "$work/root/bench/first_bench.cpp" "$work/root/bench/second_bench.cpp" "$work/root/bench/CMakeLists.txt"
 cat >"$work/path/cmake" <<'STANDIN'
