@@ -117,7 +117,8 @@ struct ReceivedResult {
     int pieces = 0;
     bool dropped = false;
     AutomationTextSink sink() {
-        return {this, [](void* context, const char* bytes, uint64_t length) {
+        return {this,
+                [](void* context, const char* bytes, uint64_t length) {
                     auto* received = static_cast<ReceivedResult*>(context);
                     if (!bytes) {
                         received->dropped = true;
@@ -126,7 +127,8 @@ struct ReceivedResult {
                     }
                     received->text.append(bytes, length);
                     ++received->pieces;
-                }};
+                },
+                nullptr};
     }
 };
 
@@ -155,6 +157,23 @@ TEST(LumexaCancel, AResultIsNotHandedOverOnceTheCallerGivesUpPartWay) {
     EXPECT_TRUE(received.dropped);
     EXPECT_EQ(received.text, kCancelled);
     EXPECT_EQ(received.pieces, 2) << "the photo's first piece, then the cancelled result";
+}
+
+// A caller that takes a result over where the server left it gets the whole
+// picture, or, once it has given up by the end of the call, the cancelled
+// result.
+TEST(LumexaCancel, AResultTakenOverInPlaceIsWholeOrTheCancelledResult) {
+    const std::string picture = encode(solid(2000, 1500, "#E0C0A0"), "BMP"); // 9 MB
+    const auto convert = [&](const CountedFlag& flag) {
+        return watching(flag).callForBytes("imh07", {100, length(picture), std::string_view("PNG"), sv(picture)});
+    };
+    const CountedFlag never, alsoNever;
+    const platform::AutomationBytes whole = convert(never);
+    EXPECT_EQ(whole.bytes(),
+              watching(alsoNever).call("imh07", {100, length(picture), std::string_view("PNG"), sv(picture)}));
+    ASSERT_TRUE(whole.bytes().starts_with("\x89PNG"));
+    const CountedFlag givenUpAtTheEnd(never.readings());
+    EXPECT_EQ(convert(givenUpAtTheEnd).bytes(), kCancelled);
 }
 
 // The bytes of a file are written a piece at a time and replace the old
