@@ -91,6 +91,51 @@ TEST(LumexaCancel, ALongCallStopsSoonAfterTheFlagIsSetWhereverItIsAndTheObjectWo
     }
 }
 
+// A watermark that hides a picture checks, sample by sample, that the
+// encoded bytes keep it: a photo's samples take seconds to go through, so
+// the check reads the flag once a row of each picture and stops part-way.
+TEST(LumexaCancel, TheHiddenPictureCheckGoesARowAtATimeAndStopsPartWay) {
+    constexpr int32_t kRows = 300;
+    const std::string cover = png(400, kRows, "#808080");
+    const std::string hidden = png(10, 10, "#404040");
+    const auto watermark = [&](const CountedFlag& flag, std::string_view stegano) {
+        return watching(flag).call("imh04", {sv(cover), std::string_view(), stegano, std::string_view(), length(cover),
+                                             0, static_cast<int32_t>(stegano.size()), 0, 0, 0, 0, 0});
+    };
+    const CountedFlag plain, withHidden;
+    ASSERT_FALSE(isErrorResult(watermark(plain, {})));
+    const std::string whole = watermark(withHidden, hidden);
+    ASSERT_FALSE(isErrorResult(whole)) << whole.substr(0, 200);
+    // Beyond the plain watermark's readings: the hidden picture's decoding,
+    // the written picture's decoding (a row each) and the check (a row of
+    // each picture).
+    EXPECT_GE(withHidden.readings() - plain.readings(), 3 * kRows);
+
+    // Stopped in the middle of the check, the last readings of the call.
+    const CountedFlag duringTheCheck(withHidden.readings() - kRows);
+    EXPECT_EQ(watermark(duringTheCheck, hidden), kCancelled);
+    EXPECT_LT(duringTheCheck.readings() - (withHidden.readings() - kRows), 5);
+}
+
+// A description measures the pixels in several scans (the colours are
+// sorted in passes): stopped in any of them, it answers cancelled, not a
+// description cut short.
+TEST(LumexaCancel, ADescriptionStopsInEachOfItsScans) {
+    const std::string picture = encode(varied(400, 300), "BMP");
+    const auto describe = [&](const CountedFlag& flag) {
+        return watching(flag).call("imh10", {length(picture), sv(picture)});
+    };
+    const CountedFlag never;
+    ASSERT_FALSE(isErrorResult(describe(never)));
+    const long readings = never.readings();
+    for (const long setFrom : {readings / 4, readings / 2, readings - 12, readings - 6, readings - 1}) {
+        SCOPED_TRACE(setFrom);
+        const CountedFlag flag(setFrom);
+        EXPECT_EQ(describe(flag), kCancelled);
+        EXPECT_LT(flag.readings() - setFrom, 5);
+    }
+}
+
 TEST(LumexaCancel, AFileIsNeverHalfWrittenWhenItsEncodingStops) {
     testsupport::TempDir dir;
     const std::string photo = encode(solid(1200, 800, "#E0C0A0"), "JPEG");
