@@ -1,7 +1,6 @@
 #include "app/DocumentDialogs.h"
 
 #include "app/FileDialogText.h"
-#include "core/services/DocumentStore.h"
 #include "core/ui/modMainMessages.h"
 
 #include <QFileDialog>
@@ -169,24 +168,4 @@ std::string DocumentDialogs::SavePicture(const std::string& FileName) {
 
 std::string DocumentDialogs::PrintToFile(const std::string& FileName) {
     return Run(saveRequest("Print to file", FileName, "pdf", PdfFilter));
-}
-
-bool DocumentDialogs::GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption,
-                                   bool Prompt) {
-    try {
-        if (Prompt) {
-            const std::string chosen = OpenPortfolio(PortfolioCaption);
-            if (chosen.empty())
-                return false;
-            FileName = chosen;
-        }
-        std::string reason;
-        if (!modMain::RestoreDocument(pf, FileName, modMain::PortfolioKind, &reason)) {
-            modMain::ReportError(100, {reason});
-            return false;
-        }
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
 }

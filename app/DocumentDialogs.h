@@ -6,7 +6,6 @@
 #include <string>
 
 class QWidget;
-class clsMemMan;
 
 // What one open or save dialog of the main window shows.
 struct DocumentDialogRequest {
@@ -89,14 +88,6 @@ public:
     // The PDF file a print goes to, proposing the one named (the printer's
     // last): asks before replacing a file, as every save does.
     std::string PrintToFile(const std::string& FileName);
-
-    // Fills pf with the portfolio file FileName names, or with Prompt the
-    // one chosen in an open dialog titled PortfolioCaption (FileName then
-    // becomes its path; a cancel returns false, FileName and the message
-    // dialog untouched). A file that is not a portfolio (missing, no store,
-    // empty, without header, a document of another kind) gives message 100
-    // and false.
-    bool GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption, bool Prompt);
 
     // One dialog with the rules of its flags.
     std::string Run(DocumentDialogRequest request);

@@ -53,6 +53,14 @@ void PortfolioCommands::OpenPortfolio() {
     portfolio->setDirty(false);
 }
 
+void PortfolioCommands::OpenPortfolioFromFile(const std::string& path) {
+    auto* portfolio = modMain::PageAs<PortfolioPageMembers>(Page());
+    if (!portfolio)
+        return;
+    services_.window.SelectTab(PortfolioTab);
+    portfolio->OpenPortfolioFile(path, false);
+}
+
 void PortfolioCommands::SetPortfolio(std::shared_ptr<clsMemMan> portfolio) {
     auto* document = modMain::PageAs<modMain::PortfolioDocumentPage>(Page());
     if (!document || !portfolio)

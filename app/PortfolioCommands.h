@@ -37,8 +37,12 @@ public:
     // portfolio that was opened names the page and clears its unsaved
     // changes (a cancel or a refused file leaves the page as it was).
     void OpenPortfolio();
-    // Start-up with a portfolio file: shows the Portfolio page with the
-    // store's items.
+    // Start-up with a portfolio file: shows the Portfolio page and has it
+    // open the file in place of its items (the page reads and checks the
+    // file in its job). The portfolio keeps the page's name.
+    void OpenPortfolioFromFile(const std::string& path);
+    // Start-up with a store (a path that names no file gives an empty one):
+    // shows the Portfolio page with the store's items.
     void SetPortfolio(std::shared_ptr<clsMemMan> portfolio);
     // Writes the page's items to a portfolio file asked for in the "Save
     // portfolio" dialog, which proposes AsName, and names the page after it.

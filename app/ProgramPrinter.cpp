@@ -10,66 +10,51 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <string_view>
 #include <system_error>
 
 namespace {
 
 constexpr double TwipsPerPoint = 20;
-constexpr size_t CopiedBytes = size_t(1) << 20;
 
-// A print to a PDF file goes to a file of its own beside the chosen one,
-// which is written over the chosen one only once the document has ended:
-// a print that fails, is aborted or is cancelled part-way leaves the
-// chosen file as it was (an old one whole, a new one not made). Qt's PDF
-// printer writes its file as it goes, from its first page on.
+// A print to a PDF file goes to the atomic writer's new file, which
+// replaces the chosen one only once the document has ended: a print that
+// fails, is aborted or is cancelled part-way leaves the chosen file as it
+// was (an old one whole, a new one not made). Qt's PDF printer writes its
+// file as it goes, from its first page on.
 class PdfOutput {
 public:
     explicit PdfOutput(QPrinter& printer) : printer_(printer), target_(printer.outputFileName().toStdString()) {
         if (printer.outputFormat() != QPrinter::PdfFormat || target_.empty())
             return;
-        const std::filesystem::path target(target_);
-        // Where the folder takes no file, the printer cannot begin either.
-        part_ = platform::createUniqueFile(target.parent_path(), "." + target.filename().string() + ".", ".part");
-        if (part_)
-            printer.setOutputFileName(QString::fromStdString(part_->string()));
+        file_.emplace(target_);
+        // Where the writer cannot begin, the printer tries the file itself
+        // and says why it cannot begin either.
+        if (file_->temporaryPath().empty())
+            file_.reset();
+        else
+            printer.setOutputFileName(QString::fromStdString(file_->temporaryPath()));
     }
     ~PdfOutput() {
-        if (!part_)
-            return;
-        std::error_code ignored;
-        std::filesystem::remove(*part_, ignored);
-        printer_.setOutputFileName(QString::fromStdString(target_));
+        if (file_)
+            printer_.setOutputFileName(QString::fromStdString(target_));
     }
     PdfOutput(const PdfOutput&) = delete;
     PdfOutput& operator=(const PdfOutput&) = delete;
 
-    // Once the document has ended: its file replaces the chosen one, through
-    // the atomic writer. False, with the reason, when it cannot.
+    // Once the document has ended: its file replaces the chosen one. False,
+    // with the reason, when it cannot.
     bool commit(std::string& error) {
-        if (!part_)
+        if (!file_ || file_->commit())
             return true;
-        std::ifstream in(*part_, std::ios::binary);
-        platform::AtomicFileWriter out(target_);
-        std::string chunk(CopiedBytes, '\0');
-        while (in) {
-            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-            if (in.gcount() > 0 && !out.write(std::string_view(chunk.data(), static_cast<size_t>(in.gcount()))))
-                break;
-        }
-        if (!in.eof() || !out.commit()) {
-            error = "Unable to write " + target_ + ": " + (out.error().empty() ? "reading failed" : out.error());
-            return false;
-        }
-        return true;
+        error = "Unable to write " + target_ + ": " + file_->error();
+        return false;
     }
 
 private:
     QPrinter& printer_;
     std::string target_;
-    std::optional<std::filesystem::path> part_;
+    std::optional<platform::AtomicFileWriter> file_;
 };
 
 } // namespace

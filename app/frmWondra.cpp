@@ -448,6 +448,10 @@ void frmWondra::OPenPresentationFromFile(const std::string& Presentation) {
     presentationCommands_->OPenPresentationFromFile(Presentation);
 }
 
+void frmWondra::OpenPortfolioFromFile(const std::string& Portfolio) {
+    portfolioCommands_->OpenPortfolioFromFile(Portfolio);
+}
+
 void frmWondra::SetPortfolio(std::shared_ptr<clsMemMan> portfolio) {
     portfolioCommands_->SetPortfolio(std::move(portfolio));
 }
@@ -480,8 +484,8 @@ modMain::ToolBar& frmWondra::ToolRight() { return *ToolRightBar; }
 
 bool frmWondra::ChooseColor(int32_t& color) { return ::ChooseColor(*Dozudor1, color); }
 
-bool frmWondra::GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption, bool Prompt) {
-    return dlgFile_->GetPortfolio(pf, FileName, PortfolioCaption, Prompt);
+std::string frmWondra::ChoosePortfolio(const std::string& PortfolioCaption) {
+    return dlgFile_->OpenPortfolio(PortfolioCaption);
 }
 
 int32_t frmWondra::PortfolioItems() {

@@ -94,6 +94,7 @@ public:
     void OpenDesignFromFile(const std::string& Design) override;
     void OpenMosaicFromFile(const std::string& Mosaic) override;
     void OPenPresentationFromFile(const std::string& Presentation) override;
+    void OpenPortfolioFromFile(const std::string& Portfolio) override;
     void SetPortfolio(std::shared_ptr<clsMemMan> portfolio) override;
 
     // Loads the window the first time (start-up), then shows it; false, and
@@ -108,9 +109,9 @@ public:
     modMain::ProgramPrinter& dlgPrinter() override { return *printer_; }
     void ShowWallpaperDialog(const platform::gui::Picture& workpicture, bool smooth) override;
 
-    // Portfolio files through the window's open dialog and checks; the
-    // Portfolio page's items.
-    bool GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption, bool Prompt) override;
+    // Portfolio files chosen in the window's open dialog; the Portfolio
+    // page's items.
+    std::string ChoosePortfolio(const std::string& PortfolioCaption) override;
     int32_t PortfolioItems() override;
     std::shared_ptr<clsMemMan> PagePortfolio() override;
     // The mark picture of ilWatermarks under the key.

@@ -20,6 +20,12 @@
 //   back (under 1 s), the processor it uses in the second after (under
 //   50 ms) and the memory kept then against before the opening (at most
 //   100 MiB more);
+// - deleting the tiles of a parent and bringing them to the front, on the
+//   page as the program makes it, for a parent of 10,000 tiles among 1,000
+//   of another: each until shown (goal: under 100 ms), and per tile against
+//   a parent of 1,000 (goal: at most 1.3x);
+// - every command of the page's menus and tool bars on its 30,000 tiles of
+//   32 px, each until shown (goal: under 100 ms);
 // - the memory a 32-px tile of a look of its own takes in the model against
 //   its pixels (goal: at most 2x);
 // - crafted mosaic files of at most 4 MB, each opened or refused on a page
@@ -135,7 +141,7 @@ MosaicServices builtServices() {
             .status = window(),
             .reportError = [](int16_t, const std::vector<Variant>&) { ++reported; },
             .imageServer = core::ImageServer(std::make_shared<BuiltServer>()),
-            .readingServer = [] { return core::ImageServer(std::make_shared<KeptBuiltServer>()); },
+            .readingServer = [](const std::atomic<bool>*) { return core::ImageServer(std::make_shared<KeptBuiltServer>()); },
             .writeStore = MosaicServices::CacheStore,
             // Documents open as the page opens them: a job on a worker.
             .runJob = modMain::WindowJobRun(&window(), &window())};
@@ -619,6 +625,120 @@ BENCHMARK(ProgramUse)->Apply([](benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->Iterations(1);
 });
 
+// ---- The parents' and tiles' commands on many tiles
+
+// A mosaic of the parent "000000" with that many tiles of 16 px and of a
+// second parent with a tenth as many, stacked among the first's; however
+// many, they lie all over the canvas, so that the page paints as much.
+const std::string& childrenDocument(int count) {
+    static std::map<int, std::string> files;
+    std::string& file = files[count];
+    if (file.empty()) {
+        Document document;
+        const std::string many = document.addParent(encoded(parentImage(64, 64), "BMP"));
+        const std::string few = document.addParent(encoded(parentImage(64, 64, 1), "BMP"));
+        // Every ninth cell of the canvas's 100 x 100, round and round.
+        auto spread = [placed = 0]() mutable { return gridPlace(9 * placed++, 16); };
+        for (int tile = 0; tile < count; ++tile) {
+            document.addTile(many, "Size=12.5", spread());
+            if (tile % 10 == 9)
+                document.addTile(few, "Size=12.5", spread());
+        }
+        file = document.save("children" + std::to_string(count));
+    }
+    return file;
+}
+
+// A parent's command on the page as the program makes it, for the parent
+// of that many tiles: the time until the page has shown the change.
+void ChildrenCommand(benchmark::State& state, void (Mosaic::*command)(const std::string&)) {
+    application();
+    const int count = static_cast<int>(state.range(0));
+    const std::string& file = childrenDocument(count);
+    for (auto _ : state) {
+        ProgramPage page;
+        if (!page.open(file) || page.page->Children() != count + count / 10) {
+            state.SkipWithError("not read");
+            break;
+        }
+        QCoreApplication::processEvents();
+        const auto start = Clock::now();
+        (page.page.get()->*command)("000000");
+        QCoreApplication::processEvents();
+        state.SetIterationTime(secondsSince(start));
+    }
+}
+void childrenCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(1);
+}
+BENCHMARK_CAPTURE(ChildrenCommand, DeleteChildren, &Mosaic::DeleteChildren)->Apply(childrenCounts);
+BENCHMARK_CAPTURE(ChildrenCommand, ChildrenToFront, &Mosaic::ChildrenToFront)->Apply(childrenCounts);
+
+// Every command of the page's menus and tool bars on the open page of that
+// many tiles, each until the page has shown its change (a counter each, in
+// ms), in an order that leaves each something to do; deleting the parent
+// on a page of its own.
+const std::vector<std::pair<std::string, std::function<void(Mosaic&)>>>& pageCommands() {
+    const std::string id = "000000";
+    // The tile the tile commands act on, selected first.
+    const auto onTile = [](std::function<void(Mosaic&)> command) {
+        return [command](Mosaic& page) {
+            MosaicModel& model = page.Model();
+            model.DeselectTiles();
+            model.setTileSelected(static_cast<int16_t>(model.TileSlots().size() / 2), true);
+            command(page);
+        };
+    };
+    static const std::vector<std::pair<std::string, std::function<void(Mosaic&)>>> commands = {
+        {"NewChild", [=](Mosaic& page) { page.AddTile(id); }},
+        {"ShowChildren", [=](Mosaic& page) { page.ShowChildren(id); }},
+        {"ChildrenToFront", [=](Mosaic& page) { page.ChildrenToFront(id); }},
+        {"ChildrenToBack", [=](Mosaic& page) { page.ChildrenToBack(id); }},
+        {"ResetChildren", [=](Mosaic& page) { page.ResetChildren(id); }},
+        {"TileToFront", onTile([](Mosaic& page) { page.TileToFront(page.CurrentTile()); })},
+        {"TileToBack", onTile([](Mosaic& page) { page.TileToBack(page.CurrentTile()); })},
+        {"RotateClockwise", onTile([](Mosaic& page) { page.RotateCurrentTileClockWise(); })},
+        {"RotateAntiClockwise", onTile([](Mosaic& page) { page.RotateCurrentTileAntiClockWise(); })},
+        {"FlipVertical", onTile([](Mosaic& page) { page.FlipCurrentTile(); })},
+        {"FlipHorizontal", onTile([](Mosaic& page) { page.FlopCurrentTile(); })},
+        {"Clone", onTile([](Mosaic& page) { page.CloneTile(); })},
+        {"DeleteTile", onTile([](Mosaic& page) { page.DeleteCurrentTile(); })},
+        {"FitToChildren", [](Mosaic& page) { page.FitToChildren(); }},
+        {"ResizeMosaic",
+         [](Mosaic& page) {
+             page.MosaicSize(page.MosaicWidth() + 150, page.MosaicHeight() + 150);
+             page.UpdateGrid();
+         }},
+        {"DeleteChildren", [=](Mosaic& page) { page.DeleteChildren(id); }},
+        {"DeleteParent", [=](Mosaic& page) { page.DeleteParent(id); }},
+    };
+    return commands;
+}
+
+void ProgramCommands(benchmark::State& state) {
+    application();
+    const int count = static_cast<int>(state.range(0));
+    const std::string& file = programDocument(count);
+    for (auto _ : state) {
+        std::unique_ptr<ProgramPage> page;
+        for (const auto& [name, command] : pageCommands()) {
+            if (!page || name == "DeleteParent") {
+                page = std::make_unique<ProgramPage>();
+                if (!page->open(file)) {
+                    state.SkipWithError("not read");
+                    return;
+                }
+                QCoreApplication::processEvents();
+            }
+            state.counters[name + "_ms"] = millisecondsOf([&] {
+                command(*page->page);
+                QCoreApplication::processEvents();
+            });
+        }
+    }
+}
+BENCHMARK(ProgramCommands)->Arg(ProgramTiles[0])->Arg(ProgramTiles[2])->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // ---- Memory of a tile
 
 size_t heapInUse() {
@@ -847,6 +967,21 @@ int main(int argc, char** argv) {
         reporter.atMost("Memory kept after File > New on " + size + " tiles, against before the opening",
                         reporter.counter(use, "kept_MiB"), 100, " MiB");
     }
+    for (const char* command : {"DeleteChildren", "ChildrenToFront"}) {
+        const std::string name = std::string("ChildrenCommand/") + command;
+        const auto large = reporter.seconds.find(name + "/10000");
+        reporter.atMost(std::string(command) + " on a parent of 10,000 tiles, until shown",
+                        large != reporter.seconds.end() ? std::optional(large->second) : std::nullopt, 100, " ms");
+        const auto ratio = reporter.ratio(name + "/10000", name + "/1000");
+        reporter.atMost(std::string(command) + " on a parent of 10,000 tiles, per tile, against 1,000",
+                        ratio ? std::optional(*ratio / 10) : std::nullopt, 1.3);
+    }
+    for (const auto& [command, run] : pageCommands())
+        reporter.atMost("The page's command " + command + " on " + std::to_string(ProgramTiles[2]) +
+                            " tiles, until shown",
+                        reporter.counter("ProgramCommands/" + std::to_string(ProgramTiles[2]) + "/iterations:1",
+                                         command + "_ms"),
+                        100, " ms");
     // The opening's cost per tile as the tiles grow sixteenfold.
     const auto perTile = [&](int tiles) -> std::optional<double> {
         const auto found = reporter.seconds.find("ProgramOpen/" + std::to_string(tiles));

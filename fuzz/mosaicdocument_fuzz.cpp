@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         .status = window,
         .reportError = [&](int16_t, const std::vector<core::Variant>&) { ++reported; },
         .imageServer = core::ImageServer(std::make_shared<fuzzing::BuiltImageServer>()),
-        .readingServer = [] { return core::ImageServer(std::make_shared<fuzzing::BuiltImageServer>(true)); },
+        .readingServer =
+            [](const std::atomic<bool>*) { return core::ImageServer(std::make_shared<fuzzing::BuiltImageServer>(true)); },
         .writeStore = [](clsMemMan&, const std::string&) { return std::nullopt; }});
     const bool read = model.OpenMosaic(path);
     // Every way out of a reading but a whole mosaic tells the user.

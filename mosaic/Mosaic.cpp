@@ -319,13 +319,19 @@ void Mosaic::layoutPage() {
 
 MosaicServices ProgramMosaicServices(const modMain::PageContext& context) {
     const auto report = [](int16_t Code, const std::vector<core::Variant>& Details) {
-        modMain::ReportError(Code, Details);
+        // The model says why it refuses a mosaic file, which message 200
+        // does not by itself.
+        const std::string reason = Details.empty() ? std::string() : Details.front().toString();
+        if (reason.empty())
+            modMain::ReportError(Code, Details);
+        else
+            modMain::ReportErrorWithReason(Code, reason);
     };
     return {.busy = context.window,
             .status = context.window,
             .reportError = report,
             .imageServer = context.imageServers.perCall,
-            .readingServer = [kept = context.imageServers.kept] { return kept(nullptr); },
+            .readingServer = context.imageServers.kept,
             .runJob = modMain::JobRunOf(context.jobs),
             .screenTwips = context.screen.twipsPerPixel};
 }

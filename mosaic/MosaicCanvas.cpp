@@ -30,6 +30,20 @@ MouseArguments mouseArguments(const QMouseEvent& event, QPoint origin) {
             static_cast<float>(at.y() * platform::gui::twipsPerPixelY())};
 }
 
+// Qt's raster engine hands a draw of 96 rows or more to its thread pool in
+// parts; for a picture of a tile's size the hand-over costs many times the
+// drawing (a canvas of a thousand 128-pixel tiles in view painted in six
+// times the time), so tiles are drawn in bands of fewer rows.
+constexpr int DrawnRowsAtATime = 64;
+
+// Draws the part of the picture of that size from its top-left corner at
+// the point, band by band.
+void drawInBands(QPainter& painter, QPoint at, const QImage& picture, QSize size) {
+    for (int top = 0; top < size.height(); top += DrawnRowsAtATime)
+        painter.drawImage(at + QPoint(0, top), picture,
+                          QRect(0, top, size.width(), std::min(DrawnRowsAtATime, size.height() - top)));
+}
+
 } // namespace
 
 MosaicCanvas::MosaicCanvas(const MosaicModel& model, QWidget* parent)
@@ -148,8 +162,13 @@ void MosaicCanvas::repaintArea(const QRect& area) {
     if (shown.isEmpty())
         return;
     // One rectangle that grows: the platform keeps it as it is, where it
-    // would merge thousands of small ones one by one.
-    dirty_ = dirty_.united(shown);
+    // would merge thousands of small ones one by one; and is told only
+    // when it grew, so that a command changing thousands of tiles asks a
+    // paint once it covers them.
+    const QRect grown = dirty_.united(shown);
+    if (grown == dirty_)
+        return;
+    dirty_ = grown;
     update(dirty_);
 }
 
@@ -163,7 +182,7 @@ void MosaicCanvas::paintEvent(QPaintEvent* event) {
         const Shown& s = shown_[static_cast<size_t>(index)];
         // A tile is as large as its place, whatever its picture.
         if (const QImage& picture = tiles.at(static_cast<size_t>(index)).picture.image(); !picture.isNull())
-            painter.drawImage(s.place.topLeft(), picture, QRect(QPoint(0, 0), s.place.size()));
+            drawInBands(painter, s.place.topLeft(), picture, s.place.size());
         if (s.framed)
             PaintTileFrame(painter, s.place, OutlineStyle::Dotted);
     }

@@ -202,6 +202,11 @@ void Mosaic::tileMouseUp(int16_t Index, int16_t Button, int16_t Shift, float X, 
 }
 
 void Mosaic::tileKeyDown(int16_t Index, int16_t KeyCode, int16_t Shift) {
+    // The keys act on the selected tile alone: the tile that keeps them
+    // after it was deselected (by a clone, or "Show children") shows no
+    // frame, so nothing tells the user it would move or go.
+    if (!model_.TileSlots().at(static_cast<size_t>(Index)).selected)
+        return;
     const QPointF place = tilePlaceTwips(Index);
     const mosaic::TileKeyOutcome outcome =
         mosaic::TileKeyDown(KeyCode, Shift, model_.ShowGrid(), model_.GridSize(), {place.x(), place.y()});

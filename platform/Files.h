@@ -58,6 +58,10 @@ public:
     bool write(std::string_view bytes);
     bool commit();
     const std::string& error() const { return error_; }
+    // The new file, for a writer that can only write a file by its name
+    // (Qt's PDF printer); commit() then takes what it holds. Empty when the
+    // writer failed before making it.
+    const std::string& temporaryPath() const { return temporary_; }
 
 private:
     bool fail(int errorNumber);

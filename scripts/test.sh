@@ -40,9 +40,17 @@ stage "tests with the address and undefined-behaviour sanitizers"
 # full unwinder sees: those tests run again with it (a third of the time of
 # all tests so).
 escaping='^(ErrorGuard|EscapedError|GuardedApplicationTest|MenuCommandErrorsTest|PageEventsTest)\.'
-ASAN_OPTIONS="detect_leaks=1" \
+# The sanitizer's own record of where loaded libraries keep their
+# thread-local storage cannot be trusted with this glibc: in a process that
+# has loaded the image server and Qt's print plugin, the leak checker read a
+# bogus range from it and crashed, in some runs and not others. Without that
+# record (intercept_tls_get_addr=0) such storage is what glibc made it,
+# blocks on the heap reached from each thread's table of them, so what it
+# points to is still found.
+export ASAN_OPTIONS="intercept_tls_get_addr=0"
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=1" \
   tests "address sanitizer" ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -E "$escaping"
-ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0" \
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=1:fast_unwind_on_malloc=0" \
   tests "address sanitizer, full unwinding" ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -R "$escaping"
 
 # The tests of every test program that can run jobs on worker threads,

@@ -536,4 +536,7 @@ TEST_F(DocumentCommandsTest, ThePortfolioMenuWorksFromAnyPageAndTheThumbnailSize
     auto store = std::make_shared<clsMemMan>();
     portfolioCommands.SetPortfolio(store);
     EXPECT_EQ(takeLog(), (DocumentLog{"SelectTab 3", "Portfolio SetPortfolio 0 entries"}));
+    // Start-up's portfolio file: the page reads it; its name stays.
+    portfolioCommands.OpenPortfolioFromFile(file("opened.vjPort"));
+    EXPECT_EQ(takeLog(), (DocumentLog{"SelectTab 3", "Portfolio OpenPortfolioFile replace " + file("opened.vjPort")}));
 }

@@ -95,6 +95,8 @@ TEST_F(DocumentDialogsTest, EachDialogShowsItsTitleFilterAndFlagsAndAddsItsExten
         {[&] { return dialogs.OpenPresentation(); }, "Open Presentation", "", "vjPres",
          "Tesselo Presentation (*.vjPres)", 0, 4100, false},
         {[&] { return dialogs.OpenDesign(); }, "Open design", "", "vjDes", "Tesselo design (*.vjDes)", 0, 4100, false},
+        {[&] { return dialogs.OpenPortfolio("Watermark portfolio"); }, "Watermark portfolio", "", "vjPort",
+         "Tesselo portfolio (*.vjPort)", 0, 4100, false},
         {[&] { return dialogs.SaveMosaic("wall"); }, "Save mosaic", "wall", "vjMos", "Tesselo mosaic (*.vjMos)", 0,
          34818, true},
         {[&] { return dialogs.SavePresentation("show"); }, "Save Presentation", "show", "vjPres",
@@ -158,10 +160,7 @@ TEST_F(DocumentDialogsTest, CancellingGivesNothingAndSaysNothing) {
     ModalDialogDriver driver(ModalDialogDriver::pressOK);
     EXPECT_EQ(dialogs.OpenDesign(), "");
     EXPECT_EQ(dialogs.SavePicture("rose"), "");
-    clsMemMan store;
-    std::string name = "kept.vjPort";
-    EXPECT_FALSE(dialogs.GetPortfolio(store, name, "Open portfolio", true));
-    EXPECT_EQ(name, "kept.vjPort");
+    EXPECT_EQ(dialogs.OpenPortfolio("Open portfolio"), "");
     EXPECT_EQ(seam.requests.back().title, "Open portfolio");
     EXPECT_TRUE(driver.seen.empty());
 }
@@ -228,34 +227,6 @@ TEST_F(DocumentDialogsTest, RefusedChoicesSayWhyAndAskAgain) {
     EXPECT_EQ(dialogs.SaveDesign(""), "");
     ASSERT_EQ(driver.seen.size(), 1u);
     EXPECT_NE(driver.seen.front().message.find("read-only"), std::string::npos);
-}
-
-TEST_F(DocumentDialogsTest, GetPortfolioTakesOnlyAPortfolioAndSaysSoOtherwise) {
-    clsMemMan portfolio;
-    portfolio.Columns(5);
-    portfolio.SetVariable("$$Header$$", {core::Variant("Portfolio"), core::Variant("1.0"), core::Variant(""),
-                                         core::Variant(0), core::Variant(0)});
-    const std::string album = dir.file("album.vjPort");
-    ASSERT_TRUE(portfolio.Cache(album));
-    testsupport::writeFile(dir.path() / "noise.vjPort", "no store");
-
-    ModalDialogDriver driver(ModalDialogDriver::pressOK);
-    clsMemMan store;
-    std::string name = dir.file("none.vjPort");
-    EXPECT_FALSE(dialogs.GetPortfolio(store, name, "", false));
-    name = dir.file("noise.vjPort");
-    EXPECT_FALSE(dialogs.GetPortfolio(store, name, "", false));
-    EXPECT_EQ(messageCodes(driver), (std::vector<int>{100, 100}));
-    EXPECT_TRUE(seam.requests.empty());
-
-    seam.answers = {album};
-    std::string chosen;
-    EXPECT_TRUE(dialogs.GetPortfolio(store, chosen, "Watermark portfolio", true));
-    EXPECT_EQ(chosen, album);
-    EXPECT_EQ(store.VariableCount(), 0);
-    EXPECT_EQ(seam.requests.back().title, "Watermark portfolio");
-    EXPECT_EQ(seam.requests.back().defaultExtension, "vjPort");
-    EXPECT_EQ(driver.seen.size(), 2u);
 }
 
 TEST(QtFileDialog, ShowsTheRequestInThePlatformDialog) {

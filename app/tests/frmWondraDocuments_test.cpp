@@ -5,6 +5,7 @@
 #include "WondraFixture.h"
 #include "app/SendTo.h"
 #include "core/model/clsMemMan.h"
+#include "core/ui/modMainStartup.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "grid/Grid.h"
 #include "grid/model/GridDesign.h"
@@ -12,6 +13,8 @@
 #include "mosaic/MosaicPageMembers.h"
 #include "mosaic/frmMosaicSize.h"
 #include "mosaic/portfolio/PortfolioPageMembers.h"
+#include "platform/SingleInstance.h"
+#include "testsupport/ImageBytes.h"
 #include "testsupport/NamedControl.h"
 #include "testsupport/TempDir.h"
 #include "widgets/ZbTabStrip.h"
@@ -29,11 +32,15 @@ namespace {
 
 class WondraDocumentsTest : public WondraTest {
 protected:
-    std::unique_ptr<frmWondra> programWindow() {
+    // The window with the program's own pages, made, not loaded.
+    std::unique_ptr<frmWondra> programWindowMade() {
         frmWondra::Environment program = environment();
         program.pages = ProgramPages();
         program.fileDialog = fileDialog;
-        auto window = std::make_unique<frmWondra>(std::move(program));
+        return std::make_unique<frmWondra>(std::move(program));
+    }
+    std::unique_ptr<frmWondra> programWindow() {
+        auto window = programWindowMade();
         EXPECT_TRUE(window->Show());
         return window;
     }
@@ -221,4 +228,49 @@ TEST_F(WondraDocumentsTest, AFileThatIsNoPortfolioIsRefusedSayingWhyAndThePortfo
     EXPECT_EQ(document.Items(), 1);
     EXPECT_EQ(portfolio.PortfolioName(), "");
     EXPECT_TRUE(dynamic_cast<modMain::UnsavedDocumentPage&>(window->Page(modMain::PortfolioTab)).Dirty());
+}
+
+// Start-up with a portfolio file: the Portfolio page reads it (in its job)
+// and shows its items, and the portfolio stays untitled as start-up leaves
+// it; a file that is no portfolio is refused with message 100 and why, and
+// the page stays empty.
+TEST_F(WondraDocumentsTest, StartUpHasThePortfolioPageOpenTheFileOrRefuseItSayingWhy) {
+    testsupport::TempDir dir;
+    clsMemMan album;
+    album.Columns(5);
+    album.SetVariable("$$Header$$", {core::Variant("Portfolio"), core::Variant("1.0"), core::Variant(""),
+                                     core::Variant(0), core::Variant(0)});
+    album.SetVariable("Rose", {core::Variant(testsupport::imageBytes("PNG", 20, 10, Qt::red)), core::Variant(""),
+                               core::Variant("Rose"), core::Variant(true), core::Variant(0)});
+    ASSERT_TRUE(album.Cache(dir.file("album.vjPort")));
+    testsupport::writeFile(dir.path() / "noise.vjPort", "no store at all");
+    platform::SingleInstance instance(dir.path() / "instance");
+    std::unique_ptr<frmWondra> window;
+    const auto start = [&](const std::string& path) {
+        window.reset();
+        EXPECT_TRUE(modMain::Main(path, instance, [&]() -> modMain::MainWindowServices& {
+            window = programWindowMade();
+            return *window;
+        }));
+        EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->SelectedTab(), modMain::PortfolioTab) << path;
+        return &dynamic_cast<PortfolioPageMembers&>(window->Page(modMain::PortfolioTab));
+    };
+    const auto items = [&] {
+        return dynamic_cast<modMain::PortfolioDocumentPage&>(window->Page(modMain::PortfolioTab)).Items();
+    };
+
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    PortfolioPageMembers* portfolio = start(dir.file("album.vjPort"));
+    EXPECT_EQ(items(), 1);
+    EXPECT_EQ(portfolio->PortfolioName(), "");
+    EXPECT_FALSE(dynamic_cast<modMain::UnsavedDocumentPage&>(window->Page(modMain::PortfolioTab)).Dirty());
+    EXPECT_TRUE(driver.seen.empty());
+
+    portfolio = start(dir.file("noise.vjPort"));
+    ASSERT_EQ(messageCodes(driver), std::vector<int>{100});
+    EXPECT_NE(driver.seen[0].message.find("That is not a valid portfolio.\nReason: Invalid file format"),
+              std::string::npos)
+        << driver.seen[0].message;
+    EXPECT_EQ(items(), 0);
+    EXPECT_EQ(portfolio->PortfolioName(), "");
 }

@@ -1,6 +1,7 @@
 #include "artwork/presentation/frmWatermark.h"
 
 #include "artwork/model/WatermarkMarks.h"
+#include "artwork/model/WatermarkReading.h"
 #include "artwork/presentation/WatermarkMarkBox.h"
 #include "artwork/shared/EfxPictureBox.h"
 #include "artwork/shared/PictureShadow.h"
@@ -22,6 +23,9 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <atomic>
+#include <exception>
+#include <optional>
 
 namespace {
 
@@ -30,6 +34,7 @@ constexpr int EntryGap = 5;
 constexpr int EntryLeft = 4;
 // The mark box's size while no mark is placed.
 constexpr double IdleMarkTwips = 1200;
+constexpr int16_t NotAValidPortfolio = 100;
 
 } // namespace
 
@@ -59,14 +64,9 @@ void frmWatermark::Load() {
     cmbEffect->setCurrentIndex(0);
     status("Preparing watermarks...");
     mnuFileUseCurrent->setChecked(false);
-    if (!PortfolioName.empty() && (portfolios_.PortfolioItems() == 0 || !UseCurrentPortfolio)) {
-        clsMemMan portfolio;
-        std::string path = PortfolioName;
-        if (portfolios_.GetPortfolio(portfolio, path, "Open watermark portfolio", false))
-            LoadWatermarks(portfolio);
-        else
-            PortfolioName.clear();
-    }
+    if (!PortfolioName.empty() && (portfolios_.PortfolioItems() == 0 || !UseCurrentPortfolio) &&
+        !loadWatermarkFile(PortfolioName))
+        PortfolioName.clear();
     if ((PortfolioName.empty() || UseCurrentPortfolio) && portfolios_.PortfolioItems() > 0) {
         loadPagePortfolio();
         mnuFileUseCurrent->setChecked(true);
@@ -76,37 +76,76 @@ void frmWatermark::Load() {
     status("");
 }
 
-void frmWatermark::loadPagePortfolio() {
-    if (const std::shared_ptr<clsMemMan> portfolio = portfolios_.PagePortfolio())
-        LoadWatermarks(*portfolio);
+bool frmWatermark::loadWatermarkFile(const std::string& path) {
+    return readWatermarks([&path](modMain::JobSteps& steps, core::ImageServer server, const MarkDecoding& decoding) {
+        return artwork::ReadWatermarkFile(
+            path, std::move(server), [&steps] { steps.Check(); }, decoding);
+    });
 }
 
-void frmWatermark::LoadWatermarks(clsMemMan& portfolio) {
+void frmWatermark::loadPagePortfolio() {
+    const std::shared_ptr<clsMemMan> portfolio = portfolios_.PagePortfolio();
+    if (!portfolio)
+        return;
+    readWatermarks([&portfolio](modMain::JobSteps&, core::ImageServer server, const MarkDecoding& decoding) {
+        return artwork::WatermarkReading{artwork::DecodeWatermarks(*portfolio, std::move(server), decoding), {}};
+    });
+}
+
+bool frmWatermark::readWatermarks(const MarkReading& read) {
     status("Preparing watermarks...");
+    // Read as a job that the user may stop: the file a row at a time, the
+    // pictures one by one, each server call watching the job. The list
+    // changes only once the job has ended whole.
+    std::atomic<int32_t> marks = 0;
+    std::optional<artwork::WatermarkReading> reading;
+    try {
+        reading = modMain::RunForResult(
+            services_.jobs.ForDialog(),
+            [&](modMain::JobSteps& steps) {
+                return read(steps, services_.imageServer.watching(steps.StopFlag()), [&](int32_t k, int32_t n) {
+                    marks = n;
+                    steps.At(k);
+                });
+            },
+            [&marks](int k) {
+                return "Preparing watermarks (" + std::to_string(k) + " of " + std::to_string(marks) + ")...";
+            },
+            0);
+    } catch (const std::exception&) {
+        // A file that cannot be read at all gives no list, and no message.
+    }
+    if (!reading || !reading->marks) {
+        if (reading)
+            services_.reportError(NotAValidPortfolio, {core::Variant(reading->refusal)});
+        status("");
+        return false;
+    }
+    LoadWatermarks(std::move(*reading->marks));
+    return true;
+}
+
+void frmWatermark::LoadWatermarks(std::vector<artwork::WatermarkMark> marks) {
     for (int index : picImage.Indexes())
         if (index != 0)
             picImage.Unload(index);
     picked_ = -1; // the entries change under it
-    const std::vector<artwork::WatermarkItem> items = artwork::WatermarkItems(portfolio);
-    const size_t n = items.size();
     int top = EntryGap;
     bool failed = false;
-    for (size_t k = 1; k <= n; ++k) {
-        status("Preparing watermarks (" + std::to_string(k) + " of " + std::to_string(n) + ")...");
-        const int index = static_cast<int>(k - 1);
+    for (size_t k = 0; k < marks.size(); ++k) {
+        const int index = static_cast<int>(k);
         ZbpictureBox& entry = index == 0 ? picImage(0) : picImage.Load(index);
-        const artwork::WatermarkItem& item = items[k - 1];
-        try {
-            entry.setImage(item.image);
-        } catch (const RunTimeError&) {
+        const artwork::WatermarkMark& mark = marks[k];
+        if (mark.picture.isEmpty()) {
             // An item that gives no picture is left out of the list.
             failed = true;
             entry.hide();
             entry.setEnabled(false);
             continue;
         }
-        entry.setCaption(item.caption);
-        entry.setValues("AsArtWork", item.asArtWork);
+        entry.setPicture(mark.picture);
+        entry.setCaption(mark.caption);
+        entry.setValues("AsArtWork", mark.asArtWork);
         entry.move(EntryLeft, top);
         entry.setEnabled(true);
         entry.show();
@@ -220,12 +259,10 @@ void frmWatermark::AcceptPicture() {
 }
 
 void frmWatermark::OpenWatermarkPortfolio() {
-    clsMemMan portfolio;
-    std::string path;
-    if (!portfolios_.GetPortfolio(portfolio, path, "Open portfolio", true))
+    const std::string path = portfolios_.ChoosePortfolio("Open portfolio");
+    if (path.empty() || !loadWatermarkFile(path))
         return;
     PortfolioName = path;
-    LoadWatermarks(portfolio);
     mnuFileUseCurrent->setChecked(false);
     UseCurrentPortfolio = false;
 }
@@ -237,13 +274,8 @@ void frmWatermark::ToggleUseCurrentPortfolio() {
             mnuFileUseCurrent->setChecked(false);
         else
             loadPagePortfolio();
-    } else {
-        clsMemMan portfolio;
-        std::string path = PortfolioName;
-        if (portfolios_.GetPortfolio(portfolio, path, "Open portfolio", false))
-            LoadWatermarks(portfolio);
-        else
-            mnuFileUseCurrent->setChecked(true);
+    } else if (!loadWatermarkFile(PortfolioName)) {
+        mnuFileUseCurrent->setChecked(true);
     }
     UseCurrentPortfolio = mnuFileUseCurrent->isChecked();
 }

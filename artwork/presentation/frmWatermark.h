@@ -1,5 +1,6 @@
 #pragma once
 
+#include "artwork/model/WatermarkReading.h"
 #include "core/model/Variant.h"
 #include "core/services/ImageServer.h"
 #include "core/ui/Jobs.h"
@@ -46,6 +47,11 @@ struct WatermarkServices {
 // picture back. The caller fills the inputs, calls Load, shows the dialog
 // modally and reads the outputs. A failing image step is reported (message
 // 10) and leaves the picture on show; the dialog stays usable.
+//
+// The list's marks are read as a job: a portfolio file is read and every
+// item's picture decoded on the job's worker, the status line counting the
+// marks, and the list's entries are made afterwards. Escape stops the job
+// and leaves the dialog as a refused file does, without the message.
 class frmWatermark : public QDialog {
     Q_OBJECT
 
@@ -99,11 +105,22 @@ private:
     QAction* mnuFileUseCurrent;
     QAction* mnuFileExit;
 
+    // How a job reads the list's marks: with the job's steps, its own
+    // server, and the count of the marks decoded (k of n).
+    using MarkDecoding = std::function<void(int32_t k, int32_t n)>;
+    using MarkReading =
+        std::function<artwork::WatermarkReading(modMain::JobSteps&, core::ImageServer, const MarkDecoding&)>;
+
     void makeControls();
     void makeMenu();
     ZbpictureBox* makeEntry(QWidget* container);
-    void LoadWatermarks(clsMemMan& portfolio);
+    // Each fills the list as a job, true when it did: false, the list as it
+    // was, when the job was stopped or the file is refused (message 100,
+    // saying why).
+    bool loadWatermarkFile(const std::string& path);
     void loadPagePortfolio();
+    bool readWatermarks(const MarkReading& read);
+    void LoadWatermarks(std::vector<artwork::WatermarkMark> marks);
     void SizeMark();
     void status(const std::string& text);
     void reportUnusablePicture();

@@ -44,6 +44,12 @@ public:
     virtual void OpenDesignFromFile(const std::string& Design) = 0;
     virtual void OpenMosaicFromFile(const std::string& Mosaic) = 0;
     virtual void OPenPresentationFromFile(const std::string& Presentation) = 0;
+    // Selects the Portfolio page and has it replace its items with those of
+    // the portfolio file, which it reads in its job (the status line counts
+    // the items, Escape stops it); a file that is no portfolio is refused
+    // with message 100 and its reason, and a refused or stopped open leaves
+    // the items as they were. The page keeps its document name.
+    virtual void OpenPortfolioFromFile(const std::string& Portfolio) = 0;
     // Hands a keyed store to the portfolio page (its Portfolio property),
     // which replaces its items with the store's entries.
     virtual void SetPortfolio(std::shared_ptr<clsMemMan> portfolio) = 0;
@@ -275,18 +281,14 @@ protected:
     ~MainWindowNewGrid() = default;
 };
 
-// Portfolios as other parts of the program read them: portfolio files
-// through the window's open dialog and checks, and the Portfolio page's
-// content.
+// Portfolios as other parts of the program use them: portfolio files
+// chosen in the window's open dialog, and the Portfolio page's content.
 class MainWindowPortfolios {
 public:
-    // Fills pf with the portfolio of a file and answers true. With Prompt the
-    // user chooses the file in an open dialog titled PortfolioCaption and
-    // FileName receives the path; without it FileName names the file. False
-    // after the message "That is not a valid portfolio." for a file that is
-    // no portfolio, silently when the user cancels.
-    virtual bool GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& PortfolioCaption,
-                              bool Prompt) = 0;
+    // The portfolio file the user chooses in the window's open dialog titled
+    // PortfolioCaption; "" when the user cancels. The caller reads and
+    // checks the file itself, in a job, since a portfolio may be large.
+    virtual std::string ChoosePortfolio(const std::string& PortfolioCaption) = 0;
     // The number of items on the Portfolio page (0 while it has none).
     virtual int32_t PortfolioItems() = 0;
     // The Portfolio page's items gathered into a keyed store, as a portfolio

@@ -2,20 +2,18 @@
 
 #include "core/model/clsMemMan.h"
 #include "core/services/modGlobal.h"
-#include "core/ui/modMainMessages.h"
 #include "platform/SingleInstance.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
-
-using core::Variant;
+#include <system_error>
 
 namespace modMain {
 
 namespace {
 
 constexpr int32_t PortfolioPage = 3;
-constexpr int16_t NotAValidPortfolio = 100;
 
 std::string lowerAscii(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -24,15 +22,19 @@ std::string lowerAscii(std::string text) {
 }
 
 void openPortfolio(MainWindowPages& pages, MainWindowDocuments& documents, const std::string& path) {
-    auto store = std::make_shared<clsMemMan>();
-    if (!store->Restore(path)) {
-        // A damaged file is refused as the File menu refuses it, instead of
-        // showing as an empty portfolio.
-        ReportError(NotAValidPortfolio, {Variant(store->ErrorText())});
+    // A path that names no file gives an empty portfolio, as an empty store
+    // restores from it. (One that cannot even be looked at is the page's to
+    // refuse.)
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error) {
+        pages.SelectTab(PortfolioPage);
+        documents.SetPortfolio(std::make_shared<clsMemMan>());
         return;
     }
-    pages.SelectTab(PortfolioPage);
-    documents.SetPortfolio(std::move(store));
+    // The page reads the file in its job, where the user sees its progress
+    // and may stop it, and refuses a damaged file as the File menu's open
+    // does.
+    documents.OpenPortfolioFromFile(path);
 }
 
 void openDocument(MainWindowPages& pages, MainWindowDocuments& documents, const CommandLineDocument& document) {

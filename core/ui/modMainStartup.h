@@ -47,9 +47,12 @@ using MainWindowLoader = std::function<MainWindowServices&()>;
 // returns true: the program goes on in the event loop. It also returns false,
 // opening nothing, when loading the main window ended the program.
 //
-// A portfolio file that does not restore is reported with user message 100
-// and leaves the Portfolio page as it was; a path that names no file gives
-// an empty portfolio, as an empty store restores from it.
+// A portfolio file goes to the Portfolio page unread: the page reads it in
+// its job, which shows its progress at once and which Escape stops, and
+// refuses one that is no portfolio with user message 100 and the reason,
+// its items left as they were. A path that names no file gives an empty
+// portfolio, as an empty store restores from it. Either way the portfolio
+// keeps the page's document name.
 bool Main(const std::string& argumentText, const platform::SingleInstance& instance,
           const MainWindowLoader& loadMainWindow);
 

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 using core::Variant;
@@ -69,40 +70,105 @@ std::optional<QSize> canvasPixels(const Variant& width, const Variant& height,
     return QSize(static_cast<int>(wPixels), static_cast<int>(hPixels));
 }
 
-// The header of a mosaic this page can show: the kind "Mosaic" (exact
-// case), a canvas size it can take and a 32-bit last stacking number.
-bool usableHeader(const std::vector<Variant>& header, const platform::gui::TwipsPerPixel& twips) {
+// Why the restored store is no mosaic this page can show: a file it reads
+// as a store, of six value columns, whose header names the kind "Mosaic"
+// (exact case), a canvas size the page takes and a 32-bit last stacking
+// number. Nothing when it is one; the header is then read into header.
+std::optional<std::string> headerRefusal(clsMemMan& store, bool restored, std::vector<Variant>& header,
+                                         const platform::gui::TwipsPerPixel& twips) {
+    if (store.Error() != 0)
+        return "The file cannot be read: " + store.ErrorText();
+    if (!restored)
+        return std::string("The file is no Tesselo document.");
+    if (store.VariableCount() < 0)
+        return std::string("The file is missing or empty.");
+    if (store.Columns() < DocumentColumns)
+        return "The file's entries have " + std::to_string(store.Columns()) + " values; a mosaic's have " +
+               std::to_string(DocumentColumns) + ".";
+    if (!store.GetVariable(HeaderName, header))
+        return std::string("The file has no header (\"") + HeaderName + "\").";
     const Variant& kind = header[KindValue];
-    if (!kind.isString() || kind.text() != DocumentKind)
-        return false;
+    if (!kind.isString())
+        return std::string("The file's header names no kind of document.");
+    if (kind.text() != DocumentKind)
+        return "The file's kind is \"" + kind.text() + "\"; a mosaic's is \"" + DocumentKind + "\".";
     if (!canvasPixels(header[WidthValue], header[HeightValue], twips))
-        return false;
+        return "The mosaic's canvas is not a size the page takes (at most " +
+               std::to_string(MosaicModel::MaxCanvasSide) + " pixels a side and " +
+               std::to_string(MosaicModel::MaxCanvasArea) + " pixels in all).";
     try {
         header[LastOrderValue].toLong();
-        return true;
     } catch (const RunTimeError&) {
-        return false;
+        return std::string("The mosaic's last stacking number is no 32-bit number.");
     }
+    return std::nullopt;
 }
 
-// Tile values a document may bring: position and stacking number must be
-// 32-bit numbers (the rendering clamps the size itself).
-void checkTileValues(const std::string& valuesText) {
-    MosaicValues values;
-    values.setAllValues(valuesText);
-    for (const char* name : {"Top", "Left", "Order"})
-        if (!mosaic::WholeNumber(values.Values(name)))
-            throw RunTimeError(ErrorNumber::TypeMismatch, std::string("Tile value ") + name + " is no 32-bit number");
-}
+// Why a document's entry cannot be read: what the refusal of the document
+// says, naming the entry.
+class EntryRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
-std::string loadingText(int32_t entry, int32_t entries) {
-    return "Loading mosaic (" + std::to_string(entry) + " of " + std::to_string(entries) + ")...";
+// The kind of the entry at the position: 0 a parent, 1 a tile (others are
+// passed over); EntryRefused when it is no number.
+int16_t entryKind(clsMemMan& store, int32_t position, const Variant& kind) {
+    try {
+        return kind.toInteger();
+    } catch (const RunTimeError&) {
+        throw EntryRefused("The entry " + store.GetVariableByIndex(position) + " is neither a parent picture nor a tile.");
+    }
 }
 
 std::string failureText(const std::exception& failure) {
     if (const auto* error = dynamic_cast<const RunTimeError*>(&failure))
         return error->description();
     return failure.what();
+}
+
+// Refuses the document for the entry at the position (what: "The tile ",
+// "The parent picture "), naming it and why.
+[[noreturn]] void refuseEntry(clsMemMan& store, int32_t position, const char* what, const std::string& why) {
+    throw EntryRefused(what + store.GetVariableByIndex(position) + " cannot be used: " + why + ".");
+}
+
+// Reads the entry at the position: a failure refuses the document.
+template <typename Read>
+void readEntry(clsMemMan& store, int32_t position, const char* what, Read&& read) {
+    try {
+        read();
+    } catch (const std::exception& failure) {
+        refuseEntry(store, position, what, failureText(failure));
+    }
+}
+
+// The parent named by the tile values a document may bring, whose position
+// and stacking number must be 32-bit numbers, its turn a number and its
+// mirrorings truth values (as the rendering reads them; it clamps the size
+// itself).
+std::string checkedTileValues(const std::string& valuesText) {
+    MosaicValues values;
+    values.setAllValues(valuesText);
+    for (const char* name : {"Top", "Left", "Order"})
+        if (!mosaic::WholeNumber(values.Values(name)))
+            throw EntryRefused(std::string("its value ") + name + " is no 32-bit number");
+    try {
+        Variant(values.Values("Rotate")).toLong();
+    } catch (const RunTimeError&) {
+        throw EntryRefused("its value Rotate is no number");
+    }
+    for (const char* name : {"Flip", "Flop"})
+        try {
+            Variant(values.Values(name)).toBoolean();
+        } catch (const RunTimeError&) {
+            throw EntryRefused(std::string("its value ") + name + " is no truth value");
+        }
+    return values.Values("ID");
+}
+
+std::string loadingText(int32_t entry, int32_t entries) {
+    return "Loading mosaic (" + std::to_string(entry) + " of " + std::to_string(entries) + ")...";
 }
 
 } // namespace
@@ -176,20 +242,19 @@ MosaicModel::Reading MosaicModel::refused(std::string reason) { return {std::mov
 MosaicModel::Reading MosaicModel::readDocument(const std::string& path, size_t elementsBefore,
                                                modMain::JobSteps& steps, std::atomic<int32_t>& entries) {
     clsMemMan store;
-    const bool restored = store.Restore(path);
+    const bool restored = store.Restore(path, [&steps] { steps.Check(); });
     std::vector<Variant> header(static_cast<size_t>(std::max(store.Columns(), DocumentColumns)));
     const platform::gui::TwipsPerPixel screen = twips();
-    if (!restored || store.Error() != 0 || store.VariableCount() < 0 || store.Columns() < DocumentColumns ||
-        !store.GetVariable(HeaderName, header) || !usableHeader(header, screen))
-        return refused(store.ErrorText());
+    if (std::optional<std::string> refusal = headerRefusal(store, restored, header, screen))
+        return refused(std::move(*refusal));
     entries = store.VariableCount();
-    mosaic::DocumentDemands demands = mosaic::MeasureDocument(store, screen);
+    mosaic::DocumentDemands demands = mosaic::MeasureDocument(store, screen, [&steps] { steps.Check(); });
     if (std::optional<std::string> refusal = mosaic::RefusalOf(demands))
         return refused(std::move(*refusal));
 
     // One server object, made where the job runs, converts every parent and
-    // renders every tile.
-    services_.imageServer = services_.readingServer();
+    // renders every tile; its calls stop part-way when the job is cancelled.
+    services_.imageServer = services_.readingServer(&steps.StopFlag());
     // The page's tile elements stay, freed, as when it is emptied to read.
     while (tiles_.size() < elementsBefore)
         loadTileElement();
@@ -200,6 +265,8 @@ MosaicModel::Reading MosaicModel::readDocument(const std::string& path, size_t e
         readTiles(store, count);
         frontCounter_ = header[LastOrderValue].toLong();
     } catch (const std::exception& failure) {
+        // (A server call stopped part-way fails too: the job then ends
+        // cancelled, and its refusal is not reported.)
         return refused(failureText(failure));
     }
     return {std::nullopt, *canvasPixels(header[WidthValue], header[HeightValue], screen)};
@@ -214,12 +281,13 @@ std::optional<std::string> MosaicModel::readParents(clsMemMan& store, mosaic::Do
     const int32_t last = store.VariableCount();
     for (int32_t position = 1; position <= last; ++position) {
         store.GetValuesByIndex(position, entry);
-        if (entry[0].toInteger() != ParentEntry)
+        if (entryKind(store, position, entry[0]) != ParentEntry)
             continue;
         count.next();
         std::string bitmap = services_.imageServer.imh07(100, bitmapType, entry[1].toString());
         if (core::isErrorResult(bitmap))
-            throw RunTimeError(ErrorNumber::InvalidPicture, core::errorDetail(bitmap));
+            refuseEntry(store, position, "The parent picture ",
+                        "the image server cannot read it (" + core::errorDetail(bitmap) + ")");
         count.check();
         // (Values that cannot be read fail when the parent is added.)
         std::string id;
@@ -232,7 +300,8 @@ std::optional<std::string> MosaicModel::readParents(clsMemMan& store, mosaic::Do
         mosaic::MeasureParents(demands, pixelsOf);
         if (std::optional<std::string> refusal = mosaic::RefusalOf(demands))
             return refusal;
-        AddItem({}, entry[3].toBoolean(), bitmap, entry[2].toString());
+        readEntry(store, position, "The parent picture ",
+                  [&] { AddItem({}, entry[3].toBoolean(), bitmap, entry[2].toString()); });
     }
     return std::nullopt;
 }
@@ -244,17 +313,22 @@ void MosaicModel::readTiles(clsMemMan& store, EntryCount& count) {
     const int32_t last = store.VariableCount();
     for (int32_t position = 1; position <= last; ++position) {
         store.GetValuesByIndex(position, entry);
-        const int16_t kind = entry[0].toInteger();
+        const int16_t kind = entryKind(store, position, entry[0]);
         if (kind == ParentEntry)
             continue;
         count.next();
         if (kind != TileEntry)
             continue;
-        const std::string values = entry[1].toString();
-        checkTileValues(values);
-        if (placeTile(entry[2].toString(), values, true) == -1)
-            throw RunTimeError(ErrorNumber::InvalidPicture,
-                               "Unable to render the tile " + store.GetVariableByIndex(position));
+        readEntry(store, position, "The tile ", [&] {
+            const std::string values = entry[1].toString();
+            const std::string parent = checkedTileValues(values);
+            if (parent.empty())
+                throw EntryRefused("it names no parent picture");
+            if (FindParent(parent) == -1)
+                throw EntryRefused("its parent picture " + parent + " is not in the mosaic");
+            if (placeTile(entry[2].toString(), values, true) == -1)
+                throw EntryRefused("the image server cannot render it");
+        });
     }
 }
 

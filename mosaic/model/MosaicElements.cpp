@@ -3,6 +3,7 @@
 #include "mosaic/model/MosaicNumbers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -38,6 +39,25 @@ void MosaicTile::setValues(const std::string& name, const std::string& value) {
     keepAtHand();
 }
 
+void MosaicTile::setOtherValue(const std::string& name, const std::string& value) {
+    values_.setValues(name, value);
+    ++valuesVersion_;
+}
+
+void MosaicTile::setPlaceValues(int64_t top, int64_t left) {
+    // Kept as keepAtHand would read them back.
+    const auto whole = [](int64_t twips) -> std::optional<int32_t> {
+        if (twips < std::numeric_limits<int32_t>::min() || twips > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
+        return static_cast<int32_t>(twips);
+    };
+    values_.setValues("Top", std::to_string(top));
+    values_.setValues("Left", std::to_string(left));
+    top_ = whole(top);
+    left_ = whole(left);
+    ++valuesVersion_;
+}
+
 void MosaicTile::ResetValues() {
     values_.ResetValues();
     keepAtHand();
@@ -49,4 +69,6 @@ void MosaicTile::keepAtHand() {
     const std::string order = values_.Values("Order");
     hasOrder_ = !order.empty();
     order_ = mosaic::WholeNumber(order);
+    top_ = mosaic::WholeNumber(values_.Values("Top"));
+    left_ = mosaic::WholeNumber(values_.Values("Left"));
 }

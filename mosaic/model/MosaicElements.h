@@ -55,8 +55,9 @@ struct MosaicParent {
 };
 
 // One tile element. Its values are changed only through the members below,
-// which keep the ID (the link to its parent, "" for a free element) and the
-// stacking number at hand for the scans that every operation makes.
+// which keep the ID (the link to its parent, "" for a free element), the
+// stacking number and the place at hand for the scans that every operation
+// makes.
 class MosaicTile {
 public:
     const MosaicValues& values() const { return values_; }
@@ -65,11 +66,20 @@ public:
     // whole number.
     bool hasOrder() const { return hasOrder_; }
     const std::optional<int32_t>& Order() const { return order_; }
+    // The Top and Left values (twips), when they are 32-bit whole numbers.
+    const std::optional<int32_t>& Top() const { return top_; }
+    const std::optional<int32_t>& Left() const { return left_; }
     // Counts the changes of the values, so that what shows them can tell
     // when they changed without comparing them.
     uint64_t valuesVersion() const { return valuesVersion_; }
     void setAllValues(const std::string& text);
     void setValues(const std::string& name, const std::string& value);
+    // The same for a value that is kept at hand by none of the above (a
+    // size, a turn or a mirroring), which leaves what is kept as it is: the
+    // commands that store values of thousands of tiles look up no more.
+    void setOtherValue(const std::string& name, const std::string& value);
+    // Stores the Top and Left values (twips), kept at hand as they are.
+    void setPlaceValues(int64_t top, int64_t left);
     void ResetValues();
 
     platform::gui::Picture picture;
@@ -85,6 +95,8 @@ private:
     std::string id_;
     bool hasOrder_ = false;
     std::optional<int32_t> order_;
+    std::optional<int32_t> top_;
+    std::optional<int32_t> left_;
     uint64_t valuesVersion_ = 0;
 };
 

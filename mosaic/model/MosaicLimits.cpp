@@ -56,7 +56,8 @@ int64_t PicturePixels(std::string_view imageText) {
     return size.isValid() ? int64_t(size.width()) * size.height() : 0;
 }
 
-DocumentDemands MeasureDocument(clsMemMan& store, const platform::gui::TwipsPerPixel& twips) {
+DocumentDemands MeasureDocument(clsMemMan& store, const platform::gui::TwipsPerPixel& twips,
+                                const std::function<void()>& eachEntry) {
     DocumentDemands demands;
     std::vector<core::Variant> entry(static_cast<size_t>(std::max(store.Columns(), 2)));
     MosaicValues values;
@@ -64,6 +65,8 @@ DocumentDemands MeasureDocument(clsMemMan& store, const platform::gui::TwipsPerP
     std::set<std::tuple<std::string, int32_t, int32_t, bool, bool>> looks;
     const int32_t last = store.VariableCount();
     for (int32_t position = 1; position <= last; ++position) {
+        if (eachEntry)
+            eachEntry();
         store.GetValuesByIndex(position, entry);
         const std::optional<int16_t> kind = entryKind(entry[0]);
         if (kind == ParentEntry)

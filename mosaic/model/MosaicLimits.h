@@ -3,6 +3,7 @@
 #include "platform/gui/Screen.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -82,7 +83,10 @@ struct DocumentDemands {
 
 // Measures the store's entries from their values alone (no picture is read;
 // entry 0, the header, excepted), places through the twips per pixel given.
-DocumentDemands MeasureDocument(clsMemMan& store, const platform::gui::TwipsPerPixel& twips);
+// eachEntry, when given, runs before each entry: a job's check, which stops
+// the measuring of a large document by throwing.
+DocumentDemands MeasureDocument(clsMemMan& store, const platform::gui::TwipsPerPixel& twips,
+                                const std::function<void()>& eachEntry = {});
 // Adds what the parents' pictures ask, from their pixels by ID.
 void MeasureParents(DocumentDemands& demands, const std::map<std::string, int64_t>& pixelsOf);
 

@@ -116,9 +116,9 @@ void MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, con
         const std::string id = parent.values.Values("ID");
         const std::optional<int32_t> number = mosaic::WholeNumber(id);
         if (!number)
-            throw RunTimeError(ErrorNumber::TypeMismatch, "Parent ID is no number: " + id);
+            throw RunTimeError(ErrorNumber::TypeMismatch, "its ID " + id + " is no number");
         if (FindParent(id) != -1)
-            throw RunTimeError(ErrorNumber::InvalidPropertyValue, "Parent ID in use: " + id);
+            throw RunTimeError(ErrorNumber::InvalidPropertyValue, "its ID " + id + " is another parent picture's");
         // A later new parent never repeats an ID in use.
         nextCounter = std::max(nextCounter, mosaic::Advanced(*number, 1));
     } else {

@@ -44,7 +44,10 @@ class JobSteps;
 // tile size once; each look of a tile is made once and its pixels shared by
 // the tiles that look alike (TileRenderings). The tiles of each parent are
 // counted as they come and go, and free elements kept in order, so adding,
-// reading and deleting tiles cost the same however many there are.
+// reading and deleting tiles cost the same however many there are. The
+// commands on all the tiles of a parent change each tile once, restack the
+// canvas once and change the parent's caption once, so that they take time
+// in proportion to the tiles.
 class MosaicModel {
 public:
     // Stacking numbers start here: the first tile brought to the front gets
@@ -146,12 +149,14 @@ public:
     // The whole file is read, checked and its tiles rendered as one job
     // (the page's runs off the GUI thread and can be cancelled), the status
     // line counting the entries, into a mosaic of its own; only a whole
-    // mosaic then replaces the page's, at once. A file that is missing,
-    // damaged, empty or of another kind, that asks more than the page takes
-    // (mosaic/model/MosaicLimits.h), or any of whose entries cannot be used,
-    // is refused with message 200; a refused or cancelled reading leaves the
-    // page, its name, Dirty and the status line as they were. True when the
-    // whole file was read.
+    // mosaic then replaces the page's, at once. A cancel stops the reading
+    // within a row of the file, an entry measured or read, or a server call
+    // (the reading's server object watches the job's stop flag). A file
+    // that is missing, damaged, empty or of another kind, that asks more
+    // than the page takes (mosaic/model/MosaicLimits.h), or any of whose
+    // entries cannot be used, is refused with message 200 and the reason;
+    // a refused or cancelled reading leaves the page, its name, Dirty and
+    // the status line as they were. True when the whole file was read.
     bool OpenMosaic(const std::string& Path);
     // Writes the page as a mosaic file (atomically) and names the page after
     // it. Without parents nothing is written (message 210); a failure while
@@ -228,6 +233,10 @@ private:
     void indexParents();
 
     // Tiles
+    // When the parents' captions follow a change of a tile's ID: at once,
+    // or once a command that changes many tiles has changed them all
+    // (recaption).
+    enum class Captions { Now, Later };
     MosaicTile& tileAt(int16_t index);
     const MosaicTile& tileAt(int16_t index) const;
     // AddTile without its message: the element, or -1 (freed) when it could
@@ -236,10 +245,21 @@ private:
     int16_t freeTileElement();
     // A new element after the last, free.
     int16_t loadTileElement();
-    void freeTile(int16_t index);
+    void freeTile(int16_t index, Captions captions = Captions::Now);
     // Keeps the free elements and the counts of each parent's tiles (and
-    // its caption) after the tile's ID may have changed from before.
-    void tileRetagged(int16_t index, const std::string& before);
+    // their captions) after the tile's ID may have changed from before.
+    void tileRetagged(int16_t index, const std::string& before, Captions captions = Captions::Now);
+    // Gives the parent of that ID the caption of its tiles' count.
+    void recaption(const std::string& id);
+    // The place in pixels that the tile's Top and Left values give, when
+    // they are whole numbers.
+    static std::optional<QPoint> placeOf(const MosaicTile& tile, const platform::gui::TwipsPerPixel& screen);
+    // The finished picture of a tile of the parent that looks so: kept, or
+    // made and kept; nothing when it cannot be made (RunTimeError when the
+    // parent's values or picture cannot be used).
+    std::optional<QImage> lookPicture(const MosaicParent& parent, const TileAppearance& appearance) const;
+    // The tile shows the picture at the place, at the picture's size.
+    void showPicture(int16_t index, QPoint place, const QImage& picture, const platform::gui::TwipsPerPixel& screen);
     // The tile's look finished from its parent: fitted from the parent's
     // picture (kept), then turned by rotate degrees (the tile's own angle,
     // which shows as the look's turn) and mirrored through the server.
@@ -249,6 +269,8 @@ private:
     void raiseTile(int16_t index);
     void lowerTile(int16_t index);
     void stackTile(int16_t index, bool toFront);
+    // Brings every tile of the parent to the front, or sends it to the back.
+    void stackChildren(const std::string& ID, bool toFront);
     // Changes the tile's values and renders it; when the rendering fails the
     // values go back to what they were (the picture never changed).
     bool changeAndRender(int16_t index, const std::function<void()>& change);

@@ -99,8 +99,7 @@ void MosaicModel::FitToChildren() {
         // the canvas anywhere beyond that.
         tile.place.moveTopLeft({mosaic::HeldTileOffset(int64_t(tile.place.left()) - left),
                                 mosaic::HeldTileOffset(int64_t(tile.place.top()) - top)});
-        tile.setValues("Top", std::to_string(screen.pixelsToTwipsY(tile.place.top())));
-        tile.setValues("Left", std::to_string(screen.pixelsToTwipsX(tile.place.left())));
+        tile.setPlaceValues(screen.pixelsToTwipsY(tile.place.top()), screen.pixelsToTwipsX(tile.place.left()));
         tileChanged(static_cast<int16_t>(index));
     }
     dirty_ = true;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <limits>
 
 namespace {
@@ -18,6 +19,17 @@ std::string lowerCase(std::string text) {
 }
 
 const char* truthText(bool value) { return value ? "True" : "False"; }
+
+// The values a tile looks by when it is reset.
+constexpr std::pair<const char*, const char*> DefaultLook[] = {
+    {"Size", "100"}, {"Rotate", "0"}, {"Flip", "False"}, {"Flop", "False"}};
+
+TileAppearance defaultAppearance() {
+    MosaicValues values;
+    for (const auto& [name, value] : DefaultLook)
+        values.setValues(name, value);
+    return AppearanceOf(values);
+}
 
 } // namespace
 
@@ -58,7 +70,7 @@ int16_t MosaicModel::loadTileElement() {
     return index;
 }
 
-void MosaicModel::tileRetagged(int16_t index, const std::string& before) {
+void MosaicModel::tileRetagged(int16_t index, const std::string& before, Captions captions) {
     const std::string& after = tiles_[static_cast<size_t>(index)].ID();
     if (after == before)
         return;
@@ -69,11 +81,16 @@ void MosaicModel::tileRetagged(int16_t index, const std::string& before) {
         freeTiles_.erase(index);
     if (after.empty())
         freeTiles_.insert(index);
-    for (const std::string* id : {&before, &after}) {
-        const int16_t slot = id->empty() ? -1 : FindParent(*id);
-        if (slot != -1 && captionParent(slot) && sink_)
-            sink_->ParentChanged(slot);
+    if (captions == Captions::Now) {
+        recaption(before);
+        recaption(after);
     }
+}
+
+void MosaicModel::recaption(const std::string& id) {
+    const int16_t slot = id.empty() ? -1 : FindParent(id);
+    if (slot != -1 && captionParent(slot) && sink_)
+        sink_->ParentChanged(slot);
 }
 
 int16_t MosaicModel::AddTile(const std::string& ID, const std::string& Values, bool Visible) {
@@ -122,7 +139,7 @@ int16_t MosaicModel::placeTile(const std::string& ID, const std::string& Values,
     return rendered ? index : -1;
 }
 
-void MosaicModel::freeTile(int16_t index) {
+void MosaicModel::freeTile(int16_t index, Captions captions) {
     MosaicTile& tile = tiles_[static_cast<size_t>(index)];
     const std::string before = tile.ID();
     tile.enabled = false;
@@ -130,7 +147,7 @@ void MosaicModel::freeTile(int16_t index) {
     tile.visible = false;
     tile.picture = {};
     tile.ResetValues();
-    tileRetagged(index, before);
+    tileRetagged(index, before, captions);
     tileChanged(index);
 }
 
@@ -149,9 +166,13 @@ void MosaicModel::DeleteCurrentTile() {
 void MosaicModel::DeleteChildren(const std::string& ID) {
     if (ID.empty())
         return;
+    // The parent's caption changes once, after all its tiles have gone.
     for (size_t index = 0; index < tiles_.size(); ++index)
-        if (tiles_[index].ID() == ID)
-            DeleteTile(static_cast<int16_t>(index));
+        if (tiles_[index].ID() == ID) {
+            freeTile(static_cast<int16_t>(index), Captions::Later);
+            dirty_ = true;
+        }
+    recaption(ID);
 }
 
 // Rendering
@@ -161,35 +182,46 @@ bool MosaicModel::RenderTile(int16_t Index) {
         return true;
     MosaicTile& tile = tileAt(Index);
     try {
-        const MosaicValues& values = tile.values();
         const int16_t slot = tile.ID().empty() ? -1 : FindParent(tile.ID());
-        const std::optional<int32_t> top = mosaic::WholeNumber(values.Values("Top"));
-        const std::optional<int32_t> left = mosaic::WholeNumber(values.Values("Left"));
-        if (slot == -1 || !top || !left)
-            return false;
-        const MosaicParent& parent = parents_[static_cast<size_t>(slot)];
-        const TileAppearance appearance = AppearanceOf(values);
-        const int32_t mode = core::Variant(parent.values.Values("AsArtWork")).toBoolean() ? 11 : 10;
-
-        const TileRenderings::Look look{parent.made->serial, appearance.side, mode,
-                                        mosaic::SameTurn(appearance.rotate), appearance.flip, appearance.flop};
-        std::optional<QImage> picture = renderings_.finished(look);
-        if (!picture) {
-            picture = renderLook(parent, look, appearance.rotate);
-            if (!picture)
-                return false;
-            renderings_.keepFinished(look, *picture);
-        }
-
-        tile.picture = platform::gui::Picture(*picture);
         const platform::gui::TwipsPerPixel screen = twips();
-        tile.place = QRect(QPoint(screen.twipsToPixelsX(*left), screen.twipsToPixelsY(*top)),
-                           TilePixelSize(tile.picture, screen));
-        tileChanged(Index);
+        const std::optional<QPoint> place = placeOf(tile, screen);
+        if (slot == -1 || !place)
+            return false;
+        const std::optional<QImage> picture =
+            lookPicture(parents_[static_cast<size_t>(slot)], AppearanceOf(tile.values()));
+        if (!picture)
+            return false;
+        showPicture(Index, *place, *picture, screen);
         return true;
     } catch (const RunTimeError&) {
         return false;
     }
+}
+
+std::optional<QPoint> MosaicModel::placeOf(const MosaicTile& tile, const platform::gui::TwipsPerPixel& screen) {
+    if (!tile.Top() || !tile.Left())
+        return std::nullopt;
+    return QPoint(screen.twipsToPixelsX(*tile.Left()), screen.twipsToPixelsY(*tile.Top()));
+}
+
+std::optional<QImage> MosaicModel::lookPicture(const MosaicParent& parent, const TileAppearance& appearance) const {
+    const int32_t mode = core::Variant(parent.values.Values("AsArtWork")).toBoolean() ? 11 : 10;
+    const TileRenderings::Look look{parent.made->serial, appearance.side, mode, mosaic::SameTurn(appearance.rotate),
+                                    appearance.flip, appearance.flop};
+    if (std::optional<QImage> kept = renderings_.finished(look))
+        return kept;
+    std::optional<QImage> picture = renderLook(parent, look, appearance.rotate);
+    if (picture)
+        renderings_.keepFinished(look, *picture);
+    return picture;
+}
+
+void MosaicModel::showPicture(int16_t index, QPoint place, const QImage& picture,
+                              const platform::gui::TwipsPerPixel& screen) {
+    MosaicTile& tile = tiles_[static_cast<size_t>(index)];
+    tile.picture = platform::gui::Picture(picture);
+    tile.place = QRect(place, TilePixelSize(tile.picture, screen));
+    tileChanged(index);
 }
 
 std::optional<QImage> MosaicModel::renderLook(const MosaicParent& parent, const TileRenderings::Look& look,
@@ -223,10 +255,8 @@ std::optional<QImage> MosaicModel::renderLook(const MosaicParent& parent, const 
 
 void MosaicModel::ResetTileValues(int16_t Index) {
     MosaicTile& tile = tileAt(Index);
-    tile.setValues("Size", "100");
-    tile.setValues("Rotate", "0");
-    tile.setValues("Flip", "False");
-    tile.setValues("Flop", "False");
+    for (const auto& [name, value] : DefaultLook)
+        tile.setOtherValue(name, value);
     tileChanged(Index);
 }
 
@@ -279,13 +309,35 @@ void MosaicModel::FlopCurrentTile() { changeCurrentTile("flop", 0); }
 
 void MosaicModel::ResetChildren(const std::string& ID) {
     HideHighlights();
+    // Every tile of the parent takes the one default look, made when the
+    // first tile that can be placed asks for it. A tile that cannot be
+    // rendered (its place unreadable, or the look not made) keeps its
+    // values and its picture.
+    const int16_t slot = ID.empty() ? -1 : FindParent(ID);
+    const platform::gui::TwipsPerPixel screen = twips();
+    std::optional<QImage> look;
+    bool looked = false;
     bool failed = false;
     for (size_t index = 0; index < tiles_.size(); ++index) {
-        if (tiles_[index].ID() != ID)
+        MosaicTile& tile = tiles_[index];
+        if (tile.ID() != ID)
             continue;
-        const auto tile = static_cast<int16_t>(index);
-        failed |= !changeAndRender(tile, [&] { ResetTileValues(tile); });
         dirty_ = true;
+        const std::optional<QPoint> place = placeOf(tile, screen);
+        if (slot != -1 && place && !looked) {
+            looked = true;
+            try {
+                look = lookPicture(parents_[static_cast<size_t>(slot)], defaultAppearance());
+            } catch (const RunTimeError&) {
+            }
+        }
+        if (!look || !place) {
+            failed = true;
+            continue;
+        }
+        for (const auto& [name, value] : DefaultLook)
+            tile.setOtherValue(name, value);
+        showPicture(static_cast<int16_t>(index), *place, *look, screen);
     }
     ShowChildren(ID);
     reportRenderFailure(failed);
@@ -359,15 +411,55 @@ void MosaicModel::TileToBack(int16_t Tile) {
 }
 
 void MosaicModel::ChildrenToFront(const std::string& ID) {
-    for (size_t index = 0; index < tiles_.size(); ++index)
-        if (tiles_[index].ID() == ID)
-            TileToFront(static_cast<int16_t>(index));
+    stackChildren(ID, true);
     ShowChildren(ID);
 }
 
 void MosaicModel::ChildrenToBack(const std::string& ID) {
-    for (size_t index = 0; index < tiles_.size(); ++index)
-        if (tiles_[index].ID() == ID)
-            TileToBack(static_cast<int16_t>(index));
+    stackChildren(ID, false);
     ShowChildren(ID);
+}
+
+void MosaicModel::stackChildren(const std::string& ID, bool toFront) {
+    // What TileToFront (TileToBack) does to each of the parent's tiles in
+    // ascending index order, with the stack rearranged once: each moved
+    // tile leaves its place at once, and at the end they all go on top in
+    // the order moved (to the bottom in the reverse order). A stacking
+    // number that runs out stops it where one by one would have stopped.
+    constexpr int16_t Moved = -1;
+    std::vector<size_t> stackPlace(tiles_.size());
+    for (size_t place = 0; place < stack_.size(); ++place)
+        stackPlace[static_cast<size_t>(stack_[place])] = place;
+    std::vector<int16_t> moved;
+    size_t numbered = 0;
+    std::exception_ptr failure;
+    try {
+        for (size_t index = 0; index < tiles_.size(); ++index) {
+            if (tiles_[index].ID() != ID)
+                continue;
+            stack_[stackPlace[index]] = Moved;
+            moved.push_back(static_cast<int16_t>(index));
+            int32_t& counter = toFront ? frontCounter_ : backCounter_;
+            counter = mosaic::Advanced(counter, toFront ? 1 : -1);
+            tiles_[index].setValues("Order", std::to_string(counter));
+            ++numbered;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    std::erase(stack_, Moved);
+    if (toFront)
+        stack_.insert(stack_.end(), moved.begin(), moved.end());
+    else
+        stack_.insert(stack_.begin(), moved.rbegin(), moved.rend());
+    for (size_t at = 0; at < moved.size(); ++at) {
+        if (sink_)
+            sink_->TileStacked(moved[at], toFront);
+        if (at < numbered)
+            tileChanged(moved[at]);
+    }
+    if (numbered > 0)
+        dirty_ = true;
+    if (failure)
+        std::rethrow_exception(failure);
 }

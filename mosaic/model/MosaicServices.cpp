@@ -10,6 +10,6 @@ std::optional<std::string> MosaicServices::CacheStore(clsMemMan& store, const st
     return store.ErrorText();
 }
 
-core::ImageServer MosaicServices::KeptServer() {
-    return core::ImageServer(std::make_shared<core::KeptLumexaConnection>());
+core::ImageServer MosaicServices::KeptServer(const std::atomic<bool>* stop) {
+    return core::ImageServer(std::make_shared<core::KeptLumexaConnection>(platform::Registry(), stop));
 }

@@ -10,6 +10,8 @@
 #include "testsupport/NamedControl.h"
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -39,6 +41,8 @@ protected:
         page->resize(600, 400);
         view = std::make_unique<MosaicView>(*page, *model, core::ImageServer(server));
         testsupport::control<QWidget>(*page, "ZbscrollPanel1").setGeometry(0, 0, 600, 400);
+        // The parents' panel, which these tests do not use, off the canvas.
+        testsupport::control<QWidget>(*page, "ZbscrollPanel2").hide();
         other = new QLineEdit(page.get());
         other->move(500, 350);
         model->MosaicSize(4500, 3000);
@@ -208,6 +212,104 @@ TEST_F(MosaicCanvasTest, AMoveWithoutAButtonGoesToTheTileUnderThePointer) {
         QApplication::sendEvent(&canvas(), &move);
     }
     EXPECT_EQ(moved, std::vector<int16_t>{tileIndex});
+}
+
+// What the canvas paints of what it was asked to paint so far.
+QRegion repainted(QWidget& canvas) {
+    class Recorder : public QObject {
+    public:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+        QRegion region;
+    } recorder;
+    canvas.installEventFilter(&recorder);
+    QCoreApplication::processEvents();
+    canvas.removeEventFilter(&recorder);
+    return recorder.region;
+}
+
+// The points along the edges of the place.
+std::vector<QPoint> edgesOf(const QRect& place) {
+    std::vector<QPoint> points;
+    for (int x = place.left(); x <= place.right(); ++x)
+        points.insert(points.end(), {QPoint(x, place.top()), QPoint(x, place.bottom())});
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        points.insert(points.end(), {QPoint(place.left(), y), QPoint(place.right(), y)});
+    return points;
+}
+
+TEST_F(MosaicCanvasTest, TheFrameFollowsTheTileAsItsSizeChanges) {
+    server->respond = mosaictest::qtServerAnswer; // the 40 x 30 parent fitted into the tile's square
+    model->setTileSelected(tileIndex, true);
+    repainted(canvas());
+    const auto resize = [this](const char* size) {
+        return [this, size] {
+            model->setTileValue(tileIndex, "Size", size);
+            ASSERT_TRUE(model->RenderTile(tileIndex));
+        };
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"larger", resize("50")},
+        {"smaller", resize("25")},
+        {"larger again", resize("150")},
+        // Changed once, with its parent's other tiles: the overlay that
+        // shows the parent's tiles frames it.
+        {"reset", [this] { model->ResetChildren(tile(tileIndex).ID()); }},
+    };
+    QRect before = canvas().ShownPlace(tileIndex);
+    for (const auto& c : changes) {
+        c.apply();
+        const QRect place = canvas().ShownPlace(tileIndex);
+        ASSERT_NE(place.size(), before.size()) << c.change;
+        // Painted again where the frame was and where it is now,
+        EXPECT_TRUE(QRegion(before.united(place)).subtracted(repainted(canvas())).isEmpty()) << c.change;
+        // along the tile's edges as they are now.
+        const QImage shown = canvas().grab().toImage();
+        std::set<QRgb> frame;
+        for (const QPoint point : edgesOf(place))
+            frame.insert(shown.pixel(point));
+        EXPECT_EQ(frame, frameColours()) << c.change;
+        before = place;
+    }
+}
+
+// A tile never shows without a picture: a rendering that gives none leaves
+// the tile its picture, and with it its size, where it shows and takes
+// presses.
+TEST_F(MosaicCanvasTest, ARenderingWithoutAPictureKeepsTheTilesPictureAndSize) {
+    const QRect place = canvas().ShownPlace(tileIndex);
+    const qint64 picture = tile(tileIndex).picture.image().cacheKey();
+    server->respond = [](const auto& call) {
+        return call.method == "imh08" ? std::string("not a picture") : mosaictest::qtServerAnswer(call);
+    };
+    model->setTileValue(tileIndex, "Size", "50");
+    EXPECT_FALSE(model->RenderTile(tileIndex));
+    EXPECT_EQ(tile(tileIndex).picture.image().cacheKey(), picture);
+    EXPECT_EQ(canvas().ShownPlace(tileIndex), place);
+    EXPECT_EQ(canvas().grab().toImage().pixelColor(place.bottomRight()), QColor(Qt::green));
+    EXPECT_EQ(canvas().TileAt(place.bottomRight()), tileIndex);
+}
+
+// Disabling what holds the canvas (a busy page) leaves each tile's own
+// enabled state: the tiles take input again once it is enabled.
+TEST_F(MosaicCanvasTest, ADisabledContainerLeavesATilesOwnEnabledState) {
+    int pressed = 0;
+    QObject::connect(&canvas(), &MosaicCanvas::TileMouseDown, [&] { ++pressed; });
+    page->setEnabled(false);
+    EXPECT_TRUE(tile(tileIndex).enabled);
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, at({4, 4}));
+    EXPECT_EQ(pressed, 0);
+
+    page->setEnabled(true);
+    EXPECT_TRUE(tile(tileIndex).enabled);
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, at({4, 4}));
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST_F(MosaicCanvasTest, TheTilesValuesLiveInAStoreOfTheirOwn) {

@@ -186,6 +186,30 @@ TEST_F(MosaicInputTest, KeysMoveTheTileStoreItsPlaceAndATurnKeepsIt) {
     EXPECT_TRUE(page->Dirty());
 }
 
+// After a clone no tile is selected, though the one cloned keeps the keys:
+// Delete and the arrows act on a selected tile only, never on one that shows
+// no frame.
+TEST_F(MosaicInputTest, TheKeysActOnlyOnTheSelectedTile) {
+    const std::string id = addParent(Qt::red, 64, 32);
+    const int16_t source = addTile(id, "Left=300;Top=300");
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, onTile(source, Grip));
+    page->ToolLeftSelect(7); // clone
+    ASSERT_EQ(page->Children(), 2);
+    ASSERT_EQ(page->CurrentTile(), -1);
+    ASSERT_EQ(canvas().FocusTile(), source);
+
+    QTest::keyClick(&canvas(), Qt::Key_Delete);
+    QTest::keyClick(&canvas(), Qt::Key_Right);
+    EXPECT_EQ(page->Children(), 2);
+    EXPECT_EQ(value(source, "Left"), "300");
+
+    const int16_t copy = model().TileStack().back();
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, onTile(copy, Grip));
+    QTest::keyClick(&canvas(), Qt::Key_Delete);
+    EXPECT_EQ(page->Children(), 1);
+    EXPECT_FALSE(model().TileSlots().at(static_cast<size_t>(source)).ID().empty());
+}
+
 // ---- Focus
 
 TEST_F(MosaicInputTest, ATileOrParentThatLosesTheFocusStaysCurrent) {

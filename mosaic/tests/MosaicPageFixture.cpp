@@ -13,8 +13,12 @@ MosaicPageTest::MosaicPageTest() {
     platform::gui::setTwipsPerPixel(15);
     server = std::make_shared<testsupport::RecordingImageServer>();
     server->respond = qtServerAnswer;
+    readingStops = std::make_shared<testsupport::StoppableImageServer>(server);
     pageContext.context.imageServers = {.perCall = core::ImageServer(server),
-                                        .kept = [this](const std::atomic<bool>*) { return core::ImageServer(server); }};
+                                        .kept = [this](const std::atomic<bool>* stop) {
+                                            return stop ? core::ImageServer(readingStops->watching(*stop))
+                                                        : core::ImageServer(readingStops);
+                                        }};
     MosaicServices services = ProgramMosaicServices(pageContext.context);
     services.reportError = [this](int16_t code, const std::vector<core::Variant>&) { errors.push_back(code); };
     page = std::make_unique<Mosaic>(window, std::move(services), [this] { return now; });

@@ -4,6 +4,7 @@
 #include "mosaic/Mosaic.h"
 #include "mosaic/MosaicCanvas.h"
 #include "testsupport/RecordingImageServer.h"
+#include "testsupport/StoppableImageServer.h"
 
 class ZbpictureBox;
 
@@ -18,9 +19,11 @@ class ZbpictureBox;
 namespace mosaictest {
 
 // The Mosaic page on a fake main window, shown and active at 900 x 700
-// pixels, with a recording image server that answers with Qt, a clock the
-// test moves by hand and a popup that is recorded instead of shown; 15 twips
-// per pixel. Messages to the user are kept in errors.
+// pixels, with a recording image server that answers with Qt (the server
+// object of a reading calls it through readingStops, watching the job's
+// stop flag), a clock the test moves by hand and a popup that is recorded
+// instead of shown; 15 twips per pixel. Messages to the user are kept in
+// errors.
 class MosaicPageTest : public testing::Test {
 protected:
     MosaicPageTest();
@@ -54,6 +57,7 @@ protected:
     FakeMainWindow window;
     FakePageContext pageContext{window};
     std::shared_ptr<testsupport::RecordingImageServer> server;
+    std::shared_ptr<testsupport::StoppableImageServer> readingStops;
     std::vector<int16_t> errors;
     core::Currency now{};
     std::unique_ptr<Mosaic> page;

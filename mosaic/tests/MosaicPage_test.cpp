@@ -8,6 +8,7 @@
 #include "mosaic/tests/MosaicPageFixture.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/NamedControl.h"
 #include "widgets/ShapeControl.h"
 #include "widgets/Zbslider.h"
@@ -408,4 +409,77 @@ TEST_F(MosaicPageTest, ARefusedMosaicChangesNothingOnThePageAndAsksNothingAfterw
         EXPECT_EQ(page->PromptToSave(), SaveAnswer::DontSave);
         EXPECT_TRUE(driver.seen.empty());
     }
+}
+
+// Escape while the first parents of a mosaic are read: inside the reading
+// server's conversion of a parent's picture, which stops part-way, or as the
+// reading's server is made, after which nothing more is read. The page is as
+// it was, and nothing is reported.
+TEST_F(MosaicPageTest, EscapeWhileAMosaicsParentsAreReadGivesThePageBackAsItWas) {
+    shown();
+    addTile(addParent(Qt::red, 64, 32), "Top=150;Left=300");
+    addTile(addParent(Qt::blue, 40, 40), "Size=50;Flip=True");
+    const std::string other = QDir::tempPath().toStdString() + "/other.vjMos";
+    ASSERT_TRUE(page->SaveMosaic(other));
+    model().DeleteTile(0);
+    const std::string kept = QDir::tempPath().toStdString() + "/kept.vjMos";
+    ASSERT_TRUE(page->SaveMosaic(kept));
+    model().setTileSelected(1, true);
+    model().setDirty(true);
+
+    const struct {
+        const char* name;
+        std::function<void()> wait;
+    } cases[] = {
+        {"inside a parent's conversion", [this] { readingStops->stopIn("imh07"); }},
+        {"as the reading's server is made", [this] { readingStops->stopInWatching(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageState before = stateOf(*page, window);
+        c.wait();
+        const size_t callsBefore = server->calls.size();
+        const int stoppedBefore = readingStops->stopped();
+        testsupport::EscapeWhenWaiting escape(*readingStops, page.get());
+
+        EXPECT_FALSE(page->OpenMosaic(other));
+
+        EXPECT_TRUE(escape.pressed());
+        EXPECT_EQ(readingStops->stopped(), stoppedBefore + 1) << "the reading watched the job's flag";
+        EXPECT_EQ(server->calls.size(), callsBefore) << "and no call ran after it";
+        EXPECT_TRUE(errors.empty());
+        EXPECT_TRUE(stateOf(*page, window) == before);
+        EXPECT_TRUE(window.enabled);
+        readingStops->stopIn("");
+        readingStops->stopInWatching(false);
+    }
+}
+
+// The page's message for a refused mosaic gives the reason the model knows.
+TEST(MosaicPageMessages, ARefusedMosaicsMessageGivesItsReason) {
+    platform::gui::setTwipsPerPixel(15);
+    FakeMainWindow window;
+    FakePageContext pageContext(window);
+    const auto server = std::make_shared<testsupport::RecordingImageServer>();
+    server->respond = mosaictest::qtServerAnswer;
+    pageContext.context.imageServers = {.perCall = core::ImageServer(server),
+                                        .kept = [&](const std::atomic<bool>*) { return core::ImageServer(server); }};
+    std::unique_ptr<Mosaic> page = MakeMosaicPage(pageContext.context);
+    const std::string file = QDir::tempPath().toStdString() + "/portfolio.vjMos";
+    clsMemMan store;
+    store.Columns(6);
+    store.SetVariable("$$Header$$", {core::Variant("Portfolio"), core::Variant("1.0"), core::Variant(), core::Variant(),
+                                     core::Variant(), core::Variant()});
+    ASSERT_TRUE(store.Cache(file));
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+
+    EXPECT_FALSE(page->OpenMosaic(file));
+
+    ASSERT_EQ(driver.seen.size(), 1u);
+    const std::string& message = driver.seen[0].message;
+    EXPECT_NE(message.find("(200) That is not a valid mosaic."), std::string::npos) << message;
+    EXPECT_NE(message.find("Reason: The file's kind is \"Portfolio\"; a mosaic's is \"Mosaic\"."), std::string::npos)
+        << message;
+    page.reset();
+    platform::gui::setTwipsPerPixel(0);
 }

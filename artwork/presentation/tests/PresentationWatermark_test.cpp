@@ -6,6 +6,7 @@
 #include "testsupport/ImageBytes.h"
 #include "testsupport/NamedControl.h"
 #include "testsupport/StoppableImageServer.h"
+#include "testsupport/TempDir.h"
 #include "widgets/Zbslider.h"
 
 #include <QAction>
@@ -47,15 +48,15 @@ TEST_F(PresentationTest, WatermarkOKMakesTheStampedPictureTheSource) {
 TEST_F(PresentationTest, WatermarkCancelKeepsTheSourceButRemembersAChosenFile) {
     makePage();
     page->Initialize();
-    window.portfolioFiles = {{"/chosen.vjPort", portfolioOf({"mark"})}};
-    window.promptedPortfolio = "/chosen.vjPort";
+    testsupport::TempDir dir;
+    window.promptedPortfolio = presentationtest::portfolioFile(dir.file("chosen.vjPort"), {"mark"});
     page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
     inDialog = [](frmWatermark& dialog) {
         dialog.OpenWatermarkPortfolio();
         dialog.reject();
     };
     page->Watermark();
-    EXPECT_EQ(page->WatermarkPortfolio(), "/chosen.vjPort");
+    EXPECT_EQ(page->WatermarkPortfolio(), dir.file("chosen.vjPort"));
     EXPECT_FALSE(page->UseCurrentPortfolio());
     EXPECT_FALSE(page->Dirty()) << "nothing was rendered";
     server->reset();

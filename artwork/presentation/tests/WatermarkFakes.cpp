@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace presentationtest {
 
@@ -39,6 +40,11 @@ std::shared_ptr<clsMemMan> portfolioOf(const std::vector<std::string>& names) {
         shade += 30;
     }
     return store;
+}
+
+std::string portfolioFile(const std::string& path, const std::vector<std::string>& names) {
+    EXPECT_TRUE(portfolioOf(names)->Cache(path)) << path;
+    return path;
 }
 
 } // namespace presentationtest

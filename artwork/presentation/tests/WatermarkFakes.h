@@ -20,5 +20,7 @@ std::string fakeAnswer(const testsupport::RecordingImageServer::Call& call);
 
 // A portfolio store of items with the names given, each a small picture.
 std::shared_ptr<clsMemMan> portfolioOf(const std::vector<std::string>& names);
+// That portfolio written to a portfolio file at path; the path.
+std::string portfolioFile(const std::string& path, const std::vector<std::string>& names);
 
 } // namespace presentationtest

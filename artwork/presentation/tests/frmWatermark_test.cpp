@@ -13,6 +13,8 @@
 #include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/NamedControl.h"
+#include "testsupport/StoppableImageServer.h"
+#include "testsupport/TempDir.h"
 #include "widgets/Zbslider.h"
 
 #include <QAction>
@@ -22,16 +24,16 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
 using presentationtest::fakeAnswer;
+using presentationtest::portfolioFile;
 using presentationtest::portfolioOf;
 using Strings = std::vector<std::string>;
 
 namespace {
-
-constexpr const char* MarksFile = "/marks/stamps.vjPort";
 
 // The dialog on the fake window, 15 twips per pixel, on a recording server
 // or the image server as built, with every user message kept.
@@ -47,7 +49,10 @@ protected:
         dialog = std::make_unique<frmWatermark>(
             window, window,
             WatermarkServices{std::move(imageServer),
-                              [this](int16_t code, const std::vector<core::Variant>&) { reported.push_back(code); },
+                              [this](int16_t code, const std::vector<core::Variant>& details) {
+                                  reported.push_back(code);
+                                  reasons.push_back(details.empty() ? "" : details[0].toString());
+                              },
                               jobs});
     }
     void makeDialog() {
@@ -98,7 +103,10 @@ protected:
     modMain::WindowJobs jobs{&window, &window};
     std::shared_ptr<testsupport::RecordingImageServer> server;
     std::vector<int16_t> reported;
+    std::vector<std::string> reasons; // each message's reason, "" for none
     std::unique_ptr<frmWatermark> dialog;
+    testsupport::TempDir dir;
+    const std::string marksFile = dir.file("stamps.vjPort");
 };
 
 } // namespace
@@ -122,9 +130,7 @@ TEST_F(WatermarkTest, MarksAreListedInNameOrderWithoutTheHeader) {
     EXPECT_TRUE(menuItem("mnuFileUseCurrent")->isChecked());
 
     // A portfolio without items leaves only the first entry, as it was.
-    clsMemMan empty = *portfolioOf({});
-    window.portfolioFiles[MarksFile] = std::make_shared<clsMemMan>(empty);
-    window.promptedPortfolio = MarksFile;
+    window.promptedPortfolio = portfolioFile(marksFile, {});
     dialog->OpenWatermarkPortfolio();
     EXPECT_EQ(entries().size(), 1u);
     EXPECT_TRUE(entries().contains(0));
@@ -132,6 +138,8 @@ TEST_F(WatermarkTest, MarksAreListedInNameOrderWithoutTheHeader) {
 }
 
 TEST_F(WatermarkTest, TheLoadTakesTheRememberedFileOrThePortfolioPage) {
+    portfolioFile(marksFile, {"from file"});
+    const std::string gone = dir.file("gone.vjPort");
     const struct {
         const char* name;
         std::string remembered;
@@ -141,38 +149,40 @@ TEST_F(WatermarkTest, TheLoadTakesTheRememberedFileOrThePortfolioPage) {
         bool checked;
         std::string portfolioName;
     } cases[] = {
-        {"file", MarksFile, 0, false, {"from file"}, false, MarksFile},
-        {"file, page empty", MarksFile, 0, true, {"from file"}, false, MarksFile},
-        {"file chosen over the page", MarksFile, 1, false, {"from file"}, false, MarksFile},
-        {"page chosen over the file", MarksFile, 1, true, {"from page"}, true, MarksFile},
-        {"missing file", "/gone.vjPort", 0, false, {}, false, ""},
-        {"missing file, page", "/gone.vjPort", 1, false, {"from page"}, true, ""},
+        {"file", marksFile, 0, false, {"from file"}, false, marksFile},
+        {"file, page empty", marksFile, 0, true, {"from file"}, false, marksFile},
+        {"file chosen over the page", marksFile, 1, false, {"from file"}, false, marksFile},
+        {"page chosen over the file", marksFile, 1, true, {"from page"}, true, marksFile},
+        {"missing file", gone, 0, false, {}, false, ""},
+        {"missing file, page", gone, 1, false, {"from page"}, true, ""},
         {"no file, page", "", 1, false, {"from page"}, true, ""},
         {"nothing", "", 0, true, {}, false, ""},
     };
     for (const auto& c : cases) {
         makeDialog();
-        window.portfolioFiles = {{MarksFile, portfolioOf({"from file"})}};
         window.pagePortfolio = portfolioOf({"from page"});
         window.pagePortfolioItems = c.pageItems;
         window.calls.clear();
+        reported.clear();
         load(100, 100, c.remembered, c.useCurrent);
         EXPECT_EQ(listed(), c.list) << c.name;
         EXPECT_EQ(menuItem("mnuFileUseCurrent")->isChecked(), c.checked) << c.name;
         EXPECT_EQ(dialog->UseCurrentPortfolio, c.checked) << c.name;
         EXPECT_EQ(dialog->PortfolioName, c.portfolioName) << c.name;
-        if (!c.remembered.empty() && !(c.pageItems > 0 && c.useCurrent)) {
-            EXPECT_EQ(window.calls, Strings{"GetPortfolio Open watermark portfolio false"}) << c.name;
-        }
+        // The remembered file is read without asking; one that is gone is
+        // no portfolio.
+        EXPECT_EQ(window.calls, Strings{}) << c.name;
+        EXPECT_EQ(reported, c.remembered == gone ? std::vector<int16_t>{100} : std::vector<int16_t>{}) << c.name;
     }
 }
 
 TEST_F(WatermarkTest, TheFileMenuSwitchesBetweenTheTwoSources) {
     makeDialog();
-    window.portfolioFiles = {{MarksFile, portfolioOf({"from file"})}, {"/b.vjPort", portfolioOf({"chosen"})}};
+    portfolioFile(marksFile, {"from file"});
+    const std::string chosen = portfolioFile(dir.file("b.vjPort"), {"chosen"});
     window.pagePortfolio = portfolioOf({"from page"});
     window.pagePortfolioItems = 1;
-    load(100, 100, MarksFile, false);
+    load(100, 100, marksFile, false);
 
     emit testsupport::named<QMenu>(*dialog, "mnuFile")->aboutToShow();
     EXPECT_TRUE(menuItem("mnuFileUseCurrent")->isEnabled());
@@ -183,21 +193,103 @@ TEST_F(WatermarkTest, TheFileMenuSwitchesBetweenTheTwoSources) {
     EXPECT_EQ(listed(), Strings{"from file"});
     EXPECT_FALSE(dialog->UseCurrentPortfolio);
 
-    window.promptedPortfolio = "/b.vjPort";
+    window.promptedPortfolio = chosen;
     menuItem("mnuFileOpen")->trigger();
     EXPECT_EQ(listed(), Strings{"chosen"});
-    EXPECT_EQ(dialog->PortfolioName, "/b.vjPort");
-    EXPECT_EQ(window.calls.back(), "GetPortfolio Open portfolio true");
+    EXPECT_EQ(dialog->PortfolioName, chosen);
+    EXPECT_EQ(window.calls.back(), "ChoosePortfolio Open portfolio");
 
     window.promptedPortfolio = ""; // cancelled
     menuItem("mnuFileOpen")->trigger();
-    EXPECT_EQ(dialog->PortfolioName, "/b.vjPort");
+    EXPECT_EQ(dialog->PortfolioName, chosen);
 
     window.pagePortfolioItems = 0;
     emit testsupport::named<QMenu>(*dialog, "mnuFile")->aboutToShow();
     EXPECT_FALSE(menuItem("mnuFileUseCurrent")->isEnabled());
     menuItem("mnuFileUseCurrent")->trigger();
     EXPECT_FALSE(menuItem("mnuFileUseCurrent")->isChecked()) << "an empty page";
+}
+
+// A file that is no portfolio is refused saying why (message 100); the
+// list, the file and the check mark stay as they were.
+TEST_F(WatermarkTest, AFileThatIsNoPortfolioIsRefusedSayingWhyAndTheListStays) {
+    makeDialog();
+    load(100, 100);
+    const std::string marks = portfolioFile(marksFile, {"rose", "Lily"});
+    window.promptedPortfolio = marks;
+    window.statusTexts.clear();
+    dialog->OpenWatermarkPortfolio();
+    EXPECT_EQ(listed(), (Strings{"Lily", "rose"}));
+    EXPECT_EQ(window.statusTexts, (Strings{"Preparing watermarks...", "Preparing watermarks (1 of 2)...",
+                                           "Preparing watermarks (2 of 2)...", ""}));
+
+    clsMemMan wall;
+    wall.Columns(5);
+    wall.SetVariable("$$Header$$", {"Mosaic", "1.0", "", int16_t{0}, int16_t{0}});
+    ASSERT_TRUE(wall.Cache(dir.file("wall.vjPort")));
+    testsupport::writeFile(dir.path() / "noise.vjPort", "no store at all");
+    const std::pair<std::string, std::string> refused[] = {
+        {dir.file("gone.vjPort"), "The document is empty."},
+        {dir.file("noise.vjPort"), "Invalid file format"},
+        {dir.file("wall.vjPort"), "The document is not a Portfolio."},
+    };
+    for (const auto& [path, reason] : refused) {
+        reported.clear();
+        reasons.clear();
+        window.promptedPortfolio = path;
+        dialog->OpenWatermarkPortfolio();
+        EXPECT_EQ(reported, std::vector<int16_t>{100}) << path;
+        EXPECT_EQ(reasons, Strings{reason}) << path;
+        EXPECT_EQ(listed(), (Strings{"Lily", "rose"})) << path;
+        EXPECT_EQ(dialog->PortfolioName, marks) << path;
+        EXPECT_EQ(window.statusText, "") << path;
+    }
+}
+
+// The list is read as a job: Escape while a mark's picture is decoded stops
+// it, and the dialog is as a refused file leaves it, only without the
+// message: at load the remembered file is forgotten; from the File menu the
+// list, the file and the check mark stay as they were.
+TEST_F(WatermarkTest, EscapeWhileTheMarksAreReadLeavesTheDialogAsARefusedFileDoes) {
+    server = std::make_shared<testsupport::RecordingImageServer>();
+    server->respond = fakeAnswer;
+    auto stops = std::make_shared<testsupport::StoppableImageServer>(server);
+    makeDialog(core::ImageServer(stops));
+    portfolioFile(marksFile, {"from file", "second"});
+    const std::string other = portfolioFile(dir.file("other.vjPort"), {"other"});
+    window.pagePortfolio = portfolioOf({"from page"});
+    dialog->show();
+    const auto escapeWhileDecoding = [&](const std::function<void()>& command) {
+        stops->stopIn("imh07");
+        testsupport::EscapeWhenWaiting escape(*stops, dialog.get());
+        command();
+        stops->stopIn("");
+        return escape.pressed();
+    };
+
+    EXPECT_TRUE(escapeWhileDecoding([&] { load(100, 100, marksFile); }));
+    EXPECT_EQ(listed(), Strings{});
+    EXPECT_EQ(dialog->PortfolioName, "");
+    EXPECT_FALSE(dialog->UseCurrentPortfolio);
+    EXPECT_EQ(window.statusText, "");
+
+    window.promptedPortfolio = marksFile;
+    dialog->OpenWatermarkPortfolio();
+    ASSERT_EQ(listed(), (Strings{"from file", "second"}));
+    window.promptedPortfolio = other;
+    EXPECT_TRUE(escapeWhileDecoding([&] { dialog->OpenWatermarkPortfolio(); }));
+    EXPECT_EQ(listed(), (Strings{"from file", "second"}));
+    EXPECT_EQ(dialog->PortfolioName, marksFile);
+
+    window.pagePortfolioItems = 1;
+    menuItem("mnuFileUseCurrent")->trigger();
+    ASSERT_EQ(listed(), Strings{"from page"});
+    EXPECT_TRUE(escapeWhileDecoding([&] { menuItem("mnuFileUseCurrent")->trigger(); }));
+    EXPECT_TRUE(menuItem("mnuFileUseCurrent")->isChecked()) << "as a file that cannot be read";
+    EXPECT_TRUE(dialog->UseCurrentPortfolio);
+    EXPECT_EQ(listed(), Strings{"from page"});
+    EXPECT_EQ(window.statusText, "");
+    EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(WatermarkTest, TheMarkIsFittedIntoItsSquareFromTheWholePicture) {

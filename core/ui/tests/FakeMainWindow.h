@@ -45,6 +45,7 @@ public:
     void OpenDesignFromFile(const std::string& path) override { record("OpenDesignFromFile", path); }
     void OpenMosaicFromFile(const std::string& path) override { record("OpenMosaicFromFile", path); }
     void OPenPresentationFromFile(const std::string& path) override { record("OPenPresentationFromFile", path); }
+    void OpenPortfolioFromFile(const std::string& path) override { record("OpenPortfolioFromFile", path); }
     void SetPortfolio(std::shared_ptr<clsMemMan> store) override {
         record("SetPortfolio");
         portfolio = std::move(store);
@@ -113,21 +114,10 @@ public:
     }
     void SetColorDialogCaption(const std::string& caption) override { record("SetColorDialogCaption", caption); }
 
-    // Portfolios: GetPortfolio answers from portfolioFiles by path (asking
-    // nothing: with Prompt the path chosen is promptedPortfolio); an unknown
-    // path fails as the window's check would.
-    bool GetPortfolio(clsMemMan& pf, std::string& FileName, const std::string& caption, bool Prompt) override {
-        record("GetPortfolio", caption, Prompt);
-        if (Prompt) {
-            if (promptedPortfolio.empty())
-                return false;
-            FileName = promptedPortfolio;
-        }
-        const auto found = portfolioFiles.find(FileName);
-        if (found == portfolioFiles.end())
-            return false;
-        pf = *found->second;
-        return true;
+    // Portfolios: the file chosen is promptedPortfolio ("" for a cancel).
+    std::string ChoosePortfolio(const std::string& caption) override {
+        record("ChoosePortfolio", caption);
+        return promptedPortfolio;
     }
     int32_t PortfolioItems() override { return pagePortfolio ? pagePortfolioItems : 0; }
     std::shared_ptr<clsMemMan> PagePortfolio() override { return pagePortfolio; }
@@ -168,7 +158,6 @@ public:
     FakeToolBar toolLeft;
     FakeToolBar toolRight;
     std::optional<int32_t> chosenColor;
-    std::map<std::string, std::shared_ptr<clsMemMan>> portfolioFiles;
     std::string promptedPortfolio;
     std::shared_ptr<clsMemMan> pagePortfolio;
     int32_t pagePortfolioItems = 0;

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 using platform::SingleInstance;
@@ -87,16 +88,28 @@ TEST_F(Startup, ShowsTheMainWindowThenOpensTheDocumentByItsKind) {
     EXPECT_EQ(windowsMade, 8);
 }
 
-TEST_F(Startup, APortfolioIsRestoredAndHandedToThePortfolioPage) {
+// The Portfolio page reads a portfolio file in its job, where its progress
+// shows and Escape stops it: start-up hands it the path without reading the
+// file, whatever the file holds, and says nothing itself (the page refuses
+// a damaged file).
+TEST_F(Startup, APortfolioFileGoesToThePortfolioPageUnread) {
     clsMemMan saved;
     saved.SetVariableEx("$$Header$$", "Portfolio");
     saved.SetVariableEx("rose", "pattern");
-    const std::string path = dir.file("set.vjPort");
-    ASSERT_TRUE(saved.Cache(path));
+    const std::string portfolio = dir.file("set.vjPort");
+    ASSERT_TRUE(saved.Cache(portfolio));
+    const std::string damaged = dir.file("damaged.vjPort");
+    testsupport::writeFile(damaged, std::string("\x11\x00\xff\xff garbage", 13));
+    const std::string folder = dir.file("folder.vjPort");
+    std::filesystem::create_directory(folder);
 
-    EXPECT_EQ(start(path), (Calls{"Show", "SelectTab 3", "SetPortfolio"}));
-    ASSERT_TRUE(window->portfolio);
-    EXPECT_EQ(window->portfolio->GetVariableEx("rose"), "pattern");
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    for (const std::string& path : {portfolio, damaged, folder}) {
+        window.reset();
+        EXPECT_EQ(start(path), (Calls{"Show", "OpenPortfolioFromFile " + path})) << path;
+        EXPECT_FALSE(window->portfolio) << path;
+    }
+    EXPECT_TRUE(driver.seen.empty());
 }
 
 TEST_F(Startup, AMissingPortfolioFileGivesAnEmptyPortfolioWithoutAMessage) {
@@ -104,15 +117,6 @@ TEST_F(Startup, AMissingPortfolioFileGivesAnEmptyPortfolioWithoutAMessage) {
     EXPECT_EQ(start(dir.file("missing.vjPort")), (Calls{"Show", "SelectTab 3", "SetPortfolio"}));
     EXPECT_EQ(window->portfolio->VariableCount(), -1);
     EXPECT_TRUE(driver.seen.empty());
-}
-
-TEST_F(Startup, ADamagedPortfolioIsReportedAndThePageLeftAlone) {
-    const std::string path = dir.file("damaged.vjPort");
-    testsupport::writeFile(path, std::string("\x11\x00\xff\xff garbage", 13));
-    ModalDialogDriver driver(ModalDialogDriver::pressOK);
-    EXPECT_EQ(start(path), Calls{"Show"});
-    ASSERT_EQ(driver.seen.size(), 1u);
-    EXPECT_NE(driver.seen[0].message.find("Error (100) That is not a valid portfolio."), std::string::npos);
 }
 
 TEST_F(Startup, ASecondStartAsksTheFirstCopyForwardAndMakesNoWindow) {

@@ -344,6 +344,7 @@ TEST_F(MosaicDocumentTest, FilesThatAreNoMosaicAreRefusedAndChangeNothing) {
         window.calls.clear();
         EXPECT_FALSE(model->OpenMosaic(file)) << c.name;
         EXPECT_EQ(errors, std::vector<int16_t>{200}) << c.name;
+        EXPECT_FALSE(reasons.back().empty()) << c.name; // each says why
         EXPECT_EQ(model->MosaicName(), kept) << c.name;
         EXPECT_EQ(model->Parents(), 1) << c.name;
         EXPECT_EQ(model->Children(), 3) << c.name;
@@ -351,6 +352,56 @@ TEST_F(MosaicDocumentTest, FilesThatAreNoMosaicAreRefusedAndChangeNothing) {
         EXPECT_TRUE(window.enabled) << c.name;
         EXPECT_EQ(window.calls.back(), "SetMousePointer 0") << c.name;
     }
+}
+
+// A refused file is reported with why: what the file is, the limit it
+// passes, or the parent picture or tile that cannot be used and what is
+// wrong.
+TEST_F(MosaicDocumentTest, ARefusedFileIsReportedWithWhy) {
+    buildMosaic();
+    const std::string good = saved();
+    const auto entry = [](const std::string& name, size_t value, Variant replacement) {
+        return [=](clsMemMan& store) {
+            std::vector<Variant> values = entryOf(store, name);
+            values[value] = replacement;
+            store.SetVariable(name, values);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(clsMemMan&)> edit;
+        std::string reason;
+    } cases[] = {
+        {"a portfolio", entry("$$Header$$", 0, Variant("Portfolio")),
+         "The file's kind is \"Portfolio\"; a mosaic's is \"Mosaic\"."},
+        {"more tiles than the page holds", [](clsMemMan& s) { addTiles(s, mosaic::MaxTiles, "100"); },
+         "The mosaic has 32770 tiles; the page holds 32767."},
+        {"a parent picture that does not decode", entry("000001", 1, Variant("garbage")),
+         "The parent picture 000001 cannot be used: the image server cannot read it (Bad image or unsupported "
+         "image format)."},
+        {"a parent ID in use", entry("000001", 2, Variant("AsArtWork=True;ID=000000")),
+         "The parent picture 000001 cannot be used: its ID 000000 is another parent picture's."},
+        {"a tile value that is no number", [](clsMemMan& s) { setTileValue(s, "Top", "high", "c50000002"); },
+         "The tile c50000002 cannot be used: its value Top is no 32-bit number."},
+        {"a tile of a missing parent", [](clsMemMan& s) { setTileValue(s, "ID", "000007", "c50000003"); },
+         "The tile c50000003 cannot be used: its parent picture 000007 is not in the mosaic."},
+        {"an entry of no kind", entry("c50000001", 0, Variant("tile")),
+         "The entry c50000001 is neither a parent picture nor a tile."},
+    };
+    for (const auto& c : cases) {
+        const std::string file = path("refused.vjMos");
+        std::filesystem::copy_file(good, file, std::filesystem::copy_options::overwrite_existing);
+        editDocument(file, c.edit);
+        errors.clear();
+
+        EXPECT_FALSE(model->OpenMosaic(file)) << c.name;
+
+        EXPECT_EQ(errors, std::vector<int16_t>{200}) << c.name;
+        EXPECT_EQ(reasons.back(), c.reason) << c.name;
+    }
+    std::filesystem::remove(path("missing.vjMos"));
+    EXPECT_FALSE(model->OpenMosaic(path("missing.vjMos")));
+    EXPECT_EQ(reasons.back(), "The file is missing or empty.");
 }
 
 TEST_F(MosaicDocumentTest, ParentsBeyondWhatThePageTakesAreRefusedBeforeTheyAreShown) {
@@ -481,7 +532,7 @@ TEST_F(MosaicDocumentTest, AModelAloneReadsItsDocumentsOnTheCallingThread) {
         .status = window,
         .reportError = [](int16_t code, const std::vector<Variant>&) { ADD_FAILURE() << "message " << code; },
         .imageServer = core::ImageServer(server),
-        .readingServer = [this] { return core::ImageServer(readingServer); }});
+        .readingServer = [this](const std::atomic<bool>*) { return core::ImageServer(readingServer); }});
 
     ASSERT_TRUE(alone.OpenMosaic(file));
     EXPECT_EQ(readOn, std::this_thread::get_id());

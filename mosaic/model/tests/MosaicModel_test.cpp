@@ -231,6 +231,106 @@ TEST_F(MosaicTest, ChildrenToBackLowersThemInIndexOrder) {
     EXPECT_EQ(model->TileStack().back(), 4);
 }
 
+// A mosaic whose parents' tiles lie among each other, in a stack mixed up
+// by earlier commands, with free elements among them; the first parent's ID.
+std::string mixedMosaic(MosaicModel& model) {
+    model.AddItem(solidPicture(64, 64, Qt::red), false);
+    model.AddItem(solidPicture(40, 20, Qt::blue), true);
+    const std::string a = "000000";
+    const std::string b = "000001";
+    for (const std::string& id : {a, b, a, a, b, a, a, b, a})
+        model.AddTile(id);
+    model.DeleteTile(3);
+    model.DeleteTile(7);
+    model.TileToBack(5);
+    model.TileToFront(1);
+    model.TileToBack(2);
+    for (const int16_t tile : {2, 4, 6}) {
+        model.setTileValue(tile, "Left", std::to_string(tile * 150));
+        model.setTileValue(tile, "Size", "50");
+        model.RenderTile(tile);
+    }
+    model.setTileValue(6, "Rotate", "90");
+    model.RenderTile(6);
+    return a;
+}
+
+// What the model holds and shows, to compare two models by.
+std::vector<std::string> stateOf(MosaicModel& model) {
+    std::vector<std::string> state;
+    for (const int16_t index : model.TileStack())
+        state.push_back("stacked " + std::to_string(index));
+    for (const MosaicTile& tile : model.TileSlots())
+        state.push_back(tile.values().AllValues() + " at " + std::to_string(tile.place.x()) + "," +
+                        std::to_string(tile.place.y()) + " " + std::to_string(tile.place.width()) + "x" +
+                        std::to_string(tile.place.height()) + (tile.visible ? " shown" : "") +
+                        (tile.enabled ? " enabled" : "") + (tile.selected ? " selected" : ""));
+    for (const MosaicParent& parent : model.ParentSlots())
+        state.push_back(parent.caption);
+    for (const MosaicHighlight& highlight : model.HighlightSlots())
+        state.push_back("overlay " + std::to_string(highlight.place.x()) + "," + std::to_string(highlight.place.y()));
+    state.push_back(model.Dirty() ? "dirty" : "clean");
+    // The next stacking numbers each way.
+    model.TileToFront(0);
+    model.TileToBack(0);
+    state.push_back(model.TileSlots()[0].values().AllValues());
+    return state;
+}
+
+// The commands on all the tiles of a parent do what doing it to each tile in
+// turn, lowest element first, does.
+TEST_F(MosaicTest, ParentCommandsDoWhatTheirTilesOneByOneDo) {
+    struct Case {
+        const char* command;
+        std::function<void(MosaicModel&, const std::string& id)> whole;
+        std::function<void(MosaicModel&, int16_t tile)> eachTile;
+        bool showsChildren;
+    };
+    const Case cases[] = {
+        {"children to front", &MosaicModel::ChildrenToFront, &MosaicModel::TileToFront, true},
+        {"children to back", &MosaicModel::ChildrenToBack, &MosaicModel::TileToBack, true},
+        {"delete children", &MosaicModel::DeleteChildren, &MosaicModel::DeleteTile, false},
+        {"reset children", &MosaicModel::ResetChildren,
+         [](MosaicModel& m, int16_t tile) {
+             m.ResetTileValues(tile);
+             m.RenderTile(tile);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        MosaicModel whole(services());
+        MosaicModel oneByOne(services());
+        const std::string id = mixedMosaic(whole);
+        mixedMosaic(oneByOne);
+        for (MosaicModel* m : {&whole, &oneByOne}) {
+            m->setTileSelected(8, true);
+            m->setDirty(false);
+        }
+
+        c.whole(whole, id);
+        oneByOne.HideHighlights();
+        for (size_t index = 0; index < oneByOne.TileSlots().size(); ++index)
+            if (oneByOne.TileSlots()[index].ID() == id) {
+                c.eachTile(oneByOne, static_cast<int16_t>(index));
+                oneByOne.setDirty(true);
+            }
+        if (c.showsChildren)
+            oneByOne.ShowChildren(id);
+        EXPECT_EQ(stateOf(whole), stateOf(oneByOne)) << c.command;
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MosaicTest, DeletingAParentsTilesChangesItsCaptionOnce) {
+    const std::string id = addParent(Qt::red);
+    for (int i = 0; i < 4; ++i)
+        model->AddTile(id);
+    sink->calls.clear();
+    model->DeleteChildren(id);
+    EXPECT_EQ(std::count(sink->calls.begin(), sink->calls.end(), "ParentChanged 0"), 1);
+    EXPECT_EQ(model->ParentSlots()[0].caption, "No children");
+}
+
 TEST_F(MosaicTest, QueriesWithoutParents) {
     EXPECT_EQ(model->Parents(), -1);
     EXPECT_EQ(model->CurrentParent(), -1);
@@ -427,6 +527,21 @@ TEST_F(MosaicTest, CommandsThatRenderManyTilesReportAFailureOnce) {
     };
     model->ResetChildren(id);
     EXPECT_EQ(errors, std::vector<int16_t>{10});
+
+    // A tile whose place cannot be read keeps its values and its picture;
+    // the others are reset.
+    server->respond = mosaictest::qtServerAnswer;
+    model->setTileValue(1, "Top", "x");
+    const std::string values = tile(1).values().AllValues();
+    const qint64 picture = tile(1).picture.image().cacheKey();
+    model->ResetChildren(id);
+    EXPECT_EQ(errors, (std::vector<int16_t>{10, 10}));
+    EXPECT_EQ(tile(1).values().AllValues(), values);
+    EXPECT_EQ(tile(1).picture.image().cacheKey(), picture);
+    for (const int16_t reset : {0, 2}) {
+        EXPECT_EQ(value(reset, "Size"), "100");
+        EXPECT_EQ(tile(reset).place.size(), QSize(128, 128));
+    }
 }
 
 TEST_F(MosaicTest, ATileThatCannotBeRenderedIsNotAdded) {
