@@ -117,6 +117,24 @@ TEST(LumexaCancel, TheHiddenPictureCheckGoesARowAtATimeAndStopsPartWay) {
     EXPECT_LT(duringTheCheck.readings() - (withHidden.readings() - kRows), 5);
 }
 
+// Turning a photo grey takes the server a row at a time, the flag read
+// before each: stopped in the middle of it, the call goes no further.
+TEST(LumexaCancel, TurningGreyStopsPartWay) {
+    constexpr int32_t kRows = 300;
+    const std::string picture = encode(varied(400, kRows), "BMP");
+    const auto grey = [&](const CountedFlag& flag) {
+        return watching(flag).call("imh15", {length(picture), sv(picture), std::string_view("grayscale"), 0, 0});
+    };
+    const CountedFlag never;
+    ASSERT_FALSE(isErrorResult(grey(never)));
+    // Decoding, turning grey and encoding each read it once a row.
+    ASSERT_GE(never.readings(), 3 * kRows);
+    const long halfwayThroughTheGrey = never.readings() - kRows * 3 / 2;
+    const CountedFlag flag(halfwayThroughTheGrey);
+    EXPECT_EQ(grey(flag), kCancelled);
+    EXPECT_LT(flag.readings() - halfwayThroughTheGrey, 5);
+}
+
 // A description measures the pixels in several scans (the colours are
 // sorted in passes): stopped in any of them, it answers cancelled, not a
 // description cut short.

@@ -93,6 +93,46 @@ TEST(LumexaEffect, PixelExactEffects) {
     EXPECT_TRUE(grey.red == grey.green && grey.green == grey.blue && grey.red > 0 && grey.red < 255) << grey;
 }
 
+// The server turns a picture grey in its own steps (so that a photo's can
+// stop part-way): its bytes are those of ImageMagick's grey type between
+// the server's true-colour steps, whatever the picture brings (16-bit
+// samples, opacity, a palette, grey already, CMYK, its own gamma and
+// primaries), in each format.
+TEST(LumexaEffect, GrayscaleIsImageMagicksGreyType) {
+    const auto trueColour = [](Magick::Image& image) {
+        image.classType(MagickCore::DirectClass);
+        image.type(MagickCore::TrueColorType);
+        if (image.colorSpace() != MagickCore::sRGBColorspace)
+            image.colorSpace(MagickCore::sRGBColorspace);
+    };
+    Magick::Image translucent = varied(9, 7);
+    translucent.matte(true);
+    translucent.modifyImage();
+    translucent.pixelColor(2, 3, Magick::Color(1000, 30000, 65535, 20000));
+    Magick::Image grey = varied(8, 8);
+    grey.type(MagickCore::GrayscaleType);
+    Magick::Image withGamma = varied(6, 5);
+    withGamma.gamma(1.0);
+    Magick::Image cmyk = varied(7, 6);
+    cmyk.colorSpace(MagickCore::CMYKColorspace);
+    const std::string inputs[] = {
+        encode(varied(11, 9), "PNG"), encode(translucent, "PNG"), encode(grey, "PNG"),
+        encode(blocks(20, 10, 6), "GIF"), encode(varied(10, 4), "BMP"), encode(withGamma, "PNG"),
+        encode(cmyk, "TIFF"), encode(varied(16, 16), "JPEG"), encode(translucent, "TIFF"),
+    };
+    for (const std::string& input : inputs) {
+        Magick::Image expected = readLikeTheServer(input);
+        SCOPED_TRACE(expected.magick());
+        trueColour(expected);
+        expected.type(MagickCore::GrayscaleType);
+        trueColour(expected);
+        expected.quality(100);
+        const std::string result = effect(input, "grayscale");
+        ASSERT_FALSE(isErrorResult(result)) << result;
+        EXPECT_TRUE(result == writeLikeTheServer(expected));
+    }
+}
+
 TEST(LumexaEffect, SolarizeThresholdIsOnTheEightBitScale) {
     Magick::Image picture = solid(4, 2, "#404040");
     picture.pixelColor(3, 1, Magick::Color("#C0C0C0"));
