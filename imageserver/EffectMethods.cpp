@@ -1,6 +1,6 @@
 // Named effects and adjustments.
 #include "imageserver/ArgumentChecks.h"
-#include "imageserver/CancelMonitor.h"
+#include "imageserver/GreyRows.h"
 #include "imageserver/ImageData.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/Methods.h"
@@ -9,12 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <mutex>
 #include <numbers>
 #include <regex>
-#include <stdexcept>
-#include <string>
 
 namespace lumexa {
 
@@ -113,37 +110,6 @@ void implodePicture(Magick::Image& image, double factor) {
             picture = Magick::Image(); // as if it gave none
         }
     });
-}
-
-// ImageMagick's grey type between the server's true-colour steps, in the
-// server's own rows so that a photo's can stop part-way: ImageMagick turns
-// a picture grey, and back to RGB, in two passes over its pixels that
-// nothing can stop. Each pixel becomes its intensity, as ImageMagick
-// weighs it; the picture then carries the colour space settings (gamma,
-// primaries, rendering intent) those two conversions leave.
-void turnGrey(Magick::Image& image) {
-    image.modifyImage();
-    MagickCore::Image* picture = image.image();
-    const std::unique_ptr<MagickCore::ExceptionInfo, decltype(&MagickCore::DestroyExceptionInfo)> exception(
-        MagickCore::AcquireExceptionInfo(), &MagickCore::DestroyExceptionInfo);
-    const std::unique_ptr<MagickCore::CacheView, decltype(&MagickCore::DestroyCacheView)> view(
-        MagickCore::AcquireAuthenticCacheView(picture, exception.get()), &MagickCore::DestroyCacheView);
-    for (size_t y = 0; y < picture->rows; ++y) {
-        stopIfRequested();
-        MagickCore::PixelPacket* row = MagickCore::GetCacheViewAuthenticPixels(
-            view.get(), 0, static_cast<ssize_t>(y), picture->columns, 1, exception.get());
-        if (!row)
-            throw std::runtime_error("The pixels of row " + std::to_string(y) + " cannot be changed");
-        for (size_t x = 0; x < picture->columns; ++x)
-            row[x].red = row[x].green = row[x].blue =
-                MagickCore::ClampToQuantum(MagickCore::GetPixelIntensity(picture, &row[x]));
-        if (MagickCore::SyncCacheViewAuthenticPixels(view.get(), exception.get()) == MagickCore::MagickFalse)
-            throw std::runtime_error("The pixels of row " + std::to_string(y) + " cannot be changed");
-    }
-    // Named grey so that going back to sRGB sets what ImageMagick's own
-    // return from grey sets; it leaves a picture already sRGB as it is.
-    picture->colorspace = MagickCore::GRAYColorspace;
-    MagickCore::SetImageColorspace(picture, MagickCore::sRGBColorspace);
 }
 
 // Applies the named effect; a name outside the vocabulary changes nothing.

@@ -117,22 +117,29 @@ TEST(LumexaCancel, TheHiddenPictureCheckGoesARowAtATimeAndStopsPartWay) {
     EXPECT_LT(duringTheCheck.readings() - (withHidden.readings() - kRows), 5);
 }
 
-// Turning a photo grey takes the server a row at a time, the flag read
-// before each: stopped in the middle of it, the call goes no further.
-TEST(LumexaCancel, TurningGreyStopsPartWay) {
+// Turning a photo grey, and a grey one (a channel of it here) back into
+// RGB, takes the server a row at a time, the flag read before each: stopped
+// in the middle of it, the call goes no further.
+TEST(LumexaCancel, GreyStepsStopPartWay) {
     constexpr int32_t kRows = 300;
     const std::string picture = encode(varied(400, kRows), "BMP");
-    const auto grey = [&](const CountedFlag& flag) {
-        return watching(flag).call("imh15", {length(picture), sv(picture), std::string_view("grayscale"), 0, 0});
-    };
-    const CountedFlag never;
-    ASSERT_FALSE(isErrorResult(grey(never)));
-    // Decoding, turning grey and encoding each read it once a row.
-    ASSERT_GE(never.readings(), 3 * kRows);
-    const long halfwayThroughTheGrey = never.readings() - kRows * 3 / 2;
-    const CountedFlag flag(halfwayThroughTheGrey);
-    EXPECT_EQ(grey(flag), kCancelled);
-    EXPECT_LT(flag.readings() - halfwayThroughTheGrey, 5);
+    // How many times a call reads the flag for each row: decoding, the
+    // operation, the grey step and encoding.
+    const std::pair<const char*, int> operations[] = {{"grayscale", 3}, {"red", 4}};
+    for (const auto& [operation, readingsPerRow] : operations) {
+        SCOPED_TRACE(operation);
+        const auto run = [&](const CountedFlag& flag) {
+            return watching(flag).call("imh15", {length(picture), sv(picture), std::string_view(operation), 0, 0});
+        };
+        const CountedFlag never;
+        ASSERT_FALSE(isErrorResult(run(never)));
+        ASSERT_GE(never.readings(), readingsPerRow * kRows);
+        // The grey step is the last before the encoding.
+        const long inTheGreyStep = never.readings() - kRows * 3 / 2;
+        const CountedFlag flag(inTheGreyStep);
+        EXPECT_EQ(run(flag), kCancelled);
+        EXPECT_LT(flag.readings() - inTheGreyStep, 5);
+    }
 }
 
 // A description measures the pixels in several scans (the colours are
