@@ -61,17 +61,23 @@ void greyToSrgb(Magick::Image& image) {
                            grey->intensity != MagickCore::Rec709LuminancePixelIntensityMethod;
     if (!plainGrey)
         return;
-    // Into a new picture with sRGB pixels from the start: a picture's pixel
-    // store, once its colour space changes, is copied whole in one step
-    // that nothing stops.
+    // Into a new picture whose pixel store is sRGB from the start: once a
+    // store's colour space changes, ImageMagick copies it whole in one step
+    // that nothing stops. The new picture takes the grey one's settings at
+    // the size of a pixel (its store opens there, grey, at no cost) and is
+    // then named sRGB and given its full size, its pixels not yet written.
     const std::unique_ptr<MagickCore::ExceptionInfo, decltype(&MagickCore::DestroyExceptionInfo)> exception(
         MagickCore::AcquireExceptionInfo(), &MagickCore::DestroyExceptionInfo);
-    MagickCore::Image* picture =
-        MagickCore::CloneImage(grey, grey->columns, grey->rows, MagickCore::MagickTrue, exception.get());
+    MagickCore::Image* picture = MagickCore::CloneImage(grey, 1, 1, MagickCore::MagickTrue, exception.get());
     if (!picture)
         Magick::throwException(exception.get());
     Magick::Image rgb(picture);
     settingsBackFromGrey(picture);
+    if (MagickCore::SetImageExtent(picture, grey->columns, grey->rows) == MagickCore::MagickFalse)
+        Magick::throwException(&picture->exception);
+    // Cloning at another size scales these.
+    picture->page = grey->page;
+    picture->tile_offset = grey->tile_offset;
     PixelRows greyRows(grey);
     changeEachRow(picture, [&](MagickCore::PixelPacket* row, size_t y) {
         const MagickCore::PixelPacket* source = greyRows.row(y);
