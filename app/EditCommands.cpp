@@ -4,6 +4,7 @@
 #include "artwork/ArtWorkPageMembers.h"
 #include "artwork/presentation/PresentationPageMembers.h"
 #include "core/services/modImgFiles.h"
+#include "core/services/modImgUtils.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/WindowServices.h"
@@ -24,12 +25,13 @@ using modMain::PresentationTab;
 namespace {
 
 // A picture file made a picture through the image server, which keeps its
-// limits and whose call stops part-way when its job is cancelled.
-platform::gui::Picture pictureOfFile(const std::string& file, core::ImageServer server) {
+// limits and whose call stops part-way when its job is cancelled, as does
+// the reading of the bitmap the call gives.
+platform::gui::Picture pictureOfFile(modMain::JobSteps& steps, const std::string& file, core::ImageServer server) {
     const std::string bitmap = modImgUtils::ConvertImageData(file, 100, "BMP", 0, std::move(server));
     if (core::isErrorResult(bitmap))
         throw RunTimeError(ErrorNumber::InvalidPicture, core::errorDetail(bitmap));
-    return platform::gui::Picture::pixelsOf(bitmap);
+    return modImgUtils::PicturePixelsOf(steps, bitmap);
 }
 
 std::string patternOf(modMain::DocumentPage* page) {
@@ -87,7 +89,8 @@ void EditCommands::Paste() {
             decoded = modMain::RunForResult(
                 services_.jobs,
                 [&](modMain::JobSteps& steps) {
-                    return pictureOfFile(taken->fileBytes.toStdString(), services_.server.watching(steps.StopFlag()));
+                    return pictureOfFile(steps, taken->fileBytes.toStdString(),
+                                         services_.server.watching(steps.StopFlag()));
                 },
                 [](int) { return std::string("Reading the clipboard's picture..."); });
         } catch (const std::exception&) {

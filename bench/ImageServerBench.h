@@ -46,6 +46,10 @@ inline core::ImageServer& server() {
         std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
             return object_.call(method, arguments);
         }
+        core::ImageBytes callForBytes(std::string_view method,
+                                      std::span<const platform::AutomationValue> arguments) override {
+            return object_.callForBytes(method, arguments);
+        }
 
     private:
         platform::AutomationObjectRef object_;

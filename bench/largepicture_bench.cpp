@@ -6,6 +6,9 @@
 // (the same operations, so that both give the same picture) from the same
 // file. The two run in turn; each pair gives the ratio of their times and
 // of their peak memories, and each figure is the median of those ratios.
+// The child takes the server's result over where the server left it, as a
+// caller that asks for ImageBytes does, instead of copying it into fresh
+// memory.
 // Goals: at most 1.2 times convert's time, at most 1.1 times its peak memory.
 //
 // Slow: about half an hour, most of it the charcoal drawing, which holds the
@@ -65,25 +68,28 @@ const std::string& photoFile() {
 // the same, writing a file of the extension.
 struct LargeCase {
     const char* name;
-    std::function<std::string(const std::string& photo)> call;
+    std::function<core::ImageBytes(const std::string& photo)> call;
     std::vector<std::string> convert;
     const char* extension = "jpg";
     int repetitions = 3;
 };
 
 // The effects are written at quality 100, as the server writes them.
-std::function<std::string(const std::string&)> effect(const char* operation, int32_t amount1, int32_t amount2 = 0) {
-    return [=](const std::string& photo) { return server().imh15(photo, operation, amount1, amount2); };
+std::function<core::ImageBytes(const std::string&)> effect(const char* operation, int32_t amount1,
+                                                           int32_t amount2 = 0) {
+    return
+        [=](const std::string& photo) { return server().imh15<core::ImageBytes>(photo, operation, amount1, amount2); };
 }
 
-std::function<std::string(const std::string&)> adjustment(const char* operation, std::string text, double v1, double v2,
-                                                          double v3) {
-    return [=](const std::string& photo) { return server().imh19(photo, operation, text, v1, v2, v3); };
+std::function<core::ImageBytes(const std::string&)> adjustment(const char* operation, std::string text, double v1,
+                                                               double v2, double v3) {
+    return
+        [=](const std::string& photo) { return server().imh19<core::ImageBytes>(photo, operation, text, v1, v2, v3); };
 }
 
 // imh07 at quality 100, as the program asks for a picture object's bitmap.
-std::function<std::string(const std::string&)> conversion(const char* format) {
-    return [=](const std::string& photo) { return server().imh07(100, format, photo); };
+std::function<core::ImageBytes(const std::string&)> conversion(const char* format) {
+    return [=](const std::string& photo) { return server().imh07<core::ImageBytes>(100, format, photo); };
 }
 
 const std::vector<LargeCase>& largeCases() {
@@ -136,16 +142,16 @@ const std::vector<LargeCase>& largeCases() {
             {"raise", adjustment("raise", "", 10, 10, 1), atBest({"-raise", "10x10"})},
             {"resize and effects",
              [](const std::string& photo) {
-                 return server().imh16(photo, {.width = kPhotoWidth / 2,
-                                               .height = kPhotoHeight / 2,
-                                               .mode = 1,
-                                               .swirl = true,
-                                               .swirlDegrees = 90,
-                                               .implode = true,
-                                               .negate = true,
-                                               .edge = true,
-                                               .edgeSize = kEdge,
-                                               .edgeRaised = true});
+                 return server().imh16<core::ImageBytes>(photo, {.width = kPhotoWidth / 2,
+                                                                 .height = kPhotoHeight / 2,
+                                                                 .mode = 1,
+                                                                 .swirl = true,
+                                                                 .swirlDegrees = 90,
+                                                                 .implode = true,
+                                                                 .negate = true,
+                                                                 .edge = true,
+                                                                 .edgeSize = kEdge,
+                                                                 .edgeRaised = true});
              },
              atBest({"-type", "TrueColor", "-resize", halfGeometry(false) + "!", "-swirl", "90", "-implode", "1",
                      "-negate", "-raise", std::to_string(kEdge) + "x" + std::to_string(kEdge)})},
@@ -167,12 +173,12 @@ int throughServer(const char* name, const char* input, const char* output) {
     const LargeCase* largeCase = caseNamed(name);
     if (!largeCase)
         return 2;
-    const std::string result = largeCase->call(fileBytes(input));
-    if (core::isErrorResult(result)) {
-        std::fprintf(stderr, "%s\n", result.c_str());
+    const core::ImageBytes result = largeCase->call(fileBytes(input));
+    if (core::isErrorResult(result.bytes())) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(result.bytes().size()), result.bytes().data());
         return 1;
     }
-    std::ofstream(output, std::ios::binary) << result;
+    std::ofstream(output, std::ios::binary) << result.bytes();
     return 0;
 }
 

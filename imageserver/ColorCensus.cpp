@@ -37,6 +37,9 @@ void radixSort(std::vector<uint64_t>& values, std::vector<uint64_t>& scratch) {
     for (int shift = 0; shift < 64; shift += kDigitBits) {
         if (((varying >> shift) & kDigitMask) == 0)
             continue;
+        // A pass over a share of a photo's values takes tens of
+        // milliseconds, the whole sort several times that.
+        stopIfRequested();
         std::array<size_t, kDigitMask + 2> starts{};
         for (uint64_t value : values)
             ++starts[((value >> shift) & kDigitMask) + 1];

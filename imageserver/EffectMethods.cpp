@@ -1,5 +1,6 @@
 // Named effects and adjustments.
 #include "imageserver/ArgumentChecks.h"
+#include "imageserver/GreyRows.h"
 #include "imageserver/ImageData.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/Methods.h"
@@ -133,7 +134,7 @@ void applyEffect(Magick::Image& image, std::string_view operation, int32_t amoun
     else if (operation == "emboss")
         image.emboss(radius(kMaxRadius, "Emboss radius"), 0.5);
     else if (operation == "grayscale")
-        image.type(MagickCore::GrayscaleType);
+        turnGrey(image);
     else if (operation == "red")
         image.channel(MagickCore::RedChannel);
     else if (operation == "green")

@@ -4,6 +4,7 @@
 #include "imageserver/BmpEncoder.h"
 #include "imageserver/ByteSink.h"
 #include "imageserver/CancelMonitor.h"
+#include "imageserver/GreyRows.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/PngEncoder.h"
 #include "platform/Files.h"
@@ -291,6 +292,7 @@ void forceTrueColor(Magick::Image& image) {
     // Between the steps of every method: a call stopped there ends there.
     stopIfRequested();
     image.classType(MagickCore::DirectClass);
+    greyToSrgb(image);
     image.type(MagickCore::TrueColorType);
     if (image.colorSpace() != MagickCore::sRGBColorspace)
         image.colorSpace(MagickCore::sRGBColorspace);

@@ -1,12 +1,12 @@
 // Watermarks, hidden pictures and signatures.
 #include "imageserver/ArgumentChecks.h"
+#include "imageserver/ColorCensus.h"
 #include "imageserver/ImageData.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/Methods.h"
 #include "imageserver/Shading.h"
 
 #include <optional>
-#include <vector>
 
 namespace lumexa {
 
@@ -67,19 +67,28 @@ void requireRoomToHide(const Magick::Image& hidden, const Magick::Image& cover) 
                       " picture can carry"};
 }
 
-// Every sample at full depth (a copy of the picture shares its pixels).
-std::vector<uint16_t> samples(Magick::Image image) {
-    std::vector<uint16_t> values(static_cast<size_t>(image.columns()) * image.rows() * 4);
-    image.write(0, 0, image.columns(), image.rows(), "RGBA", MagickCore::ShortPixel, values.data());
-    return values;
+// Whether two pictures of one size hold the same red, green, blue and
+// opacity samples at full depth, compared a row at a time: a photo's
+// samples take a while to go through, and the call may stop part-way.
+bool sameSamples(const Magick::Image& one, const Magick::Image& other) {
+    PixelRows oneRows(one.constImage()), otherRows(other.constImage());
+    const size_t columns = one.columns();
+    for (size_t y = 0; y < one.rows(); ++y) {
+        const MagickCore::PixelPacket* a = oneRows.row(y);
+        const MagickCore::PixelPacket* b = otherRows.row(y);
+        for (size_t x = 0; x < columns; ++x)
+            if (a[x].red != b[x].red || a[x].green != b[x].green || a[x].blue != b[x].blue ||
+                a[x].opacity != b[x].opacity)
+                return false;
+    }
+    return true;
 }
 
 // The hidden picture lives in the low bits of the carrier's samples: it
 // comes back only when the encoded bytes give back every sample.
 void requireHiddenPictureKept(const Magick::Image& carrier, std::string_view bytes, const std::string& format) {
     Magick::Image written = decodeImageBlob(bytes, static_cast<int32_t>(bytes.size()), Warnings::AreErrors, format);
-    if (written.columns() != carrier.columns() || written.rows() != carrier.rows() ||
-        samples(written) != samples(carrier))
+    if (written.columns() != carrier.columns() || written.rows() != carrier.rows() || !sameSamples(written, carrier))
         throw Refusal{format + " does not keep the hidden picture: its samples change when written"};
 }
 

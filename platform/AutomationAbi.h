@@ -36,7 +36,7 @@ typedef int32_t AutomationStatus;
 
 /* The interface identifier a caller asks DllGetClassObject for. It names
  * this header's layout: a library built against another layout refuses it. */
-#define AUTOMATION_CLASS_FACTORY_INTERFACE "Tesselo.Automation.ClassFactory.2"
+#define AUTOMATION_CLASS_FACTORY_INTERFACE "Tesselo.Automation.ClassFactory.3"
 
 typedef enum AutomationArgumentType {
     AUTOMATION_ARGUMENT_TEXT = 1,
@@ -54,13 +54,26 @@ typedef struct AutomationArgument {
     uint64_t textLength;
 } AutomationArgument;
 
+/* Gives a buffer of the other side back once its taker is done with it;
+ * once for each buffer, on any thread. */
+typedef void (*AutomationBufferRelease)(void* keeper);
+
 /* Receives a text from the other side, in one call or in pieces, each call
  * adding to what came before; the bytes are valid only during the call of
  * receive, which must copy them. A call with bytes NULL drops what came
- * before; its length, when not 0, is how many bytes are to follow. */
+ * before; its length, when not 0, is how many bytes are to follow.
+ *
+ * adopt (NULL: the sink copies every text) offers the whole text as the
+ * other side's own buffer instead, so that a large text (a picture) need
+ * not be copied. A sink that takes it returns non-zero and calls
+ * release(keeper) once it is done with the bytes, which stay valid until
+ * then; an adopted text is the whole text, and nothing comes through
+ * receive. A sink that returns 0 has not taken it: the text then comes
+ * through receive. */
 typedef struct AutomationTextSink {
     void* context;
     void (*receive)(void* context, const char* bytes, uint64_t length);
+    int32_t (*adopt)(void* context, const char* bytes, uint64_t length, void* keeper, AutomationBufferRelease release);
 } AutomationTextSink;
 
 /* A flag the caller owns and sets to stop the calls of an object: the

@@ -58,6 +58,28 @@ void collect(void* context, const char* bytes, uint64_t length) {
     text->append(bytes, size);
 }
 
+// A result sink that takes the server's buffer over when offered one.
+struct AdoptingSink {
+    std::string text;
+    std::shared_ptr<const void> adopted;
+    std::string_view adoptedBytes;
+
+    static int32_t adopt(void* context, const char* bytes, uint64_t length, void* keeper,
+                         AutomationBufferRelease release) {
+        auto* sink = static_cast<AdoptingSink*>(context);
+        sink->adopted = std::shared_ptr<const void>(keeper, release);
+        sink->adoptedBytes = std::string_view(bytes, static_cast<size_t>(length));
+        return 1;
+    }
+    static void receive(void* context, const char* bytes, uint64_t length) {
+        collect(&static_cast<AdoptingSink*>(context)->text, bytes, length);
+    }
+    AutomationTextSink abi() { return {this, receive, adopt}; }
+    AutomationBytes result() && {
+        return adopted ? AutomationBytes(std::move(adopted), adoptedBytes) : AutomationBytes(std::move(text));
+    }
+};
+
 [[noreturn]] void raiseForStatus(AutomationStatus status, const std::string& detail) {
     switch (status) {
     case AUTOMATION_E_UNKNOWN_NAME:
@@ -132,22 +154,33 @@ int32_t AutomationObjectRef::idOfName(std::string_view name) const {
     return dispId;
 }
 
-std::string AutomationObjectRef::invoke(int32_t dispId, std::span<const AutomationValue> arguments) const {
+void AutomationObjectRef::invokeInto(int32_t dispId, std::span<const AutomationValue> arguments,
+                                     const AutomationTextSink& resultSink) const {
     if (!object_)
         throw RunTimeError(ErrorNumber::ObjectVariableNotSet);
     std::vector<AutomationArgument> plain;
     plain.reserve(arguments.size());
     for (const auto& argument : arguments)
         plain.push_back(toAutomationArgument(argument));
-    std::string result, error;
-    AutomationTextSink resultSink{&result, collect};
-    AutomationTextSink errorSink{&error, collect};
+    std::string error;
+    AutomationTextSink errorSink{&error, collect, nullptr};
     uint32_t badArgument = 0;
     AutomationStatus status = object_->functions->invoke(
         object_, dispId, plain.data(), static_cast<uint32_t>(plain.size()), &resultSink, &errorSink, &badArgument);
     if (status != AUTOMATION_OK)
         raiseForStatus(status, error);
+}
+
+std::string AutomationObjectRef::invoke(int32_t dispId, std::span<const AutomationValue> arguments) const {
+    std::string result;
+    invokeInto(dispId, arguments, {&result, collect, nullptr});
     return result;
+}
+
+AutomationBytes AutomationObjectRef::invokeForBytes(int32_t dispId, std::span<const AutomationValue> arguments) const {
+    AdoptingSink result;
+    invokeInto(dispId, arguments, result.abi());
+    return std::move(result).result();
 }
 
 void AutomationObjectRef::watchCancelFlag(const std::atomic<bool>* stop) const {
@@ -161,6 +194,17 @@ void AutomationObjectRef::watchCancelFlag(const std::atomic<bool>* stop) const {
 
 std::string AutomationObjectRef::call(std::string_view name, std::span<const AutomationValue> arguments) const {
     return invoke(idOfName(name), arguments);
+}
+
+AutomationBytes AutomationObjectRef::callForBytes(std::string_view name,
+                                                  std::span<const AutomationValue> arguments) const {
+    return invokeForBytes(idOfName(name), arguments);
+}
+
+AutomationBytes::AutomationBytes(std::string text) {
+    auto kept = std::make_shared<const std::string>(std::move(text));
+    bytes_ = *kept;
+    keeper_ = std::move(kept);
 }
 
 AutomationLibraryLoader& sharedLibraryLoader() {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,24 @@ enum AutomationErrorNumber : int {
     kAutomationError = 440,
 };
 
+// A method's result as the server handed it over: its own buffer, taken
+// over without a copy (a picture of tens of megabytes is not copied into
+// fresh memory, which costs a page fault for every 4 KiB), or a text the
+// server sent. Copies share the bytes; the server's buffer goes back to it
+// with the last copy, on any thread.
+class AutomationBytes {
+public:
+    AutomationBytes() = default;
+    explicit AutomationBytes(std::string text);
+    AutomationBytes(std::shared_ptr<const void> keeper, std::string_view bytes)
+        : keeper_(std::move(keeper)), bytes_(bytes) {}
+    std::string_view bytes() const { return bytes_; }
+
+private:
+    std::shared_ptr<const void> keeper_;
+    std::string_view bytes_;
+};
+
 // One reference to a server object; copies add references.
 class AutomationObjectRef {
 public:
@@ -48,6 +67,12 @@ public:
     std::string call(std::string_view name, std::initializer_list<AutomationValue> arguments) const {
         return call(name, std::span<const AutomationValue>(arguments.begin(), arguments.size()));
     }
+    // The same calls, the result taken over as the server left it.
+    AutomationBytes invokeForBytes(int32_t dispId, std::span<const AutomationValue> arguments) const;
+    AutomationBytes callForBytes(std::string_view name, std::span<const AutomationValue> arguments) const;
+    AutomationBytes callForBytes(std::string_view name, std::initializer_list<AutomationValue> arguments) const {
+        return callForBytes(name, std::span<const AutomationValue>(arguments.begin(), arguments.size()));
+    }
     // From now on the object's calls watch `stop` (nullptr: nothing): once
     // it is set, a running call stops as soon as it can, ending as the
     // server's class tells. `stop` must stay valid until another flag is
@@ -55,6 +80,9 @@ public:
     void watchCancelFlag(const std::atomic<bool>* stop) const;
 
 private:
+    void invokeInto(int32_t dispId, std::span<const AutomationValue> arguments,
+                    const AutomationTextSink& resultSink) const;
+
     AutomationObject* object_ = nullptr;
 };
 

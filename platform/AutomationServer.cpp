@@ -28,9 +28,30 @@ std::string ordinal(uint32_t index) { return std::to_string(index + 1); }
 // A piece of a result handed over at a time: a few milliseconds of copying.
 constexpr size_t kHandOverPiece = size_t{4} << 20;
 
+// A buffer a sink took over: a reference to what keeps the bytes.
+using AdoptedKeeper = std::shared_ptr<const void>;
+
+void releaseAdopted(void* keeper) { delete static_cast<AdoptedKeeper*>(keeper); }
+
 } // namespace
 
+bool AutomationResult::handedOverInPlace(const AutomationTextSink* sink) const {
+    if (!keeper_ || !sink || !sink->adopt)
+        return false;
+    if (stopped_ && stopped_()) {
+        send(sink, instead_);
+        return true;
+    }
+    auto keeper = std::make_unique<AdoptedKeeper>(keeper_);
+    if (!sink->adopt(sink->context, bytes_.data(), bytes_.size(), keeper.get(), &releaseAdopted))
+        return false;
+    keeper.release(); // the sink's now, until it calls releaseAdopted
+    return true;
+}
+
 void AutomationResult::handOver(const AutomationTextSink* sink) const {
+    if (handedOverInPlace(sink))
+        return;
     std::string_view rest = bytes();
     if (!sink || !sink->receive || !stopped_ || rest.size() <= kHandOverPiece) {
         send(sink, rest);

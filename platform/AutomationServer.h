@@ -35,10 +35,16 @@ public:
         stopped_ = std::move(stopped);
         instead_ = std::move(instead);
     }
-    // Hands the result to the sink (see AutomationTextSink).
+    // Hands the result to the sink (see AutomationTextSink): bytes that a
+    // keeper keeps are offered to a sink that adopts buffers, which then
+    // shares them instead of copying them (unless the caller has given up
+    // already: `instead` then).
     void handOver(const AutomationTextSink* sink) const;
 
 private:
+    // Whether the sink took the bytes, or `instead`, without a copy.
+    bool handedOverInPlace(const AutomationTextSink* sink) const;
+
     std::string text_;
     std::shared_ptr<const void> keeper_;
     std::string_view bytes_;

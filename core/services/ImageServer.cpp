@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace core {
 
@@ -46,14 +47,28 @@ std::shared_ptr<ImageServerConnection> ImageServerConnection::watching(const std
     return nullptr;
 }
 
+ImageBytes ImageServerConnection::callForBytes(std::string_view method,
+                                               std::span<const platform::AutomationValue> arguments) {
+    return ImageBytes(call(method, arguments));
+}
+
 LumexaConnection::LumexaConnection(platform::Registry registry, const std::atomic<bool>* stop)
     : registry_(std::move(registry)), stop_(stop) {}
 
-std::string LumexaConnection::call(std::string_view method, std::span<const platform::AutomationValue> arguments) {
-    const platform::AutomationObjectRef object = platform::createObject(kProgId, registry_);
+platform::AutomationObjectRef LumexaConnection::newObject() const {
+    platform::AutomationObjectRef object = platform::createObject(kProgId, registry_);
     if (stop_)
         object.watchCancelFlag(stop_);
-    return object.call(method, arguments);
+    return object;
+}
+
+std::string LumexaConnection::call(std::string_view method, std::span<const platform::AutomationValue> arguments) {
+    return newObject().call(method, arguments);
+}
+
+ImageBytes LumexaConnection::callForBytes(std::string_view method,
+                                          std::span<const platform::AutomationValue> arguments) {
+    return newObject().callForBytes(method, arguments);
 }
 
 std::shared_ptr<ImageServerConnection> LumexaConnection::watching(const std::atomic<bool>& stop) const {
@@ -61,16 +76,20 @@ std::shared_ptr<ImageServerConnection> LumexaConnection::watching(const std::ato
 }
 
 KeptLumexaConnection::KeptLumexaConnection(platform::Registry registry, const std::atomic<bool>* stop)
-    : registry_(std::move(registry)),
-      object_(std::make_unique<platform::AutomationObjectRef>(platform::createObject(kProgId, registry_))) {
+    : registry_(std::move(registry)), object_(platform::createObject(kProgId, registry_)) {
     if (stop)
-        object_->watchCancelFlag(stop);
+        object_.watchCancelFlag(stop);
 }
 
 KeptLumexaConnection::~KeptLumexaConnection() = default;
 
 std::string KeptLumexaConnection::call(std::string_view method, std::span<const platform::AutomationValue> arguments) {
-    return object_->call(method, arguments);
+    return object_.call(method, arguments);
+}
+
+ImageBytes KeptLumexaConnection::callForBytes(std::string_view method,
+                                              std::span<const platform::AutomationValue> arguments) {
+    return object_.callForBytes(method, arguments);
 }
 
 std::shared_ptr<ImageServerConnection> KeptLumexaConnection::watching(const std::atomic<bool>& stop) const {
@@ -84,118 +103,161 @@ ImageServer ImageServer::watching(const std::atomic<bool>& stop) const {
     return watched ? ImageServer(std::move(watched)) : *this;
 }
 
-std::string ImageServer::call(std::string_view method, std::initializer_list<platform::AutomationValue> arguments) {
+template <typename Result>
+Result ImageServer::call(std::string_view method, std::initializer_list<platform::AutomationValue> arguments) {
+    const std::span<const platform::AutomationValue> passed(arguments.begin(), arguments.size());
     try {
-        return connection_->call(method,
-                                 std::span<const platform::AutomationValue>(arguments.begin(), arguments.size()));
+        if constexpr (std::is_same_v<Result, ImageBytes>)
+            return connection_->callForBytes(method, passed);
+        else
+            return connection_->call(method, passed);
     } catch (const RunTimeError& error) {
-        return errorResult(error.description());
+        return Result(errorResult(error.description()));
     }
 }
 
-std::string ImageServer::imh01(std::string_view path, std::string_view format) { return call("imh01", {path, format}); }
+template <typename Result>
+Result ImageServer::imh01(std::string_view path, std::string_view format) {
+    return call<Result>("imh01", {path, format});
+}
 
 std::string ImageServer::imh02(std::string_view path, std::string_view data, int32_t quality) {
     if (auto refused = refuseLarge({data}))
         return *refused;
-    return call("imh02", {lengthOf(data), path, data, quality});
+    return call<std::string>("imh02", {lengthOf(data), path, data, quality});
 }
 
-std::string ImageServer::imh07(int32_t quality, std::string_view format, std::string_view data) {
+template <typename Result>
+Result ImageServer::imh07(int32_t quality, std::string_view format, std::string_view data) {
     if (auto refused = refuseLarge({data}))
-        return *refused;
-    return call("imh07", {quality, lengthOf(data), format, data});
+        return Result(*refused);
+    return call<Result>("imh07", {quality, lengthOf(data), format, data});
 }
 
-std::string ImageServer::imh13(std::string_view data, std::string_view format, int32_t colorSpace, int32_t imageType,
-                               int32_t depth, int32_t compression) {
+template <typename Result>
+Result ImageServer::imh13(std::string_view data, std::string_view format, int32_t colorSpace, int32_t imageType,
+                          int32_t depth, int32_t compression) {
     if (auto refused = refuseLarge({data}))
-        return *refused;
-    return call("imh13", {data, format, colorSpace, imageType, lengthOf(data), depth, compression});
+        return Result(*refused);
+    return call<Result>("imh13", {data, format, colorSpace, imageType, lengthOf(data), depth, compression});
 }
 
 std::string ImageServer::imh17(std::string_view path, std::string_view data, int32_t quality, int32_t compression) {
     if (auto refused = refuseLarge({data}))
         return *refused;
-    return call("imh17", {lengthOf(data), path, data, quality, compression});
+    return call<std::string>("imh17", {lengthOf(data), path, data, quality, compression});
 }
 
-std::string ImageServer::imh18(int32_t quality, std::string_view format, std::string_view data, int32_t compression) {
+template <typename Result>
+Result ImageServer::imh18(int32_t quality, std::string_view format, std::string_view data, int32_t compression) {
     if (auto refused = refuseLarge({data}))
-        return *refused;
-    return call("imh18", {quality, lengthOf(data), format, data, compression});
+        return Result(*refused);
+    return call<Result>("imh18", {quality, lengthOf(data), format, data, compression});
 }
 
-std::string ImageServer::imh03(std::string_view data, const ThumbnailRequest& t) {
+template <typename Result>
+Result ImageServer::imh03(std::string_view data, const ThumbnailRequest& t) {
     if (auto refused = refuseLarge({data, t.overlay}))
-        return *refused;
-    return call("imh03",
-                {data, lengthOf(data), t.overlay, lengthOf(t.overlay), t.captionSpace, t.canvasColor, t.borderSize,
-                 t.borderColor, t.frameSize, t.frameColor, t.reserved1, t.reserved2, t.maxWidth, t.maxHeight});
+        return Result(*refused);
+    return call<Result>("imh03", {data, lengthOf(data), t.overlay, lengthOf(t.overlay), t.captionSpace, t.canvasColor,
+                                  t.borderSize, t.borderColor, t.frameSize, t.frameColor, t.reserved1, t.reserved2,
+                                  t.maxWidth, t.maxHeight});
 }
 
-std::string ImageServer::imh08(std::string_view data, const ResizeRequest& resize) {
+template <typename Result>
+Result ImageServer::imh08(std::string_view data, const ResizeRequest& resize) {
     if (auto refused = refuseLarge({data}))
-        return *refused;
-    return call("imh08", {resize.height, lengthOf(data), data, resize.mode, resize.width});
+        return Result(*refused);
+    return call<Result>("imh08", {resize.height, lengthOf(data), data, resize.mode, resize.width});
 }
 
-std::string ImageServer::imh09(std::string_view color, int32_t width, int32_t height, std::string_view data) {
+template <typename Result>
+Result ImageServer::imh09(std::string_view color, int32_t width, int32_t height, std::string_view data) {
     if (auto refused = refuseLarge({data}))
-        return *refused;
-    return call("imh09", {color, lengthOf(data), width, height, data});
+        return Result(*refused);
+    return call<Result>("imh09", {color, lengthOf(data), width, height, data});
 }
 
-std::string ImageServer::imh04(std::string_view cover, const WatermarkRequest& w) {
+template <typename Result>
+Result ImageServer::imh04(std::string_view cover, const WatermarkRequest& w) {
     if (auto refused = refuseLarge({cover, w.mark, w.hidden, w.overlay}))
-        return *refused;
-    return call("imh04", {cover, w.mark, w.hidden, w.overlay, lengthOf(cover), lengthOf(w.mark), lengthOf(w.hidden),
-                          lengthOf(w.overlay), w.style, w.left, w.top, w.transparency});
+        return Result(*refused);
+    return call<Result>("imh04", {cover, w.mark, w.hidden, w.overlay, lengthOf(cover), lengthOf(w.mark),
+                                  lengthOf(w.hidden), lengthOf(w.overlay), w.style, w.left, w.top, w.transparency});
 }
 
 std::string ImageServer::imh05(int32_t height, std::string_view resultPath, int32_t quality, std::string_view reserved,
                                int32_t width, std::string_view imagePath) {
-    return call("imh05", {height, resultPath, quality, reserved, width, imagePath});
+    return call<std::string>("imh05", {height, resultPath, quality, reserved, width, imagePath});
 }
 
 std::string ImageServer::imh06(std::string_view markPath, std::string_view resultPath, int32_t quality,
                                std::string_view imagePath) {
-    return call("imh06", {markPath, resultPath, quality, imagePath});
+    return call<std::string>("imh06", {markPath, resultPath, quality, imagePath});
 }
 
-std::string ImageServer::imh11(std::string_view path) { return call("imh11", {path}); }
+std::string ImageServer::imh11(std::string_view path) { return call<std::string>("imh11", {path}); }
 
 std::string ImageServer::imh10(std::string_view data) {
     if (auto refused = refuseLarge({data}))
         return *refused;
-    return call("imh10", {lengthOf(data), data});
+    return call<std::string>("imh10", {lengthOf(data), data});
 }
 
-std::string ImageServer::imh12(int32_t detail, std::string_view path) { return call("imh12", {detail, path}); }
+std::string ImageServer::imh12(int32_t detail, std::string_view path) {
+    return call<std::string>("imh12", {detail, path});
+}
 
 std::string ImageServer::imh14(std::string_view path, std::string_view reportPath) {
-    return call("imh14", {path, reportPath});
+    return call<std::string>("imh14", {path, reportPath});
 }
 
-std::string ImageServer::imh15(std::string_view data, std::string_view operation, int32_t amount1, int32_t amount2) {
+template <typename Result>
+Result ImageServer::imh15(std::string_view data, std::string_view operation, int32_t amount1, int32_t amount2) {
     if (auto refused = refuseLarge({data}))
-        return *refused;
-    return call("imh15", {lengthOf(data), data, operation, amount1, amount2});
+        return Result(*refused);
+    return call<Result>("imh15", {lengthOf(data), data, operation, amount1, amount2});
 }
 
-std::string ImageServer::imh16(std::string_view data, const ResizeEffectsRequest& e) {
+template <typename Result>
+Result ImageServer::imh16(std::string_view data, const ResizeEffectsRequest& e) {
     if (auto refused = refuseLarge({data}))
-        return *refused;
+        return Result(*refused);
     // The server switches a step on by the value 1 alone.
-    return call("imh16", {e.height, lengthOf(data), data, e.mode, e.width, flag(e.swirl), e.swirlDegrees,
-                          flag(e.implode), flag(e.negate), flag(e.edge), e.edgeSize, flag(e.edgeRaised)});
+    return call<Result>("imh16", {e.height, lengthOf(data), data, e.mode, e.width, flag(e.swirl), e.swirlDegrees,
+                                  flag(e.implode), flag(e.negate), flag(e.edge), e.edgeSize, flag(e.edgeRaised)});
 }
 
-std::string ImageServer::imh19(std::string_view data, std::string_view operation, std::string_view argText,
-                               double value1, double value2, double value3) {
+template <typename Result>
+Result ImageServer::imh19(std::string_view data, std::string_view operation, std::string_view argText, double value1,
+                          double value2, double value3) {
     if (auto refused = refuseLarge({data}))
-        return *refused;
-    return call("imh19", {lengthOf(data), data, operation, argText, value1, value2, value3});
+        return Result(*refused);
+    return call<Result>("imh19", {lengthOf(data), data, operation, argText, value1, value2, value3});
 }
+
+// Both forms of every image result.
+template std::string ImageServer::imh01(std::string_view, std::string_view);
+template ImageBytes ImageServer::imh01(std::string_view, std::string_view);
+template std::string ImageServer::imh07(int32_t, std::string_view, std::string_view);
+template ImageBytes ImageServer::imh07(int32_t, std::string_view, std::string_view);
+template std::string ImageServer::imh13(std::string_view, std::string_view, int32_t, int32_t, int32_t, int32_t);
+template ImageBytes ImageServer::imh13(std::string_view, std::string_view, int32_t, int32_t, int32_t, int32_t);
+template std::string ImageServer::imh18(int32_t, std::string_view, std::string_view, int32_t);
+template ImageBytes ImageServer::imh18(int32_t, std::string_view, std::string_view, int32_t);
+template std::string ImageServer::imh03(std::string_view, const ThumbnailRequest&);
+template ImageBytes ImageServer::imh03(std::string_view, const ThumbnailRequest&);
+template std::string ImageServer::imh08(std::string_view, const ResizeRequest&);
+template ImageBytes ImageServer::imh08(std::string_view, const ResizeRequest&);
+template std::string ImageServer::imh09(std::string_view, int32_t, int32_t, std::string_view);
+template ImageBytes ImageServer::imh09(std::string_view, int32_t, int32_t, std::string_view);
+template std::string ImageServer::imh04(std::string_view, const WatermarkRequest&);
+template ImageBytes ImageServer::imh04(std::string_view, const WatermarkRequest&);
+template std::string ImageServer::imh15(std::string_view, std::string_view, int32_t, int32_t);
+template ImageBytes ImageServer::imh15(std::string_view, std::string_view, int32_t, int32_t);
+template std::string ImageServer::imh16(std::string_view, const ResizeEffectsRequest&);
+template ImageBytes ImageServer::imh16(std::string_view, const ResizeEffectsRequest&);
+template std::string ImageServer::imh19(std::string_view, std::string_view, std::string_view, double, double, double);
+template ImageBytes ImageServer::imh19(std::string_view, std::string_view, std::string_view, double, double, double);
 
 } // namespace core

@@ -1,11 +1,8 @@
 #pragma once
 
+#include "platform/AutomationClient.h"
 #include "platform/AutomationValue.h"
 #include "platform/Registry.h"
-
-namespace platform {
-class AutomationObjectRef;
-}
 
 #include <atomic>
 #include <cstdint>
@@ -22,7 +19,13 @@ class AutomationObjectRef;
 // gives an ErrorResult too, with the reason as its detail, so callers test
 // one thing. A call its caller stopped through a stop flag gives the
 // ErrorResult whose detail is kCancelledDetail.
+//
+// A call's result comes as a text of its own, or, asked for as ImageBytes,
+// as the server handed it over: a large picture then stays in the server's
+// buffer instead of being copied into fresh memory.
 namespace core {
+
+using ImageBytes = platform::AutomationBytes;
 
 inline constexpr std::string_view kErrorResultMarker = "|_error_|";
 inline constexpr std::string_view kCancelledDetail = "cancelled";
@@ -40,6 +43,9 @@ public:
     virtual ~ImageServerConnection() = default;
     // May throw RunTimeError for automation failures.
     virtual std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) = 0;
+    // The same call, its result as the server handed it over; by default
+    // call's text.
+    virtual ImageBytes callForBytes(std::string_view method, std::span<const platform::AutomationValue> arguments);
     // The same server with its calls watching `stop` (set on any thread):
     // once it is set, a running call stops part-way and gives the cancelled
     // ErrorResult, and so does every call while it stays set. `stop` must
@@ -55,9 +61,12 @@ public:
     explicit LumexaConnection(platform::Registry registry = platform::Registry(),
                               const std::atomic<bool>* stop = nullptr);
     std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override;
+    ImageBytes callForBytes(std::string_view method, std::span<const platform::AutomationValue> arguments) override;
     std::shared_ptr<ImageServerConnection> watching(const std::atomic<bool>& stop) const override;
 
 private:
+    platform::AutomationObjectRef newObject() const;
+
     platform::Registry registry_;
     const std::atomic<bool>* stop_;
 };
@@ -75,13 +84,14 @@ public:
                                   const std::atomic<bool>* stop = nullptr);
     ~KeptLumexaConnection() override;
     std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override;
+    ImageBytes callForBytes(std::string_view method, std::span<const platform::AutomationValue> arguments) override;
     // A kept object of its own, watching `stop`: this connection's object
     // keeps watching what it watched.
     std::shared_ptr<ImageServerConnection> watching(const std::atomic<bool>& stop) const override;
 
 private:
     platform::Registry registry_;
-    std::unique_ptr<platform::AutomationObjectRef> object_;
+    platform::AutomationObjectRef object_;
 };
 
 // Arguments of the calls with many numbers, by name, so that none can be
@@ -148,6 +158,8 @@ struct WatermarkRequest {
 // The server's methods with typed arguments; each passes them on in the
 // server's order. Each image's length is the length of its bytes, passed where
 // the server expects it; images of 2 GiB or more are refused before any call.
+// The methods that give image bytes give them as a text, or as ImageBytes
+// when asked (server.imh07<core::ImageBytes>(...)).
 class ImageServer {
 public:
     explicit ImageServer(std::shared_ptr<ImageServerConnection> connection = std::make_shared<LumexaConnection>());
@@ -159,19 +171,27 @@ public:
     ImageServer watching(const std::atomic<bool>& stop) const;
 
     // File and format conversion
-    std::string imh01(std::string_view path, std::string_view format);
+    template <typename Result = std::string>
+    Result imh01(std::string_view path, std::string_view format);
     std::string imh02(std::string_view path, std::string_view data, int32_t quality);
-    std::string imh07(int32_t quality, std::string_view format, std::string_view data);
-    std::string imh13(std::string_view data, std::string_view format, int32_t colorSpace, int32_t imageType,
-                      int32_t depth, int32_t compression);
+    template <typename Result = std::string>
+    Result imh07(int32_t quality, std::string_view format, std::string_view data);
+    template <typename Result = std::string>
+    Result imh13(std::string_view data, std::string_view format, int32_t colorSpace, int32_t imageType, int32_t depth,
+                 int32_t compression);
     std::string imh17(std::string_view path, std::string_view data, int32_t quality, int32_t compression);
-    std::string imh18(int32_t quality, std::string_view format, std::string_view data, int32_t compression);
+    template <typename Result = std::string>
+    Result imh18(int32_t quality, std::string_view format, std::string_view data, int32_t compression);
     // Resizing, borders and thumbnails
-    std::string imh03(std::string_view data, const ThumbnailRequest& thumbnail);
-    std::string imh08(std::string_view data, const ResizeRequest& resize);
-    std::string imh09(std::string_view color, int32_t width, int32_t height, std::string_view data);
+    template <typename Result = std::string>
+    Result imh03(std::string_view data, const ThumbnailRequest& thumbnail);
+    template <typename Result = std::string>
+    Result imh08(std::string_view data, const ResizeRequest& resize);
+    template <typename Result = std::string>
+    Result imh09(std::string_view color, int32_t width, int32_t height, std::string_view data);
     // Watermarks, hidden images and signatures
-    std::string imh04(std::string_view cover, const WatermarkRequest& watermark);
+    template <typename Result = std::string>
+    Result imh04(std::string_view cover, const WatermarkRequest& watermark);
     std::string imh05(int32_t height, std::string_view resultPath, int32_t quality, std::string_view reserved,
                       int32_t width, std::string_view imagePath);
     std::string imh06(std::string_view markPath, std::string_view resultPath, int32_t quality,
@@ -182,13 +202,17 @@ public:
     std::string imh12(int32_t detail, std::string_view path);
     std::string imh14(std::string_view path, std::string_view reportPath);
     // Effects
-    std::string imh15(std::string_view data, std::string_view operation, int32_t amount1, int32_t amount2);
-    std::string imh16(std::string_view data, const ResizeEffectsRequest& effects);
-    std::string imh19(std::string_view data, std::string_view operation, std::string_view argText, double value1,
-                      double value2, double value3);
+    template <typename Result = std::string>
+    Result imh15(std::string_view data, std::string_view operation, int32_t amount1, int32_t amount2);
+    template <typename Result = std::string>
+    Result imh16(std::string_view data, const ResizeEffectsRequest& effects);
+    template <typename Result = std::string>
+    Result imh19(std::string_view data, std::string_view operation, std::string_view argText, double value1,
+                 double value2, double value3);
 
 private:
-    std::string call(std::string_view method, std::initializer_list<platform::AutomationValue> arguments);
+    template <typename Result>
+    Result call(std::string_view method, std::initializer_list<platform::AutomationValue> arguments);
 
     std::shared_ptr<ImageServerConnection> connection_;
 };

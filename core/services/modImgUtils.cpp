@@ -55,6 +55,13 @@ std::string PictureFileOf(modMain::JobSteps& steps, const Picture& picture) {
     return std::move(*file);
 }
 
+Picture PicturePixelsOf(modMain::JobSteps& steps, std::string_view imageText) {
+    std::optional<Picture> picture = Picture::pixelsOf(imageText, [&steps] { return steps.StopFlag().load(); });
+    if (!picture)
+        throw modMain::JobCancelled{};
+    return std::move(*picture);
+}
+
 Picture ClonePicture(const Picture& picture) {
     ByteArray bytes;
     PictureToBytes(picture, bytes);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Conversions between the three forms of a picture: the picture object, the
@@ -33,6 +34,11 @@ platform::gui::Picture ClonePicture(const platform::gui::Picture& picture);
 // a step of a job: a camera's photo takes a while, so a cancel stops it
 // part-way (JobCancelled).
 std::string PictureFileOf(modMain::JobSteps& steps, const platform::gui::Picture& picture);
+// A new picture of the image text's pixels alone (Picture::pixelsOf), read
+// as a step of a job: a camera's photo, as the BMP the image server gives,
+// takes a while, so a cancel stops it part-way (JobCancelled). RunTimeError
+// InvalidPicture (481) when the text is no image.
+platform::gui::Picture PicturePixelsOf(modMain::JobSteps& steps, std::string_view imageText);
 
 // A new picture of the surface's pixels from its top-left corner. A width or
 // height of 0 is first set to the surface's inner size in pixels, and the

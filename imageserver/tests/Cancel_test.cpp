@@ -91,6 +91,76 @@ TEST(LumexaCancel, ALongCallStopsSoonAfterTheFlagIsSetWhereverItIsAndTheObjectWo
     }
 }
 
+// A watermark that hides a picture checks, sample by sample, that the
+// encoded bytes keep it: a photo's samples take seconds to go through, so
+// the check reads the flag once a row of each picture and stops part-way.
+TEST(LumexaCancel, TheHiddenPictureCheckGoesARowAtATimeAndStopsPartWay) {
+    constexpr int32_t kRows = 300;
+    const std::string cover = png(400, kRows, "#808080");
+    const std::string hidden = png(10, 10, "#404040");
+    const auto watermark = [&](const CountedFlag& flag, std::string_view stegano) {
+        return watching(flag).call("imh04", {sv(cover), std::string_view(), stegano, std::string_view(), length(cover),
+                                             0, static_cast<int32_t>(stegano.size()), 0, 0, 0, 0, 0});
+    };
+    const CountedFlag plain, withHidden;
+    ASSERT_FALSE(isErrorResult(watermark(plain, {})));
+    const std::string whole = watermark(withHidden, hidden);
+    ASSERT_FALSE(isErrorResult(whole)) << whole.substr(0, 200);
+    // Beyond the plain watermark's readings: the hidden picture's decoding,
+    // the written picture's decoding (a row each) and the check (a row of
+    // each picture).
+    EXPECT_GE(withHidden.readings() - plain.readings(), 3 * kRows);
+
+    // Stopped in the middle of the check, the last readings of the call.
+    const CountedFlag duringTheCheck(withHidden.readings() - kRows);
+    EXPECT_EQ(watermark(duringTheCheck, hidden), kCancelled);
+    EXPECT_LT(duringTheCheck.readings() - (withHidden.readings() - kRows), 5);
+}
+
+// Turning a photo grey, and a grey one (a channel of it here) back into
+// RGB, takes the server a row at a time, the flag read before each: stopped
+// in the middle of it, the call goes no further.
+TEST(LumexaCancel, GreyStepsStopPartWay) {
+    constexpr int32_t kRows = 300;
+    const std::string picture = encode(varied(400, kRows), "BMP");
+    // How many times a call reads the flag for each row: decoding, the
+    // operation, the grey step and encoding.
+    const std::pair<const char*, int> operations[] = {{"grayscale", 3}, {"red", 4}};
+    for (const auto& [operation, readingsPerRow] : operations) {
+        SCOPED_TRACE(operation);
+        const auto run = [&](const CountedFlag& flag) {
+            return watching(flag).call("imh15", {length(picture), sv(picture), std::string_view(operation), 0, 0});
+        };
+        const CountedFlag never;
+        ASSERT_FALSE(isErrorResult(run(never)));
+        ASSERT_GE(never.readings(), readingsPerRow * kRows);
+        // The grey step is the last before the encoding.
+        const long inTheGreyStep = never.readings() - kRows * 3 / 2;
+        const CountedFlag flag(inTheGreyStep);
+        EXPECT_EQ(run(flag), kCancelled);
+        EXPECT_LT(flag.readings() - inTheGreyStep, 5);
+    }
+}
+
+// A description measures the pixels in several scans (the colours are
+// sorted in passes): stopped in any of them, it answers cancelled, not a
+// description cut short.
+TEST(LumexaCancel, ADescriptionStopsInEachOfItsScans) {
+    const std::string picture = encode(varied(400, 300), "BMP");
+    const auto describe = [&](const CountedFlag& flag) {
+        return watching(flag).call("imh10", {length(picture), sv(picture)});
+    };
+    const CountedFlag never;
+    ASSERT_FALSE(isErrorResult(describe(never)));
+    const long readings = never.readings();
+    for (const long setFrom : {readings / 4, readings / 2, readings - 12, readings - 6, readings - 1}) {
+        SCOPED_TRACE(setFrom);
+        const CountedFlag flag(setFrom);
+        EXPECT_EQ(describe(flag), kCancelled);
+        EXPECT_LT(flag.readings() - setFrom, 5);
+    }
+}
+
 TEST(LumexaCancel, AFileIsNeverHalfWrittenWhenItsEncodingStops) {
     testsupport::TempDir dir;
     const std::string photo = encode(solid(1200, 800, "#E0C0A0"), "JPEG");
@@ -117,7 +187,8 @@ struct ReceivedResult {
     int pieces = 0;
     bool dropped = false;
     AutomationTextSink sink() {
-        return {this, [](void* context, const char* bytes, uint64_t length) {
+        return {this,
+                [](void* context, const char* bytes, uint64_t length) {
                     auto* received = static_cast<ReceivedResult*>(context);
                     if (!bytes) {
                         received->dropped = true;
@@ -126,7 +197,8 @@ struct ReceivedResult {
                     }
                     received->text.append(bytes, length);
                     ++received->pieces;
-                }};
+                },
+                nullptr};
     }
 };
 
@@ -155,6 +227,23 @@ TEST(LumexaCancel, AResultIsNotHandedOverOnceTheCallerGivesUpPartWay) {
     EXPECT_TRUE(received.dropped);
     EXPECT_EQ(received.text, kCancelled);
     EXPECT_EQ(received.pieces, 2) << "the photo's first piece, then the cancelled result";
+}
+
+// A caller that takes a result over where the server left it gets the whole
+// picture, or, once it has given up by the end of the call, the cancelled
+// result.
+TEST(LumexaCancel, AResultTakenOverInPlaceIsWholeOrTheCancelledResult) {
+    const std::string picture = encode(solid(2000, 1500, "#E0C0A0"), "BMP"); // 9 MB
+    const auto convert = [&](const CountedFlag& flag) {
+        return watching(flag).callForBytes("imh07", {100, length(picture), std::string_view("PNG"), sv(picture)});
+    };
+    const CountedFlag never, alsoNever;
+    const platform::AutomationBytes whole = convert(never);
+    EXPECT_EQ(whole.bytes(),
+              watching(alsoNever).call("imh07", {100, length(picture), std::string_view("PNG"), sv(picture)}));
+    ASSERT_TRUE(whole.bytes().starts_with("\x89PNG"));
+    const CountedFlag givenUpAtTheEnd(never.readings());
+    EXPECT_EQ(convert(givenUpAtTheEnd).bytes(), kCancelled);
 }
 
 // The bytes of a file are written a piece at a time and replace the old

@@ -4,6 +4,7 @@
 #include "testsupport/TempDir.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace lumexatest;
@@ -91,6 +92,59 @@ TEST(LumexaEffect, PixelExactEffects) {
     // Grey, stored as true colour.
     Rgb8 grey = pixelAt(effect(image, "grayscale"), 0, 0);
     EXPECT_TRUE(grey.red == grey.green && grey.green == grey.blue && grey.red > 0 && grey.red < 255) << grey;
+}
+
+// The server turns pictures grey, and grey pictures back into RGB, in its
+// own steps (so that a photo's can stop part-way): its bytes are those of
+// ImageMagick's own operations between the server's true-colour steps,
+// whatever the picture brings (16-bit samples, opacity, a palette, grey
+// already, CMYK, its own gamma and primaries), in each format.
+TEST(LumexaEffect, GreyStepsGiveImageMagicksBytes) {
+    const auto trueColour = [](Magick::Image& image) {
+        image.classType(MagickCore::DirectClass);
+        image.type(MagickCore::TrueColorType);
+        if (image.colorSpace() != MagickCore::sRGBColorspace)
+            image.colorSpace(MagickCore::sRGBColorspace);
+    };
+    Magick::Image translucent = varied(9, 7);
+    translucent.matte(true);
+    translucent.modifyImage();
+    translucent.pixelColor(2, 3, Magick::Color(1000, 30000, 65535, 20000));
+    Magick::Image grey = varied(8, 8);
+    grey.type(MagickCore::GrayscaleType);
+    Magick::Image greyTranslucent = translucent;
+    greyTranslucent.type(MagickCore::GrayscaleMatteType);
+    Magick::Image greyBlocks = blocks(20, 10, 6);
+    greyBlocks.type(MagickCore::GrayscaleType);
+    Magick::Image withGamma = varied(6, 5);
+    withGamma.gamma(1.0);
+    Magick::Image cmyk = varied(7, 6);
+    cmyk.colorSpace(MagickCore::CMYKColorspace);
+    const std::string inputs[] = {
+        encode(varied(11, 9), "PNG"), encode(translucent, "PNG"),      encode(grey, "PNG"),
+        encode(blocks(20, 10, 6), "GIF"), encode(varied(10, 4), "BMP"), encode(withGamma, "PNG"),
+        encode(cmyk, "TIFF"),           encode(varied(16, 16), "JPEG"), encode(translucent, "TIFF"),
+        encode(greyTranslucent, "PNG"), encode(greyBlocks, "GIF"),      encode(grey, "JPEG"),
+        encode(grey, "TIFF"),           encode(greyBlocks, "BMP"),
+    };
+    // Grey pictures are made RGB on their way in: a flip shows that alone.
+    const std::pair<const char*, std::function<void(Magick::Image&)>> operations[] = {
+        {"grayscale", [](Magick::Image& image) { image.type(MagickCore::GrayscaleType); }},
+        {"red", [](Magick::Image& image) { image.channel(MagickCore::RedChannel); }},
+        {"flip", [](Magick::Image& image) { image.flip(); }},
+    };
+    for (const auto& [operation, imageMagicks] : operations)
+        for (const std::string& input : inputs) {
+            Magick::Image expected = readLikeTheServer(input);
+            SCOPED_TRACE(std::string(operation) + " on " + expected.magick());
+            trueColour(expected);
+            imageMagicks(expected);
+            trueColour(expected);
+            expected.quality(100);
+            const std::string result = effect(input, operation);
+            ASSERT_FALSE(isErrorResult(result)) << result;
+            EXPECT_TRUE(result == writeLikeTheServer(expected));
+        }
 }
 
 TEST(LumexaEffect, SolarizeThresholdIsOnTheEightBitScale) {

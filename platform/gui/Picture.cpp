@@ -4,6 +4,7 @@
 #include "platform/gui/Screen.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <cmath>
 #include <limits>
@@ -78,6 +79,49 @@ std::optional<std::string> trueColourBitmap(const QImage& image, const std::func
     return file;
 }
 
+// The pixels of a BMP file of 24-bit pixels without compression, with a
+// picture header of 40, 108 or 124 bytes, as Qt's reader makes them, read a
+// band of rows at a time: nothing once `stopped` answers true. A null image
+// for a file of any other form or size, which Qt's reader is to read.
+std::optional<QImage> trueColourBitmapPixels(std::string_view bytes, const std::function<bool()>& stopped) {
+    constexpr uint32_t FileHeader = 14;
+    if (bytes.size() < FileHeader + 40 || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+        !bytes.starts_with("BM"))
+        return QImage();
+    const uint32_t pixelsAt = readLittleEndian32(bytes, 10), infoHeader = readLittleEndian32(bytes, 14);
+    const auto width = static_cast<int32_t>(readLittleEndian32(bytes, 18));
+    const auto storedHeight = static_cast<int32_t>(readLittleEndian32(bytes, 22));
+    const uint32_t planesAndBits = readLittleEndian32(bytes, 26), compression = readLittleEndian32(bytes, 30);
+    const bool plain = (infoHeader == 40 || infoHeader == 108 || infoHeader == 124) &&
+                       planesAndBits == (24u << 16 | 1) && compression == 0;
+    if (!plain || width <= 0 || storedHeight == 0 || storedHeight == std::numeric_limits<int32_t>::min() ||
+        pixelsAt < FileHeader + infoHeader)
+        return QImage();
+    const bool bottomUp = storedHeight > 0;
+    const int height = bottomUp ? storedHeight : -storedHeight;
+    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    // Past Qt's limit on a picture's memory, its reader refuses the file.
+    const uint64_t imageBytes = uint64_t{4} * static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    if (pixelsAt > bytes.size() || rowBytes * static_cast<size_t>(height) > bytes.size() - pixelsAt ||
+        imageBytes > uint64_t{static_cast<uint64_t>(QImageReader::allocationLimit())} << 20)
+        return QImage();
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    image.setDotsPerMeterX(static_cast<int32_t>(readLittleEndian32(bytes, 38)));
+    image.setDotsPerMeterY(static_cast<int32_t>(readLittleEndian32(bytes, 42)));
+    for (int row = 0; row < height; ++row) {
+        if (row % RowsAtOnce == 0 && stopped())
+            return std::nullopt;
+        const auto* in =
+            reinterpret_cast<const uint8_t*>(bytes.data() + pixelsAt + rowBytes * static_cast<size_t>(row));
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(bottomUp ? height - 1 - row : row));
+        for (int x = 0; x < width; ++x, in += 3)
+            out[x] = qRgb(in[2], in[1], in[0]);
+    }
+    return image;
+}
+
 } // namespace
 
 Picture::Picture(QImage image) : image_(std::move(image)) {}
@@ -95,6 +139,20 @@ Picture Picture::pixelsOf(std::string_view bytes) {
     if (image.isNull())
         throw RunTimeError(ErrorNumber::InvalidPicture);
     return Picture(std::move(image));
+}
+
+std::optional<Picture> Picture::pixelsOf(std::string_view bytes, const std::function<bool()>& stopped) {
+    if (stopped())
+        return std::nullopt;
+    std::optional<QImage> pixels = trueColourBitmapPixels(bytes, stopped);
+    if (!pixels)
+        return std::nullopt;
+    if (!pixels->isNull())
+        return Picture(std::move(*pixels));
+    Picture picture = pixelsOf(bytes);
+    if (stopped())
+        return std::nullopt;
+    return picture;
 }
 
 Picture Picture::load(std::string_view stream) {

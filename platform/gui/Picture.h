@@ -36,6 +36,11 @@ public:
     // alone, for a picture whose file is never handed on: it hands itself
     // out as a BMP file, as a drawn picture does.
     static Picture pixelsOf(std::string_view bytes);
+    // The same picture, a BMP of 24-bit pixels without compression (as the
+    // image server writes a photo) read a band of rows at a time, so that
+    // the work can stop part-way: nothing once `stopped` answers true. Other
+    // files are read whole, `stopped` asked before and after.
+    static std::optional<Picture> pixelsOf(std::string_view bytes, const std::function<bool()>& stopped);
     // Reads the saved form: header, then the image file. The header's count
     // must fit in the bytes given; extra bytes after it are ignored. A count
     // of 0 gives the empty picture. RunTimeError InvalidPicture otherwise.

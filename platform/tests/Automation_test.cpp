@@ -37,6 +37,9 @@ Coerced coerce(const AutomationArgument& argument, AutomationType type) {
 
 constexpr int32_t kAwaitCancel = 10;
 
+// The buffer the server's method "Kept" made last.
+std::weak_ptr<const std::string> lastKept;
+
 // A small class to serve: Join(text, int32, double), Fail(), Starve(), and
 // AwaitCancel(), which waits for the caller's cancel flag.
 std::vector<AutomationMember> testMembers() {
@@ -61,6 +64,16 @@ std::vector<AutomationMember> testMembers() {
                                                   return ++*asked > piecesWanted;
                                               },
                                               "stopped");
+                                          return result;
+                                      }),
+        // 10 MiB of "s" in a buffer of the server's own (lastKept), whose
+        // caller gives up before it is handed over when `givenUp` is 1.
+        makeAutomationMember<int32_t>(12, "Kept",
+                                      [](int32_t givenUp) {
+                                          auto kept = std::make_shared<const std::string>(size_t{10} << 20, 's');
+                                          lastKept = kept;
+                                          AutomationResult result(kept, *kept);
+                                          result.stopHandingOverWhen([givenUp] { return givenUp == 1; }, "stopped");
                                           return result;
                                       }),
     };
@@ -185,8 +198,8 @@ TEST(AutomationDispatch, ChecksCountAndTypesAndNeverLetsAnExceptionOut) {
 
     std::string result, error;
     AutomationTextSink resultSink{
-        &result, [](void* c, const char* b, uint64_t n) { static_cast<std::string*>(c)->append(b, n); }};
-    AutomationTextSink errorSink{&error, resultSink.receive};
+        &result, [](void* c, const char* b, uint64_t n) { static_cast<std::string*>(c)->append(b, n); }, nullptr};
+    AutomationTextSink errorSink{&error, resultSink.receive, nullptr};
     uint32_t bad = 99;
     auto invoke = [&](int32_t id, std::vector<AutomationArgument> arguments) {
         result.clear();
@@ -277,6 +290,34 @@ TEST(AutomationClient, ALargeResultStoppedWhileHandedOverLeavesOnlyTheTextInstea
     EXPECT_EQ(object.call("Large", {100}), std::string(size_t{10} << 20, 'p'));
     EXPECT_EQ(object.call("Large", {1}), "stopped");
     EXPECT_EQ(object.call("Large", {0}), "stopped");
+}
+
+// A caller that asks for it takes a result over in the server's own buffer,
+// which goes back once the caller's last copy goes; other callers, and a
+// caller who gave up, get a text as before.
+TEST(AutomationClient, AResultInTheServersBufferIsTakenOverWithoutACopyWhenTheCallerAsks) {
+    testsupport::TempDir dir;
+    Registry registry(dir.path());
+    FakeLoader loader;
+    registerInProcServer(registry, {"Test.clsTest", kTestClassId, "Test class", "/opt/test/libtest.so"});
+    AutomationObjectRef object = createObject("Test.clsTest", registry, loader);
+    {
+        const AutomationBytes taken = object.callForBytes("Kept", {0});
+        const std::shared_ptr<const std::string> kept = lastKept.lock();
+        ASSERT_TRUE(kept) << "the caller holds the server's buffer";
+        EXPECT_EQ(taken.bytes().data(), kept->data());
+        EXPECT_EQ(taken.bytes().size(), kept->size());
+        const AutomationBytes copy = taken;
+        EXPECT_EQ(copy.bytes().data(), kept->data());
+    }
+    EXPECT_TRUE(lastKept.expired()) << "given back with the caller's last copy";
+
+    EXPECT_EQ(object.call("Kept", {0}), std::string(size_t{10} << 20, 's'));
+    EXPECT_TRUE(lastKept.expired());
+    EXPECT_EQ(object.callForBytes("Kept", {1}).bytes(), "stopped");
+    EXPECT_TRUE(lastKept.expired());
+    EXPECT_EQ(object.callForBytes("Join", {std::string_view("a"), 2.5, 3}).bytes(), "a|2|3");
+    EXPECT_THROW(object.callForBytes("Fail", {}), RunTimeError);
 }
 
 TEST(AutomationClient, CreationFailuresAreCantCreateObjectWithTheReason) {

@@ -6,6 +6,7 @@
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/RunTimeErrors.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace modImgUtils;
@@ -51,6 +52,31 @@ TEST(ImageText, BitmapBytesBecomeAPictureAndTheSameBytesAgain) {
 TEST(ImageText, BytesThatAreNoPictureFail) {
     EXPECT_EQ(testsupport::errorNumberOf([] { BytesToPicture({}); }), 481);
     EXPECT_EQ(testsupport::errorNumberOf([] { BytesToPicture(StringToBytes("not an image")); }), 481);
+}
+
+namespace {
+
+// A job's steps whose stop flag the test sets.
+class StoppableSteps final : public modMain::JobSteps {
+public:
+    explicit StoppableSteps(const std::atomic<bool>& stop) : JobSteps(1, stop) {}
+
+private:
+    void begun(int) override {}
+};
+
+} // namespace
+
+// The pixels of the server's BMP, read as a job's step: the picture the
+// bytes make, or JobCancelled once the job is to stop.
+TEST(ImageText, PixelsReadAsAJobsStepStopWithTheJob) {
+    std::atomic<bool> stop = false;
+    StoppableSteps steps(stop);
+    const std::string bmp = bmpFile();
+    EXPECT_EQ(PicturePixelsOf(steps, bmp).image(), Picture::pixelsOf(bmp).image());
+    EXPECT_EQ(testsupport::errorNumberOf([&] { PicturePixelsOf(steps, "not an image"); }), 481);
+    stop = true;
+    EXPECT_THROW(PicturePixelsOf(steps, bmp), modMain::JobCancelled);
 }
 
 TEST(ImageText, CaptureFillsOnlyTheZeroSizes) {

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using platform::gui::Picture;
@@ -28,6 +29,81 @@ QImage sample() {
 }
 
 } // namespace
+
+namespace {
+
+void appendLittleEndian(std::string& bytes, uint32_t value, int count) {
+    for (int i = 0; i < count; ++i)
+        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A BMP file of 24-bit pixels without compression, with a picture header of
+// `infoHeader` bytes (the rest of a longer header zero), its rows from the
+// bottom up unless the height is negative.
+std::string trueColourBmp(int width, int height, uint32_t infoHeader, uint32_t dotsPerMeter) {
+    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    const size_t pixelBytes = rowBytes * static_cast<size_t>(std::abs(height));
+    std::string bytes = "BM";
+    appendLittleEndian(bytes, static_cast<uint32_t>(14 + infoHeader + pixelBytes), 4);
+    appendLittleEndian(bytes, 0, 4);
+    appendLittleEndian(bytes, 14 + infoHeader, 4);
+    appendLittleEndian(bytes, infoHeader, 4);
+    appendLittleEndian(bytes, static_cast<uint32_t>(width), 4);
+    appendLittleEndian(bytes, static_cast<uint32_t>(height), 4);
+    appendLittleEndian(bytes, 1, 2);
+    appendLittleEndian(bytes, 24, 2);
+    appendLittleEndian(bytes, 0, 4); // no compression
+    appendLittleEndian(bytes, static_cast<uint32_t>(pixelBytes), 4);
+    appendLittleEndian(bytes, dotsPerMeter, 4);
+    appendLittleEndian(bytes, dotsPerMeter + 7, 4);
+    bytes.resize(14 + infoHeader, '\0');
+    for (size_t i = 0; i < pixelBytes; ++i)
+        bytes.push_back(static_cast<char>((i * 7 + i / rowBytes * 13) % 251));
+    return bytes;
+}
+
+} // namespace
+
+// A photo's BMP, as the image server writes it, is read a band of rows at a
+// time so that a job can stop part-way; the picture is the one Qt's reader
+// makes of the file, for each header, row order and padding, and for other
+// files, which Qt reads.
+TEST(Picture, ABitmapReadInBandsIsQtsPictureAndStopsWhenAsked) {
+    const std::string files[] = {
+        trueColourBmp(5, 3, 40, 2835),
+        trueColourBmp(6, -4, 40, 0),
+        trueColourBmp(7, 2, 108, 3780),
+        trueColourBmp(1, 9, 124, 100),
+        encode(sample(), "png"),
+        encode(sample().convertToFormat(QImage::Format_ARGB32), "bmp"),
+        "BM not a picture",
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file.size());
+        const QImage qts = QImage::fromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()));
+        if (qts.isNull()) {
+            EXPECT_EQ(testsupport::errorNumberOf([&] { Picture::pixelsOf(file, [] { return false; }); }), 481);
+            continue;
+        }
+        const std::optional<Picture> picture = Picture::pixelsOf(file, [] { return false; });
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->image(), qts);
+        EXPECT_EQ(picture->image().format(), qts.format());
+        EXPECT_EQ(picture->image().dotsPerMeterX(), qts.dotsPerMeterX());
+        EXPECT_EQ(picture->image().dotsPerMeterY(), qts.dotsPerMeterY());
+    }
+
+    for (const uint32_t infoHeader : {40u, 108u, 124u})
+        for (const int height : {1000, -1000}) {
+            SCOPED_TRACE(infoHeader * height);
+            const std::string tall = trueColourBmp(4, height, infoHeader, 2835);
+            int asked = 0;
+            EXPECT_EQ(Picture::pixelsOf(tall, [&] { return ++asked > 3; }), std::nullopt);
+            EXPECT_EQ(asked, 4) << "it stopped at the third band";
+        }
+    const std::string png = encode(sample(), "png");
+    EXPECT_EQ(Picture::pixelsOf(png, [] { return true; }), std::nullopt);
+}
 
 TEST(Picture, SaveFormIsHeaderThenTheFileItWasLoadedFrom) {
     const std::string png = encode(sample(), "png");
