@@ -49,10 +49,10 @@ Picture BytesToPicture(const ByteArray& bytes) {
 }
 
 std::string PictureFileOf(modMain::JobSteps& steps, const Picture& picture) {
-    std::optional<std::string> file = picture.fileBytes([&steps] { return steps.StopFlag().load(); });
-    if (!file)
-        throw modMain::JobCancelled{};
-    return std::move(*file);
+    std::optional<std::string> file = picture.fileBytes([&steps] { return steps.Stopping(); });
+    // Given up only once the job is to stop, which ends it here.
+    steps.Check();
+    return std::move(file).value();
 }
 
 Picture ClonePicture(const Picture& picture) {
