@@ -51,9 +51,9 @@ public:
         if (Stopping())
             throw JobCancelled{};
     }
-    // The image server the work calls, on `server`'s connection (a new
-    // object for each call): its calls stop part-way once the job is to
-    // stop.
+    // The image server the work calls, over `server`'s connection (the
+    // program's makes a new object for each call): its calls stop part-way
+    // once the job is to stop.
     core::ImageServer Server(const core::ImageServer& server) const { return server.watching(stop_); }
     // One object kept for a long run of calls, made by `kept` here, on the
     // job's thread; its calls stop part-way once the job is to stop. It
