@@ -89,10 +89,10 @@ void EditCommands::Paste() {
             decoded = modMain::RunForResult(
                 services_.jobs,
                 [&](modMain::JobSteps& steps) {
-                    return pictureOfFile(steps, taken->fileBytes.toStdString(),
-                                         services_.server.watching(steps.StopFlag()));
+                    return pictureOfFile(steps, taken->fileBytes.toStdString(), steps.Server(services_.server));
                 },
-                [](int) { return std::string("Reading the clipboard's picture..."); });
+                [](int) { return std::string("Reading the clipboard's picture..."); })
+                          .Value();
         } catch (const std::exception&) {
             failed = true;
         }

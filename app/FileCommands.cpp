@@ -211,7 +211,7 @@ void FileCommands::ExportPicture() {
                 if (made.isEmpty())
                     return false;
                 steps.Next();
-                clsZbimageMark mark(services_.server.watching(steps.StopFlag()));
+                clsZbimageMark mark(steps.Server(services_.server));
                 mark.setImage(modImgUtils::PictureFileOf(steps, made));
                 if (ExportTakesMark(mark.ImageWidth(), mark.ImageHeight()))
                     SetCornerMark(mark, marks);
@@ -268,9 +268,9 @@ void FileCommands::ImportPictureFile() {
             // Read and fitted as a job off the GUI thread, whose server calls
             // stop part-way when it is cancelled; a cancelled import places
             // nothing.
-            const std::optional<platform::gui::Picture> fitted =
+            const modMain::JobResult<platform::gui::Picture> fitted =
                 modMain::RunForResult(services_.jobs, [&](modMain::JobSteps& steps) {
-                    clsZbimageThumb thumb(services_.server.watching(steps.StopFlag()));
+                    clsZbimageThumb thumb(steps.Server(services_.server));
                     thumb.LoadImage(path);
                     thumb.setBlobType(0); // BMP
                     thumb.setImage(thumb.Image());
@@ -326,7 +326,8 @@ void FileCommands::CopyToClipboard() {
                 encoded.image.save(&buffer, "PNG");
                 return encoded;
             },
-            OutputStepText("Copying picture", 3));
+            OutputStepText("Copying picture", 3))
+                   .Value();
     } catch (const std::exception&) {
         services_.window.SetStatusText("");
         modMain::ReportError(10);

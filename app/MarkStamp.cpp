@@ -131,7 +131,7 @@ void SetCornerMark(clsZbimageMark& mark, const modMain::MainWindowMarks& marks, 
 
 platform::gui::Picture MarkStamp(modMain::JobSteps& steps, const platform::gui::Picture& picture,
                                  const modMain::MainWindowMarks& marks, core::ImageServer server, MarkCorner corner) {
-    clsZbimageMark mark(server.watching(steps.StopFlag()));
+    clsZbimageMark mark(steps.Server(server));
     mark.setImage(modImgUtils::PictureFileOf(steps, picture));
     SetCornerMark(mark, marks, corner);
     mark.Watermark();

@@ -19,11 +19,11 @@ std::optional<platform::gui::Picture> MadePagePicture(modMain::DocumentPage& pag
                                                       modMain::Jobs& jobs, modMain::MainWindowStatus& status) {
     std::optional<platform::gui::Picture> picture;
     if (modMain::PageAs<modMain::ComposedPicturePage>(&page)) {
-        picture = modMain::RunForResult(jobs, work, OutputStepText("Composing picture", 1));
+        picture = modMain::RunForResult(jobs, work, OutputStepText("Composing picture", 1)).Value();
         status.SetStatusText("");
     } else {
         modMain::InlineJobs taken;
-        picture = modMain::RunForResult(taken, work);
+        picture = modMain::RunForResult(taken, work).Value();
     }
     if (picture && picture->isEmpty())
         picture.reset();

@@ -59,14 +59,14 @@ bool PictureImport::ImportPicture(const platform::gui::Picture& picture, const s
                 const platform::gui::Picture imported = dialog.ImportPicture;
                 const uint8_t transparency = dialog.Transparency;
                 result = modMain::RunForResult(services_.jobs, [&](modMain::JobSteps& steps) {
-                    clsZbimageMark mark(services_.server.watching(steps.StopFlag()));
+                    clsZbimageMark mark(steps.Server(services_.server));
                     mark.setPicture(design);
                     mark.setWatermarkPicture(imported);
                     mark.setWatermarkTransparency(transparency);
                     mark.setWatermarkType(LayerStyle);
                     mark.Watermark();
                     return mark.OutputPicture();
-                });
+                }).Value();
             }
             placed = result && !result->isEmpty() && grid->SetWorkpicture(*result);
         }

@@ -54,7 +54,7 @@ PreparedSheet PrepareSheet(modMain::JobSteps& steps, const PrintJobSettings& set
                            const modMain::MainWindowMarks& marks, core::ImageServer server) {
     const double tx = settings.screenTwipsPerPixelX;
     const double ty = settings.screenTwipsPerPixelY;
-    core::ImageServer stoppable = server.watching(steps.StopFlag());
+    core::ImageServer stoppable = steps.Server(server);
 
     clsZbimageThumb thumb(stoppable);
     thumb.setPicture(MarkStamp(steps, settings.picture, marks, server, settings.markCorner));

@@ -76,18 +76,21 @@ efx::Made efx::CreateArtWork() {
         thumb.Resize(wholePixels(working.width), wholePixels(working.height), SmoothExactResize);
         const std::string start = thumb.OutputImage();
         const artwork::ChainPlan plan = artwork::PlanEffects(document_.Settings(), working);
-        const std::optional<std::optional<std::string>> artWork = modMain::RunForResult(
+        const modMain::JobResult<std::string> artWork = modMain::RunForResult(
             roles_.jobs,
             [&](modMain::JobSteps& steps) {
-                core::ImageServer chain = roles_.imageServers.kept(&steps.StopFlag());
-                return artwork::RunEffects(chain, plan, start, [&steps] { steps.Next(); });
+                core::ImageServer chain = steps.KeptServer(roles_.imageServers.kept);
+                std::optional<std::string> made = artwork::RunEffects(chain, plan, start, [&steps] { steps.Next(); });
+                if (!made)
+                    throw modMain::JobFailed{"The image server could not apply an effect."};
+                return std::move(*made);
             },
             [](int step) { return artwork::ProgressText(static_cast<int16_t>(step)); });
+        if (artWork.Outcome() == modMain::JobOutcome::Failed)
+            return Made::Failed;
         if (!artWork)
             return Made::Cancelled;
-        if (!*artWork)
-            return Made::Failed;
-        thumb.setImage(**artWork);
+        thumb.setImage(*artWork);
         thumb.Resize(PicWidth(), PicHeight(), SmoothExactResize);
         const platform::gui::Picture shown = thumb.OutputPicture();
         if (shown.isEmpty())
@@ -122,9 +125,9 @@ bool efx::commitArtWork(int16_t gridWidth, int16_t gridHeight) {
     std::string design;
     try {
         const platform::gui::Picture artWork = picPicture->Picture();
-        const std::optional<platform::gui::Picture> cells =
+        const modMain::JobResult<platform::gui::Picture> cells =
             modMain::RunForResult(roles_.jobs, [&](modMain::JobSteps& steps) {
-                clsZbimageThumb thumb(roles_.imageServers.perCall.watching(steps.StopFlag()));
+                clsZbimageThumb thumb(steps.Server(roles_.imageServers.perCall));
                 thumb.setPicture(artWork);
                 thumb.Resize(gridWidth, gridHeight, SmoothExactResize);
                 return thumb.OutputPicture();

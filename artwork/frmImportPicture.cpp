@@ -63,8 +63,8 @@ auto frmImportPicture::AsJob(Work work) {
     // The busy state stays as the caller has it: the dialog is modal, and
     // the job drops input to it meanwhile.
     return modMain::RunForResult(services_.jobs.ForDialog(), [&](modMain::JobSteps& steps) {
-        return work(services_.imageServer.watching(steps.StopFlag()), steps);
-    });
+        return work(steps.Server(services_.imageServer), steps);
+    }).Value();
 }
 
 void frmImportPicture::makeControls() {
@@ -200,14 +200,11 @@ bool frmImportPicture::LoadImportPicture() {
         int32_t width = GridWidth;
         int32_t height = GridHeight;
         const platform::gui::Picture picture = ImportPicture;
-        const std::optional<Loaded> loaded = AsJob([&](core::ImageServer server, const modMain::JobSteps& steps) {
+        const std::optional<Loaded> loaded = AsJob([&](core::ImageServer server, modMain::JobSteps& steps) {
             // The source copy is the picture's file as the server gets it,
             // made once: a camera's photo takes a while to encode, and a
             // cancel meanwhile stops that too.
-            std::optional<std::string> source = picture.fileBytes([&steps] { return steps.StopFlag().load(); });
-            if (!source)
-                throw modMain::JobCancelled{};
-            Loaded result{std::move(*source), {}};
+            Loaded result{modImgUtils::PictureFileOf(steps, picture), {}};
             result.fitted = FitPicture(result.source, width, height, true, server);
             return result;
         });

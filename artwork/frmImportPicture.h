@@ -127,7 +127,7 @@ private:
     static platform::gui::Picture FitPicture(const std::string& image, int32_t& width, int32_t& height, bool shrinkOnly,
                                              const core::ImageServer& server);
     // Runs work(server, steps) as a job off the GUI thread, on the dialog's
-    // server watching the job's stop flag; nothing when it was cancelled.
+    // server watching the job's stop; its value once done, else nothing.
     template <class Work>
     auto AsJob(Work work);
     void PlacePicture(int width, int height, int top, int left);

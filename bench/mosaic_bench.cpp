@@ -147,7 +147,7 @@ MosaicServices builtServices() {
             .status = window(),
             .reportError = [](int16_t, const std::vector<Variant>&) { ++reported; },
             .imageServer = core::ImageServer(std::make_shared<BuiltServer>()),
-            .readingServer = [](const std::atomic<bool>*) { return core::ImageServer(std::make_shared<KeptBuiltServer>()); },
+            .readingServer = [](const std::atomic<bool>&) { return core::ImageServer(std::make_shared<KeptBuiltServer>()); },
             .writeStore = MosaicServices::CacheStore,
             // Documents open as the page opens them: a job on a worker.
             .runJob = modMain::WindowJobRun(&window(), &window())};

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         .reportError = [&](int16_t, const std::vector<core::Variant>&) { ++reported; },
         .imageServer = core::ImageServer(std::make_shared<fuzzing::BuiltImageServer>()),
         .readingServer =
-            [](const std::atomic<bool>*) { return core::ImageServer(std::make_shared<fuzzing::BuiltImageServer>(true)); },
+            [](const std::atomic<bool>&) { return core::ImageServer(std::make_shared<fuzzing::BuiltImageServer>(true)); },
         .writeStore = [](clsMemMan&, const std::string&) { return std::nullopt; }});
     const bool read = model.OpenMosaic(path);
     // Every way out of a reading but a whole mosaic tells the user.

@@ -74,12 +74,7 @@ TextDisplayHost::TextDisplayHost(const Services& services, double columnWidth, Q
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TextDisplayHost::~TextDisplayHost() {
-    // The parts go with the base class, after this dialog's state: nothing
-    // they report on their way out may reach it.
-    for (QWidget* part : findChildren<QWidget*>())
-        part->blockSignals(true);
-}
+TextDisplayHost::~TextDisplayHost() { platform::gui::silenceParts(*this); }
 
 void TextDisplayHost::buildTile() {
     frTile = platform::gui::makeFrame(this, "frTile", "Your design");

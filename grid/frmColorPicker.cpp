@@ -77,12 +77,7 @@ frmColorPicker::frmColorPicker(ColorPickerServices services, QWidget* parent)
     palette_.SetModified(false);
 }
 
-frmColorPicker::~frmColorPicker() {
-    // The parts outlive the palette they show (they go with the base
-    // class): nothing they report on their way out may reach it.
-    for (QWidget* part : findChildren<QWidget*>())
-        part->blockSignals(true);
-}
+frmColorPicker::~frmColorPicker() { platform::gui::silenceParts(*this); }
 
 void frmColorPicker::buildColorSelection() {
     frColor = platform::gui::makeFrame(this, "frColor", "Color selection", {60, 30, 7275, 3345});

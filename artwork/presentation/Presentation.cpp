@@ -169,7 +169,8 @@ Presentation::Framing Presentation::render() {
     std::optional<platform::gui::Picture> framed;
     try {
         framed = modMain::RunForResult(roles_.jobs, framingWork(model_.Source(), model_.Settings()),
-                                       [](int) { return std::string("Applying effects..."); });
+                                       [](int) { return std::string("Applying effects..."); })
+                     .Value();
     } catch (const RunTimeError&) {
         framed = platform::gui::Picture();
     }
@@ -198,8 +199,7 @@ std::optional<platform::gui::Picture> Presentation::framedPicture(const platform
     roles_.status.SetStatusText("Applying effects...");
     try {
         modMain::InlineJobs here;
-        const std::optional<platform::gui::Picture> framed =
-            modMain::RunForResult(here, framingWork(source, settings));
+        std::optional<platform::gui::Picture> framed = modMain::RunForResult(here, framingWork(source, settings)).Value();
         if (!framed || framed->isEmpty())
             return std::nullopt;
         return framed;
@@ -223,7 +223,7 @@ modMain::PictureWork Presentation::framingWork(const platform::gui::Picture& sou
     }
     return [start, settings, asArtWork = model_.AsArtWork(), canvasColor = model_.CanvasColor(),
             server = roles_.imageServers.perCall](modMain::JobSteps& steps) {
-        clsZbimageThumb thumb(server.watching(steps.StopFlag()));
+        clsZbimageThumb thumb(steps.Server(server));
         thumb.setImage(modImgUtils::PictureFileOf(steps, start));
         if (!asArtWork) {
             thumb.Resize(settings.width, settings.height, clsZbimageThumb::FitPlain);
@@ -273,12 +273,13 @@ void Presentation::Watermark() {
             [source = model_.Source(), width = PicWidth(), height = PicHeight(),
              mode = model_.AsArtWork() ? clsZbimageThumb::FitSmooth : clsZbimageThumb::FitPlain,
              server = roles_.imageServers.perCall](modMain::JobSteps& steps) {
-                clsZbimageThumb thumb(server.watching(steps.StopFlag()));
+                clsZbimageThumb thumb(steps.Server(server));
                 thumb.setImage(modImgUtils::PictureFileOf(steps, source));
                 thumb.Resize(width, height, mode);
                 return thumb.OutputPicture();
             },
-            [](int) { return std::string("Preparing preview picture..."); });
+            [](int) { return std::string("Preparing preview picture..."); })
+                     .Value();
     } catch (const RunTimeError&) {
         reportUnusablePicture();
         return;

@@ -15,6 +15,7 @@
 #include "layout/ZbscrollPanel.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/FormControls.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
 #include "widgets/Zbslider.h"
@@ -46,7 +47,7 @@ frmWatermark::frmWatermark(modMain::MainWindowStatus& status, modMain::MainWindo
     makeControls();
 }
 
-frmWatermark::~frmWatermark() = default;
+frmWatermark::~frmWatermark() { platform::gui::silenceParts(*this); }
 
 void frmWatermark::status(const std::string& text) { status_.SetStatusText(text); }
 
@@ -103,7 +104,7 @@ bool frmWatermark::readWatermarks(const MarkReading& read) {
         reading = modMain::RunForResult(
             services_.jobs.ForDialog(),
             [&](modMain::JobSteps& steps) {
-                return read(steps, services_.imageServer.watching(steps.StopFlag()), [&](int32_t k, int32_t n) {
+                return read(steps, steps.Server(services_.imageServer), [&](int32_t k, int32_t n) {
                     marks = n;
                     steps.At(k);
                 });
@@ -111,7 +112,8 @@ bool frmWatermark::readWatermarks(const MarkReading& read) {
             [&marks](int k) {
                 return "Preparing watermarks (" + std::to_string(k) + " of " + std::to_string(marks) + ")...";
             },
-            0);
+            0)
+                      .Value();
     } catch (const std::exception&) {
         // A file that cannot be read at all gives no list, and no message.
     }
@@ -206,11 +208,8 @@ void frmWatermark::ApplyMark() {
         // server call stops part-way when the job is cancelled, and so does
         // the making of the picture's file (a camera's photo takes a while).
         stampedOrCancelled = modMain::RunForResult(services_.jobs.ForDialog(), [&](modMain::JobSteps& steps) {
-            clsZbimageMark mark(services_.imageServer.watching(steps.StopFlag()));
-            const std::optional<std::string> picture = before.fileBytes([&steps] { return steps.StopFlag().load(); });
-            if (!picture)
-                throw modMain::JobCancelled{};
-            mark.setImage(*picture);
+            clsZbimageMark mark(steps.Server(services_.imageServer));
+            mark.setImage(modImgUtils::PictureFileOf(steps, before));
             mark.setWatermarkPicture(markPicture);
             mark.setWatermarkType(style);
             mark.setWatermarkXoffset(left);
@@ -218,7 +217,7 @@ void frmWatermark::ApplyMark() {
             mark.setWatermarkTransparency(transparency);
             mark.Watermark();
             return mark.OutputPicture();
-        });
+        }).Value();
     } catch (const RunTimeError&) {
         reportUnusablePicture();
         return;

@@ -51,11 +51,11 @@ void EfxTest::makePage() {
     imageObjectsStop = std::make_shared<testsupport::StoppableImageServer>(imageObjects);
     chainStop = std::make_shared<testsupport::StoppableImageServer>(chain);
     pageContext.context.imageServers.perCall = core::ImageServer(imageObjectsStop);
-    pageContext.context.imageServers.kept = [this](const std::atomic<bool>* stop) {
+    pageContext.context.imageServers.kept = [this](const std::atomic<bool>& stop) {
         if (chainObjectFails)
             throw RunTimeError(429, "ActiveX component can't create object");
         ++chainObjects;
-        return core::ImageServer(chainStop->watching(*stop));
+        return core::ImageServer(chainStop->watching(stop));
     };
     page = MakeArtWorkPage(pageContext.context, services());
 }

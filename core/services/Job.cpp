@@ -1,5 +1,7 @@
 #include "core/services/Job.h"
 
+#include <memory>
+
 namespace modMain {
 
 namespace {
@@ -16,6 +18,10 @@ private:
 };
 
 } // namespace
+
+core::ImageServer KeptImageServer(const std::atomic<bool>& stop) {
+    return core::ImageServer(std::make_shared<core::KeptLumexaConnection>(platform::Registry(), &stop));
+}
 
 JobEnd RunInline(const Job& job) {
     InlineSteps steps(job.firstStep);

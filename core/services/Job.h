@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/services/ImageServer.h"
+
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 // Long work in steps, described apart from whatever runs it. The window runs
 // a job on a worker thread while its event loop turns (modMain::JobRunner,
@@ -14,8 +18,21 @@ namespace modMain {
 // runner catches it.
 struct JobCancelled {};
 
+// Makes one image-server object for a long run of calls (a document read,
+// an effect chain) on the calling thread, its calls watching `stop`, which
+// must outlive it. RunTimeError 429 when the object cannot be created.
+using KeptImageServerMaker = std::function<core::ImageServer(const std::atomic<bool>& stop)>;
+// The program's: one object of the image server "Lumexa.clsLumexa".
+core::ImageServer KeptImageServer(const std::atomic<bool>& stop);
+
 // The work's side of its job. A runner derives its own steps, which tell
 // whether the job is to stop and hear of each step as it begins.
+//
+// A job stops one way: through its steps. Between small steps the work
+// calls Next, At or Check, which throw JobCancelled once the job is to
+// stop; inside an image-server call it stops because it calls the server
+// its steps give it (Server, KeptServer), whose running call then ends
+// part-way with the cancelled ErrorResult (the next Check ends the job).
 class JobSteps {
 public:
     // Ends the step that ran and begins the next one, whose text the status
@@ -31,12 +48,21 @@ public:
     }
     // Throws JobCancelled when the job is to stop, without moving on.
     void Check() const {
-        if (stop_.load(std::memory_order_relaxed))
+        if (Stopping())
             throw JobCancelled{};
     }
-    // Set once the job is to stop: a long call inside one step (an image
-    // server's) may watch it to stop part-way.
-    const std::atomic<bool>& StopFlag() const { return stop_; }
+    // The image server the work calls, over `server`'s connection (the
+    // program's makes a new object for each call): its calls stop part-way
+    // once the job is to stop.
+    core::ImageServer Server(const core::ImageServer& server) const { return server.watching(stop_); }
+    // One object kept for a long run of calls, made by `kept` here, on the
+    // job's thread; its calls stop part-way once the job is to stop. It
+    // must not outlive the job.
+    core::ImageServer KeptServer(const KeptImageServerMaker& kept) const { return kept(stop_); }
+    // Whether the job is to stop, for a long piece of work outside the
+    // image server that asks as it goes and gives up (a picture's
+    // encoding); the work then ends through Check.
+    bool Stopping() const { return stop_.load(std::memory_order_relaxed); }
 
 protected:
     JobSteps(int first, const std::atomic<bool>& stop) : step_(first), stop_(stop) {}
@@ -67,6 +93,53 @@ enum class JobEnd {
     Cancelled,
     // Another job was running: this one did not start.
     Refused,
+};
+
+// Thrown by the work of a job run for its result (RunForResult) that cannot
+// make its result: the job ends Failed with the reason. Any other failure
+// the work throws is thrown again by the runner.
+struct JobFailed {
+    std::string reason;
+};
+
+// How a job run for its result ended.
+enum class JobOutcome {
+    Done,
+    Cancelled,
+    // Another job was running: this one did not start.
+    Refused,
+    Failed,
+};
+
+// What a job run for its result gives its caller: the value once done, the
+// reason when it was refused or failed. It reads as an optional that holds
+// the value only when the job is done.
+template <class T>
+class JobResult {
+public:
+    static JobResult Done(T value) { return JobResult(JobOutcome::Done, std::move(value), {}); }
+    // Any other end: the reason for Refused and Failed.
+    static JobResult Ended(JobOutcome outcome, std::string reason = {}) {
+        return JobResult(outcome, std::nullopt, std::move(reason));
+    }
+
+    JobOutcome Outcome() const { return outcome_; }
+    const std::string& Reason() const { return reason_; }
+    explicit operator bool() const { return outcome_ == JobOutcome::Done; }
+    T& operator*() { return *value_; }
+    const T& operator*() const { return *value_; }
+    T* operator->() { return &*value_; }
+    const T* operator->() const { return &*value_; }
+    // The value once done, else nothing.
+    std::optional<T> Value() && { return std::move(value_); }
+
+private:
+    JobResult(JobOutcome outcome, std::optional<T> value, std::string reason)
+        : outcome_(outcome), value_(std::move(value)), reason_(std::move(reason)) {}
+
+    JobOutcome outcome_;
+    std::optional<T> value_;
+    std::string reason_;
 };
 
 // Runs a job to its end. A failure the work throws is thrown again.

@@ -49,14 +49,14 @@ Picture BytesToPicture(const ByteArray& bytes) {
 }
 
 std::string PictureFileOf(modMain::JobSteps& steps, const Picture& picture) {
-    std::optional<std::string> file = picture.fileBytes([&steps] { return steps.StopFlag().load(); });
-    if (!file)
-        throw modMain::JobCancelled{};
-    return std::move(*file);
+    std::optional<std::string> file = picture.fileBytes([&steps] { return steps.Stopping(); });
+    // Given up only once the job is to stop, which ends it here.
+    steps.Check();
+    return std::move(file).value();
 }
 
 Picture PicturePixelsOf(modMain::JobSteps& steps, std::string_view imageText) {
-    std::optional<Picture> picture = Picture::pixelsOf(imageText, [&steps] { return steps.StopFlag().load(); });
+    std::optional<Picture> picture = Picture::pixelsOf(imageText, [&steps] { return steps.Stopping(); });
     if (!picture)
         throw modMain::JobCancelled{};
     return std::move(*picture);

@@ -40,9 +40,9 @@
 // - the status line shows the job's text for the step that runs, when the
 //   job has one.
 //
-// The worker may use only what the job gives it: QImage, bytes and its
-// own image-server object (made on the worker), never a widget or a
-// QPixmap. A failure the work throws is thrown again by Run on the GUI
+// The worker may use only what the job gives it: QImage, bytes and the
+// image-server objects its steps give it (made on the worker, watching the
+// job), never a widget or a QPixmap. A failure the work throws is thrown again by Run on the GUI
 // thread, once, after the busy state and the worker have ended.
 namespace modMain {
 

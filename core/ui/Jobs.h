@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace modMain {
@@ -58,17 +59,38 @@ public:
 // The runner as a model knows it, a JobRun; the runner must outlive it.
 JobRun JobRunOf(Jobs& jobs);
 
+// Why a job run for its result was refused.
+inline constexpr std::string_view JobRefusedReason = "Another piece of work is running.";
+
 // Runs work(JobSteps&) as a job on the runner (a Jobs or a JobRunner) and
-// gives its result; nothing when the job was cancelled or refused.
+// gives how it ended: done with the work's value, cancelled, refused, or
+// failed with the reason of the JobFailed the work threw. Any other failure
+// the work throws is thrown again, as Run does.
 template <class Runner, class Work>
 auto RunForResult(Runner& runner, Work work, std::function<std::string(int)> stepText = {}, int firstStep = 1)
-    -> std::optional<std::invoke_result_t<Work&, JobSteps&>> {
-    std::optional<std::invoke_result_t<Work&, JobSteps&>> result;
-    const JobEnd end =
-        runner.Run({[&](JobSteps& steps) { result.emplace(work(steps)); }, std::move(stepText), firstStep});
-    if (end != JobEnd::Done)
-        result.reset();
-    return result;
+    -> JobResult<std::invoke_result_t<Work&, JobSteps&>> {
+    using Result = JobResult<std::invoke_result_t<Work&, JobSteps&>>;
+    std::optional<std::invoke_result_t<Work&, JobSteps&>> value;
+    std::optional<std::string> failure;
+    const JobEnd end = runner.Run({[&](JobSteps& steps) {
+                                       try {
+                                           value.emplace(work(steps));
+                                       } catch (JobFailed& failed) {
+                                           failure = std::move(failed.reason);
+                                       }
+                                   },
+                                   std::move(stepText), firstStep});
+    switch (end) {
+    case JobEnd::Cancelled:
+        return Result::Ended(JobOutcome::Cancelled);
+    case JobEnd::Refused:
+        return Result::Ended(JobOutcome::Refused, std::string(JobRefusedReason));
+    case JobEnd::Done:
+        break;
+    }
+    if (failure)
+        return Result::Ended(JobOutcome::Failed, std::move(*failure));
+    return Result::Done(std::move(*value));
 }
 
 } // namespace modMain

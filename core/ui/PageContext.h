@@ -5,25 +5,19 @@
 #include "core/ui/MainWindowServices.h"
 #include "platform/gui/Screen.h"
 
-#include <atomic>
 #include <functional>
 
 namespace modMain {
 
-// One server object kept for a run of calls, made on the calling thread and
-// watching stop when it is given; RunTimeError 429 when the server cannot
-// be created.
-core::ImageServer KeptImageServer(const std::atomic<bool>* stop = nullptr);
-
 // How a page and the work it runs get image-server objects.
 struct ImageServers {
-    // For picture work on the window's thread: a new server object for
-    // every call.
+    // A new server object for every call: for picture work on the window's
+    // thread, and, through JobSteps::Server, for a job's work.
     core::ImageServer perCall = core::ImageServer();
-    // One server object for a long run of calls (a document read, an effect
-    // chain), made where it is asked for (on the job's worker for a job's
-    // work) and watching stop when one is given, which must outlive it.
-    std::function<core::ImageServer(const std::atomic<bool>* stop)> kept = KeptImageServer;
+    // One server object for a long run of calls of a job's work (a
+    // document read, an effect chain), which its steps make on the job's
+    // worker (JobSteps::KeptServer), watching the job's stop.
+    KeptImageServerMaker kept = KeptImageServer;
 };
 
 // What pages read of the screen. Read on the window's thread only: work on

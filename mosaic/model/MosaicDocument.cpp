@@ -264,7 +264,7 @@ MosaicModel::Reading MosaicModel::readDocument(const std::string& path, size_t e
 
     // One server object, made where the job runs, converts every parent and
     // renders every tile; its calls stop part-way when the job is cancelled.
-    services_.imageServer = services_.readingServer(&steps.StopFlag());
+    services_.imageServer = steps.KeptServer(services_.readingServer);
     // The page's tile elements stay, freed, as when it is emptied to read.
     while (tiles_.size() < elementsBefore)
         loadTileElement();

@@ -6,7 +6,6 @@
 #include "core/ui/MainWindowRoles.h"
 #include "platform/gui/Screen.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -29,9 +28,6 @@ struct MosaicServices {
     // The keyed store's own file writing (atomic: a temporary file renamed
     // over the target).
     static std::optional<std::string> CacheStore(clsMemMan& store, const std::string& path);
-    // One server object kept for all the calls of one reading, watching
-    // stop when one is given (which must outlive it).
-    static core::ImageServer KeptServer(const std::atomic<bool>* stop);
 
     modMain::MainWindowBusy& busy;
     modMain::MainWindowStatus& status;
@@ -40,10 +36,10 @@ struct MosaicServices {
     // Every tile rendering, parent picture conversion and duplicate test
     // calls the server through this, one server object per call.
     core::ImageServer imageServer = core::ImageServer();
-    // Made once for each reading of a document, on the job's thread, for
-    // all of its server calls; its calls watch the job's stop flag, given
-    // as stop, so that a long one stops part-way when the job is cancelled.
-    std::function<core::ImageServer(const std::atomic<bool>* stop)> readingServer = KeptServer;
+    // Made once for each reading of a document by the job's steps, on the
+    // job's thread, for all of its server calls; its calls watch the job's
+    // stop, so that a long one stops part-way when the job is cancelled.
+    modMain::KeptImageServerMaker readingServer = modMain::KeptImageServer;
     StoreWriter writeStore = CacheStore;
     // Runs the reading of a document. The page runs it as the window's job,
     // off the GUI thread and cancellable; a model alone runs it in place.

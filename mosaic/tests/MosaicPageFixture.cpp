@@ -15,9 +15,8 @@ MosaicPageTest::MosaicPageTest() {
     server->respond = qtServerAnswer;
     readingStops = std::make_shared<testsupport::StoppableImageServer>(server);
     pageContext.context.imageServers = {.perCall = core::ImageServer(server),
-                                        .kept = [this](const std::atomic<bool>* stop) {
-                                            return stop ? core::ImageServer(readingStops->watching(*stop))
-                                                        : core::ImageServer(readingStops);
+                                        .kept = [this](const std::atomic<bool>& stop) {
+                                            return core::ImageServer(readingStops->watching(stop));
                                         }};
     MosaicServices services = ProgramMosaicServices(pageContext.context);
     services.reportError = [this](int16_t code, const std::vector<core::Variant>&) { errors.push_back(code); };

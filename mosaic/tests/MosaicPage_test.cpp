@@ -463,7 +463,7 @@ TEST(MosaicPageMessages, ARefusedMosaicsMessageGivesItsReason) {
     const auto server = std::make_shared<testsupport::RecordingImageServer>();
     server->respond = mosaictest::qtServerAnswer;
     pageContext.context.imageServers = {.perCall = core::ImageServer(server),
-                                        .kept = [&](const std::atomic<bool>*) { return core::ImageServer(server); }};
+                                        .kept = [&](const std::atomic<bool>&) { return core::ImageServer(server); }};
     std::unique_ptr<Mosaic> page = MakeMosaicPage(pageContext.context);
     const std::string file = QDir::tempPath().toStdString() + "/portfolio.vjMos";
     clsMemMan store;

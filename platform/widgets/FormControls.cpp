@@ -72,4 +72,9 @@ QRadioButton* makeOption(QWidget* parent, const char* name, const char* caption,
     return placed(made<QRadioButton>(parent, name, caption, look.toolTip, look.filled), place);
 }
 
+void silenceParts(QWidget& form) {
+    for (QWidget* part : form.findChildren<QWidget*>())
+        part->blockSignals(true);
+}
+
 } // namespace platform::gui

@@ -51,4 +51,10 @@ QCheckBox* makeCheckBox(QWidget* parent, const char* name, const char* caption, 
 QRadioButton* makeOption(QWidget* parent, const char* name, const char* caption, const TwipsRect& place,
                          const ControlLook& look = {});
 
+// A form's parts go with QWidget's destructor, after the form's own state:
+// a form whose parts report to it calls this from its destructor, so that
+// nothing they report on their way out (a value box committing as it loses
+// the focus) reaches the state already gone.
+void silenceParts(QWidget& form);
+
 } // namespace platform::gui

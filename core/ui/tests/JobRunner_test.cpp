@@ -5,7 +5,10 @@
 #include "core/ui/modMainMessages.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "core/ui/tests/ModalDialogDriver.h"
+#include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/JobTestSupport.h"
+#include "testsupport/RecordingImageServer.h"
+#include "testsupport/StoppableImageServer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +18,8 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
@@ -58,7 +63,8 @@ TEST_F(JobRunnerTest, SlowStepsRunWhileTheEventLoopTurnsAndTheStatusLineCountsTh
             }
             return 42;
         },
-        stepOf3);
+        stepOf3)
+                                           .Value();
 
     EXPECT_EQ(result, 42);
     EXPECT_NE(worker, std::this_thread::get_id());
@@ -119,12 +125,50 @@ TEST_F(JobRunnerTest, CancelOrEscapeStopsTheJobBetweenSteps) {
             steps.Next();
             ++stepsRun;
             return 1;
-        });
+        }).Value();
         EXPECT_FALSE(result);
         EXPECT_EQ(stepsRun, 1);
         EXPECT_TRUE(window.enabled);
         EXPECT_EQ(cancelButton(), nullptr) << "the box goes with the job";
     }
+}
+
+// The image servers a job's steps give its work stop inside a call once the
+// job is to stop: a new object per call, and one kept for a run of calls.
+TEST_F(JobRunnerTest, EscapeStopsACallOfTheServersTheJobsStepsGive) {
+    const auto stops =
+        std::make_shared<testsupport::StoppableImageServer>(std::make_shared<testsupport::RecordingImageServer>());
+    stops->stopIn("imh10");
+    int keptMade = 0;
+    const modMain::KeptImageServerMaker kept = [&](const std::atomic<bool>& stop) {
+        ++keptMade;
+        return core::ImageServer(stops->watching(stop));
+    };
+    const struct {
+        const char* what;
+        std::function<core::ImageServer(JobSteps&)> server;
+    } cases[] = {
+        {"per call", [&](JobSteps& steps) { return steps.Server(core::ImageServer(stops)); }},
+        {"kept", [&](JobSteps& steps) { return steps.KeptServer(kept); }},
+    };
+    QWidget page;
+    page.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int stoppedBefore = stops->stopped();
+        testsupport::EscapeWhenWaiting escape(*stops, &page);
+        std::string answer;
+        EXPECT_EQ(runner.Run({[&](JobSteps& steps) {
+                      answer = c.server(steps).imh10("picture");
+                      steps.Check();
+                      ADD_FAILURE() << "the job went on after its cancel";
+                  }}),
+                  JobEnd::Cancelled);
+        EXPECT_TRUE(escape.pressed());
+        EXPECT_TRUE(core::isCancelledResult(answer)) << answer;
+        EXPECT_EQ(stops->stopped(), stoppedBefore + 1);
+    }
+    EXPECT_EQ(keptMade, 1);
 }
 
 TEST_F(JobRunnerTest, ACancelDuringTheLastStepDiscardsItsResult) {

@@ -2,8 +2,14 @@
 // dialog runner, and jobs in place.
 #include "core/ui/Jobs.h"
 #include "core/ui/tests/FakeMainWindow.h"
+#include "testsupport/JobTestSupport.h"
 
+#include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 using modMain::Job;
@@ -31,7 +37,8 @@ TEST(WindowJobsTest, PageJobsMakeTheWindowBusyAndDialogJobsLeaveItAsItIs) {
                 steps.Next();
                 return 7;
             },
-            [](int step) { return "Step " + std::to_string(step); });
+            [](int step) { return "Step " + std::to_string(step); })
+                                           .Value();
         EXPECT_EQ(result, 7) << c.dialog;
         EXPECT_NE(worker, std::this_thread::get_id()) << c.dialog;
         EXPECT_EQ(window.statusTexts, (Strings{"Step 1", "Step 2"})) << c.dialog;
@@ -53,4 +60,55 @@ TEST(InlineJobsTest, JobsRunInPlaceAndAModelsJobRunReachesTheRunner) {
     EXPECT_EQ(run({[&](JobSteps&) { worker = std::this_thread::get_id(); }}), JobEnd::Done);
     EXPECT_EQ(worker, std::this_thread::get_id());
     EXPECT_EQ(run({[](JobSteps&) { throw modMain::JobCancelled{}; }}), JobEnd::Cancelled);
+}
+
+// A job run for its result ends one of four ways, each saying so: done with
+// the value, cancelled, refused or failed with the reason; any other failure
+// is thrown again for the caller's error path.
+TEST(JobResultTest, AResultSaysHowItsJobEndedWithTheValueOrTheReason) {
+    FakeMainWindow window;
+    modMain::WindowJobs jobs(&window, &window);
+    using modMain::JobOutcome;
+    const struct {
+        const char* what;
+        std::function<int(JobSteps&)> work;
+        JobOutcome outcome;
+        std::string reason;
+    } cases[] = {
+        {"done", [](JobSteps&) { return 5; }, JobOutcome::Done, ""},
+        {"cancelled", [](JobSteps&) -> int { throw modMain::JobCancelled{}; }, JobOutcome::Cancelled, ""},
+        {"failed", [](JobSteps&) -> int { throw modMain::JobFailed{"The picture is empty."}; }, JobOutcome::Failed,
+         "The picture is empty."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        modMain::JobResult<int> result = modMain::RunForResult(jobs, c.work);
+        EXPECT_EQ(result.Outcome(), c.outcome);
+        EXPECT_EQ(static_cast<bool>(result), c.outcome == JobOutcome::Done);
+        EXPECT_EQ(result.Reason(), c.reason);
+        EXPECT_EQ(std::move(result).Value(), c.outcome == JobOutcome::Done ? std::optional<int>(5) : std::nullopt);
+        EXPECT_TRUE(window.enabled);
+    }
+
+    // A second job while one runs is refused, saying why.
+    std::atomic<bool> tried = false;
+    std::optional<modMain::JobResult<int>> second;
+    jobtest::Poll poll([&] {
+        second.emplace(modMain::RunForResult(jobs.ForDialog(), [](JobSteps&) {
+            ADD_FAILURE() << "a second job ran";
+            return 1;
+        }));
+        return tried = true;
+    });
+    EXPECT_TRUE(modMain::RunForResult(jobs, [&](JobSteps&) {
+        jobtest::waitFor(tried);
+        return 0;
+    }));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Outcome(), JobOutcome::Refused);
+    EXPECT_EQ(second->Reason(), modMain::JobRefusedReason);
+    EXPECT_FALSE(*second);
+
+    EXPECT_THROW(modMain::RunForResult(jobs, [](JobSteps&) -> int { throw std::runtime_error("unreadable"); }),
+                 std::runtime_error);
 }

@@ -36,9 +36,9 @@ TEST(MosaicWithTheBuiltServer, TilesTurnAndMirrorAsShownAndReadBackFromTheirFile
                        .reportError = [&](int16_t code, const std::vector<core::Variant>&) { errors.push_back(code); },
                        .imageServer = core::ImageServer(real),
                        .readingServer =
-                           [&](const std::atomic<bool>* stop) {
+                           [&](const std::atomic<bool>& stop) {
                                return core::ImageServer(std::make_shared<core::KeptLumexaConnection>(
-                                   platform::Registry(folder.path() / "registry"), stop));
+                                   platform::Registry(folder.path() / "registry"), &stop));
                            }});
     model.NewMosaic();
     model.AddItem(quarters(), false);

@@ -547,7 +547,7 @@ TEST_F(MosaicDocumentTest, AModelAloneReadsItsDocumentsOnTheCallingThread) {
         .status = window,
         .reportError = [](int16_t code, const std::vector<Variant>&) { ADD_FAILURE() << "message " << code; },
         .imageServer = core::ImageServer(server),
-        .readingServer = [this](const std::atomic<bool>*) { return core::ImageServer(readingServer); }});
+        .readingServer = [this](const std::atomic<bool>&) { return core::ImageServer(readingServer); }});
 
     ASSERT_TRUE(alone.OpenMosaic(file));
     EXPECT_EQ(readOn, std::this_thread::get_id());

@@ -84,7 +84,7 @@ MosaicServices MosaicTest::services() {
                 },
             .imageServer = core::ImageServer(server),
             .readingServer =
-                [this](const std::atomic<bool>*) {
+                [this](const std::atomic<bool>&) {
                     ++readingServersMade;
                     return core::ImageServer(readingServer);
                 },

@@ -7,8 +7,10 @@
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "mosaic/portfolio/model/tests/PortfolioStore.h"
 #include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
+#include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/JobTestSupport.h"
+#include "testsupport/StoppableImageServer.h"
 #include "testsupport/TempDir.h"
 
 #include <QApplication>
@@ -16,6 +18,8 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace portfoliotest {
@@ -390,6 +394,37 @@ TEST_F(PortfolioDocumentPageTest, EscapeStopsAnOpenAndLeavesThePageAsItWas) {
     EXPECT_TRUE(page->Dirty());
     EXPECT_EQ(window.statusText, "Portfolio: Keep.vjPort");
     EXPECT_TRUE(window.enabled);
+}
+
+// Escape reaches inside a picture's conversion: the open's server calls
+// watch its job, for a file read in the job and for a store read before it.
+TEST_F(PortfolioDocumentPageTest, EscapeStopsAnOpenInsideAServerCall) {
+    const auto stops = std::make_shared<testsupport::StoppableImageServer>(server);
+    PortfolioServices stopping = services();
+    stopping.imageServer = core::ImageServer(stops);
+    page.reset();
+    page = makePage(std::move(stopping));
+    addItem("Keep");
+    const std::string garden = dir.file("garden.vjPort");
+    clsMemMan flowers =
+        document({{"a", item(pictureText(Qt::red), "Rose")}, {"b", item(pictureText(Qt::green), "Lily")}});
+    ASSERT_TRUE(flowers.Cache(garden));
+    stops->stopIn("imh07");
+    const std::pair<const char*, std::function<bool()>> opens[] = {
+        {"a file", [&] { return page->OpenPortfolioFile(garden, false); }},
+        {"a store", [&] { return page->OpenPortfolio(flowers, false); }},
+    };
+    for (const auto& [what, open] : opens) {
+        SCOPED_TRACE(what);
+        const int stoppedBefore = stops->stopped();
+        testsupport::EscapeWhenWaiting escape(*stops, page.get());
+        EXPECT_FALSE(open());
+        EXPECT_TRUE(escape.pressed());
+        EXPECT_EQ(stops->stopped(), stoppedBefore + 1) << "the call watched the job's flag";
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(captions(), std::vector<std::string>{"Keep"});
+        EXPECT_TRUE(window.enabled);
+    }
 }
 
 TEST_F(PortfolioDocumentPageTest, EntriesThatMakeNoItemAreSkippedWithOneMessage) {
