@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -120,6 +121,14 @@ private:
     QTimer timer_;
 };
 
+// Chooses the window's menu item as a user does: the menus open (and set
+// their items' states) first.
+void choose(frmWondra& window, const char* item) {
+    for (QMenu* menu : window.findChildren<QMenu*>())
+        emit menu->aboutToShow();
+    namedAction(window, item)->trigger();
+}
+
 // A command of a menu or pop-up, run on the page of its tab once the page
 // is set up.
 struct CommandRow {
@@ -137,21 +146,37 @@ struct CommandRow {
 } // namespace
 
 TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEscapeLeavesTheWindowAsItWas) {
-    const auto item = [](const char* name) { return [name](frmWondra& window) { namedAction(window, name)->trigger(); }; };
+    const auto item = [](const char* name) { return [name](frmWondra& window) { choose(window, name); }; };
+    // The Grid Design page's design sent on.
     const auto sendTo = [](SendTarget target) {
         return [target](frmWondra& window) {
+            window.SelectTab(modMain::GridDesignTab);
             namedAction(window, "mnuEditSendTo", static_cast<size_t>(target))->trigger();
         };
     };
     const auto nothing = [](ResponsivenessTest&, frmWondra&) {};
+    // The file dialog answers the file of the test's folder.
+    const auto answered = [](const char* file) {
+        return [file](ResponsivenessTest& test, frmWondra&) { test.fileDialog->answers = {test.dir.file(file)}; };
+    };
+    // The design sent to a document page, which saves it to the file that
+    // the file dialog then answers.
+    const auto savedAs = [sendTo, answered](SendTarget target, const char* save, const char* file) {
+        return [=](ResponsivenessTest& test, frmWondra& window) {
+            sendTo(target)(window);
+            answered(file)(test, window);
+            choose(window, save);
+            answered(file)(test, window);
+        };
+    };
     using modMain::ArtWorkTab;
     using modMain::GridDesignTab;
+    using modMain::MosaicTab;
+    using modMain::PortfolioTab;
     using modMain::PresentationTab;
     const CommandRow rows[] = {
         {"Copy", GridDesignTab, GridDesignTab, "imh04", nothing, item("mnuEditCopy")},
-        {"Export", GridDesignTab, GridDesignTab, "imh02",
-         [](ResponsivenessTest& test, frmWondra&) { test.fileDialog->answers = {test.dir.file("design.png")}; },
-         item("mnuFileSavePicture")},
+        {"Export", GridDesignTab, GridDesignTab, "imh02", answered("design.png"), item("mnuFileSavePicture")},
         {"Paste", GridDesignTab, GridDesignTab, "imh07",
          [](ResponsivenessTest&, frmWondra&) {
              auto* data = new QMimeData;
@@ -172,6 +197,12 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
          [sendTo](ResponsivenessTest&, frmWondra& window) { sendTo(SendTarget::ArtWork)(window); },
          sendTo(SendTarget::ArtWork)},
         {"Send to Presentation", GridDesignTab, PresentationTab, "imh08", nothing, sendTo(SendTarget::Presentation)},
+        {"Open mosaic", MosaicTab, MosaicTab, "imh07", savedAs(SendTarget::Mosaic, "mnuFileSaveMosaic", "saved.vjMos"),
+         item("mnuFileOpenMosaic")},
+        {"Open portfolio", PortfolioTab, PortfolioTab, "imh07",
+         savedAs(SendTarget::Portfolio, "mnuFileSavePortfolio", "saved.vjPort"), item("mnuFileOpenPortfolio")},
+        {"Merge portfolios", PortfolioTab, PortfolioTab, "imh07", answered("saved.vjPort"),
+         item("mnuPortfolioMerge")},
     };
 
     auto window = programWindow();

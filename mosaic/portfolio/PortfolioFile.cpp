@@ -58,8 +58,8 @@ bool Portfolio::OpenPortfolio(clsMemMan& store, bool Merge) {
         reportFailure(NotAValidPortfolio, reason);
         return false;
     }
-    return openDocument(Merge, store.VariableCount() >= 0, [&](modMain::JobSteps&, const ItemProgress& progress) {
-        return portfolio::ReadAcceptedDocument(store, room, services_.imageServer, progress);
+    return openDocument(Merge, store.VariableCount() >= 0, [&](modMain::JobSteps& steps, const ItemProgress& progress) {
+        return portfolio::ReadAcceptedDocument(store, room, services_.imageServer.watching(steps.StopFlag()), progress);
     });
 }
 
@@ -68,7 +68,7 @@ bool Portfolio::OpenPortfolioFile(const std::string& path, bool Merge) {
     // The file is read in the job too, and stops with it.
     return openDocument(Merge, true, [&](modMain::JobSteps& steps, const ItemProgress& progress) {
         return portfolio::ReadDocumentFile(
-            path, room, services_.imageServer, [&steps] { steps.Check(); }, progress);
+            path, room, services_.imageServer.watching(steps.StopFlag()), [&steps] { steps.Check(); }, progress);
     });
 }
 
