@@ -4,8 +4,10 @@
 // the job's stop flag, the event loop turns while the call waits, and
 // Escape ends the command with the window as it was.
 #include "FileCommandFakes.h"
+#include "ModalAnswer.h"
 #include "WondraFixture.h"
 #include "app/SendTo.h"
+#include "artwork/presentation/frmWatermark.h"
 #include "core/model/clsMemMan.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/tests/ModalDialogDriver.h"
@@ -94,15 +96,16 @@ std::string windowState(const frmWondra& window, const fs::path& folder) {
 
 // Counts the turns of the event loop (a 1 ms timer) while a call of the
 // server waits for its job's stop flag, and presses Escape, as a user does,
-// once the loop has turned during the wait.
+// once the loop has turned during the wait. (When a call gave up waiting,
+// the command went on: Escape then closes what it shows, so that a broken
+// row ends.)
 class TurnsWhileWaiting {
 public:
     TurnsWhileWaiting(const testsupport::StoppableImageServer& server, QWidget& window)
         : server_(server), began_(server.waiting()), stoppedBefore_(server.stopped()) {
         QObject::connect(&timer_, &QTimer::timeout, [this, &window] {
-            if (server_.waiting() == began_ || server_.stopped() != stoppedBefore_)
-                return; // no call waits now
-            if (++turns_ == 2) {
+            const bool gaveUp = server_.waiting() != began_ && stopped() == 0 && !server_.waitingNow();
+            if ((server_.waitingNow() && ++turns_ == 2) || gaveUp) {
                 QWidget* focus = QApplication::focusWidget();
                 QTest::keyClick(focus ? focus : &window, Qt::Key_Escape);
             }
@@ -141,6 +144,8 @@ struct CommandRow {
     const char* waitsIn;
     std::function<void(ResponsivenessTest&, frmWondra&)> setUp;
     std::function<void(frmWondra&)> run;
+    // The command clears the status line as it ends, cancelled or not.
+    bool clearsStatus = false;
 };
 
 } // namespace
@@ -155,6 +160,13 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
         };
     };
     const auto nothing = [](ResponsivenessTest&, frmWondra&) {};
+    // The design sent to the pages given, whole.
+    const auto sent = [sendTo](std::initializer_list<SendTarget> targets) {
+        return [sendTo, targets = std::vector<SendTarget>(targets)](ResponsivenessTest&, frmWondra& window) {
+            for (const SendTarget target : targets)
+                sendTo(target)(window);
+        };
+    };
     // The file dialog answers the file of the test's folder.
     const auto answered = [](const char* file) {
         return [file](ResponsivenessTest& test, frmWondra&) { test.fileDialog->answers = {test.dir.file(file)}; };
@@ -193,8 +205,7 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
          item("mnuFileOpenPicture")},
         // (The design is sent once whole first: a cancelled send leaves the
         // design it loads, and the picture on show as it was.)
-        {"Send to Art Work", GridDesignTab, ArtWorkTab, "imh08",
-         [sendTo](ResponsivenessTest&, frmWondra& window) { sendTo(SendTarget::ArtWork)(window); },
+        {"Send to Art Work", GridDesignTab, ArtWorkTab, "imh08", sent({SendTarget::ArtWork}),
          sendTo(SendTarget::ArtWork)},
         {"Send to Presentation", GridDesignTab, PresentationTab, "imh08", nothing, sendTo(SendTarget::Presentation)},
         {"Open mosaic", MosaicTab, MosaicTab, "imh07", savedAs(SendTarget::Mosaic, "mnuFileSaveMosaic", "saved.vjMos"),
@@ -203,6 +214,19 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
          savedAs(SendTarget::Portfolio, "mnuFileSavePortfolio", "saved.vjPort"), item("mnuFileOpenPortfolio")},
         {"Merge portfolios", PortfolioTab, PortfolioTab, "imh07", answered("saved.vjPort"),
          item("mnuPortfolioMerge")},
+        // The picture fitted for the dialog's preview: cancelled, no dialog.
+        {"Watermark, its preview", PresentationTab, PresentationTab, "imh08", sent({SendTarget::Presentation}),
+         item("mnuPresentationWatermark"), true},
+        // The marks of the portfolio on its page, read as the dialog loads;
+        // then the dialog is closed.
+        {"Watermark, its marks", PresentationTab, PresentationTab, "imh07",
+         sent({SendTarget::Portfolio, SendTarget::Presentation}),
+         [](frmWondra& window) {
+             ModalAnswer<frmWatermark> close([](frmWatermark& dialog) { dialog.reject(); });
+             choose(window, "mnuPresentationWatermark");
+             EXPECT_EQ(close.answered, 1);
+         },
+         true},
     };
 
     auto window = programWindow();
@@ -211,6 +235,8 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
         SCOPED_TRACE(row.command);
         row.setUp(*this, *window);
         window->SelectTab(row.shows);
+        if (row.clearsStatus)
+            window->SetStatusText("");
         const std::string before = windowState(*window, dir.path());
         window->SelectTab(row.tab);
         stops->stopIn(row.waitsIn);
