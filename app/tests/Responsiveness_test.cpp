@@ -2,13 +2,14 @@
 // off the window's thread: on the program's own pages in the main window,
 // with the server as built behind a stand-in whose chosen method waits for
 // the job's stop flag, the event loop turns while the call waits, and
-// Escape ends the command with the window as it was.
+// Escape ends the command with the window as it was. (The commands that
+// still work on the window's thread are listed in docs/design.md, and
+// bench_responsiveness measures how long they hold it.)
 #include "FileCommandFakes.h"
 #include "ModalAnswer.h"
 #include "WondraFixture.h"
 #include "app/SendTo.h"
 #include "artwork/presentation/frmWatermark.h"
-#include "core/model/clsMemMan.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "mosaic/MosaicPageMembers.h"
@@ -198,9 +199,9 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
          },
          item("mnuEditPaste")},
         {"Import", GridDesignTab, GridDesignTab, "imh01",
-         [](ResponsivenessTest& test, frmWondra&) {
+         [answered](ResponsivenessTest& test, frmWondra& window) {
              testsupport::writeFile(test.dir.file("photo.png"), testsupport::imageBytes("PNG", 300, 200, Qt::red));
-             test.fileDialog->answers = {test.dir.file("photo.png")};
+             answered("photo.png")(test, window);
          },
          item("mnuFileOpenPicture")},
         // (The design is sent once whole first: a cancelled send leaves the
