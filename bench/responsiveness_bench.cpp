@@ -203,8 +203,8 @@ void MosaicCommand(benchmark::State& state, const std::function<void(Program&)>&
     for (auto _ : state) {
         Program program;
         program.choose("mnuFileOpenMosaic", file);
-        if (program.mosaic().Children() != state.range(0)) {
-            state.SkipWithError("the mosaic was not made or not read whole");
+        if (const int tiles = program.mosaic().Children(); tiles != state.range(0)) {
+            state.SkipWithError(("the mosaic opened holds " + std::to_string(tiles) + " tiles").c_str());
             return;
         }
         program.window->SelectTab(modMain::MosaicTab);
@@ -245,9 +245,9 @@ void PortfolioCommand(benchmark::State& state, const std::function<void(Program&
     for (auto _ : state) {
         Program program;
         program.choose("mnuFileOpenPortfolio", file);
-        if (dynamic_cast<modMain::PortfolioDocumentPage&>(program.window->Page(modMain::PortfolioTab)).Items() !=
-            state.range(0)) {
-            state.SkipWithError("the portfolio was not made or not read whole");
+        const auto& document = dynamic_cast<modMain::PortfolioDocumentPage&>(program.window->Page(modMain::PortfolioTab));
+        if (const int items = document.Items(); items != state.range(0)) {
+            state.SkipWithError(("the portfolio opened holds " + std::to_string(items) + " items").c_str());
             return;
         }
         program.window->SelectTab(modMain::PortfolioTab);
