@@ -93,7 +93,8 @@ constexpr std::array<int16_t, PageCount> ClosingOrder{GridDesignTab, ArtWorkTab,
 frmWondra::frmWondra(Environment environment)
     : timing_(std::move(environment.timing)), terminate_(std::move(environment.terminate)),
       help_(std::move(environment.help)), urls_(std::move(environment.urls)),
-      splashFade_(std::move(environment.splashFade)), ilWatermarks(MarkPictures::ProgramMarks()),
+      splashFade_(std::move(environment.splashFade)), imageServers_(std::move(environment.imageServers)),
+      ilWatermarks(MarkPictures::ProgramMarks()),
       fileDialog_(environment.fileDialog ? environment.fileDialog : std::make_shared<QtFileDialog>()),
       printer_(environment.printer ? environment.printer
                                    : std::make_shared<QtProgramPrinter>(
@@ -225,7 +226,8 @@ void frmWondra::MakeColorDialog() {
 
 void frmWondra::MakePages(const PageFactories& factories) {
     // What every page knows of the window.
-    const modMain::PageContext context{.window = *this, .palette = *Dozudor1, .jobs = jobs_};
+    const modMain::PageContext context{
+        .window = *this, .palette = *Dozudor1, .jobs = jobs_, .imageServers = imageServers_};
     for (size_t tab = 0; tab < pages_.size(); ++tab) {
         pages_[tab] = factories[tab](context);
         QWidget& page = pages_[tab]->PageWidget();
@@ -245,6 +247,7 @@ void frmWondra::MakeFileCommands() {
         .page = [this](int16_t tab) { return tab >= 0 && tab < PageCount ? &Page(tab) : nullptr; },
         .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
         .dialogs = *dlgFile_,
+        .server = imageServers_.perCall,
         .owner = this,
         .exit = [this] { close(); },
     });
@@ -252,7 +255,8 @@ void frmWondra::MakeFileCommands() {
     toolsMenu_ = new ToolsMenu(*mnuTools, {.window = *this,
                                            .page = [this](int16_t tab) { return &Page(tab); },
                                            .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
-                                           .owner = this});
+                                           .owner = this,
+                                           .server = imageServers_.perCall});
 }
 
 void frmWondra::MakeDocumentCommands() {
@@ -310,6 +314,7 @@ void frmWondra::MakeEditCommands() {
         .window = *this,
         .jobs = jobs_,
         .gridPage = [this] { return &Page(GridDesignTab); },
+        .server = imageServers_.perCall,
         .owner = this,
     });
     editCommands_ = std::make_unique<EditCommands>(EditCommands::Services{
@@ -318,6 +323,7 @@ void frmWondra::MakeEditCommands() {
         .page = [this](int16_t tab) { return tab >= 0 && tab < PageCount ? &Page(tab) : nullptr; },
         .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
         .dialogColor = [this] { return Dozudor1->Color(); },
+        .server = imageServers_.perCall,
     });
     editMenu_.emplace(
         *mnuEdit, *editCommands_, [this] { fileCommands_->CopyToClipboard(); }, *ddMenuMove,

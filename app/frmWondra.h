@@ -76,6 +76,9 @@ public:
         std::shared_ptr<modMain::ProgramPrinter> printer;
         std::shared_ptr<platform::gui::UrlOpener> urls = std::make_shared<platform::gui::DesktopUrlOpener>();
         SplashFade splashFade;
+        // How the pages and the window's own commands reach the image
+        // server: the program's by default.
+        modMain::ImageServers imageServers;
     };
 
     explicit frmWondra(Environment environment);
@@ -237,6 +240,7 @@ private:
     std::shared_ptr<modMain::HelpOpener> help_;
     std::shared_ptr<platform::gui::UrlOpener> urls_;
     SplashFade splashFade_;
+    modMain::ImageServers imageServers_;
 
     WondraSurface* surface_;
     // How the pages, their dialogs and the window's commands run long work.

@@ -59,43 +59,48 @@ void efx::SetProportions() {
 
 // Any failure of a step, of the image objects or of making the server
 // object ends the run as failed, and a cancelled run ends as such, the
-// picture on show untouched either way. The chain's steps run as a job, on
-// a server object of their own made on the job's worker, whose calls stop
-// part-way when the job is cancelled.
+// picture on show untouched either way. The design's resizing to the
+// working size, the chain's steps and the resizing of the result to the
+// picture's size run as a job: the chain on a server object of its own made
+// on the job's worker, the resizing on the page's server watching the job,
+// whose calls stop part-way when the job is cancelled.
 efx::Made efx::CreateArtWork() {
     try {
-        clsZbimageThumb thumb(roles_.imageServers.perCall);
-        const artwork::WorkingSize working = artwork::WorkingSizeOf(PicWidth(), PicHeight());
+        // (The picture box's size is read here: the worker may not.)
+        const int32_t shownWidth = PicWidth();
+        const int32_t shownHeight = PicHeight();
+        const artwork::WorkingSize working = artwork::WorkingSizeOf(shownWidth, shownHeight);
         int32_t width = 0;
         int32_t height = 0;
         const std::optional<platform::gui::Picture> design =
             modImgUtils::CapturePicture(document_.Design().picDraw(), width, height);
         if (!design)
             return Made::Failed;
-        thumb.setPicture(*design);
-        thumb.Resize(wholePixels(working.width), wholePixels(working.height), SmoothExactResize);
-        const std::string start = thumb.OutputImage();
         const artwork::ChainPlan plan = artwork::PlanEffects(document_.Settings(), working);
-        const modMain::JobResult<std::string> artWork = modMain::RunForResult(
+        const modMain::JobResult<platform::gui::Picture> shown = modMain::RunForResult(
             roles_.jobs,
-            [&](modMain::JobSteps& steps) {
+            [&](modMain::JobSteps& steps) -> platform::gui::Picture {
+                clsZbimageThumb thumb(steps.Server(roles_.imageServers.perCall));
+                thumb.setPicture(*design);
+                thumb.Resize(wholePixels(working.width), wholePixels(working.height), SmoothExactResize);
+                const std::string start = thumb.OutputImage();
                 core::ImageServer chain = steps.KeptServer(roles_.imageServers.kept);
-                std::optional<std::string> made = artwork::RunEffects(chain, plan, start, [&steps] { steps.Next(); });
-                if (!made)
+                const std::optional<std::string> artWork =
+                    artwork::RunEffects(chain, plan, start, [&steps] { steps.Next(); });
+                if (!artWork)
                     throw modMain::JobFailed{"The image server could not apply an effect."};
-                return std::move(*made);
+                thumb.setImage(*artWork);
+                thumb.Resize(shownWidth, shownHeight, SmoothExactResize);
+                return thumb.OutputPicture();
             },
             [](int step) { return artwork::ProgressText(static_cast<int16_t>(step)); });
-        if (artWork.Outcome() == modMain::JobOutcome::Failed)
+        if (shown.Outcome() == modMain::JobOutcome::Failed)
             return Made::Failed;
-        if (!artWork)
+        if (!shown)
             return Made::Cancelled;
-        thumb.setImage(*artWork);
-        thumb.Resize(PicWidth(), PicHeight(), SmoothExactResize);
-        const platform::gui::Picture shown = thumb.OutputPicture();
-        if (shown.isEmpty())
+        if (shown->isEmpty())
             return Made::Failed;
-        picPicture->setPicture(shown);
+        picPicture->setPicture(*shown);
     } catch (const RunTimeError&) {
         return Made::Failed;
     }

@@ -7,11 +7,14 @@ namespace testsupport {
 
 namespace {
 
-// Waits until `stop` is set, or ten seconds have passed; whether it was set.
-bool waitUntilSet(const std::atomic<bool>& stop) {
+// Waits until `stop` is set, or ten seconds have passed, counted in
+// waitingNow meanwhile; whether it was set.
+bool waitUntilSet(const std::atomic<bool>& stop, std::atomic<int>& waitingNow) {
+    ++waitingNow;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!stop.load() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    --waitingNow;
     return stop.load();
 }
 
@@ -25,7 +28,7 @@ public:
         if (method != state_->method)
             return state_->next->call(method, arguments);
         ++state_->waiting;
-        if (!waitUntilSet(stop_))
+        if (!waitUntilSet(stop_, state_->waitingNow))
             return state_->next->call(method, arguments);
         ++state_->stopped;
         return core::errorResult(core::kCancelledDetail);
@@ -48,7 +51,7 @@ std::string StoppableImageServer::call(std::string_view method, std::span<const 
 std::shared_ptr<core::ImageServerConnection> StoppableImageServer::watching(const std::atomic<bool>& stop) const {
     if (state_->inWatching) {
         ++state_->waiting;
-        if (waitUntilSet(stop))
+        if (waitUntilSet(stop, state_->waitingNow))
             ++state_->stopped;
     }
     return std::make_shared<Watching>(state_, stop);

@@ -32,6 +32,8 @@ public:
     // is stopped at once).
     int waiting() const { return state_->waiting; }
     int stopped() const { return state_->stopped; }
+    // Whether a call waits for its flag at this moment.
+    bool waitingNow() const { return state_->waitingNow > 0; }
 
 private:
     struct State {
@@ -40,6 +42,7 @@ private:
         bool inWatching = false;
         std::atomic<int> waiting = 0;
         std::atomic<int> stopped = 0;
+        std::atomic<int> waitingNow = 0;
     };
     class Watching;
 

@@ -1,0 +1,254 @@
+// Every command of the menus and pop-ups that calls the image server runs
+// off the window's thread: on the program's own pages in the main window,
+// with the server as built behind a stand-in whose chosen method waits for
+// the job's stop flag, the event loop turns while the call waits, and
+// Escape ends the command with the window as it was. (The commands that
+// still work on the window's thread are listed in docs/design.md, and
+// bench_responsiveness measures how long they hold it.)
+#include "FileCommandFakes.h"
+#include "ModalAnswer.h"
+#include "WondraFixture.h"
+#include "app/SendTo.h"
+#include "artwork/presentation/frmWatermark.h"
+#include "core/ui/DocumentPage.h"
+#include "core/ui/tests/ModalDialogDriver.h"
+#include "mosaic/MosaicPageMembers.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/StoppableImageServer.h"
+#include "testsupport/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResponsivenessTest : public WondraTest {
+public:
+    void SetUp() override {
+        WondraTest::SetUp();
+        QGuiApplication::clipboard()->clear();
+    }
+    void TearDown() override {
+        QGuiApplication::clipboard()->clear();
+        WondraTest::TearDown();
+    }
+
+    // The window with the program's own pages, every page and command
+    // reaching the server through `stops`; loaded and shown.
+    std::unique_ptr<frmWondra> programWindow() {
+        frmWondra::Environment program = environment();
+        program.pages = ProgramPages();
+        program.fileDialog = fileDialog;
+        program.imageServers = {.perCall = core::ImageServer(stops),
+                                .kept = [stops = stops](const std::atomic<bool>& stop) {
+                                    return core::ImageServer(stops->watching(stop));
+                                }};
+        auto window = std::make_unique<frmWondra>(std::move(program));
+        EXPECT_TRUE(window->Show());
+        return window;
+    }
+
+    std::shared_ptr<testsupport::StoppableImageServer> stops =
+        std::make_shared<testsupport::StoppableImageServer>(std::make_shared<core::LumexaConnection>());
+    std::shared_ptr<ScriptedFileDialog> fileDialog = std::make_shared<ScriptedFileDialog>();
+    testsupport::TempDir dir;
+};
+
+// What a command must leave as it was when it is cancelled: the status line,
+// the busy state, the tab shown, every page's document and selection, the
+// clipboard and the files of the test's folder.
+std::string windowState(const frmWondra& window, const fs::path& folder) {
+    std::string state = "status '" + window.StatusText() + "'" + (window.Enabled() ? "" : " busy");
+    for (int16_t tab = 0; tab < modMain::PageCount; ++tab)
+        if (!window.Page(tab).PageWidget().isHidden())
+            state += " shows " + std::to_string(tab);
+    for (int16_t tab = 0; tab < modMain::PageCount; ++tab) {
+        modMain::DocumentPage& page = window.Page(tab);
+        state += "\npage " + std::to_string(tab) + (page.HasWork() ? " work" : "");
+        if (const auto* design = modMain::PageAs<modMain::DesignTextPage>(&page))
+            state += " design " + std::to_string(std::hash<std::string>{}(design->Pattern()));
+        if (const auto* unsaved = modMain::PageAs<modMain::UnsavedDocumentPage>(&page))
+            state += unsaved->Dirty() ? " unsaved" : "";
+        if (const auto* mosaic = modMain::PageAs<MosaicPageMembers>(&page))
+            state += " parents " + std::to_string(mosaic->Parents()) + " tiles " +
+                     std::to_string(mosaic->Children()) + " current " + std::to_string(mosaic->CurrentTile());
+        if (const auto* items = modMain::PageAs<modMain::PortfolioDocumentPage>(&page))
+            state += " items " + std::to_string(items->Items());
+        if (const auto* selection = modMain::PageAs<modMain::PortfolioSelectionPage>(&page))
+            state += " selected " + std::to_string(selection->GetSelectedItem());
+    }
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    state += "\nclipboard " + (clipboard ? clipboard->formats().join(',').toStdString() : std::string());
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        state += "\nfile " + entry.path().filename().string() + " " + std::to_string(entry.file_size());
+    return state;
+}
+
+// Counts the turns of the event loop (a 1 ms timer) while a call of the
+// server waits for its job's stop flag, and presses Escape, as a user does,
+// once the loop has turned during the wait. (When a call gave up waiting,
+// the command went on: Escape then closes what it shows, so that a broken
+// row ends.)
+class TurnsWhileWaiting {
+public:
+    TurnsWhileWaiting(const testsupport::StoppableImageServer& server, QWidget& window)
+        : server_(server), began_(server.waiting()), stoppedBefore_(server.stopped()) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, &window] {
+            const bool gaveUp = server_.waiting() != began_ && stopped() == 0 && !server_.waitingNow();
+            if ((server_.waitingNow() && ++turns_ == 2) || gaveUp) {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : &window, Qt::Key_Escape);
+            }
+        });
+        timer_.start(1);
+    }
+    int turns() const { return turns_; }
+    // Calls stopped by their flag since this began.
+    int stopped() const { return server_.stopped() - stoppedBefore_; }
+
+private:
+    const testsupport::StoppableImageServer& server_;
+    const int began_;
+    const int stoppedBefore_;
+    int turns_ = 0;
+    QTimer timer_;
+};
+
+// Chooses the window's menu item as a user does: the menus open (and set
+// their items' states) first.
+void choose(frmWondra& window, const char* item) {
+    for (QMenu* menu : window.findChildren<QMenu*>())
+        emit menu->aboutToShow();
+    namedAction(window, item)->trigger();
+}
+
+// A command of a menu or pop-up, run on the page of its tab once the page
+// is set up.
+struct CommandRow {
+    const char* command;
+    int16_t tab;
+    // The tab it shows, cancelled or not (a Send to command shows its
+    // target's page before the work begins).
+    int16_t shows;
+    // The server's method whose call waits until the job is cancelled.
+    const char* waitsIn;
+    std::function<void(ResponsivenessTest&, frmWondra&)> setUp;
+    std::function<void(frmWondra&)> run;
+    // The command clears the status line as it ends, cancelled or not.
+    bool clearsStatus = false;
+};
+
+} // namespace
+
+TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEscapeLeavesTheWindowAsItWas) {
+    const auto item = [](const char* name) { return [name](frmWondra& window) { choose(window, name); }; };
+    // The Grid Design page's design sent on.
+    const auto sendTo = [](SendTarget target) {
+        return [target](frmWondra& window) {
+            window.SelectTab(modMain::GridDesignTab);
+            namedAction(window, "mnuEditSendTo", static_cast<size_t>(target))->trigger();
+        };
+    };
+    const auto nothing = [](ResponsivenessTest&, frmWondra&) {};
+    // The design sent to the pages given, whole.
+    const auto sent = [sendTo](std::initializer_list<SendTarget> targets) {
+        return [sendTo, targets = std::vector<SendTarget>(targets)](ResponsivenessTest&, frmWondra& window) {
+            for (const SendTarget target : targets)
+                sendTo(target)(window);
+        };
+    };
+    // The file dialog answers the file of the test's folder.
+    const auto answered = [](const char* file) {
+        return [file](ResponsivenessTest& test, frmWondra&) { test.fileDialog->answers = {test.dir.file(file)}; };
+    };
+    // The design sent to a document page, which saves it to the file that
+    // the file dialog then answers.
+    const auto savedAs = [sendTo, answered](SendTarget target, const char* save, const char* file) {
+        return [=](ResponsivenessTest& test, frmWondra& window) {
+            sendTo(target)(window);
+            answered(file)(test, window);
+            choose(window, save);
+            answered(file)(test, window);
+        };
+    };
+    using modMain::ArtWorkTab;
+    using modMain::GridDesignTab;
+    using modMain::MosaicTab;
+    using modMain::PortfolioTab;
+    using modMain::PresentationTab;
+    const CommandRow rows[] = {
+        {"Copy", GridDesignTab, GridDesignTab, "imh04", nothing, item("mnuEditCopy")},
+        {"Export", GridDesignTab, GridDesignTab, "imh02", answered("design.png"), item("mnuFileSavePicture")},
+        {"Paste", GridDesignTab, GridDesignTab, "imh07",
+         [](ResponsivenessTest&, frmWondra&) {
+             auto* data = new QMimeData;
+             data->setData(QStringLiteral("image/png"),
+                           QByteArray::fromStdString(testsupport::imageBytes("PNG", 300, 200, Qt::red)));
+             QGuiApplication::clipboard()->setMimeData(data);
+         },
+         item("mnuEditPaste")},
+        {"Import", GridDesignTab, GridDesignTab, "imh01",
+         [answered](ResponsivenessTest& test, frmWondra& window) {
+             testsupport::writeFile(test.dir.file("photo.png"), testsupport::imageBytes("PNG", 300, 200, Qt::red));
+             answered("photo.png")(test, window);
+         },
+         item("mnuFileOpenPicture")},
+        // (The design is sent once whole first: a cancelled send leaves the
+        // design it loads, and the picture on show as it was.)
+        {"Send to Art Work", GridDesignTab, ArtWorkTab, "imh08", sent({SendTarget::ArtWork}),
+         sendTo(SendTarget::ArtWork)},
+        {"Send to Presentation", GridDesignTab, PresentationTab, "imh08", nothing, sendTo(SendTarget::Presentation)},
+        {"Open mosaic", MosaicTab, MosaicTab, "imh07", savedAs(SendTarget::Mosaic, "mnuFileSaveMosaic", "saved.vjMos"),
+         item("mnuFileOpenMosaic")},
+        {"Open portfolio", PortfolioTab, PortfolioTab, "imh07",
+         savedAs(SendTarget::Portfolio, "mnuFileSavePortfolio", "saved.vjPort"), item("mnuFileOpenPortfolio")},
+        {"Merge portfolios", PortfolioTab, PortfolioTab, "imh07", answered("saved.vjPort"),
+         item("mnuPortfolioMerge")},
+        // The picture fitted for the dialog's preview: cancelled, no dialog.
+        {"Watermark, its preview", PresentationTab, PresentationTab, "imh08", sent({SendTarget::Presentation}),
+         item("mnuPresentationWatermark"), true},
+        // The marks of the portfolio on its page, read as the dialog loads;
+        // then the dialog is closed.
+        {"Watermark, its marks", PresentationTab, PresentationTab, "imh07",
+         sent({SendTarget::Portfolio, SendTarget::Presentation}),
+         [](frmWondra& window) {
+             ModalAnswer<frmWatermark> close([](frmWatermark& dialog) { dialog.reject(); });
+             choose(window, "mnuPresentationWatermark");
+             EXPECT_EQ(close.answered, 1);
+         },
+         true},
+    };
+
+    auto window = programWindow();
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    for (const CommandRow& row : rows) {
+        SCOPED_TRACE(row.command);
+        row.setUp(*this, *window);
+        window->SelectTab(row.shows);
+        if (row.clearsStatus)
+            window->SetStatusText("");
+        const std::string before = windowState(*window, dir.path());
+        window->SelectTab(row.tab);
+        stops->stopIn(row.waitsIn);
+        {
+            TurnsWhileWaiting turns(*stops, *window);
+            row.run(*window);
+            EXPECT_GE(turns.turns(), 2) << "the window turned while the server worked";
+            EXPECT_EQ(turns.stopped(), 1) << "Escape stopped the call";
+        }
+        stops->stopIn("");
+        EXPECT_EQ(windowState(*window, dir.path()), before);
+    }
+    EXPECT_TRUE(driver.seen.empty()) << "a cancel is no failure";
+}
