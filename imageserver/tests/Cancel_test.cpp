@@ -239,8 +239,9 @@ TEST(LumexaCancel, AResultTakenOverInPlaceIsWholeOrTheCancelledResult) {
     };
     const CountedFlag never, alsoNever;
     const platform::AutomationBytes whole = convert(never);
-    EXPECT_EQ(whole.bytes(),
-              watching(alsoNever).call("imh07", {100, length(picture), std::string_view("PNG"), sv(picture)}));
+    EXPECT_EQ(comparableEncoding(std::string(whole.bytes())),
+              comparableEncoding(watching(alsoNever).call(
+                  "imh07", {100, length(picture), std::string_view("PNG"), sv(picture)})));
     ASSERT_TRUE(whole.bytes().starts_with("\x89PNG"));
     const CountedFlag givenUpAtTheEnd(never.readings());
     EXPECT_EQ(convert(givenUpAtTheEnd).bytes(), kCancelled);
