@@ -252,6 +252,14 @@ const std::string& pictureFile(int megapixels) {
     return file;
 }
 
+// A path of the documents' folder where no file is: a save over a file
+// would ask whether to replace it, and asked again at every No.
+std::string freshPath(const std::string& name) {
+    const fs::path path = documents() / name;
+    fs::remove(path);
+    return path.string();
+}
+
 void setStandstill(benchmark::State& state, double ms) {
     state.SetIterationTime(ms / 1000);
     state.counters["standstill_ms"] = ms;
@@ -288,7 +296,7 @@ void mosaicSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(OpenMosaicCommand)->Apply(mosaicSizes);
 BENCHMARK_CAPTURE(MosaicCommand, Copy, [](Program& p) { p.choose("mnuEditCopy"); })->Apply(mosaicSizes);
 BENCHMARK_CAPTURE(MosaicCommand, Export,
-                  [](Program& p) { p.choose("mnuFileSavePicture", (documents() / "mosaic.png").string()); })
+                  [](Program& p) { p.choose("mnuFileSavePicture", freshPath("mosaic.png")); })
     ->Apply(mosaicSizes);
 BENCHMARK_CAPTURE(MosaicCommand, ShowChildren, [](Program& p) { p.mosaic().ShowChildren("000000"); })
     ->Apply(mosaicSizes);
@@ -346,7 +354,7 @@ void MergePortfolioCommand(benchmark::State& state) {
 }
 BENCHMARK(MergePortfolioCommand)->Apply(portfolioSizes);
 BENCHMARK_CAPTURE(PortfolioCommand, Save, [](Program& p) {
-    p.choose("mnuFileSavePortfolio", (documents() / "saved.vjPort").string());
+    p.choose("mnuFileSavePortfolio", freshPath("saved.vjPort"));
 })->Apply(portfolioSizes);
 BENCHMARK_CAPTURE(PortfolioCommand, DeleteItem, [](Program& p) {
     p.portfolio().DeleteItem(0);
