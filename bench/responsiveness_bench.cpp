@@ -217,6 +217,8 @@ const std::string& mosaicFile(int tiles) {
 // A portfolio file of that many items of a design of 3:2, made once. A
 // square design's thumbnail has 150 x 150 pixels, of which the page holds
 // 1,777 (portfolio::ProgramPageCapacity); this one's 150 x 100, 2,500.
+// After the first, each item is added as Send to Portfolio adds it, without
+// its two changes of page, which show every item again (quadratic time).
 const std::string& portfolioFile(int items) {
     static std::map<int, std::string> files;
     std::string& file = files[items];
@@ -226,8 +228,11 @@ const std::string& portfolioFile(int items) {
         int16_t height = 32;
         int32_t white = 0xffffff;
         program.grid().CreateNewGrid(width, height, white);
-        for (int item = 0; item < items; ++item)
-            program.sendDesignTo(ToPortfolio);
+        program.sendDesignTo(ToPortfolio);
+        modMain::DocumentPage& design = program.window->Page(modMain::GridDesignTab);
+        const std::string pattern = dynamic_cast<modMain::DesignTextPage&>(design).Pattern();
+        for (int item = 1; item < items; ++item)
+            program.portfolio().AddItem(design.Workpicture(), pattern, "", false, "", false);
         file = (documents() / ("items" + std::to_string(items) + ".vjPort")).string();
         program.choose("mnuFileSavePortfolio", file);
     }
