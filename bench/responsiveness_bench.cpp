@@ -5,21 +5,30 @@
 //
 // - a mosaic of 30,000 tiles: open, copy, export, and the parent commands
 //   that walk every tile (show, reset, bring to front, delete children);
-// - a portfolio of 2,500 items: open, merge, save, delete an item;
+// - a portfolio of 2,500 items: open, save, delete an item, and the merge
+//   of one of 1,250 items into another;
 // - a picture of 24 MP: import.
 //
 // A command that runs as a job lets the loop turn throughout; one that does
 // its work on the window's thread holds it for the whole of its work. Goal:
 // the loop never stands still longer than 100 ms. The documents are made
 // through the program's own commands (the Grid Design page's design sent to
-// a page, then saved); the smoke run makes and runs the smallest.
+// a page, then saved), as large as the page opens them again: a mosaic's
+// tiles together within mosaic::MaxTilePixels, a portfolio's pictures within
+// portfolio::ProgramPageCapacity. A command whose document did not open
+// whole, or whose merge did not give the page every item, stops its
+// benchmark with the count and the last message the program showed. The
+// smoke run makes and runs the smallest.
 #include "app/DocumentDialogs.h"
 #include "app/ImageServerRegistration.h"
 #include "app/frmWondra.h"
 #include "core/ui/DocumentPage.h"
 #include "bench/FigureReporter.h"
 #include "bench/SmokeRun.h"
-#include "mosaic/MosaicPageMembers.h"
+#include "grid/GridPageMembers.h"
+#include "mosaic/Mosaic.h"
+#include "mosaic/model/MosaicLimits.h"
+#include "mosaic/model/MosaicNumbers.h"
 #include "mosaic/portfolio/PortfolioPageMembers.h"
 #include "platform/Registry.h"
 #include "platform/gui/Screen.h"
@@ -30,6 +39,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <algorithm>
@@ -50,7 +60,8 @@ namespace fs = std::filesystem;
 constexpr double StandstillGoalMs = 100;
 constexpr int SmallestMosaicTiles = 300;
 constexpr int LargestMosaicTiles = 30000;
-constexpr int SmallestPortfolioItems = 25;
+// (Even: the merge joins two halves.)
+constexpr int SmallestPortfolioItems = 20;
 constexpr int LargestPortfolioItems = 2500;
 constexpr int SmallestPictureMegapixels = 1;
 constexpr int LargestPictureMegapixels = 24;
@@ -85,11 +96,16 @@ struct Program {
         environment.splashFade.timeMs = 0;
         window = std::make_unique<frmWondra>(std::move(environment));
         window->Show();
-        // Whatever modal window a command opens (a question, the import
-        // dialog) is closed as soon as it shows.
-        QObject::connect(&dismiss, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
+        // Whatever modal window a command opens (a question, a message, the
+        // import dialog) is closed as soon as it shows; what it said is kept.
+        QObject::connect(&dismiss, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            lastMessage.clear();
+            for (const QLabel* label : modal->findChildren<QLabel*>())
+                lastMessage += (lastMessage.empty() ? "" : " ") + label->text().toStdString();
+            modal->close();
         });
         dismiss.start(5);
     }
@@ -110,15 +126,33 @@ struct Program {
         window->SelectTab(modMain::GridDesignTab);
         window->findChildren<QAction*>(QStringLiteral("mnuEditSendTo")).at(static_cast<qsizetype>(target))->trigger();
     }
-    MosaicPageMembers& mosaic() { return dynamic_cast<MosaicPageMembers&>(window->Page(modMain::MosaicTab)); }
+    GridPageMembers& grid() { return dynamic_cast<GridPageMembers&>(window->Page(modMain::GridDesignTab)); }
+    Mosaic& mosaic() { return dynamic_cast<Mosaic&>(window->Page(modMain::MosaicTab)); }
     PortfolioPageMembers& portfolio() {
         return dynamic_cast<PortfolioPageMembers&>(window->Page(modMain::PortfolioTab));
+    }
+    int portfolioItems() {
+        return dynamic_cast<modMain::PortfolioDocumentPage&>(window->Page(modMain::PortfolioTab)).Items();
     }
 
     std::shared_ptr<AnsweringFileDialog> files = std::make_shared<AnsweringFileDialog>();
     std::unique_ptr<frmWondra> window;
     QTimer dismiss;
+    // The text of the last modal window closed, "" when none showed.
+    std::string lastMessage;
 };
+
+// Whether the page holds the count asked; otherwise the benchmark stops,
+// saying what it holds and what the program said last.
+bool holds(benchmark::State& state, const Program& program, int held, int asked, const char* what) {
+    if (held == asked)
+        return true;
+    std::string error = "the page holds " + std::to_string(held) + " " + what + " of " + std::to_string(asked);
+    if (!program.lastMessage.empty())
+        error += " (" + program.lastMessage + ")";
+    state.SkipWithError(error.c_str());
+    return false;
+}
 
 // The longest time, in ms, that the event loop did not turn while the work
 // ran (on the window's thread, the work itself when it turns no loop).
@@ -143,7 +177,23 @@ double longestStandstillMs(const std::function<void()>& work) {
 constexpr size_t ToMosaic = 2;
 constexpr size_t ToPortfolio = 3;
 
-// A mosaic file of that many tiles of the design's parent, made once.
+// The largest Size (percent), at most a new tile's 100, that so many tiles
+// may have in a document the page opens: their squares together within
+// mosaic::MaxTilePixels.
+int largestTileSize(int tiles) {
+    int size = 100;
+    while (size > 10) {
+        const int64_t side = mosaic::TileSide(std::to_string(size));
+        if (tiles * side * side <= mosaic::MaxTilePixels)
+            break;
+        --size;
+    }
+    return size;
+}
+
+// A mosaic file of that many tiles of the design's parent, made once: each
+// tile given the largest size such a document may have, as the page's size
+// slider gives it (Mosaic::ApplyTileSize).
 const std::string& mosaicFile(int tiles) {
     static std::map<int, std::string> files;
     std::string& file = files[tiles];
@@ -151,22 +201,38 @@ const std::string& mosaicFile(int tiles) {
         Program program;
         program.sendDesignTo(ToMosaic);
         const std::string id = "000000";
-        for (int tile = 0; tile < tiles; ++tile)
-            program.mosaic().AddTile(id);
+        const std::string size = std::to_string(largestTileSize(tiles));
+        MosaicModel& model = program.mosaic().Model();
+        for (int tile = 0; tile < tiles; ++tile) {
+            const int16_t index = model.AddTile(id);
+            model.setTileValue(index, "Size", size);
+            model.RenderTile(index);
+        }
         file = (documents() / ("tiles" + std::to_string(tiles) + ".vjMos")).string();
         program.choose("mnuFileSaveMosaic", file);
     }
     return file;
 }
 
-// A portfolio file of that many items of the design, made once.
+// A portfolio file of that many items of a design of 3:2, made once. A
+// square design's thumbnail has 150 x 150 pixels, of which the page holds
+// 1,777 (portfolio::ProgramPageCapacity); this one's 150 x 100, 2,500.
+// After the first, each item is added as Send to Portfolio adds it, without
+// its two changes of page, which show every item again (quadratic time).
 const std::string& portfolioFile(int items) {
     static std::map<int, std::string> files;
     std::string& file = files[items];
     if (file.empty()) {
         Program program;
-        for (int item = 0; item < items; ++item)
-            program.sendDesignTo(ToPortfolio);
+        int16_t width = 48;
+        int16_t height = 32;
+        int32_t white = 0xffffff;
+        program.grid().CreateNewGrid(width, height, white);
+        program.sendDesignTo(ToPortfolio);
+        modMain::DocumentPage& design = program.window->Page(modMain::GridDesignTab);
+        const std::string pattern = dynamic_cast<modMain::DesignTextPage&>(design).Pattern();
+        for (int item = 1; item < items; ++item)
+            program.portfolio().AddItem(design.Workpicture(), pattern, "", false, "", false);
         file = (documents() / ("items" + std::to_string(items) + ".vjPort")).string();
         program.choose("mnuFileSavePortfolio", file);
     }
@@ -191,6 +257,14 @@ const std::string& pictureFile(int megapixels) {
     return file;
 }
 
+// A path of the documents' folder where no file is: a save over a file
+// would ask whether to replace it, and asked again at every No.
+std::string freshPath(const std::string& name) {
+    const fs::path path = documents() / name;
+    fs::remove(path);
+    return path.string();
+}
+
 void setStandstill(benchmark::State& state, double ms) {
     state.SetIterationTime(ms / 1000);
     state.counters["standstill_ms"] = ms;
@@ -203,10 +277,8 @@ void MosaicCommand(benchmark::State& state, const std::function<void(Program&)>&
     for (auto _ : state) {
         Program program;
         program.choose("mnuFileOpenMosaic", file);
-        if (const int tiles = program.mosaic().Children(); tiles != state.range(0)) {
-            state.SkipWithError(("the mosaic opened holds " + std::to_string(tiles) + " tiles").c_str());
+        if (!holds(state, program, program.mosaic().Children(), static_cast<int>(state.range(0)), "tiles"))
             return;
-        }
         program.window->SelectTab(modMain::MosaicTab);
         setStandstill(state, longestStandstillMs([&] { command(program); }));
     }
@@ -217,6 +289,8 @@ void OpenMosaicCommand(benchmark::State& state) {
     for (auto _ : state) {
         Program program;
         setStandstill(state, longestStandstillMs([&] { program.choose("mnuFileOpenMosaic", file); }));
+        if (!holds(state, program, program.mosaic().Children(), static_cast<int>(state.range(0)), "tiles"))
+            return;
     }
 }
 
@@ -227,7 +301,7 @@ void mosaicSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(OpenMosaicCommand)->Apply(mosaicSizes);
 BENCHMARK_CAPTURE(MosaicCommand, Copy, [](Program& p) { p.choose("mnuEditCopy"); })->Apply(mosaicSizes);
 BENCHMARK_CAPTURE(MosaicCommand, Export,
-                  [](Program& p) { p.choose("mnuFileSavePicture", (documents() / "mosaic.png").string()); })
+                  [](Program& p) { p.choose("mnuFileSavePicture", freshPath("mosaic.png")); })
     ->Apply(mosaicSizes);
 BENCHMARK_CAPTURE(MosaicCommand, ShowChildren, [](Program& p) { p.mosaic().ShowChildren("000000"); })
     ->Apply(mosaicSizes);
@@ -240,18 +314,15 @@ BENCHMARK_CAPTURE(MosaicCommand, DeleteChildren, [](Program& p) { p.mosaic().Del
 
 // ---- The portfolio: each command on the open portfolio of that many items.
 
-void PortfolioCommand(benchmark::State& state, const std::function<void(Program&, const std::string&)>& command) {
+void PortfolioCommand(benchmark::State& state, const std::function<void(Program&)>& command) {
     const std::string& file = portfolioFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Program program;
         program.choose("mnuFileOpenPortfolio", file);
-        const auto& document = dynamic_cast<modMain::PortfolioDocumentPage&>(program.window->Page(modMain::PortfolioTab));
-        if (const int items = document.Items(); items != state.range(0)) {
-            state.SkipWithError(("the portfolio opened holds " + std::to_string(items) + " items").c_str());
+        if (!holds(state, program, program.portfolioItems(), static_cast<int>(state.range(0)), "items"))
             return;
-        }
         program.window->SelectTab(modMain::PortfolioTab);
-        setStandstill(state, longestStandstillMs([&] { command(program, file); }));
+        setStandstill(state, longestStandstillMs([&] { command(program); }));
     }
 }
 
@@ -260,6 +331,8 @@ void OpenPortfolioCommand(benchmark::State& state) {
     for (auto _ : state) {
         Program program;
         setStandstill(state, longestStandstillMs([&] { program.choose("mnuFileOpenPortfolio", file); }));
+        if (!holds(state, program, program.portfolioItems(), static_cast<int>(state.range(0)), "items"))
+            return;
     }
 }
 
@@ -268,13 +341,27 @@ void portfolioSizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(OpenPortfolioCommand)->Apply(portfolioSizes);
-BENCHMARK_CAPTURE(PortfolioCommand, Merge, [](Program& p, const std::string& file) {
-    p.choose("mnuPortfolioMerge", file);
+// The page holds a portfolio of half the items and merges it again: the
+// page then holds them all (a full page merges nothing).
+void MergePortfolioCommand(benchmark::State& state) {
+    const int half = static_cast<int>(state.range(0)) / 2;
+    const std::string& file = portfolioFile(half);
+    for (auto _ : state) {
+        Program program;
+        program.choose("mnuFileOpenPortfolio", file);
+        if (!holds(state, program, program.portfolioItems(), half, "items"))
+            return;
+        program.window->SelectTab(modMain::PortfolioTab);
+        setStandstill(state, longestStandstillMs([&] { program.choose("mnuPortfolioMerge", file); }));
+        if (!holds(state, program, program.portfolioItems(), 2 * half, "items"))
+            return;
+    }
+}
+BENCHMARK(MergePortfolioCommand)->Apply(portfolioSizes);
+BENCHMARK_CAPTURE(PortfolioCommand, Save, [](Program& p) {
+    p.choose("mnuFileSavePortfolio", freshPath("saved.vjPort"));
 })->Apply(portfolioSizes);
-BENCHMARK_CAPTURE(PortfolioCommand, Save, [](Program& p, const std::string&) {
-    p.choose("mnuFileSavePortfolio", (documents() / "saved.vjPort").string());
-})->Apply(portfolioSizes);
-BENCHMARK_CAPTURE(PortfolioCommand, DeleteItem, [](Program& p, const std::string&) {
+BENCHMARK_CAPTURE(PortfolioCommand, DeleteItem, [](Program& p) {
     p.portfolio().DeleteItem(0);
 })->Apply(portfolioSizes);
 
@@ -327,7 +414,7 @@ int main(int argc, char** argv) {
         {"MosaicCommand/ChildrenToFront", "Bring children to front" + ofTiles, tiles},
         {"MosaicCommand/DeleteChildren", "Delete children" + ofTiles, tiles},
         {"OpenPortfolioCommand", "Open portfolio" + ofItems, items},
-        {"PortfolioCommand/Merge", "Merge portfolios" + ofItems, items},
+        {"MergePortfolioCommand", "Merge portfolios, " + std::to_string(items / 2) + " items into as many", items},
         {"PortfolioCommand/Save", "Save portfolio" + ofItems, items},
         {"PortfolioCommand/DeleteItem", "Delete a portfolio item" + ofItems, items},
         {"ImportCommand", "Import of a picture of " + std::to_string(megapixels) + " MP", megapixels},
