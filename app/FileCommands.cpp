@@ -39,14 +39,18 @@ bool hasSelection(modMain::DocumentPage* page) {
     return items && items->GetSelectedItem() != -1;
 }
 
+// The Grid Design page's design enlarged for Export and Print.
+GridPageMembers* enlargedDesign(int16_t tab, modMain::DocumentPage* page) {
+    return tab == GridDesignTab ? modMain::PageAs<GridPageMembers>(page) : nullptr;
+}
+
 // The picture that Export and Print take, as the work of a job's step: the
 // Grid Design page's design enlarged, else the page's picture.
 std::optional<modMain::PictureWork> outputPictureWork(int16_t tab, modMain::DocumentPage* page) {
     if (!page)
         return std::nullopt;
-    if (tab == GridDesignTab)
-        if (auto* grid = modMain::PageAs<GridPageMembers>(page))
-            return TakenPictureWork(grid->PrintPicture());
+    if (const GridPageMembers* grid = enlargedDesign(tab, page))
+        return grid->PrintPictureWork();
     return PagePictureWork(*page);
 }
 
@@ -233,10 +237,11 @@ void FileCommands::Print() {
     const std::optional<modMain::PictureWork> work = outputPictureWork(tab, page);
     if (!work)
         return;
-    // A composed picture (a mosaic) is made as a job before the dialog
-    // shows it; a cancelled one shows no dialog.
+    // A composed picture (a mosaic) and the enlarged design are made as a
+    // job before the dialog shows them; a cancelled one shows no dialog.
     const std::optional<platform::gui::Picture> picture =
-        MadePagePicture(*page, *work, services_.jobs, services_.window);
+        enlargedDesign(tab, page) ? MadePicture(*work, services_.jobs, services_.window)
+                                  : MadePagePicture(*page, *work, services_.jobs, services_.window);
     if (!picture)
         return;
     modMain::MainWindowServices& window = services_.window;

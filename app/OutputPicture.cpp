@@ -1,5 +1,7 @@
 #include "app/OutputPicture.h"
 
+#include <utility>
+
 std::optional<modMain::PictureWork> PagePictureWork(modMain::DocumentPage& page) {
     if (const auto* composed = modMain::PageAs<modMain::ComposedPicturePage>(&page)) {
         if (!page.HasWork())
@@ -15,19 +17,30 @@ std::optional<modMain::PictureWork> TakenPictureWork(const platform::gui::Pictur
     return [picture](modMain::JobSteps&) { return picture; };
 }
 
-std::optional<platform::gui::Picture> MadePagePicture(modMain::DocumentPage& page, const modMain::PictureWork& work,
-                                                      modMain::Jobs& jobs, modMain::MainWindowStatus& status) {
-    std::optional<platform::gui::Picture> picture;
-    if (modMain::PageAs<modMain::ComposedPicturePage>(&page)) {
-        picture = modMain::RunForResult(jobs, work, OutputStepText("Composing picture", 1)).Value();
-        status.SetStatusText("");
-    } else {
-        modMain::InlineJobs taken;
-        picture = modMain::RunForResult(taken, work).Value();
-    }
+namespace {
+
+std::optional<platform::gui::Picture> unlessEmpty(std::optional<platform::gui::Picture> picture) {
     if (picture && picture->isEmpty())
         picture.reset();
     return picture;
+}
+
+} // namespace
+
+std::optional<platform::gui::Picture> MadePagePicture(modMain::DocumentPage& page, const modMain::PictureWork& work,
+                                                      modMain::Jobs& jobs, modMain::MainWindowStatus& status) {
+    if (modMain::PageAs<modMain::ComposedPicturePage>(&page))
+        return MadePicture(work, jobs, status);
+    modMain::InlineJobs taken;
+    return unlessEmpty(modMain::RunForResult(taken, work).Value());
+}
+
+std::optional<platform::gui::Picture> MadePicture(const modMain::PictureWork& work, modMain::Jobs& jobs,
+                                                  modMain::MainWindowStatus& status) {
+    std::optional<platform::gui::Picture> picture =
+        modMain::RunForResult(jobs, work, OutputStepText("Composing picture", 1)).Value();
+    status.SetStatusText("");
+    return unlessEmpty(std::move(picture));
 }
 
 std::function<std::string(int step)> OutputStepText(const std::string& doing, int steps) {

@@ -25,11 +25,16 @@ std::optional<modMain::PictureWork> PagePictureWork(modMain::DocumentPage& page)
 std::optional<modMain::PictureWork> TakenPictureWork(const platform::gui::Picture& picture);
 
 // The picture the page's work makes (PagePictureWork), before a command
-// hands it on: a composed page's as a job ("Composing picture (1 of 1)...")
-// whose status line is cleared after it, any other page's at once. Nothing
-// when the job was cancelled or the picture is empty.
+// hands it on: a composed page's as a job (MadePicture), any other page's
+// at once. Nothing when the job was cancelled or the picture is empty.
 std::optional<platform::gui::Picture> MadePagePicture(modMain::DocumentPage& page, const modMain::PictureWork& work,
                                                       modMain::Jobs& jobs, modMain::MainWindowStatus& status);
+
+// The picture the work makes, as a job ("Composing picture (1 of 1)...")
+// whose status line is cleared after it. Nothing when the job was cancelled
+// or the picture is empty.
+std::optional<platform::gui::Picture> MadePicture(const modMain::PictureWork& work, modMain::Jobs& jobs,
+                                                  modMain::MainWindowStatus& status);
 
 // The status line's text for each step of an output job of `steps` steps,
 // "Copying picture (2 of 3)..." for ("Copying picture", 3).

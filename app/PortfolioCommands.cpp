@@ -80,7 +80,9 @@ bool PortfolioCommands::SavePortfolio(const std::string& AsName) {
     std::string reason;
     const std::shared_ptr<clsMemMan> store = portfolio->GatherPortfolio(reason);
     if (!store) {
-        modMain::ReportError(UnableToSavePortfolio, {reason});
+        // A save the user stopped writes nothing and says nothing.
+        if (!reason.empty())
+            modMain::ReportError(UnableToSavePortfolio, {reason});
         return false;
     }
     if (!store->Cache(path)) {

@@ -313,16 +313,23 @@ void Grid::SetColor(int32_t Color) { model_.SetColor(Color); }
 
 bool Grid::SetWorkpicture(const platform::gui::Picture& picture) { return model_.SetWorkpicture(picture); }
 
-platform::gui::Picture Grid::PrintPicture() {
-    clsZbimageThumb thumb(imageServer_);
-    // A failed resize gives the thumbnail's output as the failure left it:
-    // no picture.
-    try {
-        thumb.setPicture(model_.Workpicture());
-        thumb.Resize(model_.View().widthPixels(), model_.View().heightPixels(), 0);
-    } catch (const RunTimeError&) {
-    }
-    return thumb.OutputPicture();
+std::optional<modMain::PictureWork> Grid::PrintPictureWork() const {
+    platform::gui::Picture design = model_.Workpicture();
+    if (design.isEmpty())
+        return std::nullopt;
+    return [server = imageServer_, design = std::move(design), width = model_.View().widthPixels(),
+            height = model_.View().heightPixels()](modMain::JobSteps& steps) {
+        clsZbimageThumb thumb(steps.Server(server));
+        // A failed resize gives the thumbnail's output as the failure left
+        // it: no picture; one stopped part-way is a cancel.
+        try {
+            thumb.setPicture(design);
+            thumb.Resize(width, height, 0);
+        } catch (const RunTimeError&) {
+            steps.Check();
+        }
+        return thumb.OutputPicture();
+    };
 }
 
 platform::gui::Picture Grid::GridPicture() const { return model_.Grid(); }

@@ -94,7 +94,7 @@ public:
     int32_t CurrentColor() const override;
     void SetColor(int32_t Color) override;
     bool SetWorkpicture(const platform::gui::Picture& picture) override;
-    platform::gui::Picture PrintPicture() override;
+    std::optional<modMain::PictureWork> PrintPictureWork() const override;
     platform::gui::Picture GridPicture() const override;
 
     // The model behind the page.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/ui/DocumentPage.h"
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // What the main window's commands use of the design page beyond the page
@@ -51,9 +53,11 @@ public:
     // the design unchanged and message 10 shown, when that fails; no picture
     // changes nothing. (Reading it is the page contract's Workpicture.)
     virtual bool SetWorkpicture(const platform::gui::Picture& picture) = 0;
-    // The design enlarged to the view's size, without grid lines, for
-    // printing and export.
-    virtual platform::gui::Picture PrintPicture() = 0;
+    // The work of enlarging the design to the view's size, without grid
+    // lines, for printing and export: the design and the size taken now, so
+    // that it may run on a job's worker; nothing for an empty design. A
+    // failed enlarging makes no picture.
+    virtual std::optional<modMain::PictureWork> PrintPictureWork() const = 0;
     // The view as it shows, grid lines included (the page's Grid picture).
     virtual platform::gui::Picture GridPicture() const = 0;
 

@@ -16,8 +16,9 @@ public:
     // mosaic is reported (message 200) and changes nothing. True when the
     // whole file was read.
     virtual bool OpenMosaic(const std::string& Path) = 0;
-    // Writes the page as a mosaic file and names the page after it; a
-    // failure is reported (messages 210, 220). True when written.
+    // Writes the page as a mosaic file and names the page after it, in a
+    // job that Escape stops (then nothing is written and nothing changes);
+    // a failure is reported (messages 210, 220). True when written.
     virtual bool SaveMosaic(const std::string& Path) = 0;
     // Empties the page ("Untitled", no unsaved changes); the canvas keeps
     // its size.
@@ -37,7 +38,8 @@ public:
     virtual void UpdateGrid() = 0;
 
     // ---- Parents and tiles
-    // Adds the picture as a parent unless it is one already.
+    // Adds the picture as a parent unless it is one already; compared in a
+    // job that Escape stops, adding nothing.
     virtual void AddItem(const platform::gui::Picture& pic, bool AsArtWork) = 0;
     // -1 without parents, else the last parent slot.
     virtual int16_t Parents() const = 0;

@@ -2,6 +2,7 @@
 
 #include "app/DocumentDialogs.h"
 #include "app/FileCommands.h"
+#include "app/OutputPicture.h"
 #include "artwork/ArtWorkPageMembers.h"
 #include "core/model/clsMemMan.h"
 #include "core/services/ImageServer.h"
@@ -17,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +80,7 @@ public:
     int32_t CurrentColor() const override { return 0; }
     void SetColor(int32_t) override {}
     bool SetWorkpicture(const platform::gui::Picture&) override { return false; }
-    platform::gui::Picture PrintPicture() override { return printPicture; }
+    std::optional<modMain::PictureWork> PrintPictureWork() const override { return TakenPictureWork(printPicture); }
     platform::gui::Picture GridPicture() const override { return printPicture; }
 
     bool ShowGrid() const override { return showGrid; }

@@ -190,6 +190,11 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
     const CommandRow rows[] = {
         {"Copy", GridDesignTab, GridDesignTab, "imh04", nothing, item("mnuEditCopy")},
         {"Export", GridDesignTab, GridDesignTab, "imh02", answered("design.png"), item("mnuFileSavePicture")},
+        // The design enlarged to the view's size: cancelled, no file and no
+        // print dialog.
+        {"Export, the design enlarged", GridDesignTab, GridDesignTab, "imh08", answered("design.png"),
+         item("mnuFileSavePicture")},
+        {"Print, the design enlarged", GridDesignTab, GridDesignTab, "imh08", nothing, item("mnuFilePrint"), true},
         {"Paste", GridDesignTab, GridDesignTab, "imh07",
          [](ResponsivenessTest&, frmWondra&) {
              auto* data = new QMimeData;
@@ -209,6 +214,25 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
         {"Send to Art Work", GridDesignTab, ArtWorkTab, "imh08", sent({SendTarget::ArtWork}),
          sendTo(SendTarget::ArtWork)},
         {"Send to Presentation", GridDesignTab, PresentationTab, "imh08", nothing, sendTo(SendTarget::Presentation)},
+        // The new parent compared with the mosaic's: cancelled, no parent.
+        {"Send to Mosaic", GridDesignTab, MosaicTab, "imh07", nothing, sendTo(SendTarget::Mosaic)},
+        // The new item's thumbnail: cancelled, no item.
+        {"Send to Portfolio", GridDesignTab, PortfolioTab, "imh08", nothing, sendTo(SendTarget::Portfolio)},
+        // A new parent, whose picture the save converts: cancelled, no
+        // file, and the mosaic still unsaved and unnamed.
+        {"Save mosaic", MosaicTab, MosaicTab, "imh07",
+         [sendTo, answered](ResponsivenessTest& test, frmWondra& window) {
+             sendTo(SendTarget::Mosaic)(window);
+             answered("saved.vjMos")(test, window);
+         },
+         item("mnuFileSaveMosaic")},
+        // The items' pictures converted: cancelled, no file.
+        {"Save portfolio", PortfolioTab, PortfolioTab, "imh07",
+         [sendTo, answered](ResponsivenessTest& test, frmWondra& window) {
+             sendTo(SendTarget::Portfolio)(window);
+             answered("saved.vjPort")(test, window);
+         },
+         item("mnuFileSavePortfolio"), true},
         {"Open mosaic", MosaicTab, MosaicTab, "imh07", savedAs(SendTarget::Mosaic, "mnuFileSaveMosaic", "saved.vjMos"),
          item("mnuFileOpenMosaic")},
         {"Open portfolio", PortfolioTab, PortfolioTab, "imh07",

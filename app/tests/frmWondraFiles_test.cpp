@@ -3,6 +3,7 @@
 #include "WondraFixture.h"
 #include "app/ProgramPrinter.h"
 #include "app/frmPrint.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/WindowServices.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "grid/Grid.h"
@@ -228,7 +229,11 @@ TEST_F(WondraFilesTest, TheDesignPageSavesOpensExportsCopiesAndPrintsItsDesign) 
         modMain::WatermarkKey(static_cast<int16_t>(exported.width()), static_cast<int16_t>(exported.height())));
     const QPoint firstCell(exported.width() - mark.widthPixels() + mark.heightPixels() / 4,
                            exported.height() - mark.heightPixels() + mark.heightPixels() / 4);
-    const QImage enlarged = dynamic_cast<GridPageMembers&>(window.Page(modMain::GridDesignTab)).PrintPicture().image();
+    modMain::InlineJobs inPlace;
+    const QImage enlarged =
+        (*modMain::RunForResult(inPlace, *dynamic_cast<GridPageMembers&>(window.Page(modMain::GridDesignTab))
+                                              .PrintPictureWork()))
+            .image();
     ASSERT_EQ(exported.size(), enlarged.size());
     EXPECT_NE(exported.pixelColor(firstCell), enlarged.pixelColor(firstCell)); // the mark's first cell
     EXPECT_EQ(exported.pixelColor(10, 10), enlarged.pixelColor(10, 10));       // away from it, the design

@@ -1,6 +1,7 @@
 // The design page: its controls and their places, the window's tool bars,
 // colours, the pictures it gives and takes, and the maker.
 #include "core/model/DesignContainer.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "grid/Palette.h"
 #include "grid/tests/GridPageFixture.h"
@@ -272,7 +273,8 @@ TEST_F(GridPageWithServerTest, ThePrintPictureIsTheDesignAtTheViewsSizeWithoutLi
         int16_t width = c.width, height = c.height;
         int32_t color = Green;
         page().CreateNewGrid(width, height, color);
-        const QImage printed = page().PrintPicture().image();
+        modMain::InlineJobs inPlace;
+        const QImage printed = (*modMain::RunForResult(inPlace, *page().PrintPictureWork())).image();
         EXPECT_EQ(printed.size(), c.size);
         EXPECT_EQ(printed.pixel(0, 0) & 0xFFFFFF, rgb(Green) & 0xFFFFFF); // where the view has a grid line
     }

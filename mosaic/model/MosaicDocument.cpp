@@ -171,6 +171,10 @@ std::string loadingText(int32_t entry, int32_t entries) {
     return "Loading mosaic (" + std::to_string(entry) + " of " + std::to_string(entries) + ")...";
 }
 
+std::string savingText(int step, int steps) {
+    return "Saving mosaic (" + std::to_string(step) + " of " + std::to_string(steps) + ")...";
+}
+
 } // namespace
 
 // Counts the entries read as steps of the job: every third entry, and no
@@ -392,14 +396,33 @@ bool MosaicModel::SaveMosaic(const std::string& Path) {
         services_.reportError(UserErrorEmptyMosaic, {});
         return false;
     }
+    const modMain::BusyGuard busy(services_.busy);
+    const std::string statusBefore = services_.status.StatusText();
     std::optional<std::string> failure;
+    // A cancel that comes once the file is being written no longer stops
+    // the save: the file is there, and the page says so.
+    bool written = false;
     try {
-        failure = writeDocument(Path);
+        // The parents' pictures are converted and the file written as a job
+        // (the page's runs off the GUI thread and can be cancelled); the page
+        // changes only once the file is written.
+        DocumentToWrite document = documentToWrite();
+        const int steps = static_cast<int>(document.parents.size()) + 1;
+        services_.runJob({[&](modMain::JobSteps& jobSteps) {
+                              failure = writeDocument(document, Path, jobSteps);
+                              written = !failure;
+                          },
+                          [steps](int step) { return savingText(step, steps); }});
+        if (written)
+            documentWritten(document);
     } catch (const std::exception& error) {
         failure = failureText(error);
     }
-    if (failure) {
-        services_.reportError(UserErrorUnableToSave, {Variant(*failure)});
+    if (!written) {
+        // The name, Dirty and the status line as they were.
+        services_.status.SetStatusText(statusBefore);
+        if (failure)
+            services_.reportError(UserErrorUnableToSave, {Variant(*failure)});
         return false;
     }
     setMosaicName(Path);
@@ -413,14 +436,15 @@ std::optional<int32_t> MosaicModel::tileOrder(const MosaicTile& tile) {
     return tile.Order();
 }
 
-std::optional<std::string> MosaicModel::writeDocument(const std::string& path) {
-    clsMemMan store;
-    store.Columns(DocumentColumns);
-    const int16_t zero = 0;
-    for (const MosaicParent& parent : parents_)
-        store.SetVariable(parent.values.Values("ID"),
-                          {Variant(ParentEntry), Variant(parentImage(parent)), Variant(parent.values.AllValues()),
-                           Variant(parent.values.Values("AsArtWork")), Variant(zero), Variant(zero)});
+MosaicModel::DocumentToWrite MosaicModel::documentToWrite() const {
+    DocumentToWrite document;
+    for (const MosaicParent& parent : parents_) {
+        // As the picture box hands out its picture: none is an invalid one.
+        if (parent.picture.isEmpty() || !parent.made)
+            throw RunTimeError(ErrorNumber::InvalidPicture);
+        document.parents.push_back({parent.values.Values("ID"), parent.picture, parent.made->bitmap,
+                                    parent.values.AllValues(), parent.values.Values("AsArtWork"), parent.made});
+    }
 
     // Tiles are numbered anew from back to front. Tiles of equal stacking
     // numbers (only a damaged document has them) keep their element order,
@@ -431,21 +455,61 @@ std::optional<std::string> MosaicModel::writeDocument(const std::string& path) {
             backToFront.emplace_back(tileOrder(tiles_[index]).value_or(0), static_cast<int16_t>(index));
     std::stable_sort(backToFront.begin(), backToFront.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int16_t zero = 0;
     int32_t order = StackingBase;
     for (const auto& [previous, index] : backToFront) {
         order = mosaic::Advanced(order, 1);
-        MosaicTile& tile = tiles_[static_cast<size_t>(index)];
-        const std::string number = mosaic::EightDigits(order);
-        tile.setValues("Order", number);
-        tileChanged(index);
-        store.SetVariable("c" + number, {Variant(TileEntry), Variant(tile.values().AllValues()), Variant(tile.ID()),
-                                         Variant(tile.values().Values("UID")), Variant(zero), Variant(zero)});
+        const MosaicTile& tile = tiles_[static_cast<size_t>(index)];
+        std::string number = mosaic::EightDigits(order);
+        MosaicValues values = tile.values();
+        values.setValues("Order", number);
+        document.tiles.push_back({index, std::move(number),
+                                  {Variant(TileEntry), Variant(values.AllValues()), Variant(tile.ID()),
+                                   Variant(values.Values("UID")), Variant(zero), Variant(zero)}});
     }
+    document.header = {Variant(DocumentKind),
+                       Variant(DocumentVersion),
+                       Variant(core::CurrentDate()),
+                       Variant(static_cast<float>(canvas_.widthTwips())),
+                       Variant(static_cast<float>(canvas_.heightTwips())),
+                       Variant(order)};
+    return document;
+}
 
-    store.SetVariable(HeaderName, {Variant(DocumentKind), Variant(DocumentVersion), Variant(core::CurrentDate()),
-                                   Variant(static_cast<float>(canvas_.widthTwips())),
-                                   Variant(static_cast<float>(canvas_.heightTwips())), Variant(order)});
+std::optional<std::string> MosaicModel::writeDocument(DocumentToWrite& document, const std::string& path,
+                                                      modMain::JobSteps& steps) const {
+    clsMemMan store;
+    store.Columns(DocumentColumns);
+    const int16_t zero = 0;
+    int step = 0;
+    for (DocumentToWrite::Parent& parent : document.parents) {
+        steps.At(++step);
+        if (!parent.bitmap) {
+            parent.bitmap = parentBitmap(parent.picture, steps.Server(services_.imageServer));
+            // A call stopped part-way is a cancel, not a picture refused.
+            steps.Check();
+            if (!parent.bitmap)
+                throw RunTimeError(ErrorNumber::InvalidPicture);
+        }
+        store.SetVariable(parent.id, {Variant(ParentEntry), Variant(*parent.bitmap), Variant(parent.values),
+                                      Variant(parent.asArtWork), Variant(zero), Variant(zero)});
+    }
+    for (const DocumentToWrite::Tile& tile : document.tiles)
+        store.SetVariable("c" + tile.order, tile.entry);
+    store.SetVariable(HeaderName, document.header);
+    // The last step: from here the file is written whole.
+    steps.At(++step);
     return services_.writeStore(store, path);
+}
+
+void MosaicModel::documentWritten(const DocumentToWrite& document) {
+    for (const DocumentToWrite::Parent& parent : document.parents)
+        if (!parent.made->bitmap)
+            parent.made->bitmap = parent.bitmap;
+    for (const DocumentToWrite::Tile& tile : document.tiles) {
+        tiles_[static_cast<size_t>(tile.index)].setValues("Order", tile.order);
+        tileChanged(tile.index);
+    }
 }
 
 // The page

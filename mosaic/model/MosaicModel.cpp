@@ -4,6 +4,7 @@
 #include "mosaic/model/MosaicModel.h"
 
 #include "core/model/ControlError.h"
+#include "core/services/Job.h"
 #include "core/services/modImgFiles.h"
 #include "imaging/clsZbimageMark.h"
 #include "mosaic/model/MosaicNumbers.h"
@@ -12,6 +13,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,13 +60,19 @@ const std::string& MosaicModel::parentImage(const MosaicParent& parent) const {
     if (parent.picture.isEmpty() || !parent.made)
         throw RunTimeError(ErrorNumber::InvalidPicture);
     if (!parent.made->bitmap) {
-        std::string image =
-            modImgUtils::ConvertImageData(parent.picture.fileBytes(), 75, "BMP", 0, services_.imageServer);
-        if (core::isErrorResult(image))
+        std::optional<std::string> image = parentBitmap(parent.picture, services_.imageServer);
+        if (!image)
             throw RunTimeError(ErrorNumber::InvalidPicture);
         parent.made->bitmap = std::move(image);
     }
     return *parent.made->bitmap;
+}
+
+std::optional<std::string> MosaicModel::parentBitmap(const platform::gui::Picture& picture, core::ImageServer server) {
+    std::string image = modImgUtils::ConvertImageData(picture.fileBytes(), 75, "BMP", 0, server);
+    if (core::isErrorResult(image))
+        return std::nullopt;
+    return image;
 }
 
 platform::gui::Picture MosaicModel::pictureOfImage(const std::string& imageText) const {
@@ -75,35 +85,54 @@ platform::gui::Picture MosaicModel::pictureOfImage(const std::string& imageText)
     return platform::gui::Picture::fromFileBytes(bitmap);
 }
 
-bool MosaicModel::isDuplicate(const platform::gui::Picture& pic, const std::string& image,
-                              std::string& comparison) const {
+MosaicModel::Likeness MosaicModel::compareWithParents(const platform::gui::Picture& pic, const std::string& image,
+                                                      std::string& comparison) const {
     // Pictures are compared as the mark object hands them out (JPEG), so a
     // document's image text (BMP, from the reader) never equals a parent's:
     // a document's parents are never refused, and need not be encoded for
     // it. Each parent's is made once, when first compared.
     comparison = image;
     if (!comparison.empty())
-        return false;
-    clsZbimageMark mark(services_.imageServer);
-    mark.setPicture(pic);
-    comparison = mark.Image();
-    if (Parents() == -1)
-        return false;
-    for (const MosaicParent& parent : parents_) {
-        if (!parent.made->comparison) {
-            mark.setPicture(parent.picture);
-            parent.made->comparison = mark.Image();
+        return Likeness::New;
+    // The job reads the parents' pictures and comparisons, which nothing
+    // changes while it runs, and keeps those it makes for the page to take
+    // once it has ended whole.
+    struct Compared {
+        std::shared_ptr<ParentMade> made;
+        platform::gui::Picture picture;
+    };
+    std::vector<Compared> parents;
+    if (Parents() != -1)
+        for (const MosaicParent& parent : parents_)
+            parents.push_back({parent.made, parent.picture});
+    std::vector<std::pair<size_t, std::string>> made;
+    bool duplicate = false;
+    const modMain::JobEnd end = services_.runJob({[&](modMain::JobSteps& steps) {
+        clsZbimageMark mark(steps.Server(services_.imageServer));
+        mark.setPicture(pic);
+        comparison = mark.Image();
+        for (size_t index = 0; index < parents.size() && !duplicate; ++index) {
+            steps.Check();
+            const std::optional<std::string>& kept = parents[index].made->comparison;
+            if (!kept) {
+                mark.setPicture(parents[index].picture);
+                made.emplace_back(index, mark.Image());
+            }
+            duplicate = (kept ? *kept : made.back().second) == comparison;
         }
-        if (*parent.made->comparison == comparison)
-            return true;
-    }
-    return false;
+        steps.Check();
+    }});
+    if (end != modMain::JobEnd::Done)
+        return Likeness::Stopped;
+    for (auto& [index, text] : made)
+        parents[index].made->comparison = std::move(text);
+    return duplicate ? Likeness::Duplicate : Likeness::New;
 }
 
 void MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, const std::string& Image,
                           const std::string& Values) {
     std::string comparison;
-    if (isDuplicate(pic, Image, comparison))
+    if (compareWithParents(pic, Image, comparison) != Likeness::New)
         return;
     // The parent is made whole before it takes a slot, so a failure adds
     // nothing.

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -73,7 +74,9 @@ public:
     // Parents and tiles
 
     // Adds a parent, unless the same picture already is one (its JPEG through
-    // the mark object equals that of a parent: then nothing changes). Image
+    // the mark object equals that of a parent: then nothing changes). A
+    // picture is compared as a job, which the user may stop: then nothing
+    // changes either. Image
     // and Values come from a document: the picture is Image's and the ID
     // that of Values, which must be a whole number not in use, else
     // RunTimeError and nothing is added. Otherwise the parent gets the next
@@ -159,9 +162,13 @@ public:
     // the status line as they were. True when the whole file was read.
     bool OpenMosaic(const std::string& Path);
     // Writes the page as a mosaic file (atomically) and names the page after
-    // it. Without parents nothing is written (message 210); a failure while
-    // gathering or writing gives message 220 with the reason and keeps name
-    // and Dirty. True when the file was written.
+    // it. The parents' pictures are converted and the file written as one
+    // job (the page's runs off the GUI thread and can be cancelled), the
+    // status line counting "Saving mosaic (k of n)..."; a cancelled save
+    // writes nothing and keeps the page, its name, Dirty and the status
+    // line. Without parents nothing is written (message 210); a failure
+    // while gathering or writing gives message 220 with the reason and keeps
+    // name and Dirty. True when the file was written.
     bool SaveMosaic(const std::string& Path);
     // Empties the page and starts the counters again; the canvas stays. The
     // memory the mosaic held goes back to the system.
@@ -221,10 +228,17 @@ private:
     // The parent's picture as BMP image text, as its picture box gives it
     // (made once).
     const std::string& parentImage(const MosaicParent& parent) const;
+    // The picture as BMP image text through `server`; nothing when the
+    // server refuses it.
+    static std::optional<std::string> parentBitmap(const platform::gui::Picture& picture, core::ImageServer server);
     platform::gui::Picture pictureOfImage(const std::string& imageText) const;
     // Whether the picture (or the document's image text) is a parent's
-    // already; comparison receives what it was compared as.
-    bool isDuplicate(const platform::gui::Picture& pic, const std::string& image, std::string& comparison) const;
+    // already; comparison receives what it was compared as. A picture is
+    // compared in a job (the page's runs off the GUI thread), which the
+    // user may stop: then it is neither.
+    enum class Likeness { New, Duplicate, Stopped };
+    Likeness compareWithParents(const platform::gui::Picture& pic, const std::string& image,
+                                std::string& comparison) const;
     void parentsChanged();
     // Gives an enabled slot the caption of its tiles' count: true when it
     // changed.
@@ -307,9 +321,39 @@ private:
     void adopt(MosaicModel& read, QSize canvas);
     // Every tile of a parent freed and the parents emptied at once.
     void emptyPage();
-    // Gathers the page into a document and writes it: nothing, or the
-    // reason of a failure that stopped it.
-    std::optional<std::string> writeDocument(const std::string& path);
+    // The page as a save takes it on the window's thread, for its job to
+    // convert and write: nothing here is the page's own, so a cancelled save
+    // leaves the page as it was.
+    struct DocumentToWrite {
+        struct Parent {
+            std::string id;
+            platform::gui::Picture picture;
+            // Its BMP image text once made (by the page before, or the job).
+            std::optional<std::string> bitmap;
+            std::string values;
+            std::string asArtWork;
+            // Where the page keeps the bitmap the job made.
+            std::shared_ptr<ParentMade> made;
+        };
+        struct Tile {
+            int16_t index;
+            std::string order;
+            std::vector<core::Variant> entry;
+        };
+        std::vector<Parent> parents;
+        // From back to front, numbered anew.
+        std::vector<Tile> tiles;
+        std::vector<core::Variant> header;
+    };
+    DocumentToWrite documentToWrite() const;
+    // Converts the parents' pictures (a step each) and writes the document
+    // (the last step), on the job's thread: nothing, or the reason of a
+    // failure that stopped it.
+    std::optional<std::string> writeDocument(DocumentToWrite& document, const std::string& path,
+                                             modMain::JobSteps& steps) const;
+    // The page once its document is written: the tiles' new stacking
+    // numbers and the parents' bitmaps.
+    void documentWritten(const DocumentToWrite& document);
     // The tile's stacking number: nothing when it has none, TypeMismatch
     // when it is no 32-bit number (which no document can bring).
     static std::optional<int32_t> tileOrder(const MosaicTile& tile);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -192,14 +193,18 @@ private:
     void showItems(int32_t first, int32_t last);
     // Every slot's highlight as the model's selection.
     void showSelection();
-    // AddItem without its message: false when the picture could not be
-    // made or the page is full (nothing is added).
-    bool addItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern, const std::string& Caption,
-                 bool AsImage, const std::string& Image, bool AsArtWork);
-    // A new item's picture: a thumbnail of the page's picture, or the
-    // picture of image text; empty when it cannot be made.
-    platform::gui::Picture itemPicture(const platform::gui::Picture& DisplayPicture, bool AsImage,
-                                       const std::string& Image, bool AsArtWork) const;
+    // Whether the page takes another item. Slot numbers are 16-bit: however
+    // much the page may hold, none past 32,767.
+    bool hasRoom() const;
+    // AddItem of the item's picture made, without its message: false when
+    // the model refuses it (nothing is added).
+    bool addItem(const platform::gui::Picture& picture, const std::string& Pattern, const std::string& Caption,
+                 bool AsArtWork);
+    // A new item's picture, made as a job that the user may stop (then
+    // nothing): a thumbnail of the page's picture, or the picture of image
+    // text; empty when it cannot be made.
+    std::optional<platform::gui::Picture> itemPicture(const platform::gui::Picture& DisplayPicture, bool AsImage,
+                                                      const std::string& Image, bool AsArtWork) const;
     void DeselectAll();
     void LayoutItems();
     // The shadow follows its item's place and visibility; it stays behind

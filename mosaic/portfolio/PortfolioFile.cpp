@@ -30,8 +30,15 @@ std::string countText(const char* what, int32_t k, int32_t n) {
 // ---- Gathering
 
 std::shared_ptr<clsMemMan> Portfolio::GatherPortfolio() {
+    // The watermark dialog reads the items as it loads, on the window's
+    // thread.
     std::string reason;
-    std::shared_ptr<clsMemMan> document = GatherPortfolio(reason);
+    services_.status.SetStatusText("Getting portfolio...");
+    std::shared_ptr<clsMemMan> document =
+        model_.gather(services_.imageServer, core::CurrentDate(), reason, [this](int32_t k, int32_t n) {
+            services_.status.SetStatusText(countText("Getting portfolio", k, n));
+        });
+    services_.status.SetStatusText("");
     if (!document)
         reportFailure(modMain::UnableToUsePicture, reason);
     return document;
@@ -39,12 +46,33 @@ std::shared_ptr<clsMemMan> Portfolio::GatherPortfolio() {
 
 std::shared_ptr<clsMemMan> Portfolio::GatherPortfolio(std::string& reason) {
     services_.status.SetStatusText("Getting portfolio...");
-    std::shared_ptr<clsMemMan> document =
-        model_.gather(services_.imageServer, core::CurrentDate(), reason, [this](int32_t k, int32_t n) {
-            services_.status.SetStatusText(countText("Getting portfolio", k, n));
-        });
+    // The pictures are converted as a job, the window turning and the user
+    // able to stop it, from a copy of the items (their pictures shared, not
+    // copied) and the date taken here.
+    const portfolio::PortfolioModel items = model_;
+    const core::Date today = core::CurrentDate();
+    const int32_t count = items.count();
+    modMain::JobResult<std::shared_ptr<clsMemMan>> gathered = modMain::RunForResult(
+        services_.jobs,
+        [&](modMain::JobSteps& steps) {
+            std::string failure;
+            std::shared_ptr<clsMemMan> document = items.gather(steps.Server(services_.imageServer), today, failure,
+                                                               [&steps](int32_t k, int32_t) { steps.At(k); });
+            // A conversion stopped part-way is a cancel, not a picture refused.
+            steps.Check();
+            if (!document)
+                throw modMain::JobFailed{failure};
+            return document;
+        },
+        [count](int step) { return countText("Getting portfolio", step, count); }, 0);
     services_.status.SetStatusText("");
-    return document;
+    if (!gathered) {
+        // No reason for a cancel: the user stopped it.
+        if (gathered.Outcome() != modMain::JobOutcome::Cancelled)
+            reason = gathered.Reason();
+        return nullptr;
+    }
+    return *gathered;
 }
 
 // ---- Reading

@@ -4,6 +4,7 @@
 #include "mosaic/portfolio/Portfolio.h"
 
 #include "core/model/Variant.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageThumb.h"
 #include "imaging/picturebox/ZbpictureBox.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 using platform::gui::geometryTwips;
@@ -81,38 +83,51 @@ int32_t Portfolio::Items() const { return model_.count(); }
 
 void Portfolio::AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern,
                         const std::string& Caption, bool AsImage, const std::string& Image, bool AsArtWork) {
-    if (!addItem(DisplayPicture, Pattern, Caption, AsImage, Image, AsArtWork))
+    if (!hasRoom()) {
+        reportFailure(modMain::UnableToUsePicture);
+        return;
+    }
+    // A picture the user stopped making adds nothing and is no failure.
+    const std::optional<platform::gui::Picture> picture = itemPicture(DisplayPicture, AsImage, Image, AsArtWork);
+    if (picture && !addItem(*picture, Pattern, Caption, AsArtWork))
         reportFailure(modMain::UnableToUsePicture);
 }
 
-platform::gui::Picture Portfolio::itemPicture(const platform::gui::Picture& DisplayPicture, bool AsImage,
-                                              const std::string& Image, bool AsArtWork) const {
-    if (AsImage)
-        return portfolio::PictureOfImageText(services_.imageServer, Image).value_or(platform::gui::Picture());
-    try {
-        clsZbimageThumb thumb(services_.imageServer);
-        thumb.setPicture(DisplayPicture);
-        if (AsArtWork) {
-            thumb.setMaxWidth(ThumbnailPixels);
-            thumb.setMaxHeight(ThumbnailPixels);
-            thumb.Thumbnail();
-        } else {
-            // Plain scaling keeps a design's cells sharp.
-            thumb.Resize(ThumbnailPixels, ThumbnailPixels, FitPlainly);
-        }
-        return thumb.OutputPicture();
-    } catch (const RunTimeError&) {
-        return {};
-    }
+bool Portfolio::hasRoom() const {
+    return !model_.full() && model_.count() <= std::numeric_limits<int16_t>::max();
 }
 
-bool Portfolio::addItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern,
-                        const std::string& Caption, bool AsImage, const std::string& Image, bool AsArtWork) {
-    // Slot numbers are 16-bit: however much the page may hold, none past
-    // 32,767.
-    if (model_.full() || model_.count() > std::numeric_limits<int16_t>::max())
-        return false;
-    if (!model_.add({itemPicture(DisplayPicture, AsImage, Image, AsArtWork), Pattern, Caption, AsArtWork}))
+std::optional<platform::gui::Picture> Portfolio::itemPicture(const platform::gui::Picture& DisplayPicture,
+                                                             bool AsImage, const std::string& Image,
+                                                             bool AsArtWork) const {
+    return modMain::RunForResult(services_.jobs, [&](modMain::JobSteps& steps) -> platform::gui::Picture {
+               const core::ImageServer server = steps.Server(services_.imageServer);
+               if (AsImage)
+                   return portfolio::PictureOfImageText(server, Image).value_or(platform::gui::Picture());
+               try {
+                   clsZbimageThumb thumb(server);
+                   thumb.setPicture(DisplayPicture);
+                   if (AsArtWork) {
+                       thumb.setMaxWidth(ThumbnailPixels);
+                       thumb.setMaxHeight(ThumbnailPixels);
+                       thumb.Thumbnail();
+                   } else {
+                       // Plain scaling keeps a design's cells sharp.
+                       thumb.Resize(ThumbnailPixels, ThumbnailPixels, FitPlainly);
+                   }
+                   return thumb.OutputPicture();
+               } catch (const RunTimeError&) {
+                   // A call stopped part-way is a cancel, not a picture refused.
+                   steps.Check();
+                   return platform::gui::Picture();
+               }
+           })
+        .Value();
+}
+
+bool Portfolio::addItem(const platform::gui::Picture& picture, const std::string& Pattern, const std::string& Caption,
+                        bool AsArtWork) {
+    if (!model_.add({picture, Pattern, Caption, AsArtWork}))
         return false;
     const auto slot = static_cast<int16_t>(model_.count() - 1);
     loadSlotsTo(slot);

@@ -40,9 +40,10 @@ public:
     // ---- The document
     virtual std::string PortfolioName() const = 0;
     virtual void setDirty(bool value) = 0;
-    // The items gathered into a portfolio document, or nullptr with the
-    // reason when an item's picture cannot be converted (nothing is shown to
-    // the user).
+    // The items gathered into a portfolio document, their pictures
+    // converted in a job that Escape stops, or nullptr with the reason when
+    // an item's picture cannot be converted (nothing is shown to the user);
+    // nullptr without a reason when the user stopped it.
     virtual std::shared_ptr<clsMemMan> GatherPortfolio(std::string& reason) = 0;
     // Fills the page from a portfolio document, replacing its items or, with
     // Merge, adding to them; a caption in use gets "_1", "_2", ... appended.

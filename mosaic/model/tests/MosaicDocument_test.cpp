@@ -598,3 +598,58 @@ TEST_F(MosaicDocumentTest, AnOpeningCancelledWhileItsParentsAreReadChangesNothin
     EXPECT_EQ(window.statusText, "Mosaic: kept.vjMos");
     EXPECT_TRUE(window.enabled);
 }
+
+TEST_F(MosaicDocumentTest, ASaveCancelledWhileAParentIsConvertedWritesNothingAndChangesNothing) {
+    buildMosaic();
+    const std::string kept = saved();
+    // A parent whose picture no save has converted yet, and a tile that a
+    // save would number anew.
+    addParent(Qt::green, 30, 20);
+    model->TileToFront(2);
+    const std::vector<std::string> orders = {value(0, "Order"), value(1, "Order"), value(2, "Order")};
+    ASSERT_TRUE(model->Dirty());
+    window.SetStatusText("Mosaic: saved.vjMos");
+    errors.clear();
+
+    // The new parent's conversion waits for the Escape key, which the
+    // window takes while the save runs.
+    std::atomic<bool> converting = false;
+    std::atomic<bool> cancelled = false;
+    server->respond = [&, answer = server->respond](const testsupport::RecordingImageServer::Call& call) {
+        converting = true;
+        jobtest::waitFor(cancelled);
+        return answer(call);
+    };
+    QWidget page;
+    page.show();
+    jobtest::Poll escape([&] {
+        if (!converting)
+            return false;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&page, &press);
+        cancelled = true;
+        return true;
+    });
+
+    const std::string other = path("other.vjMos");
+    EXPECT_FALSE(model->SaveMosaic(other));
+    EXPECT_TRUE(cancelled) << "the window turned while the parent was converted";
+    EXPECT_FALSE(std::filesystem::exists(other));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(model->MosaicName(), kept);
+    EXPECT_TRUE(model->Dirty());
+    EXPECT_EQ((std::vector<std::string>{value(0, "Order"), value(1, "Order"), value(2, "Order")}), orders);
+    EXPECT_EQ(window.statusText, "Mosaic: saved.vjMos");
+    EXPECT_TRUE(window.enabled);
+}
+
+TEST_F(MosaicDocumentTest, ASaveCountsItsParentsConvertedAndItsWritingOnTheStatusLine) {
+    buildMosaic();
+    window.statusTexts.clear();
+    saved();
+    ASSERT_GE(window.statusTexts.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(window.statusTexts.begin(), window.statusTexts.begin() + 3),
+              (std::vector<std::string>{"Saving mosaic (1 of 3)...", "Saving mosaic (2 of 3)...",
+                                        "Saving mosaic (3 of 3)..."}));
+    EXPECT_TRUE(window.enabled);
+}

@@ -427,6 +427,42 @@ TEST_F(PortfolioDocumentPageTest, EscapeStopsAnOpenInsideAServerCall) {
     }
 }
 
+// Escape reaches inside the conversions of a save's gathering and of a new
+// item's thumbnail: nothing handed out and nothing said, the page as it was.
+TEST_F(PortfolioDocumentPageTest, EscapeStopsAGatheringAndANewItemInsideAServerCall) {
+    const auto stops = std::make_shared<testsupport::StoppableImageServer>(server);
+    PortfolioServices stopping = services();
+    stopping.imageServer = core::ImageServer(stops);
+    page.reset();
+    page = makePage(std::move(stopping));
+    addItem("Keep");
+    page->setDirty(false);
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"a gathering, in the PNG conversion", [&] {
+             stops->stopIn("imh07");
+             std::string reason;
+             EXPECT_EQ(page->GatherPortfolio(reason), nullptr);
+             EXPECT_EQ(reason, "") << "a cancel is no failure";
+         }},
+        {"a new item, in its thumbnail", [&] {
+             stops->stopIn("imh08");
+             addItem("New");
+         }},
+    };
+    for (const auto& [what, command] : commands) {
+        SCOPED_TRACE(what);
+        const int stoppedBefore = stops->stopped();
+        testsupport::EscapeWhenWaiting escape(*stops, page.get());
+        command();
+        EXPECT_TRUE(escape.pressed());
+        EXPECT_EQ(stops->stopped(), stoppedBefore + 1) << "the call watched the job's flag";
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(captions(), std::vector<std::string>{"Keep"});
+        EXPECT_FALSE(page->Dirty());
+        EXPECT_TRUE(window.enabled);
+    }
+}
+
 TEST_F(PortfolioDocumentPageTest, EntriesThatMakeNoItemAreSkippedWithOneMessage) {
     const std::string red = pictureText(Qt::red);
     clsMemMan store = document({
