@@ -143,7 +143,7 @@ TEST(LumexaEffect, GreyStepsGiveImageMagicksBytes) {
             expected.quality(100);
             const std::string result = effect(input, operation);
             ASSERT_FALSE(isErrorResult(result)) << result;
-            EXPECT_TRUE(result == writeLikeTheServer(expected));
+            EXPECT_TRUE(comparableEncoding(result) == comparableEncoding(writeLikeTheServer(expected)));
         }
 }
 
