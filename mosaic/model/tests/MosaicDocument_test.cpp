@@ -44,6 +44,36 @@ std::string fileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
+// Makes the server's next call wait until the Escape key, pressed on a page
+// of the window's as soon as the call has begun, has gone to the window; the
+// call then gives its answer.
+class EscapeInACall {
+public:
+    explicit EscapeInACall(testsupport::RecordingImageServer& server)
+        : escape_([this] {
+              if (!calling_)
+                  return false;
+              QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+              QApplication::sendEvent(&page_, &press);
+              pressed_ = true;
+              return true;
+          }) {
+        server.respond = [this, answer = server.respond](const testsupport::RecordingImageServer::Call& call) {
+            calling_ = true;
+            jobtest::waitFor(pressed_);
+            return answer(call);
+        };
+        page_.show();
+    }
+    bool pressed() const { return pressed_; }
+
+private:
+    std::atomic<bool> calling_ = false;
+    std::atomic<bool> pressed_ = false;
+    QWidget page_;
+    jobtest::Poll escape_;
+};
+
 class MosaicDocumentTest : public MosaicTest {
 protected:
     // Two parents (the second art work) and three tiles, the last sent to
@@ -569,26 +599,10 @@ TEST_F(MosaicDocumentTest, AnOpeningCancelledWhileItsParentsAreReadChangesNothin
 
     // The first parent's conversion waits for the Escape key, which the
     // window takes while the reading runs.
-    std::atomic<bool> converting = false;
-    std::atomic<bool> cancelled = false;
-    readingServer->respond = [&, answer = readingServer->respond](const testsupport::RecordingImageServer::Call& call) {
-        converting = true;
-        jobtest::waitFor(cancelled);
-        return answer(call);
-    };
-    QWidget page;
-    page.show();
-    jobtest::Poll escape([&] {
-        if (!converting)
-            return false;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(&page, &press);
-        cancelled = true;
-        return true;
-    });
+    EscapeInACall escape(*readingServer);
 
     EXPECT_FALSE(model->OpenMosaic(other));
-    EXPECT_TRUE(cancelled) << "the window turned while the file was read";
+    EXPECT_TRUE(escape.pressed()) << "the window turned while the file was read";
     EXPECT_EQ(readingServer->calls.size(), 1u) << "the reading stopped after its step";
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(model->MosaicName(), kept);
@@ -613,27 +627,11 @@ TEST_F(MosaicDocumentTest, ASaveCancelledWhileAParentIsConvertedWritesNothingAnd
 
     // The new parent's conversion waits for the Escape key, which the
     // window takes while the save runs.
-    std::atomic<bool> converting = false;
-    std::atomic<bool> cancelled = false;
-    server->respond = [&, answer = server->respond](const testsupport::RecordingImageServer::Call& call) {
-        converting = true;
-        jobtest::waitFor(cancelled);
-        return answer(call);
-    };
-    QWidget page;
-    page.show();
-    jobtest::Poll escape([&] {
-        if (!converting)
-            return false;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(&page, &press);
-        cancelled = true;
-        return true;
-    });
+    EscapeInACall escape(*server);
 
     const std::string other = path("other.vjMos");
     EXPECT_FALSE(model->SaveMosaic(other));
-    EXPECT_TRUE(cancelled) << "the window turned while the parent was converted";
+    EXPECT_TRUE(escape.pressed()) << "the window turned while the parent was converted";
     EXPECT_FALSE(std::filesystem::exists(other));
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(model->MosaicName(), kept);
