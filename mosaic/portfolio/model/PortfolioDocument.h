@@ -30,6 +30,11 @@ inline constexpr int32_t DocumentColumns = 5;
 struct PageCapacity {
     int32_t items;
     int64_t pixels;
+
+    // Whether pictures of that many pixels together fit: what an open and
+    // an added item are both held to, so the page never holds a document
+    // its own open refuses.
+    bool holdsPixels(int64_t total) const { return total <= pixels; }
 };
 inline constexpr PageCapacity ProgramPageCapacity{2500, int64_t{40} * 1000 * 1000};
 

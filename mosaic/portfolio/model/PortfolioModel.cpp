@@ -82,7 +82,8 @@ int64_t PortfolioModel::pixels() const {
 }
 
 bool PortfolioModel::add(Item item) {
-    if (full() || item.picture.isEmpty())
+    if (full() || item.picture.isEmpty() ||
+        !capacity_.holdsPixels(pixels() + pixelCount(item.picture.image().size())))
         return false;
     if (item.caption.empty())
         item.caption = UniqueName(captions(), "Untitled");
@@ -208,7 +209,7 @@ std::optional<DocumentItems> ReadDocumentItems(clsMemMan& store, const PageCapac
     int64_t pixels = pixelsHeld;
     // A picture's header tells its size before anything decodes it: first
     // the image text's (where Qt knows its type), then the server's bitmap.
-    const auto fits = [&](std::string_view file) { return pixels + pixelCount(declaredSize(file)) <= capacity.pixels; };
+    const auto fits = [&](std::string_view file) { return capacity.holdsPixels(pixels + pixelCount(declaredSize(file))); };
     const int32_t last = store.VariableCount();
     int32_t items = 0;
     for (int32_t position = 0; position <= last; ++position) {

@@ -49,7 +49,8 @@ public:
 
     // A new item at the end, selected; an empty caption names it "Untitled"
     // ("Untitled_1", ...). Its caption is kept as given otherwise. False,
-    // nothing added, when the model is full or the item has no picture.
+    // nothing added, when the model is full, its pictures would pass the
+    // capacity's pixels with this one's, or the item has no picture.
     // An unsaved change.
     bool add(Item item);
     // The item goes, the items after it move up one place; nothing is

@@ -104,6 +104,17 @@ TEST_F(PortfolioLoadingTest, AFullPageTakesNoFurtherItem) {
     EXPECT_EQ(page->GetSelectedItem(), 1) << "the selection stays";
 }
 
+TEST_F(PortfolioLoadingTest, APageWhosePicturesFillItsPixelsTakesNoFurtherItem) {
+    // Keep's 40 x 30 picture is all the pixels the page holds: a file saved
+    // with one more item would be refused on opening.
+    holdAtMost(100, 40 * 30);
+    addItem("Second");
+    EXPECT_EQ(captions(), std::vector<std::string>{"Keep"});
+    EXPECT_EQ(errors, std::vector<int16_t>{10});
+    EXPECT_EQ(page->GetSelectedItem(), 0) << "the selection stays";
+    EXPECT_FALSE(page->Dirty());
+}
+
 TEST_F(PortfolioLoadingTest, ALongLoadCountsOnTheStatusLineAHundredTimesAtMost) {
     window.statusTexts.clear();
     ASSERT_TRUE(page->OpenPortfolio(*roses(300), false));

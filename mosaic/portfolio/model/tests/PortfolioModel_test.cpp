@@ -75,6 +75,23 @@ TEST(PortfolioModel, AddingNamesUntitledItemsSelectsTheNewOneAndRefusesWhatDoesN
     EXPECT_EQ(model.pixels(), 3 * 12);
 }
 
+TEST(PortfolioModel, AddingRefusesAPictureThatWouldPassThePixelsTheOpenTakes) {
+    // Room for three 12-pixel pictures exactly, and for many more items.
+    PortfolioModel model({100, 3 * 12});
+    for (const char* caption : {"One", "Two", "Three"})
+        EXPECT_TRUE(model.add(item(caption))) << caption;
+    model.select(1);
+    model.setDirty(false);
+    EXPECT_FALSE(model.full());
+
+    EXPECT_FALSE(model.add(item("Fourth")));
+    EXPECT_EQ(captionsOf(model), (std::vector<std::string>{"One", "Two", "Three"}));
+    EXPECT_EQ(model.selected(), 1);
+    EXPECT_FALSE(model.dirty());
+    EXPECT_EQ(model.pixels(), 3 * 12);
+    EXPECT_FALSE(model.capacity().holdsPixels(model.pixels() + 12)) << "what the open would refuse";
+}
+
 TEST(PortfolioModel, RenamesAreRefusedWhenBlankOrInUseAndTakenAsTypedOtherwise) {
     PortfolioModel model;
     model.add(item("Untitled"));
