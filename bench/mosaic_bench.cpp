@@ -366,6 +366,13 @@ void setFirstAndLast(benchmark::State& state, const std::vector<double>& times) 
     state.counters["last1000_s"] = times.back() - times[times.size() - 1 - CountedTiles];
 }
 
+// A new tile made as small as the tiles laid 16 pixels apart, as a user
+// makes it, so that the page has room for all of them (mosaic::MaxTilePixels).
+void shrink(MosaicModel& model, int16_t tile) {
+    model.setTileValue(tile, "Size", "12.5");
+    model.RenderTile(tile);
+}
+
 void AddTiles(benchmark::State& state) {
     application();
     const int count = static_cast<int>(state.range(0));
@@ -378,6 +385,7 @@ void AddTiles(benchmark::State& state) {
         times.push_back(0);
         for (int tile = 0; tile < count; ++tile) {
             const int16_t index = page.model.AddTile("000000");
+            shrink(page.model, index);
             page.model.setTilePlace(index, gridPlace(tile, 16));
             times.push_back(secondsSince(start));
         }
@@ -397,6 +405,7 @@ void AddTilesModel(benchmark::State& state) {
         times.push_back(0);
         for (int tile = 0; tile < count; ++tile) {
             const int16_t index = model.AddTile("000000");
+            shrink(model, index);
             model.setTilePlace(index, gridPlace(tile, 16));
             times.push_back(secondsSince(start));
         }

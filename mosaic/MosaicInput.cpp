@@ -247,7 +247,7 @@ void Mosaic::ApplyTileSize() {
         return;
     const std::string size = model_.TileSlots().at(static_cast<size_t>(index)).values().Values("Size");
     const int16_t wanted = sldSize->Value();
-    if (size.empty() || mosaic::WholeNumber(size) == wanted)
+    if (size.empty() || mosaic::WholeNumber(size) == wanted || !model_.MayResizeTile(index, std::to_string(wanted)))
         return;
     model_.setTileValue(index, "Size", std::to_string(wanted));
     if (model_.RenderTile(index)) {

@@ -42,7 +42,6 @@ constexpr size_t WidthValue = 3;
 constexpr size_t HeightValue = 4;
 constexpr size_t LastOrderValue = 5;
 
-constexpr int UserErrorInvalidMosaic = 200;
 constexpr int UserErrorEmptyMosaic = 210;
 constexpr int UserErrorUnableToSave = 220;
 
@@ -350,6 +349,7 @@ void MosaicModel::adopt(MosaicModel& read, QSize canvas) {
     // Everything the mosaic holds is the read one's; the page's goes to read.
     std::swap(parents_, read.parents_);
     std::swap(tiles_, read.tiles_);
+    std::swap(tilePixels_, read.tilePixels_);
     std::swap(stack_, read.stack_);
     std::swap(parentSlots_, read.parentSlots_);
     std::swap(tilesOf_, read.tilesOf_);

@@ -1,7 +1,9 @@
 #include "mosaic/model/MosaicElements.h"
 
+#include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicNumbers.h"
 
+#include <QString>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +13,14 @@ namespace {
 // that many twips per pixel.
 int32_t himetric(int pixels, int twipsPerPixel) {
     return static_cast<int32_t>(std::nearbyint(pixels * twipsPerPixel * (2540.0 / 1440.0)));
+}
+
+// Whether storing the value named may change the tile's pixels: any value
+// but its numbers, which the commands that restack thousands of tiles store
+// alone.
+bool mayChangePixels(const std::string& name) {
+    const QString named = QString::fromStdString(name);
+    return named.compare("Order", Qt::CaseInsensitive) != 0 && named.compare("UID", Qt::CaseInsensitive) != 0;
 }
 
 } // namespace
@@ -32,16 +42,33 @@ void MosaicParent::empty() {
 void MosaicTile::setAllValues(const std::string& text) {
     values_.setAllValues(text);
     keepAtHand();
+    recount();
 }
 
 void MosaicTile::setValues(const std::string& name, const std::string& value) {
     values_.setValues(name, value);
     keepAtHand();
+    if (mayChangePixels(name))
+        recount();
 }
 
 void MosaicTile::setOtherValue(const std::string& name, const std::string& value) {
     values_.setValues(name, value);
     ++valuesVersion_;
+    recount();
+}
+
+void MosaicTile::countIn(int64_t* tally) {
+    tally_ = tally;
+    if (tally_)
+        *tally_ += pixels_;
+}
+
+void MosaicTile::recount() {
+    const int64_t pixels = id_.empty() ? 0 : mosaic::TilePixels(values_);
+    if (tally_)
+        *tally_ += pixels - pixels_;
+    pixels_ = pixels;
 }
 
 void MosaicTile::setPlaceValues(int64_t top, int64_t left) {
@@ -61,6 +88,7 @@ void MosaicTile::setPlaceValues(int64_t top, int64_t left) {
 void MosaicTile::ResetValues() {
     values_.ResetValues();
     keepAtHand();
+    recount();
 }
 
 void MosaicTile::keepAtHand() {

@@ -72,6 +72,13 @@ public:
     // Counts the changes of the values, so that what shows them can tell
     // when they changed without comparing them.
     uint64_t valuesVersion() const { return valuesVersion_; }
+    // The pixels the tile asks of the page (mosaic::TilePixels; none while
+    // the element is free).
+    int64_t pixels() const { return pixels_; }
+    // From now on the tile keeps its pixels added into *tally as its values
+    // change, so that the mosaic knows the pixels of all its tiles without
+    // counting them again.
+    void countIn(int64_t* tally);
     void setAllValues(const std::string& text);
     void setValues(const std::string& name, const std::string& value);
     // The same for a value that is kept at hand by none of the above (a
@@ -90,6 +97,7 @@ public:
 
 private:
     void keepAtHand();
+    void recount();
 
     MosaicValues values_; // TileValues
     std::string id_;
@@ -98,6 +106,8 @@ private:
     std::optional<int32_t> top_;
     std::optional<int32_t> left_;
     uint64_t valuesVersion_ = 0;
+    int64_t pixels_ = 0;
+    int64_t* tally_ = nullptr;
 };
 
 // One overlay of "Show children".

@@ -49,6 +49,26 @@ int64_t HeldTileTwips(int64_t twips, int twipsPerPixel) {
     return int64_t(pixels < 0 ? -MaxTileOffset : MaxTileOffset) * twipsPerPixel;
 }
 
+int64_t TilePixels(const TileAppearance& appearance) {
+    const int64_t square = int64_t(appearance.side) * appearance.side;
+    return appearance.rotate % 90 == 0 ? square : 2 * square;
+}
+
+int64_t TilePixels(const MosaicValues& values) {
+    try {
+        return TilePixels(AppearanceOf(values));
+    } catch (const RunTimeError&) {
+        return 0;
+    }
+}
+
+std::optional<std::string> TilePixelsRefusal(int64_t tilePixels) {
+    if (tilePixels <= MaxTilePixels)
+        return std::nullopt;
+    return "The mosaic's tiles would need " + std::to_string(tilePixels) + " pixels; the page takes " +
+           std::to_string(MaxTilePixels) + ".";
+}
+
 int64_t PicturePixels(std::string_view imageText) {
     QByteArray data = QByteArray::fromRawData(imageText.data(), static_cast<qsizetype>(imageText.size()));
     QBuffer buffer(&data);
@@ -84,7 +104,7 @@ DocumentDemands MeasureDocument(clsMemMan& store, const platform::gui::TwipsPerP
         const std::string id = values.Values("ID");
         const int64_t square = int64_t(appearance.side) * appearance.side;
         const bool quarterTurns = appearance.rotate % 90 == 0;
-        demands.tilePixels += quarterTurns ? square : 2 * square;
+        demands.tilePixels += TilePixels(appearance);
         demands.sidesOf[id].insert(appearance.side);
         const int32_t turn = SameTurn(appearance.rotate);
         if (looks.insert({id, appearance.side, turn, appearance.flip, appearance.flop}).second) {
@@ -116,9 +136,8 @@ std::optional<std::string> RefusalOf(const DocumentDemands& demands) {
     if (demands.parents > MaxParents)
         return "The mosaic has " + std::to_string(demands.parents) + " parent pictures; the page takes " +
                std::to_string(MaxParents) + ".";
-    if (demands.tilePixels > MaxTilePixels)
-        return "The mosaic's tiles would need " + std::to_string(demands.tilePixels) + " pixels; the page takes " +
-               std::to_string(MaxTilePixels) + ".";
+    if (std::optional<std::string> refusal = TilePixelsRefusal(demands.tilePixels))
+        return refusal;
     if (demands.parentPixels > MaxParentPixels)
         return "The mosaic's parent pictures need " + std::to_string(demands.parentPixels) +
                " pixels; the page takes " + std::to_string(MaxParentPixels) + ".";

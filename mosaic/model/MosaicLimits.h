@@ -11,6 +11,8 @@
 #include <string_view>
 
 class clsMemMan;
+class MosaicValues;
+struct TileAppearance;
 
 // What the mosaic page takes on: the largest canvas, how far from its corner
 // a tile may lie, and how much a mosaic document may ask before any of it is
@@ -57,6 +59,18 @@ int HeldTileOffset(int64_t pixels);
 // A tile's place value in twips, moved to MaxTileOffset pixels when it lies
 // beyond (as the tile would be placed), else as it is.
 int64_t HeldTileTwips(int64_t twips, int twipsPerPixel);
+
+// The pixels a tile of that look asks of the page, as MaxTilePixels counts
+// them: the square it is fitted into, twice over for a turn other than
+// quarter turns (its picture grows).
+int64_t TilePixels(const TileAppearance& appearance);
+// The same for a tile's values; 0 when its look cannot be read (such a tile
+// is never rendered).
+int64_t TilePixels(const MosaicValues& values);
+// Why the page refuses tiles asking that many pixels together; nothing when
+// they fit. An opening asks it of the document's tiles, and the page of its
+// own before it adds or enlarges one, so that every mosaic it saves opens.
+std::optional<std::string> TilePixelsRefusal(int64_t tilePixels);
 
 // The pixels of the picture in image text as its header gives them, without
 // reading the picture; 0 when it gives none.

@@ -40,6 +40,7 @@ std::string childrenCaption(int16_t children) {
 MosaicModel::MosaicModel(MosaicServices services)
     : services_(std::move(services)), parents_(1), tiles_(1), highlights_(1), stack_{0}, parentSlots_{{"", 0}},
       tilesOf_{{"", 1}}, freeTiles_{0}, renderings_(services_.keptRenderings) {
+    tiles_.front().countIn(tilePixels_.get());
     const platform::gui::TwipsPerPixel screen = twips();
     canvas_.resizePixels(screen.twipsToPixelsX(CanvasStartTwips), screen.twipsToPixelsY(CanvasStartTwips));
 }
@@ -335,6 +336,14 @@ void MosaicModel::setTileValue(int16_t Index, const std::string& Name, const std
     tile.setValues(Name, value);
     tileRetagged(Index, before);
     tileChanged(Index);
+}
+
+bool MosaicModel::MayResizeTile(int16_t Index, const std::string& Size) {
+    const MosaicTile& tile = tileAt(Index);
+    MosaicValues resized;
+    resized.setAllValues(tile.values().AllValues());
+    resized.setValues("Size", Size);
+    return !tilePixelsRefused(mosaic::TilePixels(resized) - tile.pixels());
 }
 
 void MosaicModel::setTilePlace(int16_t Index, QPoint topLeft) {

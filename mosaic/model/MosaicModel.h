@@ -86,13 +86,19 @@ public:
     void DeleteParent(const std::string& ID);
     // A new tile of parent ID (or the tile that Values describe) on top of
     // the canvas: its element index, or -1 when it cannot be rendered (its
-    // element stays free; message 10).
+    // element stays free; message 10) or when it would take the tiles past
+    // the pixels an opening of the saved mosaic takes (nothing changes;
+    // message 200 says why).
     int16_t AddTile(const std::string& ID, const std::string& Values = {}, bool Visible = true);
     void DeleteTile(int16_t Index);
     void DeleteCurrentTile();
     void DeleteChildren(const std::string& ID);
-    // A copy of the current tile, GridSize pixels right of and below it, on top.
+    // A copy of the current tile, GridSize pixels right of and below it, on
+    // top; refused as AddTile refuses a tile past the pixels.
     void CloneTile();
+    // Gives every tile of the parent its default look; refused as a whole,
+    // as AddTile refuses a tile, when the tiles enlarged would pass the
+    // pixels.
     void ResetChildren(const std::string& ID);
     void ShowChildren(const std::string& ID);
     void ChildrenToFront(const std::string& ID);
@@ -141,6 +147,10 @@ public:
     // position after a drag, a size from the slider); the caller renders
     // the tile again and marks the change.
     void setTileValue(int16_t Index, const std::string& Name, const std::string& value);
+    // Whether the tile may take that Size, as the slider asks: not when the
+    // tiles would then pass the pixels an opening of the saved mosaic takes
+    // (message 200 says why).
+    bool MayResizeTile(int16_t Index, const std::string& Size);
     // Moves the tile's top-left corner on the canvas (pixels) as a drag or a
     // key moves it, held within MaxTileOffset of the canvas's corner; its Top
     // and Left values stay until the caller stores them.
@@ -291,8 +301,15 @@ private:
     // Turns or mirrors the current tile and renders it, reporting a failure.
     void changeCurrentTile(const std::string& name, int32_t delta);
     void tileChanged(int16_t index);
+    // The message that refuses a mosaic, with the reason: a file, or what a
+    // command would make of the page.
+    static constexpr int UserErrorInvalidMosaic = 200;
     // Message 10 when a command's rendering failed.
     void reportRenderFailure(bool failed);
+    // Whether tiles asking `more` pixels than now would take the mosaic past
+    // what its opening takes (mosaic::TilePixelsRefusal): then message 200
+    // says why, and the command changes nothing.
+    bool tilePixelsRefused(int64_t more);
 
     // Document and canvas
     // What reading a document into a mosaic of its own gives: the reason
@@ -368,6 +385,9 @@ private:
 
     std::vector<MosaicParent> parents_;
     std::vector<MosaicTile> tiles_;
+    // The pixels of the tiles together, which each tile keeps up to date
+    // (MosaicTile::countIn); it goes with tiles_.
+    std::unique_ptr<int64_t> tilePixels_ = std::make_unique<int64_t>(0);
     std::vector<MosaicHighlight> highlights_;
     std::vector<int16_t> stack_;
     // The first slot of each parent ID ("" for the empty slot 0).

@@ -31,6 +31,16 @@ TileAppearance defaultAppearance() {
     return AppearanceOf(values);
 }
 
+// The pixels of the tile AddTile makes of its Values: a new tile's default
+// look without any.
+int64_t newTilePixels(const std::string& values) {
+    if (values.empty())
+        return mosaic::TilePixels(defaultAppearance());
+    MosaicValues described;
+    described.setAllValues(values);
+    return mosaic::TilePixels(described);
+}
+
 } // namespace
 
 MosaicTile& MosaicModel::tileAt(int16_t index) {
@@ -51,6 +61,13 @@ void MosaicModel::reportRenderFailure(bool failed) {
         services_.reportError(10, {});
 }
 
+bool MosaicModel::tilePixelsRefused(int64_t more) {
+    const std::optional<std::string> refusal = mosaic::TilePixelsRefusal(*tilePixels_ + more);
+    if (refusal)
+        services_.reportError(UserErrorInvalidMosaic, {core::Variant(*refusal)});
+    return refusal.has_value();
+}
+
 // Adding and deleting
 
 int16_t MosaicModel::freeTileElement() {
@@ -63,7 +80,7 @@ int16_t MosaicModel::loadTileElement() {
     if (tiles_.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
         throw RunTimeError(ErrorNumber::Overflow);
     const auto index = static_cast<int16_t>(tiles_.size());
-    tiles_.emplace_back();
+    tiles_.emplace_back().countIn(tilePixels_.get());
     stack_.push_back(index); // a loaded element starts on top
     ++tilesOf_[""];
     freeTiles_.insert(index);
@@ -94,6 +111,8 @@ void MosaicModel::recaption(const std::string& id) {
 }
 
 int16_t MosaicModel::AddTile(const std::string& ID, const std::string& Values, bool Visible) {
+    if (tilePixelsRefused(newTilePixels(Values)))
+        return -1;
     const int16_t index = placeTile(ID, Values, Visible);
     reportRenderFailure(index == -1);
     return index;
@@ -308,6 +327,13 @@ void MosaicModel::FlipCurrentTile() { changeCurrentTile("flip", 0); }
 void MosaicModel::FlopCurrentTile() { changeCurrentTile("flop", 0); }
 
 void MosaicModel::ResetChildren(const std::string& ID) {
+    const int64_t defaultPixels = mosaic::TilePixels(defaultAppearance());
+    int64_t more = 0;
+    for (const MosaicTile& tile : tiles_)
+        if (tile.ID() == ID)
+            more += defaultPixels - tile.pixels();
+    if (tilePixelsRefused(more))
+        return;
     HideHighlights();
     // Every tile of the parent takes the one default look, made when the
     // first tile that can be placed asks for it. A tile that cannot be
@@ -348,6 +374,8 @@ void MosaicModel::CloneTile() {
     if (source == -1)
         return;
     const MosaicTile& original = tiles_[static_cast<size_t>(source)];
+    if (tilePixelsRefused(original.pixels()))
+        return;
     const int16_t copy = placeTile(original.ID(), original.values().AllValues(), true);
     if (copy == -1) {
         reportRenderFailure(true);

@@ -433,6 +433,81 @@ TEST_F(MosaicInputTest, ShowChildrenDisablesTheSlider) {
     EXPECT_TRUE(control<Zbslider>("sldSize")->isEnabled());
 }
 
+// ---- The page's budget
+
+TEST_F(MosaicInputTest, EveryWayToAddOrEnlargeATileIsRefusedPastThePixelsAnOpeningTakes) {
+    // Tiles asking 16,046 pixels less than an opening takes: 63 of Size 800,
+    // 63 of Size 100 (a new tile's) and 2 of Size 10.
+    const std::string big = addParent(Qt::red);
+    const std::string middle = addParent(Qt::green);
+    const std::string small = addParent(Qt::blue);
+    // (Each is added at Size 100 first.)
+    const int16_t smallTile = addTile(small, "Size=10");
+    addTile(small, "Size=10");
+    for (int tile = 0; tile < 63; ++tile) {
+        addTile(big, "Size=800");
+        addTile(middle);
+    }
+    const auto parentMenu = [this](int16_t slot, const char* item) {
+        return [this, slot, item] {
+            QTest::mouseClick(&pictureArea(parentBox(slot)), Qt::RightButton, {}, Grip);
+            return [this, item] { action(*control<QMenu>("mnuPopParent"), item).trigger(); };
+        };
+    };
+    const auto onTopTile = [this](std::function<void()> command) {
+        return [this, command] {
+            model().setTileSelected(model().TileStack().back(), true);
+            return command;
+        };
+    };
+    // Each case makes the current parent or tile, then gives the command.
+    const struct {
+        const char* what;
+        std::function<std::function<void()>()> command;
+    } cases[] = {
+        {"New child from the parent's menu", parentMenu(1, "mnuPPnew")},
+        {"Reset children from the parent's menu", parentMenu(2, "mnuPPreset")},
+        {"a double click on the parent",
+         [this] { return [this] { QTest::mouseDClick(&pictureArea(parentBox(1)), Qt::LeftButton, {}, Grip); }; }},
+        {"Clone on the tool bar", onTopTile([this] { page->ToolLeftSelect(7); })},
+        {"Clone from the tile's menu",
+         [this] {
+             QTest::mouseClick(&canvas(), Qt::RightButton, {}, onTile(model().TileStack().back(), Grip));
+             return [this] { action(*control<QMenu>("mnuPopupChildren"), "mnuChClone").trigger(); };
+         }},
+        {"the size slider",
+         [this, smallTile] {
+             model().setTileSelected(smallTile, true);
+             return [this] {
+                 control<Zbslider>("sldSize")->setValue(100);
+                 page->ApplyTileSize();
+             };
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model().DeselectTiles();
+        const std::function<void()> command = c.command();
+        model().setDirty(false);
+        errors.clear();
+        std::vector<std::string> tilesBefore;
+        for (const MosaicTile& tile : model().TileSlots())
+            tilesBefore.push_back(tile.values().AllValues());
+        const std::vector<int16_t> stackBefore = model().TileStack();
+
+        command();
+
+        EXPECT_EQ(errors, std::vector<int16_t>{200});
+        std::vector<std::string> tilesAfter;
+        for (const MosaicTile& tile : model().TileSlots())
+            tilesAfter.push_back(tile.values().AllValues());
+        EXPECT_EQ(tilesAfter, tilesBefore);
+        EXPECT_EQ(model().TileStack(), stackBefore);
+        EXPECT_EQ(page->Children(), 128);
+        EXPECT_FALSE(page->Dirty());
+    }
+}
+
 // ---- Layout
 
 TEST_F(MosaicInputTest, TheLayoutFollowsThePagesSizeSkippingWhatCannotBeSet) {

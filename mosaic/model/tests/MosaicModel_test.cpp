@@ -179,6 +179,76 @@ TEST_F(MosaicTest, ACloneLiesAGridStepAwayOnTopOfEveryTile) {
     EXPECT_TRUE(model->Dirty());
 }
 
+TEST_F(MosaicTest, TilesAreRefusedPastThePixelsTheOpeningOfTheirMosaicTakes) {
+    // Tiles asking 16,046 pixels less than the budget: 63 of Size 800
+    // (1024-pixel squares), 63 of Size 100 (128) and 2 of Size 10 (13).
+    const std::string big = addParent(Qt::red);
+    const std::string middle = addParent(Qt::green);
+    const std::string small = addParent(Qt::blue);
+    std::vector<int16_t> bigTiles, middleTiles, smallTiles;
+    // (Each is added at Size 100 first.)
+    for (int tile = 0; tile < 2; ++tile)
+        smallTiles.push_back(addTile(small, "Size=10"));
+    for (int tile = 0; tile < 63; ++tile) {
+        bigTiles.push_back(addTile(big, "Size=800"));
+        middleTiles.push_back(model->AddTile(middle));
+    }
+    const int64_t held = 63 * 1024 * 1024 + 63 * 128 * 128 + 2 * 13 * 13;
+    ASSERT_EQ(mosaic::MaxTilePixels - held, 16046);
+    model->setTileSelected(middleTiles.front(), true);
+    model->setDirty(false);
+    const auto tilesNow = [this] {
+        std::vector<std::string> values;
+        for (const MosaicTile& each : model->TileSlots())
+            values.push_back(each.values().AllValues());
+        return values;
+    };
+    const std::vector<std::string> before = tilesNow();
+    const std::vector<int16_t> stackBefore = model->TileStack();
+    const auto refusal = [](int64_t pixels) {
+        return "The mosaic's tiles would need " + std::to_string(pixels) + " pixels; the page takes 67108864.";
+    };
+
+    const struct {
+        const char* what;
+        std::function<void()> command;
+        int64_t asked;
+    } refused[] = {
+        {"a new tile", [&] { EXPECT_EQ(model->AddTile(middle), -1); }, 128 * 128},
+        {"a clone", [&] { model->CloneTile(); }, 128 * 128},
+        {"the small tiles reset to Size 100", [&] { model->ResetChildren(small); }, 2 * (128 * 128 - 13 * 13)},
+        {"a small tile resized to 100", [&] { EXPECT_FALSE(model->MayResizeTile(smallTiles[0], "100")); },
+         128 * 128 - 13 * 13},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        reasons.clear();
+        c.command();
+        EXPECT_EQ(errors, std::vector<int16_t>{200});
+        EXPECT_EQ(reasons, std::vector<std::string>{refusal(held + c.asked)});
+        EXPECT_EQ(tilesNow(), before);
+        EXPECT_EQ(model->TileStack(), stackBefore);
+        EXPECT_EQ(model->CurrentTile(), middleTiles.front());
+        EXPECT_FALSE(model->Dirty());
+    }
+
+    // Within the budget, as the opening counts it.
+    errors.clear();
+    EXPECT_TRUE(model->MayResizeTile(smallTiles[0], "90")) << "115 pixels a side fit";
+    EXPECT_TRUE(model->MayResizeTile(bigTiles[0], "799")) << "a tile made smaller";
+    model->DeleteTile(middleTiles.back());
+    EXPECT_NE(model->AddTile(middle), -1) << "a deleted tile leaves its room";
+    EXPECT_TRUE(errors.empty());
+    const std::string file = path("full.vjMos");
+    ASSERT_TRUE(model->SaveMosaic(file));
+    EXPECT_TRUE(model->OpenMosaic(file));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(model->Children(), 63 + 63 + 2);
+    EXPECT_EQ(model->AddTile(middle), -1) << "the opened mosaic counts its tiles' pixels";
+    EXPECT_EQ(errors, std::vector<int16_t>{200});
+}
+
 TEST_F(MosaicTest, DeletedTilesFreeTheirElementForTheNextTile) {
     const std::string id = addParent(Qt::red);
     for (int i = 0; i < 3; ++i)
