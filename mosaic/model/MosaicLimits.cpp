@@ -69,6 +69,20 @@ std::optional<std::string> TilePixelsRefusal(int64_t tilePixels) {
            std::to_string(MaxTilePixels) + ".";
 }
 
+std::optional<std::string> ParentCountRefusal(int32_t parents) {
+    if (parents <= MaxParents)
+        return std::nullopt;
+    return "The mosaic has " + std::to_string(parents) + " parent pictures; the page takes " +
+           std::to_string(MaxParents) + ".";
+}
+
+std::optional<std::string> ParentPixelsRefusal(int64_t parentPixels) {
+    if (parentPixels <= MaxParentPixels)
+        return std::nullopt;
+    return "The mosaic's parent pictures need " + std::to_string(parentPixels) + " pixels; the page takes " +
+           std::to_string(MaxParentPixels) + ".";
+}
+
 int64_t PicturePixels(std::string_view imageText) {
     QByteArray data = QByteArray::fromRawData(imageText.data(), static_cast<qsizetype>(imageText.size()));
     QBuffer buffer(&data);
@@ -133,14 +147,12 @@ std::optional<std::string> RefusalOf(const DocumentDemands& demands) {
     if (demands.tiles > MaxTiles)
         return "The mosaic has " + std::to_string(demands.tiles) + " tiles; the page holds " +
                std::to_string(MaxTiles) + ".";
-    if (demands.parents > MaxParents)
-        return "The mosaic has " + std::to_string(demands.parents) + " parent pictures; the page takes " +
-               std::to_string(MaxParents) + ".";
+    if (std::optional<std::string> refusal = ParentCountRefusal(demands.parents))
+        return refusal;
     if (std::optional<std::string> refusal = TilePixelsRefusal(demands.tilePixels))
         return refusal;
-    if (demands.parentPixels > MaxParentPixels)
-        return "The mosaic's parent pictures need " + std::to_string(demands.parentPixels) +
-               " pixels; the page takes " + std::to_string(MaxParentPixels) + ".";
+    if (std::optional<std::string> refusal = ParentPixelsRefusal(demands.parentPixels))
+        return refusal;
     if (demands.fittingPixels > MaxFittingPixels)
         return "Fitting the parent pictures into the mosaic's tile sizes would take " +
                std::to_string(demands.fittingPixels) + " pixels; the page takes " + std::to_string(MaxFittingPixels) +

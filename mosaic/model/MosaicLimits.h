@@ -70,7 +70,13 @@ int64_t TilePixels(const MosaicValues& values);
 // Why the page refuses tiles asking that many pixels together; nothing when
 // they fit. An opening asks it of the document's tiles, and the page of its
 // own before it adds or enlarges one, so that every mosaic it saves opens.
+// (The page keeps the counts and pixels below the same way; the fitting and
+// turning budgets, which follow the tiles' looks, only an opening counts.)
 std::optional<std::string> TilePixelsRefusal(int64_t tilePixels);
+// The same for so many parent pictures, and for parent pictures of that
+// many pixels together.
+std::optional<std::string> ParentCountRefusal(int32_t parents);
+std::optional<std::string> ParentPixelsRefusal(int64_t parentPixels);
 
 // The pixels of the picture in image text as its header gives them, without
 // reading the picture; 0 when it gives none.

@@ -135,6 +135,8 @@ void MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, con
     std::string comparison;
     if (compareWithParents(pic, Image, comparison) != Likeness::New)
         return;
+    if (Image.empty() && parentRefused(int64_t(pic.widthPixels()) * pic.heightPixels()))
+        return;
     // The parent is made whole before it takes a slot, so a failure adds
     // nothing.
     MosaicParent parent;
@@ -184,6 +186,22 @@ void MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, con
     if (sink_)
         sink_->ParentPanelReset();
     dirty_ = true;
+}
+
+bool MosaicModel::refusedForOpening(const std::optional<std::string>& refusal) {
+    if (refusal)
+        services_.reportError(UserErrorInvalidMosaic, {core::Variant(*refusal)});
+    return refusal.has_value();
+}
+
+bool MosaicModel::parentRefused(int64_t pixels) {
+    int64_t parentPixels = pixels;
+    for (const MosaicParent& parent : parents_)
+        parentPixels += int64_t(parent.picture.widthPixels()) * parent.picture.heightPixels();
+    std::optional<std::string> refusal = mosaic::ParentCountRefusal(Parents() + 2);
+    if (!refusal)
+        refusal = mosaic::ParentPixelsRefusal(parentPixels);
+    return refusedForOpening(refusal);
 }
 
 void MosaicModel::DeleteParent(const std::string& ID) {

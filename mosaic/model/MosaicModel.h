@@ -76,7 +76,9 @@ public:
     // Adds a parent, unless the same picture already is one (its JPEG through
     // the mark object equals that of a parent: then nothing changes). A
     // picture is compared as a job, which the user may stop: then nothing
-    // changes either. Image
+    // changes either. A new picture that would take the parents past the
+    // count or the pixels an opening takes is refused (message 200 says
+    // why) and nothing changes. Image
     // and Values come from a document: the picture is Image's and the ID
     // that of Values, which must be a whole number not in use, else
     // RunTimeError and nothing is added. Otherwise the parent gets the next
@@ -306,10 +308,15 @@ private:
     static constexpr int UserErrorInvalidMosaic = 200;
     // Message 10 when a command's rendering failed.
     void reportRenderFailure(bool failed);
-    // Whether tiles asking `more` pixels than now would take the mosaic past
-    // what its opening takes (mosaic::TilePixelsRefusal): then message 200
-    // says why, and the command changes nothing.
+    // Whether the page refuses what a command would make of it, for the
+    // reason given (as an opening of its saved mosaic would): then message
+    // 200 says why, and the command changes nothing.
+    bool refusedForOpening(const std::optional<std::string>& refusal);
+    // The same for tiles asking `more` pixels than now
+    // (mosaic::TilePixelsRefusal).
     bool tilePixelsRefused(int64_t more);
+    // The same for the parents with one more picture of that many pixels.
+    bool parentRefused(int64_t pixels);
 
     // Document and canvas
     // What reading a document into a mosaic of its own gives: the reason

@@ -62,10 +62,7 @@ void MosaicModel::reportRenderFailure(bool failed) {
 }
 
 bool MosaicModel::tilePixelsRefused(int64_t more) {
-    const std::optional<std::string> refusal = mosaic::TilePixelsRefusal(*tilePixels_ + more);
-    if (refusal)
-        services_.reportError(UserErrorInvalidMosaic, {core::Variant(*refusal)});
-    return refusal.has_value();
+    return refusedForOpening(mosaic::TilePixelsRefusal(*tilePixels_ + more));
 }
 
 // Adding and deleting

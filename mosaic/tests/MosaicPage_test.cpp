@@ -411,6 +411,20 @@ TEST_F(MosaicPageTest, ARefusedMosaicChangesNothingOnThePageAndAsksNothingAfterw
     }
 }
 
+TEST_F(MosaicPageTest, APictureSentPastTheParentsPixelsAnOpeningTakesChangesNothing) {
+    shown();
+    // All the pixels an opening takes of the parents.
+    page->AddItem(mosaictest::solidPicture(2048, 4096, Qt::red), false);
+    addTile("000000");
+    model().setDirty(false);
+    const PageState before = stateOf(*page, window);
+
+    page->AddItem(mosaictest::solidPicture(1, 1, Qt::blue), false);
+
+    EXPECT_EQ(errors, std::vector<int16_t>{200});
+    EXPECT_TRUE(stateOf(*page, window) == before);
+}
+
 // Escape while the first parents of a mosaic are read: inside the reading
 // server's conversion of a parent's picture, which stops part-way, or as the
 // reading's server is made, after which nothing more is read. The page is as

@@ -262,6 +262,28 @@ TEST_F(MosaicDocumentTest, ADocumentsParentsAreNeverRefusedNorEncodedForTheDupli
         EXPECT_FALSE(call.method == "imh07" && call.text(2) == "JPG");
 }
 
+TEST_F(MosaicDocumentTest, ANewParentPastTheParentsAnOpeningTakesIsRefused) {
+    addParent(Qt::red);
+    const std::string file = saved();
+    // As many parents as an opening takes, all of one picture.
+    editDocument(file, [](clsMemMan& s) {
+        std::vector<Variant> entry = entryOf(s, "000000");
+        for (int parent = 1; parent < mosaic::MaxParents; ++parent) {
+            const std::string id = mosaic::SixDigits(parent);
+            entry[2] = Variant("AsArtWork=False;ID=" + id);
+            s.SetVariable(id, entry);
+        }
+    });
+    ASSERT_TRUE(model->OpenMosaic(file));
+    ASSERT_EQ(model->Parents(), mosaic::MaxParents - 1);
+
+    model->AddItem(solidPicture(8, 8, Qt::blue), false);
+    EXPECT_EQ(errors, std::vector<int16_t>{200});
+    EXPECT_EQ(reasons, std::vector<std::string>{"The mosaic has 1025 parent pictures; the page takes 1024."});
+    EXPECT_EQ(model->Parents(), mosaic::MaxParents - 1);
+    EXPECT_FALSE(model->Dirty());
+}
+
 TEST_F(MosaicDocumentTest, ANewParentAfterReadingTakesTheNextUnusedID) {
     for (const QColor colour : {Qt::red, Qt::green, Qt::blue, Qt::yellow})
         addParent(colour);

@@ -144,6 +144,22 @@ TEST_F(MosaicTest, TheSamePictureIsAddedOnce) {
     EXPECT_TRUE(model->Dirty());
 }
 
+TEST_F(MosaicTest, ParentsAreRefusedPastThePixelsTheOpeningTakes) {
+    // 8,388,608 pixels: all an opening takes.
+    addParent(Qt::red, 2048, 4095);
+    addParent(Qt::green, 64, 32);
+    ASSERT_EQ(model->Parents(), 1);
+    model->setDirty(false);
+    model->AddItem(solidPicture(64, 32, Qt::green), false);
+    EXPECT_TRUE(errors.empty()) << "a picture already there is no new parent";
+    model->AddItem(solidPicture(1, 1, Qt::blue), false);
+    EXPECT_EQ(errors, std::vector<int16_t>{200});
+    EXPECT_EQ(reasons, std::vector<std::string>{"The mosaic's parent pictures need 8388609 pixels; the page takes "
+                                                "8388608."});
+    EXPECT_EQ(model->Parents(), 1);
+    EXPECT_FALSE(model->Dirty());
+}
+
 TEST_F(MosaicTest, EachPictureIsEncodedForTheDuplicateTestOnce) {
     for (int red = 0; red < 8; ++red)
         addParent(QColor(red * 30, 0, 0));
