@@ -57,7 +57,7 @@ struct MosaicParent {
 // One tile element. Its values are changed only through the members below,
 // which keep the ID (the link to its parent, "" for a free element), the
 // stacking number and the place at hand for the scans that every operation
-// makes.
+// makes, and the tile's pixels counted.
 class MosaicTile {
 public:
     const MosaicValues& values() const { return values_; }
@@ -83,7 +83,8 @@ public:
     void setValues(const std::string& name, const std::string& value);
     // The same for a value that is kept at hand by none of the above (a
     // size, a turn or a mirroring), which leaves what is kept as it is: the
-    // commands that store values of thousands of tiles look up no more.
+    // commands that store values of thousands of tiles look up no more than
+    // the tile's look, to count its pixels.
     void setOtherValue(const std::string& name, const std::string& value);
     // Stores the Top and Left values (twips), kept at hand as they are.
     void setPlaceValues(int64_t top, int64_t left);

@@ -327,7 +327,7 @@ void MosaicModel::ResetChildren(const std::string& ID) {
     const int64_t defaultPixels = mosaic::TilePixels(defaultAppearance());
     int64_t more = 0;
     for (const MosaicTile& tile : tiles_)
-        if (tile.ID() == ID)
+        if (!ID.empty() && tile.ID() == ID)
             more += defaultPixels - tile.pixels();
     if (tilePixelsRefused(more))
         return;
