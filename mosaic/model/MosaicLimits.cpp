@@ -69,6 +69,12 @@ std::optional<std::string> TilePixelsRefusal(int64_t tilePixels) {
            std::to_string(MaxTilePixels) + ".";
 }
 
+std::optional<std::string> TileCountRefusal(int32_t tiles) {
+    if (tiles <= MaxTiles)
+        return std::nullopt;
+    return "The mosaic has " + std::to_string(tiles) + " tiles; the page holds " + std::to_string(MaxTiles) + ".";
+}
+
 std::optional<std::string> ParentCountRefusal(int32_t parents) {
     if (parents <= MaxParents)
         return std::nullopt;
@@ -144,9 +150,8 @@ void MeasureParents(DocumentDemands& demands, const std::map<std::string, int64_
 }
 
 std::optional<std::string> RefusalOf(const DocumentDemands& demands) {
-    if (demands.tiles > MaxTiles)
-        return "The mosaic has " + std::to_string(demands.tiles) + " tiles; the page holds " +
-               std::to_string(MaxTiles) + ".";
+    if (std::optional<std::string> refusal = TileCountRefusal(demands.tiles))
+        return refusal;
     if (std::optional<std::string> refusal = ParentCountRefusal(demands.parents))
         return refusal;
     if (std::optional<std::string> refusal = TilePixelsRefusal(demands.tilePixels))

@@ -73,6 +73,8 @@ int64_t TilePixels(const MosaicValues& values);
 // (The page keeps the counts and pixels below the same way; the fitting and
 // turning budgets, which follow the tiles' looks, only an opening counts.)
 std::optional<std::string> TilePixelsRefusal(int64_t tilePixels);
+// The same for so many tiles.
+std::optional<std::string> TileCountRefusal(int32_t tiles);
 // The same for so many parent pictures, and for parent pictures of that
 // many pixels together.
 std::optional<std::string> ParentCountRefusal(int32_t parents);

@@ -315,6 +315,8 @@ private:
     // The same for tiles asking `more` pixels than now
     // (mosaic::TilePixelsRefusal).
     bool tilePixelsRefused(int64_t more);
+    // The same for one more tile of that many pixels (its count as well).
+    bool newTileRefused(int64_t pixels);
     // The same for the parents with one more picture of that many pixels.
     bool parentRefused(int64_t pixels);
 

@@ -65,6 +65,11 @@ bool MosaicModel::tilePixelsRefused(int64_t more) {
     return refusedForOpening(mosaic::TilePixelsRefusal(*tilePixels_ + more));
 }
 
+bool MosaicModel::newTileRefused(int64_t pixels) {
+    const auto tiles = static_cast<int32_t>(tiles_.size() - freeTiles_.size());
+    return refusedForOpening(mosaic::TileCountRefusal(tiles + 1)) || tilePixelsRefused(pixels);
+}
+
 // Adding and deleting
 
 int16_t MosaicModel::freeTileElement() {
@@ -108,7 +113,7 @@ void MosaicModel::recaption(const std::string& id) {
 }
 
 int16_t MosaicModel::AddTile(const std::string& ID, const std::string& Values, bool Visible) {
-    if (tilePixelsRefused(newTilePixels(Values)))
+    if (newTileRefused(newTilePixels(Values)))
         return -1;
     const int16_t index = placeTile(ID, Values, Visible);
     reportRenderFailure(index == -1);
@@ -371,7 +376,7 @@ void MosaicModel::CloneTile() {
     if (source == -1)
         return;
     const MosaicTile& original = tiles_[static_cast<size_t>(source)];
-    if (tilePixelsRefused(original.pixels()))
+    if (newTileRefused(original.pixels()))
         return;
     const int16_t copy = placeTile(original.ID(), original.values().AllValues(), true);
     if (copy == -1) {

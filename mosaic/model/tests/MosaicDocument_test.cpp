@@ -284,6 +284,23 @@ TEST_F(MosaicDocumentTest, ANewParentPastTheParentsAnOpeningTakesIsRefused) {
     EXPECT_FALSE(model->Dirty());
 }
 
+TEST_F(MosaicDocumentTest, ATilePastTheTilesAnOpeningTakesIsRefused) {
+    addParent(Qt::red);
+    const std::string file = saved();
+    editDocument(file, [](clsMemMan& s) { addTiles(s, mosaic::MaxTiles, "10"); });
+    ASSERT_TRUE(model->OpenMosaic(file));
+    ASSERT_EQ(model->Children(), mosaic::MaxTiles);
+    model->setTileSelected(0, true);
+    const std::string refusal = "The mosaic has 32768 tiles; the page holds 32767.";
+
+    EXPECT_EQ(model->AddTile("000000", "Size=10"), -1);
+    model->CloneTile();
+    EXPECT_EQ(errors, (std::vector<int16_t>{200, 200}));
+    EXPECT_EQ(reasons, (std::vector<std::string>{refusal, refusal}));
+    EXPECT_EQ(model->Children(), mosaic::MaxTiles);
+    EXPECT_FALSE(model->Dirty());
+}
+
 TEST_F(MosaicDocumentTest, ANewParentAfterReadingTakesTheNextUnusedID) {
     for (const QColor colour : {Qt::red, Qt::green, Qt::blue, Qt::yellow})
         addParent(colour);
