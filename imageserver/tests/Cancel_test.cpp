@@ -117,9 +117,9 @@ TEST(LumexaCancel, TheHiddenPictureCheckGoesARowAtATimeAndStopsPartWay) {
     EXPECT_LT(duringTheCheck.readings() - (withHidden.readings() - kRows), 5);
 }
 
-// Turning a photo grey, and a grey one (a channel of it here) back into
-// RGB, takes the server a row at a time, the flag read before each: stopped
-// in the middle of it, the call goes no further.
+// Turning a photo grey, and separating a channel of it in RGB, takes the
+// server a row at a time, the flag read before each: stopped in the middle
+// of it, the call goes no further.
 TEST(LumexaCancel, GreyStepsStopPartWay) {
     constexpr int32_t kRows = 300;
     const std::string picture = encode(varied(400, kRows), "BMP");
