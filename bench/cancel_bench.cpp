@@ -93,7 +93,7 @@ struct AdjustmentCall {
     double value1, value2, value3;
 };
 constexpr AdjustmentCall kAdjustments[] = {
-    {"modulate", "", 120, 80, 100}, {"Colorize", "#FF8000", 30, 20, 10}, {"colorize", "#FF8000", 30, 0, 0},
+    {"modulate", "", 90, 80, 100}, {"Colorize", "#FF8000", 30, 20, 10}, {"colorize", "#FF8000", 30, 0, 0},
     {"crop", "1000x800+100+100", 0, 0, 0}, {"raise", "", 20, 20, 1},
 };
 
