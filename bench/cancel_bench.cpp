@@ -4,7 +4,8 @@
 // user waits for on such a photo: File > Import (reading the JPEG as BMP,
 // describing it, fitting it within 800 pixels), the import dialog after a
 // Paste (describing and fitting the BMP a pasted picture gives), the
-// watermark on it, and effects. Each is timed whole first (up to
+// watermark on it, saving it as a JPEG file, and every effect, adjustment
+// and conversion into another format the server offers. Each is timed whole first (up to
 // kLongestWhole), then stopped at points spread through its work (at 10%,
 // 30%, 50%, 70% and 90% of it), since a call's steps differ in how soon
 // they stop; the time measured is from the stop to the call's return, and
@@ -60,20 +61,47 @@ const Photo& photoAt(int scale) {
 
 // A call of the server on a photo, by a server object that watches `stop`.
 struct LongCall {
-    const char* name;
+    std::string name;
     std::function<std::string(const platform::AutomationObjectRef& server, const Photo& photo)> call;
 };
 
 int32_t lengthOf(const std::string& bytes) { return static_cast<int32_t>(bytes.size()); }
 
 std::string effect(const platform::AutomationObjectRef& server, const Photo& photo, const char* operation,
-                   int32_t amount) {
-    return server.call("imh15",
-                       {lengthOf(photo.bmp), std::string_view(photo.bmp), std::string_view(operation), amount, 0});
+                   int32_t amount1, int32_t amount2 = 0) {
+    return server.call("imh15", {lengthOf(photo.bmp), std::string_view(photo.bmp), std::string_view(operation),
+                                 amount1, amount2});
 }
 
-const std::vector<LongCall>& longCalls() {
-    static const std::vector<LongCall> calls{
+// Every effect with the amounts the art work's sliders give.
+struct EffectCall {
+    const char* operation;
+    int32_t amount1;
+    int32_t amount2 = 0;
+};
+constexpr EffectCall kEffects[] = {
+    {"oil", 3},        {"median", 4},    {"swirl", 360},  {"equalize", 0}, {"coal", 1},      {"flop", 0},
+    {"flip", 0},       {"rotate", 90},   {"sun", 128},    {"shade", 30, 30}, {"emboss", 2},  {"grayscale", 0},
+    {"red", 0},        {"green", 0},     {"blue", 0},     {"contrast", 1}, {"enhance", 0},   {"negate", 0},
+    {"spread", 3},     {"normalize", 0}, {"blur", 2},     {"edge", 0},     {"implode", 1},
+};
+
+// Every adjustment, with the values its dialog gives.
+struct AdjustmentCall {
+    const char* operation;
+    const char* argument;
+    double value1, value2, value3;
+};
+constexpr AdjustmentCall kAdjustments[] = {
+    {"modulate", "", 90, 80, 100}, {"Colorize", "#FF8000", 30, 20, 10}, {"colorize", "#FF8000", 30, 0, 0},
+    {"crop", "1000x800+100+100", 0, 0, 0}, {"raise", "", 20, 20, 1},
+};
+
+// Every format a conversion of image bytes offers the program's formats in.
+constexpr const char* kFormats[] = {"JPEG", "GIF", "PNG", "BMP", "TIFF", "PPM", "TGA", "PCX"};
+
+std::vector<LongCall> makeLongCalls() {
+    std::vector<LongCall> calls{
         {"import: reading the JPEG file as BMP",
          [](const auto& server, const Photo& photo) {
              return server.call("imh01", {std::string_view(photo.jpegPath), std::string_view("BMP")});
@@ -94,13 +122,39 @@ const std::vector<LongCall>& longCalls() {
                                 {std::string_view(photo.bmp), std::string_view(photo.mark), std::string_view(),
                                  std::string_view(), lengthOf(photo.bmp), lengthOf(photo.mark), 0, 0, 1, 100, 100, 50});
          }},
-        {"effect oil", [](const auto& server, const Photo& photo) { return effect(server, photo, "oil", 3); }},
-        {"effect median", [](const auto& server, const Photo& photo) { return effect(server, photo, "median", 4); }},
-        {"effect swirl", [](const auto& server, const Photo& photo) { return effect(server, photo, "swirl", 360); }},
-        {"effect equalize",
-         [](const auto& server, const Photo& photo) { return effect(server, photo, "equalize", 0); }},
-        {"effect coal", [](const auto& server, const Photo& photo) { return effect(server, photo, "coal", 1); }},
+        {"saving the BMP as a JPEG file",
+         [](const auto& server, const Photo& photo) {
+             const std::string path = writeBenchFile("saved.jpg", "");
+             return server.call("imh02", {lengthOf(photo.bmp), std::string_view(path), std::string_view(photo.bmp), 90});
+         }},
+        {"resizing the BMP with every effect of the thumbnail",
+         [](const auto& server, const Photo& photo) {
+             return server.call("imh16", {static_cast<int32_t>(photo.pixels.height()), lengthOf(photo.bmp),
+                                          std::string_view(photo.bmp), 0, static_cast<int32_t>(photo.pixels.width()),
+                                          1, 360, 1, 1, 1, 20, 1});
+         }},
     };
+    for (const EffectCall& call : kEffects)
+        calls.push_back({std::string("effect ") + call.operation, [call](const auto& server, const Photo& photo) {
+                             return effect(server, photo, call.operation, call.amount1, call.amount2);
+                         }});
+    for (const AdjustmentCall& call : kAdjustments)
+        calls.push_back({std::string("adjustment ") + call.operation, [call](const auto& server, const Photo& photo) {
+                             return server.call("imh19", {lengthOf(photo.bmp), std::string_view(photo.bmp),
+                                                          std::string_view(call.operation),
+                                                          std::string_view(call.argument), call.value1, call.value2,
+                                                          call.value3});
+                         }});
+    for (const char* format : kFormats)
+        calls.push_back({std::string("converting the BMP to ") + format, [format](const auto& server, const Photo& photo) {
+                             return server.call("imh07", {100, lengthOf(photo.bmp), std::string_view(format),
+                                                          std::string_view(photo.bmp)});
+                         }});
+    return calls;
+}
+
+const std::vector<LongCall>& longCalls() {
+    static const std::vector<LongCall> calls = makeLongCalls();
     return calls;
 }
 

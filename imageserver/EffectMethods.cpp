@@ -136,11 +136,11 @@ void applyEffect(Magick::Image& image, std::string_view operation, int32_t amoun
     else if (operation == "grayscale")
         turnGrey(image);
     else if (operation == "red")
-        image.channel(MagickCore::RedChannel);
+        separateChannel(image, MagickCore::RedChannel);
     else if (operation == "green")
-        image.channel(MagickCore::GreenChannel);
+        separateChannel(image, MagickCore::GreenChannel);
     else if (operation == "blue")
-        image.channel(MagickCore::BlueChannel);
+        separateChannel(image, MagickCore::BlueChannel);
     else if (operation == "contrast")
         image.contrast(amount1 != 0 ? 1 : 0);
     else if (operation == "enhance")

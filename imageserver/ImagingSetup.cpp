@@ -1,5 +1,6 @@
 #include "imageserver/ImagingSetup.h"
 
+#include "imageserver/PixelMemory.h"
 #include "imageserver/SvgGuard.h"
 #include "platform/Files.h"
 
@@ -89,6 +90,7 @@ std::string policy() {
 
 void setUp() {
     Magick::InitializeMagick(nullptr);
+    keepPixelsInLargePages();
     MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
     if (MagickCore::SetMagickSecurityPolicy(policy().c_str(), exception) == MagickCore::MagickFalse)
         std::cerr << "Lumexa: the ImageMagick security policy could not be set\n";

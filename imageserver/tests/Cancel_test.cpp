@@ -6,6 +6,9 @@
 #include "testsupport/TempDir.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -117,9 +120,9 @@ TEST(LumexaCancel, TheHiddenPictureCheckGoesARowAtATimeAndStopsPartWay) {
     EXPECT_LT(duringTheCheck.readings() - (withHidden.readings() - kRows), 5);
 }
 
-// Turning a photo grey, and a grey one (a channel of it here) back into
-// RGB, takes the server a row at a time, the flag read before each: stopped
-// in the middle of it, the call goes no further.
+// Turning a photo grey, and separating a channel of it in RGB, takes the
+// server a row at a time, the flag read before each: stopped in the middle
+// of it, the call goes no further.
 TEST(LumexaCancel, GreyStepsStopPartWay) {
     constexpr int32_t kRows = 300;
     const std::string picture = encode(varied(400, kRows), "BMP");
@@ -285,4 +288,45 @@ TEST(LumexaCancel, AnEncodingStopsBeforeItsLastRow) {
         EXPECT_EQ(convert(halfwayThroughTheEncoding), kCancelled);
         EXPECT_LT(halfwayThroughTheEncoding.readings(), never.readings() - 1500 / 4);
     }
+}
+
+namespace {
+
+// The flags the system keeps for the mapping that holds the address
+// ("VmFlags" in /proc/self/smaps).
+std::string mappingFlagsAt(const void* address) {
+    std::ifstream maps("/proc/self/smaps");
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);) {
+        uintptr_t start = 0, end = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2 && line.find('-') < line.find(' '))
+            inside = start <= at && at < end;
+        else if (inside && line.starts_with("VmFlags:"))
+            return line;
+    }
+    return {};
+}
+
+} // namespace
+
+// A call stopped part-way drops the picture it was making, whose rows
+// after the stop were never written, and this ImageMagick clears each
+// picture's pixels before it lets them go: in pages of 4 KiB that first
+// touch costs most of a second for a photo's unwritten rows. A photo's
+// pixel store asks for large pages (where the system offers them, 512
+// times fewer faults).
+TEST(LumexaCancel, APhotosPixelStoreAsksForLargePages) {
+    ASSERT_FALSE(isErrorResult(call("imh10", {length(png(4, 4)), sv(png(4, 4))}))); // the server is set up
+    const auto flagsOfABlock = [](size_t bytes) {
+        void* block = MagickCore::AcquireAlignedMemory(1, bytes);
+        EXPECT_NE(block, nullptr);
+        std::memset(block, 0, bytes);
+        const std::string flags = mappingFlagsAt(block);
+        MagickCore::RelinquishAlignedMemory(block);
+        return flags;
+    };
+    const std::string photos = flagsOfABlock(size_t{6000} * 4000 * sizeof(MagickCore::PixelPacket));
+    ASSERT_FALSE(photos.empty());
+    EXPECT_NE(photos.find(" hg"), std::string::npos) << photos;
 }

@@ -131,6 +131,8 @@ TEST(LumexaEffect, GreyStepsGiveImageMagicksBytes) {
     const std::pair<const char*, std::function<void(Magick::Image&)>> operations[] = {
         {"grayscale", [](Magick::Image& image) { image.type(MagickCore::GrayscaleType); }},
         {"red", [](Magick::Image& image) { image.channel(MagickCore::RedChannel); }},
+        {"green", [](Magick::Image& image) { image.channel(MagickCore::GreenChannel); }},
+        {"blue", [](Magick::Image& image) { image.channel(MagickCore::BlueChannel); }},
         {"flip", [](Magick::Image& image) { image.flip(); }},
     };
     for (const auto& [operation, imageMagicks] : operations)
