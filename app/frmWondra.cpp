@@ -499,9 +499,9 @@ int32_t frmWondra::PortfolioItems() {
     return portfolio ? portfolio->Items() : 0;
 }
 
-std::shared_ptr<clsMemMan> frmWondra::PagePortfolio() {
+modMain::PortfolioWork frmWondra::PagePortfolio() {
     auto* portfolio = dynamic_cast<modMain::PortfolioDocumentPage*>(&Page(PortfolioTab));
-    return portfolio ? portfolio->GatherPortfolio() : nullptr;
+    return portfolio ? portfolio->GatherPortfolioWork() : modMain::PortfolioWork();
 }
 
 void frmWondra::SetColorDialogCaption(const std::string& Caption) { Dozudor1->setCaption(Caption); }

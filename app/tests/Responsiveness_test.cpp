@@ -233,6 +233,16 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
              answered("saved.vjPort")(test, window);
          },
          item("mnuFileSavePortfolio"), true},
+        // A portfolio saved before, with a new item, gathered and written
+        // under a new name in one job: cancelled, no new file, the old one
+        // as it was and the portfolio still unsaved.
+        {"Save portfolio, saved before", PortfolioTab, PortfolioTab, "imh07",
+         [savedAs, sendTo, answered](ResponsivenessTest& test, frmWondra& window) {
+             savedAs(SendTarget::Portfolio, "mnuFileSavePortfolio", "named.vjPort")(test, window);
+             sendTo(SendTarget::Portfolio)(window);
+             answered("renamed.vjPort")(test, window);
+         },
+         item("mnuFileSavePortfolio"), true},
         {"Open mosaic", MosaicTab, MosaicTab, "imh07", savedAs(SendTarget::Mosaic, "mnuFileSaveMosaic", "saved.vjMos"),
          item("mnuFileOpenMosaic")},
         {"Open portfolio", PortfolioTab, PortfolioTab, "imh07",
@@ -246,6 +256,16 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
         // then the dialog is closed.
         {"Watermark, its marks", PresentationTab, PresentationTab, "imh07",
          sent({SendTarget::Portfolio, SendTarget::Presentation}),
+         [](frmWondra& window) {
+             ModalAnswer<frmWatermark> close([](frmWatermark& dialog) { dialog.reject(); });
+             choose(window, "mnuPresentationWatermark");
+             EXPECT_EQ(close.answered, 1);
+         },
+         true},
+        // The Portfolio page's items gathered for the dialog's marks, in the
+        // job that reads them, as the dialog loads; then it is closed.
+        {"Watermark, the Portfolio page's items gathered", PresentationTab, PresentationTab, "imh07",
+         sent({SendTarget::Portfolio, SendTarget::Portfolio, SendTarget::Presentation}),
          [](frmWondra& window) {
              ModalAnswer<frmWatermark> close([](frmWatermark& dialog) { dialog.reject(); });
              choose(window, "mnuPresentationWatermark");
