@@ -9,11 +9,14 @@
 #include "ModalAnswer.h"
 #include "WondraFixture.h"
 #include "app/SendTo.h"
+#include "app/frmEmail.h"
+#include "app/frmWallpaper.h"
 #include "artwork/presentation/frmWatermark.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "mosaic/MosaicPageMembers.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/NamedControl.h"
 #include "testsupport/StoppableImageServer.h"
 #include "testsupport/TempDir.h"
 
@@ -23,6 +26,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -270,6 +274,31 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
              ModalAnswer<frmWatermark> close([](frmWatermark& dialog) { dialog.reject(); });
              choose(window, "mnuPresentationWatermark");
              EXPECT_EQ(close.answered, 1);
+         },
+         true},
+        // The thumbnail sent, made as the dialog's job: cancelled, nothing
+        // sent and the dialog still open; then it is closed.
+        {"E-mail, its thumbnail", GridDesignTab, GridDesignTab, "imh08", nothing,
+         [](frmWondra& window) {
+             ModalAnswer<frmEmail> send([](frmEmail& dialog) {
+                 testsupport::named<QPushButton>(dialog, "cmdOK")->click();
+                 EXPECT_TRUE(dialog.isVisible());
+                 dialog.reject();
+             });
+             choose(window, "mnuToolsEmail");
+             EXPECT_EQ(send.answered, 1);
+         },
+         true},
+        // The wallpaper's bitmap, made as the dialog's job: cancelled, no
+        // bitmap and nothing set; then the dialog is closed.
+        {"Wallpaper, its bitmap", GridDesignTab, GridDesignTab, "imh08", nothing,
+         [](frmWondra& window) {
+             ModalAnswer<frmWallpaper> set([](frmWallpaper& dialog) {
+                 testsupport::named<QPushButton>(dialog, "cmdWallpaper")->click();
+                 dialog.reject();
+             });
+             choose(window, "mnuToolsWallpaper");
+             EXPECT_EQ(set.answered, 1);
          },
          true},
     };
