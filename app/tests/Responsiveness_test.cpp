@@ -120,6 +120,8 @@ public:
     int turns() const { return turns_; }
     // Calls stopped by their flag since this began.
     int stopped() const { return server_.stopped() - stoppedBefore_; }
+    // Calls that began waiting for their flag since this began.
+    int waited() const { return server_.waiting() - began_; }
 
 private:
     const testsupport::StoppableImageServer& server_;
@@ -319,6 +321,9 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
             row.run(*window);
             EXPECT_GE(turns.turns(), 2) << "the window turned while the server worked";
             EXPECT_EQ(turns.stopped(), 1) << "Escape stopped the call";
+            // (A call on the window's thread, whose flag no Escape reaches,
+            // waits in vain until it gives up.)
+            EXPECT_EQ(turns.waited(), 1) << "every call that waited was stopped";
         }
         stops->stopIn("");
         EXPECT_EQ(windowState(*window, dir.path()), before);
