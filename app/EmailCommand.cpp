@@ -1,6 +1,8 @@
 #include "app/EmailCommand.h"
 
+#include "app/OutputPicture.h"
 #include "core/services/modGlobal.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/MainWindowRoles.h"
 #include "imaging/clsZbimageThumb.h"
 #include "platform/Files.h"
@@ -51,37 +53,58 @@ EmailSender::EmailSender(Services services) : services_(std::move(services)) {
         services_.clock = modGlobal::GetSystemTimeMs;
 }
 
-std::optional<std::string> EmailSender::Send(const EmailContent& content) {
+EmailSender::Sending EmailSender::Send(const EmailContent& content, std::string& reason) {
     modMain::MainWindowStatus& status = services_.status;
     status.SetStatusText("Preparing image thumbnail...");
     const int32_t size = std::max(content.size, MinimumSize);
     status.SetStatusText("Creating image thumbnail...");
 
-    std::string reason;
     const std::optional<fs::path> folder = services_.folder.Path(reason);
     if (!folder)
-        return reason;
+        return Sending::Failed;
     const std::string id = EmailId(services_.clock());
     const std::string thumbnailPath = (*folder / ("Tesselo (" + id + ").jpg")).string();
     const std::string designPath = (*folder / ("Tesselo (" + id + ").vjDes")).string();
 
-    clsZbimageThumb thumb(services_.server);
-    thumb.RaiseErrors = false;
-    thumb.setQuality(JpegQuality);
-    thumb.setBlobType(JpegType);
-    thumb.setPicture(content.picture);
-    bool made = false;
-    if (content.asArtWork) {
-        thumb.setMaxWidth(size);
-        thumb.setMaxHeight(size);
-        made = thumb.Thumbnail();
-    } else {
-        made = thumb.Resize(size, size, clsZbimageThumb::FitPlain);
+    // Made and written off the window's thread; the server writes the file
+    // whole or not at all, so a stopped one leaves no thumbnail.
+    const modMain::JobResult<bool> made = modMain::RunForResult(
+        services_.jobs,
+        [&](modMain::JobSteps& steps) {
+            clsZbimageThumb thumb(steps.Server(services_.server));
+            thumb.RaiseErrors = false;
+            thumb.setQuality(JpegQuality);
+            thumb.setBlobType(JpegType);
+            thumb.setPicture(content.picture);
+            bool fitted = false;
+            if (content.asArtWork) {
+                thumb.setMaxWidth(size);
+                thumb.setMaxHeight(size);
+                fitted = thumb.Thumbnail();
+            } else {
+                fitted = thumb.Resize(size, size, clsZbimageThumb::FitPlain);
+            }
+            if (fitted) {
+                steps.Next();
+                fitted = thumb.SaveOutputImage(thumbnailPath);
+            }
+            // A call stopped part-way is a stop, not a failure.
+            steps.Check();
+            if (!fitted)
+                throw modMain::JobFailed{thumb.ErrorText()};
+            return true;
+        },
+        OutputStepText("Creating image thumbnail", 2));
+    if (made.Outcome() == modMain::JobOutcome::Cancelled)
+        return Sending::Stopped;
+    if (!made) {
+        reason = made.Reason();
+        return Sending::Failed;
     }
-    if (!made || !thumb.SaveOutputImage(thumbnailPath))
-        return thumb.ErrorText();
-    if (!content.pattern.empty() && !platform::writeFileAtomically(designPath, content.pattern, &reason))
-        return "Unable to write " + designPath + ": " + reason;
+    if (!content.pattern.empty() && !platform::writeFileAtomically(designPath, content.pattern, &reason)) {
+        reason = "Unable to write " + designPath + ": " + reason;
+        return Sending::Failed;
+    }
 
     status.SetStatusText("Preparing your email...");
     platform::gui::MailMessage message{EmailSubject, EmailBody(modMain::ConfiguredSite()), {thumbnailPath}};
@@ -89,7 +112,9 @@ std::optional<std::string> EmailSender::Send(const EmailContent& content) {
         message.attachments.push_back(designPath);
     status.SetStatusText("Your email is ready to address and send...");
     const platform::gui::MailHandOverResult handed = services_.mail.HandOver(message);
-    if (handed.status != platform::gui::MailHandOverResult::Status::HandedOver)
-        return handed.reason;
-    return std::nullopt;
+    if (handed.status != platform::gui::MailHandOverResult::Status::HandedOver) {
+        reason = handed.reason;
+        return Sending::Failed;
+    }
+    return Sending::HandedOver;
 }

@@ -12,8 +12,9 @@
 #include <string>
 
 namespace modMain {
+class Jobs;
 class MainWindowStatus;
-}
+} // namespace modMain
 namespace platform::gui {
 class MailHandOver;
 }
@@ -66,6 +67,8 @@ class EmailSender {
 public:
     struct Services {
         modMain::MainWindowStatus& status;
+        // Runs the making of the thumbnail (a modal dialog's: ForDialog).
+        modMain::Jobs& jobs;
         platform::gui::MailHandOver& mail;
         EmailFolder& folder;
         core::ImageServer server = core::ImageServer();
@@ -74,8 +77,17 @@ public:
 
     explicit EmailSender(Services services);
 
-    // Nothing when the message is with the mail program; else why not.
-    std::optional<std::string> Send(const EmailContent& content);
+    enum class Sending {
+        // The message is with the mail program.
+        HandedOver,
+        // The user stopped the making of the thumbnail: nothing was sent.
+        Stopped,
+        // Nothing was sent, for the reason given.
+        Failed,
+    };
+    // The thumbnail is made and written as a job, the window turning and
+    // the user able to stop it; then the message is handed over.
+    Sending Send(const EmailContent& content, std::string& reason);
 
 private:
     Services services_;

@@ -77,16 +77,12 @@ bool PortfolioCommands::SavePortfolio(const std::string& AsName) {
     const std::string path = services_.dialogs.SavePortfolio(AsName);
     if (path.empty())
         return false;
+    // Gathered and written in the page's job.
     std::string reason;
-    const std::shared_ptr<clsMemMan> store = portfolio->GatherPortfolio(reason);
-    if (!store) {
+    if (!portfolio->SavePortfolioFile(path, reason)) {
         // A save the user stopped writes nothing and says nothing.
         if (!reason.empty())
             modMain::ReportError(UnableToSavePortfolio, {reason});
-        return false;
-    }
-    if (!store->Cache(path)) {
-        modMain::ReportError(UnableToSavePortfolio, {store->ErrorText()});
         return false;
     }
     document->SetPortfolioName(path);

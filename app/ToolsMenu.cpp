@@ -82,7 +82,7 @@ void ToolsMenu::Email() {
         return;
     {
         modMain::MainWindowServices& window = services_.window;
-        frmEmail form({window, window, *services_.mail, mailFolder_, services_.server, services_.clock},
+        frmEmail form({window, window, services_.jobs, *services_.mail, mailFolder_, services_.server, services_.clock},
                       services_.owner);
         form.Load();
         form.setPattern(shown->pattern);

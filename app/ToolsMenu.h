@@ -16,6 +16,7 @@ class frmEmail;
 
 namespace modMain {
 class DocumentPage;
+class Jobs;
 class MainWindowServices;
 } // namespace modMain
 namespace platform::gui {
@@ -36,6 +37,8 @@ public:
     struct Services {
         // Busy state, status line and the wallpaper dialog.
         modMain::MainWindowServices& window;
+        // The window's jobs, which the e-mail dialog runs its own through.
+        modMain::Jobs& jobs;
         // The page of a tab (PageTab); nullptr for none.
         std::function<modMain::DocumentPage*(int16_t tab)> page;
         // The tab shown (the tab strip's SelectedTab).

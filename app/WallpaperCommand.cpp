@@ -1,5 +1,7 @@
 #include "app/WallpaperCommand.h"
 
+#include "app/OutputPicture.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/MainWindowRoles.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageThumb.h"
@@ -44,26 +46,50 @@ void removeOlderBitmaps(const fs::path& folder, const fs::path& kept) {
             fs::remove(entry.path(), ec);
 }
 
-// A new bitmap of the picture in the folder; nullopt after message 10 or 40.
+// A new bitmap of the picture in the folder, resized and written as a job;
+// nullopt after message 10 or 40, or when the job was stopped.
 std::optional<fs::path> writeBitmap(const platform::gui::Picture& picture, int32_t width, int32_t height,
-                                    int32_t resizeMode, const fs::path& folder, const core::ImageServer& server) {
-    clsZbimageThumb thumb(server);
-    thumb.RaiseErrors = false;
-    thumb.setPicture(picture);
-    if (!thumb.Resize(width, height, resizeMode)) {
-        modMain::ReportError(10);
-        return std::nullopt;
+                                    int32_t resizeMode, const fs::path& folder, const core::ImageServer& server,
+                                    modMain::Jobs& jobs) {
+    // The message a failure is told with, once the job has ended.
+    int16_t failure = 0;
+    std::optional<fs::path> bitmap;
+    const modMain::JobResult<bool> written = modMain::RunForResult(
+        jobs,
+        [&](modMain::JobSteps& steps) {
+            clsZbimageThumb thumb(steps.Server(server));
+            thumb.RaiseErrors = false;
+            thumb.setPicture(picture);
+            const bool resized = thumb.Resize(width, height, resizeMode);
+            // A call stopped part-way is a stop, not a failure.
+            steps.Check();
+            if (!resized) {
+                failure = 10;
+                throw modMain::JobFailed{};
+            }
+            steps.Next();
+            std::error_code ec;
+            fs::create_directories(folder, ec);
+            bitmap = platform::createUniqueFile(folder, BitmapPrefix, BitmapSuffix);
+            const bool saved = bitmap && thumb.SaveOutputImage(bitmap->string());
+            steps.Check();
+            if (!saved) {
+                failure = 40;
+                throw modMain::JobFailed{};
+            }
+            return true;
+        },
+        OutputStepText("Updating your wallpaper", 2));
+    if (written)
+        return bitmap;
+    // Stopped or failed: no bitmap is left behind.
+    if (bitmap) {
+        std::error_code ec;
+        fs::remove(*bitmap, ec);
     }
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    const std::optional<fs::path> bitmap = platform::createUniqueFile(folder, BitmapPrefix, BitmapSuffix);
-    if (!bitmap || !thumb.SaveOutputImage(bitmap->string())) {
-        if (bitmap)
-            fs::remove(*bitmap, ec);
-        modMain::ReportError(40);
-        return std::nullopt;
-    }
-    return bitmap;
+    if (failure != 0)
+        modMain::ReportError(failure);
+    return std::nullopt;
 }
 
 } // namespace
@@ -79,7 +105,7 @@ bool WallpaperCommand::Apply(const platform::gui::Picture& picture, int32_t widt
     WallpaperResult result;
     {
         const StatusScope status(services_.status, "Updating your wallpaper\u2026");
-        bitmap = writeBitmap(picture, width, height, resizeMode, bitmaps, services_.server);
+        bitmap = writeBitmap(picture, width, height, resizeMode, bitmaps, services_.server, services_.jobs);
         if (!bitmap)
             return false;
         result = services_.setter.SetWallpaper(bitmap->string(), placement);

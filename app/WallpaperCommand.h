@@ -8,8 +8,9 @@
 #include <filesystem>
 
 namespace modMain {
+class Jobs;
 class MainWindowStatus;
-}
+} // namespace modMain
 
 // The user's own data folder, where the wallpaper bitmaps lie: a folder the
 // user can always write, unlike the system's or the program's.
@@ -23,6 +24,8 @@ class WallpaperCommand {
 public:
     struct Services {
         modMain::MainWindowStatus& status;
+        // Runs the making of the bitmap (a modal dialog's: ForDialog).
+        modMain::Jobs& jobs;
         platform::gui::WallpaperSetter& setter;
         core::ImageServer server = core::ImageServer();
         // Where the bitmaps go; WallpaperFolder() when empty.
@@ -38,6 +41,8 @@ public:
     // be resized is message 10, a bitmap that cannot be written message 40;
     // a desktop without a known setter keeps the bitmap and tells where it
     // is; a setter that fails is named with its reason, and its bitmap goes.
+    // The bitmap is made and written as a job that Escape or Cancel stops:
+    // a stopped one leaves no bitmap, sets nothing and says nothing.
     bool Apply(const platform::gui::Picture& picture, int32_t width, int32_t height, int32_t resizeMode,
                platform::gui::WallpaperPlacement placement);
 

@@ -2,6 +2,7 @@
 
 #include "app/ControlNames.h"
 #include "app/PrintLayout.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/MainWindowRoles.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageThumb.h"
@@ -156,18 +157,20 @@ int32_t frmEmail::ThumbnailSize() const {
 }
 
 void frmEmail::Send() {
-    std::optional<std::string> failure;
+    EmailSender::Sending sending = EmailSender::Sending::Failed;
     {
         const modMain::BusyGuard busy(services_.busy);
-        failure = EmailSender({services_.status, services_.mail, services_.folder, services_.server, services_.clock})
-                      .Send({picture_, AsArtWork, pattern_, ThumbnailSize()});
-        if (failure) {
-            modMain::ReportError(500, {*failure});
+        std::string reason;
+        sending = EmailSender({services_.status, services_.jobs.ForDialog(), services_.mail, services_.folder,
+                               services_.server, services_.clock})
+                      .Send({picture_, AsArtWork, pattern_, ThumbnailSize()}, reason);
+        if (sending == EmailSender::Sending::Failed) {
+            modMain::ReportError(500, {reason});
             services_.status.SetStatusText("There were errors while sending your email.");
         } else {
             services_.status.SetStatusText("");
         }
     }
-    if (!failure)
+    if (sending == EmailSender::Sending::HandedOver)
         accept();
 }

@@ -17,6 +17,7 @@ class QRadioButton;
 class ShapeControl;
 
 namespace modMain {
+class Jobs;
 class MainWindowBusy;
 class MainWindowStatus;
 } // namespace modMain
@@ -39,6 +40,8 @@ public:
     struct Services {
         modMain::MainWindowBusy& busy;
         modMain::MainWindowStatus& status;
+        // The window's jobs; the thumbnail is made as one of the dialog's.
+        modMain::Jobs& jobs;
         platform::gui::MailHandOver& mail;
         EmailFolder& folder;
         core::ImageServer server = core::ImageServer();
@@ -63,7 +66,9 @@ public:
     // The thumbnail size of the selected option (its tag).
     int32_t ThumbnailSize() const;
     // "&Send": hands the message over and hides the dialog; a failure is
-    // message 500 with the reason, and the dialog stays open.
+    // message 500 with the reason, and the dialog stays open. Its thumbnail
+    // is made as a job that Escape or Cancel stops: nothing is sent then,
+    // nothing is said, and the dialog stays open.
     void Send();
 
 private:

@@ -6,6 +6,7 @@
 #include "app/WallpaperCommand.h"
 #include "core/model/clsColorLookup.h"
 #include "core/services/modGlobal.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageThumb.h"
 #include "platform/gui/NamedFont.h"
@@ -341,7 +342,8 @@ void frmWallpaper::SetWallpaper() {
                                                                        platform::gui::WallpaperPlacement::Centered,
                                                                        platform::gui::WallpaperPlacement::Tiled};
     const QSize size = DesktopSize();
-    WallpaperCommand({services_.status, *services_.setter, services_.server, services_.wallpaperFolder})
+    WallpaperCommand(
+        {services_.status, services_.jobs.ForDialog(), *services_.setter, services_.server, services_.wallpaperFolder})
         .Apply(Workpicture, size.width(), size.height(), ResizeMode(), placements[Type()]);
     DrawPreview();
 }

@@ -23,8 +23,9 @@ class Zbslider;
 class clsZbimageThumb;
 
 namespace modMain {
+class Jobs;
 class MainWindowStatus;
-}
+} // namespace modMain
 
 // The dialog "Wallpaper Wondra!": a drawing of a monitor whose screen
 // previews the picture as it will lie on the desktop (stretched over the
@@ -47,6 +48,9 @@ public:
 
     struct Services {
         modMain::MainWindowStatus& status;
+        // The window's jobs; Set wallpaper makes its bitmap as one of the
+        // dialog's.
+        modMain::Jobs& jobs;
         // The main window's picture save dialog (SavePicture).
         DocumentDialogs& dialogs;
         // The desktop's setter when none is given.

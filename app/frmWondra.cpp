@@ -253,6 +253,7 @@ void frmWondra::MakeFileCommands() {
     });
     fileMenu_.emplace(*mnuFile, *fileCommands_);
     toolsMenu_ = new ToolsMenu(*mnuTools, {.window = *this,
+                                           .jobs = jobs_,
                                            .page = [this](int16_t tab) { return &Page(tab); },
                                            .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
                                            .owner = this,
@@ -463,7 +464,7 @@ void frmWondra::SetPortfolio(std::shared_ptr<clsMemMan> portfolio) {
 }
 
 void frmWondra::ShowWallpaperDialog(const platform::gui::Picture& workpicture, bool smooth) {
-    frmWallpaper form({*this, *dlgFile_}, this);
+    frmWallpaper form({.status = *this, .jobs = jobs_, .dialogs = *dlgFile_, .server = imageServers_.perCall}, this);
     form.Workpicture = workpicture;
     form.Smooth = smooth;
     form.ShowModal();
@@ -499,9 +500,9 @@ int32_t frmWondra::PortfolioItems() {
     return portfolio ? portfolio->Items() : 0;
 }
 
-std::shared_ptr<clsMemMan> frmWondra::PagePortfolio() {
+modMain::PortfolioWork frmWondra::PagePortfolio() {
     auto* portfolio = dynamic_cast<modMain::PortfolioDocumentPage*>(&Page(PortfolioTab));
-    return portfolio ? portfolio->GatherPortfolio() : nullptr;
+    return portfolio ? portfolio->GatherPortfolioWork() : modMain::PortfolioWork();
 }
 
 void frmWondra::SetColorDialogCaption(const std::string& Caption) { Dozudor1->setCaption(Caption); }

@@ -116,7 +116,7 @@ public:
     // page's items.
     std::string ChoosePortfolio(const std::string& PortfolioCaption) override;
     int32_t PortfolioItems() override;
-    std::shared_ptr<clsMemMan> PagePortfolio() override;
+    modMain::PortfolioWork PagePortfolio() override;
     // The mark picture of ilWatermarks under the key.
     platform::gui::Picture MarkStamp(const std::string& key) const override { return ilWatermarks.Item(key); }
 

@@ -5,8 +5,9 @@
 //
 // - a mosaic of 30,000 tiles: open, copy, export, and the parent commands
 //   that walk every tile (show, reset, bring to front, delete children);
-// - a portfolio of 2,500 items: open, save, delete an item, and the merge
-//   of one of 1,250 items into another;
+// - a portfolio of 2,500 items: open, save, delete an item, the merge of
+//   one of 1,250 items into another, and the watermark dialog with the
+//   page's items as its marks;
 // - a picture of 24 MP: import.
 //
 // A command that runs as a job lets the loop turn throughout; one that does
@@ -176,6 +177,7 @@ double longestStandstillMs(const std::function<void()>& work) {
 // The Edit menu's Send to targets, in the menu's order.
 constexpr size_t ToMosaic = 2;
 constexpr size_t ToPortfolio = 3;
+constexpr size_t ToPresentation = 4;
 
 // The largest Size (percent), at most a new tile's 100, that so many tiles
 // may have in a document the page opens: their squares together within
@@ -364,6 +366,13 @@ BENCHMARK_CAPTURE(PortfolioCommand, Save, [](Program& p) {
 BENCHMARK_CAPTURE(PortfolioCommand, DeleteItem, [](Program& p) {
     p.portfolio().DeleteItem(0);
 })->Apply(portfolioSizes);
+// The design sent to the Presentation page (a job), then Presentation >
+// Watermark, whose dialog gathers the Portfolio page's items and reads
+// their marks as it loads (then it is closed).
+BENCHMARK_CAPTURE(PortfolioCommand, Watermark, [](Program& p) {
+    p.sendDesignTo(ToPresentation);
+    p.choose("mnuPresentationWatermark");
+})->Apply(portfolioSizes);
 
 // ---- The picture: File > Import of a picture of that many megapixels.
 
@@ -417,6 +426,7 @@ int main(int argc, char** argv) {
         {"MergePortfolioCommand", "Merge portfolios, " + std::to_string(items / 2) + " items into as many", items},
         {"PortfolioCommand/Save", "Save portfolio" + ofItems, items},
         {"PortfolioCommand/DeleteItem", "Delete a portfolio item" + ofItems, items},
+        {"PortfolioCommand/Watermark", "Watermark with the portfolio's items as marks" + ofItems, items},
         {"ImportCommand", "Import of a picture of " + std::to_string(megapixels) + " MP", megapixels},
     };
     for (const auto& figure : figures) {

@@ -78,6 +78,7 @@ TEST_F(DialogEscapeTest, EscapeCancelsEveryDialogFromEveryControl) {
          [&] {
              auto form = std::make_unique<frmWallpaper>(
                  frmWallpaper::Services{window,
+                                        jobs,
                                         this->dialogs,
                                         std::make_shared<platform::gui::DesktopWallpaperSetter>(),
                                         core::ImageServer(server),
@@ -90,7 +91,7 @@ TEST_F(DialogEscapeTest, EscapeCancelsEveryDialogFromEveryControl) {
         {"E-mail",
          [&] {
              auto form = std::make_unique<frmEmail>(
-                 frmEmail::Services{window, window, mail, emailFolder, core::ImageServer(server)});
+                 frmEmail::Services{window, window, jobs, mail, emailFolder, core::ImageServer(server)});
              form->Load();
              form->setDisplayPicture(picture);
              return form;

@@ -133,9 +133,9 @@ TEST_F(DocumentCommandsTest, NewAndOpenGoOnOnlyWhenTheUnsavedChangesWereSavedOrD
         return [call](const std::string& saved, bool) { return DocumentLog{call + saved}; };
     };
     const auto portfolioSave = [](const std::string& saved, bool written) {
-        return written ? DocumentLog{"Portfolio GatherPortfolio", "Portfolio SetPortfolioName " + saved,
+        return written ? DocumentLog{"Portfolio SavePortfolioFile", "Portfolio SetPortfolioName " + saved,
                                      "Portfolio setDirty false"}
-                       : DocumentLog{"Portfolio GatherPortfolio"};
+                       : DocumentLog{"Portfolio SavePortfolioFile"};
     };
     const Document documents[] = {
         {"New mosaic",

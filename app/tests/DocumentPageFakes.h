@@ -172,7 +172,7 @@ public:
         name = path;
     }
     int32_t Items() const override { return items; }
-    std::shared_ptr<clsMemMan> GatherPortfolio() override { return nullptr; }
+    modMain::PortfolioWork GatherPortfolioWork() const override { return {}; }
 
     void AddItem(const platform::gui::Picture&, const std::string&, const std::string&, bool, const std::string&,
                  bool) override {}
@@ -185,19 +185,22 @@ public:
         note(std::string("setDirty ") + (value ? "true" : "false"));
         dirty = value;
     }
-    // A store with the header alone; nullptr, with a reason, unless
-    // writeSucceeds.
-    std::shared_ptr<clsMemMan> GatherPortfolio(std::string& reason) override {
-        note("GatherPortfolio");
+    std::shared_ptr<clsMemMan> GatherPortfolio(std::string&) override { return nullptr; }
+    // A store with the header alone written to path; nothing, with a
+    // reason, unless writeSucceeds.
+    bool SavePortfolioFile(const std::string& path, std::string& reason) override {
+        note("SavePortfolioFile");
         if (!writeSucceeds) {
             reason = "item 2 has no picture";
-            return nullptr;
+            return false;
         }
-        auto store = std::make_shared<clsMemMan>();
-        store->Columns(5);
-        store->SetVariable("$$Header$$", {core::Variant("Portfolio"), core::Variant("1.0"), core::Variant(""),
-                                          core::Variant(0), core::Variant(0)});
-        return store;
+        clsMemMan store;
+        store.Columns(5);
+        store.SetVariable("$$Header$$", {core::Variant("Portfolio"), core::Variant("1.0"), core::Variant(""),
+                                         core::Variant(0), core::Variant(0)});
+        if (!store.Cache(path))
+            reason = store.ErrorText();
+        return reason.empty();
     }
     bool OpenPortfolio(clsMemMan& store, bool Merge) override {
         note(std::string("OpenPortfolio ") + (Merge ? "merge " : "replace ") + entries(store));

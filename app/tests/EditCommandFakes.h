@@ -103,8 +103,8 @@ public:
     void SetPicSize(int16_t) override {}
     std::string PortfolioName() const override { return {}; }
     void setDirty(bool) override {}
-    using CommandPage::GatherPortfolio;
     std::shared_ptr<clsMemMan> GatherPortfolio(std::string&) override { return nullptr; }
+    bool SavePortfolioFile(const std::string&, std::string&) override { return false; }
     bool OpenPortfolio(clsMemMan&, bool) override { return false; }
     bool OpenPortfolioFile(const std::string&, bool) override { return false; }
     void PrintPortfolio() override {}

@@ -103,7 +103,7 @@ public:
     }
     void SetPortfolioName(const std::string& path) override { note("SetPortfolioName " + path); }
     int32_t Items() const override { return 0; }
-    std::shared_ptr<clsMemMan> GatherPortfolio() override { return nullptr; }
+    modMain::PortfolioWork GatherPortfolioWork() const override { return {}; }
 
     std::string pattern;
     // Set by MarkSaved.

@@ -81,7 +81,7 @@ protected:
     EditMenu editMenu{mnuEdit, editCommands, [this] { fileCommands.CopyToClipboard(); }, ddMenuMove, shownTab};
     MosaicMenu mosaicMenu{mnuMosaic, mosaicCommands, shownTab};
     PortfolioMenu portfolioMenu{mnuPortfolio, mnuPortfolioDelete, portfolioCommands};
-    ToolsMenu toolsMenu{mnuTools, {.window = window, .page = failingPage, .shownTab = shownTab}};
+    ToolsMenu toolsMenu{mnuTools, {.window = window, .jobs = jobs, .page = failingPage, .shownTab = shownTab}};
     DropDownMenus dropDowns{
         {ddMenuMove, ddMenuWondra, ddMenuGridSize, ddMenuShowGrid, ddMenuThumbSize},
         {host, topButtons},

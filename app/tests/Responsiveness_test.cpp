@@ -9,11 +9,14 @@
 #include "ModalAnswer.h"
 #include "WondraFixture.h"
 #include "app/SendTo.h"
+#include "app/frmEmail.h"
+#include "app/frmWallpaper.h"
 #include "artwork/presentation/frmWatermark.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "mosaic/MosaicPageMembers.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/NamedControl.h"
 #include "testsupport/StoppableImageServer.h"
 #include "testsupport/TempDir.h"
 
@@ -23,6 +26,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -116,6 +120,8 @@ public:
     int turns() const { return turns_; }
     // Calls stopped by their flag since this began.
     int stopped() const { return server_.stopped() - stoppedBefore_; }
+    // Calls that began waiting for their flag since this began.
+    int waited() const { return server_.waiting() - began_; }
 
 private:
     const testsupport::StoppableImageServer& server_;
@@ -233,6 +239,16 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
              answered("saved.vjPort")(test, window);
          },
          item("mnuFileSavePortfolio"), true},
+        // A portfolio saved before, with a new item, gathered and written
+        // under a new name in one job: cancelled, no new file, the old one
+        // as it was and the portfolio still unsaved.
+        {"Save portfolio, saved before", PortfolioTab, PortfolioTab, "imh07",
+         [savedAs, sendTo, answered](ResponsivenessTest& test, frmWondra& window) {
+             savedAs(SendTarget::Portfolio, "mnuFileSavePortfolio", "named.vjPort")(test, window);
+             sendTo(SendTarget::Portfolio)(window);
+             answered("renamed.vjPort")(test, window);
+         },
+         item("mnuFileSavePortfolio"), true},
         {"Open mosaic", MosaicTab, MosaicTab, "imh07", savedAs(SendTarget::Mosaic, "mnuFileSaveMosaic", "saved.vjMos"),
          item("mnuFileOpenMosaic")},
         {"Open portfolio", PortfolioTab, PortfolioTab, "imh07",
@@ -250,6 +266,41 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
              ModalAnswer<frmWatermark> close([](frmWatermark& dialog) { dialog.reject(); });
              choose(window, "mnuPresentationWatermark");
              EXPECT_EQ(close.answered, 1);
+         },
+         true},
+        // The Portfolio page's items gathered for the dialog's marks, in the
+        // job that reads them, as the dialog loads; then it is closed.
+        {"Watermark, the Portfolio page's items gathered", PresentationTab, PresentationTab, "imh07",
+         sent({SendTarget::Portfolio, SendTarget::Portfolio, SendTarget::Presentation}),
+         [](frmWondra& window) {
+             ModalAnswer<frmWatermark> close([](frmWatermark& dialog) { dialog.reject(); });
+             choose(window, "mnuPresentationWatermark");
+             EXPECT_EQ(close.answered, 1);
+         },
+         true},
+        // The thumbnail sent, made as the dialog's job: cancelled, nothing
+        // sent and the dialog still open; then it is closed.
+        {"E-mail, its thumbnail", GridDesignTab, GridDesignTab, "imh08", nothing,
+         [](frmWondra& window) {
+             ModalAnswer<frmEmail> send([](frmEmail& dialog) {
+                 testsupport::named<QPushButton>(dialog, "cmdOK")->click();
+                 EXPECT_TRUE(dialog.isVisible());
+                 dialog.reject();
+             });
+             choose(window, "mnuToolsEmail");
+             EXPECT_EQ(send.answered, 1);
+         },
+         true},
+        // The wallpaper's bitmap, made as the dialog's job: cancelled, no
+        // bitmap and nothing set; then the dialog is closed.
+        {"Wallpaper, its bitmap", GridDesignTab, GridDesignTab, "imh08", nothing,
+         [](frmWondra& window) {
+             ModalAnswer<frmWallpaper> set([](frmWallpaper& dialog) {
+                 testsupport::named<QPushButton>(dialog, "cmdWallpaper")->click();
+                 dialog.reject();
+             });
+             choose(window, "mnuToolsWallpaper");
+             EXPECT_EQ(set.answered, 1);
          },
          true},
     };
@@ -270,6 +321,9 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
             row.run(*window);
             EXPECT_GE(turns.turns(), 2) << "the window turned while the server worked";
             EXPECT_EQ(turns.stopped(), 1) << "Escape stopped the call";
+            // (A call on the window's thread, whose flag no Escape reaches,
+            // waits in vain until it gives up.)
+            EXPECT_EQ(turns.waited(), 1) << "every call that waited was stopped";
         }
         stops->stopIn("");
         EXPECT_EQ(windowState(*window, dir.path()), before);

@@ -92,6 +92,7 @@ protected:
         return std::make_unique<ToolsMenu>(
             mnuTools, ToolsMenu::Services{
                           .window = window,
+                          .jobs = jobs,
                           .page = [this](int16_t tab) -> modMain::DocumentPage* { return &page(tab); },
                           .shownTab = [this] { return window.shown; },
                           .server = core::ImageServer(server),
@@ -130,6 +131,8 @@ protected:
         std::make_unique<CommandPage>("Mosaic", log), std::make_unique<CommandPage>("Portfolio", log),
         std::make_unique<CommandPage>("Presentation", log)};
     TabbedWindow window;
+    // In place: these tests look at what is sent, not at the job.
+    modMain::InlineJobs jobs;
     std::shared_ptr<ForwardingServer> server =
         std::make_shared<ForwardingServer>(std::make_shared<core::LumexaConnection>());
     testsupport::TempDir temporary;

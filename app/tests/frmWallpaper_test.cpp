@@ -92,7 +92,7 @@ protected:
                                          std::shared_ptr<platform::gui::WallpaperSetter> desktop = nullptr,
                                          fs::path folder = {}) {
         auto form = std::make_unique<frmWallpaper>(
-            frmWallpaper::Services{window, dialogs, desktop ? desktop : setter, core::ImageServer(server),
+            frmWallpaper::Services{window, jobs, dialogs, desktop ? desktop : setter, core::ImageServer(server),
                                    [this] { return now; }, folder.empty() && !desktop ? bitmaps.path() : folder});
         form->Workpicture = picture;
         form->Smooth = smooth;
@@ -109,6 +109,8 @@ protected:
     static QImage previewOf(const frmWallpaper& form) { return named<QLabel>(form, "picPreview")->pixmap().toImage(); }
 
     TabbedWindow window;
+    // In place: these tests look at what is made, not at the job.
+    modMain::InlineJobs jobs;
     ScriptedFileDialog fileDialog;
     DocumentDialogs dialogs{fileDialog};
     std::shared_ptr<ForwardingServer> server =

@@ -1,5 +1,6 @@
 #include "WondraFixture.h"
 #include "app/CornerPicture.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/modMainMessages.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "mosaic/portfolio/Portfolio.h"
@@ -300,7 +301,10 @@ TEST_F(WondraTest, ThePortfolioRoleAnswersFromThePortfolioPage) {
     auto& portfolio = dynamic_cast<Portfolio&>(window->Page(modMain::PortfolioTab));
     portfolio.AddItem({}, "", "Rose", true, testsupport::imageBytes("PNG", 8, 8, Qt::red), true);
     EXPECT_EQ(window->PortfolioItems(), 1);
-    const auto gathered = window->PagePortfolio();
+    const modMain::PortfolioWork gather = window->PagePortfolio();
+    ASSERT_TRUE(gather);
+    modMain::InlineJobs inPlace;
+    const std::shared_ptr<clsMemMan> gathered = *modMain::RunForResult(inPlace, gather);
     ASSERT_TRUE(gathered);
     EXPECT_NE(gathered->GetVariableIndex("Rose"), -1);
     portfolio.setDirty(false);

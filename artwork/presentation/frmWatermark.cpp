@@ -85,38 +85,53 @@ bool frmWatermark::loadWatermarkFile(const std::string& path) {
 }
 
 void frmWatermark::loadPagePortfolio() {
-    const std::shared_ptr<clsMemMan> portfolio = portfolios_.PagePortfolio();
-    if (!portfolio)
+    // The page's items are gathered in the job that decodes their marks,
+    // off the window's thread as the marks are.
+    const modMain::PortfolioWork gather = portfolios_.PagePortfolio();
+    if (!gather)
         return;
-    readWatermarks([&portfolio](modMain::JobSteps&, core::ImageServer server, const MarkDecoding& decoding) {
-        return artwork::WatermarkReading{artwork::DecodeWatermarks(*portfolio, std::move(server), decoding), {}};
-    });
+    readWatermarks(
+        [&gather](modMain::JobSteps& steps, core::ImageServer server, const MarkDecoding& decoding) {
+            const std::shared_ptr<clsMemMan> portfolio = gather(steps);
+            return artwork::WatermarkReading{artwork::DecodeWatermarks(*portfolio, std::move(server), decoding), {}};
+        },
+        portfolios_.PortfolioItems());
 }
 
-bool frmWatermark::readWatermarks(const MarkReading& read) {
+bool frmWatermark::readWatermarks(const MarkReading& read, int32_t gathered) {
     status("Preparing watermarks...");
-    // Read as a job that the user may stop: the file a row at a time, the
+    // Read as a job that the user may stop: the file a row at a time (or
+    // the page's items gathered one by one, steps 1 to gathered), the
     // pictures one by one, each server call watching the job. The list
     // changes only once the job has ended whole.
     std::atomic<int32_t> marks = 0;
-    std::optional<artwork::WatermarkReading> reading;
+    std::optional<modMain::JobResult<artwork::WatermarkReading>> result;
     try {
-        reading = modMain::RunForResult(
+        result = modMain::RunForResult(
             services_.jobs.ForDialog(),
             [&](modMain::JobSteps& steps) {
                 return read(steps, steps.Server(services_.imageServer), [&](int32_t k, int32_t n) {
                     marks = n;
-                    steps.At(k);
+                    steps.At(gathered + k);
                 });
             },
-            [&marks](int k) {
-                return "Preparing watermarks (" + std::to_string(k) + " of " + std::to_string(marks) + ")...";
+            [&marks, gathered](int step) {
+                if (step <= gathered)
+                    return "Getting portfolio (" + std::to_string(step) + " of " + std::to_string(gathered) + ")...";
+                return "Preparing watermarks (" + std::to_string(step - gathered) + " of " + std::to_string(marks) +
+                       ")...";
             },
-            0)
-                      .Value();
+            0);
     } catch (const std::exception&) {
         // A file that cannot be read at all gives no list, and no message.
     }
+    if (result && result->Outcome() == modMain::JobOutcome::Failed) {
+        // The page's items could not be gathered: the user hears why.
+        status("");
+        services_.reportError(modMain::UnableToUsePicture, {core::Variant(result->Reason())});
+        return false;
+    }
+    std::optional<artwork::WatermarkReading> reading = result ? std::move(*result).Value() : std::nullopt;
     if (!reading || !reading->marks) {
         if (reading)
             services_.reportError(NotAValidPortfolio, {core::Variant(reading->refusal)});

@@ -115,11 +115,13 @@ private:
     void makeMenu();
     ZbpictureBox* makeEntry(QWidget* container);
     // Each fills the list as a job, true when it did: false, the list as it
-    // was, when the job was stopped or the file is refused (message 100,
+    // was, when the job was stopped, the file is refused (message 100,
+    // saying why) or the page's items cannot be gathered (message 10,
     // saying why).
     bool loadWatermarkFile(const std::string& path);
     void loadPagePortfolio();
-    bool readWatermarks(const MarkReading& read);
+    // The read's first `gathered` steps gather the page's items.
+    bool readWatermarks(const MarkReading& read, int32_t gathered = 0);
     void LoadWatermarks(std::vector<artwork::WatermarkMark> marks);
     void SizeMark();
     void status(const std::string& text);

@@ -163,6 +163,13 @@ protected:
     ~PortfolioSelectionPage() = default;
 };
 
+// The work of gathering the Portfolio page's items into a keyed store, as a
+// portfolio file holds them, run as a job whose steps count the items (k
+// of n, from 1). It throws JobFailed with the reason when an item's picture
+// cannot be converted, and stops (JobCancelled) part-way when its job is
+// cancelled.
+using PortfolioWork = std::function<std::shared_ptr<clsMemMan>(JobSteps& steps)>;
+
 // A page that shows a portfolio document (Portfolio).
 class PortfolioDocumentPage {
 public:
@@ -173,9 +180,10 @@ public:
     virtual void SetPortfolioName(const std::string& path) = 0;
     // The number of items on the page.
     virtual int32_t Items() const = 0;
-    // The page's items gathered into a keyed store as a portfolio file holds
-    // them; nullptr, the user told why, when they cannot be gathered.
-    virtual std::shared_ptr<clsMemMan> GatherPortfolio() = 0;
+    // The work of gathering the page's items, with copies of them (their
+    // pictures shared) and the date taken now, so that it may run on a
+    // job's worker while the page stays as it is.
+    virtual PortfolioWork GatherPortfolioWork() const = 0;
 
 protected:
     ~PortfolioDocumentPage() = default;

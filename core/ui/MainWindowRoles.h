@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/DocumentPage.h"
 #include "core/ui/ToolBar.h"
 #include "platform/gui/Picture.h"
 
@@ -291,9 +292,9 @@ public:
     virtual std::string ChoosePortfolio(const std::string& PortfolioCaption) = 0;
     // The number of items on the Portfolio page (0 while it has none).
     virtual int32_t PortfolioItems() = 0;
-    // The Portfolio page's items gathered into a keyed store, as a portfolio
-    // file holds them; nullptr when they cannot be gathered.
-    virtual std::shared_ptr<clsMemMan> PagePortfolio() = 0;
+    // The work of gathering the Portfolio page's items (GatherPortfolioWork),
+    // for the caller's job; none without the page.
+    virtual PortfolioWork PagePortfolio() = 0;
 
 protected:
     ~MainWindowPortfolios() = default;

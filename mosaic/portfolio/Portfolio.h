@@ -114,9 +114,9 @@ public:
     // status line.
     void SetPortfolioName(const std::string& path) override;
     int32_t Items() const override;
-    // GatherPortfolio for readers of the page's items (the watermark
-    // dialog): a failure is shown to the user as message 10 with its reason.
-    std::shared_ptr<clsMemMan> GatherPortfolio() override;
+    // The gathering of GatherPortfolio, for a reader's own job (the
+    // watermark dialog's).
+    modMain::PortfolioWork GatherPortfolioWork() const override;
 
     // ---- The commands' members
     void AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern, const std::string& Caption,
@@ -127,6 +127,7 @@ public:
     std::string PortfolioName() const override { return model_.name(); }
     void setDirty(bool value) override { model_.setDirty(value); }
     std::shared_ptr<clsMemMan> GatherPortfolio(std::string& reason) override;
+    bool SavePortfolioFile(const std::string& path, std::string& reason) override;
     bool OpenPortfolio(clsMemMan& store, bool Merge) override;
     bool OpenPortfolioFile(const std::string& path, bool Merge) override;
     void PrintPortfolio() override;
@@ -229,6 +230,10 @@ private:
     // model reads them, with the progress of each item, or why the page
     // refuses them.
     using ItemProgress = std::function<void(int32_t position, int32_t last)>;
+    // The items gathered as a job and, with a path, written there in the
+    // same job; nullptr with the reason when they cannot be (none when
+    // cancelled).
+    std::shared_ptr<clsMemMan> gatheredInJob(const std::string& path, std::string& reason);
     using DocumentRead = std::function<portfolio::DocumentReading(modMain::JobSteps&, const ItemProgress&)>;
     // OpenPortfolio and OpenPortfolioFile: the document read and, when the
     // page takes it, shown (message 10 naming the items left out); a refusal

@@ -1,6 +1,7 @@
 // The Portfolio page's document: gathering the model's items into a
-// portfolio document, filling the model and the page from one, and the operations that take an
-// item's design or picture to the Grid Design page.
+// portfolio document and saving it, filling the model and the page from
+// one, and the operations that take an item's design or picture to the Grid
+// Design page.
 #include "mosaic/portfolio/Portfolio.h"
 
 #include "core/model/DesignContainer.h"
@@ -27,45 +28,59 @@ std::string countText(const char* what, int32_t k, int32_t n) {
 
 } // namespace
 
-// ---- Gathering
+// ---- Gathering and saving
 
-std::shared_ptr<clsMemMan> Portfolio::GatherPortfolio() {
-    // The watermark dialog reads the items as it loads, on the window's
-    // thread.
-    std::string reason;
-    services_.status.SetStatusText("Getting portfolio...");
-    std::shared_ptr<clsMemMan> document =
-        model_.gather(services_.imageServer, core::CurrentDate(), reason, [this](int32_t k, int32_t n) {
-            services_.status.SetStatusText(countText("Getting portfolio", k, n));
-        });
-    services_.status.SetStatusText("");
-    if (!document)
-        reportFailure(modMain::UnableToUsePicture, reason);
-    return document;
+modMain::PortfolioWork Portfolio::GatherPortfolioWork() const {
+    // From a copy of the items (their pictures shared, not copied) and the
+    // date taken here, so that the page may change while the job runs.
+    return [items = model_, today = core::CurrentDate(), server = services_.imageServer](modMain::JobSteps& steps) {
+        std::string failure;
+        std::shared_ptr<clsMemMan> document =
+            items.gather(steps.Server(server), today, failure, [&steps](int32_t k, int32_t) { steps.At(k); });
+        // A conversion stopped part-way is a cancel, not a picture refused.
+        steps.Check();
+        if (!document)
+            throw modMain::JobFailed{failure};
+        return document;
+    };
 }
 
-std::shared_ptr<clsMemMan> Portfolio::GatherPortfolio(std::string& reason) {
+std::shared_ptr<clsMemMan> Portfolio::GatherPortfolio(std::string& reason) { return gatheredInJob({}, reason); }
+
+bool Portfolio::SavePortfolioFile(const std::string& path, std::string& reason) {
+    return gatheredInJob(path, reason) != nullptr;
+}
+
+std::shared_ptr<clsMemMan> Portfolio::gatheredInJob(const std::string& path, std::string& reason) {
     services_.status.SetStatusText("Getting portfolio...");
-    // The pictures are converted as a job, the window turning and the user
-    // able to stop it, from a copy of the items (their pictures shared, not
-    // copied) and the date taken here.
-    const portfolio::PortfolioModel items = model_;
-    const core::Date today = core::CurrentDate();
-    const int32_t count = items.count();
+    // The pictures are converted, and the file written, as a job: the
+    // window turns and the user may stop it until the writing begins.
+    const modMain::PortfolioWork gather = GatherPortfolioWork();
+    const int32_t count = model_.count();
+    // A cancel that comes once the file is being written no longer stops
+    // the save: the file is there, and the save says so.
+    std::shared_ptr<clsMemMan> written;
     modMain::JobResult<std::shared_ptr<clsMemMan>> gathered = modMain::RunForResult(
         services_.jobs,
         [&](modMain::JobSteps& steps) {
-            std::string failure;
-            std::shared_ptr<clsMemMan> document = items.gather(steps.Server(services_.imageServer), today, failure,
-                                                               [&steps](int32_t k, int32_t) { steps.At(k); });
-            // A conversion stopped part-way is a cancel, not a picture refused.
-            steps.Check();
-            if (!document)
-                throw modMain::JobFailed{failure};
+            std::shared_ptr<clsMemMan> document = gather(steps);
+            if (path.empty())
+                return document;
+            // The last step: from here the file is written whole, or not
+            // at all.
+            steps.At(count + 1);
+            if (!document->Cache(path))
+                throw modMain::JobFailed{document->ErrorText()};
+            written = document;
             return document;
         },
-        [count](int step) { return countText("Getting portfolio", step, count); }, 0);
+        [count](int step) {
+            return step > count ? countText("Saving portfolio", 1, 1) : countText("Getting portfolio", step, count);
+        },
+        0);
     services_.status.SetStatusText("");
+    if (written)
+        return written;
     if (!gathered) {
         // No reason for a cancel: the user stopped it.
         if (gathered.Outcome() != modMain::JobOutcome::Cancelled)

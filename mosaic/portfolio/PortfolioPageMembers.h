@@ -13,7 +13,7 @@ class clsMemMan;
 // PromptToSave (Save, Don't save or Cancel) of UnsavedDocumentPage, the
 // selected item (GetSelectedItem, ItemName, AsArtWork) of
 // PortfolioSelectionPage, Pattern of DesignTextPage, and Items,
-// SetPortfolio, SetPortfolioName and GatherPortfolio of
+// SetPortfolio, SetPortfolioName and GatherPortfolioWork of
 // PortfolioDocumentPage.
 class PortfolioPageMembers {
 public:
@@ -45,6 +45,13 @@ public:
     // an item's picture cannot be converted (nothing is shown to the user);
     // nullptr without a reason when the user stopped it.
     virtual std::shared_ptr<clsMemMan> GatherPortfolio(std::string& reason) = 0;
+    // The items gathered and written to a portfolio file at path (through
+    // the atomic writer) in one job that Escape stops; true when written.
+    // False with the reason when an item's picture cannot be converted or
+    // the file cannot be written (nothing is shown to the user), without a
+    // reason when the user stopped it before the writing began: nothing is
+    // written then. The page's name and unsaved state stay as they are.
+    virtual bool SavePortfolioFile(const std::string& path, std::string& reason) = 0;
     // Fills the page from a portfolio document, replacing its items or, with
     // Merge, adding to them; a caption in use gets "_1", "_2", ... appended.
     // A store of another kind, or one that would give the page more than it

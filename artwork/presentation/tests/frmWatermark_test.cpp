@@ -210,6 +210,24 @@ TEST_F(WatermarkTest, TheFileMenuSwitchesBetweenTheTwoSources) {
     EXPECT_FALSE(menuItem("mnuFileUseCurrent")->isChecked()) << "an empty page";
 }
 
+// The page's items are gathered in the dialog's job: one that cannot be
+// converted is message 10 with its reason, and the list stays as it was.
+TEST_F(WatermarkTest, PageItemsThatCannotBeGatheredAreToldWithTheirReasonAndTheListStays) {
+    makeDialog();
+    portfolioFile(marksFile, {"from file"});
+    window.pagePortfolio = portfolioOf({"from page"});
+    window.pagePortfolioItems = 1;
+    window.pagePortfolioFailure = "The picture of \"from page\" cannot be converted to PNG.";
+    load(100, 100, marksFile, false);
+    ASSERT_EQ(listed(), Strings{"from file"});
+
+    menuItem("mnuFileUseCurrent")->trigger();
+    EXPECT_EQ(reported, std::vector<int16_t>{10});
+    EXPECT_EQ(reasons.back(), window.pagePortfolioFailure);
+    EXPECT_EQ(listed(), Strings{"from file"});
+    EXPECT_EQ(window.statusText, "");
+}
+
 // A file that is no portfolio is refused saying why (message 100); the
 // list, the file and the check mark stay as they were.
 TEST_F(WatermarkTest, AFileThatIsNoPortfolioIsRefusedSayingWhyAndTheListStays) {

@@ -120,7 +120,17 @@ public:
         return promptedPortfolio;
     }
     int32_t PortfolioItems() override { return pagePortfolio ? pagePortfolioItems : 0; }
-    std::shared_ptr<clsMemMan> PagePortfolio() override { return pagePortfolio; }
+    // Gathering hands out pagePortfolio, or fails with
+    // pagePortfolioFailure when one is set; none without pagePortfolio.
+    modMain::PortfolioWork PagePortfolio() override {
+        if (!pagePortfolio)
+            return {};
+        return [portfolio = pagePortfolio, failure = pagePortfolioFailure](modMain::JobSteps&) {
+            if (!failure.empty())
+                throw modMain::JobFailed{failure};
+            return portfolio;
+        };
+    }
 
     // Import: answers importPlaces, keeping the pictures offered.
     bool ImportPicture(const platform::gui::Picture& picture, const std::string& caption) override {
@@ -161,6 +171,7 @@ public:
     std::string promptedPortfolio;
     std::shared_ptr<clsMemMan> pagePortfolio;
     int32_t pagePortfolioItems = 0;
+    std::string pagePortfolioFailure;
     std::vector<platform::gui::Picture> imported;
     bool importPlaces = false;
     struct NewGridChoice {

@@ -3,6 +3,7 @@
 #include "core/model/clsMemMan.h"
 #include "core/services/DocumentStore.h"
 #include "core/services/ImageServer.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "mosaic/portfolio/model/tests/PortfolioStore.h"
@@ -444,6 +445,13 @@ TEST_F(PortfolioDocumentPageTest, EscapeStopsAGatheringAndANewItemInsideAServerC
              EXPECT_EQ(page->GatherPortfolio(reason), nullptr);
              EXPECT_EQ(reason, "") << "a cancel is no failure";
          }},
+        {"a save, in the PNG conversion", [&] {
+             stops->stopIn("imh07");
+             std::string reason;
+             EXPECT_FALSE(page->SavePortfolioFile(dir.file("stopped.vjPort"), reason));
+             EXPECT_EQ(reason, "") << "a cancel is no failure";
+             EXPECT_FALSE(std::filesystem::exists(dir.file("stopped.vjPort")));
+         }},
         {"a new item, in its thumbnail", [&] {
              stops->stopIn("imh08");
              addItem("New");
@@ -505,6 +513,32 @@ TEST_F(PortfolioDocumentPageTest, StatusTextsCountTheItemsGatheredAndLoaded) {
     EXPECT_EQ(page->GatherPortfolio(reason)->VariableCount(), 0);
 }
 
+// The file is written in the job that gathers the items, as its last step;
+// a file that cannot be written is a reason, and nothing is left behind.
+TEST_F(PortfolioDocumentPageTest, SavingWritesTheFileInTheGatheringsJob) {
+    addItem("a", Qt::red);
+    addItem("b", Qt::blue);
+    window.statusTexts.clear();
+    const std::string path = dir.file("album.vjPort");
+    std::string reason;
+    ASSERT_TRUE(page->SavePortfolioFile(path, reason)) << reason;
+    EXPECT_EQ(window.statusTexts,
+              (std::vector<std::string>{"Getting portfolio...", "Getting portfolio (1 of 2)...",
+                                        "Getting portfolio (2 of 2)...", "Saving portfolio (1 of 1)...", ""}));
+    clsMemMan restored;
+    ASSERT_TRUE(modMain::RestoreDocument(restored, path, modMain::PortfolioKind));
+    EXPECT_NE(restored.GetVariableIndex("a"), -1);
+    EXPECT_NE(restored.GetVariableIndex("b"), -1);
+    EXPECT_TRUE(page->Dirty()) << "the command that saves says when the portfolio is saved";
+
+    const std::string unwritable = dir.file("missing/album.vjPort");
+    EXPECT_FALSE(page->SavePortfolioFile(unwritable, reason));
+    EXPECT_NE(reason, "");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(unwritable).parent_path()));
+    EXPECT_TRUE(errors.empty()) << "the caller tells the user";
+    EXPECT_EQ(window.statusText, "");
+}
+
 TEST_F(PortfolioDocumentPageTest, AFailedGatheringHandsOutNothingAndSaysWhy) {
     addItem("Rose");
     addItem("Lily");
@@ -514,10 +548,12 @@ TEST_F(PortfolioDocumentPageTest, AFailedGatheringHandsOutNothingAndSaysWhy) {
     EXPECT_EQ(reason, "The picture of \"Rose\" cannot be converted to PNG.");
     EXPECT_EQ(window.statusText, "");
     EXPECT_TRUE(errors.empty()) << "the caller tells the user";
-    // Readers of the page's items hear of it from the page.
-    EXPECT_EQ(page->GatherPortfolio(), nullptr);
-    EXPECT_EQ(errors, std::vector<int16_t>{10});
-    EXPECT_EQ(reasons.back(), reason);
+    // A reader's own job fails with the same reason, for the reader to tell.
+    modMain::InlineJobs inPlace;
+    const auto gathered = modMain::RunForResult(inPlace, page->GatherPortfolioWork());
+    EXPECT_EQ(gathered.Outcome(), modMain::JobOutcome::Failed);
+    EXPECT_EQ(gathered.Reason(), reason);
+    EXPECT_TRUE(errors.empty());
 }
 
 } // namespace
