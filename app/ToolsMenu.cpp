@@ -2,6 +2,7 @@
 
 #include "app/ControlNames.h"
 #include "app/MenuItem.h"
+#include "app/OutputPicture.h"
 #include "app/frmEmail.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowServices.h"
@@ -27,14 +28,20 @@ struct PagePicture {
 };
 
 // The shown page's picture and kind, and with withDesign its design text;
-// nothing for a tab outside the pages.
+// nothing for a tab outside the pages, and when the user stopped the
+// composing of a large picture (a mosaic's, made as a job).
 std::optional<PagePicture> shownPicture(const ToolsMenu::Services& services, bool withDesign) {
     const int16_t tab = services.shownTab();
     modMain::DocumentPage* page = tab >= 0 && tab < PageCount ? services.page(tab) : nullptr;
     if (!page)
         return std::nullopt;
     PagePicture shown;
-    shown.picture = page->Workpicture();
+    if (const std::optional<modMain::PictureWork> work = PagePictureWork(*page)) {
+        std::optional<platform::gui::Picture> made = MadePagePicture(*page, *work, services.jobs, services.window);
+        if (!made)
+            return std::nullopt;
+        shown.picture = std::move(*made);
+    }
     // The Mosaic and Presentation pages send no design.
     if (withDesign && (tab == GridDesignTab || tab == ArtWorkTab || tab == PortfolioTab))
         if (const auto* design = dynamic_cast<modMain::DesignTextPage*>(page))
