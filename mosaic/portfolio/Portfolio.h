@@ -53,8 +53,9 @@ class JobSteps;
 // services' capacity says. A document that would give it more is refused
 // (message 100, saying why) before anything on the page changes; its items
 // are read first, in a job (a portfolio file is read there too), their
-// pictures' sizes checked as their headers give them, and put on the page
-// at once with one layout.
+// pictures' sizes checked as their headers give them, and their boxes made
+// out of sight in the same job, a piece per turn of the event loop; the page
+// shows them at once with one layout when the job has ended whole.
 class Portfolio : public QWidget,
                   public modMain::DocumentPage,
                   public modMain::UnsavedDocumentPage,
@@ -191,6 +192,12 @@ private:
     void loadSlotsTo(int16_t slot);
     // The model's items first to last - 1 shown in their slots, in use.
     void showItems(int32_t first, int32_t last);
+    // The item's picture, values and caption in the box.
+    void showItemIn(ZbpictureBox& box, const portfolio::Item& shown);
+    // The slot emptied and out of use, its shadow hidden.
+    void freeSlot(int16_t slot);
+    // The slots from firstSlot up unloaded, with their shadows.
+    void unloadSlotsFrom(int16_t firstSlot);
     // Every slot's highlight as the model's selection.
     void showSelection();
     // Whether the page takes another item. Slot numbers are 16-bit: however
@@ -239,6 +246,14 @@ private:
     // page ("Delete portfolio item" enabled with hasEntries). What the
     // reading came to; nothing when it was cancelled.
     std::optional<portfolio::DocumentReading> loadDocument(bool Merge, bool hasEntries, const DocumentRead& read);
+    // In the open's job: the slots from firstNewSlot up loaded and showing
+    // the opened model's items, out of sight, a piece on the window's thread
+    // at a time so that its event loop turns between them and Escape stops
+    // them.
+    void loadSlotsInPieces(modMain::JobSteps& steps, const portfolio::PortfolioModel& opened, int16_t firstNewSlot);
+    // One piece: slots from `from` loaded and shown for a moment's work; the
+    // slot after the last one done.
+    int32_t loadSlotsPiece(const portfolio::PortfolioModel& opened, int32_t from);
     void reportFailure(int16_t Code, const std::string& reason = {});
 
     void layoutPage();

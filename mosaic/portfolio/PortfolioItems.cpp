@@ -62,14 +62,24 @@ void Portfolio::loadSlotsTo(int16_t slot) {
 
 void Portfolio::showItems(int32_t first, int32_t last) {
     for (int32_t index = first; index < last; ++index) {
-        const portfolio::Item& shown = model_.item(index);
-        ZbpictureBox& box = item(static_cast<int16_t>(index));
-        box.setPicture(shown.picture);
-        box.setValues(DesignValue, shown.design);
-        box.setValues(ArtWorkValue, shown.asArtWork ? "True" : "False");
-        box.setCaption(shown.caption);
+        showItemIn(item(static_cast<int16_t>(index)), model_.item(index));
         setInUse(static_cast<int16_t>(index), true);
     }
+}
+
+void Portfolio::showItemIn(ZbpictureBox& box, const portfolio::Item& shown) {
+    box.setPicture(shown.picture);
+    box.setValues(DesignValue, shown.design);
+    box.setValues(ArtWorkValue, shown.asArtWork ? "True" : "False");
+    box.setCaption(shown.caption);
+}
+
+void Portfolio::freeSlot(int16_t slot) {
+    setInUse(slot, false);
+    ZbpictureBox& box = item(slot);
+    box.setPicture({});
+    box.setValues(DesignValue, "");
+    shadow(slot).hide();
 }
 
 void Portfolio::showSelection() {
@@ -142,13 +152,8 @@ bool Portfolio::addItem(const platform::gui::Picture& picture, const std::string
 
 void Portfolio::ClearPortfolio() {
     model_.clear();
-    for (const int slot : loadedSlots()) {
-        ZbpictureBox& box = item(static_cast<int16_t>(slot));
-        setInUse(static_cast<int16_t>(slot), false);
-        box.setPicture({});
-        box.setValues(DesignValue, "");
-        shadow(static_cast<int16_t>(slot)).hide();
-    }
+    for (const int slot : loadedSlots())
+        freeSlot(static_cast<int16_t>(slot));
 }
 
 // ---- Deleting
@@ -167,13 +172,17 @@ void Portfolio::DeleteItem(int16_t Item) {
         for (const int slot : loadedSlots())
             shadow(static_cast<int16_t>(slot)).hide();
     } else {
-        for (int slot = pItem_.UBound(); slot >= model_.count(); --slot) {
-            pItem_.Unload(slot);
-            shpBack_.Unload(slot);
-        }
+        unloadSlotsFrom(static_cast<int16_t>(model_.count()));
     }
     showSelection();
     scrollPanel_->Reset();
+}
+
+void Portfolio::unloadSlotsFrom(int16_t firstSlot) {
+    for (int slot = pItem_.UBound(); slot >= firstSlot; --slot) {
+        pItem_.Unload(slot);
+        shpBack_.Unload(slot);
+    }
 }
 
 // ---- Layout
