@@ -25,9 +25,10 @@
 namespace {
 
 constexpr int16_t NotAValidPortfolio = 100;
-// How long the window's thread makes an opened document's boxes before the
-// event loop turns again.
+// How long, and for how many slots at most, the window's thread makes an
+// opened document's boxes before its event loop turns again.
 constexpr qint64 SlotsPieceMs = 25;
+constexpr int32_t SlotsPerPiece = 50;
 
 // The work's value, the work run on the thread of the owner (the window's):
 // at once there, otherwise in a turn of its event loop while the caller
@@ -233,7 +234,7 @@ int32_t Portfolio::loadSlotsPiece(const portfolio::PortfolioModel& opened, int32
         loadSlotsTo(static_cast<int16_t>(slot));
         showItemIn(item(static_cast<int16_t>(slot)), opened.item(slot));
         ++slot;
-    } while (slot < opened.count() && !piece.hasExpired(SlotsPieceMs));
+    } while (slot < opened.count() && slot - from < SlotsPerPiece && !piece.hasExpired(SlotsPieceMs));
     return slot;
 }
 
