@@ -165,8 +165,14 @@ void Portfolio::DeleteItem(int16_t Item) {
         return;
     const modMain::BusyGuard busy(services_.busy);
     model_.remove(Item);
-    // The items after it move up a slot; every slot keeps its cell.
-    showItems(Item, model_.count());
+    if (Item < model_.count()) {
+        // The slot's box, which may hold the focus, shows the next item; that
+        // item's box goes, and the later ones move up a slot with what they
+        // show rather than each being set anew.
+        showItems(Item, Item + 1);
+        pItem_.UnloadClosingGap(Item + 1);
+        shpBack_.Unload(shpBack_.UBound());
+    }
     if (model_.count() == 0) {
         setInUse(0, false);
         for (const int slot : loadedSlots())
@@ -175,7 +181,8 @@ void Portfolio::DeleteItem(int16_t Item) {
         unloadSlotsFrom(static_cast<int16_t>(model_.count()));
     }
     showSelection();
-    scrollPanel_->Reset();
+    // The boxes moved up a slot take its cell.
+    layoutFromOrigin();
 }
 
 void Portfolio::unloadSlotsFrom(int16_t firstSlot) {
