@@ -11,6 +11,7 @@
 #include "platform/widgets/ControlArray.h"
 
 #include <QPoint>
+#include <QPointF>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -214,6 +215,10 @@ private:
                                                       const std::string& Image, bool AsArtWork) const;
     void DeselectAll();
     void LayoutItems();
+    // The cells of the first count slots, all in use, at the panel's width.
+    std::vector<std::optional<QPointF>> cellsOfFirst(int32_t count) const;
+    // The slot's box moved to its cell (nowhere without one).
+    void moveToCell(int16_t slot, const std::optional<QPointF>& place);
     // The shadow follows its item's place and visibility; it stays behind
     // the items from its loading on.
     void PlaceItemShadow(int16_t slot);

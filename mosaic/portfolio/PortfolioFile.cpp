@@ -229,10 +229,16 @@ void Portfolio::loadSlotsInPieces(modMain::JobSteps& steps, const portfolio::Por
 int32_t Portfolio::loadSlotsPiece(const portfolio::PortfolioModel& opened, int32_t from) {
     QElapsedTimer piece;
     piece.start();
+    // Each box goes into its cell while out of sight, where moving it
+    // repaints nothing, so that the layout after the job moves none.
+    const std::vector<std::optional<QPointF>> cells = cellsOfFirst(opened.count());
     int32_t slot = from;
     do {
-        loadSlotsTo(static_cast<int16_t>(slot));
-        showItemIn(item(static_cast<int16_t>(slot)), opened.item(slot));
+        const auto loaded = static_cast<int16_t>(slot);
+        loadSlotsTo(loaded);
+        showItemIn(item(loaded), opened.item(slot));
+        moveToCell(loaded, cells[static_cast<size_t>(slot)]);
+        PlaceItemShadow(loaded);
         ++slot;
     } while (slot < opened.count() && slot - from < SlotsPerPiece && !piece.hasExpired(SlotsPieceMs));
     return slot;

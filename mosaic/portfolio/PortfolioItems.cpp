@@ -200,17 +200,25 @@ void Portfolio::LayoutItems() {
         inUse[static_cast<size_t>(slot)] = showsItem(slot);
     const auto places = portfolio::LayoutPositions(inUse, itemGap_, cellWidth_, cellHeight_,
                                                    static_cast<float>(geometryTwips(*scrollPanel_).width));
-    for (const int slot : loadedSlots()) {
-        ZbpictureBox& box = item(static_cast<int16_t>(slot));
-        if (const auto& place = places[static_cast<size_t>(slot)]) {
-            const TwipsRect now = geometryTwips(box);
-            if (now.top != place->y() || now.left != place->x())
-                platform::gui::moveTwips(box, place->x(), place->y());
-        }
-    }
+    for (const int slot : loadedSlots())
+        moveToCell(static_cast<int16_t>(slot), places[static_cast<size_t>(slot)]);
     for (const int slot : loadedSlots())
         PlaceItemShadow(static_cast<int16_t>(slot));
     scrollPanel_->Refresh();
+}
+
+std::vector<std::optional<QPointF>> Portfolio::cellsOfFirst(int32_t count) const {
+    return portfolio::LayoutPositions(std::vector<bool>(static_cast<size_t>(count), true), itemGap_, cellWidth_,
+                                      cellHeight_, static_cast<float>(geometryTwips(*scrollPanel_).width));
+}
+
+void Portfolio::moveToCell(int16_t slot, const std::optional<QPointF>& place) {
+    if (!place)
+        return;
+    ZbpictureBox& box = item(slot);
+    const TwipsRect now = geometryTwips(box);
+    if (now.top != place->y() || now.left != place->x())
+        platform::gui::moveTwips(box, place->x(), place->y());
 }
 
 void Portfolio::layoutFromOrigin() {
