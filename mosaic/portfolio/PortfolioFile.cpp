@@ -208,9 +208,11 @@ std::optional<portfolio::DocumentReading> Portfolio::loadDocument(bool Merge, bo
     showItems(first, std::min<int32_t>(firstNewSlot, count));
     for (int32_t slot = std::max<int32_t>(first, firstNewSlot); slot < count; ++slot)
         setInUse(static_cast<int16_t>(slot), true);
-    for (const int slot : loadedSlots())
-        if (slot >= count)
-            freeSlot(static_cast<int16_t>(slot));
+    // An open empties the slots the document does not fill.
+    if (!Merge)
+        for (const int slot : loadedSlots())
+            if (slot >= count)
+                freeSlot(static_cast<int16_t>(slot));
     // One layout for the whole document, and the first item selected.
     LayoutItems();
     showSelection();
