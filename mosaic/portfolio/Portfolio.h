@@ -13,8 +13,10 @@
 #include <QPoint>
 #include <QPointF>
 #include <QWidget>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -259,6 +261,12 @@ private:
     // One piece: slots from `from` loaded and shown for a moment's work; the
     // slot after the last one done.
     int32_t loadSlotsPiece(const portfolio::PortfolioModel& opened, int32_t from);
+    // The work run on the window's thread: at once there; from a job's
+    // worker, in a turn of its event loop while the worker waits. What the
+    // work throws is thrown to the caller.
+    void onWindowThread(const std::function<void()>& work);
+    // The work a worker handed onWindowThread, when there is some.
+    void runWindowCall();
     void reportFailure(int16_t Code, const std::string& reason = {});
 
     void layoutPage();
@@ -279,6 +287,14 @@ private:
     float dragStartX_ = 0;
     float dragStartY_ = 0;
     bool initialized_ = false;
+    // The work a worker hands onWindowThread, handed over under a standard
+    // mutex, which the thread sanitizer sees (Qt's own queue it does not).
+    struct WindowCall {
+        std::mutex mutex;
+        std::condition_variable ended;
+        std::function<void()> work;
+        bool done = false;
+    } windowCall_;
     bool inResize_ = false;
 };
 

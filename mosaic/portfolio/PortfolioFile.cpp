@@ -16,11 +16,10 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <optional>
-#include <type_traits>
 
 namespace {
 
@@ -29,30 +28,6 @@ constexpr int16_t NotAValidPortfolio = 100;
 // opened document's boxes before its event loop turns again.
 constexpr qint64 SlotsPieceMs = 25;
 constexpr int32_t SlotsPerPiece = 50;
-
-// The work's value, the work run on the thread of the owner (the window's):
-// at once there, otherwise in a turn of its event loop while the caller
-// waits. What the work throws is thrown to the caller.
-template <class Work>
-auto onThreadOf(QObject& owner, Work work) -> std::invoke_result_t<Work&> {
-    if (QThread::currentThread() == owner.thread())
-        return work();
-    std::optional<std::invoke_result_t<Work&>> value;
-    std::exception_ptr failure;
-    QMetaObject::invokeMethod(
-        &owner,
-        [&] {
-            try {
-                value.emplace(work());
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    if (failure)
-        std::rethrow_exception(failure);
-    return std::move(*value);
-}
 
 std::string countText(const char* what, int32_t k, int32_t n) {
     return std::string(what) + " (" + std::to_string(k) + " of " + std::to_string(n) + ")...";
@@ -169,6 +144,12 @@ std::optional<portfolio::DocumentReading> Portfolio::loadDocument(bool Merge, bo
     // store's last position, which a file read in the job gives once read.
     std::atomic<int32_t> last = 0;
     std::optional<portfolio::DocumentReading> reading;
+    // The window's thread looks for the job's pieces as its event loop
+    // turns: handed over by a standard mutex, with nothing posted from the
+    // worker, so that the thread sanitizer sees the hand-over.
+    QTimer pieces;
+    connect(&pieces, &QTimer::timeout, this, &Portfolio::runWindowCall);
+    pieces.start(1);
     try {
         reading = modMain::RunForResult(
                       services_.jobs,
@@ -224,8 +205,45 @@ void Portfolio::loadSlotsInPieces(modMain::JobSteps& steps, const portfolio::Por
     int32_t next = firstNewSlot;
     while (next < opened.count()) {
         steps.Check();
-        next = onThreadOf(*this, [&] { return loadSlotsPiece(opened, next); });
+        onWindowThread([&] { next = loadSlotsPiece(opened, next); });
     }
+}
+
+void Portfolio::onWindowThread(const std::function<void()>& work) {
+    if (QThread::currentThread() == thread()) {
+        work();
+        return;
+    }
+    std::exception_ptr failure;
+    std::unique_lock handing(windowCall_.mutex);
+    windowCall_.work = [&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    windowCall_.done = false;
+    // The window's thread finds the work at its next look (runWindowCall).
+    windowCall_.ended.wait(handing, [this] { return windowCall_.done; });
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void Portfolio::runWindowCall() {
+    std::function<void()> work;
+    {
+        const std::lock_guard taking(windowCall_.mutex);
+        work = std::move(windowCall_.work);
+    }
+    if (!work)
+        return;
+    work();
+    {
+        const std::lock_guard ending(windowCall_.mutex);
+        windowCall_.done = true;
+    }
+    windowCall_.ended.notify_one();
 }
 
 int32_t Portfolio::loadSlotsPiece(const portfolio::PortfolioModel& opened, int32_t from) {
