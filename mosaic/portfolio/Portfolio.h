@@ -11,9 +11,12 @@
 #include "platform/widgets/ControlArray.h"
 
 #include <QPoint>
+#include <QPointF>
 #include <QWidget>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,8 +56,9 @@ class JobSteps;
 // services' capacity says. A document that would give it more is refused
 // (message 100, saying why) before anything on the page changes; its items
 // are read first, in a job (a portfolio file is read there too), their
-// pictures' sizes checked as their headers give them, and put on the page
-// at once with one layout.
+// pictures' sizes checked as their headers give them, and their boxes made
+// out of sight in the same job, a piece per turn of the event loop; the page
+// shows them at once with one layout when the job has ended whole.
 class Portfolio : public QWidget,
                   public modMain::DocumentPage,
                   public modMain::UnsavedDocumentPage,
@@ -192,6 +196,12 @@ private:
     void loadSlotsTo(int16_t slot);
     // The model's items first to last - 1 shown in their slots, in use.
     void showItems(int32_t first, int32_t last);
+    // The item's picture, values and caption in the box.
+    void showItemIn(ZbpictureBox& box, const portfolio::Item& shown);
+    // The slot emptied and out of use, its shadow hidden.
+    void freeSlot(int16_t slot);
+    // The slots from firstSlot up unloaded, with their shadows.
+    void unloadSlotsFrom(int16_t firstSlot);
     // Every slot's highlight as the model's selection.
     void showSelection();
     // Whether the page takes another item. Slot numbers are 16-bit: however
@@ -208,6 +218,10 @@ private:
                                                       const std::string& Image, bool AsArtWork) const;
     void DeselectAll();
     void LayoutItems();
+    // The cells of the first count slots, all in use, at the panel's width.
+    std::vector<std::optional<QPointF>> cellsOfFirst(int32_t count) const;
+    // The slot's box moved to its cell (nowhere without one).
+    void moveToCell(int16_t slot, const std::optional<QPointF>& place);
     // The shadow follows its item's place and visibility; it stays behind
     // the items from its loading on.
     void PlaceItemShadow(int16_t slot);
@@ -244,6 +258,20 @@ private:
     // page ("Delete portfolio item" enabled with hasEntries). What the
     // reading came to; nothing when it was cancelled.
     std::optional<portfolio::DocumentReading> loadDocument(bool Merge, bool hasEntries, const DocumentRead& read);
+    // In the open's job: the slots from firstNewSlot up loaded and showing
+    // the opened model's items, out of sight, a piece on the window's thread
+    // at a time so that its event loop turns between them and Escape stops
+    // them.
+    void loadSlotsInPieces(modMain::JobSteps& steps, const portfolio::PortfolioModel& opened, int16_t firstNewSlot);
+    // One piece: slots from `from` loaded and shown for a moment's work; the
+    // slot after the last one done.
+    int32_t loadSlotsPiece(const portfolio::PortfolioModel& opened, int32_t from);
+    // The work run on the window's thread: at once there; from a job's
+    // worker, in a turn of its event loop while the worker waits. What the
+    // work throws is thrown to the caller.
+    void onWindowThread(const std::function<void()>& work);
+    // The work a worker handed onWindowThread, when there is some.
+    void runWindowCall();
     void reportFailure(int16_t Code, const std::string& reason = {});
 
     void layoutPage();
@@ -264,6 +292,14 @@ private:
     float dragStartX_ = 0;
     float dragStartY_ = 0;
     bool initialized_ = false;
+    // The work a worker hands onWindowThread, handed over under a standard
+    // mutex, which the thread sanitizer sees (Qt's own queue it does not).
+    struct WindowCall {
+        std::mutex mutex;
+        std::condition_variable ended;
+        std::function<void()> work;
+        bool done = false;
+    } windowCall_;
     bool inResize_ = false;
 };
 

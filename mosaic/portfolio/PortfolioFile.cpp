@@ -14,13 +14,21 @@
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <exception>
 
 namespace {
 
 constexpr int16_t NotAValidPortfolio = 100;
+// How long, and for how many slots at most, the window's thread makes an
+// opened document's boxes before its event loop turns again.
+constexpr qint64 SlotsPieceMs = 25;
+constexpr int32_t SlotsPerPiece = 50;
 
 std::string countText(const char* what, int32_t k, int32_t n) {
     return std::string(what) + " (" + std::to_string(k) + " of " + std::to_string(n) + ")...";
@@ -141,40 +149,134 @@ bool Portfolio::openDocument(bool Merge, bool hasEntries, const DocumentRead& re
 std::optional<portfolio::DocumentReading> Portfolio::loadDocument(bool Merge, bool hasEntries,
                                                                   const DocumentRead& read) {
     const modMain::BusyGuard busy(services_.busy);
+    // The document is opened on a copy of the model, and its items' boxes
+    // are made in slots not loaded yet, out of sight: the page shows its
+    // items as they were until the job has ended whole.
+    portfolio::PortfolioModel opened = model_;
+    const auto firstNewSlot = static_cast<int16_t>(pItem_.UBound() + 1);
     // The reading is a job: the window repaints and the user may cancel it.
     // The count goes to the status line a hundred times at most, against the
     // store's last position, which a file read in the job gives once read.
     std::atomic<int32_t> last = 0;
-    std::optional<portfolio::DocumentReading> reading = modMain::RunForResult(
-        services_.jobs,
-        [&](modMain::JobSteps& steps) {
-            int32_t counted = 0;
-            return read(steps, [&](int32_t position, int32_t lastPosition) {
-                last = lastPosition;
-                const int32_t step = std::max(1, (lastPosition + 1) / 100);
-                if (++counted == 1 || position % step == 0 || position == lastPosition)
-                    steps.At(position);
-                else
-                    steps.Check();
-            });
-        },
-        [&last](int position) { return countText("Loading portfolio", position, last); }, 0)
-                                                               .Value();
-    if (!reading || !reading->read)
+    std::optional<portfolio::DocumentReading> reading;
+    // The window's thread looks for the job's pieces as its event loop
+    // turns: handed over by a standard mutex, with nothing posted from the
+    // worker, so that the thread sanitizer sees the hand-over.
+    QTimer pieces;
+    connect(&pieces, &QTimer::timeout, this, &Portfolio::runWindowCall);
+    pieces.start(1);
+    try {
+        reading = modMain::RunForResult(
+                      services_.jobs,
+                      [&](modMain::JobSteps& steps) {
+                          int32_t counted = 0;
+                          portfolio::DocumentReading done = read(steps, [&](int32_t position, int32_t lastPosition) {
+                              last = lastPosition;
+                              const int32_t step = std::max(1, (lastPosition + 1) / 100);
+                              if (++counted == 1 || position % step == 0 || position == lastPosition)
+                                  steps.At(position);
+                              else
+                                  steps.Check();
+                          });
+                          if (done.read) {
+                              opened.open(std::move(done.read->items), Merge);
+                              loadSlotsInPieces(steps, opened, firstNewSlot);
+                          }
+                          return done;
+                      },
+                      [&last](int position) { return countText("Loading portfolio", position, last); }, 0)
+                      .Value();
+    } catch (...) {
+        unloadSlotsFrom(firstNewSlot);
+        throw;
+    }
+    if (!reading || !reading->read) {
+        unloadSlotsFrom(firstNewSlot);
         return reading;
+    }
     scrollPanel_->Reset();
-    if (!Merge)
-        ClearPortfolio();
     services_.pages.SetPortfolioDeleteEnabled(hasEntries);
-    const int32_t first = model_.count();
-    model_.open(std::move(reading->read->items), Merge);
-    if (model_.count() > 0)
-        loadSlotsTo(static_cast<int16_t>(model_.count() - 1));
-    showItems(first, model_.count());
+    const int32_t first = Merge ? model_.count() : 0;
+    model_ = std::move(opened);
+    const int32_t count = model_.count();
+    // The slots loaded before show their items anew; the new ones only
+    // come into sight.
+    showItems(first, std::min<int32_t>(firstNewSlot, count));
+    for (int32_t slot = std::max<int32_t>(first, firstNewSlot); slot < count; ++slot)
+        setInUse(static_cast<int16_t>(slot), true);
+    // An open empties the slots the document does not fill.
+    if (!Merge)
+        for (const int slot : loadedSlots())
+            if (slot >= count)
+                freeSlot(static_cast<int16_t>(slot));
     // One layout for the whole document, and the first item selected.
     LayoutItems();
     showSelection();
     return reading;
+}
+
+void Portfolio::loadSlotsInPieces(modMain::JobSteps& steps, const portfolio::PortfolioModel& opened,
+                                  int16_t firstNewSlot) {
+    int32_t next = firstNewSlot;
+    while (next < opened.count()) {
+        steps.Check();
+        onWindowThread([&] { next = loadSlotsPiece(opened, next); });
+    }
+}
+
+void Portfolio::onWindowThread(const std::function<void()>& work) {
+    if (QThread::currentThread() == thread()) {
+        work();
+        return;
+    }
+    std::exception_ptr failure;
+    std::unique_lock handing(windowCall_.mutex);
+    windowCall_.work = [&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    windowCall_.done = false;
+    // The window's thread finds the work at its next look (runWindowCall).
+    windowCall_.ended.wait(handing, [this] { return windowCall_.done; });
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void Portfolio::runWindowCall() {
+    std::function<void()> work;
+    {
+        const std::lock_guard taking(windowCall_.mutex);
+        work = std::move(windowCall_.work);
+    }
+    if (!work)
+        return;
+    work();
+    {
+        const std::lock_guard ending(windowCall_.mutex);
+        windowCall_.done = true;
+    }
+    windowCall_.ended.notify_one();
+}
+
+int32_t Portfolio::loadSlotsPiece(const portfolio::PortfolioModel& opened, int32_t from) {
+    QElapsedTimer piece;
+    piece.start();
+    // Each box goes into its cell while out of sight, where moving it
+    // repaints nothing, so that the layout after the job moves none.
+    const std::vector<std::optional<QPointF>> cells = cellsOfFirst(opened.count());
+    int32_t slot = from;
+    do {
+        const auto loaded = static_cast<int16_t>(slot);
+        loadSlotsTo(loaded);
+        showItemIn(item(loaded), opened.item(slot));
+        moveToCell(loaded, cells[static_cast<size_t>(slot)]);
+        PlaceItemShadow(loaded);
+        ++slot;
+    } while (slot < opened.count() && slot - from < SlotsPerPiece && !piece.hasExpired(SlotsPieceMs));
+    return slot;
 }
 
 // ---- An item to the Grid Design page

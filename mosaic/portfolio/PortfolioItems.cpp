@@ -62,14 +62,24 @@ void Portfolio::loadSlotsTo(int16_t slot) {
 
 void Portfolio::showItems(int32_t first, int32_t last) {
     for (int32_t index = first; index < last; ++index) {
-        const portfolio::Item& shown = model_.item(index);
-        ZbpictureBox& box = item(static_cast<int16_t>(index));
-        box.setPicture(shown.picture);
-        box.setValues(DesignValue, shown.design);
-        box.setValues(ArtWorkValue, shown.asArtWork ? "True" : "False");
-        box.setCaption(shown.caption);
+        showItemIn(item(static_cast<int16_t>(index)), model_.item(index));
         setInUse(static_cast<int16_t>(index), true);
     }
+}
+
+void Portfolio::showItemIn(ZbpictureBox& box, const portfolio::Item& shown) {
+    box.setPicture(shown.picture);
+    box.setValues(DesignValue, shown.design);
+    box.setValues(ArtWorkValue, shown.asArtWork ? "True" : "False");
+    box.setCaption(shown.caption);
+}
+
+void Portfolio::freeSlot(int16_t slot) {
+    setInUse(slot, false);
+    ZbpictureBox& box = item(slot);
+    box.setPicture({});
+    box.setValues(DesignValue, "");
+    shadow(slot).hide();
 }
 
 void Portfolio::showSelection() {
@@ -142,13 +152,8 @@ bool Portfolio::addItem(const platform::gui::Picture& picture, const std::string
 
 void Portfolio::ClearPortfolio() {
     model_.clear();
-    for (const int slot : loadedSlots()) {
-        ZbpictureBox& box = item(static_cast<int16_t>(slot));
-        setInUse(static_cast<int16_t>(slot), false);
-        box.setPicture({});
-        box.setValues(DesignValue, "");
-        shadow(static_cast<int16_t>(slot)).hide();
-    }
+    for (const int slot : loadedSlots())
+        freeSlot(static_cast<int16_t>(slot));
 }
 
 // ---- Deleting
@@ -160,20 +165,31 @@ void Portfolio::DeleteItem(int16_t Item) {
         return;
     const modMain::BusyGuard busy(services_.busy);
     model_.remove(Item);
-    // The items after it move up a slot; every slot keeps its cell.
-    showItems(Item, model_.count());
+    if (Item < model_.count()) {
+        // The slot's box, which may hold the focus, shows the next item; that
+        // item's box goes, and the later ones move up a slot with what they
+        // show rather than each being set anew.
+        showItems(Item, Item + 1);
+        pItem_.UnloadClosingGap(Item + 1);
+        shpBack_.Unload(shpBack_.UBound());
+    }
     if (model_.count() == 0) {
         setInUse(0, false);
         for (const int slot : loadedSlots())
             shadow(static_cast<int16_t>(slot)).hide();
     } else {
-        for (int slot = pItem_.UBound(); slot >= model_.count(); --slot) {
-            pItem_.Unload(slot);
-            shpBack_.Unload(slot);
-        }
+        unloadSlotsFrom(static_cast<int16_t>(model_.count()));
     }
     showSelection();
-    scrollPanel_->Reset();
+    // The boxes moved up a slot take its cell.
+    layoutFromOrigin();
+}
+
+void Portfolio::unloadSlotsFrom(int16_t firstSlot) {
+    for (int slot = pItem_.UBound(); slot >= firstSlot; --slot) {
+        pItem_.Unload(slot);
+        shpBack_.Unload(slot);
+    }
 }
 
 // ---- Layout
@@ -184,17 +200,25 @@ void Portfolio::LayoutItems() {
         inUse[static_cast<size_t>(slot)] = showsItem(slot);
     const auto places = portfolio::LayoutPositions(inUse, itemGap_, cellWidth_, cellHeight_,
                                                    static_cast<float>(geometryTwips(*scrollPanel_).width));
-    for (const int slot : loadedSlots()) {
-        ZbpictureBox& box = item(static_cast<int16_t>(slot));
-        if (const auto& place = places[static_cast<size_t>(slot)]) {
-            const TwipsRect now = geometryTwips(box);
-            if (now.top != place->y() || now.left != place->x())
-                platform::gui::moveTwips(box, place->x(), place->y());
-        }
-    }
+    for (const int slot : loadedSlots())
+        moveToCell(static_cast<int16_t>(slot), places[static_cast<size_t>(slot)]);
     for (const int slot : loadedSlots())
         PlaceItemShadow(static_cast<int16_t>(slot));
     scrollPanel_->Refresh();
+}
+
+std::vector<std::optional<QPointF>> Portfolio::cellsOfFirst(int32_t count) const {
+    return portfolio::LayoutPositions(std::vector<bool>(static_cast<size_t>(count), true), itemGap_, cellWidth_,
+                                      cellHeight_, static_cast<float>(geometryTwips(*scrollPanel_).width));
+}
+
+void Portfolio::moveToCell(int16_t slot, const std::optional<QPointF>& place) {
+    if (!place)
+        return;
+    ZbpictureBox& box = item(slot);
+    const TwipsRect now = geometryTwips(box);
+    if (now.top != place->y() || now.left != place->x())
+        platform::gui::moveTwips(box, place->x(), place->y());
 }
 
 void Portfolio::layoutFromOrigin() {

@@ -76,6 +76,22 @@ public:
         widget.deleteLater();
     }
 
+    // Unloads a loaded member as Unload does and numbers every member above
+    // it one lower, closing the gap: a host that keeps its members in index
+    // order takes one away without setting all the later ones anew.
+    void UnloadClosingGap(int index) {
+        Unload(index);
+        std::map<int, Member> above;
+        for (auto next = members_.upper_bound(index); next != members_.end();) {
+            auto member = members_.extract(next++);
+            --member.key();
+            if (W* widget = member.mapped().widget.data())
+                detail::makeMember(*widget, name_, member.key());
+            above.insert(std::move(member));
+        }
+        members_.merge(above);
+    }
+
     // Member index; 340 when it does not exist.
     W& operator()(int index) const {
         W* widget = at(index);

@@ -397,6 +397,48 @@ TEST_F(PortfolioDocumentPageTest, EscapeStopsAnOpenAndLeavesThePageAsItWas) {
     EXPECT_TRUE(window.enabled);
 }
 
+// A large document's boxes are made in pieces while its job runs, the
+// event loop turning between them: Escape among the pieces leaves the page,
+// its boxes included, as it was, for an open and a merge; the same document
+// opened whole shows every item in order.
+TEST_F(PortfolioDocumentPageTest, EscapeWhileTheBoxesAreMadeLeavesThePageAsItWas) {
+    addItem("Keep");
+    std::vector<HostileItem> many;
+    for (int each = 0; each < 400; ++each)
+        many.push_back({colourPng(0x336699, 8, 6), "Item " + std::to_string(each), "design"});
+    const std::shared_ptr<clsMemMan> large = portfolioDocument(many);
+    const int slotsBefore = highestSlot();
+    for (const bool merge : {false, true}) {
+        SCOPED_TRACE(merge ? "merge" : "open");
+        std::atomic<bool> escaped = false;
+        jobtest::Poll escape([&] {
+            if (highestSlot() == slotsBefore)
+                return false;
+            QTest::keyClick(page.get(), Qt::Key_Escape);
+            escaped = true;
+            return true;
+        });
+        window.statusText = "Portfolio: Keep.vjPort";
+        EXPECT_FALSE(page->OpenPortfolio(*large, merge));
+        EXPECT_TRUE(escaped);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(captions(), std::vector<std::string>{"Keep"});
+        EXPECT_EQ(highestSlot(), slotsBefore);
+        EXPECT_EQ(page->GetSelectedItem(), 0);
+        EXPECT_TRUE(page->Dirty());
+        EXPECT_EQ(window.statusText, "Portfolio: Keep.vjPort");
+        EXPECT_TRUE(window.enabled);
+    }
+    ASSERT_TRUE(page->OpenPortfolio(*large, true));
+    const std::vector<std::string> shown = captions();
+    ASSERT_EQ(shown.size(), 401u);
+    EXPECT_EQ(shown.front(), "Keep");
+    EXPECT_EQ(shown[1], "Item 0");
+    EXPECT_EQ(shown.back(), "Item 399");
+    EXPECT_EQ(highestSlot(), 400);
+    EXPECT_EQ(page->GetSelectedItem(), 0);
+}
+
 // Escape reaches inside a picture's conversion: the open's server calls
 // watch its job, for a file read in the job and for a store read before it.
 TEST_F(PortfolioDocumentPageTest, EscapeStopsAnOpenInsideAServerCall) {

@@ -176,6 +176,42 @@ TEST_F(PortfolioItemsTest, DeletingSlotOneOfFiveMovesTheRestUpAndUnloadsTheLastS
     EXPECT_EQ(page->Items(), 4);
 }
 
+// A delete keeps the deleted slot's box (which may hold the focus) for the
+// next item and moves the later boxes up a slot with what they show, into
+// the cells of their new slots; the first, a middle and the last item alike.
+TEST_F(PortfolioItemsTest, DeletingMovesTheLaterBoxesUpAPlaceIntoTheirNewCells) {
+    fiveItems();
+    std::vector<ZbpictureBox*> boxes;
+    for (int slot = 0; slot <= highestSlot(); ++slot)
+        boxes.push_back(&box(slot));
+    const auto cellLeft = [this](int column) { return page->ItemGap() * (column + 1) + page->CellWidth() * column; };
+    struct Case {
+        int deleted;
+        std::vector<std::string> captions;
+        std::vector<std::string> colours;
+        std::vector<ZbpictureBox*> boxes;
+    };
+    const Case cases[] = {
+        {1, {"A", "C", "D", "E"}, {"#ff0000", "#0000ff", "#ffff00", "#00ffff"}, {boxes[0], boxes[1], boxes[3], boxes[4]}},
+        {0, {"C", "D", "E"}, {"#0000ff", "#ffff00", "#00ffff"}, {boxes[0], boxes[3], boxes[4]}},
+        {2, {"C", "D"}, {"#0000ff", "#ffff00"}, {boxes[0], boxes[3]}},
+    };
+    for (const Case& deleting : cases) {
+        SCOPED_TRACE(deleting.deleted);
+        page->DeleteItem(static_cast<int16_t>(deleting.deleted));
+        EXPECT_EQ(captions(), deleting.captions);
+        EXPECT_EQ(colours(), deleting.colours);
+        EXPECT_EQ(highestSlot(), static_cast<int>(deleting.boxes.size()) - 1);
+        EXPECT_EQ(visibleShadows(), static_cast<int>(deleting.boxes.size()));
+        for (size_t slot = 0; slot < deleting.boxes.size(); ++slot) {
+            EXPECT_EQ(&box(static_cast<int>(slot)), deleting.boxes[slot]) << slot;
+            EXPECT_EQ(geometryTwips(box(static_cast<int>(slot))).left, cellLeft(static_cast<int>(slot))) << slot;
+            EXPECT_FALSE(box(static_cast<int>(slot)).PictureSelected()) << slot;
+        }
+        EXPECT_EQ(page->GetSelectedItem(), -1);
+    }
+}
+
 TEST_F(PortfolioItemsTest, DeletingTheOnlyItemLeavesAnEmptyPageWhoseSlotIsReused) {
     addItem("Only");
     page->DeleteItem();

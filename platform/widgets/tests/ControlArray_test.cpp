@@ -63,6 +63,22 @@ TEST_F(ControlArrayTest, UnloadLeavesTheContainerAtOnce) {
     EXPECT_EQ(pic.Indexes(), std::vector<int>{0});
 }
 
+TEST_F(ControlArrayTest, UnloadClosingGapNumbersTheMembersAboveOneLower) {
+    QLabel& one = pic.Load(1);
+    QLabel& two = pic.Load(2);
+    QLabel& three = pic.Load(3);
+    pic.UnloadClosingGap(2);
+    EXPECT_EQ(pic.Indexes(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(&pic(1), &one);
+    EXPECT_EQ(&pic(2), &three);
+    EXPECT_EQ(controlArrayIndex(three), 2);
+    EXPECT_EQ(three.objectName(), "picItem");
+    EXPECT_FALSE(container->children().contains(&two));
+    EXPECT_EQ(testsupport::errorNumberOf([&] { pic.UnloadClosingGap(0); }), 362);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { pic.UnloadClosingGap(5); }), 340);
+    EXPECT_EQ(pic.Indexes(), (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(ControlArrayTest, MembersDeletedWithTheirContainerDropOut) {
     pic.Load(1);
     container.reset();
