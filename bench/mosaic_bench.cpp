@@ -6,7 +6,8 @@
 // - opening a mosaic of 400 tiles of one 1024-px parent against the same with
 //   a 64-px parent (goal: at most 3x);
 // - the 40th and the 160th parent added against the 10th, and the 16th
-//   photo-sized (2-megapixel) parent against the 4th (goal: at most 1.5x);
+//   large parent (half a 2-megapixel photo's sides, the largest sixteen of
+//   which the page takes) against the 4th (goal: at most 1.5x);
 // - adding and opening 1,600, 6,400 and 25,600 tiles of 32 px on the page's
 //   view, each opening until the page is painted: the last 1,000 tiles
 //   against the first 1,000 (goal: at most 1.3x), an opening's tiles timed
@@ -331,9 +332,11 @@ void AddParent(benchmark::State& state) {
 }
 BENCHMARK(AddParent)->Arg(10)->Arg(40)->Arg(160)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(3);
 
-// The same with photo-sized parents (2 megapixels each): the duplicate test
-// encodes each picture once, however many parents there are.
-constexpr QSize PhotoParent(1632, 1224);
+// The same with large parents: the duplicate test encodes each picture
+// once, however many parents there are. Half a 2-megapixel photo's sides,
+// so that sixteen stay within the parents' pixels the page takes.
+constexpr QSize PhotoParent(816, 612);
+static_assert(16 * 816 * 612 <= mosaic::MaxParentPixels);
 
 void AddPhotoParent(benchmark::State& state) {
     application();
@@ -982,7 +985,7 @@ int main(int argc, char** argv) {
                             first && last && *first > 0 ? std::optional(*last / *first) : std::nullopt, 1.3);
         }
     for (const char* nth : {"16"})
-        reporter.atMost(std::string("Adding the ") + nth + "th photo-sized parent, against the 4th",
+        reporter.atMost(std::string("Adding the ") + nth + "th large parent, against the 4th",
                         reporter.ratio(std::string("AddPhotoParent/") + nth, "AddPhotoParent/4"), 1.5);
     const auto againstModel = [&reporter](const std::string& size, const std::string& what) {
         const auto page = reporter.seconds.find("ProgramOpen/" + size);
