@@ -6,6 +6,16 @@
 
 namespace lumexa {
 
+#if defined(__SANITIZE_ADDRESS__)
+
+// The address sanitizer's allocator serves every block, and a block it is
+// asked to align on 2 MiB it maps and poisons afresh each time: the 128 MiB
+// colour table of each GIF's colour reduction then cost two seconds, so its
+// builds keep ImageMagick's own blocks.
+void keepPixelsInLargePages() {}
+
+#else
+
 namespace {
 
 // The alignment ImageMagick gives its own aligned blocks: a cache line.
@@ -31,5 +41,7 @@ void relinquishAligned(void* block) { free(block); }
 } // namespace
 
 void keepPixelsInLargePages() { MagickCore::SetMagickAlignedMemoryMethods(&acquireAligned, &relinquishAligned); }
+
+#endif
 
 } // namespace lumexa

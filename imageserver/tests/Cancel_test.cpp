@@ -317,6 +317,9 @@ std::string mappingFlagsAt(const void* address) {
 // pixel store asks for large pages (where the system offers them, 512
 // times fewer faults).
 TEST(LumexaCancel, APhotosPixelStoreAsksForLargePages) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's builds keep ImageMagick's own blocks";
+#endif
     ASSERT_FALSE(isErrorResult(call("imh10", {length(png(4, 4)), sv(png(4, 4))}))); // the server is set up
     const auto flagsOfABlock = [](size_t bytes) {
         void* block = MagickCore::AcquireAlignedMemory(1, bytes);
