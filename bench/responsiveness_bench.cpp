@@ -3,8 +3,9 @@
 // of the program's main window did not turn (a 1 ms timer's largest gap)
 // while each command ran, with the image server as built.
 //
-// - a mosaic of 30,000 tiles: open, copy, export, and the parent commands
-//   that walk every tile (show, reset, bring to front, delete children);
+// - a mosaic of 30,000 tiles: open, copy, export, e-mail, wallpaper, and
+//   the parent commands that walk every tile (show, reset, bring to front,
+//   delete children);
 // - a portfolio of 2,500 items: open, save, delete an item, the merge of
 //   one of 1,250 items into another, and the watermark dialog with the
 //   page's items as its marks;
@@ -305,6 +306,10 @@ BENCHMARK_CAPTURE(MosaicCommand, Copy, [](Program& p) { p.choose("mnuEditCopy");
 BENCHMARK_CAPTURE(MosaicCommand, Export,
                   [](Program& p) { p.choose("mnuFileSavePicture", freshPath("mosaic.png")); })
     ->Apply(mosaicSizes);
+// Tools > E-mail and Wallpaper: the mosaic's picture composed, then each
+// dialog's preview made as it loads (then it is closed).
+BENCHMARK_CAPTURE(MosaicCommand, Email, [](Program& p) { p.choose("mnuToolsEmail"); })->Apply(mosaicSizes);
+BENCHMARK_CAPTURE(MosaicCommand, Wallpaper, [](Program& p) { p.choose("mnuToolsWallpaper"); })->Apply(mosaicSizes);
 BENCHMARK_CAPTURE(MosaicCommand, ShowChildren, [](Program& p) { p.mosaic().ShowChildren("000000"); })
     ->Apply(mosaicSizes);
 BENCHMARK_CAPTURE(MosaicCommand, ResetChildren, [](Program& p) { p.mosaic().ResetChildren("000000"); })
@@ -418,6 +423,8 @@ int main(int argc, char** argv) {
         {"OpenMosaicCommand", "Open mosaic" + ofTiles, tiles},
         {"MosaicCommand/Copy", "Copy of a mosaic" + ofTiles, tiles},
         {"MosaicCommand/Export", "Export of a mosaic" + ofTiles, tiles},
+        {"MosaicCommand/Email", "E-mail of a mosaic" + ofTiles, tiles},
+        {"MosaicCommand/Wallpaper", "Wallpaper of a mosaic" + ofTiles, tiles},
         {"MosaicCommand/ShowChildren", "Show children" + ofTiles, tiles},
         {"MosaicCommand/ResetChildren", "Reset children" + ofTiles, tiles},
         {"MosaicCommand/ChildrenToFront", "Bring children to front" + ofTiles, tiles},
