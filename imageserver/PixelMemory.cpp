@@ -6,16 +6,6 @@
 
 namespace lumexa {
 
-#if defined(__SANITIZE_ADDRESS__)
-
-// The address sanitizer's allocator serves every block, and a block it is
-// asked to align on 2 MiB it maps and poisons afresh each time: the 128 MiB
-// colour table of each GIF's colour reduction then cost two seconds, so its
-// builds keep ImageMagick's own blocks.
-void keepPixelsInLargePages() {}
-
-#else
-
 namespace {
 
 // The alignment ImageMagick gives its own aligned blocks: a cache line.
@@ -40,8 +30,9 @@ void relinquishAligned(void* block) { free(block); }
 
 } // namespace
 
-void keepPixelsInLargePages() { MagickCore::SetMagickAlignedMemoryMethods(&acquireAligned, &relinquishAligned); }
-
-#endif
+void keepPixelsInLargePages() {
+    if constexpr (kPixelStoresAskForLargePages)
+        MagickCore::SetMagickAlignedMemoryMethods(&acquireAligned, &relinquishAligned);
+}
 
 } // namespace lumexa
