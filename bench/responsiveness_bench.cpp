@@ -5,7 +5,7 @@
 //
 // - a mosaic of 30,000 tiles: open, copy, export, e-mail, wallpaper, and
 //   the parent commands that walk every tile (show, reset, bring to front,
-//   delete children);
+//   delete children; reset on the most tiles whose reset the page takes);
 // - a portfolio of 2,500 items: open, save, delete an item, the merge of
 //   one of 1,250 items into another, and the watermark dialog with the
 //   page's items as its marks;
@@ -284,6 +284,11 @@ void MosaicCommand(benchmark::State& state, const std::function<void(Program&)>&
             return;
         program.window->SelectTab(modMain::MosaicTab);
         setStandstill(state, longestStandstillMs([&] { command(program); }));
+        // A command the page refuses does none of its work.
+        if (program.lastMessage.find("That is not a valid mosaic.") != std::string::npos) {
+            state.SkipWithError(("the page refused the command: " + program.lastMessage).c_str());
+            return;
+        }
     }
 }
 
@@ -301,6 +306,22 @@ void mosaicSizes(benchmark::internal::Benchmark* b) {
     b->Arg(SmallestMosaicTiles)->Arg(LargestMosaicTiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
+// The most tiles of one parent that Reset children can give a new tile's
+// look: their squares together within mosaic::MaxTilePixels (a reset past
+// it is refused, and does nothing).
+int largestResettableTiles() {
+    const int64_t side = mosaic::TileSide("100");
+    return static_cast<int>(mosaic::MaxTilePixels / (side * side));
+}
+
+void resettableSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(SmallestMosaicTiles)
+        ->Arg(largestResettableTiles())
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+}
+
 BENCHMARK(OpenMosaicCommand)->Apply(mosaicSizes);
 BENCHMARK_CAPTURE(MosaicCommand, Copy, [](Program& p) { p.choose("mnuEditCopy"); })->Apply(mosaicSizes);
 BENCHMARK_CAPTURE(MosaicCommand, Export,
@@ -313,7 +334,7 @@ BENCHMARK_CAPTURE(MosaicCommand, Wallpaper, [](Program& p) { p.choose("mnuToolsW
 BENCHMARK_CAPTURE(MosaicCommand, ShowChildren, [](Program& p) { p.mosaic().ShowChildren("000000"); })
     ->Apply(mosaicSizes);
 BENCHMARK_CAPTURE(MosaicCommand, ResetChildren, [](Program& p) { p.mosaic().ResetChildren("000000"); })
-    ->Apply(mosaicSizes);
+    ->Apply(resettableSizes);
 BENCHMARK_CAPTURE(MosaicCommand, ChildrenToFront, [](Program& p) { p.mosaic().ChildrenToFront("000000"); })
     ->Apply(mosaicSizes);
 BENCHMARK_CAPTURE(MosaicCommand, DeleteChildren, [](Program& p) { p.mosaic().DeleteChildren("000000"); })
@@ -411,6 +432,7 @@ int main(int argc, char** argv) {
     // (A smoke run states the figures of the smallest documents it ran.)
     const bool smoke = bench::smokeRun();
     const int tiles = smoke ? SmallestMosaicTiles : LargestMosaicTiles;
+    const int resettable = smoke ? SmallestMosaicTiles : largestResettableTiles();
     const int items = smoke ? SmallestPortfolioItems : LargestPortfolioItems;
     const int megapixels = smoke ? SmallestPictureMegapixels : LargestPictureMegapixels;
     const std::string ofTiles = ", " + std::to_string(tiles) + " tiles";
@@ -426,7 +448,7 @@ int main(int argc, char** argv) {
         {"MosaicCommand/Email", "E-mail of a mosaic" + ofTiles, tiles},
         {"MosaicCommand/Wallpaper", "Wallpaper of a mosaic" + ofTiles, tiles},
         {"MosaicCommand/ShowChildren", "Show children" + ofTiles, tiles},
-        {"MosaicCommand/ResetChildren", "Reset children" + ofTiles, tiles},
+        {"MosaicCommand/ResetChildren", "Reset children, " + std::to_string(resettable) + " tiles", resettable},
         {"MosaicCommand/ChildrenToFront", "Bring children to front" + ofTiles, tiles},
         {"MosaicCommand/DeleteChildren", "Delete children" + ofTiles, tiles},
         {"OpenPortfolioCommand", "Open portfolio" + ofItems, items},
