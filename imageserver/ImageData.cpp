@@ -4,6 +4,7 @@
 #include "imageserver/BmpEncoder.h"
 #include "imageserver/ByteSink.h"
 #include "imageserver/CancelMonitor.h"
+#include "imageserver/GifColours.h"
 #include "imageserver/GreyRows.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/PngEncoder.h"
@@ -440,6 +441,7 @@ EncodedImage encode(Magick::Image& image, bool forGood) {
     stopIfRequested();
     image.repage();
     image.magick(image.magick());
+    reduceColoursForGif(image);
     if (std::optional<EncodedImage> encoded = encodedAsPcd(image))
         return std::move(*encoded);
     if (forGood)

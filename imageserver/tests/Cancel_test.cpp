@@ -7,11 +7,14 @@
 #include "testsupport/TempDir.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <thread>
+#include <unistd.h>
 
 using namespace lumexatest;
 
@@ -332,4 +335,61 @@ TEST(LumexaCancel, APhotosPixelStoreAsksForLargePages) {
     const std::string photos = flagsOfABlock(size_t{6000} * 4000 * sizeof(MagickCore::PixelPacket));
     ASSERT_FALSE(photos.empty());
     EXPECT_NE(photos.find(" hg"), std::string::npos) << photos;
+}
+
+namespace {
+
+// The memory this process holds, in bytes.
+size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A caller's flag that reads as set once the process holds more memory than
+// it held when the flag was made, by at least a given amount.
+class SetPastMemory {
+public:
+    explicit SetPastMemory(size_t more) : past_(residentBytes() + more) {}
+    AutomationCancelFlag abi() const {
+        return {this, [](const void* context) -> int32_t {
+                    return residentBytes() > static_cast<const SetPastMemory*>(context)->past_ ? 1 : 0;
+                }};
+    }
+
+private:
+    size_t past_;
+};
+
+} // namespace
+
+// A GIF's colour reduction is one ImageMagick step that reads no stop,
+// seconds long on a photo. Stopped while it runs (once it has taken and
+// filled its colour table of 128 MiB), the call answers at once and leaves
+// the reduction to end on its own, holding the library loaded until it
+// has; the object then converts as before.
+TEST(LumexaCancel, AGifsColourReductionStoppedWhileItRunsIsLeftToEndOnItsOwn) {
+    const auto canUnloadNow = exported<AutomationCanUnloadNowFunction>(AUTOMATION_CAN_UNLOAD_NOW_EXPORT);
+    ASSERT_TRUE(canUnloadNow);
+    const std::string picture = encode(varied(800, 600), "BMP");
+    const auto toGif = [&](const platform::AutomationObjectRef& object) {
+        return object.call("imh07", {100, length(picture), std::string_view("GIF"), sv(picture)});
+    };
+    const CountedFlag never;
+    const std::string whole = toGif(watching(never));
+    ASSERT_FALSE(isErrorResult(whole)) << whole.substr(0, 200);
+
+    const SetPastMemory duringTheReduction(size_t{96} << 20);
+    const AutomationCancelFlag abi = duringTheReduction.abi();
+    {
+        const platform::AutomationObjectRef object = platform::createObject("Lumexa.clsLumexa");
+        ASSERT_EQ(object.get()->functions->watchCancelFlag(object.get(), &abi), AUTOMATION_OK);
+        ASSERT_EQ(toGif(object), kCancelled);
+    }
+    EXPECT_EQ(canUnloadNow(), AUTOMATION_FALSE) << "the reduction was not left running";
+    // Waits for the reduction's end (the test's own time limit bounds it).
+    while (canUnloadNow() != AUTOMATION_OK)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(toGif(watching(never)), whole);
 }

@@ -7,7 +7,6 @@
 #include "testsupport/TempDir.h"
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,13 +16,6 @@ using namespace lumexatest;
 extern char** environ;
 
 namespace {
-
-void* libraryHandle() { return dlopen(installedServer().library.c_str(), RTLD_NOW | RTLD_NOLOAD); }
-
-template <typename Function>
-Function exported(const char* name) {
-    return reinterpret_cast<Function>(dlsym(libraryHandle(), name));
-}
 
 int errorNumberOf(const std::function<void()>& action) {
     try {

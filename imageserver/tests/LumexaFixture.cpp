@@ -56,6 +56,10 @@ const InstalledServer& installedServer() {
     return server;
 }
 
+void* exportedSymbol(const char* name) {
+    return dlsym(dlopen(installedServer().library.c_str(), RTLD_NOW | RTLD_NOLOAD), name);
+}
+
 std::string call(std::string_view method, std::initializer_list<platform::AutomationValue> arguments) {
     installedServer();
     return platform::createObject("Lumexa.clsLumexa").call(method, arguments);

@@ -23,6 +23,13 @@ struct InstalledServer {
 
 const InstalledServer& installedServer();
 
+// The installed server library's exported function of that name.
+void* exportedSymbol(const char* name);
+template <typename Function>
+Function exported(const char* name) {
+    return reinterpret_cast<Function>(exportedSymbol(name));
+}
+
 // One server object per call, as the program does.
 // A result's bytes as the view the server's calls take.
 inline std::string_view sv(const std::string& text) { return text; }
