@@ -349,7 +349,7 @@ void MosaicModel::adopt(MosaicModel& read, QSize canvas) {
     // Everything the mosaic holds is the read one's; the page's goes to read.
     std::swap(parents_, read.parents_);
     std::swap(tiles_, read.tiles_);
-    std::swap(tilePixels_, read.tilePixels_);
+    std::swap(tally_, read.tally_);
     std::swap(stack_, read.stack_);
     std::swap(parentSlots_, read.parentSlots_);
     std::swap(tilesOf_, read.tilesOf_);
@@ -554,6 +554,7 @@ void MosaicModel::emptyPage() {
         first.caption = "No children";
     first.empty();
     renderings_.clear();
+    tally_->looks.forgetParents();
     indexParents();
     if (sink_) {
         sink_->MosaicReplaced();

@@ -58,17 +58,35 @@ void MosaicTile::setOtherValue(const std::string& name, const std::string& value
     recount();
 }
 
-void MosaicTile::countIn(int64_t* tally) {
+void MosaicTile::countIn(TileTally* tally) {
     tally_ = tally;
-    if (tally_)
-        *tally_ += pixels_;
+    if (!tally_)
+        return;
+    tally_->pixels += pixels_;
+    if (look_)
+        tally_->looks.add(*look_);
 }
 
 void MosaicTile::recount() {
-    const int64_t pixels = id_.empty() ? 0 : mosaic::TilePixels(values_);
-    if (tally_)
-        *tally_ += pixels - pixels_;
+    // The look is read once for both counts.
+    std::optional<TileAppearance> appearance;
+    if (!id_.empty())
+        appearance = ReadableAppearanceOf(values_);
+    const int64_t pixels = appearance ? mosaic::TilePixels(*appearance) : 0;
+    std::optional<mosaic::TileLook> look;
+    if (appearance)
+        look = mosaic::LookOf(id_, *appearance);
+    if (tally_) {
+        tally_->pixels += pixels - pixels_;
+        if (look != look_) {
+            if (look_)
+                tally_->looks.remove(*look_);
+            if (look)
+                tally_->looks.add(*look);
+        }
+    }
     pixels_ = pixels;
+    look_ = std::move(look);
 }
 
 void MosaicTile::setPlaceValues(int64_t top, int64_t left) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mosaic/model/MosaicValues.h"
+#include "mosaic/model/TileLooks.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/Screen.h"
 
@@ -54,10 +55,19 @@ struct MosaicParent {
     void empty();
 };
 
+// What a mosaic's tiles ask of an opening together, which each tile keeps up
+// to date as its values change (MosaicTile::countIn): their pixels
+// (mosaic::TilePixels) and their looks, with the pixels of the parents'
+// pictures the looks are fitted from.
+struct TileTally {
+    int64_t pixels = 0;
+    mosaic::LookCounts looks;
+};
+
 // One tile element. Its values are changed only through the members below,
 // which keep the ID (the link to its parent, "" for a free element), the
 // stacking number and the place at hand for the scans that every operation
-// makes, and the tile's pixels counted.
+// makes, and the tile's pixels and look counted.
 class MosaicTile {
 public:
     const MosaicValues& values() const { return values_; }
@@ -75,16 +85,18 @@ public:
     // The pixels the tile asks of the page (mosaic::TilePixels; none while
     // the element is free).
     int64_t pixels() const { return pixels_; }
-    // From now on the tile keeps its pixels added into *tally as its values
-    // change, so that the mosaic knows the pixels of all its tiles without
-    // counting them again.
-    void countIn(int64_t* tally);
+    // Its look (mosaic::TileLookOf; none while the element is free).
+    const std::optional<mosaic::TileLook>& look() const { return look_; }
+    // From now on the tile keeps its pixels and its look counted in *tally
+    // as its values change, so that the mosaic knows what all its tiles ask
+    // without counting them again.
+    void countIn(TileTally* tally);
     void setAllValues(const std::string& text);
     void setValues(const std::string& name, const std::string& value);
     // The same for a value that is kept at hand by none of the above (a
     // size, a turn or a mirroring), which leaves what is kept as it is: the
     // commands that store values of thousands of tiles look up no more than
-    // the tile's look, to count its pixels.
+    // the tile's look, to count it and its pixels.
     void setOtherValue(const std::string& name, const std::string& value);
     // Stores the Top and Left values (twips), kept at hand as they are.
     void setPlaceValues(int64_t top, int64_t left);
@@ -108,7 +120,8 @@ private:
     std::optional<int32_t> left_;
     uint64_t valuesVersion_ = 0;
     int64_t pixels_ = 0;
-    int64_t* tally_ = nullptr;
+    std::optional<mosaic::TileLook> look_;
+    TileTally* tally_ = nullptr;
 };
 
 // One overlay of "Show children".

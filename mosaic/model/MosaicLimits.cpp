@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <tuple>
 #include <vector>
 
 namespace mosaic {
@@ -55,11 +54,8 @@ int64_t TilePixels(const TileAppearance& appearance) {
 }
 
 int64_t TilePixels(const MosaicValues& values) {
-    try {
-        return TilePixels(AppearanceOf(values));
-    } catch (const RunTimeError&) {
-        return 0;
-    }
+    const std::optional<TileAppearance> appearance = ReadableAppearanceOf(values);
+    return appearance ? TilePixels(*appearance) : 0;
 }
 
 std::optional<std::string> TilePixelsRefusal(int64_t tilePixels) {
@@ -89,6 +85,20 @@ std::optional<std::string> ParentPixelsRefusal(int64_t parentPixels) {
            std::to_string(MaxParentPixels) + ".";
 }
 
+std::optional<std::string> FittingPixelsRefusal(int64_t fittingPixels) {
+    if (fittingPixels <= MaxFittingPixels)
+        return std::nullopt;
+    return "Fitting the parent pictures into the mosaic's tile sizes would take " + std::to_string(fittingPixels) +
+           " pixels; the page takes " + std::to_string(MaxFittingPixels) + ".";
+}
+
+std::optional<std::string> TurnPixelsRefusal(int64_t turnPixels) {
+    if (turnPixels <= MaxTurnPixels)
+        return std::nullopt;
+    return "Turning and mirroring the mosaic's tiles would take " + std::to_string(turnPixels) +
+           " pixels; the page takes " + std::to_string(MaxTurnPixels) + ".";
+}
+
 int64_t PicturePixels(std::string_view imageText) {
     QByteArray data = QByteArray::fromRawData(imageText.data(), static_cast<qsizetype>(imageText.size()));
     QBuffer buffer(&data);
@@ -101,8 +111,6 @@ DocumentDemands MeasureDocument(clsMemMan& store, const platform::gui::TwipsPerP
     DocumentDemands demands;
     std::vector<core::Variant> entry(static_cast<size_t>(std::max(store.Columns(), 2)));
     MosaicValues values;
-    // The looks met so far: parent ID, side, turn, mirrorings.
-    std::set<std::tuple<std::string, int32_t, int32_t, bool, bool>> looks;
     const int32_t last = store.VariableCount();
     for (int32_t position = 1; position <= last; ++position) {
         if (eachEntry)
@@ -121,32 +129,22 @@ DocumentDemands MeasureDocument(clsMemMan& store, const platform::gui::TwipsPerP
         } catch (const RunTimeError&) {
             continue;
         }
-        const std::string id = values.Values("ID");
-        const int64_t square = int64_t(appearance.side) * appearance.side;
-        const bool quarterTurns = appearance.rotate % 90 == 0;
         demands.tilePixels += TilePixels(appearance);
-        demands.sidesOf[id].insert(appearance.side);
-        const int32_t turn = SameTurn(appearance.rotate);
-        if (looks.insert({id, appearance.side, turn, appearance.flip, appearance.flop}).second) {
-            const int64_t mirrorings = int64_t(appearance.flip) + int64_t(appearance.flop);
-            const int64_t turns = turn == 0 ? 0 : 1;
-            demands.turnPixels += (turns + mirrorings) * CallPixels +
-                                  square * (mirrorings + (quarterTurns ? turns : 4 * turns));
-        }
+        demands.looks.add(LookOf(values.Values("ID"), appearance));
         if (!demands.farTile && (isFar(values.Values("Left"), twips.x) || isFar(values.Values("Top"), twips.y)))
             demands.farTile = store.GetVariableByIndex(position);
     }
+    demands.turnPixels = demands.looks.turnPixels();
     return demands;
 }
 
 void MeasureParents(DocumentDemands& demands, const std::map<std::string, int64_t>& pixelsOf) {
     demands.parentPixels = 0;
-    demands.fittingPixels = 0;
     for (const auto& [id, pixels] : pixelsOf) {
         demands.parentPixels += pixels;
-        if (const auto sides = demands.sidesOf.find(id); sides != demands.sidesOf.end())
-            demands.fittingPixels += pixels * static_cast<int64_t>(sides->second.size());
+        demands.looks.setParentPixels(id, pixels);
     }
+    demands.fittingPixels = demands.looks.fittingPixels();
 }
 
 std::optional<std::string> RefusalOf(const DocumentDemands& demands) {
@@ -158,13 +156,10 @@ std::optional<std::string> RefusalOf(const DocumentDemands& demands) {
         return refusal;
     if (std::optional<std::string> refusal = ParentPixelsRefusal(demands.parentPixels))
         return refusal;
-    if (demands.fittingPixels > MaxFittingPixels)
-        return "Fitting the parent pictures into the mosaic's tile sizes would take " +
-               std::to_string(demands.fittingPixels) + " pixels; the page takes " + std::to_string(MaxFittingPixels) +
-               ".";
-    if (demands.turnPixels > MaxTurnPixels)
-        return "Turning and mirroring the mosaic's tiles would take " + std::to_string(demands.turnPixels) +
-               " pixels; the page takes " + std::to_string(MaxTurnPixels) + ".";
+    if (std::optional<std::string> refusal = FittingPixelsRefusal(demands.fittingPixels))
+        return refusal;
+    if (std::optional<std::string> refusal = TurnPixelsRefusal(demands.turnPixels))
+        return refusal;
     if (demands.farTile)
         return "The tile " + *demands.farTile + " lies more than " + std::to_string(MaxTileOffset) +
                " pixels from the canvas.";

@@ -1,18 +1,16 @@
 #pragma once
 
+#include "mosaic/model/TileLooks.h"
 #include "platform/gui/Screen.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
 class clsMemMan;
-class MosaicValues;
-struct TileAppearance;
 
 // What the mosaic page takes on: the largest canvas, how far from its corner
 // a tile may lie, and how much a mosaic document may ask before any of it is
@@ -70,8 +68,8 @@ int64_t TilePixels(const MosaicValues& values);
 // Why the page refuses tiles asking that many pixels together; nothing when
 // they fit. An opening asks it of the document's tiles, and the page of its
 // own before it adds or enlarges one, so that every mosaic it saves opens.
-// (The page keeps the counts and pixels below the same way; the fitting and
-// turning budgets, which follow the tiles' looks, only an opening counts.)
+// (The page keeps the counts and pixels below the same way, and the fitting
+// and turning pixels of its tiles' looks through LookCounts.)
 std::optional<std::string> TilePixelsRefusal(int64_t tilePixels);
 // The same for so many tiles.
 std::optional<std::string> TileCountRefusal(int32_t tiles);
@@ -79,6 +77,10 @@ std::optional<std::string> TileCountRefusal(int32_t tiles);
 // many pixels together.
 std::optional<std::string> ParentCountRefusal(int32_t parents);
 std::optional<std::string> ParentPixelsRefusal(int64_t parentPixels);
+// The same for fitting the parents into the tiles' sides, and for turning and
+// mirroring the tiles' looks, asking that many pixels.
+std::optional<std::string> FittingPixelsRefusal(int64_t fittingPixels);
+std::optional<std::string> TurnPixelsRefusal(int64_t turnPixels);
 
 // The pixels of the picture in image text as its header gives them, without
 // reading the picture; 0 when it gives none.
@@ -95,8 +97,9 @@ struct DocumentDemands {
     int64_t turnPixels = 0;
     // The name of the first tile entry lying beyond MaxTileOffset, if any.
     std::optional<std::string> farTile;
-    // The square sides asked of each parent, by the ID its tiles name.
-    std::map<std::string, std::set<int32_t>> sidesOf;
+    // The tiles' looks, by the ID their tiles name, which give the fitting
+    // and turning pixels.
+    LookCounts looks;
     // Known once the parents' pictures are read (their pixels by ID): those
     // pixels together, and each parent's times its sides.
     int64_t parentPixels = 0;

@@ -40,7 +40,7 @@ std::string childrenCaption(int16_t children) {
 MosaicModel::MosaicModel(MosaicServices services)
     : services_(std::move(services)), parents_(1), tiles_(1), highlights_(1), stack_{0}, parentSlots_{{"", 0}},
       tilesOf_{{"", 1}}, freeTiles_{0}, renderings_(services_.keptRenderings) {
-    tiles_.front().countIn(tilePixels_.get());
+    tiles_.front().countIn(tally_.get());
     const platform::gui::TwipsPerPixel screen = twips();
     canvas_.resizePixels(screen.twipsToPixelsX(CanvasStartTwips), screen.twipsToPixelsY(CanvasStartTwips));
 }
@@ -175,6 +175,8 @@ void MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, con
         parents_.push_back(std::move(parent));
     }
     parentCounter_ = nextCounter;
+    tally_->looks.setParentPixels(parents_[static_cast<size_t>(slot)].values.Values("ID"),
+                                  parentPixels(parents_[static_cast<size_t>(slot)]));
 
     // Adding a parent changes no other parent's caption.
     captionParent(slot);
@@ -195,13 +197,17 @@ bool MosaicModel::refusedForOpening(const std::optional<std::string>& refusal) {
 }
 
 bool MosaicModel::parentRefused(int64_t pixels) {
-    int64_t parentPixels = pixels;
+    int64_t allPixels = pixels;
     for (const MosaicParent& parent : parents_)
-        parentPixels += int64_t(parent.picture.widthPixels()) * parent.picture.heightPixels();
+        allPixels += parentPixels(parent);
     std::optional<std::string> refusal = mosaic::ParentCountRefusal(Parents() + 2);
     if (!refusal)
-        refusal = mosaic::ParentPixelsRefusal(parentPixels);
+        refusal = mosaic::ParentPixelsRefusal(allPixels);
     return refusedForOpening(refusal);
+}
+
+int64_t MosaicModel::parentPixels(const MosaicParent& parent) {
+    return int64_t(parent.picture.widthPixels()) * parent.picture.heightPixels();
 }
 
 void MosaicModel::DeleteParent(const std::string& ID) {
@@ -216,6 +222,7 @@ void MosaicModel::DeleteParentAt(int16_t Slot) {
     HideHighlights();
     const std::string id = parents_[static_cast<size_t>(Slot)].values.Values("ID");
     DeleteChildren(id);
+    tally_->looks.setParentPixels(id, 0);
     if (const auto& made = parents_[static_cast<size_t>(Slot)].made)
         renderings_.forget(made->serial);
     if (parents_.size() == 1) {
@@ -361,7 +368,8 @@ bool MosaicModel::MayResizeTile(int16_t Index, const std::string& Size) {
     MosaicValues resized;
     resized.setAllValues(tile.values().AllValues());
     resized.setValues("Size", Size);
-    return !tilePixelsRefused(mosaic::TilePixels(resized) - tile.pixels());
+    return !tilePixelsRefused(mosaic::TilePixels(resized) - tile.pixels()) &&
+           !lookRefused(tile.look(), mosaic::TileLookOf(resized));
 }
 
 void MosaicModel::setTilePlace(int16_t Index, QPoint topLeft) {

@@ -44,7 +44,8 @@ class JobSteps;
 // A parent's picture is converted once for its life and fitted into each
 // tile size once; each look of a tile is made once and its pixels shared by
 // the tiles that look alike (TileRenderings). The tiles of each parent are
-// counted as they come and go, and free elements kept in order, so adding,
+// counted as they come and go, with their pixels and looks (what an opening
+// of the saved mosaic would ask), and free elements kept in order, so adding,
 // reading and deleting tiles cost the same however many there are. The
 // commands on all the tiles of a parent change each tile once, restack the
 // canvas once and change the parent's caption once, so that they take time
@@ -89,8 +90,8 @@ public:
     // A new tile of parent ID (or the tile that Values describe) on top of
     // the canvas: its element index, or -1 when it cannot be rendered (its
     // element stays free; message 10) or when it would take the tiles past
-    // the pixels an opening of the saved mosaic takes (nothing changes;
-    // message 200 says why).
+    // the pixels, the fitting or the turning an opening of the saved mosaic
+    // takes (nothing changes; message 200 says why).
     int16_t AddTile(const std::string& ID, const std::string& Values = {}, bool Visible = true);
     void DeleteTile(int16_t Index);
     void DeleteCurrentTile();
@@ -107,6 +108,9 @@ public:
     void ChildrenToBack(const std::string& ID);
     void TileToFront(int16_t Tile);
     void TileToBack(int16_t Tile);
+    // Turn or mirror the current tile; refused (message 200 says why, nothing
+    // changes) when its new look would take the tiles past the turning or
+    // the fitting an opening of the saved mosaic takes.
     void RotateCurrentTileClockWise();
     void RotateCurrentTileAntiClockWise();
     void FlipCurrentTile();
@@ -150,8 +154,8 @@ public:
     // the tile again and marks the change.
     void setTileValue(int16_t Index, const std::string& Name, const std::string& value);
     // Whether the tile may take that Size, as the slider asks: not when the
-    // tiles would then pass the pixels an opening of the saved mosaic takes
-    // (message 200 says why).
+    // tiles would then pass the pixels, the fitting or the turning an opening
+    // of the saved mosaic takes (message 200 says why).
     bool MayResizeTile(int16_t Index, const std::string& Size);
     // Moves the tile's top-left corner on the canvas (pixels) as a drag or a
     // key moves it, held within MaxTileOffset of the canvas's corner; its Top
@@ -315,10 +319,18 @@ private:
     // The same for tiles asking `more` pixels than now
     // (mosaic::TilePixelsRefusal).
     bool tilePixelsRefused(int64_t more);
-    // The same for one more tile of that many pixels (its count as well).
-    bool newTileRefused(int64_t pixels);
+    // The same for a tile's look becoming `after` instead of `before`
+    // (nothing: no tile), for the fitting and the turning it asks
+    // (mosaic::LookCounts).
+    bool lookRefused(const std::optional<mosaic::TileLook>& before, const std::optional<mosaic::TileLook>& after);
+    // The same for one more tile of that many pixels and that look (its
+    // count as well).
+    bool newTileRefused(int64_t pixels, const std::optional<mosaic::TileLook>& look);
     // The same for the parents with one more picture of that many pixels.
     bool parentRefused(int64_t pixels);
+    // The pixels of the parent's picture, as its tiles' looks are fitted
+    // from it.
+    static int64_t parentPixels(const MosaicParent& parent);
 
     // Document and canvas
     // What reading a document into a mosaic of its own gives: the reason
@@ -394,9 +406,10 @@ private:
 
     std::vector<MosaicParent> parents_;
     std::vector<MosaicTile> tiles_;
-    // The pixels of the tiles together, which each tile keeps up to date
-    // (MosaicTile::countIn); it goes with tiles_.
-    std::unique_ptr<int64_t> tilePixels_ = std::make_unique<int64_t>(0);
+    // What the tiles ask together, which each tile keeps up to date
+    // (MosaicTile::countIn), and the pixels of the parents' pictures; it goes
+    // with tiles_ and parents_.
+    std::unique_ptr<TileTally> tally_ = std::make_unique<TileTally>();
     std::vector<MosaicHighlight> highlights_;
     std::vector<int16_t> stack_;
     // The first slot of each parent ID ("" for the empty slot 0).

@@ -31,14 +31,31 @@ TileAppearance defaultAppearance() {
     return AppearanceOf(values);
 }
 
-// The pixels of the tile AddTile makes of its Values: a new tile's default
-// look without any.
-int64_t newTilePixels(const std::string& values) {
-    if (values.empty())
-        return mosaic::TilePixels(defaultAppearance());
+// The values AddTile gives a tile of parent ID, as far as they count for
+// what it asks: Values, or a new tile's default look without any.
+MosaicValues newTileValues(const std::string& ID, const std::string& values) {
     MosaicValues described;
-    described.setAllValues(values);
-    return mosaic::TilePixels(described);
+    if (!values.empty()) {
+        described.setAllValues(values);
+        return described;
+    }
+    described.setValues("ID", ID);
+    for (const auto& [name, value] : DefaultLook)
+        described.setValues(name, value);
+    return described;
+}
+
+// The values of the tile once ChangeTileValue has changed them.
+MosaicValues changedValues(const MosaicValues& values, const std::string& name, int32_t delta) {
+    MosaicValues changed = values;
+    if (name == "rotate") {
+        // Clockwise turns wrap at 360; anticlockwise ones are not wrapped.
+        const int32_t angle = mosaic::Advanced(core::Variant(values.Values("Rotate")).toLong(), delta);
+        changed.setValues("Rotate", std::to_string(angle == 360 ? 0 : angle));
+    } else if (name == "flip" || name == "flop") {
+        changed.setValues(name, truthText(!core::Variant(values.Values(name)).toBoolean()));
+    }
+    return changed;
 }
 
 } // namespace
@@ -62,12 +79,22 @@ void MosaicModel::reportRenderFailure(bool failed) {
 }
 
 bool MosaicModel::tilePixelsRefused(int64_t more) {
-    return refusedForOpening(mosaic::TilePixelsRefusal(*tilePixels_ + more));
+    return refusedForOpening(mosaic::TilePixelsRefusal(tally_->pixels + more));
 }
 
-bool MosaicModel::newTileRefused(int64_t pixels) {
+bool MosaicModel::lookRefused(const std::optional<mosaic::TileLook>& before,
+                              const std::optional<mosaic::TileLook>& after) {
+    const auto [fitting, turning] = tally_->looks.pixelsAfter(before, after);
+    std::optional<std::string> refusal = mosaic::FittingPixelsRefusal(fitting);
+    if (!refusal)
+        refusal = mosaic::TurnPixelsRefusal(turning);
+    return refusedForOpening(refusal);
+}
+
+bool MosaicModel::newTileRefused(int64_t pixels, const std::optional<mosaic::TileLook>& look) {
     const auto tiles = static_cast<int32_t>(tiles_.size() - freeTiles_.size());
-    return refusedForOpening(mosaic::TileCountRefusal(tiles + 1)) || tilePixelsRefused(pixels);
+    return refusedForOpening(mosaic::TileCountRefusal(tiles + 1)) || tilePixelsRefused(pixels) ||
+           lookRefused(std::nullopt, look);
 }
 
 // Adding and deleting
@@ -82,7 +109,7 @@ int16_t MosaicModel::loadTileElement() {
     if (tiles_.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
         throw RunTimeError(ErrorNumber::Overflow);
     const auto index = static_cast<int16_t>(tiles_.size());
-    tiles_.emplace_back().countIn(tilePixels_.get());
+    tiles_.emplace_back().countIn(tally_.get());
     stack_.push_back(index); // a loaded element starts on top
     ++tilesOf_[""];
     freeTiles_.insert(index);
@@ -113,7 +140,8 @@ void MosaicModel::recaption(const std::string& id) {
 }
 
 int16_t MosaicModel::AddTile(const std::string& ID, const std::string& Values, bool Visible) {
-    if (newTileRefused(newTilePixels(Values)))
+    const MosaicValues values = newTileValues(ID, Values);
+    if (newTileRefused(mosaic::TilePixels(values), mosaic::TileLookOf(values)))
         return -1;
     const int16_t index = placeTile(ID, Values, Visible);
     reportRenderFailure(index == -1);
@@ -287,11 +315,9 @@ void MosaicModel::ChangeTileValue(int16_t Index, const std::string& Name, int32_
     MosaicTile& tile = tileAt(Index);
     const std::string name = lowerCase(Name);
     if (name == "rotate") {
-        // Clockwise turns wrap at 360; anticlockwise ones are not wrapped.
-        const int32_t angle = mosaic::Advanced(core::Variant(tile.values().Values("Rotate")).toLong(), Delta);
-        tile.setValues("Rotate", std::to_string(angle == 360 ? 0 : angle));
+        tile.setValues("Rotate", changedValues(tile.values(), name, Delta).Values("Rotate"));
     } else if (name == "flip" || name == "flop") {
-        tile.setValues(Name, truthText(!core::Variant(tile.values().Values(Name)).toBoolean()));
+        tile.setValues(Name, changedValues(tile.values(), name, Delta).Values(name));
     } else {
         return;
     }
@@ -317,6 +343,9 @@ void MosaicModel::changeCurrentTile(const std::string& name, int32_t delta) {
     const int16_t index = CurrentTile();
     if (index == -1)
         return;
+    const MosaicTile& tile = tiles_[static_cast<size_t>(index)];
+    if (lookRefused(tile.look(), mosaic::TileLookOf(changedValues(tile.values(), name, delta))))
+        return;
     reportRenderFailure(!changeAndRender(index, [&] { ChangeTileValue(index, name, delta); }));
 }
 
@@ -334,6 +363,8 @@ void MosaicModel::ResetChildren(const std::string& ID) {
     for (const MosaicTile& tile : tiles_)
         if (!ID.empty() && tile.ID() == ID)
             more += defaultPixels - tile.pixels();
+    // (The parent's tiles all take one look, neither turned nor mirrored:
+    // that never asks more fitting or turning than their looks before.)
     if (tilePixelsRefused(more))
         return;
     HideHighlights();
@@ -376,7 +407,7 @@ void MosaicModel::CloneTile() {
     if (source == -1)
         return;
     const MosaicTile& original = tiles_[static_cast<size_t>(source)];
-    if (newTileRefused(original.pixels()))
+    if (newTileRefused(original.pixels(), original.look()))
         return;
     const int16_t copy = placeTile(original.ID(), original.values().AllValues(), true);
     if (copy == -1) {

@@ -3,6 +3,7 @@
 #include "core/model/Variant.h"
 #include "imaging/ValuesText.h"
 #include "mosaic/model/MosaicNumbers.h"
+#include "platform/RunTimeError.h"
 
 std::string MosaicValues::AllValues() const { return imaging::ValuesText(store_); }
 
@@ -22,4 +23,12 @@ std::string TileImageValues(const MosaicValues& values) {
 TileAppearance AppearanceOf(const MosaicValues& values) {
     return {mosaic::TileSide(values.Values("Size")), core::Variant(values.Values("Rotate")).toLong(),
             core::Variant(values.Values("Flip")).toBoolean(), core::Variant(values.Values("Flop")).toBoolean()};
+}
+
+std::optional<TileAppearance> ReadableAppearanceOf(const MosaicValues& values) {
+    try {
+        return AppearanceOf(values);
+    } catch (const RunTimeError&) {
+        return std::nullopt;
+    }
 }

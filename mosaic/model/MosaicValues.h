@@ -3,6 +3,7 @@
 #include "core/model/clsMemMan.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The named text values of one mosaic picture, a parent's or a tile's: a
@@ -45,3 +46,5 @@ struct TileAppearance {
 };
 // RunTimeError TypeMismatch when Rotate, Flip or Flop cannot be read.
 TileAppearance AppearanceOf(const MosaicValues& values);
+// The same, nothing when they cannot be read.
+std::optional<TileAppearance> ReadableAppearanceOf(const MosaicValues& values);
