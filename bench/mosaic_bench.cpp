@@ -29,7 +29,9 @@
 //   of another: each until shown (goal: under 100 ms), and per tile against
 //   a parent of 1,000 (goal: at most 1.3x);
 // - every command of the page's menus and tool bars on its 30,000 tiles of
-//   32 px, each until shown (goal: under 100 ms);
+//   32 px, each until shown (goal: under 100 ms), resetting the children of
+//   a parent of 2,000 of them (a reset of more would pass the tiles' pixels
+//   the page takes, and be refused);
 // - the memory a 32-px tile of a look of its own takes in the model against
 //   its pixels (goal: at most 2x);
 // - crafted mosaic files of at most 4 MB, each opened or refused on a page
@@ -363,17 +365,26 @@ BENCHMARK(AddPhotoParent)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMi
 constexpr int CountedTiles = 1000;
 
 // The time the first 1,000 and the last 1,000 steps took, of the times that
-// bound the steps one after the other.
+// bound the steps one after the other. Times that run backwards, or too few
+// of them, mean steps went untimed: an error, so that the figure is not
+// made of them.
 void setFirstAndLast(benchmark::State& state, const std::vector<double>& times) {
+    if (times.size() <= CountedTiles || !std::is_sorted(times.begin(), times.end())) {
+        state.SkipWithError("steps went untimed");
+        return;
+    }
     state.counters["first1000_s"] = times[CountedTiles] - times[0];
     state.counters["last1000_s"] = times.back() - times[times.size() - 1 - CountedTiles];
 }
 
 // A new tile made as small as the tiles laid 16 pixels apart, as a user
 // makes it, so that the page has room for all of them (mosaic::MaxTilePixels).
-void shrink(MosaicModel& model, int16_t tile) {
+// Whether it was made and rendered.
+bool shrink(MosaicModel& model, int16_t tile) {
+    if (tile == -1)
+        return false;
     model.setTileValue(tile, "Size", "12.5");
-    model.RenderTile(tile);
+    return model.RenderTile(tile);
 }
 
 void AddTiles(benchmark::State& state) {
@@ -388,7 +399,10 @@ void AddTiles(benchmark::State& state) {
         times.push_back(0);
         for (int tile = 0; tile < count; ++tile) {
             const int16_t index = page.model.AddTile("000000");
-            shrink(page.model, index);
+            if (!shrink(page.model, index)) {
+                state.SkipWithError("a tile was not added");
+                return;
+            }
             page.model.setTilePlace(index, gridPlace(tile, 16));
             times.push_back(secondsSince(start));
         }
@@ -408,7 +422,10 @@ void AddTilesModel(benchmark::State& state) {
         times.push_back(0);
         for (int tile = 0; tile < count; ++tile) {
             const int16_t index = model.AddTile("000000");
-            shrink(model, index);
+            if (!shrink(model, index)) {
+                state.SkipWithError("a tile was not added");
+                return;
+            }
             model.setTilePlace(index, gridPlace(tile, 16));
             times.push_back(secondsSince(start));
         }
@@ -446,20 +463,28 @@ void OpenTiles(benchmark::State& state) {
         // (Its own thread's time, which other work on a shared machine does
         // not add to.)
         std::vector<double> begun(static_cast<size_t>(count) + 2);
+        int heard = 0;
         MosaicServices services = builtServices();
         services.entryBegun = [&](int32_t entry) {
-            if (entry >= 0 && static_cast<size_t>(entry) < begun.size())
+            if (entry >= 0 && static_cast<size_t>(entry) < begun.size()) {
                 begun[static_cast<size_t>(entry)] = threadSeconds();
+                ++heard;
+            }
         };
         Page page(std::move(services));
         const auto start = Clock::now();
-        if (!page.model.OpenMosaic(file)) {
+        if (!page.model.OpenMosaic(file) || page.model.Children() != count) {
             state.SkipWithError("not read");
             break;
         }
         // Until the page shows it, painted.
         page.widget.repaint();
         state.SetIterationTime(secondsSince(start));
+        // Every entry timed, each once: the parent and every tile.
+        if (heard != count + 1) {
+            state.SkipWithError("entries of the reading went untimed");
+            break;
+        }
         // From the second tile on: the first makes the look all the tiles
         // share, once.
         setFirstAndLast(state, std::vector<double>(begun.begin() + 3, begun.end()));
@@ -475,19 +500,42 @@ constexpr int ProgramTiles[] = {1875, 7500, 30000};
 constexpr int TilesPerRow = 200;
 constexpr int ProgramTilePixels = 32;
 
+// The parent whose tiles ResetChildren resets (resetDocument): one tile in
+// fifteen (2,000 of 30,000), so that all of them reset to Size 100 (128 px)
+// stay within the tiles' pixels the page takes, with the rest of 32 px.
+constexpr char ResetParent[] = "000001";
+constexpr int ResetEvery = 15;
+constexpr int64_t ResetTilePixels = 128 * 128;
+static_assert((ProgramTiles[2] - ProgramTiles[2] / ResetEvery) * ProgramTilePixels * ProgramTilePixels +
+                  ProgramTiles[2] / ResetEvery * ResetTilePixels <=
+              mosaic::MaxTilePixels);
+
+// That many tiles of 32 px in rows of TilesPerRow, of the parent "000000",
+// or with every resetEvery-th of ResetParent; the file's path.
+std::string programLayout(const std::string& name, int count, int resetEvery = 0) {
+    Document document;
+    const std::string id = document.addParent(encoded(parentImage(64, 64), "BMP"));
+    const std::string reset = resetEvery ? document.addParent(encoded(parentImage(64, 64, 1), "BMP")) : id;
+    for (int tile = 0; tile < count; ++tile)
+        document.addTile(resetEvery && tile % resetEvery == resetEvery - 1 ? reset : id, "Size=25",
+                         {tile % TilesPerRow * ProgramTilePixels, tile / TilesPerRow * ProgramTilePixels});
+    const int rows = (count + TilesPerRow - 1) / TilesPerRow;
+    return document.save(name + std::to_string(count), {TilesPerRow * ProgramTilePixels, rows * ProgramTilePixels});
+}
+
 const std::string& programDocument(int count) {
     static std::map<int, std::string> files;
     std::string& file = files[count];
-    if (file.empty()) {
-        Document document;
-        const std::string id = document.addParent(encoded(parentImage(64, 64), "BMP"));
-        for (int tile = 0; tile < count; ++tile)
-            document.addTile(id, "Size=25",
-                             {tile % TilesPerRow * ProgramTilePixels, tile / TilesPerRow * ProgramTilePixels});
-        const int rows = (count + TilesPerRow - 1) / TilesPerRow;
-        file = document.save("program" + std::to_string(count),
-                             {TilesPerRow * ProgramTilePixels, rows * ProgramTilePixels});
-    }
+    if (file.empty())
+        file = programLayout("program", count);
+    return file;
+}
+
+const std::string& resetDocument(int count) {
+    static std::map<int, std::string> files;
+    std::string& file = files[count];
+    if (file.empty())
+        file = programLayout("reset", count, ResetEvery);
     return file;
 }
 
@@ -737,8 +785,9 @@ BENCHMARK_CAPTURE(ChildrenCommand, ChildrenToFront, &Mosaic::ChildrenToFront)->A
 
 // Every command of the page's menus and tool bars on the open page of that
 // many tiles, each until the page has shown its change (a counter each, in
-// ms), in an order that leaves each something to do; deleting the parent
-// on a page of its own.
+// ms), in an order that leaves each something to do; deleting the parent,
+// and resetting the children of a parent whose reset fits, on a page of
+// its own.
 const std::vector<std::pair<std::string, std::function<void(Mosaic&)>>>& pageCommands() {
     const std::string id = "000000";
     // The tile the tile commands act on, selected first.
@@ -755,7 +804,8 @@ const std::vector<std::pair<std::string, std::function<void(Mosaic&)>>>& pageCom
         {"ShowChildren", [=](Mosaic& page) { page.ShowChildren(id); }},
         {"ChildrenToFront", [=](Mosaic& page) { page.ChildrenToFront(id); }},
         {"ChildrenToBack", [=](Mosaic& page) { page.ChildrenToBack(id); }},
-        {"ResetChildren", [=](Mosaic& page) { page.ResetChildren(id); }},
+        // On a page of its own, for the parent whose reset fits (resetDocument).
+        {"ResetChildren", [](Mosaic& page) { page.ResetChildren(ResetParent); }},
         {"TileToFront", onTile([](Mosaic& page) { page.TileToFront(page.CurrentTile()); })},
         {"TileToBack", onTile([](Mosaic& page) { page.TileToBack(page.CurrentTile()); })},
         {"RotateClockwise", onTile([](Mosaic& page) { page.RotateCurrentTileClockWise(); })},
@@ -776,25 +826,52 @@ const std::vector<std::pair<std::string, std::function<void(Mosaic&)>>>& pageCom
     return commands;
 }
 
+// Whether every tile of the parent has the look a reset gives, and a tile
+// of it is there: a reset that was refused leaves them as they were.
+bool allReset(const MosaicModel& model, const std::string& parent) {
+    int tiles = 0;
+    for (const MosaicTile& tile : model.TileSlots())
+        if (tile.ID() == parent) {
+            if (tile.values().Values("Size") != "100")
+                return false;
+            ++tiles;
+        }
+    return tiles > 0;
+}
+
 void ProgramCommands(benchmark::State& state) {
     application();
     const int count = static_cast<int>(state.range(0));
-    const std::string& file = programDocument(count);
+    const auto opened = [&](const std::string& file) {
+        auto page = std::make_unique<ProgramPage>();
+        if (!page->open(file))
+            return std::unique_ptr<ProgramPage>();
+        QCoreApplication::processEvents();
+        return page;
+    };
     for (auto _ : state) {
         std::unique_ptr<ProgramPage> page;
         for (const auto& [name, command] : pageCommands()) {
-            if (!page || name == "DeleteParent") {
-                page = std::make_unique<ProgramPage>();
-                if (!page->open(file)) {
-                    state.SkipWithError("not read");
-                    return;
-                }
-                QCoreApplication::processEvents();
+            if (!page || name == "DeleteParent")
+                page = opened(programDocument(count));
+            // The reset on a page of its own, the others' page left as it is.
+            std::unique_ptr<ProgramPage> resetPage = name == "ResetChildren" ? opened(resetDocument(count)) : nullptr;
+            if (!page || (name == "ResetChildren" && !resetPage)) {
+                state.SkipWithError("not read");
+                return;
             }
-            state.counters[name + "_ms"] = millisecondsOf([&] {
-                command(*page->page);
+            ProgramPage& on = resetPage ? *resetPage : *page;
+            const int reportedBefore = reported;
+            const double milliseconds = millisecondsOf([&] {
+                command(*on.page);
                 QCoreApplication::processEvents();
             });
+            // A reset the page refuses (past its tiles' pixels) times nothing.
+            if (resetPage && (reported != reportedBefore || !allReset(on.page->Model(), ResetParent))) {
+                state.SkipWithError("ResetChildren was refused or left tiles as they were");
+                return;
+            }
+            state.counters[name + "_ms"] = milliseconds;
         }
     }
 }

@@ -268,6 +268,12 @@ MosaicModel::Reading MosaicModel::readDocument(const std::string& path, size_t e
     // One server object, made where the job runs, converts every parent and
     // renders every tile; its calls stop part-way when the job is cancelled.
     services_.imageServer = steps.KeptServer(services_.readingServer);
+    // Room for every element at once, the page's and one for each tile:
+    // grown one by one, every doubling would move each tile read so far into
+    // fresh memory.
+    const size_t elements = std::max(elementsBefore, tiles_.size() + static_cast<size_t>(demands.tiles));
+    tiles_.reserve(elements);
+    stack_.reserve(elements);
     // The page's tile elements stay, freed, as when it is emptied to read.
     while (tiles_.size() < elementsBefore)
         loadTileElement();
