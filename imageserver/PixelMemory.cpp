@@ -1,6 +1,7 @@
 #include "imageserver/PixelMemory.h"
 
 #include <Magick++.h>
+#include <algorithm>
 #include <cstdlib>
 #include <sys/mman.h>
 
@@ -8,16 +9,14 @@ namespace lumexa {
 
 namespace {
 
-// The alignment ImageMagick gives its own aligned blocks: a cache line.
-constexpr size_t kCacheLine = 64;
-
-void* acquireAligned(const size_t count, const size_t quantum) {
-    if (count == 0 || quantum == 0 || count > SIZE_MAX / quantum)
+// ImageMagick asks for a block of `size` bytes starting on a multiple of
+// `alignment` (a cache line).
+void* acquireAligned(const size_t size, const size_t alignment) {
+    if (size == 0)
         return nullptr;
-    const size_t size = count * quantum;
     const bool large = size >= kLeastLargePageBlock;
     void* block = nullptr;
-    if (posix_memalign(&block, large ? kLeastLargePageBlock : kCacheLine, size) != 0)
+    if (posix_memalign(&block, large ? std::max(alignment, kLeastLargePageBlock) : alignment, size) != 0)
         return nullptr;
     // Only a wish: where the system offers no large pages, the block works
     // in small ones as before.

@@ -296,18 +296,24 @@ TEST(LumexaCancel, AnEncodingStopsBeforeItsLastRow) {
 
 namespace {
 
-// The flags the system keeps for the mapping that holds the address
-// ("VmFlags" in /proc/self/smaps).
-std::string mappingFlagsAt(const void* address) {
+// The mapping that holds the address: its size and the flags the system
+// keeps for it ("VmFlags" in /proc/self/smaps).
+struct Mapping {
+    size_t bytes = 0;
+    std::string flags;
+};
+Mapping mappingAt(const void* address) {
     std::ifstream maps("/proc/self/smaps");
     const auto at = reinterpret_cast<uintptr_t>(address);
-    bool inside = false;
+    Mapping mapping;
     for (std::string line; std::getline(maps, line);) {
         uintptr_t start = 0, end = 0;
         if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2 && line.find('-') < line.find(' '))
-            inside = start <= at && at < end;
-        else if (inside && line.starts_with("VmFlags:"))
-            return line;
+            mapping.bytes = start <= at && at < end ? end - start : 0;
+        else if (mapping.bytes && line.starts_with("VmFlags:")) {
+            mapping.flags = line;
+            return mapping;
+        }
     }
     return {};
 }
@@ -324,17 +330,19 @@ TEST(LumexaCancel, APhotosPixelStoreAsksForLargePages) {
     if (!lumexa::kPixelStoresAskForLargePages)
         GTEST_SKIP() << "the sanitizers' builds keep ImageMagick's own blocks";
     ASSERT_FALSE(isErrorResult(call("imh10", {length(png(4, 4)), sv(png(4, 4))}))); // the server is set up
-    const auto flagsOfABlock = [](size_t bytes) {
+    const auto mappingOfABlock = [](size_t bytes) {
         void* block = MagickCore::AcquireAlignedMemory(1, bytes);
         EXPECT_NE(block, nullptr);
         std::memset(block, 0, bytes);
-        const std::string flags = mappingFlagsAt(block);
+        const Mapping mapping = mappingAt(block);
         MagickCore::RelinquishAlignedMemory(block);
-        return flags;
+        return mapping;
     };
-    const std::string photos = flagsOfABlock(size_t{6000} * 4000 * sizeof(MagickCore::PixelPacket));
-    ASSERT_FALSE(photos.empty());
-    EXPECT_NE(photos.find(" hg"), std::string::npos) << photos;
+    const size_t photoBytes = size_t{6000} * 4000 * sizeof(MagickCore::PixelPacket);
+    const Mapping photos = mappingOfABlock(photoBytes);
+    EXPECT_NE(photos.flags.find(" hg"), std::string::npos) << photos.flags;
+    // The block itself, not a multiple of it.
+    EXPECT_LT(photos.bytes, photoBytes + (size_t{8} << 20));
 }
 
 namespace {
