@@ -29,9 +29,6 @@ void relinquishAligned(void* block) { free(block); }
 
 } // namespace
 
-void keepPixelsInLargePages() {
-    if constexpr (kPixelStoresAskForLargePages)
-        MagickCore::SetMagickAlignedMemoryMethods(&acquireAligned, &relinquishAligned);
-}
+void keepPixelsInLargePages() { MagickCore::SetMagickAlignedMemoryMethods(&acquireAligned, &relinquishAligned); }
 
 } // namespace lumexa

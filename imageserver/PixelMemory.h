@@ -21,15 +21,4 @@ inline constexpr size_t kLeastLargePageBlock = size_t{2} << 20;
 // Called once, before ImageMagick holds any picture.
 void keepPixelsInLargePages();
 
-// A sanitizer's allocator serves every block, and a block it is asked to
-// align on 2 MiB it maps and marks afresh each time (the 128 MiB colour
-// table of each GIF's colour reduction then cost two seconds): builds with
-// the address or thread sanitizer leave the blocks as ImageMagick makes them.
-inline constexpr bool kPixelStoresAskForLargePages =
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    false;
-#else
-    true;
-#endif
-
 } // namespace lumexa

@@ -1,7 +1,6 @@
 // Stopping a call part-way through its caller's cancel flag: a call made
 // while the flag is set, a long call stopped while it decodes, works or
 // encodes, a file that is never half written, and the object's next call.
-#include "imageserver/PixelMemory.h"
 #include "imageserver/tests/LumexaFixture.h"
 
 #include "testsupport/TempDir.h"
@@ -327,8 +326,6 @@ Mapping mappingAt(const void* address) {
 // pixel store asks for large pages (where the system offers them, 512
 // times fewer faults).
 TEST(LumexaCancel, APhotosPixelStoreAsksForLargePages) {
-    if (!lumexa::kPixelStoresAskForLargePages)
-        GTEST_SKIP() << "the sanitizers' builds keep ImageMagick's own blocks";
     ASSERT_FALSE(isErrorResult(call("imh10", {length(png(4, 4)), sv(png(4, 4))}))); // the server is set up
     const auto mappingOfABlock = [](size_t bytes) {
         void* block = MagickCore::AcquireAlignedMemory(1, bytes);
