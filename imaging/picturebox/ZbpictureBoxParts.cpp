@@ -119,6 +119,14 @@ void CaptionBox::focusOutEvent(QFocusEvent* event) {
     emit lostFocus();
 }
 
+// A text edit scrolls its cursor into view when first shown; a caption one
+// line high would scroll by a pixel, and scrolling a shown widget walks
+// every sibling of every widget around it: on a page of thousands of
+// picture boxes, showing them all costs the square of their number. The
+// idle caption needs no scrolling, and an edit scrolls to its cursor as it
+// goes.
+void CaptionBox::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
+
 SelectBox::SelectBox(QWidget* parent) : QCheckBox(parent) { setTristate(true); }
 
 int32_t SelectBox::Value() const {

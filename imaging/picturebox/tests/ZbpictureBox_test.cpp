@@ -333,3 +333,14 @@ TEST_F(PictureBoxTest, PicturesInAScrollPanelKeepTheirOwnSizeAndScroll) {
     boxes[1]->setBlobType(31);
     EXPECT_EQ(testsupport::decodedImage(boxes[1]->Image()).pixel(0, 0), qRgb(255, 0, 0));
 }
+
+TEST_F(PictureBoxTest, AShownCaptionKeepsItsTextUnscrolled) {
+    // Scrolling a shown caption walks every box beside it: on a page of
+    // thousands of boxes, showing their captions must scroll none of them.
+    box->setCaption("Harbour");
+    box->setShowCaption(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(txtCaption().isVisible());
+    EXPECT_EQ(txtCaption().verticalScrollBar()->value(), 0);
+    EXPECT_EQ(txtCaption().horizontalScrollBar()->value(), 0);
+}
