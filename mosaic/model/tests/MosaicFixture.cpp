@@ -110,6 +110,29 @@ int16_t MosaicTest::addTile(const std::string& id, const std::string& changes) {
     return index;
 }
 
+std::vector<std::string> MosaicTest::tileValues() const {
+    std::vector<std::string> values;
+    for (const MosaicTile& each : model->TileSlots())
+        values.push_back(each.values().AllValues());
+    return values;
+}
+
+void MosaicTest::expectRefused(const std::function<void()>& command, const std::string& reason) {
+    const std::vector<std::string> before = tileValues();
+    const std::vector<int16_t> stackBefore = model->TileStack();
+    const int16_t currentBefore = model->CurrentTile();
+    const bool dirtyBefore = model->Dirty();
+    errors.clear();
+    reasons.clear();
+    command();
+    EXPECT_EQ(errors, std::vector<int16_t>{200});
+    EXPECT_EQ(reasons, std::vector<std::string>{reason});
+    EXPECT_EQ(tileValues(), before);
+    EXPECT_EQ(model->TileStack(), stackBefore);
+    EXPECT_EQ(model->CurrentTile(), currentBefore);
+    EXPECT_EQ(model->Dirty(), dirtyBefore);
+}
+
 std::string MosaicTest::path(const std::string& name) const { return QDir::tempPath().toStdString() + "/" + name; }
 
 } // namespace mosaictest

@@ -5,6 +5,7 @@
 #include "testsupport/RecordingImageServer.h"
 
 #include <QColor>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -65,6 +66,11 @@ protected:
     int16_t addTile(const std::string& id, const std::string& changes = {});
     const MosaicTile& tile(int16_t index) const { return model->TileSlots().at(static_cast<size_t>(index)); }
     std::string value(int16_t index, const std::string& name) const { return tile(index).values().Values(name); }
+    // Every tile element's values, in element order.
+    std::vector<std::string> tileValues() const;
+    // Runs a command the page refuses: message 200 with the reason, and the
+    // tiles, their stacking, the current tile and the saved state as before.
+    void expectRefused(const std::function<void()>& command, const std::string& reason);
     // A path in the test's own temporary folder.
     std::string path(const std::string& name) const;
 

@@ -50,14 +50,6 @@ TEST_F(MosaicTest, LooksAreRefusedPastTheFittingAndTurningAnOpeningTakes) {
 
     model->setTileSelected(plain, true);
     model->setDirty(false);
-    const auto tilesNow = [this] {
-        std::vector<std::string> values;
-        for (const MosaicTile& each : model->TileSlots())
-            values.push_back(each.values().AllValues());
-        return values;
-    };
-    const std::vector<std::string> before = tilesNow();
-    const std::vector<int16_t> stackBefore = model->TileStack();
     const auto turnRefusal = [](int64_t pixels) {
         return "Turning and mirroring the mosaic's tiles would take " + std::to_string(pixels) +
                " pixels; the page takes 33554432.";
@@ -88,13 +80,7 @@ TEST_F(MosaicTest, LooksAreRefusedPastTheFittingAndTurningAnOpeningTakes) {
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
-        errors.clear();
-        reasons.clear();
-        c.command();
-        EXPECT_EQ(errors, std::vector<int16_t>{200});
-        EXPECT_EQ(reasons, std::vector<std::string>{c.reason});
-        EXPECT_EQ(tilesNow(), before);
-        EXPECT_EQ(model->TileStack(), stackBefore);
+        expectRefused(c.command, c.reason);
         EXPECT_EQ(model->CurrentTile(), plain);
         EXPECT_FALSE(model->Dirty());
     }

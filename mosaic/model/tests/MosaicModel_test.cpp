@@ -213,14 +213,6 @@ TEST_F(MosaicTest, TilesAreRefusedPastThePixelsTheOpeningOfTheirMosaicTakes) {
     ASSERT_EQ(mosaic::MaxTilePixels - held, 16046);
     model->setTileSelected(middleTiles.front(), true);
     model->setDirty(false);
-    const auto tilesNow = [this] {
-        std::vector<std::string> values;
-        for (const MosaicTile& each : model->TileSlots())
-            values.push_back(each.values().AllValues());
-        return values;
-    };
-    const std::vector<std::string> before = tilesNow();
-    const std::vector<int16_t> stackBefore = model->TileStack();
     const auto refusal = [](int64_t pixels) {
         return "The mosaic's tiles would need " + std::to_string(pixels) + " pixels; the page takes 67108864.";
     };
@@ -238,13 +230,7 @@ TEST_F(MosaicTest, TilesAreRefusedPastThePixelsTheOpeningOfTheirMosaicTakes) {
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
-        errors.clear();
-        reasons.clear();
-        c.command();
-        EXPECT_EQ(errors, std::vector<int16_t>{200});
-        EXPECT_EQ(reasons, std::vector<std::string>{refusal(held + c.asked)});
-        EXPECT_EQ(tilesNow(), before);
-        EXPECT_EQ(model->TileStack(), stackBefore);
+        expectRefused(c.command, refusal(held + c.asked));
         EXPECT_EQ(model->CurrentTile(), middleTiles.front());
         EXPECT_FALSE(model->Dirty());
     }
