@@ -5,7 +5,8 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <future>
+#include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -55,22 +56,47 @@ RunningWork& runningWork() {
 
 void runLeavingBehindOnStop(std::function<void()> work) {
     stopIfRequested();
-    std::packaged_task<void()> task(std::move(work));
-    std::future<void> done = task.get_future();
+    // How the work ended, told to the caller only once the work has let go
+    // of what it holds: a picture the caller goes on with is then its alone
+    // (a picture still shared would be copied whole at its next change).
+    struct Outcome {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        std::exception_ptr error;
+    };
+    const auto outcome = std::make_shared<Outcome>();
     RunningWork& running = runningWork();
     running.begin();
     try {
-        std::thread([task = std::move(task), &running]() mutable {
-            task();
+        std::thread([work = std::move(work), outcome, &running]() mutable {
+            std::exception_ptr error;
+            try {
+                work();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            work = nullptr;
+            {
+                const std::lock_guard lock(outcome->mutex);
+                outcome->done = true;
+                outcome->error = error;
+            }
+            outcome->ended.notify_all();
             running.end();
         }).detach();
     } catch (...) {
         running.end();
         throw;
     }
-    while (done.wait_for(kLookEvery) != std::future_status::ready)
+    std::unique_lock lock(outcome->mutex);
+    while (!outcome->ended.wait_for(lock, kLookEvery, [&] { return outcome->done; })) {
+        lock.unlock();
         stopIfRequested();
-    done.get();
+        lock.lock();
+    }
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
 }
 
 } // namespace lumexa
