@@ -34,6 +34,7 @@
 #include "mosaic/portfolio/PortfolioPageMembers.h"
 #include "platform/Registry.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/GuardedApplication.h"
 #include "testsupport/LastingApplication.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TestEnvironment.h"
@@ -81,12 +82,13 @@ public:
     std::string answer;
 };
 
-// The program's main window with its own pages, loaded and shown on a
+// The program's main window with its own pages, on the program's own
+// application object (which sets how Qt repaints), loaded and shown on a
 // 1024 x 768 screen; its splash fades in no time and nothing ends the
 // process.
 struct Program {
     Program() {
-        testsupport::lastingApplication<QApplication>("bench_responsiveness");
+        testsupport::lastingApplication<platform::widgets::GuardedApplication>("bench_responsiveness");
         platform::gui::setTwipsPerPixel(15);
         platform::gui::setScreenMetrics(platform::gui::ScreenMetrics{1024, 768, 32});
         frmWondra::Environment environment;

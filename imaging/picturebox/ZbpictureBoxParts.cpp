@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -33,6 +34,11 @@ CaptionBox::CaptionBox(QWidget* parent) : QTextEdit(parent) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its scroll bars never show and take no input: disabled for good, so
+    // that the busy state of a window holding thousands of captions passes
+    // their parts by. (The text still scrolls to the cursor.)
+    for (const QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+        bar->parentWidget()->setEnabled(false);
     setAcceptRichText(false);
     setTabChangesFocus(true);
     document()->setDocumentMargin(0);

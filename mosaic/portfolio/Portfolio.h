@@ -266,6 +266,10 @@ private:
     // One piece: slots from `from` loaded and shown for a moment's work; the
     // slot after the last one done.
     int32_t loadSlotsPiece(const portfolio::PortfolioModel& opened, int32_t from);
+    // After the open's job, one piece of bringing the loaded slots (those
+    // of loaded from `from`) into line with the model: each shows its item,
+    // comes into sight or is emptied. The position after the last one done.
+    size_t showSlotsPiece(const std::vector<int>& loaded, size_t from, int16_t firstNewSlot);
     // The work run on the window's thread: at once there; from a job's
     // worker, in a turn of its event loop while the worker waits. What the
     // work throws is thrown to the caller.

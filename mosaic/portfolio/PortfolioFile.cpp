@@ -9,6 +9,7 @@
 #include "core/services/DocumentDate.h"
 #include "core/services/PatternPicture.h"
 #include "core/ui/Jobs.h"
+#include "core/ui/WindowPieces.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageMark.h"
 #include "imaging/picturebox/ZbpictureBox.h"
@@ -25,8 +26,8 @@
 namespace {
 
 constexpr int16_t NotAValidPortfolio = 100;
-// How long, and for how many slots at most, the window's thread makes an
-// opened document's boxes before its event loop turns again.
+// How long, and for how many slots at most, the window's thread makes (or
+// shows) an opened document's boxes before its event loop turns again.
 constexpr qint64 SlotsPieceMs = 25;
 constexpr int32_t SlotsPerPiece = 50;
 
@@ -198,17 +199,15 @@ std::optional<portfolio::DocumentReading> Portfolio::loadDocument(bool Merge, bo
     services_.pages.SetPortfolioDeleteEnabled(hasEntries);
     const int32_t first = Merge ? model_.count() : 0;
     model_ = std::move(opened);
-    const int32_t count = model_.count();
-    // The slots loaded before show their items anew; the new ones only
-    // come into sight.
-    showItems(first, std::min<int32_t>(firstNewSlot, count));
-    for (int32_t slot = std::max<int32_t>(first, firstNewSlot); slot < count; ++slot)
-        setInUse(static_cast<int16_t>(slot), true);
-    // An open empties the slots the document does not fill.
-    if (!Merge)
-        for (const int slot : loadedSlots())
-            if (slot >= count)
-                freeSlot(static_cast<int16_t>(slot));
+    // Thousands of boxes take longer to show than the window may stand
+    // still: they show a piece at a time, the window busy meanwhile.
+    std::vector<int> loaded = loadedSlots();
+    std::erase_if(loaded, [&](int slot) { return slot < first || (Merge && slot >= model_.count()); });
+    size_t next = 0;
+    modMain::RunInPieces([&] {
+        next = showSlotsPiece(loaded, next, firstNewSlot);
+        return next < loaded.size();
+    });
     // One layout for the whole document, and the first item selected.
     LayoutItems();
     showSelection();
@@ -259,6 +258,27 @@ void Portfolio::runWindowCall() {
         windowCall_.done = true;
     }
     windowCall_.ended.notify_one();
+}
+
+size_t Portfolio::showSlotsPiece(const std::vector<int>& loaded, size_t from, int16_t firstNewSlot) {
+    QElapsedTimer piece;
+    piece.start();
+    size_t next = from;
+    while (next < loaded.size()) {
+        const auto slot = static_cast<int16_t>(loaded[next++]);
+        // The slots loaded before show their items anew; the new ones only
+        // come into sight; an open empties the slots the document does not
+        // fill.
+        if (slot >= model_.count())
+            freeSlot(slot);
+        else if (slot < firstNewSlot)
+            showItems(slot, slot + 1);
+        else
+            setInUse(slot, true);
+        if (static_cast<int32_t>(next - from) >= SlotsPerPiece || piece.hasExpired(SlotsPieceMs))
+            break;
+    }
+    return next;
 }
 
 int32_t Portfolio::loadSlotsPiece(const portfolio::PortfolioModel& opened, int32_t from) {

@@ -55,8 +55,11 @@ void Portfolio::loadSlotsTo(int16_t slot) {
     for (int each = pItem_.UBound() + 1; each <= slot; ++each) {
         pItem_.Load(each);
         // Behind every item once, rather than at every layout: each move in
-        // the stacking order repaints the shadow's place.
-        shpBack_.Load(each).lower();
+        // the stacking order repaints the shadow's place. A shadow takes no
+        // input: disabled for good, the window's busy state passes it by.
+        ShapeControl& shadow = shpBack_.Load(each);
+        shadow.lower();
+        shadow.setEnabled(false);
     }
 }
 

@@ -9,6 +9,12 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
     // forms' font, as the forms were laid out for.
     platform::gui::useInterfaceFamily();
     QApplication::setFont(platform::gui::formFont());
+    // Before each repaint Qt looks, for every changed control, through all
+    // the controls stacked above it for opaque ones that hide it: quadratic
+    // in the controls of one parent, and a page holds thousands side by
+    // side (a portfolio's items and their shadows). Painting what such a
+    // control hides costs far less. (Read once, at the first repaint.)
+    qputenv("QT_NO_SUBTRACTOPAQUESIBLINGS", "1");
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
