@@ -294,7 +294,12 @@ void Presentation::Watermark() {
         dialog.UseCurrentPortfolio = useCurrentPortfolio_;
         dialog.Workpicture = *fitted;
         dialog.PortfolioName = watermarkPortfolio_;
-        dialog.Load();
+        {
+            // The dialog's list may take a while to fill, the event loop
+            // turning: the window takes no command meanwhile.
+            const modMain::BusyGuard busy(roles_.busy);
+            dialog.Load();
+        }
         services_.showWatermarkDialog(dialog);
         watermarkPortfolio_ = dialog.PortfolioName;
         if (dialog.OK) {

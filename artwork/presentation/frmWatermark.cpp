@@ -8,6 +8,7 @@
 #include "core/model/clsMemMan.h"
 #include "core/services/modImgUtils.h"
 #include "core/ui/Jobs.h"
+#include "core/ui/WindowPieces.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageMark.h"
 #include "imaging/clsZbimageThumb.h"
@@ -22,8 +23,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <atomic>
 #include <exception>
 #include <optional>
@@ -33,6 +36,9 @@ namespace {
 // Pixels between the list's entries, and from the list's left edge.
 constexpr int EntryGap = 5;
 constexpr int EntryLeft = 4;
+// How long the window's thread makes the list's entries before its event
+// loop turns again.
+constexpr qint64 EntriesPieceMs = 25;
 // The mark box's size while no mark is placed.
 constexpr double IdleMarkTwips = 1200;
 constexpr int16_t NotAValidPortfolio = 100;
@@ -147,32 +153,50 @@ void frmWatermark::LoadWatermarks(std::vector<artwork::WatermarkMark> marks) {
         if (index != 0)
             picImage.Unload(index);
     picked_ = -1; // the entries change under it
-    int top = EntryGap;
-    bool failed = false;
-    for (size_t k = 0; k < marks.size(); ++k) {
-        const int index = static_cast<int>(k);
-        ZbpictureBox& entry = index == 0 ? picImage(0) : picImage.Load(index);
-        const artwork::WatermarkMark& mark = marks[k];
-        if (mark.picture.isEmpty()) {
-            // An item that gives no picture is left out of the list.
-            failed = true;
-            entry.hide();
-            entry.setEnabled(false);
-            continue;
-        }
-        entry.setPicture(mark.picture);
-        entry.setCaption(mark.caption);
-        entry.setValues("AsArtWork", mark.asArtWork);
-        entry.move(EntryLeft, top);
-        entry.setEnabled(true);
-        entry.show();
-        top = entry.y() + entry.height() + EntryGap;
-    }
+    // Thousands of entries take seconds to make: a piece per turn of the
+    // event loop, the dialog taking no input until the list is whole.
+    setEnabled(false);
+    const auto listReady = qScopeGuard([this] { setEnabled(true); });
+    EntryPlacing placing{.top = EntryGap};
+    size_t next = 0;
+    modMain::RunInPieces([&] {
+        next = loadEntriesPiece(marks, next, placing);
+        return next < marks.size();
+    });
     ZbscrollPanel2->Reset();
-    if (failed)
+    if (placing.failed)
         reportUnusablePicture();
     else
         status("");
+}
+
+size_t frmWatermark::loadEntriesPiece(const std::vector<artwork::WatermarkMark>& marks, size_t from,
+                                      EntryPlacing& placing) {
+    QElapsedTimer piece;
+    piece.start();
+    size_t k = from;
+    while (k < marks.size()) {
+        const int index = static_cast<int>(k);
+        ZbpictureBox& entry = index == 0 ? picImage(0) : picImage.Load(index);
+        const artwork::WatermarkMark& mark = marks[k++];
+        if (mark.picture.isEmpty()) {
+            // An item that gives no picture is left out of the list.
+            placing.failed = true;
+            entry.hide();
+            entry.setEnabled(false);
+        } else {
+            entry.setPicture(mark.picture);
+            entry.setCaption(mark.caption);
+            entry.setValues("AsArtWork", mark.asArtWork);
+            entry.move(EntryLeft, placing.top);
+            entry.setEnabled(true);
+            entry.show();
+            placing.top = entry.y() + entry.height() + EntryGap;
+        }
+        if (piece.hasExpired(EntriesPieceMs))
+            break;
+    }
+    return k;
 }
 
 void frmWatermark::PickMark(int Index) {

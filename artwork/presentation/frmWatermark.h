@@ -123,6 +123,14 @@ private:
     // The read's first `gathered` steps gather the page's items.
     bool readWatermarks(const MarkReading& read, int32_t gathered = 0);
     void LoadWatermarks(std::vector<artwork::WatermarkMark> marks);
+    // Where the next entry of the list goes, and whether a mark was left out.
+    struct EntryPlacing {
+        int top = 0;
+        bool failed = false;
+    };
+    // One piece of the list: the entries of marks from `from` made for a
+    // moment's work; the mark after the last one done.
+    size_t loadEntriesPiece(const std::vector<artwork::WatermarkMark>& marks, size_t from, EntryPlacing& placing);
     void SizeMark();
     void status(const std::string& text);
     void reportUnusablePicture();
