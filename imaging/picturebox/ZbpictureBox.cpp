@@ -69,7 +69,7 @@ ZbpictureBox::ZbpictureBox(QWidget* parent, core::ImageServer server)
     connect(txtCaption_, &imaging::CaptionBox::escapePressed, this, &ZbpictureBox::captionEscape);
     connect(txtCaption_, &imaging::CaptionBox::gotFocus, this, &ZbpictureBox::captionGotFocus);
     connect(txtCaption_, &imaging::CaptionBox::lostFocus, this, &ZbpictureBox::EndCaptionEdit);
-    connect(qApp, &QApplication::focusChanged, this, &ZbpictureBox::applicationFocusChanged);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &ZbpictureBox::applicationFocusChanged);
 
     txtCaption_->setTextColor(foreColor_);
     setBackColor(White);
@@ -80,7 +80,10 @@ ZbpictureBox::ZbpictureBox(QWidget* parent, core::ImageServer server)
 ZbpictureBox::~ZbpictureBox() {
     // The parts go after this object's own members: their focus changes
     // while they are deleted must not reach it.
-    QObject::disconnect(qApp, nullptr, this, nullptr);
+    // (By its handle: disconnecting every signal of the application from
+    // this object searches all of the application's connections, those of
+    // thousands of other boxes among them.)
+    QObject::disconnect(focusWatch_);
     picMain_->removeEventFilter(this);
     txtCaption_->disconnect(this);
     chkSelect_->disconnect(this);

@@ -357,6 +357,7 @@ private:
     const QMimeData* dragData_ = nullptr; // the drag over the picture area
     QPointF dragPosition_;
 
+    QMetaObject::Connection focusWatch_; // the application's focus changes, to applicationFocusChanged
     std::unique_ptr<clsColorLookup> colors_;
     std::unique_ptr<clsImageTypes> imageTypes_;
     std::unique_ptr<clsMemMan> values_;
