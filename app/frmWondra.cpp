@@ -659,7 +659,9 @@ void frmWondra::PageSwitch(int16_t Index) {
         return;
     HideDDmenus();
     SetStatusText("");
-    if (currentPage_)
+    // The page shown already stays shown: hidden and shown again, each of
+    // its controls (thousands on a large portfolio) would be walked twice.
+    if (currentPage_ && (!known || currentPage_ != &Page(Index)))
         currentPage_->PageWidget().setVisible(false);
     if (known) {
         const PageTabFacts& facts = PageTabs[static_cast<size_t>(Index)];

@@ -274,6 +274,33 @@ TEST_F(WondraTest, ADialogOfTheWindowTakesAClickWhileTheWindowIsBusy) {
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
 }
 
+// Choosing the tab already shown sets its page up again without hiding and
+// showing it, which would walk each of its controls twice.
+TEST_F(WondraTest, ChoosingTheShownTabAgainKeepsItsPageShown) {
+    frmWondra::Environment program = environment();
+    program.pages = ProgramPages();
+    frmWondra window(std::move(program));
+    EXPECT_TRUE(window.Show());
+    window.SelectTab(modMain::PortfolioTab);
+    QWidget& page = window.Page(modMain::PortfolioTab).PageWidget();
+    struct HideCounter : QObject {
+        int hides = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            hides += event->type() == QEvent::Hide;
+            return false;
+        }
+    } counter;
+    page.installEventFilter(&counter);
+    window.SelectTab(modMain::PortfolioTab);
+    EXPECT_EQ(counter.hides, 0);
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_EQ(shownPage(window), &window.Page(modMain::PortfolioTab));
+    window.SelectTab(modMain::GridDesignTab);
+    EXPECT_EQ(counter.hides, 1);
+    page.removeEventFilter(&counter);
+    EXPECT_TRUE(window.close());
+}
+
 TEST_F(WondraTest, EveryTabHoldsItsOwnProgramPageAndShowsItAloneWhenChosen) {
     frmWondra::Environment program = environment();
     program.pages = ProgramPages();

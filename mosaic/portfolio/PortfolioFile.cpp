@@ -204,13 +204,20 @@ std::optional<portfolio::DocumentReading> Portfolio::loadDocument(bool Merge, bo
     std::vector<int> loaded = loadedSlots();
     std::erase_if(loaded, [&](int slot) { return slot < first || (Merge && slot >= model_.count()); });
     size_t next = 0;
+    bool laidOut = false;
     modMain::RunInPieces([&] {
-        next = showSlotsPiece(loaded, next, firstNewSlot);
-        return next < loaded.size();
+        if (next < loaded.size()) {
+            next = showSlotsPiece(loaded, next, firstNewSlot);
+            return true;
+        }
+        if (laidOut)
+            return false; // the loop turned once more before the window takes input again
+        // One layout for the whole document, and the first item selected.
+        LayoutItems();
+        showSelection();
+        laidOut = true;
+        return true;
     });
-    // One layout for the whole document, and the first item selected.
-    LayoutItems();
-    showSelection();
     return reading;
 }
 
