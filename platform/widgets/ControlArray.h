@@ -72,7 +72,13 @@ public:
             detail::raiseUnloadOfPlacedMember();
         members_.erase(index);
         widget.hide();
-        widget.setParent(nullptr);
+        // Out of its container at once, it waits for its deletion hidden and
+        // nameless in the container's window rather than out of it: a widget
+        // that leaves its window has the window's whole focus chain searched,
+        // thousands of controls on a large document's page.
+        widget.setObjectName(QString());
+        QWidget* window = widget.window();
+        widget.setParent(window != &widget && window != widget.parentWidget() ? window : nullptr);
         widget.deleteLater();
     }
 

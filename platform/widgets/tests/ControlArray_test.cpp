@@ -5,6 +5,7 @@
 #include "testsupport/RunTimeErrors.h"
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -61,6 +62,21 @@ TEST_F(ControlArrayTest, UnloadLeavesTheContainerAtOnce) {
     EXPECT_FALSE(container->children().contains(&loaded));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(pic.Indexes(), std::vector<int>{0});
+
+    // A container inside a window: the member waits for its deletion in the
+    // window, hidden and nameless, so that it does not leave the window.
+    QWidget window;
+    container->setParent(&window);
+    const QPointer<QLabel> inWindow = &pic.Load(2);
+    pic.Unload(2);
+    ASSERT_TRUE(inWindow);
+    EXPECT_FALSE(container->children().contains(inWindow.data()));
+    EXPECT_EQ(inWindow->window(), &window);
+    EXPECT_TRUE(inWindow->isHidden());
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("picItem")), &pic(0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(inWindow);
+    container->setParent(nullptr);
 }
 
 TEST_F(ControlArrayTest, UnloadClosingGapNumbersTheMembersAboveOneLower) {
