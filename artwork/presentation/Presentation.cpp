@@ -307,6 +307,8 @@ void Presentation::Watermark() {
             setWorkpicture(dialog.Workpicture);
             stamped = true;
         }
+        const modMain::BusyGuard busy(roles_.busy);
+        dialog.ClearList();
     }
     if (stamped)
         Apply();

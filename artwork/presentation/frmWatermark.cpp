@@ -36,8 +36,8 @@ namespace {
 // Pixels between the list's entries, and from the list's left edge.
 constexpr int EntryGap = 5;
 constexpr int EntryLeft = 4;
-// How long the window's thread makes the list's entries before its event
-// loop turns again.
+// How long the window's thread makes or deletes the list's entries before
+// its event loop turns again.
 constexpr qint64 EntriesPieceMs = 25;
 // The mark box's size while no mark is placed.
 constexpr double IdleMarkTwips = 1200;
@@ -146,6 +146,23 @@ bool frmWatermark::readWatermarks(const MarkReading& read, int32_t gathered) {
     }
     LoadWatermarks(std::move(*reading->marks));
     return true;
+}
+
+void frmWatermark::ClearList() {
+    picked_ = -1;
+    std::vector<int> entries = picImage.Indexes();
+    std::erase(entries, 0);
+    modMain::RunInPieces([&] {
+        QElapsedTimer piece;
+        piece.start();
+        while (!entries.empty() && !piece.hasExpired(EntriesPieceMs)) {
+            // Deleted at once (nothing of the entry is running): an entry
+            // deleted drops out of the list.
+            delete &picImage(entries.back());
+            entries.pop_back();
+        }
+        return !entries.empty();
+    });
 }
 
 void frmWatermark::LoadWatermarks(std::vector<artwork::WatermarkMark> marks) {

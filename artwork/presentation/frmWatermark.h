@@ -73,6 +73,9 @@ public:
     // Shows Workpicture on the preview and fills the list from the
     // remembered portfolio file or the Portfolio page.
     void Load();
+    // Deletes the list's entries, a piece per turn of the event loop: a
+    // list of thousands, deleted with the dialog, would hold the window.
+    void ClearList();
 
     // The commands, as the buttons, the list and the menu run them.
     void PickMark(int Index);

@@ -128,6 +128,13 @@ TEST_F(WatermarkTest, MarksAreListedInNameOrderWithoutTheHeader) {
                        "Preparing watermarks (3 of 3)...", "", ""}));
     EXPECT_EQ(slider("sldSize")->Max(), 625) << "longer side 400";
     EXPECT_TRUE(menuItem("mnuFileUseCurrent")->isChecked());
+    EXPECT_TRUE(dialog->isEnabled()) << "the list is whole";
+
+    // Cleared before the dialog goes: only the first entry is left.
+    dialog->ClearList();
+    EXPECT_EQ(entries().size(), 1u);
+    load(400, 300);
+    EXPECT_EQ(listed(), (Strings{"Apple", "mango", "zebra"}));
 
     // A portfolio without items leaves only the first entry, as it was.
     window.promptedPortfolio = portfolioFile(marksFile, {});
