@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -203,6 +204,9 @@ std::optional<portfolio::DocumentReading> Portfolio::loadDocument(bool Merge, bo
     // still: they show a piece at a time, the window busy meanwhile.
     std::vector<int> loaded = loadedSlots();
     std::erase_if(loaded, [&](int slot) { return slot < first || (Merge && slot >= model_.count()); });
+    // Unpainted meanwhile: each box is painted once, when all are laid out.
+    scrollPanel_->setUpdatesEnabled(false);
+    const auto painting = qScopeGuard([this] { scrollPanel_->setUpdatesEnabled(true); });
     size_t next = 0;
     bool laidOut = false;
     modMain::RunInPieces([&] {
@@ -215,6 +219,7 @@ std::optional<portfolio::DocumentReading> Portfolio::loadDocument(bool Merge, bo
         // One layout for the whole document, and the first item selected.
         LayoutItems();
         showSelection();
+        scrollPanel_->setUpdatesEnabled(true);
         laidOut = true;
         return true;
     });
