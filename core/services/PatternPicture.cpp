@@ -57,12 +57,14 @@ std::string PictureToPattern(const DrawSurface& picture, int16_t Columns, int16_
     std::string text = "Width=" + numberToText(static_cast<float>(picture.scaleWidth())) +
                        "\r\nHeight=" + numberToText(static_cast<float>(picture.scaleHeight()));
     text.reserve(text.size() + static_cast<size_t>(std::max<int>(Rows, 0)) * (12 + 8 * std::max<int>(Columns, 0)));
+    std::vector<int32_t> row;
     for (int y = 0; y < Rows; ++y) {
         text += "\r\nRow" + std::to_string(y + 1) + "=";
+        picture.rowPoints(y, Columns, row);
         for (int x = 0; x < Columns; ++x) {
             if (x > 0)
                 text += ',';
-            appendHexColor(text, picture.point(x, y));
+            appendHexColor(text, row[static_cast<size_t>(x)]);
         }
     }
     return text;

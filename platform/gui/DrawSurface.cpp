@@ -167,6 +167,17 @@ int32_t DrawSurface::point(double x, double y) const {
     return colorValue(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
+void DrawSurface::rowPoints(double y, int count, std::vector<int32_t>& colors) const {
+    colors.assign(static_cast<size_t>(std::max(count, 0)), -1);
+    const int py = toPixelY(y);
+    if (py < 0 || py >= image_.height())
+        return;
+    const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(py));
+    for (int x = 0; x < count; ++x)
+        if (const int px = toPixelX(x); px >= 0 && px < image_.width())
+            colors[static_cast<size_t>(x)] = colorValue(qRed(row[px]), qGreen(row[px]), qBlue(row[px]));
+}
+
 void DrawSurface::line(double x1, double y1, double x2, double y2, int32_t color) {
     const QRgb rgb = rgbOf(color);
     double startX = scaleXToPixels(x1);

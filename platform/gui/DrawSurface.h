@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform::gui {
 
@@ -67,6 +68,9 @@ public:
     void pset(double x, double y, int32_t color);
     // The colour number of the pixel, -1 outside the surface.
     int32_t point(double x, double y) const;
+    // point(x, y) for x = 0, 1, ... count - 1, into colors: a whole row read
+    // at once for those who walk every cell.
+    void rowPoints(double y, int count, std::vector<int32_t>& colors) const;
     // A one-pixel line from the first point up to, not including, the second.
     void line(double x1, double y1, double x2, double y2, int32_t color);
     // A box with both corners included, outlined or filled.

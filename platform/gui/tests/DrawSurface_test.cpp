@@ -54,6 +54,22 @@ TEST_F(DrawSurfaceTest, PointOutsideIsMinusOneAndClearingUsesBackColor) {
     EXPECT_EQ(surface.currentX, 0);
 }
 
+TEST_F(DrawSurfaceTest, ARowReadAtOnceIsItsPointsOneByOne) {
+    DrawSurface surface(4, 3);
+    surface.pset(1, 1, Red);
+    surface.pset(3, 1, Blue);
+    std::vector<int32_t> row;
+    for (ScaleMode mode : {ScaleMode::Pixels, ScaleMode::Twips})
+        for (int y : {-1, 0, 1, 15, 3}) {
+            surface.setScaleMode(mode);
+            surface.rowPoints(y, 6, row); // wider than the surface
+            std::vector<int32_t> expected;
+            for (int x = 0; x < 6; ++x)
+                expected.push_back(surface.point(x, y));
+            EXPECT_EQ(row, expected) << "row " << y;
+        }
+}
+
 TEST_F(DrawSurfaceTest, ResizeKeepsTheDrawingAndFillsNewAreaWithBackColor) {
     DrawSurface surface(2, 2);
     surface.setBackColor(Blue);
