@@ -18,6 +18,7 @@
 #include "bench/FigureReporter.h"
 #include "bench/GrowingSizes.h"
 #include "bench/HeapCounter.h"
+#include "bench/Interleaved.h"
 #include "core/model/StoreFile.h"
 #include "core/model/clsMemMan.h"
 #include "platform/Files.h"
@@ -34,7 +35,9 @@
 
 namespace {
 
-constexpr int kRepetitions = 5;
+// Runs of each side interleaved, so that the disk's flushes and the heap
+// left by what ran before fall on both.
+constexpr int kRepetitions = 9;
 constexpr double MiB = 1024.0 * 1024.0;
 const std::vector<int64_t> kSmallEntryCounts{100000, 400000, 1600000};
 const std::vector<int64_t> kPictureCounts{50, 200, 800};
@@ -220,7 +223,7 @@ BENCHMARK(RestorePeakMemory)->Apply(peakMemoryCases);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::initializeInterleaved(argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto againstPlain = [&](const std::string& kind, const std::string& what, const std::vector<int64_t>& counts,

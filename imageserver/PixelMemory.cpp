@@ -1,9 +1,10 @@
 #include "imageserver/PixelMemory.h"
 
+#include "platform/LargePages.h"
+
 #include <Magick++.h>
 #include <algorithm>
 #include <cstdlib>
-#include <sys/mman.h>
 
 namespace lumexa {
 
@@ -21,7 +22,7 @@ void* acquireAligned(const size_t size, const size_t alignment) {
     // Only a wish: where the system offers no large pages, the block works
     // in small ones as before.
     if (large)
-        madvise(block, size, MADV_HUGEPAGE);
+        platform::adviseLargePages(block, size);
     return block;
 }
 

@@ -1,13 +1,13 @@
 #include "platform/AutomationClient.h"
 
 #include "platform/AutomationRegistration.h"
+#include "platform/LargePages.h"
 #include "platform/RunTimeError.h"
 
 #include <cstdint>
 #include <dlfcn.h>
 #include <map>
 #include <mutex>
-#include <sys/mman.h>
 #include <vector>
 
 namespace platform {
@@ -38,11 +38,7 @@ void makeRoom(std::string& text, size_t size) {
     if (size < kLargeResult)
         return;
     text.reserve(size);
-    constexpr uintptr_t kPage = 4096;
-    const auto start = reinterpret_cast<uintptr_t>(text.data());
-    const uintptr_t from = (start + kPage - 1) & ~(kPage - 1), to = (start + size) & ~(kPage - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    adviseLargePages(text.data(), size);
 }
 
 void collect(void* context, const char* bytes, uint64_t length) {

@@ -4,6 +4,7 @@
 #include "core/model/StoreKey.h"
 #include "core/model/TightGrowth.h"
 #include "platform/Files.h"
+#include "platform/LargePages.h"
 #include "platform/RunTimeError.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ namespace {
 
 // Up to this many rows the value table grows one row at a time.
 constexpr size_t SmallRows = 16;
+// From this size on a table read from a file asks for large pages.
+constexpr size_t LargeTableBytes = size_t{8} << 20;
 
 RunTimeError fileAccessError(const std::string& reason) {
     return RunTimeError(ErrorNumber::PathFileAccessError,
@@ -390,8 +393,11 @@ bool clsMemMan::restoreFile(const std::string& strName, const std::function<void
         return false;
     Columns(table.columns() - 1);
     // Room for every row at once: a table grown row by row would now and
-    // then hold its old and its new copy together.
+    // then hold its old and its new copy together. A table of megabytes is
+    // first written in one pass, in large pages where the system has them.
     cells_.reserve(size_t{table.rows()} * width());
+    if (const size_t bytes = cells_.capacity() * sizeof(Variant); bytes >= LargeTableBytes)
+        platform::adviseLargePages(cells_.data(), bytes);
     SortedKeyIndex::Batch batch;
     batch.reserve(table.rows());
     appendRowsOf(table, batch, beforeRow);
