@@ -294,12 +294,9 @@ void Presentation::Watermark() {
         dialog.UseCurrentPortfolio = useCurrentPortfolio_;
         dialog.Workpicture = *fitted;
         dialog.PortfolioName = watermarkPortfolio_;
-        {
-            // The dialog's list may take a while to fill, the event loop
-            // turning: the window takes no command meanwhile.
-            const modMain::BusyGuard busy(roles_.busy);
-            dialog.Load();
-        }
+        // The list may take a while to fill, the event loop turning: the
+        // jobs and the pieces it is filled in take no input meanwhile.
+        dialog.Load();
         services_.showWatermarkDialog(dialog);
         watermarkPortfolio_ = dialog.PortfolioName;
         if (dialog.OK) {
@@ -307,7 +304,6 @@ void Presentation::Watermark() {
             setWorkpicture(dialog.Workpicture);
             stamped = true;
         }
-        const modMain::BusyGuard busy(roles_.busy);
         dialog.ClearList();
     }
     if (stamped)

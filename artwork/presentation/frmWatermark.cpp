@@ -38,7 +38,7 @@ constexpr int EntryGap = 5;
 constexpr int EntryLeft = 4;
 // How long the window's thread makes or deletes the list's entries before
 // its event loop turns again.
-constexpr qint64 EntriesPieceMs = 25;
+constexpr qint64 EntriesPieceMs = 15;
 // The mark box's size while no mark is placed.
 constexpr double IdleMarkTwips = 1200;
 constexpr int16_t NotAValidPortfolio = 100;
@@ -148,6 +148,53 @@ bool frmWatermark::readWatermarks(const MarkReading& read, int32_t gathered) {
     return true;
 }
 
+// Showing or hiding the dialog walks each of its shown controls at once:
+// with a list of thousands, a stretch of its own. While the dialog is out
+// of sight its entries come and go for nothing; so they leave sight before
+// it shows and come back once it is shown, and the other way round as it
+// hides, a piece per turn of the event loop.
+void frmWatermark::setVisible(bool visible) {
+    if (changingSight_) {
+        // A close while the list comes into sight waits for the list: the
+        // event loop of a dialog being shown may not have started yet, and
+        // only a hide it sees ends it.
+        if (!visible)
+            QMetaObject::invokeMethod(this, [this] { hide(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (visible == isVisible()) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    changingSight_ = true;
+    const auto changed = qScopeGuard([this] { changingSight_ = false; });
+    std::vector<ZbpictureBox*> shown;
+    for (int index : picImage.Indexes())
+        if (!picImage(index).isHidden())
+            shown.push_back(&picImage(index));
+    const auto inPieces = [&shown](bool show) {
+        size_t next = 0;
+        modMain::RunInPieces([&] {
+            QElapsedTimer piece;
+            piece.start();
+            while (next < shown.size() && !piece.hasExpired(EntriesPieceMs))
+                shown[next++]->setVisible(show);
+            return next < shown.size();
+        });
+    };
+    if (visible) {
+        for (ZbpictureBox* entry : shown)
+            entry->hide();
+        QDialog::setVisible(true);
+        inPieces(true);
+    } else {
+        inPieces(false);
+        QDialog::setVisible(false);
+        for (ZbpictureBox* entry : shown)
+            entry->show();
+    }
+}
+
 void frmWatermark::ClearList() {
     picked_ = -1;
     std::vector<int> entries = picImage.Indexes();
@@ -171,9 +218,7 @@ void frmWatermark::LoadWatermarks(std::vector<artwork::WatermarkMark> marks) {
             picImage.Unload(index);
     picked_ = -1; // the entries change under it
     // Thousands of entries take seconds to make: a piece per turn of the
-    // event loop, the dialog taking no input until the list is whole.
-    setEnabled(false);
-    const auto listReady = qScopeGuard([this] { setEnabled(true); });
+    // event loop, no input taken until the list is whole.
     EntryPlacing placing{.top = EntryGap};
     size_t next = 0;
     modMain::RunInPieces([&] {
@@ -208,6 +253,9 @@ size_t frmWatermark::loadEntriesPiece(const std::vector<artwork::WatermarkMark>&
             entry.move(EntryLeft, placing.top);
             entry.setEnabled(true);
             entry.show();
+            // Polished now, in its piece, not all together as the dialog
+            // first shows.
+            entry.ensurePolished();
             placing.top = entry.y() + entry.height() + EntryGap;
         }
         if (piece.hasExpired(EntriesPieceMs))

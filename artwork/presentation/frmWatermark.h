@@ -76,6 +76,7 @@ public:
     // Deletes the list's entries, a piece per turn of the event loop: a
     // list of thousands, deleted with the dialog, would hold the window.
     void ClearList();
+    void setVisible(bool visible) override;
 
     // The commands, as the buttons, the list and the menu run them.
     void PickMark(int Index);
@@ -142,6 +143,7 @@ private:
     modMain::MainWindowPortfolios& portfolios_;
     WatermarkServices services_;
     int picked_ = -1;
+    bool changingSight_ = false; // the list's entries come into or leave sight
     // The preview's picture before the last Apply; empty until the first.
     platform::gui::Picture undoPicture_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/ui/JobCancelBox.h"
 #include "core/ui/MainWindowRoles.h"
+#include "core/ui/UserInput.h"
 #include "core/ui/modMainMessages.h"
 
 #include <QApplication>
@@ -20,28 +21,6 @@ namespace {
 
 // Jobs running in the program; only the GUI thread counts them.
 int runningJobs = 0;
-
-bool isInput(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::Drop:
-    case QEvent::Close: return true;
-    default: return false;
-    }
-}
 
 // The window an input event is for: the window of the widget it goes to,
 // or of the widget that owns the object it goes to (a shortcut, an
@@ -210,7 +189,7 @@ bool JobRunner::takesInput(const QWidget* window) const {
 bool JobRunner::eventFilter(QObject* watched, QEvent* event) {
     // A window of the platform hands its input on to its widget, where it
     // is judged.
-    if (!isInput(event->type()) || watched->isWindowType())
+    if (!IsUserInput(event->type()) || watched->isWindowType())
         return false;
     QWidget* const window = windowOf(watched);
     if (event->type() == QEvent::Close) {

@@ -1,11 +1,33 @@
 #include "core/ui/WindowPieces.h"
 
+#include "core/ui/UserInput.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <exception>
 
 namespace modMain {
+
+namespace {
+
+// Drops the user's input to every window while it lives. A close made by
+// code (a dialog ending itself) is not the user's and passes.
+class InputDropper : public QObject {
+public:
+    InputDropper() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputDropper() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!IsUserInput(event->type()) || (event->type() == QEvent::Close && !event->spontaneous()))
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
+} // namespace
 
 void RunInPieces(const std::function<bool()>& piece) {
     if (!QCoreApplication::instance()) {
@@ -15,6 +37,7 @@ void RunInPieces(const std::function<bool()>& piece) {
     }
     if (!piece())
         return;
+    const InputDropper noInput;
     QEventLoop loop;
     QTimer next;
     std::exception_ptr failure;

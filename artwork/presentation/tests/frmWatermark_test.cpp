@@ -129,6 +129,14 @@ TEST_F(WatermarkTest, MarksAreListedInNameOrderWithoutTheHeader) {
     EXPECT_EQ(slider("sldSize")->Max(), 625) << "longer side 400";
     EXPECT_TRUE(menuItem("mnuFileUseCurrent")->isChecked());
     EXPECT_TRUE(dialog->isEnabled()) << "the list is whole";
+    // Its entries leave sight and come back around the dialog's showing and
+    // hiding: shown with it, and listed as before once it is hidden.
+    dialog->show();
+    for (const auto& [index, shown] : entries())
+        EXPECT_TRUE(shown->isVisible()) << index;
+    dialog->hide();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(listed(), (Strings{"Apple", "mango", "zebra"}));
 
     // Cleared before the dialog goes: only the first entry is left.
     dialog->ClearList();
