@@ -38,12 +38,15 @@ core::ImageServer& programServer() {
     return client;
 }
 
-// The ratios compare medians of many short repeated runs, interleaved, so
-// that a moment of load on a shared machine does not decide them: this
-// machine's speed changes in spells of seconds by up to a third, and five
-// long runs a side let one spell tip a median either way.
-constexpr int kRepetitions = 15;
-constexpr double kMinSecondsARun = 0.15;
+// The ratios compare medians of repeated runs, interleaved, so that a
+// moment of load on a shared machine does not decide them.
+constexpr int kRepetitions = 5;
+// The effects run at one of two speeds from one spell of seconds to the
+// next on this machine, by up to a third, on both sides alike: five long
+// runs a side let one spell tip a median either way, fifteen short ones
+// do not.
+constexpr int kEffectRepetitions = 15;
+constexpr double kEffectSecondsARun = 0.15;
 
 // A design-like picture: 150x150 cells of a few colours, as Qt saves it.
 const std::string& designPng() {
@@ -169,17 +172,17 @@ void ConvertWithMagick(benchmark::State& state, const Conversion& conversion) {
         benchmark::RegisterBenchmark((std::string("ConvertInProcess/") + conversion.name).c_str(), ConvertInProcess,
                                      conversion)
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kRepetitions)->MinTime(kMinSecondsARun);
+            ->Repetitions(kRepetitions);
         benchmark::RegisterBenchmark((std::string("ConvertWithMagick/") + conversion.name).c_str(), ConvertWithMagick,
                                      conversion)
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kRepetitions)->MinTime(kMinSecondsARun);
+            ->Repetitions(kRepetitions);
     }
     return true;
 }();
 
 void ConvertProgram(benchmark::State& state) { RunConvert(state, designPng(), "in.png", {}, "out.bmp"); }
-BENCHMARK(ConvertProgram)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinTime(kMinSecondsARun);
+BENCHMARK(ConvertProgram)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 // ---- imh08
 
@@ -191,8 +194,8 @@ void MagnifyInProcess(benchmark::State& state, const std::string& (*design)()) {
         benchmark::DoNotOptimize(large);
     }
 }
-BENCHMARK_CAPTURE(MagnifyInProcess, BMP, &designBmp)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinTime(kMinSecondsARun);
-BENCHMARK_CAPTURE(MagnifyInProcess, PNG, &designPng)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinTime(kMinSecondsARun);
+BENCHMARK_CAPTURE(MagnifyInProcess, BMP, &designBmp)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(MagnifyInProcess, PNG, &designPng)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 void MagnifyWithMagick(benchmark::State& state, const std::string& (*design)()) {
     const std::string& input = design();
@@ -205,8 +208,8 @@ void MagnifyWithMagick(benchmark::State& state, const std::string& (*design)()) 
         benchmark::DoNotOptimize(bytes.data());
     }
 }
-BENCHMARK_CAPTURE(MagnifyWithMagick, BMP, &designBmp)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinTime(kMinSecondsARun);
-BENCHMARK_CAPTURE(MagnifyWithMagick, PNG, &designPng)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinTime(kMinSecondsARun);
+BENCHMARK_CAPTURE(MagnifyWithMagick, BMP, &designBmp)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(MagnifyWithMagick, PNG, &designPng)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 // The same scaling, written as the server writes it: in the input's
 // format at quality 100.
@@ -214,8 +217,8 @@ void MagnifyProgram(benchmark::State& state, const std::string& (*design)(), con
     const std::string input = std::string("in.") + extension, output = std::string("out.") + extension;
     RunConvert(state, design(), input, {"-scale", "1200x1200", "-quality", "100"}, output);
 }
-BENCHMARK_CAPTURE(MagnifyProgram, BMP, &designBmp, "bmp")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinTime(kMinSecondsARun);
-BENCHMARK_CAPTURE(MagnifyProgram, PNG, &designPng, "png")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinTime(kMinSecondsARun);
+BENCHMARK_CAPTURE(MagnifyProgram, BMP, &designBmp, "bmp")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(MagnifyProgram, PNG, &designPng, "png")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 // ---- imh10
 
@@ -246,13 +249,13 @@ void ColourCount(benchmark::State& state) {
         benchmark::DoNotOptimize(info);
     }
 }
-BENCHMARK(ColourCount)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinTime(kMinSecondsARun);
+BENCHMARK(ColourCount)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 void Decode(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(decoded(sixteenBitPng()).columns());
 }
-BENCHMARK(Decode)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinTime(kMinSecondsARun);
+BENCHMARK(Decode)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 // ---- imh15
 
@@ -303,11 +306,13 @@ void EffectWithMagick(benchmark::State& state, const Effect& effect) {
         benchmark::RegisterBenchmark((std::string("EffectInProcess/") + effect.operation).c_str(), EffectInProcess,
                                      effect)
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kRepetitions)->MinTime(kMinSecondsARun);
+            ->Repetitions(kEffectRepetitions)
+            ->MinTime(kEffectSecondsARun);
         benchmark::RegisterBenchmark((std::string("EffectWithMagick/") + effect.operation).c_str(), EffectWithMagick,
                                      effect)
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kRepetitions)->MinTime(kMinSecondsARun);
+            ->Repetitions(kEffectRepetitions)
+            ->MinTime(kEffectSecondsARun);
     }
     return true;
 }();
