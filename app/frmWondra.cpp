@@ -433,7 +433,18 @@ void frmWondra::ConnectHandlers() {
 
 void frmWondra::SetEnabled(bool enabled) {
     enabled_ = enabled;
-    surface_->setEnabled(enabled);
+    // The pages' surface alone is marked disabled, and a shield keeps the
+    // user's input out of everything inside it: disabling each of a large
+    // document's thousands of controls, and enabling them again, held the
+    // window still for tens of milliseconds each way. (Enabling the surface
+    // walks only what was made inside it while it was marked.)
+    if (enabled) {
+        busyShield_.reset();
+        surface_->setEnabled(true);
+    } else {
+        surface_->setAttribute(Qt::WA_Disabled);
+        busyShield_ = std::make_unique<modMain::InputShield>(surface_);
+    }
     menuBar()->setEnabled(enabled);
     if (enabled && std::exchange(closeWhenIdle_, false))
         QTimer::singleShot(0, this, [this] { close(); });

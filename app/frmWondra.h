@@ -11,6 +11,7 @@
 #include "app/frmSplash.h"
 #include "core/ui/HelpOpener.h"
 #include "core/ui/MainWindowServices.h"
+#include "core/ui/UserInput.h"
 #include "platform/gui/UrlOpener.h"
 
 #include <QMainWindow>
@@ -252,6 +253,7 @@ private:
     bool ended_ = false;
     bool layingOut_ = false;
     bool enabled_ = true;
+    std::unique_ptr<modMain::InputShield> busyShield_; // while not enabled
     // A close that came while the window was busy, kept for the end of the
     // busy state.
     bool closeWhenIdle_ = false;

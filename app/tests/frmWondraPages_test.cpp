@@ -5,11 +5,11 @@
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "mosaic/portfolio/Portfolio.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/NamedControl.h"
 #include "widgets/ZbTabStrip.h"
 #include "widgets/ZbstatusBar.h"
 #include "widgets/ZbtoolBar.h"
 #include "widgets/ddMenu.h"
-#include "testsupport/NamedControl.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -272,6 +272,26 @@ TEST_F(WondraTest, ADialogOfTheWindowTakesAClickWhileTheWindowIsBusy) {
     EXPECT_FALSE(window->menuBar()->isEnabled());
     QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+}
+
+// The busy window keeps the user's clicks and keys out of every control of
+// its pages, however deep, and takes them again once it is idle.
+TEST_F(WondraTest, ThePagesTakeNoInputWhileTheWindowIsBusy) {
+    auto window = started();
+    auto* holder = new QWidget(window->centralWidget());
+    auto* button = new QPushButton(QStringLiteral("Go"), holder);
+    holder->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    {
+        const modMain::BusyGuard busy(*window);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_EQ(clicks, 0);
+    }
+    EXPECT_TRUE(window->centralWidget()->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
 }
 
 // Choosing the tab already shown sets its page up again without hiding and

@@ -9,26 +9,6 @@
 
 namespace modMain {
 
-namespace {
-
-// Drops the user's input to every window while it lives. A close made by
-// code (a dialog ending itself) is not the user's and passes.
-class InputDropper : public QObject {
-public:
-    InputDropper() { QCoreApplication::instance()->installEventFilter(this); }
-    ~InputDropper() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (!IsUserInput(event->type()) || (event->type() == QEvent::Close && !event->spontaneous()))
-            return false;
-        event->ignore();
-        return true;
-    }
-};
-
-} // namespace
-
 void RunInPieces(const std::function<bool()>& piece) {
     if (!QCoreApplication::instance()) {
         while (piece()) {
@@ -37,7 +17,7 @@ void RunInPieces(const std::function<bool()>& piece) {
     }
     if (!piece())
         return;
-    const InputDropper noInput;
+    const InputShield noInput;
     QEventLoop loop;
     QTimer next;
     std::exception_ptr failure;
