@@ -34,11 +34,6 @@ const CurrentScope& currentScope() {
 
 const CancelScope* current() { return currentScope().get(); }
 
-bool watching() {
-    const CancelScope* scope = current();
-    return scope && scope->watching();
-}
-
 void* scopeData() { return const_cast<CancelScope*>(current()); }
 
 // ImageMagick's progress monitor: false stops the operation that reports.
@@ -57,6 +52,11 @@ CancelScope::CancelScope(const AutomationCancelFlag* flag) : outer_(current()) {
 }
 
 CancelScope::~CancelScope() { currentScope().set(outer_); }
+
+bool watching() noexcept {
+    const CancelScope* scope = current();
+    return scope && scope->watching();
+}
 
 bool stopRequested() noexcept {
     const CancelScope* scope = current();

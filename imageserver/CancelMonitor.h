@@ -34,6 +34,8 @@ private:
     const CancelScope* outer_;
 };
 
+// Whether the caller of the call running on this thread handed a flag.
+bool watching() noexcept;
 // Whether the caller of the call running on this thread set its flag.
 bool stopRequested() noexcept;
 // Throws Cancelled when it did.

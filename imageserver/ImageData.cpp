@@ -6,6 +6,7 @@
 #include "imageserver/CancelMonitor.h"
 #include "imageserver/GifColours.h"
 #include "imageserver/GreyRows.h"
+#include "imageserver/ImageFormat.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/PngEncoder.h"
 #include "platform/Files.h"
@@ -423,8 +424,8 @@ std::optional<EncodedImage> encodedThroughFile(Magick::Image& image) {
 std::optional<EncodedImage> encodedAsPcd(Magick::Image& image) {
     if (image.magick() != "PCD" && image.magick() != "PCDS")
         return std::nullopt;
-    MagickCore::RectangleInfo tile{std::max(image.columns(), image.rows()), std::min(image.columns(), image.rows()),
-                                   0, 0};
+    MagickCore::RectangleInfo tile{std::max(image.columns(), image.rows()), std::min(image.columns(), image.rows()), 0,
+                                   0};
     MagickCore::ParseMetaGeometry("768x512>", &tile.x, &tile.y, &tile.width, &tile.height);
     if (tile.width < 2 || tile.height < 2)
         throw Refusal{"A " + std::to_string(image.columns()) + "x" + std::to_string(image.rows()) +
@@ -440,7 +441,7 @@ std::optional<EncodedImage> encodedAsPcd(Magick::Image& image) {
 EncodedImage encode(Magick::Image& image, bool forGood) {
     stopIfRequested();
     image.repage();
-    image.magick(image.magick());
+    setFormat(image, image.magick());
     reduceColoursForGif(image);
     if (std::optional<EncodedImage> encoded = encodedAsPcd(image))
         return std::move(*encoded);

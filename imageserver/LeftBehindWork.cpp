@@ -56,6 +56,13 @@ RunningWork& runningWork() {
 
 void runLeavingBehindOnStop(std::function<void()> work) {
     stopIfRequested();
+    if (!watching()) {
+        // Nothing can stop the call: the work runs here, on this thread's
+        // warm heap and with its ImageMagick threads, where a new thread
+        // cost up to a third of a photo's GIF encoding.
+        work();
+        return;
+    }
     // How the work ended, told to the caller only once the work has let go
     // of what it holds: a picture the caller goes on with is then its alone
     // (a picture still shared would be copied whole at its next change).

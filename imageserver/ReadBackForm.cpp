@@ -1,6 +1,7 @@
 #include "imageserver/ReadBackForm.h"
 
 #include "imageserver/BmpEncoder.h"
+#include "imageserver/ImageFormat.h"
 #include "imageserver/PngEncoder.h"
 #include "imageserver/StandIn.h"
 
@@ -70,7 +71,7 @@ struct ReadBackAttributes {
           units(from->units) {}
 
     void giveTo(Magick::Image& image) const {
-        image.magick(magick);
+        setFormat(image, magick);
         MagickCore::Image* to = image.image();
         to->gamma = gamma;
         to->chromaticity = chromaticity;
@@ -209,14 +210,14 @@ bool takeReadBackForm(Magick::Image& image, std::string_view format, bool withCo
     // reduced once), whatever the settings: the first encoding is the
     // conversion's. The PPM reader gives a comment back changed.
     if (format == "GIF" || format == "TGA" || format == "PCX" || (format == "PPM" && !hasComment(image))) {
-        image.magick(std::string(format));
+        setFormat(image, std::string(format));
         return !withCompression;
     }
     if (format != "BMP" && format != "PNG" && format != "TIFF")
         return false;
     if (withCompression && format != "TIFF")
         return false;
-    image.magick(std::string(format));
+    setFormat(image, std::string(format));
     const bool taken = format == "BMP"   ? takeBmpReadBackForm(image)
                        : format == "PNG" ? takePngReadBackForm(image)
                                          : takeTiffReadBackForm(image);
