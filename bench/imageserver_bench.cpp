@@ -22,6 +22,7 @@
 #include "bench/FreshServerObject.h"
 #include "bench/ImageServerBench.h"
 #include "bench/Interleaved.h"
+#include "platform/HeapReuse.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -41,12 +42,12 @@ core::ImageServer& programServer() {
 // The ratios compare medians of repeated runs, interleaved, so that a
 // moment of load on a shared machine does not decide them.
 constexpr int kRepetitions = 5;
-// The effects run at one of two speeds from one spell of seconds to the
-// next on this machine, by up to a third, on both sides alike: five long
-// runs a side let one spell tip a median either way, fifteen short ones
-// do not.
-constexpr int kEffectRepetitions = 15;
-constexpr double kEffectSecondsARun = 0.15;
+// The conversions and the effects run at one of two speeds from one spell
+// of seconds to the next on this machine, by up to a third, on both sides
+// alike: five long runs a side let one spell tip a median either way,
+// fifteen short ones do not.
+constexpr int kShortRepetitions = 15;
+constexpr double kShortRunSeconds = 0.15;
 
 // A design-like picture: 150x150 cells of a few colours, as Qt saves it.
 const std::string& designPng() {
@@ -139,9 +140,10 @@ const Conversion kConversions[] = {
 void ConvertInProcess(benchmark::State& state, const Conversion& conversion) {
     const std::string& input = conversion.input();
     for (auto _ : state) {
-        std::string result = conversion.compression < 0
-                                 ? programServer().imh07(conversion.quality, conversion.format, input)
-                                 : programServer().imh18(conversion.quality, conversion.format, input, conversion.compression);
+        std::string result =
+            conversion.compression < 0
+                ? programServer().imh07(conversion.quality, conversion.format, input)
+                : programServer().imh18(conversion.quality, conversion.format, input, conversion.compression);
         requireFormat(state, result, conversion.signature);
         benchmark::DoNotOptimize(result);
     }
@@ -172,11 +174,13 @@ void ConvertWithMagick(benchmark::State& state, const Conversion& conversion) {
         benchmark::RegisterBenchmark((std::string("ConvertInProcess/") + conversion.name).c_str(), ConvertInProcess,
                                      conversion)
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kRepetitions);
+            ->Repetitions(kShortRepetitions)
+            ->MinTime(kShortRunSeconds);
         benchmark::RegisterBenchmark((std::string("ConvertWithMagick/") + conversion.name).c_str(), ConvertWithMagick,
                                      conversion)
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kRepetitions);
+            ->Repetitions(kShortRepetitions)
+            ->MinTime(kShortRunSeconds);
     }
     return true;
 }();
@@ -306,13 +310,13 @@ void EffectWithMagick(benchmark::State& state, const Effect& effect) {
         benchmark::RegisterBenchmark((std::string("EffectInProcess/") + effect.operation).c_str(), EffectInProcess,
                                      effect)
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kEffectRepetitions)
-            ->MinTime(kEffectSecondsARun);
+            ->Repetitions(kShortRepetitions)
+            ->MinTime(kShortRunSeconds);
         benchmark::RegisterBenchmark((std::string("EffectWithMagick/") + effect.operation).c_str(), EffectWithMagick,
                                      effect)
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kEffectRepetitions)
-            ->MinTime(kEffectSecondsARun);
+            ->Repetitions(kShortRepetitions)
+            ->MinTime(kShortRunSeconds);
     }
     return true;
 }();
@@ -320,6 +324,10 @@ void EffectWithMagick(benchmark::State& state, const Effect& effect) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The heap as the program sets it, for both sides: freed buffers of a
+    // picture's size are kept for the next one rather than mapped afresh,
+    // whose first writes fault page by page.
+    platform::KeepLargeBuffersForReuse();
     bench::initializeInterleaved(argc, argv);
     server(); // ImageMagick's limits and policy, for the direct calls too
     FigureReporter reporter;

@@ -22,6 +22,7 @@
 #include "core/model/StoreFile.h"
 #include "core/model/clsMemMan.h"
 #include "platform/Files.h"
+#include "platform/HeapReuse.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -223,6 +224,8 @@ BENCHMARK(RestorePeakMemory)->Apply(peakMemoryCases);
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program does, so that its figures are the program's.
+    platform::KeepLargeBuffersForReuse();
     bench::initializeInterleaved(argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
