@@ -144,17 +144,15 @@ int16_t PortfolioMenu::CheckedThumbSize() const {
     return -1;
 }
 
-QAction* MakePresentationMenu(QMenu& mnuPresentation, PresentationCommands& commands,
-                              std::function<int16_t()> shownTab) {
+PresentationMenu::PresentationMenu(QMenu& mnuPresentation, PresentationCommands& commands,
+                                   std::function<int16_t()> shownTab) {
     PresentationCommands* run = &commands;
-    QAction* watermark = AddCommandItem(mnuPresentation, "Watermark...", [run] { run->Watermark(); });
-    watermark->setObjectName(QStringLiteral("mnuPresentationWatermark"));
-    QObject::connect(
-        &mnuPresentation, &QMenu::aboutToShow, &mnuPresentation,
-        [run, watermark, shownTab = std::move(shownTab)] { UpdatePresentationMenu(*watermark, *run, shownTab()); });
-    return watermark;
+    mnuPresentationWatermark = AddCommandItem(mnuPresentation, "Watermark...", [run] { run->Watermark(); });
+    NameControls({{mnuPresentationWatermark, "mnuPresentationWatermark"}});
+    QObject::connect(&mnuPresentation, &QMenu::aboutToShow, &mnuPresentation,
+                     [run, menu = *this, shownTab = std::move(shownTab)] { menu.Update(*run, shownTab()); });
 }
 
-void UpdatePresentationMenu(QAction& watermark, const PresentationCommands& commands, int16_t shownTab) {
-    watermark.setEnabled(commands.WatermarkEnabled(shownTab));
+void PresentationMenu::Update(const PresentationCommands& commands, int16_t shownTab) const {
+    mnuPresentationWatermark->setEnabled(commands.WatermarkEnabled(shownTab));
 }

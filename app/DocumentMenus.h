@@ -76,7 +76,15 @@ private:
     std::array<QAction*, 4> mnuPortfolioThumbSize{};
 };
 
-// Fills the "Presentation" menu; its one item, mnuPresentationWatermark.
-QAction* MakePresentationMenu(QMenu& mnuPresentation, PresentationCommands& commands,
-                              std::function<int16_t()> shownTab);
-void UpdatePresentationMenu(QAction& watermark, const PresentationCommands& commands, int16_t shownTab);
+// The "Presentation" menu: its one item, mnuPresentationWatermark.
+class PresentationMenu {
+public:
+    // Fills the "Presentation" menu; shownTab gives the tab in front.
+    PresentationMenu(QMenu& mnuPresentation, PresentationCommands& commands, std::function<int16_t()> shownTab);
+
+    // "Watermark..." by the presentation's picture and the shown page.
+    void Update(const PresentationCommands& commands, int16_t shownTab) const;
+
+private:
+    QAction* mnuPresentationWatermark = nullptr;
+};

@@ -369,7 +369,8 @@ TEST_F(DocumentCommandsTest, TheMenusEnableTheirItemsByTheShownPageAndItsDocumen
     QMenu mnuPresentation;
     int16_t shown = MosaicTab;
     const MosaicMenu items{mnuMosaic, mosaicCommands, [&shown] { return shown; }};
-    QAction* watermark = MakePresentationMenu(mnuPresentation, presentationCommands, [&shown] { return shown; });
+    const PresentationMenu presentationItems{mnuPresentation, presentationCommands, [&shown] { return shown; }};
+    QAction* watermark = namedAction(mnuPresentation, "mnuPresentationWatermark");
     const auto mosaicStates = [&] {
         open(mnuMosaic);
         return std::array<bool, 4>{namedMenu(mnuMosaic, "mnuMosaicTile")->isEnabled(),
