@@ -217,7 +217,7 @@ void frmWondra::MakeMenus() {
 }
 
 void frmWondra::MakeColorDialog() {
-    Dozudor1 = std::make_unique<Dozudor>(this, ColorPickerServices{.help = help_.get()});
+    Dozudor1 = std::make_unique<Dozudor>(this, ColorPickerServices{.help = help_.get(), .busy = this});
     Dozudor1->setColor(0xFFFFFF);
     Dozudor1->setCaption("Palette Wondra!");
     Dozudor1->setPaletteExtension("Zbpal");
@@ -271,7 +271,7 @@ void frmWondra::MakeDocumentCommands() {
         PresentationCommands::Services{.window = *this, .page = page, .dialogs = *dlgFile_});
     mosaicMenu_.emplace(*mnuMosaic, *mosaicCommands_, shownTab);
     portfolioMenu_.emplace(*mnuPortfolio, *mnuPortfolioDelete, *portfolioCommands_);
-    mnuPresentationWatermark = MakePresentationMenu(*mnuPresentation, *presentationCommands_, shownTab);
+    presentationMenu_.emplace(*mnuPresentation, *presentationCommands_, shownTab);
     fileMenu_->ConnectDocumentItems(*mosaicCommands_, *portfolioCommands_, *presentationCommands_);
     saveMenuStates_ = {.mosaic = [this] { return mosaicCommands_->HasParents(); },
                        .portfolio = [this] { return portfolioCommands_->HasItems(); },
@@ -342,7 +342,7 @@ void frmWondra::UpdateShownPageMenus() {
     editMenu_->Update();
     fileMenu_->Update(*fileCommands_);
     mosaicMenu_->Update(*mosaicCommands_, tab);
-    UpdatePresentationMenu(*mnuPresentationWatermark, *presentationCommands_, tab);
+    presentationMenu_->Update(*presentationCommands_, tab);
     toolsMenu_->UpdateEnabling();
     viewMenu_->UpdateEnabling();
 }

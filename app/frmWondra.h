@@ -225,13 +225,13 @@ private:
     QMenu* mnuHelp;
     // "Delete portfolio item", enabled on the Portfolio page only.
     QAction* mnuPortfolioDelete;
-    QAction* mnuPresentationWatermark;
     // The items of the menus and what runs them.
     // Made with their commands, after the window's controls.
     std::optional<FileMenu> fileMenu_;
     std::optional<EditMenu> editMenu_;
     std::optional<MosaicMenu> mosaicMenu_;
     std::optional<PortfolioMenu> portfolioMenu_;
+    std::optional<PresentationMenu> presentationMenu_;
     ToolsMenu* toolsMenu_;
     ViewMenu* viewMenu_;
     HelpMenu* helpMenu_;

@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
     QGuiApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("tesselo")); // its desktop entry
     platform::SingleInstance instance(platform::singleInstanceFolder());
-    modMain::SingleInstanceListener listener(instance);
-    ProgramEnd programEnd;
     std::unique_ptr<frmWondra> window;
+    modMain::SingleInstanceListener listener(instance, [&window] { return window.get(); });
+    ProgramEnd programEnd;
 
     const modMain::MainWindowLoader loadMainWindow = [&]() -> modMain::MainWindowServices& {
         // This copy runs: from now on the image server it loads is the one
@@ -36,7 +36,6 @@ int main(int argc, char** argv) {
         environment.terminate = programEnd.terminator();
         environment.help = std::make_shared<HelpViewer>();
         window = std::make_unique<frmWondra>(std::move(environment));
-        modMain::SetMainWindow(window.get());
         return *window;
     };
 
@@ -51,6 +50,5 @@ int main(int argc, char** argv) {
         exitCode = 1;
     else if (running)
         exitCode = application.exec();
-    modMain::SetMainWindow(nullptr);
     return exitCode;
 }

@@ -3,7 +3,6 @@
 #include "core/model/clsColorLookup.h"
 #include "core/ui/HelpFile.h"
 #include "core/ui/HelpOpener.h"
-#include "core/ui/MainWindowServices.h"
 #include "core/ui/modMainMessages.h"
 #include "grid/ActionLabel.h"
 #include "grid/ColorPreview.h"
@@ -387,9 +386,11 @@ bool frmColorPicker::OpenPalette(const std::string& Path, bool WithUI) {
 
     palettefile::ReadResult read;
     {
+        // A window busy already (the palette of start-up) is left so: the
+        // busy state keeps no count, and a guard of its own would end it.
         std::optional<modMain::BusyGuard> busy;
-        if (modMain::HasMainWindow())
-            busy.emplace();
+        if (services_.busy && services_.busy->Enabled())
+            busy.emplace(*services_.busy);
         read = palettefile::ReadPalette(path);
         if (read.outcome == palettefile::ReadResult::Outcome::Read)
             palette_.LoadPalette(read.rows, palettefile::PaletteName(path));

@@ -24,7 +24,8 @@ class Zbslider;
 
 namespace modMain {
 class HelpOpener;
-}
+class MainWindowBusy;
+} // namespace modMain
 
 // What the palette manager uses of the world around it. Null file dialogs
 // or colour picker mean the platform's own; without a help opener the Help
@@ -33,6 +34,8 @@ struct ColorPickerServices {
     modMain::HelpOpener* help = nullptr;
     PaletteFileDialogs* files = nullptr;
     SystemColorPicker* colors = nullptr;
+    // The window kept busy while a palette file loads; none, none kept.
+    modMain::MainWindowBusy* busy = nullptr;
 };
 
 // The palette manager: the program's one colour dialog and the keeper of
@@ -45,7 +48,7 @@ struct ColorPickerServices {
 //
 // It lives for the whole run: OK, Cancel and the close box only hide it
 // (setting Cancelled), so the palette stays. Busy state during a palette
-// load is put on the registered main window when there is one.
+// load is put on the window its services name, when they name one.
 class frmColorPicker : public QDialog {
     Q_OBJECT
 

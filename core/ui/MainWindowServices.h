@@ -6,8 +6,8 @@ namespace modMain {
 
 // What the core services and the pages need of the program's one main
 // window: every role of MainWindowRoles.h. The main window implements it;
-// code reaches it through a role passed in or through MainWindow(), so it
-// never includes the window itself, and tests put a fake in its place.
+// code reaches it only through a role passed in, so it never includes the
+// window itself, and tests put a fake in its place.
 class MainWindowServices : public MainWindowBusy,
                            public MainWindowDocuments,
                            public MainWindowPages,
@@ -25,12 +25,5 @@ class MainWindowServices : public MainWindowBusy,
 public:
     virtual ~MainWindowServices() = default;
 };
-
-// Registers the main window of the run (nullptr unregisters it).
-void SetMainWindow(MainWindowServices* window);
-// The registered main window; RunTimeError ObjectVariableNotSet (91) when
-// there is none.
-MainWindowServices& MainWindow();
-bool HasMainWindow();
 
 } // namespace modMain

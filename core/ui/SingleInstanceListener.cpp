@@ -5,11 +5,13 @@
 #include "platform/SingleInstance.h"
 
 #include <QSocketNotifier>
+#include <utility>
 
 namespace modMain {
 
-SingleInstanceListener::SingleInstanceListener(platform::SingleInstance& instance, QObject* parent)
-    : QObject(parent), instance_(instance) {
+SingleInstanceListener::SingleInstanceListener(platform::SingleInstance& instance, MainWindowFinder window,
+                                               QObject* parent)
+    : QObject(parent), instance_(instance), window_(std::move(window)) {
     if (instance.role() != platform::SingleInstance::Role::First || instance.requestDescriptor() < 0)
         return;
     notifier_ = new QSocketNotifier(instance.requestDescriptor(), QSocketNotifier::Read, this);
@@ -17,8 +19,10 @@ SingleInstanceListener::SingleInstanceListener(platform::SingleInstance& instanc
 }
 
 void SingleInstanceListener::takeRequests() {
-    if (instance_.takeActivationRequests() && HasMainWindow())
-        BringForward(MainWindow());
+    if (!instance_.takeActivationRequests())
+        return;
+    if (MainWindowActivation* window = window_())
+        BringForward(*window);
 }
 
 } // namespace modMain

@@ -116,9 +116,4 @@ void SetWallpaper(MainWindowDialogs& dialogs, const platform::gui::Picture* Work
         dialogs.ShowWallpaperDialog(*Workpicture, Smooth);
 }
 
-void SetWallpaper(const platform::gui::Picture* Workpicture, bool Smooth) {
-    if (Workpicture)
-        SetWallpaper(MainWindow(), Workpicture, Smooth);
-}
-
 } // namespace modMain

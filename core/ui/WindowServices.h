@@ -57,8 +57,5 @@ class MainWindowDialogs;
 // Opens the window's wallpaper dialog for the picture; nothing when no
 // picture is given.
 void SetWallpaper(MainWindowDialogs& dialogs, const platform::gui::Picture* Workpicture, bool Smooth);
-// The same on the registered main window (ObjectVariableNotSet, 91, when a
-// picture is given and no main window is registered).
-void SetWallpaper(const platform::gui::Picture* Workpicture, bool Smooth);
 
 } // namespace modMain

@@ -1,6 +1,5 @@
 #include "core/ui/modMainMessages.h"
 
-#include "core/ui/MainWindowServices.h"
 #include "platform/widgets/MessageDialog.h"
 
 using core::Variant;
@@ -66,12 +65,6 @@ std::string wholeMessage(int16_t code, const std::string& text) {
 }
 
 } // namespace
-
-void BeginBusy() { BeginBusy(MainWindow()); }
-
-void EndBusy() { EndBusy(MainWindow()); }
-
-BusyGuard::BusyGuard() : BusyGuard(MainWindow()) {}
 
 bool MessageDialog(const std::string& Message, const std::string& Title, bool OKonly, bool YesNo) {
     return platform::gui::runMessageDialog(Message, Title, OKonly, YesNo);

@@ -23,10 +23,6 @@ inline void EndBusy(MainWindowBusy& window) {
     window.SetEnabled(true);
     window.SetMousePointer(DefaultPointer);
 }
-// The same on the registered main window; both raise ObjectVariableNotSet
-// (91) when no main window is registered.
-void BeginBusy();
-void EndBusy();
 
 // Keeps the window busy for the length of a scope: BeginBusy when made,
 // EndBusy when left, however it is left, so an error cannot leave the
@@ -36,9 +32,6 @@ void EndBusy();
 class BusyGuard {
 public:
     explicit BusyGuard(MainWindowBusy& window) : window_(window) { BeginBusy(window_); }
-    // On the registered main window; ObjectVariableNotSet (91), with nothing
-    // changed, when there is none.
-    BusyGuard();
     ~BusyGuard() { EndBusy(window_); }
     BusyGuard(const BusyGuard&) = delete;
     BusyGuard& operator=(const BusyGuard&) = delete;

@@ -14,7 +14,7 @@ class SingleInstance;
 //
 //     platform::widgets::GuardedApplication application(argc, argv);
 //     platform::SingleInstance instance(platform::singleInstanceFolder());
-//     modMain::SingleInstanceListener listener(instance);
+//     modMain::SingleInstanceListener listener(instance, findMainWindow);
 //     if (!modMain::Main(modMain::CommandLineText(argc, argv), instance, loadMainWindow))
 //         return 0;
 //     return application.exec();
@@ -35,8 +35,8 @@ struct CommandLineDocument {
 };
 CommandLineDocument ParseCommandLine(const std::string& argumentText);
 
-// Creates the main window and registers it (SetMainWindow); called only once
-// this copy knows it is the one that runs.
+// Creates the main window; called only once this copy knows it is the one
+// that runs.
 using MainWindowLoader = std::function<MainWindowServices&()>;
 
 // Starts the program. When another copy holds the single-instance lock, it

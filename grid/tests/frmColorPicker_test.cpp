@@ -1,6 +1,7 @@
 #include "grid/frmColorPicker.h"
 
 #include "core/ui/HelpFile.h"
+#include "core/ui/modMainMessages.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "grid/ActionLabel.h"
@@ -8,9 +9,9 @@
 #include "grid/PaletteItem.h"
 #include "grid/PaletteRowsView.h"
 #include "grid/model/PaletteFile.h"
-#include "testsupport/NamedControl.h"
 #include "grid/tests/PaletteTestSupport.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/NamedControl.h"
 #include "testsupport/TempDir.h"
 #include "widgets/Zbslider.h"
 
@@ -193,10 +194,7 @@ TEST_F(ColorPickerTest, NamesSlidersAndRowsSetTheColour) {
 TEST_F(ColorPickerTest, TheOrderButtonsListTheNamesByColour) {
     click(*namedArray<QRadioButton>(*dialog, "optSort")[2]);
     EXPECT_EQ(lstColorNames().item(0)->text(), "white");
-    EXPECT_EQ(lstColorNames()
-                  .item(lstColorNames().count() - 1)
-                  ->text(),
-              "black");
+    EXPECT_EQ(lstColorNames().item(lstColorNames().count() - 1)->text(), "black");
     const int byGreen = lstColorNames().count();
     click(*namedArray<QRadioButton>(*dialog, "optSort")[0]);
     EXPECT_EQ(lstColorNames().item(0)->text(), "aliceblue");
@@ -281,8 +279,7 @@ TEST_F(ColorPickerTest, ColoursAreAddedFromTheActionTheNameListAndThePreviewShap
     dialog->setOLEcolor(0x654321);
     click(*lstColorNames().viewport(), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(dialog->Palette().Row(1).Caption, "#214365");
-    click(*lstColorNames().viewport(), Qt::RightButton, Qt::ShiftModifier,
-          QPoint(5, 5));
+    click(*lstColorNames().viewport(), Qt::RightButton, Qt::ShiftModifier, QPoint(5, 5));
     EXPECT_EQ(dialog->Palette().RowCount(), 10);
 
     dialog->setOLEcolor(0x112233);
@@ -290,8 +287,7 @@ TEST_F(ColorPickerTest, ColoursAreAddedFromTheActionTheNameListAndThePreviewShap
     click(picSample(), Qt::LeftButton, {}, QPoint(5, 5)); // a plain click adds nothing
     EXPECT_EQ(dialog->Palette().RowCount(), 10);
     click(picSample(), Qt::RightButton, {}, QPoint(redPartX, redPartY));
-    click(picSample(), Qt::LeftButton, Qt::ShiftModifier,
-          QPoint(redPartX, greenPartY));
+    click(picSample(), Qt::LeftButton, Qt::ShiftModifier, QPoint(redPartX, greenPartY));
     click(picSample(), Qt::RightButton, {}, QPoint(5, 5));
     const std::vector<clsZbPaletteItem> palette = dialog->CurrentPalette();
     for (int32_t color : {0x000033, 0x002200, 0x112233})
@@ -413,6 +409,16 @@ TEST_F(ColorPickerTest, LoadingAPaletteKeepsTheMainWindowBusyMeanwhile) {
     ASSERT_TRUE(palettefile::WritePalette(dir.file("p.Zbpal"), {{1, "one"}}, QDateTime()).written);
     FakeMainWindow window;
     EXPECT_TRUE(dialog->OpenPalette(dir.file("p.Zbpal"), false));
+    EXPECT_TRUE(window.calls.empty()); // no window named, none kept busy
+    dialog = std::make_unique<frmColorPicker>(ColorPickerServices{&help, &files, &colors, &window});
+    {
+        const modMain::BusyGuard startUp(window);
+        window.calls.clear();
+        EXPECT_TRUE(dialog->OpenPalette(dir.file("p.Zbpal"), false));
+        EXPECT_TRUE(window.calls.empty()) << "a busy window stays busy";
+    }
+    window.calls.clear();
+    EXPECT_TRUE(dialog->OpenPalette(dir.file("p.Zbpal"), false));
     EXPECT_EQ(window.calls, (std::vector<std::string>{"SetEnabled false", "SetMousePointer 11", "SetEnabled true",
                                                       "SetMousePointer 0"}));
 }
@@ -482,8 +488,7 @@ TEST_F(ColorPickerTest, ThePaletteViewHidesAndShowsWithTheWindowFittingIt) {
     EXPECT_FALSE(frPalette().isVisibleTo(dialog.get()));
     EXPECT_EQ(namedArray<ActionLabel>(*dialog, "lblMore")[1]->text(), QString::fromUtf8("Show your palette»"));
     EXPECT_EQ(picButtons().y(), (30 + 3345 + 45) / 15);
-    EXPECT_EQ(dialog->height(),
-              picButtons().y() + picButtons().height());
+    EXPECT_EQ(dialog->height(), picButtons().y() + picButtons().height());
     click(*namedArray<ActionLabel>(*dialog, "lblMore")[1]);
     EXPECT_TRUE(frPalette().isVisibleTo(dialog.get()));
     EXPECT_EQ(dialog->height(), fullHeight);

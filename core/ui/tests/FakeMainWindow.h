@@ -17,17 +17,13 @@
 
 // A main window for tests, role by role: every command it receives goes
 // into calls as its name and arguments ("SetEnabled false", "SelectTab 3"),
-// in order; the queries answer from the public state below. It registers
-// itself for its lifetime.
+// in order; the queries answer from the public state below.
 class FakeMainWindow : public modMain::MainWindowServices {
 public:
     struct WallpaperRequest {
         platform::gui::Picture picture;
         bool smooth;
     };
-
-    FakeMainWindow() { modMain::SetMainWindow(this); }
-    ~FakeMainWindow() override { modMain::SetMainWindow(nullptr); }
 
     // Busy state.
     bool Enabled() const override { return enabled; }

@@ -85,11 +85,11 @@ TEST(WindowServices, ColorDepthOfTheScreenThroughItsSeam) {
 
 TEST(WindowServices, SetWallpaperShowsTheDialogOnlyForAPicture) {
     FakeMainWindow window;
-    modMain::SetWallpaper(nullptr, true);
+    modMain::SetWallpaper(window, nullptr, true);
     EXPECT_TRUE(window.wallpaperRequests.empty());
     QImage image(2, 2, QImage::Format_RGB32);
     const Picture picture(image);
-    modMain::SetWallpaper(&picture, true);
+    modMain::SetWallpaper(window, &picture, true);
     ASSERT_EQ(window.wallpaperRequests.size(), 1u);
     EXPECT_TRUE(window.wallpaperRequests[0].smooth);
     EXPECT_EQ(window.wallpaperRequests[0].picture.widthPixels(), 2);
@@ -103,16 +103,10 @@ TEST(WindowServices, SetWallpaperNeedsOnlyTheDialogsItIsGiven) {
         }
         std::vector<std::string> shown;
     } dialogs;
-    ASSERT_FALSE(modMain::HasMainWindow());
     const Picture picture(QImage(3, 1, QImage::Format_RGB32));
     modMain::SetWallpaper(dialogs, &picture, false);
     modMain::SetWallpaper(dialogs, nullptr, true);
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"3 plain"});
-}
-
-TEST(WindowServices, WithoutAMainWindowTheWallpaperFailsAsAnUnsetObject) {
-    const Picture picture(QImage(1, 1, QImage::Format_RGB32));
-    EXPECT_EQ(testsupport::errorNumberOf([&] { modMain::SetWallpaper(&picture, false); }), 91);
 }
 
 TEST(WindowServices, PrintClientFillsWithBackColorThenCopiesThePicture) {

@@ -27,17 +27,13 @@ std::string message(const std::string& details) { return Opening + details + Clo
 
 TEST(BusyState, DisablesTheMainWindowWithTheHourglassAndOneEndRestoresIt) {
     FakeMainWindow window;
-    modMain::BeginBusy();
-    modMain::BeginBusy();
+    modMain::BeginBusy(window);
+    modMain::BeginBusy(window);
     EXPECT_FALSE(window.enabled);
     EXPECT_EQ(window.mousePointer, 11);
-    modMain::EndBusy(); // no count
+    modMain::EndBusy(window); // no count
     EXPECT_TRUE(window.enabled);
     EXPECT_EQ(window.mousePointer, 0);
-}
-
-TEST(BusyState, NeedsTheMainWindow) {
-    EXPECT_EQ(testsupport::errorNumberOf([] { modMain::BeginBusy(); }), 91);
 }
 
 TEST(BusyGuard, RestoresTheWindowWhenAnErrorLeavesItsScope) {
@@ -54,11 +50,10 @@ TEST(BusyGuard, RestoresTheWindowWhenAnErrorLeavesItsScope) {
     EXPECT_EQ(window.calls, (Calls{"SetEnabled false", "SetMousePointer 11", "SetEnabled true", "SetMousePointer 0"}));
 }
 
-TEST(BusyGuard, TakesTheRegisteredWindowAndKeepsNoCount) {
-    EXPECT_EQ(testsupport::errorNumberOf([] { modMain::BusyGuard busy; }), 91);
+TEST(BusyGuard, KeepsNoCount) {
     FakeMainWindow window;
     {
-        const modMain::BusyGuard outer;
+        const modMain::BusyGuard outer(window);
         {
             const modMain::BusyGuard inner(window);
             EXPECT_FALSE(window.enabled);

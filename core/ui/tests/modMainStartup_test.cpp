@@ -144,7 +144,8 @@ TEST_F(Startup, AnUnguardedCopyRunsAlone) {
 }
 
 TEST_F(Startup, TheRunningCopyComesForwardWhenAskedFromTheEventLoop) {
-    modMain::SingleInstanceListener listener(instance);
+    modMain::SingleInstanceListener listener(
+        instance, [this]() -> modMain::MainWindowActivation* { return window ? &*window : nullptr; });
     FakeMainWindow& shown = window.emplace();
     shown.minimized = true;
     SingleInstance second(dir.path() / "instance");
