@@ -50,11 +50,9 @@ ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=1:fast_unwind_on_malloc=0" \
   tests "address sanitizer, full unwinding" ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -R "$escaping"
 
 # The tests of every test program that can run jobs on worker threads,
-# labelled "jobs" (found by cmake/Tesselo.cmake: the job runner's, the art
-# work's with the effect chain, commit and import, the app's with
-# import and paste, the mosaic's, portfolio's and presentation's with the
-# watermark), once more
-# under ThreadSanitizer; only those programs and what they link are built.
+# labelled "jobs" (found by cmake/Tesselo.cmake from what their sources
+# include, so the set follows the code), once more under ThreadSanitizer;
+# only those programs and what they link are built.
 if [[ "${TESSELO_TSAN_STAGE:-1}" != 0 ]]; then
   stage "build of the job tests with the thread sanitizer"
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELO_TSAN=ON -DTESSELO_BENCH=OFF "${unity[@]}" >/dev/null
