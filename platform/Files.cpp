@@ -168,7 +168,20 @@ bool AtomicFileWriter::write(std::string_view bytes) {
         }
         done += static_cast<size_t>(n);
     }
+    startWritingOut(bytes.size());
     return true;
+}
+
+// The disk starts on what is written while the rest is still being made,
+// so that commit's flush waits only for the last part.
+void AtomicFileWriter::startWritingOut(size_t added) {
+    constexpr uint64_t Stretch = 4 << 20;
+    written_ += added;
+    if (written_ - handedToDisk_ < Stretch)
+        return;
+    ::sync_file_range(fd_, static_cast<off_t>(handedToDisk_), static_cast<off_t>(written_ - handedToDisk_),
+                      SYNC_FILE_RANGE_WRITE);
+    handedToDisk_ = written_;
 }
 
 bool AtomicFileWriter::commit() {

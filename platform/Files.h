@@ -66,12 +66,15 @@ public:
 private:
     bool fail(int errorNumber);
     bool failWith(std::string_view reason);
+    void startWritingOut(size_t added);
 
     std::filesystem::path target_;
     std::string temporary_;
     int fd_ = -1;
     bool committed_ = false;
     std::string error_;
+    uint64_t written_ = 0;
+    uint64_t handedToDisk_ = 0;
 };
 
 // The whole file, or nothing when it cannot be read. Refuses files larger
