@@ -244,19 +244,20 @@ void FileCommands::Print() {
                                   : MadePagePicture(*page, *work, services_.jobs, services_.window);
     if (!picture)
         return;
-    modMain::MainWindowServices& window = services_.window;
-    frmPrint form({window, window, window, window.dlgPrinter(), services_.server, services_.jobs}, services_.owner);
+    PrintRequest request{.PrintPicture = *picture};
     if (tab == GridDesignTab) {
-        form.AsArtWork = false;
+        request.AsArtWork = false;
     } else if (tab == PortfolioTab) {
         const auto* items = modMain::PageAs<modMain::PortfolioSelectionPage>(page);
-        form.AsArtWork = items && items->AsArtWork();
+        request.AsArtWork = items && items->AsArtWork();
     } else {
-        form.AsArtWork = true;
+        request.AsArtWork = true;
     }
     if (tab == PresentationTab)
-        form.MarkPlace = MarkCorner::TopRight; // clear of the caption along its bottom edge
-    form.PrintPicture = *picture;
+        request.MarkPlace = MarkCorner::TopRight; // clear of the caption along its bottom edge
+    modMain::MainWindowServices& window = services_.window;
+    frmPrint form({window, window, window, window.dlgPrinter(), services_.server, services_.jobs}, std::move(request),
+                  services_.owner);
     services_.showPrint(form);
 }
 

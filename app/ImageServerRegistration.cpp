@@ -1,7 +1,7 @@
 #include "app/ImageServerRegistration.h"
 
-#include "imageserver/LumexaIdentifiers.h"
 #include "platform/AutomationRegistration.h"
+#include "platform/ImageServerIdentity.h"
 
 namespace {
 

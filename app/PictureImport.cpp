@@ -29,35 +29,34 @@ bool PictureImport::ImportPicture(const platform::gui::Picture& picture, const s
     try {
         frmImportPicture dialog(window, window, window,
                                 {services_.server, [](int16_t Code) { modMain::ReportError(Code); }, services_.jobs},
+                                {.ImportPicture = picture,
+                                 .ImportPictureName = caption,
+                                 .DesignPicture = page->Workpicture(),
+                                 .Grid = {grid->GridWidth(), grid->GridHeight(), grid->CurrentColor()},
+                                 .ShowTransparency = true},
                                 services_.owner);
-        dialog.GridWidth = grid->GridWidth();
-        dialog.GridHeight = grid->GridHeight();
-        dialog.GridBackground = grid->CurrentColor();
-        dialog.DesignPicture = page->Workpicture();
-        dialog.ImportPicture = picture;
-        dialog.ImportPictureName = caption;
-        dialog.ShowTransparency = true;
         services_.showDialog(dialog);
+        const std::optional<ImportResult>& chosen = dialog.Result();
         // A new grid first, while the window takes input: it may ask to save
         // the design it replaces, and when that design stays, so does all of
         // it, with nothing placed on it.
-        bool gridReady = dialog.OK;
-        if (dialog.OK && dialog.NewGrid) {
-            int16_t width = dialog.GridWidth;
-            int16_t height = dialog.GridHeight;
-            int32_t color = dialog.GridBackground;
+        bool gridReady = chosen.has_value();
+        if (chosen && chosen->NewGrid) {
+            int16_t width = chosen->NewGrid->GridWidth;
+            int16_t height = chosen->NewGrid->GridHeight;
+            int32_t color = chosen->NewGrid->GridBackground;
             gridReady = grid->CreateNewGrid(width, height, color);
         }
         if (gridReady) {
             modMain::BeginBusy(window);
-            std::optional<platform::gui::Picture> result = dialog.ImportPicture;
-            if (dialog.Transparency > 0) {
+            std::optional<platform::gui::Picture> result = chosen->ImportPicture;
+            if (chosen->Transparency > 0) {
                 // Blended over the design as it now stands, as a job off the
                 // GUI thread whose server call stops part-way when the job is
                 // cancelled; a cancelled blend places nothing.
                 const platform::gui::Picture design = page->Workpicture();
-                const platform::gui::Picture imported = dialog.ImportPicture;
-                const uint8_t transparency = dialog.Transparency;
+                const platform::gui::Picture imported = chosen->ImportPicture;
+                const uint8_t transparency = chosen->Transparency;
                 result = modMain::RunForResult(services_.jobs, [&](modMain::JobSteps& steps) {
                     clsZbimageMark mark(steps.Server(services_.server));
                     mark.setPicture(design);

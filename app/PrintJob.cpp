@@ -30,7 +30,7 @@ platform::gui::Picture pictureOf(const std::string& imageText) {
 } // namespace
 
 platform::gui::Picture MakeGrayscale(const std::string& ImageText, core::ImageServer server) {
-    const std::string grey = server.imh15(ImageText, "grayscale", 0, 0);
+    const std::string grey = server.effect(ImageText, "grayscale", 0, 0);
     if (core::isErrorResult(grey))
         failOnServer(grey);
     return pictureOf(grey);
@@ -78,7 +78,7 @@ PreparedSheet PrepareSheet(modMain::JobSteps& steps, const PrintJobSettings& set
     } else {
         // The sheet stays upright: its printable width is the landscape
         // area's height.
-        const std::string turned = stoppable.imh15(thumb.OutputImage(), "rotate", 90, 0);
+        const std::string turned = stoppable.effect(thumb.OutputImage(), "rotate", 90, 0);
         if (core::isErrorResult(turned))
             failOnServer(turned);
         thumb.setImage(turned);

@@ -98,9 +98,9 @@ QString previewCaption(const QGroupBox& frame, const std::string& device, const 
 
 } // namespace
 
-frmPrint::frmPrint(Services services, QWidget* owner)
+frmPrint::frmPrint(Services services, PrintRequest request, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      services_(std::move(services)) {
+      services_(std::move(services)), request_(std::move(request)) {
     setWindowTitle(QStringLiteral("Print Wondra!"));
     setFont(platform::gui::formFont());
     setModal(true);
@@ -232,18 +232,19 @@ void frmPrint::MakeControls() {
 void frmPrint::ConnectHandlers() {
     for (size_t i = 0; i < optSize.size(); ++i)
         connect(optSize[i], &QRadioButton::clicked, this, guardedCommand([this, i] {
-                    PrintScale = PrintScales[i];
+                    sheet_.PrintScale = PrintScales[i];
                     Guarded([this] { DrawPreview(); });
                 }));
     for (size_t i = 0; i < optScaleMode.size(); ++i)
         connect(optScaleMode[i], &QRadioButton::clicked, this, guardedCommand([this, i] {
-                    DisplayScaleMode = static_cast<int16_t>(optScaleMode[i]->property("Tag").toString().toShort());
+                    sheet_.DisplayScaleMode =
+                        static_cast<int16_t>(optScaleMode[i]->property("Tag").toString().toShort());
                     Guarded([this] { DrawPreview(); });
                 }));
     connect(ZbTabStrip1, &ZbTabStrip::TabSelected, this, [this](int16_t& Index) { TabSelected(Index); });
     for (Zbslider* slider : {sldWidth, sldHeight})
         connect(slider, &Zbslider::Change, this, [this] {
-            if (!UpdatingSliders)
+            if (!updatingSliders_)
                 Guarded([this] { DrawPreview(); });
         });
     connect(cmdSelect, &QPushButton::clicked, this, guardedCommand([this] { Guarded([this] { SetupPrinter(); }); }));
@@ -267,7 +268,7 @@ void frmPrint::Guarded(const std::function<void()>& step) {
 void frmPrint::TabSelected(int16_t Index) {
     picBasic->setVisible(Index == 0);
     picAdvanced->setVisible(Index != 0);
-    AdvancedMode = Index;
+    sheet_.AdvancedMode = Index;
     Guarded([this] { DrawPreview(); });
 }
 
@@ -299,14 +300,14 @@ bool frmPrint::Load() {
             pane->setVisible(pane == picBasic);
         }
 
-        if (!AsArtWork) {
+        if (!request_.AsArtWork) {
             sldWidth->setCaption("Size");
             sldHeight->hide();
         }
-        DisplayScaleMode = PrintLayout::Centimeters;
+        sheet_.DisplayScaleMode = PrintLayout::Centimeters;
         ReadSheet();
         GetPrintAttributes();
-        PrintScale = 0.75;
+        sheet_.PrintScale = 0.75;
         DrawPreview();
         return true;
     } catch (const RunTimeError& error) {
@@ -319,69 +320,72 @@ bool frmPrint::Load() {
 
 void frmPrint::ReadSheet() {
     const modMain::PrinterFacts facts = services_.printer.Facts();
-    PageWidth = Whole(facts.PaperWidth);
-    PageHeight = Whole(facts.PaperHeight);
-    MarginX = (facts.PaperWidth - facts.PrintableWidth) / 2;
-    MarginY = (facts.PaperHeight - facts.PrintableHeight) / 2;
+    sheet_.PageWidth = Whole(facts.PaperWidth);
+    sheet_.PageHeight = Whole(facts.PaperHeight);
+    sheet_.MarginX = (facts.PaperWidth - facts.PrintableWidth) / 2;
+    sheet_.MarginY = (facts.PaperHeight - facts.PrintableHeight) / 2;
 }
 
 void frmPrint::GetPrintAttributes() {
     try {
         const modMain::PrinterFacts facts = services_.printer.Facts();
-        PrintOrientation = facts.Orientation;
-        PrinterDevice = facts.DeviceName;
+        sheet_.PrintOrientation = facts.Orientation;
+        sheet_.PrinterDevice = facts.DeviceName;
         frPreview->setToolTip(text(facts.OutputFile));
-        ColorPrinter = facts.Color;
-        PrintAreaWidth = PageWidth - 2 * MarginX;
-        PrintAreaHeight = PageHeight - 2 * MarginY;
+        sheet_.ColorPrinter = facts.Color;
+        sheet_.PrintAreaWidth = sheet_.PageWidth - 2 * sheet_.MarginX;
+        sheet_.PrintAreaHeight = sheet_.PageHeight - 2 * sheet_.MarginY;
         // Both callers redraw the preview next, so a lowered value does not
         // redraw it now.
-        const QScopedValueRollback updating(UpdatingSliders, true);
-        if (AsArtWork) {
-            limitSlider(*sldWidth, Whole(PrintAreaWidth / tx()));
-            limitSlider(*sldHeight, Whole(PrintAreaHeight / ty()));
+        const QScopedValueRollback updating(updatingSliders_, true);
+        if (request_.AsArtWork) {
+            limitSlider(*sldWidth, Whole(sheet_.PrintAreaWidth / tx()));
+            limitSlider(*sldHeight, Whole(sheet_.PrintAreaHeight / ty()));
         } else {
             limitSlider(*sldWidth,
-                        Whole(PrintAreaWidth > PrintAreaHeight ? PrintAreaHeight / ty() : PrintAreaWidth / tx()));
+                        Whole(sheet_.PrintAreaWidth > sheet_.PrintAreaHeight ? sheet_.PrintAreaHeight / ty()
+                                                                             : sheet_.PrintAreaWidth / tx()));
         }
     } catch (const RunTimeError& error) {
-        throw RunTimeError(600, error.description() + "\r (GetPrintAttributes - " + PrinterDevice + ")");
+        throw RunTimeError(600, error.description() + "\r (GetPrintAttributes - " + sheet_.PrinterDevice + ")");
     }
 }
 
 // ---- Preview
 
 void frmPrint::DrawPreview() {
-    const double W = PrintAreaWidth;
-    const double H = PrintAreaHeight;
+    const double W = sheet_.PrintAreaWidth;
+    const double H = sheet_.PrintAreaHeight;
     const PrintLayout::Size box = PrintLayout::PreviewBox(W, H);
     picPreview->resize(platform::gui::twipsToPixelsX(box.width), platform::gui::twipsToPixelsY(box.height));
     const double innerWidth = picPreview->width() * tx();
     const double innerHeight = picPreview->height() * ty();
-    PreviewScaleX = innerWidth / PageWidth;
-    PreviewScaleY = innerHeight / PageHeight;
+    sheet_.PreviewScaleX = innerWidth / sheet_.PageWidth;
+    sheet_.PreviewScaleY = innerHeight / sheet_.PageHeight;
 
     const TwipsRect at = geometryTwips(*picPreview);
     setGeometryTwips(*shpBack, {at.left + 4 * tx(), at.top + 4 * ty(), at.width, at.height});
     shpBack->lower();
-    setGeometryTwips(*shpBoundary,
-                     {MarginX * PreviewScaleX, MarginY * PreviewScaleY, W * PreviewScaleX, H * PreviewScaleY});
+    setGeometryTwips(*shpBoundary, {sheet_.MarginX * sheet_.PreviewScaleX, sheet_.MarginY * sheet_.PreviewScaleY,
+                                    W * sheet_.PreviewScaleX, H * sheet_.PreviewScaleY});
     lblSize->move(lblSize->x(), platform::gui::twipsToPixelsY(at.top + 4 * ty() + at.height + 2 * ty()));
 
     // The preview is resized here, not by the image server, so that it keeps
     // up with a dragged slider.
     QImage resized;
-    const int32_t method = PrintResizeMethod(AsArtWork, AdvancedMode != 0);
-    if (AdvancedMode == 0) {
-        resized = ResizedForPreview(PrintPicture.image(), Whole(W * PrintScale / tx() * PreviewScaleX),
-                                    Whole(H * PrintScale / ty() * PreviewScaleY), method);
+    const int32_t method = PrintResizeMethod(request_.AsArtWork, sheet_.AdvancedMode != 0);
+    if (sheet_.AdvancedMode == 0) {
+        resized =
+            ResizedForPreview(request_.PrintPicture.image(), Whole(W * sheet_.PrintScale / tx() * sheet_.PreviewScaleX),
+                              Whole(H * sheet_.PrintScale / ty() * sheet_.PreviewScaleY), method);
     } else {
-        const double height = AsArtWork ? sldHeight->Value() : sldWidth->Value();
-        resized = ResizedForPreview(PrintPicture.image(), Whole(sldWidth->Value() * PreviewScaleX),
-                                    Whole(height * PreviewScaleY), method);
+        const double height = request_.AsArtWork ? sldHeight->Value() : sldWidth->Value();
+        resized = ResizedForPreview(request_.PrintPicture.image(), Whole(sldWidth->Value() * sheet_.PreviewScaleX),
+                                    Whole(height * sheet_.PreviewScaleY), method);
     }
-    const platform::gui::Picture shown =
-        ColorPrinter ? platform::gui::Picture(resized) : MakeGrayscale(platform::gui::Picture(resized).fileBytes());
+    const platform::gui::Picture shown = sheet_.ColorPrinter
+                                             ? platform::gui::Picture(resized)
+                                             : MakeGrayscale(platform::gui::Picture(resized).fileBytes());
     const double pw = tx() * shown.widthPixels();
     const double ph = ty() * shown.heightPixels();
 
@@ -393,23 +397,24 @@ void frmPrint::DrawPreview() {
     painter.end();
     picPreview->setPixmap(QPixmap::fromImage(canvas));
 
-    frPreview->setTitle(previewCaption(*frPreview, PrinterDevice, FormatSize(PageWidth, PageHeight)));
-    lblSize->setText(
-        text("Print area: " + FormatSize(W, H) + ", picture size: " +
-             FormatSize(static_cast<double>(static_cast<int64_t>(pw / PreviewScaleX)), ph / PreviewScaleY)));
+    frPreview->setTitle(
+        previewCaption(*frPreview, sheet_.PrinterDevice, FormatSize(sheet_.PageWidth, sheet_.PageHeight)));
+    lblSize->setText(text(
+        "Print area: " + FormatSize(W, H) + ", picture size: " +
+        FormatSize(static_cast<double>(static_cast<int64_t>(pw / sheet_.PreviewScaleX)), ph / sheet_.PreviewScaleY)));
     lblSize->adjustSize();
 
-    if (AdvancedMode == 0) {
+    if (sheet_.AdvancedMode == 0) {
         // The sliders take the picture's printed size in pixels, which the
         // Advanced tab then starts from.
-        const QScopedValueRollback updating(UpdatingSliders, true);
-        sldWidth->setValue(sliderValue(*sldWidth, Whole(pw / PreviewScaleX / tx())));
-        sldHeight->setValue(sliderValue(*sldHeight, Whole(ph / PreviewScaleY / ty())));
+        const QScopedValueRollback updating(updatingSliders_, true);
+        sldWidth->setValue(sliderValue(*sldWidth, Whole(pw / sheet_.PreviewScaleX / tx())));
+        sldHeight->setValue(sliderValue(*sldHeight, Whole(ph / sheet_.PreviewScaleY / ty())));
     }
 }
 
 std::string frmPrint::FormatSize(double Width, double Height) const {
-    return PrintLayout::FormatSize(Width, Height, DisplayScaleMode);
+    return PrintLayout::FormatSize(Width, Height, sheet_.DisplayScaleMode);
 }
 
 platform::gui::Picture frmPrint::MakeGrayscale(const std::string& ImageText) {
@@ -433,17 +438,17 @@ bool frmPrint::PrintNow() {
     if (!services_.printer.ChooseOutput(this))
         return false;
     PrintJobSettings settings;
-    settings.picture = PrintPicture;
-    settings.asArtWork = AsArtWork;
-    settings.markCorner = MarkPlace;
-    settings.advanced = AdvancedMode != 0;
-    settings.printScale = PrintScale;
+    settings.picture = request_.PrintPicture;
+    settings.asArtWork = request_.AsArtWork;
+    settings.markCorner = request_.MarkPlace;
+    settings.advanced = sheet_.AdvancedMode != 0;
+    settings.printScale = sheet_.PrintScale;
     settings.sliderWidth = sldWidth->Value();
     settings.sliderHeight = sldHeight->Value();
-    settings.printAreaWidth = PrintAreaWidth;
-    settings.printAreaHeight = PrintAreaHeight;
-    settings.landscape = PrintOrientation != 1;
-    settings.colorPrinter = ColorPrinter;
+    settings.printAreaWidth = sheet_.PrintAreaWidth;
+    settings.printAreaHeight = sheet_.PrintAreaHeight;
+    settings.landscape = sheet_.PrintOrientation != 1;
+    settings.colorPrinter = sheet_.ColorPrinter;
     settings.screenTwipsPerPixelX = tx();
     settings.screenTwipsPerPixelY = ty();
     const MarkPictures marks = MarkPictures::Of(services_.marks);

@@ -36,8 +36,38 @@ class ProgramPrinter;
 // at its printed size and colours, without the mark.
 //
 // Lengths are twips in the printer's terms: the page is the sheet as set up,
-// its origin the printable area's top-left corner. The caller fills the
-// public fields, then ShowModal; loading reads the printer afresh.
+// its origin the printable area's top-left corner. The caller makes the
+// dialog with what to print, then ShowModal; loading reads the printer
+// afresh.
+
+// What the dialog prints.
+struct PrintRequest {
+    platform::gui::Picture PrintPicture;
+    bool AsArtWork = false; // else a grid design: plain scaling, one square size to fit in
+    // The corner of the printed picture that takes the mark.
+    MarkCorner MarkPlace = MarkCorner::BottomRight;
+};
+
+// The sheet as the dialog last read it from the printer, and the size and
+// unit the user chose.
+struct PrintSheet {
+    double PageWidth = 0;
+    double PageHeight = 0;
+    double MarginX = 0;
+    double MarginY = 0;
+    double PrintAreaWidth = 0;
+    double PrintAreaHeight = 0;
+    int16_t PrintOrientation = 1; // 1 portrait, 2 landscape
+    bool ColorPrinter = true;
+    std::string PrinterDevice;
+    double PrintScale = 0.75;
+    int16_t AdvancedMode = 0; // the tab: 0 Basic, 1 Advanced
+    int16_t DisplayScaleMode = 7;
+    // Preview pixels per twip of the sheet.
+    double PreviewScaleX = 0;
+    double PreviewScaleY = 0;
+};
+
 class frmPrint : public QDialog {
     Q_OBJECT
 
@@ -53,22 +83,31 @@ public:
         modMain::Jobs& jobs;
     };
 
-    explicit frmPrint(Services services, QWidget* owner = nullptr);
+    frmPrint(Services services, PrintRequest request, QWidget* owner = nullptr);
     // Unloading clears the status line.
     ~frmPrint() override;
 
-    // What to print, set before the dialog is shown.
-    platform::gui::Picture PrintPicture;
-    bool AsArtWork = false; // else a grid design: plain scaling, one square size to fit in
-    // The corner of the printed picture that takes the mark.
-    MarkCorner MarkPlace = MarkCorner::BottomRight;
+    const PrintRequest& Request() const { return request_; }
+    const PrintSheet& Sheet() const { return sheet_; }
 
     // Loads the dialog and shows it modally until Print or Cancel. A failure
     // while loading is message 600, and the dialog is not shown.
     void ShowModal();
     // The loading alone: false after message 600.
     bool Load();
+    // The Print button: the print job, after the printer made sure a print to a file replaces
+    // no file unasked (ChooseOutput): false when the user cancelled that,
+    // and nothing was printed. The picture work (and for a print to a file
+    // the painting too) runs as a job, whose step the status line shows;
+    // cancelled, it prints nothing and gives false as well. A failure is
+    // message 600, after which the window and the dialog are usable again.
+    bool PrintNow();
+    // The Select button: the printer set-up dialog; a confirmed choice
+    // reads the sheet, the margins and the attributes again and redraws the
+    // preview.
+    void SetupPrinter();
 
+private:
     // Reads the printer's orientation, device and colour, the printable area
     // and the sliders' limits. A failure is raised as error 600 naming the
     // printer.
@@ -78,36 +117,7 @@ public:
     void DrawPreview();
     // A size in twips as text in the display unit.
     std::string FormatSize(double Width, double Height) const;
-    // The print job, after the printer made sure a print to a file replaces
-    // no file unasked (ChooseOutput): false when the user cancelled that,
-    // and nothing was printed. The picture work (and for a print to a file
-    // the painting too) runs as a job, whose step the status line shows;
-    // cancelled, it prints nothing and gives false as well. A failure is
-    // message 600, after which the window and the dialog are usable again.
-    bool PrintNow();
-    // The printer set-up dialog; a confirmed choice reads the sheet, the
-    // margins and the attributes again and redraws the preview.
-    void SetupPrinter();
     platform::gui::Picture MakeGrayscale(const std::string& ImageText);
-
-    // Dialog state.
-    double PageWidth = 0;
-    double PageHeight = 0;
-    double MarginX = 0;
-    double MarginY = 0;
-    double PrintAreaWidth = 0;
-    double PrintAreaHeight = 0;
-    int16_t PrintOrientation = 1; // 1 portrait, 2 landscape
-    bool ColorPrinter = true;
-    std::string PrinterDevice;
-    double PrintScale = 0.75;
-    int16_t AdvancedMode = 0; // the tab: 0 Basic, 1 Advanced
-    int16_t DisplayScaleMode = 7;
-    double PreviewScaleX = 0;
-    double PreviewScaleY = 0;
-    bool UpdatingSliders = false;
-
-private:
     void MakeControls();
     void ConnectHandlers();
     // Reads the sheet and its margins from the printer.
@@ -118,6 +128,11 @@ private:
     void TabSelected(int16_t Index);
 
     Services services_;
+    const PrintRequest request_;
+    PrintSheet sheet_;
+    // Set while the dialog moves the sliders itself, so that their change
+    // does not redraw the preview again.
+    bool updatingSliders_ = false;
 
     // The form's controls, each named as here (tests find them by name).
     QGroupBox* frPreview;

@@ -112,14 +112,13 @@ efx::Made efx::CreateArtWork() {
 }
 
 void efx::Commit() {
-    std::optional<std::pair<int16_t, int16_t>> grid;
+    std::optional<CommitGrid> grid;
     {
         frmExfCommit dialog(this);
         dialog.exec();
-        if (dialog.OK)
-            grid = {dialog.GridWidth, dialog.GridHeight};
+        grid = dialog.Result();
     }
-    if (grid && !commitArtWork(grid->first, grid->second))
+    if (grid && !commitArtWork(grid->GridWidth, grid->GridHeight))
         services_.reportError(modMain::UnableToUsePicture);
 }
 

@@ -65,9 +65,7 @@ frmExfCommit::frmExfCommit(QWidget* parent)
     cmdOK = platform::gui::makeButton(this, "cmdOK", "&OK", {3330, 1620, 1245, 375}, platform::gui::NoAutoDefault);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
-        OK = true;
-        GridWidth = sldWidth->Value();
-        GridHeight = sldHeight->Value();
+        result_ = CommitGrid{sldWidth->Value(), sldHeight->Value()};
         accept();
     });
 

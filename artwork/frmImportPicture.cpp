@@ -46,9 +46,11 @@ void yellowSquare(QWidget* parent, const platform::gui::TwipsRect& at) {
 } // namespace
 
 frmImportPicture::frmImportPicture(modMain::MainWindowBusy& busy, modMain::MainWindowStatus& status,
-                                   modMain::MainWindowNewGrid& newGrid, ImportPictureServices services, QWidget* parent)
+                                   modMain::MainWindowNewGrid& newGrid, ImportPictureServices services,
+                                   ImportRequest request, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      busy_(busy), status_(status), newGrid_(newGrid), services_(std::move(services)) {
+      busy_(busy), status_(status), newGrid_(newGrid), services_(std::move(services)), request_(std::move(request)),
+      grid_(request_.Grid) {
     setObjectName(QStringLiteral("frmImportPicture"));
     setWindowTitle(QStringLiteral("Import picture"));
     setFont(platform::gui::formFont());
@@ -154,13 +156,14 @@ void frmImportPicture::makeOptions() {
 }
 
 bool frmImportPicture::Load() {
-    OK = false;
-    NewGrid = false;
-    if (ImportPicture.isEmpty())
+    result_.reset();
+    grid_ = request_.Grid;
+    choseNewGrid_ = false;
+    if (request_.ImportPicture.isEmpty())
         return false;
-    drawingColor_ = GridBackground;
-    background_ = DesignPicture;
-    sldTransparency->setVisible(ShowTransparency);
+    drawingColor_ = grid_.GridBackground;
+    background_ = request_.DesignPicture;
+    sldTransparency->setVisible(request_.ShowTransparency);
     return SetupGrid();
 }
 
@@ -172,18 +175,19 @@ void frmImportPicture::ShowModal() {
 bool frmImportPicture::SetupGrid() {
     platform::gui::DrawSurface& grid = PicGrid->surface();
     // At least one pixel a cell, so that snapping and cropping can divide.
-    cell_ = std::max<int>(modMain::FitPatternPreview(GridWidth, GridHeight, grid, PlacementTwips), 1);
+    cell_ = std::max<int>(modMain::FitPatternPreview(grid_.GridWidth, grid_.GridHeight, grid, PlacementTwips), 1);
     PicGrid->resize(grid.widthPixels(), grid.heightPixels());
-    grid.setBackColor(GridBackground);
+    grid.setBackColor(grid_.GridBackground);
     // The design under the picture, each of its pixels filling one cell.
     if (!background_.isEmpty())
-        grid.paintPicture(background_, 0, 0, cell_ * GridWidth, cell_ * GridHeight, 0, 0, background_.widthPixels(),
-                          background_.heightPixels());
+        grid.paintPicture(background_, 0, 0, cell_ * grid_.GridWidth, cell_ * grid_.GridHeight, 0, 0,
+                          background_.widthPixels(), background_.heightPixels());
     picPicture->setCellSize(cell_);
     const bool loaded = LoadImportPicture();
     if (!loaded && !working_.isEmpty())
         PlaceWorkingPicture(0, 0);
-    frGrid->setTitle(QString::fromStdString(artwork::PlacementCaption(ImportPictureName, GridWidth, GridHeight)));
+    frGrid->setTitle(QString::fromStdString(
+        artwork::PlacementCaption(request_.ImportPictureName, grid_.GridWidth, grid_.GridHeight)));
     return loaded;
 }
 
@@ -197,9 +201,9 @@ bool frmImportPicture::LoadImportPicture() {
             std::string source;
             platform::gui::Picture fitted;
         };
-        int32_t width = GridWidth;
-        int32_t height = GridHeight;
-        const platform::gui::Picture picture = ImportPicture;
+        int32_t width = grid_.GridWidth;
+        int32_t height = grid_.GridHeight;
+        const platform::gui::Picture picture = request_.ImportPicture;
         const std::optional<Loaded> loaded = AsJob([&](core::ImageServer server, modMain::JobSteps& steps) {
             // The source copy is the picture's file as the server gets it,
             // made once: a camera's photo takes a while to encode, and a
@@ -294,9 +298,9 @@ void frmImportPicture::Crop(int Index) {
 
 void frmImportPicture::CropSide(int side) {
     const artwork::PlacedBox box{picPicture->x(), picPicture->y(), picPicture->width(), picPicture->height()};
-    const std::optional<artwork::CropPlan> plan =
-        artwork::PlanCrop(static_cast<PictureSide>(side), box, cell_, GridWidth, GridHeight, working_.widthPixels(),
-                          working_.heightPixels(), PicGrid->surface().widthPixels(), PicGrid->surface().heightPixels());
+    const std::optional<artwork::CropPlan> plan = artwork::PlanCrop(
+        static_cast<PictureSide>(side), box, cell_, grid_.GridWidth, grid_.GridHeight, working_.widthPixels(),
+        working_.heightPixels(), PicGrid->surface().widthPixels(), PicGrid->surface().heightPixels());
     if (plan) {
         const platform::gui::Picture kept(
             working_.image().copy(plan->xOffset, plan->yOffset, plan->width, plan->height));
@@ -325,7 +329,7 @@ void frmImportPicture::Rotate(int Index) {
             AsJob([&](core::ImageServer server, const modMain::JobSteps&) {
                 modImgUtils::ByteArray bytes;
                 modImgUtils::PictureToBytes(working, bytes);
-                const std::string result = server.imh15(modImgUtils::BytesToString(bytes), "rotate", angle, 0);
+                const std::string result = server.effect(modImgUtils::BytesToString(bytes), "rotate", angle, 0);
                 return core::isErrorResult(result) ? platform::gui::Picture()
                                                    : modImgUtils::BytesToPicture(modImgUtils::StringToBytes(result));
             });
@@ -372,18 +376,16 @@ void frmImportPicture::ResizePicture() {
 }
 
 void frmImportPicture::ChooseNewGrid() {
-    int16_t width = GridWidth;
-    int16_t height = GridHeight;
+    int16_t width = grid_.GridWidth;
+    int16_t height = grid_.GridHeight;
     int32_t color = drawingColor_;
     if (!newGrid_.AskNewGrid(width, height, color))
         return;
-    GridWidth = width;
-    GridHeight = height;
-    GridBackground = color;
+    grid_ = {width, height, color};
     // The old design no longer shows.
     background_ = {};
     SetupGrid();
-    NewGrid = true;
+    choseNewGrid_ = true;
 }
 
 void frmImportPicture::Accept() {
@@ -403,7 +405,7 @@ void frmImportPicture::Accept() {
                 AsJob([&](core::ImageServer server, const modMain::JobSteps&) {
                     clsZbimageThumb thumb(server);
                     thumb.setPicture(grid);
-                    thumb.Resize(GridWidth, GridHeight, ExactPlain);
+                    thumb.Resize(grid_.GridWidth, grid_.GridHeight, ExactPlain);
                     return thumb.OutputPicture();
                 });
             // A cancelled OK leaves the dialog open as it was.
@@ -418,8 +420,7 @@ void frmImportPicture::Accept() {
         services_.reportError(modMain::UnableToUsePicture);
         return;
     }
-    ImportPicture = result;
-    Transparency = static_cast<uint8_t>(sldTransparency->Value());
-    OK = true;
+    result_ = ImportResult{result, static_cast<uint8_t>(sldTransparency->Value()),
+                           choseNewGrid_ ? std::optional(grid_) : std::nullopt};
     accept();
 }

@@ -32,15 +32,44 @@ struct ImportPictureServices {
     modMain::Jobs& jobs;
 };
 
+// A design grid: its size in cells and its drawing colour.
+struct ImportGrid {
+    int16_t GridWidth = 0;
+    int16_t GridHeight = 0;
+    int32_t GridBackground = 0;
+};
+
+// What the dialog places, and where.
+struct ImportRequest {
+    platform::gui::Picture ImportPicture;
+    // The dialog's caption, which names where the picture comes from.
+    std::string ImportPictureName;
+    // The design the picture is placed over.
+    platform::gui::Picture DesignPicture;
+    ImportGrid Grid;
+    bool ShowTransparency = false;
+};
+
+// What OK hands back.
+struct ImportResult {
+    // The grid with the picture on it, one pixel a cell.
+    platform::gui::Picture ImportPicture;
+    // 0 to 100: how transparent the picture is to be over the design.
+    uint8_t Transparency = 0;
+    // The new grid the user chose, to be made before the picture is
+    // placed; none to place it over the design.
+    std::optional<ImportGrid> NewGrid;
+};
+
 // "Import picture": the user places a picture on the design grid, one
 // picture pixel to a cell, over the current design: drags it or moves it a
 // cell at a time with the arrow keys, resizes it, turns it a quarter turn,
 // cuts away what hangs over the grid's edges, may switch to a new grid of
 // another size and colour, and sets how transparent it is to be. OK hands
-// back a picture of exactly GridWidth x GridHeight pixels.
+// back a picture of exactly the grid's size in pixels.
 //
-// The caller fills the inputs, calls ShowModal and, when OK is true, reads
-// the outputs. A failing image step reports message 10 and leaves the
+// The caller makes the dialog with its request, calls ShowModal and reads
+// its result. A failing image step reports message 10 and leaves the
 // picture as it was; the dialog stays usable. Every image step runs as a job
 // off the GUI thread, its server calls stopping part-way when the user
 // cancels it (Escape, or the job's Cancel button): a cancelled step changes
@@ -50,34 +79,18 @@ class frmImportPicture : public QDialog {
 
 public:
     frmImportPicture(modMain::MainWindowBusy& busy, modMain::MainWindowStatus& status,
-                     modMain::MainWindowNewGrid& newGrid, ImportPictureServices services, QWidget* parent = nullptr);
+                     modMain::MainWindowNewGrid& newGrid, ImportPictureServices services, ImportRequest request,
+                     QWidget* parent = nullptr);
     ~frmImportPicture() override;
 
-    // In: shows the transparency slider.
-    bool ShowTransparency = false;
-    // In: the design's size in cells (1 to 150). Out, after a new grid: its size.
-    int16_t GridWidth = 0;
-    int16_t GridHeight = 0;
-    // In: the placement grid's colour, the drawing colour; it also seeds a
-    // new grid. Out, after a new grid: that grid's colour.
-    int32_t GridBackground = 0;
-    // In: the current design, one pixel per cell, shown under the picture
-    // until a new grid is chosen.
-    platform::gui::Picture DesignPicture;
-    // In: heads the placement grid.
-    std::string ImportPictureName;
-    // Out: true when the dialog ended with OK.
-    bool OK = false;
-    // Out: the transparency slider at OK, 0 to 100.
-    uint8_t Transparency = 0;
-    // In: the picture to place. Out, after OK: GridWidth x GridHeight pixels.
-    platform::gui::Picture ImportPicture;
-    // Out: the user confirmed a new grid, to be made before the result is
-    // written.
-    bool NewGrid = false;
+    const ImportRequest& Request() const { return request_; }
+    // Once OK has ended the dialog; none before, and after a cancel.
+    const std::optional<ImportResult>& Result() const { return result_; }
+    // The grid the picture is placed on now: the request's, or the new one
+    // chosen since.
+    const ImportGrid& Grid() const { return grid_; }
+    bool ChoseNewGrid() const { return choseNewGrid_; }
 
-    // Sets the dialog up from the inputs; false, and nothing is to be shown,
-    // without a picture or when the user cancelled its loading.
     bool Load();
     // Load, then shows the dialog modally when there is a picture.
     void ShowModal();
@@ -140,6 +153,10 @@ private:
     modMain::MainWindowStatus& status_;
     modMain::MainWindowNewGrid& newGrid_;
     ImportPictureServices services_;
+    const ImportRequest request_;
+    ImportGrid grid_;
+    bool choseNewGrid_ = false;
+    std::optional<ImportResult> result_;
     int cell_ = 1;
     int32_t drawingColor_ = 0;
     platform::gui::Picture background_;

@@ -4,8 +4,8 @@
 // call, made from the library the build put beside the benchmark program.
 
 #include "core/services/ImageServer.h"
-#include "imageserver/LumexaIdentifiers.h"
 #include "platform/AutomationClient.h"
+#include "platform/ImageServerIdentity.h"
 
 #include <filesystem>
 #include <string>

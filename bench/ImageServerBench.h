@@ -5,8 +5,8 @@
 // ImageMagick's convert program started as the program once did.
 
 #include "core/services/ImageServer.h"
-#include "imageserver/LumexaIdentifiers.h"
 #include "platform/AutomationClient.h"
+#include "platform/ImageServerIdentity.h"
 
 // (Google Benchmark before Magick++, whose headers take in assert.h inside
 // a namespace of their own.)

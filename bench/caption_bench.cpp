@@ -35,8 +35,8 @@
 #include "imaging/CaptionSurface.h"
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "mosaic/portfolio/Portfolio.h"
+#include "mosaic/portfolio/model/tests/PortfolioTestDocuments.h"
 #include "mosaic/portfolio/tests/PortfolioOnFakeWindow.h"
-#include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
 #include "platform/Files.h"
 #include "platform/gui/Screen.h"
 

@@ -66,7 +66,7 @@ const std::string& designPng() {
 }
 
 const std::string& designBmp() {
-    static const std::string bytes = [] { return server().imh07(100, "BMP", designPng()); }();
+    static const std::string bytes = [] { return server().convert(100, "BMP", designPng()); }();
     return bytes;
 }
 
@@ -84,8 +84,8 @@ const std::string& photoPng() {
 // 600x600, as a picture object's BMP bytes.
 const std::string& artWorkBmp() {
     static const std::string bytes = [] {
-        const std::string large = server().imh08(designPng(), {.width = 600, .height = 600, .mode = 1});
-        return server().imh07(100, "BMP", large);
+        const std::string large = server().resize(designPng(), {.width = 600, .height = 600, .mode = 1});
+        return server().convert(100, "BMP", large);
     }();
     return bytes;
 }
@@ -140,10 +140,10 @@ const Conversion kConversions[] = {
 void ConvertInProcess(benchmark::State& state, const Conversion& conversion) {
     const std::string& input = conversion.input();
     for (auto _ : state) {
-        std::string result =
-            conversion.compression < 0
-                ? programServer().imh07(conversion.quality, conversion.format, input)
-                : programServer().imh18(conversion.quality, conversion.format, input, conversion.compression);
+        std::string result = conversion.compression < 0
+                                 ? programServer().convert(conversion.quality, conversion.format, input)
+                                 : programServer().convertCompressed(conversion.quality, conversion.format, input,
+                                                                     conversion.compression);
         requireFormat(state, result, conversion.signature);
         benchmark::DoNotOptimize(result);
     }
@@ -193,7 +193,7 @@ BENCHMARK(ConvertProgram)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitio
 void MagnifyInProcess(benchmark::State& state, const std::string& (*design)()) {
     const std::string& input = design();
     for (auto _ : state) {
-        std::string large = programServer().imh08(input, {.width = 1200, .height = 1200, .mode = 10});
+        std::string large = programServer().resize(input, {.width = 1200, .height = 1200, .mode = 10});
         requireFormat(state, large, input.substr(0, 2));
         benchmark::DoNotOptimize(large);
     }
@@ -247,7 +247,7 @@ const std::string& sixteenBitPng() {
 void ColourCount(benchmark::State& state) {
     const std::string& png = sixteenBitPng();
     for (auto _ : state) {
-        std::string info = programServer().imh10(png);
+        std::string info = programServer().imageInfo(png);
         if (info.find("|colors=1000000|") == std::string::npos)
             state.SkipWithError(("imh10 did not count a million colours: " + info).c_str());
         benchmark::DoNotOptimize(info);
@@ -285,7 +285,7 @@ const Effect kEffects[] = {
 void EffectInProcess(benchmark::State& state, const Effect& effect) {
     const std::string& bmp = artWorkBmp();
     for (auto _ : state) {
-        std::string result = programServer().imh15(bmp, effect.operation, effect.amount, 0);
+        std::string result = programServer().effect(bmp, effect.operation, effect.amount, 0);
         requireFormat(state, result, "BM");
         benchmark::DoNotOptimize(result);
     }

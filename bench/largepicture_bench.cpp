@@ -78,18 +78,19 @@ struct LargeCase {
 std::function<core::ImageBytes(const std::string&)> effect(const char* operation, int32_t amount1,
                                                            int32_t amount2 = 0) {
     return
-        [=](const std::string& photo) { return server().imh15<core::ImageBytes>(photo, operation, amount1, amount2); };
+        [=](const std::string& photo) { return server().effect<core::ImageBytes>(photo, operation, amount1, amount2); };
 }
 
 std::function<core::ImageBytes(const std::string&)> adjustment(const char* operation, std::string text, double v1,
                                                                double v2, double v3) {
-    return
-        [=](const std::string& photo) { return server().imh19<core::ImageBytes>(photo, operation, text, v1, v2, v3); };
+    return [=](const std::string& photo) {
+        return server().effectWithArguments<core::ImageBytes>(photo, operation, text, v1, v2, v3);
+    };
 }
 
 // imh07 at quality 100, as the program asks for a picture object's bitmap.
 std::function<core::ImageBytes(const std::string&)> conversion(const char* format) {
-    return [=](const std::string& photo) { return server().imh07<core::ImageBytes>(100, format, photo); };
+    return [=](const std::string& photo) { return server().convert<core::ImageBytes>(100, format, photo); };
 }
 
 const std::vector<LargeCase>& largeCases() {
@@ -142,16 +143,16 @@ const std::vector<LargeCase>& largeCases() {
             {"raise", adjustment("raise", "", 10, 10, 1), atBest({"-raise", "10x10"})},
             {"resize and effects",
              [](const std::string& photo) {
-                 return server().imh16<core::ImageBytes>(photo, {.width = kPhotoWidth / 2,
-                                                                 .height = kPhotoHeight / 2,
-                                                                 .mode = 1,
-                                                                 .swirl = true,
-                                                                 .swirlDegrees = 90,
-                                                                 .implode = true,
-                                                                 .negate = true,
-                                                                 .edge = true,
-                                                                 .edgeSize = kEdge,
-                                                                 .edgeRaised = true});
+                 return server().resizeWithEffects<core::ImageBytes>(photo, {.width = kPhotoWidth / 2,
+                                                                             .height = kPhotoHeight / 2,
+                                                                             .mode = 1,
+                                                                             .swirl = true,
+                                                                             .swirlDegrees = 90,
+                                                                             .implode = true,
+                                                                             .negate = true,
+                                                                             .edge = true,
+                                                                             .edgeSize = kEdge,
+                                                                             .edgeRaised = true});
              },
              atBest({"-type", "TrueColor", "-resize", halfGeometry(false) + "!", "-swirl", "90", "-implode", "1",
                      "-negate", "-raise", std::to_string(kEdge) + "x" + std::to_string(kEdge)})},

@@ -40,10 +40,9 @@
 #include "bench/FigureReporter.h"
 #include "bench/ProcessTime.h"
 #include "core/model/clsMemMan.h"
-#include "core/ui/tests/FakeMainWindow.h"
 #include "core/ui/JobRunner.h"
 #include "core/ui/MainWindowRoles.h"
-#include "imageserver/LumexaIdentifiers.h"
+#include "core/ui/tests/FakeMainWindow.h"
 #include "layout/ZbscrollPanel.h"
 #include "mosaic/Mosaic.h"
 #include "mosaic/MosaicCanvas.h"
@@ -51,8 +50,10 @@
 #include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicModel.h"
 #include "mosaic/model/MosaicNumbers.h"
+#include "mosaic/tests/MosaicModelAccess.h"
 #include "platform/AutomationClient.h"
 #include "platform/HeapReuse.h"
+#include "platform/ImageServerIdentity.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 
@@ -793,7 +794,7 @@ const std::vector<std::pair<std::string, std::function<void(Mosaic&)>>>& pageCom
     // The tile the tile commands act on, selected first.
     const auto onTile = [](std::function<void(Mosaic&)> command) {
         return [command](Mosaic& page) {
-            MosaicModel& model = page.Model();
+            MosaicModel& model = MosaicModelAccess::of(page);
             model.DeselectTiles();
             model.setTileSelected(static_cast<int16_t>(model.TileSlots().size() / 2), true);
             command(page);

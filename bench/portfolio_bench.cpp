@@ -33,8 +33,8 @@
 #include "core/model/clsMemMan.h"
 #include "mosaic/portfolio/Portfolio.h"
 #include "mosaic/portfolio/model/PortfolioNames.h"
+#include "mosaic/portfolio/model/tests/PortfolioTestDocuments.h"
 #include "mosaic/portfolio/tests/PortfolioOnFakeWindow.h"
-#include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
 #include "platform/HeapReuse.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/LastingApplication.h"
@@ -139,7 +139,7 @@ void ShowPictures(benchmark::State& state) {
             store->GetValuesByIndex(position, values);
             if (store->GetVariableByIndex(position).starts_with("$$"))
                 continue;
-            const std::string bitmap = server.imh07(100, "BMP", values[0].toString());
+            const std::string bitmap = server.convert(100, "BMP", values[0].toString());
             auto* label = new QLabel(&page);
             label->setPixmap(QPixmap::fromImage(QImage::fromData(
                 reinterpret_cast<const uchar*>(bitmap.data()), static_cast<int>(bitmap.size()))));

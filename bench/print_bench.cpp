@@ -1,10 +1,11 @@
-// One redraw of the print dialog's preview for an art work (a fresh
-// image-server object for each call, as the program makes them), against one
-// smooth QImage::scaled of the same picture to the size the preview shows,
-// measured in the same run, for pictures of 320x240, 640x480 and 1280x960
-// pixels (1x, 4x and 16x the pixels). Figures: at each size at most 20x,
-// so that dragging a size slider keeps the preview up with the pointer; from
-// 1x to 16x the pixels the redraw's time grows at most 16x.
+// One redraw of the print dialog's preview for an art work, as a click on
+// its size option makes it (a fresh image-server object for each call, as
+// the program makes them), against one smooth QImage::scaled of the same
+// picture to the size the preview shows, measured in the same run, for
+// pictures of 320x240, 640x480 and 1280x960 pixels (1x, 4x and 16x the
+// pixels). Figures: at each size at most 20x, so that dragging a size
+// slider keeps the preview up with the pointer; from 1x to 16x the pixels
+// the redraw's time grows at most 16x.
 #include "app/frmPrint.h"
 #include "bench/FigureReporter.h"
 #include "bench/FreshServerObject.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRadioButton>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -52,12 +54,12 @@ struct Dialog {
     QImage picture;
     FakeMainWindow window;
     modMain::InlineJobs jobs;
-    frmPrint form{
-        {window, window, window, window.printer, core::ImageServer(std::make_shared<FreshServerObject>()), jobs}};
+    frmPrint form;
 
-    explicit Dialog(int width) : picture(artWork(width)) {
-        form.PrintPicture = platform::gui::Picture(picture);
-        form.AsArtWork = true;
+    explicit Dialog(int width)
+        : picture(artWork(width)),
+          form({window, window, window, window.printer, core::ImageServer(std::make_shared<FreshServerObject>()), jobs},
+               {.PrintPicture = platform::gui::Picture(picture), .AsArtWork = true}) {
         form.Load();
     }
 };
@@ -76,8 +78,13 @@ Dialog& dialog(int64_t width) {
 void PreviewRedraw(benchmark::State& state) {
     Dialog& shown = dialog(state.range(0));
     const auto* preview = shown.form.findChild<QLabel*>(QStringLiteral("picPreview"));
+    // The size chosen now, clicked again: the dialog redraws its preview.
+    QRadioButton* size = nullptr;
+    for (QRadioButton* option : shown.form.findChildren<QRadioButton*>(QStringLiteral("optSize")))
+        if (option->isChecked())
+            size = option;
     for (auto _ : state) {
-        shown.form.DrawPreview();
+        size->click();
         benchmark::DoNotOptimize(preview->pixmap().cacheKey());
     }
 }

@@ -32,6 +32,7 @@
 #include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicNumbers.h"
 #include "mosaic/portfolio/PortfolioPageMembers.h"
+#include "mosaic/tests/MosaicModelAccess.h"
 #include "platform/Registry.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/GuardedApplication.h"
@@ -207,7 +208,7 @@ const std::string& mosaicFile(int tiles) {
         program.sendDesignTo(ToMosaic);
         const std::string id = "000000";
         const std::string size = std::to_string(largestTileSize(tiles));
-        MosaicModel& model = program.mosaic().Model();
+        MosaicModel& model = MosaicModelAccess::of(program.mosaic());
         for (int tile = 0; tile < tiles; ++tile) {
             const int16_t index = model.AddTile(id);
             model.setTileValue(index, "Size", size);

@@ -5,6 +5,9 @@
 #   that the layer list (cmake/Layers.cmake, tesselo_layer() below) lets it
 #   link, every one of them listed before it; the list names every library
 #   of the project and follows the order of the README's layout table;
+# - the tests of a listed library (<library>_tests) link directly only what
+#   the library may use, test support (the listed libraries whose names
+#   begin with "test") and libraries from outside the project;
 # - some libraries never reach some others through any chain of links
 #   (tesselo_forbid_links): above all, no library whose name ends in _model
 #   reaches Qt Widgets.
@@ -40,6 +43,23 @@ endfunction()
 #   tesselo_forbid_links(<target> <forbidden libs...>)
 function(tesselo_forbid_links target)
   set_property(GLOBAL APPEND PROPERTY TESSELO_FORBIDDEN_LINKS "${target}=${ARGN}")
+endfunction()
+
+# The libraries the layer list lets the library use: itself, what it may
+# link, and what those may link in turn.
+function(_tesselo_layer_closure library out)
+  set(seen)
+  set(queue ${library})
+  while(queue)
+    list(POP_FRONT queue current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_property(links GLOBAL PROPERTY TESSELO_LAYER_LINKS_${current})
+    list(APPEND queue ${links})
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
 # The target itself and every target it links, directly or not.
@@ -90,23 +110,23 @@ function(_tesselo_direct_links target out)
   set(${out} ${links} PARENT_SCOPE)
 endfunction()
 
-# Every library the project's own folders define.
-function(_tesselo_project_libraries out)
-  set(libraries)
+# Every target the project's own folders define whose TYPE matches types.
+function(_tesselo_project_targets types out)
+  set(found)
   set(folders ${PROJECT_SOURCE_DIR})
   while(folders)
     list(POP_FRONT folders folder)
     get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target ${targets})
       get_target_property(type ${target} TYPE)
-      if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT|INTERFACE)_LIBRARY$")
-        list(APPEND libraries ${target})
+      if(type MATCHES "${types}")
+        list(APPEND found ${target})
       endif()
     endforeach()
     get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
     list(APPEND folders ${subfolders})
   endwhile()
-  set(${out} ${libraries} PARENT_SCOPE)
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 # The faults of the layer list and of the libraries' direct links.
@@ -166,12 +186,26 @@ function(_tesselo_layer_faults libraries out)
       endif()
     endforeach()
   endforeach()
+
+  foreach(library ${order})
+    if(NOT TARGET ${library}_tests)
+      continue()
+    endif()
+    _tesselo_layer_closure(${library} usable)
+    _tesselo_direct_links(${library}_tests links)
+    foreach(link ${links})
+      _tesselo_link_target("${link}" link)
+      if(link IN_LIST libraries AND NOT link IN_LIST usable AND NOT link MATCHES "^test")
+        list(APPEND faults "${library}_tests links ${link}, which ${list_file} does not let ${library} use")
+      endif()
+    endforeach()
+  endforeach()
   list(REMOVE_DUPLICATES faults)
   set(${out} ${faults} PARENT_SCOPE)
 endfunction()
 
 function(tesselo_check_links)
-  _tesselo_project_libraries(libraries)
+  _tesselo_project_targets("^(STATIC|SHARED|MODULE|OBJECT|INTERFACE)_LIBRARY$" libraries)
   _tesselo_layer_faults("${libraries}" faults)
 
   # Every library whose name ends in _model holds a document model, which a

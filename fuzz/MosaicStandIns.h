@@ -7,8 +7,8 @@
 
 #include "core/services/ImageServer.h"
 #include "core/ui/MainWindowRoles.h"
-#include "imageserver/LumexaIdentifiers.h"
 #include "platform/AutomationClient.h"
+#include "platform/ImageServerIdentity.h"
 
 #include <QBuffer>
 #include <QByteArray>

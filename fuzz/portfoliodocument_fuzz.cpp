@@ -7,10 +7,10 @@
 //   fuzz_portfoliodocument -rss_limit_mb=1280 -timeout=60 <corpus>
 // (The tests run the same check over the seeds and a few hundred changed
 // files: PortfolioFileShortRun.)
-#include "imageserver/LumexaIdentifiers.h"
 #include "mosaic/portfolio/tests/PortfolioFileCheck.h"
 #include "platform/AutomationClient.h"
 #include "platform/Files.h"
+#include "platform/ImageServerIdentity.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/LastingApplication.h"
 

@@ -1,9 +1,9 @@
 // Writes seed portfolio files for fuzz_portfoliodocument into the folder
-// given: the small documents of mosaic/portfolio/tests/PortfolioTestDocuments.h
+// given: the small documents of mosaic/portfolio/model/tests/PortfolioTestDocuments.h
 // (items as the page gathers them, damaged pictures, values of other types,
 // a header alone, a mosaic's store).
 #include "fuzz/SeedCorpus.h"
-#include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
+#include "mosaic/portfolio/model/tests/PortfolioTestDocuments.h"
 #include "testsupport/LastingApplication.h"
 
 #include <QGuiApplication>

@@ -49,11 +49,11 @@ QFont QFontOf(const GridFont& font) {
     return qfont;
 }
 
-TextDisplayHost::TextDisplayHost(const Services& services, double columnWidth, QWidget* parent)
+TextDisplayHost::TextDisplayHost(const Services& services, double columnWidth, StampStart start, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       paletteSource_(services.palette), status_(services.status), fonts_(services.fonts), design_(services.design),
-      columnWidth_(columnWidth) {
+      start_(start), columnWidth_(columnWidth) {
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     setFont(font);
@@ -175,14 +175,14 @@ void TextDisplayHost::showEvent(QShowEvent* event) {
 
 void TextDisplayHost::Activate() {
     activated_ = true;
-    OK = false;
+    ok_ = false;
     {
         // The preview is drawn once, below, when everything is set: drawn on
         // the way, at the size range's largest size and a small design's
         // magnification, it would take hundreds of megabytes.
         const QScopedValueRollback<bool> settingUp(activating_, true);
         platform::gui::DrawSurface& tile = picTile->surface();
-        previewCellSize_ = modMain::FitPatternPreview(GridWidth, GridHeight, tile, TileBudget);
+        previewCellSize_ = modMain::FitPatternPreview(start_.GridWidth, start_.GridHeight, tile, TileBudget);
         picTile->resize(tile.widthPixels(), tile.heightPixels());
 
         // The design is painted once; only the preview moves over it.
@@ -190,17 +190,17 @@ void TextDisplayHost::Activate() {
         picDraw_.resizePixels(design.widthPixels(), design.heightPixels());
         picDraw_.paintPicture(design, 0, 0);
         tile.paintPicture(platform::gui::Picture(picDraw_.image()), 0, 0, tile.scaleWidth(), tile.scaleHeight(), 0, 0,
-                          GridWidth, GridHeight);
+                          start_.GridWidth, start_.GridHeight);
 
         FillFontList();
         ResetPreviewPosition();
         Palette1->CellSize = StripCellSize;
         Palette1->Show();
-        Palette1->CurrentColor = Color;
-        ShowCurrentColor(Color);
+        Palette1->CurrentColor = start_.Color;
+        ShowCurrentColor(start_.Color);
         // A size above the new maximum is pulled in by the slider, whose
         // change handler takes it as the font's size.
-        sldSize->setMax(StampSizeMax(GridWidth, GridHeight));
+        sldSize->setMax(StampSizeMax(start_.GridWidth, start_.GridHeight));
     }
     // The strip announced its own first colour above; the preview, and so
     // the stamp, take the starting colour that the swatch shows.
@@ -269,6 +269,6 @@ void TextDisplayHost::Stamp() {
     int32_t height = 0;
     if (const auto stamped = modImgUtils::CapturePicture(picDraw_, width, height))
         design_.SetWorkpicture(*stamped);
-    OK = true;
+    ok_ = true;
     accept();
 }

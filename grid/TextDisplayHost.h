@@ -30,10 +30,18 @@ class PictureArea;
 // size slider, and "&OK", which stamps the preview's text into the design,
 // one pixel per cell, at the cell under the preview's top-left corner.
 //
-// The caller sets Color, GridWidth, GridHeight and TextFont and shows the
-// dialog for one use; the design is read from and written back to the
-// DesignPicture given. Everything the dialog does starts when it is first
+// The caller makes the dialog for one use with where it starts
+// (StampStart) and its font (TextFont), and shows it; the design is read
+// from and written back to the DesignPicture given. Everything the dialog does starts when it is first
 // shown (its activation); before that the preview is not drawn.
+// What a stamp dialog starts from: the colour (the stamp takes the
+// swatch's) and the design's size in cells.
+struct StampStart {
+    int32_t Color = 0;
+    int16_t GridWidth = 1;
+    int16_t GridHeight = 1;
+};
+
 class TextDisplayHost : public QDialog {
     Q_OBJECT
 
@@ -46,12 +54,9 @@ public:
     const GridFont& TextFont() const { return textFont_; }
     void setTextFont(const GridFont& font) { textFont_ = font; }
 
-    // The starting colour; the stamp takes the swatch's.
-    int32_t Color = 0;
-    int16_t GridWidth = 1;
-    int16_t GridHeight = 1;
-    // False at activation, true after "&OK".
-    bool OK = false;
+    const StampStart& Start() const { return start_; }
+    // Whether "&OK" stamped the text into the design.
+    bool Confirmed() const { return ok_; }
 
     // Preview pixels per design cell; 0 until the dialog has been shown.
     int16_t PreviewCellSize() const { return previewCellSize_; }
@@ -67,7 +72,7 @@ protected:
     };
     // The right-hand column, where the font frame and what follows it go,
     // is columnWidth twips wide.
-    TextDisplayHost(const Services& services, double columnWidth, QWidget* parent);
+    TextDisplayHost(const Services& services, double columnWidth, StampStart start, QWidget* parent);
 
     const FontCatalogue& fonts() const { return fonts_; }
     double columnLeft() const;
@@ -130,8 +135,10 @@ private:
     modMain::MainWindowStatus& status_;
     const FontCatalogue& fonts_;
     DesignPicture& design_;
+    const StampStart start_;
     GridFont textFont_{"", 8, false, false};
     double columnWidth_;
+    bool ok_ = false;
     bool activated_ = false;
     bool activating_ = false;
     int16_t previewCellSize_ = 0;

@@ -48,8 +48,8 @@ int riseAboveLine(const platform::gui::DrawSurface& sheet, const std::vector<std
 } // namespace
 
 frmDings::frmDings(PaletteSource& palette, modMain::MainWindowStatus& status, const FontCatalogue& fonts,
-                   DesignPicture& design, QWidget* parent)
-    : TextDisplayHost({palette, status, fonts, design}, ColumnWidth, parent) {
+                   DesignPicture& design, StampStart start, QWidget* parent)
+    : TextDisplayHost({palette, status, fonts, design}, ColumnWidth, start, parent) {
     setObjectName(QStringLiteral("frmDings"));
     setWindowTitle(QStringLiteral("Ding Wondra!"));
 
@@ -142,15 +142,12 @@ SymbolStampForm::SymbolStampForm(PaletteSource& palette, modMain::MainWindowStat
     : palette_(palette), status_(status), parent_(parent), fonts_(fonts) {}
 
 bool SymbolStampForm::Run(GridSymbolStamp& stamp, DesignPicture& design) {
-    frmDings form(palette_, status_, fonts_, design, parent_);
-    form.Color = stamp.Color;
-    form.GridWidth = stamp.GridWidth;
-    form.GridHeight = stamp.GridHeight;
+    frmDings form(palette_, status_, fonts_, design, {stamp.Color, stamp.GridWidth, stamp.GridHeight}, parent_);
     GridFont font = form.TextFont();
     font.Name = stamp.FontName;
     form.setTextFont(font);
     form.exec();
-    if (!form.OK)
+    if (!form.Confirmed())
         return false;
     stamp.FontName = form.TextFont().Name;
     return true;

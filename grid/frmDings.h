@@ -20,7 +20,7 @@ class frmDings : public TextDisplayHost {
 
 public:
     frmDings(PaletteSource& palette, modMain::MainWindowStatus& status, const FontCatalogue& fonts,
-             DesignPicture& design, QWidget* parent = nullptr);
+             DesignPicture& design, StampStart start = {}, QWidget* parent = nullptr);
 
     // The chosen character's code (33 to 255); none until one is clicked.
     std::optional<int> SelectedCode() const { return selectedCode_; }

@@ -29,7 +29,8 @@ frmPatternDefine::frmPatternDefine(Services services, QWidget* parent)
       services_(std::move(services)) {
     if (!services_.clock)
         services_.clock = modGlobal::GetSystemTimeMs;
-    ShowModal = [this] { exec(); };
+    if (!services_.showModal)
+        services_.showModal = [](QDialog& dialog) { dialog.exec(); };
     setObjectName(QStringLiteral("frmPatternDefine"));
     setWindowTitle(QStringLiteral("New grid"));
     QFont font(QStringLiteral("Tahoma"));
@@ -84,17 +85,17 @@ frmPatternDefine::frmPatternDefine(Services services, QWidget* parent)
 }
 
 bool frmPatternDefine::Ask(int16_t& Width, int16_t& Height, int32_t& Color) {
-    GridWidth = Width;
-    GridHeight = Height;
-    CurrentColor = Color;
-    OK = false;
+    gridWidth_ = Width;
+    gridHeight_ = Height;
+    currentColor_ = Color;
+    ok_ = false;
     Timer1->start();
-    ShowModal();
-    if (!OK)
+    services_.showModal(*this);
+    if (!ok_)
         return false;
-    Width = GridWidth;
-    Height = GridHeight;
-    Color = CurrentColor;
+    Width = gridWidth_;
+    Height = gridHeight_;
+    Color = currentColor_;
     return true;
 }
 
@@ -107,25 +108,25 @@ void frmPatternDefine::showEvent(QShowEvent* event) {
 }
 
 void frmPatternDefine::activate() {
-    OK = false;
+    ok_ = false;
     {
         // Slider changes and the strip's announcement of its colour while
         // it is shown are the set-up's own.
         const QScopedValueRollback<bool> initialising(initialising_, true);
-        picTile->surface().setBackColor(CurrentColor);
-        if (GridWidth <= 0 || GridWidth > MaxSide)
-            GridWidth = StartSide;
-        if (GridHeight <= 0 || GridHeight > MaxSide)
-            GridHeight = StartSide;
-        cellSize_ = modMain::FitPatternPreview(GridWidth, GridHeight, picTile->surface(), PreviewTwips);
+        picTile->surface().setBackColor(currentColor_);
+        if (gridWidth_ <= 0 || gridWidth_ > MaxSide)
+            gridWidth_ = StartSide;
+        if (gridHeight_ <= 0 || gridHeight_ > MaxSide)
+            gridHeight_ = StartSide;
+        cellSize_ = modMain::FitPatternPreview(gridWidth_, gridHeight_, picTile->surface(), PreviewTwips);
         sldHeight->setMax(MaxSide);
-        sldHeight->setValue(GridHeight);
+        sldHeight->setValue(gridHeight_);
         sldWidth->setMax(MaxSide);
-        sldWidth->setValue(GridWidth);
+        sldWidth->setValue(gridWidth_);
         sldWidth->setFocus();
         Palette1->CellSize = PaletteCellSize;
         Palette1->Show();
-        Palette1->CurrentColor = CurrentColor;
+        Palette1->CurrentColor = currentColor_;
     }
     RedrawPreview();
 }
@@ -136,7 +137,7 @@ void frmPatternDefine::RedrawPreview() {
     platform::gui::DrawSurface& preview = picTile->surface();
     cellSize_ = modMain::FitPatternPreview(width, height, preview, PreviewTwips);
     picTile->resize(preview.widthPixels(), preview.heightPixels());
-    picDraw_.setBackColor(CurrentColor);
+    picDraw_.setBackColor(currentColor_);
     int16_t columnStep = -1;
     modMain::DrawPatternGrid(true, &picDraw_, preview, width, height, cellSize_, columnStep, services_.gridLineColor);
 }
@@ -159,13 +160,13 @@ void frmPatternDefine::paletteColor(int32_t color) {
     if (initialising_)
         return;
     Timer1->stop();
-    CurrentColor = color;
+    currentColor_ = color;
     RedrawPreview();
 }
 
 void frmPatternDefine::confirm() {
-    OK = true;
-    GridWidth = sldWidth->Value();
-    GridHeight = sldHeight->Value();
+    ok_ = true;
+    gridWidth_ = sldWidth->Value();
+    gridHeight_ = sldHeight->Value();
     accept();
 }

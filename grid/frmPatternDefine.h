@@ -22,8 +22,7 @@ class PictureArea;
 
 // "New grid": the user chooses the width, the height and the colour of a
 // new blank design, seeing a field of the colour divided into the cells.
-// The caller sets GridWidth, GridHeight and CurrentColor, shows the dialog
-// modally and, when OK is true, reads them back (Ask does all of that).
+// Ask shows it for a size and colour and gives back the ones chosen.
 //
 // Slider moves are gathered: the preview is redrawn once, 250 ms after the
 // last of a run of moves, by a 10 ms timer that is also running when the
@@ -42,6 +41,8 @@ public:
         int32_t gridLineColor;
         // The time in milliseconds; the system clock when empty.
         Clock clock = {};
+        // How Ask shows the dialog: modally (exec) when empty.
+        std::function<void(QDialog&)> showModal = {};
     };
 
     static constexpr int16_t MaxSide = 150;
@@ -53,24 +54,14 @@ public:
 
     explicit frmPatternDefine(Services services, QWidget* parent = nullptr);
 
-    // Shows the dialog modally (through ShowModal) for the values given:
+    // Shows the dialog modally (through showModal) for the values given:
     // true, with the chosen ones in the arguments, when confirmed; false,
     // the arguments unchanged, when not.
     bool Ask(int16_t& Width, int16_t& Height, int32_t& Color) override;
-    // How Ask shows the dialog: exec() unless replaced.
-    std::function<void()> ShowModal;
 
-    // In and out.
-    bool OK = false;
-    int16_t GridWidth = 0;
-    int16_t GridHeight = 0;
-    int32_t CurrentColor = 0;
-
-    // Activation, run each time the dialog is shown: sizes outside 1 to 150
-    // become 32, the sliders take the sizes and the strip the palette.
-    void activate();
-    // Fits the preview to the sliders' sizes and draws the cells.
-    void RedrawPreview();
+    // The colour the preview shows: the one asked for, or the strip's
+    // colour the user chose since.
+    int32_t CurrentColor() const { return currentColor_; }
     int16_t PreviewCellSize() const { return cellSize_; }
     const platform::gui::DrawSurface& Preview() const;
 
@@ -78,6 +69,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Activation, run each time the dialog is shown: sizes outside 1 to 150
+    // become 32, the sliders take the sizes and the strip the palette.
+    void activate();
+    // Fits the preview to the sliders' sizes and draws the cells.
+    void RedrawPreview();
     void sliderChanged();
     void timerTick();
     void paletteColor(int32_t color);
@@ -94,7 +90,12 @@ private:
     QPushButton* cmdCancel = nullptr;
 
     Services services_;
-    // The plain picture of CurrentColor that the preview stretches.
+    // What the dialog shows, and whether "&OK" closed it.
+    bool ok_ = false;
+    int16_t gridWidth_ = 0;
+    int16_t gridHeight_ = 0;
+    int32_t currentColor_ = 0;
+    // The plain picture of the current colour that the preview stretches.
     platform::gui::DrawSurface picDraw_{1, 1};
     int16_t cellSize_ = 0;
     core::Currency lastSliderChange_;

@@ -17,8 +17,8 @@ constexpr double TextColumnWidth = 3495;
 } // namespace
 
 frmText::frmText(PaletteSource& palette, modMain::MainWindowStatus& status, const FontCatalogue& fonts,
-                 DesignPicture& design, QWidget* parent)
-    : TextDisplayHost({palette, status, fonts, design}, TextColumnWidth, parent) {
+                 DesignPicture& design, StampStart start, QWidget* parent)
+    : TextDisplayHost({palette, status, fonts, design}, TextColumnWidth, start, parent) {
     setObjectName(QStringLiteral("frmText"));
     setWindowTitle(QStringLiteral("Text Wondra!"));
 
@@ -96,14 +96,11 @@ TextStampForm::TextStampForm(PaletteSource& palette, modMain::MainWindowStatus& 
     : palette_(palette), status_(status), parent_(parent), fonts_(fonts) {}
 
 bool TextStampForm::Run(GridTextStamp& stamp, DesignPicture& design) {
-    frmText form(palette_, status_, fonts_, design, parent_);
-    form.Color = stamp.Color;
-    form.GridWidth = stamp.GridWidth;
-    form.GridHeight = stamp.GridHeight;
+    frmText form(palette_, status_, fonts_, design, {stamp.Color, stamp.GridWidth, stamp.GridHeight}, parent_);
     form.setText(stamp.Text);
     form.setTextFont(stamp.TextFont);
     form.exec();
-    if (!form.OK)
+    if (!form.Confirmed())
         return false;
     stamp.Text = form.Text();
     stamp.TextFont = form.TextFont();

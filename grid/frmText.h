@@ -15,7 +15,7 @@ class frmText : public TextDisplayHost {
 
 public:
     frmText(PaletteSource& palette, modMain::MainWindowStatus& status, const FontCatalogue& fonts,
-            DesignPicture& design, QWidget* parent = nullptr);
+            DesignPicture& design, StampStart start = {}, QWidget* parent = nullptr);
 
     // The text box's text.
     std::string Text() const;

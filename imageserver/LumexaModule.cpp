@@ -1,9 +1,9 @@
 // The library's exported entry points, its one class factory and its set-up
 // when loaded. Only these three functions are visible outside the library.
 #include "imageserver/ImagingSetup.h"
-#include "imageserver/LumexaIdentifiers.h"
 #include "imageserver/clsLumexa.h"
 #include "platform/AutomationRegistration.h"
+#include "platform/ImageServerIdentity.h"
 
 #include <iostream>
 

@@ -297,7 +297,7 @@ void ImageObject::setPicture(const platform::gui::Picture& picture) {
 bool ImageObject::takeFetched(std::string fetched, std::string& picture, bool asBitmap) {
     // A failed fetch is not given to the conversion: it is no picture.
     if (asBitmap && !core::isErrorResult(fetched))
-        fetched = server_.imh07(100, "BMP", fetched);
+        fetched = server_.convert(100, "BMP", fetched);
     if (core::isErrorResult(fetched)) {
         picture.clear();
         return fail(UnableToFetch);

@@ -84,11 +84,11 @@ bool clsZbimageMark::Watermark() {
     if (image_.empty())
         return fail(InvalidPropertyValue);
     const std::string cover = caption_.empty() ? image_ : captionedCover();
-    return takeOutput(server_.imh04(cover, {.mark = watermarkImage_,
-                                            .style = watermarkType_,
-                                            .left = watermarkXoffset_,
-                                            .top = watermarkYoffset_,
-                                            .transparency = watermarkTransparency_}));
+    return takeOutput(server_.watermark(cover, {.mark = watermarkImage_,
+                                                .style = watermarkType_,
+                                                .left = watermarkXoffset_,
+                                                .top = watermarkYoffset_,
+                                                .transparency = watermarkTransparency_}));
 }
 
 bool clsZbimageMark::CreateTextWatermark(const std::string& Caption) {
@@ -115,7 +115,7 @@ bool clsZbimageMark::Stegano(const std::string& ImagePath, const std::string& St
     clear();
     if (ImagePath.empty() || SteganoPath.empty() || ResultPath.empty())
         return fail(InvalidPropertyValue);
-    const std::string result = server_.imh06(SteganoPath, ResultPath, 100, ImagePath);
+    const std::string result = server_.hidePicture(SteganoPath, ResultPath, 100, ImagePath);
     if (core::isErrorResult(result))
         return failOnServer(ProcessingError, result);
     return true;
@@ -126,7 +126,7 @@ bool clsZbimageMark::ExtractStegano(int16_t Width, int16_t Height, const std::st
     clear();
     if (ImagePath.empty() || ResultPath.empty() || Width < 1 || Height < 1 || Quality < 1 || Quality > 100)
         return fail(InvalidPropertyValue);
-    const std::string result = server_.imh05(Height, ResultPath, Quality, "", Width, ImagePath);
+    const std::string result = server_.recoverHiddenPicture(Height, ResultPath, Quality, "", Width, ImagePath);
     if (core::isErrorResult(result))
         return failOnServer(ProcessingError, result);
     return true;
@@ -138,7 +138,7 @@ std::string clsZbimageMark::ExtractSignature(const std::string& ImagePath) {
         fail(InvalidPropertyValue);
         return {};
     }
-    std::string result = server_.imh11(ImagePath);
+    std::string result = server_.signature(ImagePath);
     if (core::isErrorResult(result)) {
         failOnServer(ProcessingError, result);
         return {};

@@ -55,7 +55,7 @@ bool clsZbimageThumb::Thumbnail() {
                                          .frameColor = frameColor,
                                          .reserved1 = 1,
                                          .reserved2 = 0};
-    if (!takeOutput(server_.imh03(image_, request)))
+    if (!takeOutput(server_.thumbnail(image_, request)))
         return false;
     if (printed.empty())
         return true;
@@ -77,7 +77,7 @@ bool clsZbimageThumb::Resize(int32_t Width, int32_t Height, int32_t Method) {
         return fail(InvalidPropertyValue);
     if (image_.empty())
         return fail(InvalidImage);
-    return takeOutput(server_.imh08(image_, {.width = Width, .height = Height, .mode = Method}));
+    return takeOutput(server_.resize(image_, {.width = Width, .height = Height, .mode = Method}));
 }
 
 int32_t clsZbimageThumb::MaxWidth() {

@@ -131,8 +131,8 @@ public:
     // it was and is reported (message 10).
     void ApplyTileSize();
 
-    // The model the page shows.
-    MosaicModel& Model() { return model_; }
+    // The model the page shows, for reading; the page alone changes it.
+    const MosaicModel& Model() const { return model_; }
 
     // How a popup menu shows at a position on the screen: its popup unless
     // replaced.
@@ -161,6 +161,10 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+    // Tests and benchmarks set a page up through its model directly
+    // (mosaic/tests/MosaicModelAccess.h).
+    friend struct MosaicModelAccess;
 
 private:
     void makeControls();

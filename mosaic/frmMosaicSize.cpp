@@ -59,7 +59,7 @@ frmMosaicSize::frmMosaicSize(QWidget* parent)
     cmdCancel =
         platform::gui::makeButton(this, "cmdCancel", "&Cancel", {1515, 1620, 1245, 375}, platform::gui::NoAutoDefault);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
-        OK = true;
+        result_ = Size{MosaicWidth(), MosaicHeight()};
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -79,21 +79,19 @@ void frmMosaicSize::setMosaicHeight(int16_t pixels) { sldHeight->setValue(sideOn
 bool AskMosaicSize(modMain::MainWindowPages& window, MosaicPageMembers& mosaic, QWidget* parent) {
     const int tppX = platform::gui::twipsPerPixelX();
     const int tppY = platform::gui::twipsPerPixelY();
-    int16_t width = 0;
-    int16_t height = 0;
+    std::optional<frmMosaicSize::Size> size;
     {
         frmMosaicSize dialog(parent);
         dialog.setMosaicWidth(sidePixels(mosaic.MosaicWidth(), tppX));
         dialog.setMosaicHeight(sidePixels(mosaic.MosaicHeight(), tppY));
         dialog.exec();
-        if (!dialog.OK)
-            return false;
-        width = dialog.MosaicWidth();
-        height = dialog.MosaicHeight();
+        size = dialog.Result();
     }
+    if (!size)
+        return false;
     window.SelectTab(modMain::MosaicTab);
-    mosaic.MosaicSize(static_cast<float>(width) * static_cast<float>(tppX),
-                      static_cast<float>(height) * static_cast<float>(tppY));
+    mosaic.MosaicSize(static_cast<float>(size->width) * static_cast<float>(tppX),
+                      static_cast<float>(size->height) * static_cast<float>(tppY));
     mosaic.UpdateGrid();
     return true;
 }

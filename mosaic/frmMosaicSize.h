@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <optional>
 
 class QPushButton;
 class Zbslider;
@@ -16,9 +17,9 @@ class MosaicPageMembers;
 // "Mosaic Size": the width and height of the mosaic canvas in pixels, 128 to
 // the largest canvas side each (400 at first), so that it opens at the size
 // of any canvas (fitted to its tiles or read from a file). Made for one use
-// and shown modally; OK is true only when "&OK" closed it. "&Cancel", the
-// Escape key and the close box leave it false. The sliders are read when the
-// dialog has closed.
+// and shown modally; its result, read when it has closed, is the sliders'
+// size when "&OK" closed it, none after "&Cancel", the Escape key or the
+// close box.
 class frmMosaicSize : public QDialog {
     Q_OBJECT
 
@@ -35,9 +36,16 @@ public:
     int16_t MosaicHeight() const;
     void setMosaicHeight(int16_t pixels);
 
-    bool OK = false;
+    // Width and height in pixels.
+    struct Size {
+        int16_t width;
+        int16_t height;
+    };
+    const std::optional<Size>& Result() const { return result_; }
 
 private:
+    std::optional<Size> result_;
+
     // The dialog's controls, under their names (their object names).
     Zbslider* sldWidth;
     Zbslider* sldHeight;

@@ -49,36 +49,37 @@ std::optional<std::string> RenderGradientImage(core::ImageServer& server, const 
                                                const GradientEffects& effects, int32_t width, int32_t height) {
     auto operation = [&server](const char* name, int32_t amount1, int32_t amount2) -> Step {
         return [&server, name, amount1, amount2](const std::string& image) {
-            return server.imh15(image, name, amount1, amount2);
+            return server.effect(image, name, amount1, amount2);
         };
     };
     const Step backToSize = [&](const std::string& image) {
-        return server.imh08(image, {.width = width, .height = height, .mode = 1});
+        return server.resize(image, {.width = width, .height = height, .mode = 1});
     };
 
     std::vector<Step> steps;
-    steps.push_back([&](const std::string& image) { return server.imh07(100, "BMP", image); });
+    steps.push_back([&](const std::string& image) { return server.convert(100, "BMP", image); });
     if (effects.Flip)
         steps.push_back(operation("flip", 0, 0));
     if (effects.Flop)
         steps.push_back(operation("flop", 0, 0));
     steps.push_back([&](const std::string& image) {
-        return server.imh16(image, {.width = width,
-                                    .height = height,
-                                    .mode = 1,
-                                    .swirl = effects.Swirl != 0,
-                                    .swirlDegrees = effects.Swirl,
-                                    .implode = effects.Implode,
-                                    .negate = effects.Negate,
-                                    .edge = effects.EdgeStyle != 0,
-                                    .edgeSize = effects.EdgeSize,
-                                    .edgeRaised = effects.EdgeStyle == 2});
+        return server.resizeWithEffects(image, {.width = width,
+                                                .height = height,
+                                                .mode = 1,
+                                                .swirl = effects.Swirl != 0,
+                                                .swirlDegrees = effects.Swirl,
+                                                .implode = effects.Implode,
+                                                .negate = effects.Negate,
+                                                .edge = effects.EdgeStyle != 0,
+                                                .edgeSize = effects.EdgeSize,
+                                                .edgeRaised = effects.EdgeStyle == 2});
     });
     if (effects.Emboss != 0)
         steps.push_back(operation("emboss", effects.Emboss, 0));
     if (effects.Swirl != 0 || effects.Implode || effects.Emboss != 0) {
-        steps.push_back(
-            [&](const std::string& image) { return server.imh19(image, "crop", cropGeometry(height), 0, 0, 0); });
+        steps.push_back([&](const std::string& image) {
+            return server.effectWithArguments(image, "crop", cropGeometry(height), 0, 0, 0);
+        });
         steps.push_back(backToSize);
     }
     if (effects.Charcoal)
@@ -100,9 +101,9 @@ std::optional<std::string> PatternImageFromPicture(core::ImageServer& server, co
                                                    int16_t width, int16_t height) {
     return runChain(pictureFile, {
                                      [&](const std::string& image) {
-                                         return server.imh08(image, {.width = width, .height = height, .mode = 1});
+                                         return server.resize(image, {.width = width, .height = height, .mode = 1});
                                      },
-                                     [&](const std::string& image) { return server.imh15(image, "rotate", 180, 0); },
-                                     [&](const std::string& image) { return server.imh15(image, "flop", 0, 0); },
+                                     [&](const std::string& image) { return server.effect(image, "rotate", 180, 0); },
+                                     [&](const std::string& image) { return server.effect(image, "flop", 0, 0); },
                                  });
 }

@@ -8,7 +8,7 @@ namespace widgets {
 platform::gui::Picture MakeGreyPicture(const platform::gui::Picture& picture, core::ImageServer server) {
     modImgUtils::ByteArray bytes;
     modImgUtils::PictureToBytes(picture, bytes);
-    const std::string grey = server.imh15(modImgUtils::BytesToString(bytes), "grayscale", 0, 0);
+    const std::string grey = server.effect(modImgUtils::BytesToString(bytes), "grayscale", 0, 0);
     if (core::isErrorResult(grey))
         return platform::gui::GreyCopy(picture);
     return modImgUtils::BytesToPicture(modImgUtils::StringToBytes(grey));

@@ -68,9 +68,8 @@ TEST_F(DialogEscapeTest, EscapeCancelsEveryDialogFromEveryControl) {
         {"Print",
          [&] {
              auto form = std::make_unique<frmPrint>(
-                 frmPrint::Services{window, window, window, window.printer, core::ImageServer(server), jobs});
-             form->PrintPicture = picture;
-             form->AsArtWork = true;
+                 frmPrint::Services{window, window, window, window.printer, core::ImageServer(server), jobs},
+                 PrintRequest{.PrintPicture = picture, .AsArtWork = true});
              EXPECT_TRUE(form->Load());
              return form;
          }},
@@ -107,12 +106,12 @@ TEST_F(DialogEscapeTest, EscapeCancelsEveryDialogFromEveryControl) {
         {"Import picture",
          [&] {
              auto form = std::make_unique<frmImportPicture>(
-                 window, window, window, ImportPictureServices{core::ImageServer(server), [](int16_t) {}, jobs});
-             form->GridWidth = 8;
-             form->GridHeight = 8;
-             form->ImportPicture = picture;
-             form->ImportPictureName = "Open picture...";
-             form->ShowTransparency = true;
+                 window, window, window, ImportPictureServices{core::ImageServer(server), [](int16_t) {}, jobs},
+                 ImportRequest{.ImportPicture = picture,
+                               .ImportPictureName = "Open picture...",
+                               .DesignPicture = {},
+                               .Grid = {8, 8, 0},
+                               .ShowTransparency = true});
              EXPECT_TRUE(form->Load());
              return form;
          }},

@@ -95,7 +95,8 @@ protected:
         .exit = [this] { ++exits; },
         .showPrint =
             [this](frmPrint& form) {
-                printed.push_back({form.AsArtWork, form.PrintPicture.widthPixels(), form.MarkPlace});
+                printed.push_back(
+                    {form.Request().AsArtWork, form.Request().PrintPicture.widthPixels(), form.Request().MarkPlace});
             },
         .mayWrite = [this](const fs::path&) { return writeError; },
     }};
@@ -406,7 +407,10 @@ TEST_F(FileCommandsTest, ACancelledCopyExportOrPrintLeavesNothingBehind) {
         .shownTab = [this] { return window.shown; },
         .dialogs = dialogs,
         .server = core::ImageServer(stops),
-        .showPrint = [this](frmPrint& form) { printed.push_back({form.AsArtWork, 0, form.MarkPlace}); },
+        .showPrint =
+            [this](frmPrint& form) {
+                printed.push_back({form.Request().AsArtWork, 0, form.Request().MarkPlace});
+            },
     }};
     QWidget shown;
     shown.show();

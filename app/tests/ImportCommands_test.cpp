@@ -87,11 +87,11 @@ TEST_F(PictureImportTest, CancelledChangesNothingAndPlacedWritesTheGridSizedResu
     bool seen = false;
     EXPECT_FALSE(import(solidPicture(4, 4, Red), [&](frmImportPicture& dialog) {
         seen = true;
-        EXPECT_EQ(dialog.GridWidth, 8);
-        EXPECT_EQ(dialog.GridHeight, 8);
-        EXPECT_EQ(dialog.GridBackground, grid.drawingColor);
-        EXPECT_EQ(dialog.ImportPictureName, "Import from clipboard...");
-        EXPECT_TRUE(dialog.ShowTransparency);
+        EXPECT_EQ(dialog.Request().Grid.GridWidth, 8);
+        EXPECT_EQ(dialog.Request().Grid.GridHeight, 8);
+        EXPECT_EQ(dialog.Request().Grid.GridBackground, grid.drawingColor);
+        EXPECT_EQ(dialog.Request().ImportPictureName, "Import from clipboard...");
+        EXPECT_TRUE(dialog.Request().ShowTransparency);
         dialog.reject();
     }));
     EXPECT_TRUE(seen);

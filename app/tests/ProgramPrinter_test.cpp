@@ -61,9 +61,8 @@ protected:
     // Prints a 640 x 480 picture through the print dialog: false when the
     // print was cancelled.
     bool print() {
-        frmPrint form({window, window, window, *printer, core::ImageServer(server), jobs});
-        form.PrintPicture = solidPicture(640, 480, QColor(30, 90, 200));
-        form.AsArtWork = true;
+        frmPrint form({window, window, window, *printer, core::ImageServer(server), jobs},
+                      {.PrintPicture = solidPicture(640, 480, QColor(30, 90, 200)), .AsArtWork = true});
         EXPECT_TRUE(form.Load());
         return form.PrintNow();
     }
@@ -216,8 +215,8 @@ TEST_F(PdfPrintTest, WithoutAPrinterTheFirstPrintAsksForItsFile) {
 }
 
 TEST_F(PdfPrintTest, ThePrintDialogNamesTheFileAPrintGoesTo) {
-    frmPrint form({window, window, window, *printer, core::ImageServer(server), jobs});
-    form.PrintPicture = solidPicture(64, 48, Qt::white);
+    frmPrint form({window, window, window, *printer, core::ImageServer(server), jobs},
+                  {.PrintPicture = solidPicture(64, 48, Qt::white)});
     ASSERT_TRUE(form.Load());
     const auto* preview = named<QGroupBox>(form, "frPreview");
     EXPECT_EQ(preview->title(), "Preview: PDF file sheet.pdf (21.0x29.7)");
@@ -226,8 +225,8 @@ TEST_F(PdfPrintTest, ThePrintDialogNamesTheFileAPrintGoesTo) {
     // A name too long for the frame is shortened in its middle.
     const std::string longName = dir.file(std::string(120, 'n') + ".pdf");
     printer->Printer().setOutputFileName(QString::fromStdString(longName));
-    frmPrint again({window, window, window, *printer, core::ImageServer(server), jobs});
-    again.PrintPicture = solidPicture(64, 48, Qt::white);
+    frmPrint again({window, window, window, *printer, core::ImageServer(server), jobs},
+                   {.PrintPicture = solidPicture(64, 48, Qt::white)});
     ASSERT_TRUE(again.Load());
     const auto* shortened = named<QGroupBox>(again, "frPreview");
     EXPECT_TRUE(shortened->title().startsWith("Preview: PDF file nnn"));

@@ -1,6 +1,6 @@
 #include "app/ImageServerRegistration.h"
-#include "imageserver/LumexaIdentifiers.h"
 #include "platform/AutomationRegistration.h"
+#include "platform/ImageServerIdentity.h"
 #include "platform/Process.h"
 #include "platform/SingleInstance.h"
 #include "testsupport/ScopedEnvironmentVariable.h"

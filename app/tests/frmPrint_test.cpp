@@ -77,12 +77,11 @@ public:
     void TearDown() override { platform::gui::setTwipsPerPixel(0); }
 
 protected:
-    std::unique_ptr<frmPrint> made(const platform::gui::Picture& picture, bool asArtWork) {
-        auto form = std::make_unique<frmPrint>(
-            frmPrint::Services{window, window, window, window.printer, core::ImageServer(server), jobs});
-        form->PrintPicture = picture;
-        form->AsArtWork = asArtWork;
-        return form;
+    std::unique_ptr<frmPrint> made(const platform::gui::Picture& picture, bool asArtWork,
+                                   MarkCorner mark = MarkCorner::BottomRight) {
+        return std::make_unique<frmPrint>(
+            frmPrint::Services{window, window, window, window.printer, core::ImageServer(server), jobs},
+            PrintRequest{.PrintPicture = picture, .AsArtWork = asArtWork, .MarkPlace = mark});
     }
     std::unique_ptr<frmPrint> loaded(const platform::gui::Picture& picture, bool asArtWork) {
         auto form = made(picture, asArtWork);
@@ -110,15 +109,15 @@ TEST_F(PrintDialogTest, LoadingShowsAPortraitSheetFourThousandFiveHundredHighInC
     EXPECT_NEAR(geometryTwips(*named<QLabel>(*form, "picPreview")).width, 4500 / (16440.0 / 11500), 15);
     EXPECT_EQ(named<QGroupBox>(*form, "frPreview")->title(), "Preview: Fake printer (21.0x29.7)");
     EXPECT_EQ(named<QLabel>(*form, "lblSize")->text().left(31), "Print area: 20.3x29.0, picture ");
-    EXPECT_EQ(form->PrintScale, 0.75);
+    EXPECT_EQ(form->Sheet().PrintScale, 0.75);
     EXPECT_TRUE(namedArray<QRadioButton>(*form, "optSize")[1]->isChecked());
-    EXPECT_EQ(form->DisplayScaleMode, 7);
-    EXPECT_EQ(form->MarginX, 200);
-    EXPECT_EQ(form->PrintAreaWidth, 11500);
+    EXPECT_EQ(form->Sheet().DisplayScaleMode, 7);
+    EXPECT_EQ(form->Sheet().MarginX, 200);
+    EXPECT_EQ(form->Sheet().PrintAreaWidth, 11500);
     // Narrowed to the tab strip and ten pixels more.
     EXPECT_EQ(geometryTwips(*form).width, 4920 + 3225 + 150);
     // The printable area, dotted, in the preview's scale.
-    EXPECT_NEAR(geometryTwips(*named<QWidget>(*form, "shpBoundary")).left, 200 * form->PreviewScaleX, 15);
+    EXPECT_NEAR(geometryTwips(*named<QWidget>(*form, "shpBoundary")).left, 200 * form->Sheet().PreviewScaleX, 15);
 
     namedArray<QRadioButton>(*form, "optScaleMode")[1]->click();
     EXPECT_EQ(named<QGroupBox>(*form, "frPreview")->title(), "Preview: Fake printer (210x297)");
@@ -126,7 +125,7 @@ TEST_F(PrintDialogTest, LoadingShowsAPortraitSheetFourThousandFiveHundredHighInC
     landscape();
     auto wide = loaded(solidPicture(64, 48, Qt::white), true);
     EXPECT_EQ(geometryTwips(*named<QLabel>(*wide, "picPreview")).width, 4500);
-    EXPECT_EQ(wide->PrintOrientation, 2);
+    EXPECT_EQ(wide->Sheet().PrintOrientation, 2);
 }
 
 TEST_F(PrintDialogTest, BasicFitsAShareOfTheAreaAndAdvancedTakesTheSlidersExactly) {
@@ -203,8 +202,7 @@ TEST_F(PrintDialogTest, TheMarkGoesOnThePrintNotOnThePreview) {
 }
 
 TEST_F(PrintDialogTest, APresentationsMarkGoesIntoTheTopRightCornerClearOfItsCaption) {
-    auto form = made(solidPicture(640, 480, Qt::white), true);
-    form->MarkPlace = MarkCorner::TopRight;
+    auto form = made(solidPicture(640, 480, Qt::white), true, MarkCorner::TopRight);
     ASSERT_TRUE(form->Load());
     form->PrintNow();
     ASSERT_EQ(window.printer.sheets.size(), 1u);
@@ -337,8 +335,8 @@ TEST_F(PrintDialogTest, APreviewFailureAfterLoadingIsReportedAndTheDialogStaysUs
     namedArray<QRadioButton>(*form, "optSize")[2]->click();
     named<ZbTabStrip>(*form, "ZbTabStrip1")->setSelectedTab(1);
     EXPECT_EQ(messageCodes(driver), (std::vector<int>{600, 600}));
-    EXPECT_EQ(form->PrintScale, 0.5);
-    EXPECT_EQ(form->AdvancedMode, 1);
+    EXPECT_EQ(form->Sheet().PrintScale, 0.5);
+    EXPECT_EQ(form->Sheet().AdvancedMode, 1);
     server->refuse = nullptr;
     named<ZbTabStrip>(*form, "ZbTabStrip1")->setSelectedTab(0);
     EXPECT_EQ(driver.seen.size(), 2u);
@@ -362,14 +360,14 @@ TEST_F(PrintDialogTest, ANewPaperInTheSetUpGivesItsOwnPrintableArea) {
     };
     named<QPushButton>(*form, "cmdSelect")->click();
     EXPECT_EQ(window.printer.setupTitles, std::vector<std::string>{"Select printer"});
-    EXPECT_EQ(form->MarginX, 400);
-    EXPECT_EQ(form->PrintAreaWidth, 380 * 20);
-    EXPECT_EQ(form->PrintAreaHeight, 555 * 20);
+    EXPECT_EQ(form->Sheet().MarginX, 400);
+    EXPECT_EQ(form->Sheet().PrintAreaWidth, 380 * 20);
+    EXPECT_EQ(form->Sheet().PrintAreaHeight, 555 * 20);
     EXPECT_EQ(named<Zbslider>(*form, "sldWidth")->Max(), 507); // 380 pt in pixels
 
     window.printer.setup = nullptr; // cancelled: nothing changes
     form->SetupPrinter();
-    EXPECT_EQ(form->PrintAreaWidth, 380 * 20);
+    EXPECT_EQ(form->Sheet().PrintAreaWidth, 380 * 20);
 }
 
 // A print to a file is painted by its job, and a cancelled job prints
@@ -383,9 +381,8 @@ TEST_F(PrintDialogTest, APrintToAFileIsPaintedByItsJobAndACancelledOnePrintsNoth
     EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Preparing to print...", "Printing...", ""}));
 
     auto stops = std::make_shared<testsupport::StoppableImageServer>(server);
-    frmPrint stoppable({window, window, window, window.printer, core::ImageServer(stops), jobs});
-    stoppable.PrintPicture = solidPicture(640, 480, Qt::white);
-    stoppable.AsArtWork = true;
+    frmPrint stoppable({window, window, window, window.printer, core::ImageServer(stops), jobs},
+                       {.PrintPicture = solidPicture(640, 480, Qt::white), .AsArtWork = true});
     ASSERT_TRUE(stoppable.Load());
     stoppable.show();
     ModalDialogDriver driver(ModalDialogDriver::pressOK);

@@ -3,12 +3,13 @@
 // works nothing out.
 #include "WondraFixture.h"
 #include "app/MenuStates.h"
-#include "testsupport/NamedControl.h"
 #include "artwork/presentation/PresentationPageMembers.h"
 #include "grid/GridPageMembers.h"
 #include "mosaic/Mosaic.h"
 #include "mosaic/portfolio/PortfolioPageMembers.h"
+#include "mosaic/tests/MosaicModelAccess.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/NamedControl.h"
 #include "widgets/ZbTabStrip.h"
 #include "widgets/ddMenu.h"
 
@@ -176,7 +177,7 @@ TEST_F(WondraMenuStatesTest, TheItemsFollowThePagesWithoutAMenuOpening) {
         {"show the mosaic", [&] { window->SelectTab(MosaicTab); }, "Copy Print"},
         {"a parent", [&] { parent = addParent(); }, "Copy Print SaveMosaic"},
         {"a tile", [&] { mosaic->AddTile(parent); }, "Copy SendToGrid Print SaveMosaic Fit"},
-        {"select it", [&] { mosaic->Model().setTileSelected(0, true); },
+        {"select it", [&] { MosaicModelAccess::of(*mosaic).setTileSelected(0, true); },
          "Copy SendToGrid Print SaveMosaic Children Fit"},
         {"new mosaic", [&] { mosaic->NewMosaic(); }, "Copy Print"},
         {"show the design", [&] { window->SelectTab(GridDesignTab); }, "Redo Copy Print"},

@@ -126,14 +126,14 @@ std::optional<std::string> RunEffects(core::ImageServer& server, const ChainPlan
     struct Caller {
         core::ImageServer& server;
         const std::string& image;
-        std::string operator()(const EffectCall& c) const { return server.imh15(image, c.operation, c.amount, 0); }
+        std::string operator()(const EffectCall& c) const { return server.effect(image, c.operation, c.amount, 0); }
         std::string operator()(const AdjustCall& c) const {
-            return server.imh19(image, c.operation, c.argText, c.value1, c.value2, c.value3);
+            return server.effectWithArguments(image, c.operation, c.argText, c.value1, c.value2, c.value3);
         }
         std::string operator()(const ResizeCall& c) const {
-            return server.imh08(image, {.width = static_cast<int32_t>(std::nearbyint(c.width)),
-                                        .height = static_cast<int32_t>(std::nearbyint(c.height)),
-                                        .mode = 1});
+            return server.resize(image, {.width = static_cast<int32_t>(std::nearbyint(c.width)),
+                                         .height = static_cast<int32_t>(std::nearbyint(c.height)),
+                                         .mode = 1});
         }
     };
     for (const std::vector<ChainCall>& step : plan) {

@@ -15,7 +15,7 @@ platform::gui::Picture markPicture(core::ImageServer& server, const std::string&
     if (imageText.empty())
         return {};
     try {
-        const std::string bitmap = server.imh07(100, "BMP", imageText);
+        const std::string bitmap = server.convert(100, "BMP", imageText);
         if (core::isErrorResult(bitmap))
             return {};
         return platform::gui::Picture::fromFileBytes(bitmap);

@@ -291,17 +291,14 @@ void Presentation::Watermark() {
     {
         frmWatermark dialog(roles_.status, roles_.portfolios,
                             {roles_.imageServers.perCall, services_.reportError, roles_.jobs}, this);
-        dialog.UseCurrentPortfolio = useCurrentPortfolio_;
-        dialog.Workpicture = *fitted;
-        dialog.PortfolioName = watermarkPortfolio_;
         // The list may take a while to fill, the event loop turning: the
         // jobs and the pieces it is filled in take no input meanwhile.
-        dialog.Load();
+        dialog.Load({*fitted, watermarkPortfolio_, useCurrentPortfolio_});
         services_.showWatermarkDialog(dialog);
-        watermarkPortfolio_ = dialog.PortfolioName;
-        if (dialog.OK) {
-            useCurrentPortfolio_ = dialog.UseCurrentPortfolio;
-            setWorkpicture(dialog.Workpicture);
+        watermarkPortfolio_ = dialog.PortfolioName();
+        if (const auto& result = dialog.Result()) {
+            useCurrentPortfolio_ = result->UseCurrentPortfolio;
+            setWorkpicture(result->Workpicture);
             stamped = true;
         }
         dialog.ClearList();

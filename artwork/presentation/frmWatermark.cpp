@@ -62,23 +62,27 @@ void frmWatermark::reportUnusablePicture() {
     services_.reportError(modMain::UnableToUsePicture, {});
 }
 
-void frmWatermark::Load() {
-    OK = false;
+bool frmWatermark::UseCurrentPortfolio() const { return mnuFileUseCurrent->isChecked(); }
+
+void frmWatermark::Load(WatermarkRequest request) {
+    request_ = std::move(request);
+    portfolioName_ = request_.PortfolioName;
+    result_.reset();
     status("Preparing preview picture...");
-    picPreview->setPicture(Workpicture);
+    picPreview->setPicture(request_.Workpicture);
     PlaceShadowBehind(*shpBack, *picPreview);
     ZbscrollPanel1->Reset();
     cmbEffect->setCurrentIndex(0);
     status("Preparing watermarks...");
     mnuFileUseCurrent->setChecked(false);
-    if (!PortfolioName.empty() && (portfolios_.PortfolioItems() == 0 || !UseCurrentPortfolio) &&
-        !loadWatermarkFile(PortfolioName))
-        PortfolioName.clear();
-    if ((PortfolioName.empty() || UseCurrentPortfolio) && portfolios_.PortfolioItems() > 0) {
+    const bool useCurrent = request_.UseCurrentPortfolio;
+    if (!portfolioName_.empty() && (portfolios_.PortfolioItems() == 0 || !useCurrent) &&
+        !loadWatermarkFile(portfolioName_))
+        portfolioName_.clear();
+    if ((portfolioName_.empty() || useCurrent) && portfolios_.PortfolioItems() > 0) {
         loadPagePortfolio();
         mnuFileUseCurrent->setChecked(true);
     }
-    UseCurrentPortfolio = mnuFileUseCurrent->isChecked();
     sldSize->setMax(artwork::SizeSliderMax(picPreview->width(), picPreview->height()));
     status("");
 }
@@ -356,8 +360,9 @@ void frmWatermark::UndoMark() {
 void frmWatermark::AcceptPicture() {
     int32_t width = 0;
     int32_t height = 0;
-    Workpicture = modImgUtils::CapturePicture(picPreview->Image(), width, height).value_or(platform::gui::Picture());
-    OK = true;
+    result_ = WatermarkResult{
+        modImgUtils::CapturePicture(picPreview->Image(), width, height).value_or(platform::gui::Picture()),
+        mnuFileUseCurrent->isChecked()};
     accept();
 }
 
@@ -365,9 +370,8 @@ void frmWatermark::OpenWatermarkPortfolio() {
     const std::string path = portfolios_.ChoosePortfolio("Open portfolio");
     if (path.empty() || !loadWatermarkFile(path))
         return;
-    PortfolioName = path;
+    portfolioName_ = path;
     mnuFileUseCurrent->setChecked(false);
-    UseCurrentPortfolio = false;
 }
 
 // Runs after the menu item has inverted its check mark.
@@ -377,8 +381,7 @@ void frmWatermark::ToggleUseCurrentPortfolio() {
             mnuFileUseCurrent->setChecked(false);
         else
             loadPagePortfolio();
-    } else if (!loadWatermarkFile(PortfolioName)) {
+    } else if (!loadWatermarkFile(portfolioName_)) {
         mnuFileUseCurrent->setChecked(true);
     }
-    UseCurrentPortfolio = mnuFileUseCurrent->isChecked();
 }

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,29 @@ struct WatermarkServices {
     modMain::Jobs& jobs;
 };
 
+// What the watermark dialog is asked to stamp, and from which marks.
+struct WatermarkRequest {
+    // The picture to stamp.
+    platform::gui::Picture Workpicture;
+    // The last watermark portfolio file.
+    std::string PortfolioName;
+    // The last choice of "Use current portfolio".
+    bool UseCurrentPortfolio = false;
+};
+
+// What OK hands back: the stamped preview, and the check mark of "Use
+// current portfolio".
+struct WatermarkResult {
+    platform::gui::Picture Workpicture;
+    bool UseCurrentPortfolio = false;
+};
+
 // "Watermark Wondra!": stamps marks, the pictures of a portfolio (a file,
 // or the Portfolio page's items), on a picture. The user picks a mark,
 // sizes it, places it on the preview, chooses its style and transparency
 // and applies it; the last Apply can be undone, and OK hands the stamped
-// picture back. The caller fills the inputs, calls Load, shows the dialog
-// modally and reads the outputs. A failing image step is reported (message
+// picture back. The caller loads it with its request, shows it modally and
+// reads its result. A failing image step is reported (message
 // 10) and leaves the picture on show; the dialog stays usable.
 //
 // The list's marks are read as a job: a portfolio file is read and every
@@ -60,19 +78,19 @@ public:
                  WatermarkServices services, QWidget* parent = nullptr);
     ~frmWatermark() override;
 
-    // True when the dialog ended with OK.
-    bool OK = false;
-    // In: the picture to stamp. Out, after OK: the stamped preview.
-    platform::gui::Picture Workpicture;
-    // In: the last watermark portfolio file. Out: the file last opened or
-    // read; "" when the remembered file could not be read at load.
-    std::string PortfolioName;
-    // In: the last choice of "Use current portfolio". Out: its check mark.
-    bool UseCurrentPortfolio = false;
+    const WatermarkRequest& Request() const { return request_; }
+    // Once OK has ended the dialog; none before, and after a cancel.
+    const std::optional<WatermarkResult>& Result() const { return result_; }
+    // The file the marks came from last (opened or read); "" when the
+    // remembered file could not be read at load. Kept whether or not OK
+    // ends the dialog.
+    const std::string& PortfolioName() const { return portfolioName_; }
+    // The check mark of "Use current portfolio".
+    bool UseCurrentPortfolio() const;
 
-    // Shows Workpicture on the preview and fills the list from the
+    // Shows the request's picture on the preview and fills the list from the
     // remembered portfolio file or the Portfolio page.
-    void Load();
+    void Load(WatermarkRequest request);
     // Deletes the list's entries, a piece per turn of the event loop: a
     // list of thousands, deleted with the dialog, would hold the window.
     void ClearList();
@@ -142,6 +160,9 @@ private:
     modMain::MainWindowStatus& status_;
     modMain::MainWindowPortfolios& portfolios_;
     WatermarkServices services_;
+    WatermarkRequest request_;
+    std::string portfolioName_;
+    std::optional<WatermarkResult> result_;
     int picked_ = -1;
     bool changingSight_ = false; // the list's entries come into or leave sight
     // The preview's picture before the last Apply; empty until the first.

@@ -150,7 +150,7 @@ void frmWatermark::makeMenu() {
     connect(mnuFileExit, &QAction::triggered, this, &QDialog::reject);
     // It switches between the two known sources, so it needs both.
     connect(mnuFile, &QMenu::aboutToShow, this,
-            [this] { mnuFileUseCurrent->setEnabled(portfolios_.PortfolioItems() > 0 && !PortfolioName.empty()); });
+            [this] { mnuFileUseCurrent->setEnabled(portfolios_.PortfolioItems() > 0 && !portfolioName_.empty()); });
 }
 
 ZbpictureBox* frmWatermark::makeEntry(QWidget* container) {

@@ -41,18 +41,18 @@ TEST(CommitDialog, StartsAt150CellsASideAndGivesTheSizeOnlyWhenConfirmed) {
             EXPECT_EQ(slider->Max(), 150);
             EXPECT_EQ(slider->Value(), 150);
         }
-        EXPECT_FALSE(dialog.OK);
+        EXPECT_FALSE(dialog.Result());
         control<Zbslider>(dialog, "sldWidth").setValue(20);
         control<Zbslider>(dialog, "sldHeight").setValue(1);
         withCommitDialog(pressOK, [&] { dialog.exec(); });
-        EXPECT_TRUE(dialog.OK);
-        EXPECT_EQ(dialog.GridWidth, 20);
-        EXPECT_EQ(dialog.GridHeight, 1);
+        ASSERT_TRUE(dialog.Result());
+        EXPECT_EQ(dialog.Result()->GridWidth, 20);
+        EXPECT_EQ(dialog.Result()->GridHeight, 1);
     }
     for (const auto& [what, answer] : NotConfirmed) {
         frmExfCommit dialog;
         withCommitDialog(answer, [&] { dialog.exec(); });
-        EXPECT_FALSE(dialog.OK) << what;
+        EXPECT_FALSE(dialog.Result()) << what;
         EXPECT_FALSE(dialog.isVisible()) << what;
     }
 }

@@ -68,19 +68,18 @@ protected:
         platform::gui::setTwipsPerPixel(0);
     }
 
-    // The dialog for a grid of the size given, loaded with the picture and
-    // shown (not modally).
+    // The dialog for a grid of the size given, over the design given,
+    // loaded with the picture and shown (not modally).
     void open(int16_t gridWidth, int16_t gridHeight, const Picture& picture,
-              int32_t background = platform::gui::colorValue(0, 0, 255)) {
+              int32_t background = platform::gui::colorValue(0, 0, 255), const Picture& design = {}) {
         dialog = std::make_unique<frmImportPicture>(
             window, window, window,
-            ImportPictureServices{core::ImageServer(stops), [this](int16_t code) { reported.push_back(code); }, jobs});
-        dialog->GridWidth = gridWidth;
-        dialog->GridHeight = gridHeight;
-        dialog->GridBackground = background;
-        dialog->ImportPicture = picture;
-        dialog->ImportPictureName = "Import from clipboard...";
-        dialog->ShowTransparency = true;
+            ImportPictureServices{core::ImageServer(stops), [this](int16_t code) { reported.push_back(code); }, jobs},
+            ImportRequest{.ImportPicture = picture,
+                          .ImportPictureName = "Import from clipboard...",
+                          .DesignPicture = design,
+                          .Grid = {gridWidth, gridHeight, background},
+                          .ShowTransparency = true});
         loaded = dialog->Load();
         dialog->show();
     }
@@ -187,9 +186,7 @@ TEST_F(ImportPictureTest, SmallPicturesArePlacedAsTheyAreAndLargeOnesFitted) {
 TEST_F(ImportPictureTest, TheDesignShowsUnderThePictureCellByCell) {
     QImage design = testsupport::solidImage(8, 8, Green);
     design.setPixelColor(7, 7, Red);
-    open(8, 8, Picture(testsupport::solidImage(1, 1, Blue)));
-    dialog->DesignPicture = Picture(design);
-    dialog->Load();
+    open(8, 8, Picture(testsupport::solidImage(1, 1, Blue)), platform::gui::colorValue(0, 0, 255), Picture(design));
     const platform::gui::DrawSurface& cells = grid()->surface();
     EXPECT_EQ(cells.point(349, 349), platform::gui::colorValue(0, 160, 0));
     EXPECT_EQ(cells.point(350, 350), platform::gui::colorValue(255, 0, 0));
@@ -327,18 +324,16 @@ TEST_F(ImportPictureTest, ResizeStartsFromTheLoadedPictureAndLimitsTheSlider) {
 
 TEST_F(ImportPictureTest, OkKeepsThePartOverTheGridAtOnePixelACell) {
     QImage design = testsupport::solidImage(8, 8, Green);
-    open(8, 8, Picture(testsupport::solidImage(4, 4, Red)));
-    dialog->DesignPicture = Picture(design);
-    dialog->Load();
+    open(8, 8, Picture(testsupport::solidImage(4, 4, Red)), platform::gui::colorValue(0, 0, 255), Picture(design));
     press(Qt::Key_Left, 2);
     press(Qt::Key_Down);
     slider("sldTransparency")->setValue(30);
     QTest::mouseClick(button("cmdOK"), Qt::LeftButton);
 
-    EXPECT_TRUE(dialog->OK);
+    ASSERT_TRUE(dialog->Result());
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(dialog->Transparency, 30);
-    const QImage result = dialog->ImportPicture.image();
+    EXPECT_EQ(dialog->Result()->Transparency, 30);
+    const QImage result = dialog->Result()->ImportPicture.image();
     ASSERT_EQ(result.size(), QSize(8, 8));
     // The picture covers cells -2 to 1 across and 1 to 4 down.
     EXPECT_TRUE(testsupport::nearColour(result.pixelColor(0, 1), Red, 40));
@@ -347,20 +342,18 @@ TEST_F(ImportPictureTest, OkKeepsThePartOverTheGridAtOnePixelACell) {
     EXPECT_TRUE(testsupport::nearColour(result.pixelColor(0, 0), Green, 40));
     EXPECT_TRUE(testsupport::nearColour(result.pixelColor(0, 5), Green, 40));
     EXPECT_TRUE(testsupport::nearColour(result.pixelColor(7, 7), Green, 40));
-    EXPECT_FALSE(dialog->NewGrid);
+    EXPECT_FALSE(dialog->Result()->NewGrid);
     EXPECT_TRUE(window.enabled);
 }
 
 TEST_F(ImportPictureTest, NewGridConfirmedTakesItsSizeAndColourAndDropsTheDesign) {
     const int32_t drawing = platform::gui::colorValue(0, 0, 255);
-    open(8, 8, Picture(testsupport::solidImage(4, 4, Red)), drawing);
-    dialog->DesignPicture = Picture(testsupport::solidImage(8, 8, Green));
-    dialog->Load();
+    open(8, 8, Picture(testsupport::solidImage(4, 4, Red)), drawing, Picture(testsupport::solidImage(8, 8, Green)));
 
     // Cancelled: nothing changes.
     dialog->ChooseNewGrid();
-    EXPECT_FALSE(dialog->NewGrid);
-    EXPECT_EQ(dialog->GridWidth, 8);
+    EXPECT_FALSE(dialog->ChoseNewGrid());
+    EXPECT_EQ(dialog->Grid().GridWidth, 8);
     EXPECT_EQ(grid()->surface().point(100, 100), platform::gui::colorValue(0, 160, 0));
 
     const int32_t yellow = platform::gui::colorValue(255, 255, 0);
@@ -368,17 +361,18 @@ TEST_F(ImportPictureTest, NewGridConfirmedTakesItsSizeAndColourAndDropsTheDesign
     QTest::mouseClick(button("cmdNew"), Qt::LeftButton);
     EXPECT_EQ(window.calls, (std::vector<std::string>{"AskNewGrid 8 8 " + std::to_string(drawing),
                                                       "AskNewGrid 8 8 " + std::to_string(drawing)}));
-    EXPECT_TRUE(dialog->NewGrid);
-    EXPECT_EQ(dialog->GridWidth, 20);
-    EXPECT_EQ(dialog->GridHeight, 10);
-    EXPECT_EQ(dialog->GridBackground, yellow);
+    EXPECT_TRUE(dialog->ChoseNewGrid());
+    EXPECT_EQ(dialog->Grid().GridWidth, 20);
+    EXPECT_EQ(dialog->Grid().GridHeight, 10);
+    EXPECT_EQ(dialog->Grid().GridBackground, yellow);
     EXPECT_EQ(dialog->CellSize(), 20);
     EXPECT_EQ(gridFrame()->title().toStdString(), "Import from clipboard... (20x10)");
     EXPECT_EQ(grid()->surface().point(300, 150), yellow);
     EXPECT_EQ(placed(), QRect(0, 0, 80, 80));
 
     dialog->Accept();
-    EXPECT_EQ(dialog->ImportPicture.image().size(), QSize(20, 10));
+    ASSERT_TRUE(dialog->Result());
+    EXPECT_EQ(dialog->Result()->ImportPicture.image().size(), QSize(20, 10));
 }
 
 TEST_F(ImportPictureTest, CancelEscapeAndNoPictureLeaveItUnconfirmed) {
@@ -388,12 +382,12 @@ TEST_F(ImportPictureTest, CancelEscapeAndNoPictureLeaveItUnconfirmed) {
     open(8, 8, Picture(testsupport::solidImage(4, 4, Red)));
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(dialog->OK);
+    EXPECT_FALSE(dialog->Result());
 
     open(8, 8, Picture(testsupport::solidImage(4, 4, Red)));
     QTest::mouseClick(button("cmdCancel"), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(dialog->OK);
+    EXPECT_FALSE(dialog->Result());
 }
 
 TEST_F(ImportPictureTest, EscapeStopsAStepsServerCallPartWayAndTheStepChangesNothing) {
@@ -428,7 +422,7 @@ TEST_F(ImportPictureTest, EscapeStopsAStepsServerCallPartWayAndTheStepChangesNot
         EXPECT_EQ(placed(), before);
         EXPECT_EQ(dialog->WorkingPicture().image(), picture);
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_FALSE(dialog->OK);
+        EXPECT_FALSE(dialog->Result());
         EXPECT_TRUE(reported.empty());
         EXPECT_TRUE(button("cmdOK")->isEnabled());
     }
@@ -473,7 +467,7 @@ TEST_F(ImportPictureTest, FailingStepsReportOnceEndTheBusyStateAndKeepTheDialog)
     dialog->Accept();
     EXPECT_EQ(reported, (std::vector<int16_t>{10, 10, 10}));
     EXPECT_EQ(placed(), QRect(0, -20, 240, 240));
-    EXPECT_FALSE(dialog->OK);
+    EXPECT_FALSE(dialog->Result());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(window.enabled);
     EXPECT_TRUE(button("cmdOK")->isEnabled());

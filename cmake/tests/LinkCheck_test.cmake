@@ -1,6 +1,7 @@
-# The link check (cmake/LinkCheck.cmake) on the small project of link_check/:
-# configured as its layer list has it, and once for each kind of link the
-# check must refuse, each refusal naming the library and the link.
+# The link and include checks (cmake/LinkCheck.cmake, cmake/IncludeCheck.cmake)
+# on the small project of link_check/: configured as its layer list has it,
+# and once for each kind of link or include the checks must refuse, each
+# refusal naming the library and the link or include.
 #
 #   cmake -DBINARY_DIR=<folder> -P LinkCheck_test.cmake
 
@@ -68,9 +69,30 @@ tesselo_layer(top LINKS page other_page)
 link_case(model_reaches_widgets_through_a_library
   CODE [[target_link_libraries(base PUBLIC Qt6::Widgets)]]
   REFUSED "page_model must not link Qt6::Widgets, but does through: page_model, base")
+link_case(page_includes_the_page_beside_it
+  CODE [[target_sources(page PRIVATE ${PROJECT_SOURCE_DIR}/planted/page_uses_other_page.c)]]
+  REFUSED "planted/page_uses_other_page.c \\(page\\) includes page/other.h \\(other_page\\), which [^ ]+ does not let it use")
+link_case(model_includes_its_page
+  CODE [[target_sources(page_model PRIVATE ${PROJECT_SOURCE_DIR}/planted/model_uses_page.c)]]
+  REFUSED "planted/model_uses_page.c \\(page_model\\) includes page/page.h \\(page\\), which [^ ]+ does not let it use")
+link_case(library_includes_a_tests_fake
+  CODE [[target_sources(page PRIVATE ${PROJECT_SOURCE_DIR}/planted/page_uses_test_fake.c)]]
+  REFUSED "planted/page_uses_test_fake.c \\(page\\) includes base/tests/fake.h \\(base_tests\\)")
+link_case(model_tests_link_the_page
+  CODE [[add_executable(page_model_tests ${PROJECT_SOURCE_DIR}/model/model.c)
+target_link_libraries(page_model_tests PRIVATE page_model page)]]
+  REFUSED "page_model_tests links page, which [^ ]+ does not let page_model use")
+link_case(model_tests_include_the_page
+  CODE [[add_executable(page_model_tests ${PROJECT_SOURCE_DIR}/planted/model_uses_page.c)
+target_link_libraries(page_model_tests PRIVATE page_model)]]
+  REFUSED "planted/model_uses_page.c \\(page_model_tests\\) includes page/page.h \\(page\\), which [^ ]+ does not let page_model use")
+link_case(program_includes_what_it_does_not_link
+  CODE [[add_executable(tool ${PROJECT_SOURCE_DIR}/planted/model_uses_page.c)
+target_link_libraries(tool PRIVATE base)]]
+  REFUSED "planted/model_uses_page.c \\(tool\\) includes page/page.h \\(page\\), which it does not link")
 
 if(failures)
   list(JOIN failures "\n  " listed)
   message(FATAL_ERROR "The link check failed:\n  ${listed}")
 endif()
-message(STATUS "The link check passes the fixture as listed and refuses each wrong link")
+message(STATUS "The link and include checks pass the fixture as listed and refuse each wrong link and include")

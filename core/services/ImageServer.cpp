@@ -1,6 +1,7 @@
 #include "core/services/ImageServer.h"
 
 #include "platform/AutomationClient.h"
+#include "platform/ImageServerIdentity.h"
 #include "platform/RunTimeError.h"
 
 #include <limits>
@@ -10,8 +11,6 @@
 namespace core {
 
 namespace {
-
-inline constexpr const char* kProgId = "Lumexa.clsLumexa";
 
 constexpr size_t kMaxImageBytes = static_cast<size_t>(std::numeric_limits<int32_t>::max());
 
@@ -56,7 +55,7 @@ LumexaConnection::LumexaConnection(platform::Registry registry, const std::atomi
     : registry_(std::move(registry)), stop_(stop) {}
 
 platform::AutomationObjectRef LumexaConnection::newObject() const {
-    platform::AutomationObjectRef object = platform::createObject(kProgId, registry_);
+    platform::AutomationObjectRef object = platform::createObject(lumexa::kProgId, registry_);
     if (stop_)
         object.watchCancelFlag(stop_);
     return object;
@@ -76,7 +75,7 @@ std::shared_ptr<ImageServerConnection> LumexaConnection::watching(const std::ato
 }
 
 KeptLumexaConnection::KeptLumexaConnection(platform::Registry registry, const std::atomic<bool>* stop)
-    : registry_(std::move(registry)), object_(platform::createObject(kProgId, registry_)) {
+    : registry_(std::move(registry)), object_(platform::createObject(lumexa::kProgId, registry_)) {
     if (stop)
         object_.watchCancelFlag(stop);
 }
@@ -117,46 +116,48 @@ Result ImageServer::call(std::string_view method, std::initializer_list<platform
 }
 
 template <typename Result>
-Result ImageServer::imh01(std::string_view path, std::string_view format) {
+Result ImageServer::readFile(std::string_view path, std::string_view format) {
     return call<Result>("imh01", {path, format});
 }
 
-std::string ImageServer::imh02(std::string_view path, std::string_view data, int32_t quality) {
+std::string ImageServer::writeFile(std::string_view path, std::string_view data, int32_t quality) {
     if (auto refused = refuseLarge({data}))
         return *refused;
     return call<std::string>("imh02", {lengthOf(data), path, data, quality});
 }
 
 template <typename Result>
-Result ImageServer::imh07(int32_t quality, std::string_view format, std::string_view data) {
+Result ImageServer::convert(int32_t quality, std::string_view format, std::string_view data) {
     if (auto refused = refuseLarge({data}))
         return Result(*refused);
     return call<Result>("imh07", {quality, lengthOf(data), format, data});
 }
 
 template <typename Result>
-Result ImageServer::imh13(std::string_view data, std::string_view format, int32_t colorSpace, int32_t imageType,
-                          int32_t depth, int32_t compression) {
+Result ImageServer::convertWithSettings(std::string_view data, std::string_view format, int32_t colorSpace,
+                                        int32_t imageType, int32_t depth, int32_t compression) {
     if (auto refused = refuseLarge({data}))
         return Result(*refused);
     return call<Result>("imh13", {data, format, colorSpace, imageType, lengthOf(data), depth, compression});
 }
 
-std::string ImageServer::imh17(std::string_view path, std::string_view data, int32_t quality, int32_t compression) {
+std::string ImageServer::writeFileCompressed(std::string_view path, std::string_view data, int32_t quality,
+                                             int32_t compression) {
     if (auto refused = refuseLarge({data}))
         return *refused;
     return call<std::string>("imh17", {lengthOf(data), path, data, quality, compression});
 }
 
 template <typename Result>
-Result ImageServer::imh18(int32_t quality, std::string_view format, std::string_view data, int32_t compression) {
+Result ImageServer::convertCompressed(int32_t quality, std::string_view format, std::string_view data,
+                                      int32_t compression) {
     if (auto refused = refuseLarge({data}))
         return Result(*refused);
     return call<Result>("imh18", {quality, lengthOf(data), format, data, compression});
 }
 
 template <typename Result>
-Result ImageServer::imh03(std::string_view data, const ThumbnailRequest& t) {
+Result ImageServer::thumbnail(std::string_view data, const ThumbnailRequest& t) {
     if (auto refused = refuseLarge({data, t.overlay}))
         return Result(*refused);
     return call<Result>("imh03", {data, lengthOf(data), t.overlay, lengthOf(t.overlay), t.captionSpace, t.canvasColor,
@@ -165,62 +166,62 @@ Result ImageServer::imh03(std::string_view data, const ThumbnailRequest& t) {
 }
 
 template <typename Result>
-Result ImageServer::imh08(std::string_view data, const ResizeRequest& resize) {
+Result ImageServer::resize(std::string_view data, const ResizeRequest& request) {
     if (auto refused = refuseLarge({data}))
         return Result(*refused);
-    return call<Result>("imh08", {resize.height, lengthOf(data), data, resize.mode, resize.width});
+    return call<Result>("imh08", {request.height, lengthOf(data), data, request.mode, request.width});
 }
 
 template <typename Result>
-Result ImageServer::imh09(std::string_view color, int32_t width, int32_t height, std::string_view data) {
+Result ImageServer::addBorder(std::string_view color, int32_t width, int32_t height, std::string_view data) {
     if (auto refused = refuseLarge({data}))
         return Result(*refused);
     return call<Result>("imh09", {color, lengthOf(data), width, height, data});
 }
 
 template <typename Result>
-Result ImageServer::imh04(std::string_view cover, const WatermarkRequest& w) {
+Result ImageServer::watermark(std::string_view cover, const WatermarkRequest& w) {
     if (auto refused = refuseLarge({cover, w.mark, w.hidden, w.overlay}))
         return Result(*refused);
     return call<Result>("imh04", {cover, w.mark, w.hidden, w.overlay, lengthOf(cover), lengthOf(w.mark),
                                   lengthOf(w.hidden), lengthOf(w.overlay), w.style, w.left, w.top, w.transparency});
 }
 
-std::string ImageServer::imh05(int32_t height, std::string_view resultPath, int32_t quality, std::string_view reserved,
-                               int32_t width, std::string_view imagePath) {
+std::string ImageServer::recoverHiddenPicture(int32_t height, std::string_view resultPath, int32_t quality,
+                                              std::string_view reserved, int32_t width, std::string_view imagePath) {
     return call<std::string>("imh05", {height, resultPath, quality, reserved, width, imagePath});
 }
 
-std::string ImageServer::imh06(std::string_view markPath, std::string_view resultPath, int32_t quality,
-                               std::string_view imagePath) {
+std::string ImageServer::hidePicture(std::string_view markPath, std::string_view resultPath, int32_t quality,
+                                     std::string_view imagePath) {
     return call<std::string>("imh06", {markPath, resultPath, quality, imagePath});
 }
 
-std::string ImageServer::imh11(std::string_view path) { return call<std::string>("imh11", {path}); }
+std::string ImageServer::signature(std::string_view path) { return call<std::string>("imh11", {path}); }
 
-std::string ImageServer::imh10(std::string_view data) {
+std::string ImageServer::imageInfo(std::string_view data) {
     if (auto refused = refuseLarge({data}))
         return *refused;
     return call<std::string>("imh10", {lengthOf(data), data});
 }
 
-std::string ImageServer::imh12(int32_t detail, std::string_view path) {
+std::string ImageServer::fileInfo(int32_t detail, std::string_view path) {
     return call<std::string>("imh12", {detail, path});
 }
 
-std::string ImageServer::imh14(std::string_view path, std::string_view reportPath) {
+std::string ImageServer::writeFileInfoReport(std::string_view path, std::string_view reportPath) {
     return call<std::string>("imh14", {path, reportPath});
 }
 
 template <typename Result>
-Result ImageServer::imh15(std::string_view data, std::string_view operation, int32_t amount1, int32_t amount2) {
+Result ImageServer::effect(std::string_view data, std::string_view operation, int32_t amount1, int32_t amount2) {
     if (auto refused = refuseLarge({data}))
         return Result(*refused);
     return call<Result>("imh15", {lengthOf(data), data, operation, amount1, amount2});
 }
 
 template <typename Result>
-Result ImageServer::imh16(std::string_view data, const ResizeEffectsRequest& e) {
+Result ImageServer::resizeWithEffects(std::string_view data, const ResizeEffectsRequest& e) {
     if (auto refused = refuseLarge({data}))
         return Result(*refused);
     // The server switches a step on by the value 1 alone.
@@ -229,35 +230,39 @@ Result ImageServer::imh16(std::string_view data, const ResizeEffectsRequest& e) 
 }
 
 template <typename Result>
-Result ImageServer::imh19(std::string_view data, std::string_view operation, std::string_view argText, double value1,
-                          double value2, double value3) {
+Result ImageServer::effectWithArguments(std::string_view data, std::string_view operation, std::string_view argText,
+                                        double value1, double value2, double value3) {
     if (auto refused = refuseLarge({data}))
         return Result(*refused);
     return call<Result>("imh19", {lengthOf(data), data, operation, argText, value1, value2, value3});
 }
 
 // Both forms of every image result.
-template std::string ImageServer::imh01(std::string_view, std::string_view);
-template ImageBytes ImageServer::imh01(std::string_view, std::string_view);
-template std::string ImageServer::imh07(int32_t, std::string_view, std::string_view);
-template ImageBytes ImageServer::imh07(int32_t, std::string_view, std::string_view);
-template std::string ImageServer::imh13(std::string_view, std::string_view, int32_t, int32_t, int32_t, int32_t);
-template ImageBytes ImageServer::imh13(std::string_view, std::string_view, int32_t, int32_t, int32_t, int32_t);
-template std::string ImageServer::imh18(int32_t, std::string_view, std::string_view, int32_t);
-template ImageBytes ImageServer::imh18(int32_t, std::string_view, std::string_view, int32_t);
-template std::string ImageServer::imh03(std::string_view, const ThumbnailRequest&);
-template ImageBytes ImageServer::imh03(std::string_view, const ThumbnailRequest&);
-template std::string ImageServer::imh08(std::string_view, const ResizeRequest&);
-template ImageBytes ImageServer::imh08(std::string_view, const ResizeRequest&);
-template std::string ImageServer::imh09(std::string_view, int32_t, int32_t, std::string_view);
-template ImageBytes ImageServer::imh09(std::string_view, int32_t, int32_t, std::string_view);
-template std::string ImageServer::imh04(std::string_view, const WatermarkRequest&);
-template ImageBytes ImageServer::imh04(std::string_view, const WatermarkRequest&);
-template std::string ImageServer::imh15(std::string_view, std::string_view, int32_t, int32_t);
-template ImageBytes ImageServer::imh15(std::string_view, std::string_view, int32_t, int32_t);
-template std::string ImageServer::imh16(std::string_view, const ResizeEffectsRequest&);
-template ImageBytes ImageServer::imh16(std::string_view, const ResizeEffectsRequest&);
-template std::string ImageServer::imh19(std::string_view, std::string_view, std::string_view, double, double, double);
-template ImageBytes ImageServer::imh19(std::string_view, std::string_view, std::string_view, double, double, double);
+template std::string ImageServer::readFile(std::string_view, std::string_view);
+template ImageBytes ImageServer::readFile(std::string_view, std::string_view);
+template std::string ImageServer::convert(int32_t, std::string_view, std::string_view);
+template ImageBytes ImageServer::convert(int32_t, std::string_view, std::string_view);
+template std::string ImageServer::convertWithSettings(std::string_view, std::string_view, int32_t, int32_t, int32_t,
+                                                      int32_t);
+template ImageBytes ImageServer::convertWithSettings(std::string_view, std::string_view, int32_t, int32_t, int32_t,
+                                                     int32_t);
+template std::string ImageServer::convertCompressed(int32_t, std::string_view, std::string_view, int32_t);
+template ImageBytes ImageServer::convertCompressed(int32_t, std::string_view, std::string_view, int32_t);
+template std::string ImageServer::thumbnail(std::string_view, const ThumbnailRequest&);
+template ImageBytes ImageServer::thumbnail(std::string_view, const ThumbnailRequest&);
+template std::string ImageServer::resize(std::string_view, const ResizeRequest&);
+template ImageBytes ImageServer::resize(std::string_view, const ResizeRequest&);
+template std::string ImageServer::addBorder(std::string_view, int32_t, int32_t, std::string_view);
+template ImageBytes ImageServer::addBorder(std::string_view, int32_t, int32_t, std::string_view);
+template std::string ImageServer::watermark(std::string_view, const WatermarkRequest&);
+template ImageBytes ImageServer::watermark(std::string_view, const WatermarkRequest&);
+template std::string ImageServer::effect(std::string_view, std::string_view, int32_t, int32_t);
+template ImageBytes ImageServer::effect(std::string_view, std::string_view, int32_t, int32_t);
+template std::string ImageServer::resizeWithEffects(std::string_view, const ResizeEffectsRequest&);
+template ImageBytes ImageServer::resizeWithEffects(std::string_view, const ResizeEffectsRequest&);
+template std::string ImageServer::effectWithArguments(std::string_view, std::string_view, std::string_view, double,
+                                                      double, double);
+template ImageBytes ImageServer::effectWithArguments(std::string_view, std::string_view, std::string_view, double,
+                                                     double, double);
 
 } // namespace core

@@ -98,7 +98,7 @@ private:
 // swapped unnoticed (the server itself takes heights before widths). A field
 // without a default must be given (the build warns otherwise); a default
 // switches its step off. For example:
-//   server.imh08(image, {.width = 40, .height = 30, .mode = 1});
+//   server.resize(image, {.width = 40, .height = 30, .mode = 1});
 //
 // `mode` is the resize mode: 0 scale, 1 smooth, 2 sample, each to exactly
 // width x height; 10, 11, 12 the same resamplers fitting inside width x height
@@ -155,11 +155,12 @@ struct WatermarkRequest {
     std::string_view hidden = {};  // a picture hidden in the result; empty: none
 };
 
-// The server's methods with typed arguments; each passes them on in the
-// server's order. Each image's length is the length of its bytes, passed where
+// The server's methods with typed arguments, named by what they do (the
+// server's own name of each, imh01 to imh19, stands beside it); each passes
+// them on in the server's order. Each image's length is the length of its bytes, passed where
 // the server expects it; images of 2 GiB or more are refused before any call.
 // The methods that give image bytes give them as a text, or as ImageBytes
-// when asked (server.imh07<core::ImageBytes>(...)).
+// when asked (server.convert<core::ImageBytes>(...)).
 class ImageServer {
 public:
     explicit ImageServer(std::shared_ptr<ImageServerConnection> connection = std::make_shared<LumexaConnection>());
@@ -171,44 +172,64 @@ public:
     ImageServer watching(const std::atomic<bool>& stop) const;
 
     // File and format conversion
+    // imh01: a file's picture as bytes in the format.
     template <typename Result = std::string>
-    Result imh01(std::string_view path, std::string_view format);
-    std::string imh02(std::string_view path, std::string_view data, int32_t quality);
+    Result readFile(std::string_view path, std::string_view format);
+    // imh02: the bytes written to a file.
+    std::string writeFile(std::string_view path, std::string_view data, int32_t quality);
+    // imh07: the bytes in another format.
     template <typename Result = std::string>
-    Result imh07(int32_t quality, std::string_view format, std::string_view data);
+    Result convert(int32_t quality, std::string_view format, std::string_view data);
+    // imh13: the same, with colour space, type, depth and compression.
     template <typename Result = std::string>
-    Result imh13(std::string_view data, std::string_view format, int32_t colorSpace, int32_t imageType, int32_t depth,
-                 int32_t compression);
-    std::string imh17(std::string_view path, std::string_view data, int32_t quality, int32_t compression);
+    Result convertWithSettings(std::string_view data, std::string_view format, int32_t colorSpace, int32_t imageType,
+                               int32_t depth, int32_t compression);
+    // imh17: the bytes written to a file with a compression.
+    std::string writeFileCompressed(std::string_view path, std::string_view data, int32_t quality, int32_t compression);
+    // imh18: the bytes in another format with a compression.
     template <typename Result = std::string>
-    Result imh18(int32_t quality, std::string_view format, std::string_view data, int32_t compression);
+    Result convertCompressed(int32_t quality, std::string_view format, std::string_view data, int32_t compression);
     // Resizing, borders and thumbnails
+    // imh03
     template <typename Result = std::string>
-    Result imh03(std::string_view data, const ThumbnailRequest& thumbnail);
+    Result thumbnail(std::string_view data, const ThumbnailRequest& request);
+    // imh08
     template <typename Result = std::string>
-    Result imh08(std::string_view data, const ResizeRequest& resize);
+    Result resize(std::string_view data, const ResizeRequest& request);
+    // imh09: a border of the colour, width and height.
     template <typename Result = std::string>
-    Result imh09(std::string_view color, int32_t width, int32_t height, std::string_view data);
+    Result addBorder(std::string_view color, int32_t width, int32_t height, std::string_view data);
     // Watermarks, hidden images and signatures
+    // imh04
     template <typename Result = std::string>
-    Result imh04(std::string_view cover, const WatermarkRequest& watermark);
-    std::string imh05(int32_t height, std::string_view resultPath, int32_t quality, std::string_view reserved,
-                      int32_t width, std::string_view imagePath);
-    std::string imh06(std::string_view markPath, std::string_view resultPath, int32_t quality,
-                      std::string_view imagePath);
-    std::string imh11(std::string_view path);
+    Result watermark(std::string_view cover, const WatermarkRequest& request);
+    // imh05: the picture hidden in the image file, written to resultPath.
+    std::string recoverHiddenPicture(int32_t height, std::string_view resultPath, int32_t quality,
+                                     std::string_view reserved, int32_t width, std::string_view imagePath);
+    // imh06: the mark's picture hidden inside the image file's, written to
+    // resultPath.
+    std::string hidePicture(std::string_view markPath, std::string_view resultPath, int32_t quality,
+                            std::string_view imagePath);
+    // imh11: the file's pixel signature.
+    std::string signature(std::string_view path);
     // Image information
-    std::string imh10(std::string_view data);
-    std::string imh12(int32_t detail, std::string_view path);
-    std::string imh14(std::string_view path, std::string_view reportPath);
+    // imh10: of the bytes.
+    std::string imageInfo(std::string_view data);
+    // imh12: of a file.
+    std::string fileInfo(int32_t detail, std::string_view path);
+    // imh14: of a file, written as a report.
+    std::string writeFileInfoReport(std::string_view path, std::string_view reportPath);
     // Effects
+    // imh15: one effect with up to two amounts.
     template <typename Result = std::string>
-    Result imh15(std::string_view data, std::string_view operation, int32_t amount1, int32_t amount2);
+    Result effect(std::string_view data, std::string_view operation, int32_t amount1, int32_t amount2);
+    // imh16
     template <typename Result = std::string>
-    Result imh16(std::string_view data, const ResizeEffectsRequest& effects);
+    Result resizeWithEffects(std::string_view data, const ResizeEffectsRequest& request);
+    // imh19: one effect with its argument text and values.
     template <typename Result = std::string>
-    Result imh19(std::string_view data, std::string_view operation, std::string_view argText, double value1,
-                 double value2, double value3);
+    Result effectWithArguments(std::string_view data, std::string_view operation, std::string_view argText,
+                               double value1, double value2, double value3);
 
 private:
     template <typename Result>

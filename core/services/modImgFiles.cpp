@@ -43,7 +43,7 @@ std::string loadWindowsType(const std::string& path, const std::string& typeName
     }
     if (unreadableWindowsType(typeName))
         return core::errorResult(typeName + " pictures cannot be read here: " + path);
-    return server.imh01(path, "BMP");
+    return server.readFile(path, "BMP");
 }
 
 // What a Windows-type path receives for the picture: icons and bitmaps as
@@ -58,7 +58,7 @@ std::string windowsForm(const Picture& picture) {
 std::string saveThroughServer(core::ImageServer& server, const std::string& path, const std::string& data,
                               uint8_t quality, int32_t compression) {
     const int32_t c = isTiffPath(path) ? compression : 0;
-    return c < 2 ? server.imh02(path, data, quality) : server.imh17(path, data, quality, c);
+    return c < 2 ? server.writeFile(path, data, quality) : server.writeFileCompressed(path, data, quality, c);
 }
 
 } // namespace
@@ -76,11 +76,11 @@ std::string LoadImageFile(const std::string& path, std::string& format, core::Im
         const std::string converted = modImgUtils::ConvertImage(path, "BMP");
         if (core::isErrorResult(converted))
             return converted;
-        std::string image = server.imh01(converted, format);
+        std::string image = server.readFile(converted, format);
         modImgUtils::DeleteConvertedImage(converted);
         return image;
     }
-    return server.imh01(path, format);
+    return server.readFile(path, format);
 }
 
 std::string SaveImageFile(const std::string& imageText, const std::string& path, uint8_t quality, int32_t compression,
@@ -89,7 +89,7 @@ std::string SaveImageFile(const std::string& imageText, const std::string& path,
     if (!types.UseWindows(typeOfPath(types, path)))
         return saveThroughServer(server, path, imageText, quality, compression);
 
-    const std::string bitmap = server.imh07(100, "BMP", imageText);
+    const std::string bitmap = server.convert(100, "BMP", imageText);
     if (core::isErrorResult(bitmap))
         return bitmap;
     std::string bytes;
@@ -155,7 +155,7 @@ std::string ConvertImageData(const std::string& imageText, uint8_t quality, cons
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const int32_t c = upper == "TIFF" ? compression : 0;
-    return c < 2 ? server.imh07(quality, format, imageText) : server.imh18(quality, format, imageText, c);
+    return c < 2 ? server.convert(quality, format, imageText) : server.convertCompressed(quality, format, imageText, c);
 }
 
 } // namespace modImgUtils

@@ -83,7 +83,7 @@ std::optional<Picture> CapturePicture(const platform::gui::DrawSurface& surface,
 
 void GetImageInfo(const std::string& imageText, clsMemMan& store, core::ImageServer server) {
     store.Columns(store.Columns());
-    const std::string info = server.imh10(imageText);
+    const std::string info = server.imageInfo(imageText);
     // An ErrorResult is no description, even when its detail holds a "=".
     if (info.empty() || core::isErrorResult(info))
         return;

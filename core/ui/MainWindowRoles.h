@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/WindowRoles.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/ToolBar.h"
 #include "platform/gui/Picture.h"
@@ -17,27 +18,11 @@ class clsMemMan;
 // The main window's services, one small interface per concern. Code that
 // needs one concern takes that role alone, so it never includes the window
 // and a test hands it a fake of just that role. The main window implements
-// them all (MainWindowServices).
+// them all (MainWindowServices). The busy and status roles, which models
+// take too, are in core/services/WindowRoles.h.
 namespace modMain {
 
 class DocumentPage;
-
-// Mouse pointers the busy state puts on the main window.
-inline constexpr int16_t DefaultPointer = 0;
-inline constexpr int16_t HourglassPointer = 11;
-
-// The window's own Enabled and MousePointer, which the busy state sets. A
-// disabled main window takes no keyboard or mouse input, its pages included.
-class MainWindowBusy {
-public:
-    virtual bool Enabled() const = 0;
-    virtual void SetEnabled(bool enabled) = 0;
-    virtual int16_t MousePointer() const = 0;
-    virtual void SetMousePointer(int16_t pointer) = 0;
-
-protected:
-    ~MainWindowBusy() = default;
-};
 
 // The document loaders; each reports its own failures to the user.
 class MainWindowDocuments {
@@ -189,22 +174,6 @@ public:
 
 protected:
     ~MainWindowActivation() = default;
-};
-
-// The one progress text of the program, on the window's status line.
-class MainWindowStatus {
-public:
-    virtual std::string StatusText() const = 0;
-    // Shows the text at once (the line repaints before this returns); the
-    // empty text clears it.
-    virtual void SetStatusText(const std::string& text) = 0;
-    // The widget that shows the line, in the window the text belongs to: a
-    // running job shows its Cancel box there, and holds a close of that
-    // window until it has stopped. None when the line shows nowhere.
-    virtual QWidget* StatusLine() const { return nullptr; }
-
-protected:
-    ~MainWindowStatus() = default;
 };
 
 // The window's three shared tool bars, which the current page programs.

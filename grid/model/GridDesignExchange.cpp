@@ -3,8 +3,8 @@
 
 #include "core/model/DesignContainer.h"
 #include "core/services/PatternPicture.h"
+#include "core/services/UserMessageNumbers.h"
 #include "core/services/modImgUtils.h"
-#include "core/ui/modMainMessages.h"
 #include "platform/RunTimeError.h"
 
 #include <algorithm>
@@ -90,8 +90,8 @@ bool GridDesign::SetWorkpicture(const platform::gui::Picture& picture) {
     try {
         modImgUtils::ByteArray bytes;
         modImgUtils::PictureToBytes(picture, bytes);
-        const std::string result = services_.imageServer.imh08(modImgUtils::BytesToString(bytes),
-                                                               {.width = width_, .height = height_, .mode = 1});
+        const std::string result = services_.imageServer.resize(modImgUtils::BytesToString(bytes),
+                                                                {.width = width_, .height = height_, .mode = 1});
         if (!core::isErrorResult(result))
             resampled = modImgUtils::BytesToPicture(modImgUtils::StringToBytes(result));
     } catch (const RunTimeError&) {

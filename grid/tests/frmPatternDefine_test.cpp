@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -32,8 +33,8 @@ protected:
     NewGridDialogTest() {
         platform::gui::setTwipsPerPixel(15);
         source.palette = {{0x0000FF, "red"}, {0x00FF00, "lime"}, {0xFF0000, "blue"}};
-        dialog = std::make_unique<frmPatternDefine>(
-            frmPatternDefine::Services{source, window, GridLine, [this] { return now; }});
+        dialog = std::make_unique<frmPatternDefine>(frmPatternDefine::Services{
+            source, window, GridLine, [this] { return now; }, [this](QDialog&) { showModal(); }});
     }
     ~NewGridDialogTest() override {
         dialog.reset();
@@ -45,11 +46,11 @@ protected:
     Zbslider& sldWidth() const { return *named<Zbslider>(*dialog, "sldWidth"); }
     Zbslider& sldHeight() const { return *named<Zbslider>(*dialog, "sldHeight"); }
     QWidget& picPal() const { return *named<QWidget>(*dialog, "picPal"); }
-    void opened(int16_t width, int16_t height, int32_t color = White) {
-        dialog->GridWidth = width;
-        dialog->GridHeight = height;
-        dialog->CurrentColor = color;
-        dialog->show();
+    // Asks for the size and colour and leaves the dialog shown; false, as
+    // nothing confirmed it.
+    bool opened(int16_t width, int16_t height, int32_t color = White) {
+        showModal = [this] { dialog->show(); };
+        return dialog->Ask(width, height, color);
     }
     void at(int64_t ms) { now.tenThousandths = ms * 10000; }
     // One tick of the timer, when it runs.
@@ -70,6 +71,8 @@ protected:
     FakePaletteSource source;
     FakeMainWindow window;
     core::Currency now;
+    // What showing the dialog modally does in the test.
+    std::function<void()> showModal;
     std::unique_ptr<frmPatternDefine> dialog;
 };
 
@@ -85,8 +88,7 @@ TEST_F(NewGridDialogTest, OpeningFitsThePreviewAndStartsTheSliders) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        opened(c.width, c.height, 0x123456);
-        EXPECT_FALSE(dialog->OK);
+        EXPECT_FALSE(opened(c.width, c.height, 0x123456));
         EXPECT_EQ(dialog->PreviewCellSize(), c.cell);
         EXPECT_EQ(preview(), c.preview);
         EXPECT_EQ(named<imaging::PictureArea>(*dialog, "picTile")->size(), c.preview);
@@ -102,7 +104,7 @@ TEST_F(NewGridDialogTest, OpeningFitsThePreviewAndStartsTheSliders) {
         EXPECT_EQ(picture.point(c.cell, middle), GridLine);
         EXPECT_EQ(picture.point(preview().width() - 1, preview().height() - 1), GridLine);
         // The strip's own colour, announced while it was shown, is not taken.
-        EXPECT_EQ(dialog->CurrentColor, 0x123456);
+        EXPECT_EQ(dialog->CurrentColor(), 0x123456);
         EXPECT_EQ(named<Palette>(*dialog, "Palette1")->CellSize, 14);
         dialog->hide();
     }
@@ -143,7 +145,7 @@ TEST_F(NewGridDialogTest, APaletteColourRedrawsAtOnceAndCancelsThePendingRedraw)
     ASSERT_NE(chosen, White);
     pressPalette(1);
     EXPECT_FALSE(Timer1().isActive());
-    EXPECT_EQ(dialog->CurrentColor, chosen);
+    EXPECT_EQ(dialog->CurrentColor(), chosen);
     // Redrawn with the sliders' sizes as they are.
     EXPECT_EQ(preview(), QSize(385, 97));
     EXPECT_EQ(dialog->Preview().point(6, 6), chosen);
@@ -158,7 +160,7 @@ TEST_F(NewGridDialogTest, AskGivesTheChoiceOnOKAndNothingOtherwise) {
     int16_t width = 12;
     int16_t height = 7;
     int32_t color = 0x123456;
-    dialog->ShowModal = [&] {
+    showModal = [&] {
         dialog->show();
         named<QPushButton>(*dialog, "cmdOK")->click();
     };
@@ -168,7 +170,7 @@ TEST_F(NewGridDialogTest, AskGivesTheChoiceOnOKAndNothingOtherwise) {
     EXPECT_EQ(color, 0x123456);
     EXPECT_FALSE(dialog->isVisible());
 
-    dialog->ShowModal = [&] {
+    showModal = [&] {
         dialog->show();
         sldWidth().setValue(40);
         pressPalette(2);
@@ -189,13 +191,12 @@ TEST_F(NewGridDialogTest, AskGivesTheChoiceOnOKAndNothingOtherwise) {
         int16_t keptWidth = 3;
         int16_t keptHeight = 4;
         int32_t keptColor = 5;
-        dialog->ShowModal = [&] {
+        showModal = [&] {
             dialog->show();
             sldWidth().setValue(90);
             refuse();
         };
         EXPECT_FALSE(dialog->Ask(keptWidth, keptHeight, keptColor));
-        EXPECT_FALSE(dialog->OK);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(keptWidth, 3);
         EXPECT_EQ(keptHeight, 4);

@@ -60,10 +60,8 @@ protected:
     Palette& Palette1() const { return *named<Palette>(*form, "Palette1"); }
     void open(int16_t width, int16_t height, const GridFont& font, const std::string& text, bool show = true) {
         design = std::make_unique<FakeDesignPicture>(width, height, White);
-        form = std::make_unique<frmText>(palette, window, InstalledFontCatalogue(), *design);
-        form->Color = Red;
-        form->GridWidth = width;
-        form->GridHeight = height;
+        form = std::make_unique<frmText>(palette, window, InstalledFontCatalogue(), *design,
+                                         StampStart{Red, width, height});
         form->setText(text);
         form->setTextFont(font);
         if (show)
@@ -106,7 +104,7 @@ TEST_F(frmTextTest, ShowingFitsTheDesignAndPutsThePreviewAtItsCornerInTheStartin
     EXPECT_EQ(TextDisplay1().Text(), "");
     form->show();
     EXPECT_EQ(form->windowTitle(), "Text Wondra!");
-    EXPECT_FALSE(form->OK);
+    EXPECT_FALSE(form->Confirmed());
     EXPECT_EQ(form->PreviewCellSize(), 40);
     EXPECT_EQ(named<imaging::PictureArea>(*form, "picTile")->size(), QSize(401, 401));
     EXPECT_EQ(named<imaging::PictureArea>(*form, "picTile")->surface().point(200, 200), White);
@@ -137,7 +135,7 @@ TEST_F(frmTextTest, OKStampsAtTheCellUnderThePreviewsCornerInExactlyTheColour) {
     dragPreviewTo({85, 42});
     EXPECT_EQ(TextDisplay1().pos(), QPoint(85, 42));
     cmdOK().click();
-    EXPECT_TRUE(form->OK);
+    EXPECT_TRUE(form->Confirmed());
     EXPECT_FALSE(form->isVisible());
     ASSERT_EQ(design->writes.size(), 1u);
     const QImage stamped = design->writes[0].image().convertToFormat(QImage::Format_RGB32);
@@ -170,7 +168,7 @@ TEST_F(frmTextTest, AnEmptyTextWritesTheDesignBackUnchanged) {
     open(10, 10, dejaVu, "");
     EXPECT_EQ(TextDisplay1().width(), 0);
     cmdOK().click();
-    EXPECT_TRUE(form->OK);
+    EXPECT_TRUE(form->Confirmed());
     ASSERT_EQ(design->writes.size(), 1u);
     EXPECT_EQ(design->writes[0].image().convertToFormat(QImage::Format_RGB32), design->picture.image());
 }
@@ -185,7 +183,7 @@ TEST_F(frmTextTest, CancelEscAndTheCloseBoxChangeNothing) {
         open(10, 10, dejaVu, "Ag");
         close(*form);
         EXPECT_FALSE(form->isVisible());
-        EXPECT_FALSE(form->OK);
+        EXPECT_FALSE(form->Confirmed());
         EXPECT_TRUE(design->writes.empty());
     }
 }
@@ -219,7 +217,7 @@ TEST_F(frmTextTest, APaletteColourSetsTheSwatchThePreviewAndTheStamp) {
     EXPECT_EQ(form->SwatchColor(), Blue);
     EXPECT_EQ(TextDisplay1().ForeColor(), Blue);
     EXPECT_EQ(TextDisplay1().BackColor(), modMain::ContrastColor(Blue));
-    EXPECT_EQ(form->Color, Red);
+    EXPECT_EQ(form->Start().Color, Red);
     QTest::mouseMove(named<QWidget>(*form, "picPal"), QPoint(7, 7));
     EXPECT_EQ(window.statusText, "Color: black");
     cmdOK().click();

@@ -65,7 +65,9 @@ float ZbpictureBox::OriginalHeight() const {
     return static_cast<float>(std::nearbyint(picture_.heightHimetric() * platform::gui::HimetricToTwips));
 }
 
-std::string ZbpictureBox::convertToBitmap(const std::string& imageText) { return server_.imh07(100, "BMP", imageText); }
+std::string ZbpictureBox::convertToBitmap(const std::string& imageText) {
+    return server_.convert(100, "BMP", imageText);
+}
 
 void ZbpictureBox::setImage(const std::string& imageText) {
     if (imageText.empty())
@@ -116,7 +118,7 @@ std::string ZbpictureBox::DisplayImage() {
         modMain::RaiseControlError(110, ImageTypeToName(blobType_));
     modImgUtils::ByteArray bytes;
     modImgUtils::PictureToBytes(copy, bytes);
-    std::string result = server_.imh07(quality_, ImageTypeToName(blobType_), modImgUtils::BytesToString(bytes));
+    std::string result = server_.convert(quality_, ImageTypeToName(blobType_), modImgUtils::BytesToString(bytes));
     if (core::isErrorResult(result))
         modMain::RaiseControlError(100, ServerErrorText(result));
     return result;
@@ -126,7 +128,7 @@ bool ZbpictureBox::Thumbnail() {
     const std::string image = Image();
     const platform::gui::DrawSurface& surface = picMain_->surface();
     const std::string resized =
-        server_.imh08(image, {.width = surface.widthPixels(), .height = surface.heightPixels(), .mode = 1});
+        server_.resize(image, {.width = surface.widthPixels(), .height = surface.heightPixels(), .mode = 1});
     if (core::isErrorResult(resized))
         modMain::RaiseControlError(100, ServerErrorText(resized));
     // Not tested for failure: a failure text is no picture, and the

@@ -7,8 +7,8 @@
 #include "core/model/clsMemMan.h"
 #include "core/services/DocumentDate.h"
 #include "core/services/Job.h"
+#include "core/services/WindowRoles.h"
 #include "core/services/modGlobal.h"
-#include "core/ui/modMainMessages.h"
 #include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicNumbers.h"
 #include "platform/HeapReuse.h"
@@ -303,7 +303,7 @@ std::optional<std::string> MosaicModel::readParents(clsMemMan& store, mosaic::Do
         if (entryKind(store, position, entry[0]) != ParentEntry)
             continue;
         count.next();
-        std::string bitmap = services_.imageServer.imh07(100, bitmapType, entry[1].toString());
+        std::string bitmap = services_.imageServer.convert(100, bitmapType, entry[1].toString());
         if (core::isErrorResult(bitmap))
             refuseEntry(store, position, "The parent picture ",
                         "the image server cannot read it (" + core::errorDetail(bitmap) + ")");

@@ -80,7 +80,7 @@ platform::gui::Picture MosaicModel::pictureOfImage(const std::string& imageText)
     if (imageText.empty())
         throw RunTimeError(ErrorNumber::InvalidPicture);
     core::ImageServer server = services_.imageServer;
-    const std::string bitmap = server.imh07(100, "BMP", imageText);
+    const std::string bitmap = server.convert(100, "BMP", imageText);
     if (core::isErrorResult(bitmap))
         modMain::RaiseControlError(100, core::errorDetail(bitmap));
     return platform::gui::Picture::fromFileBytes(bitmap);

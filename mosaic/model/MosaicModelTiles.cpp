@@ -280,7 +280,8 @@ std::optional<QImage> MosaicModel::renderLook(const MosaicParent& parent, const 
     core::ImageServer server = services_.imageServer;
     std::shared_ptr<const std::string> fitted = renderings_.fitted(look);
     if (!fitted) {
-        std::string image = server.imh08(parentImage(parent), {.width = look.side, .height = look.side, .mode = look.mode});
+        std::string image =
+            server.resize(parentImage(parent), {.width = look.side, .height = look.side, .mode = look.mode});
         if (core::isErrorResult(image))
             return std::nullopt;
         fitted = renderings_.keepFitted(look, std::move(image));
@@ -289,7 +290,7 @@ std::optional<QImage> MosaicModel::renderLook(const MosaicParent& parent, const 
     std::string image;
     // Each step takes the one before's result.
     const auto step = [&](std::string_view operation, int32_t amount) {
-        image = server.imh15(latest, operation, amount, 0);
+        image = server.effect(latest, operation, amount, 0);
         latest = image;
         return !core::isErrorResult(image);
     };

@@ -3,7 +3,7 @@
 #include "core/model/Variant.h"
 #include "core/services/ImageServer.h"
 #include "core/services/Job.h"
-#include "core/ui/MainWindowRoles.h"
+#include "core/services/WindowRoles.h"
 #include "platform/gui/Screen.h"
 
 #include <cstddef>
@@ -16,8 +16,8 @@
 class clsMemMan;
 
 // What the mosaic model needs from the program around it: the main window's
-// busy state and status line (roles of core/ui, which the model includes but
-// whose window it never sees), the user messages, the image server, the
+// busy state and status line (through their roles alone: the model never
+// sees the window), the user messages, the image server, the
 // running of long work as a job, and the writing of a document file. Tests
 // hand in recorders and stand-ins.
 struct MosaicServices {

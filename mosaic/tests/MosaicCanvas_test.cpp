@@ -48,7 +48,7 @@ protected:
         model->MosaicSize(4500, 3000);
         server->respond = [](const auto& call) {
             return call.method == "imh08" ? testsupport::imageBytes("BMP", testsupport::solidImage(40, 30, Qt::green))
-                                          : mosaictest::qtServerAnswer(call);
+                                          : testsupport::qtServerAnswer(call);
         };
         tileIndex = addTile(addParent(Qt::green, 40, 30), "Top=150;Left=150");
         page->show();
@@ -242,7 +242,7 @@ std::vector<QPoint> edgesOf(const QRect& place) {
 }
 
 TEST_F(MosaicCanvasTest, TheFrameFollowsTheTileAsItsSizeChanges) {
-    server->respond = mosaictest::qtServerAnswer; // the 40 x 30 parent fitted into the tile's square
+    server->respond = testsupport::qtServerAnswer; // the 40 x 30 parent fitted into the tile's square
     model->setTileSelected(tileIndex, true);
     repainted(canvas());
     const auto resize = [this](const char* size) {
@@ -286,7 +286,7 @@ TEST_F(MosaicCanvasTest, ARenderingWithoutAPictureKeepsTheTilesPictureAndSize) {
     const QRect place = canvas().ShownPlace(tileIndex);
     const qint64 picture = tile(tileIndex).picture.image().cacheKey();
     server->respond = [](const auto& call) {
-        return call.method == "imh08" ? std::string("not a picture") : mosaictest::qtServerAnswer(call);
+        return call.method == "imh08" ? std::string("not a picture") : testsupport::qtServerAnswer(call);
     };
     model->setTileValue(tileIndex, "Size", "50");
     EXPECT_FALSE(model->RenderTile(tileIndex));

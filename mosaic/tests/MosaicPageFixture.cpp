@@ -12,7 +12,7 @@ namespace mosaictest {
 MosaicPageTest::MosaicPageTest() {
     platform::gui::setTwipsPerPixel(15);
     server = std::make_shared<testsupport::RecordingImageServer>();
-    server->respond = qtServerAnswer;
+    server->respond = testsupport::qtServerAnswer;
     readingStops = std::make_shared<testsupport::StoppableImageServer>(server);
     pageContext.context.imageServers = {.perCall = core::ImageServer(server),
                                         .kept = [this](const std::atomic<bool>& stop) {

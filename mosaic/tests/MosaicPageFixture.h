@@ -3,6 +3,7 @@
 #include "core/ui/tests/FakePageContext.h"
 #include "mosaic/Mosaic.h"
 #include "mosaic/MosaicCanvas.h"
+#include "mosaic/tests/MosaicModelAccess.h"
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/StoppableImageServer.h"
 
@@ -31,7 +32,7 @@ protected:
 
     // The page as the window shows it: made visible, then initialised.
     void shown();
-    MosaicModel& model() { return page->Model(); }
+    MosaicModel& model() { return MosaicModelAccess::of(*page); }
     // The page's control of that object name.
     template <typename W>
     W* control(const char* name) const {

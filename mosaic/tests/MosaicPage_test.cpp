@@ -475,7 +475,7 @@ TEST(MosaicPageMessages, ARefusedMosaicsMessageGivesItsReason) {
     FakeMainWindow window;
     FakePageContext pageContext(window);
     const auto server = std::make_shared<testsupport::RecordingImageServer>();
-    server->respond = mosaictest::qtServerAnswer;
+    server->respond = testsupport::qtServerAnswer;
     pageContext.context.imageServers = {.perCall = core::ImageServer(server),
                                         .kept = [&](const std::atomic<bool>&) { return core::ImageServer(server); }};
     std::unique_ptr<Mosaic> page = MakeMosaicPage(pageContext.context);

@@ -64,7 +64,7 @@ QSize withSizeDialog(const Answer& answer, const std::function<void()>& action) 
 TEST(MosaicSizeDialog, OffersSidesOf128To16000PixelsAndHoldsValuesToThem) {
     frmMosaicSize dialog;
     EXPECT_EQ(dialog.windowTitle(), "Mosaic Size");
-    EXPECT_FALSE(dialog.OK);
+    EXPECT_FALSE(dialog.Result());
     EXPECT_EQ(named<QPushButton>(dialog, "cmdOK")->text(), "&OK");
     EXPECT_EQ(named<QPushButton>(dialog, "cmdCancel")->text(), "&Cancel");
     for (Zbslider* slider : {named<Zbslider>(dialog, "sldWidth"), named<Zbslider>(dialog, "sldHeight")}) {
@@ -96,7 +96,7 @@ TEST(MosaicSizeDialog, EscapeCancelsItWhereverTheFocusIs) {
     ASSERT_NE(dialog.focusWidget(), nullptr);
     EXPECT_EQ(dialog.focusWidget()->objectName(), "Text1"); // the Width box
     EXPECT_EQ(ControlsEscapeDoesNotCancel(dialog), std::vector<std::string>{});
-    EXPECT_FALSE(dialog.OK);
+    EXPECT_FALSE(dialog.Result());
 }
 
 class ResizeMosaicTest : public MosaicPageTest {

@@ -27,11 +27,10 @@ TEST_F(PresentationTest, WatermarkOKMakesTheStampedPictureTheSource) {
     control<Zbslider>(*page, "sldHeight").setValue(120);
     QSize given;
     inDialog = [&](frmWatermark& dialog) {
-        given = dialog.Workpicture.image().size();
+        given = dialog.Request().Workpicture.image().size();
         dialog.PickMark(0);
         dialog.ApplyMark();
         testsupport::control<QAction>(dialog, "mnuFileUseCurrent").setChecked(true);
-        dialog.UseCurrentPortfolio = true;
         dialog.AcceptPicture();
     };
     server->reset();

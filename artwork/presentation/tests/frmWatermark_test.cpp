@@ -62,10 +62,8 @@ protected:
     }
     // Loads the dialog on a picture of the size given, with the inputs given.
     void load(int width, int height, const std::string& portfolioName = "", bool useCurrent = false) {
-        dialog->Workpicture = platform::gui::Picture(testsupport::solidImage(width, height, QColor(250, 240, 200)));
-        dialog->PortfolioName = portfolioName;
-        dialog->UseCurrentPortfolio = useCurrent;
-        dialog->Load();
+        dialog->Load({platform::gui::Picture(testsupport::solidImage(width, height, QColor(250, 240, 200))),
+                      portfolioName, useCurrent});
     }
     // The dialog's controls, by their names.
     QPushButton* button(const char* name) const { return testsupport::named<QPushButton>(*dialog, name); }
@@ -182,8 +180,8 @@ TEST_F(WatermarkTest, TheLoadTakesTheRememberedFileOrThePortfolioPage) {
         load(100, 100, c.remembered, c.useCurrent);
         EXPECT_EQ(listed(), c.list) << c.name;
         EXPECT_EQ(menuItem("mnuFileUseCurrent")->isChecked(), c.checked) << c.name;
-        EXPECT_EQ(dialog->UseCurrentPortfolio, c.checked) << c.name;
-        EXPECT_EQ(dialog->PortfolioName, c.portfolioName) << c.name;
+        EXPECT_EQ(dialog->UseCurrentPortfolio(), c.checked) << c.name;
+        EXPECT_EQ(dialog->PortfolioName(), c.portfolioName) << c.name;
         // The remembered file is read without asking; one that is gone is
         // no portfolio.
         EXPECT_EQ(window.calls, Strings{}) << c.name;
@@ -203,20 +201,20 @@ TEST_F(WatermarkTest, TheFileMenuSwitchesBetweenTheTwoSources) {
     EXPECT_TRUE(menuItem("mnuFileUseCurrent")->isEnabled());
     menuItem("mnuFileUseCurrent")->trigger();
     EXPECT_EQ(listed(), Strings{"from page"});
-    EXPECT_TRUE(dialog->UseCurrentPortfolio);
+    EXPECT_TRUE(dialog->UseCurrentPortfolio());
     menuItem("mnuFileUseCurrent")->trigger();
     EXPECT_EQ(listed(), Strings{"from file"});
-    EXPECT_FALSE(dialog->UseCurrentPortfolio);
+    EXPECT_FALSE(dialog->UseCurrentPortfolio());
 
     window.promptedPortfolio = chosen;
     menuItem("mnuFileOpen")->trigger();
     EXPECT_EQ(listed(), Strings{"chosen"});
-    EXPECT_EQ(dialog->PortfolioName, chosen);
+    EXPECT_EQ(dialog->PortfolioName(), chosen);
     EXPECT_EQ(window.calls.back(), "ChoosePortfolio Open portfolio");
 
     window.promptedPortfolio = ""; // cancelled
     menuItem("mnuFileOpen")->trigger();
-    EXPECT_EQ(dialog->PortfolioName, chosen);
+    EXPECT_EQ(dialog->PortfolioName(), chosen);
 
     window.pagePortfolioItems = 0;
     emit testsupport::named<QMenu>(*dialog, "mnuFile")->aboutToShow();
@@ -274,7 +272,7 @@ TEST_F(WatermarkTest, AFileThatIsNoPortfolioIsRefusedSayingWhyAndTheListStays) {
         EXPECT_EQ(reported, std::vector<int16_t>{100}) << path;
         EXPECT_EQ(reasons, Strings{reason}) << path;
         EXPECT_EQ(listed(), (Strings{"Lily", "rose"})) << path;
-        EXPECT_EQ(dialog->PortfolioName, marks) << path;
+        EXPECT_EQ(dialog->PortfolioName(), marks) << path;
         EXPECT_EQ(window.statusText, "") << path;
     }
 }
@@ -302,8 +300,8 @@ TEST_F(WatermarkTest, EscapeWhileTheMarksAreReadLeavesTheDialogAsARefusedFileDoe
 
     EXPECT_TRUE(escapeWhileDecoding([&] { load(100, 100, marksFile); }));
     EXPECT_EQ(listed(), Strings{});
-    EXPECT_EQ(dialog->PortfolioName, "");
-    EXPECT_FALSE(dialog->UseCurrentPortfolio);
+    EXPECT_EQ(dialog->PortfolioName(), "");
+    EXPECT_FALSE(dialog->UseCurrentPortfolio());
     EXPECT_EQ(window.statusText, "");
 
     window.promptedPortfolio = marksFile;
@@ -312,14 +310,14 @@ TEST_F(WatermarkTest, EscapeWhileTheMarksAreReadLeavesTheDialogAsARefusedFileDoe
     window.promptedPortfolio = other;
     EXPECT_TRUE(escapeWhileDecoding([&] { dialog->OpenWatermarkPortfolio(); }));
     EXPECT_EQ(listed(), (Strings{"from file", "second"}));
-    EXPECT_EQ(dialog->PortfolioName, marksFile);
+    EXPECT_EQ(dialog->PortfolioName(), marksFile);
 
     window.pagePortfolioItems = 1;
     menuItem("mnuFileUseCurrent")->trigger();
     ASSERT_EQ(listed(), Strings{"from page"});
     EXPECT_TRUE(escapeWhileDecoding([&] { menuItem("mnuFileUseCurrent")->trigger(); }));
     EXPECT_TRUE(menuItem("mnuFileUseCurrent")->isChecked()) << "as a file that cannot be read";
-    EXPECT_TRUE(dialog->UseCurrentPortfolio);
+    EXPECT_TRUE(dialog->UseCurrentPortfolio());
     EXPECT_EQ(listed(), Strings{"from page"});
     EXPECT_EQ(window.statusText, "");
     EXPECT_TRUE(reported.empty());
@@ -491,8 +489,8 @@ TEST_F(WatermarkTest, UndoGivesBackExactlyThePictureBeforeTheLastApply) {
     EXPECT_FALSE(button("cmdUndo")->isEnabled());
 
     button("cmdOK")->click();
-    EXPECT_TRUE(dialog->OK);
-    EXPECT_EQ(dialog->Workpicture.image().convertToFormat(QImage::Format_RGB32),
+    ASSERT_TRUE(dialog->Result());
+    EXPECT_EQ(dialog->Result()->Workpicture.image().convertToFormat(QImage::Format_RGB32),
               afterFirst.convertToFormat(QImage::Format_RGB32));
 }
 
@@ -501,11 +499,11 @@ TEST_F(WatermarkTest, CancelAndExitEndWithoutOK) {
     load(50, 50);
     dialog->show();
     button("cmdCancel")->click();
-    EXPECT_FALSE(dialog->OK);
+    EXPECT_FALSE(dialog->Result());
     EXPECT_FALSE(dialog->isVisible());
     dialog->show();
     menuItem("mnuFileExit")->trigger();
-    EXPECT_FALSE(dialog->OK);
+    EXPECT_FALSE(dialog->Result());
     EXPECT_EQ(dialog->windowTitle(), "Watermark Wondra!");
     EXPECT_EQ(menuItem("mnuFileOpen")->shortcut(), QKeySequence("Ctrl+O"));
 }
@@ -519,7 +517,7 @@ TEST_F(WatermarkTest, EscapeCancelsWhereverTheFocusIs) {
     dialog->PickMark(0);
     const QImage before = preview()->Picture().image();
     EXPECT_EQ(ControlsEscapeDoesNotCancel(*dialog), std::vector<std::string>{});
-    EXPECT_FALSE(dialog->OK);
+    EXPECT_FALSE(dialog->Result());
     EXPECT_EQ(preview()->Picture().image(), before);
     EXPECT_TRUE(reported.empty());
 }

@@ -44,60 +44,62 @@ TEST(ImageServerClient, MethodsPassTheirArgumentsInTheServersOrderWithTheImagesL
     };
     const std::string data("ab\0cd", 5);
     const Case cases[] = {
-        {[&] { return server.imh01("p", "BMP"); }, "imh01", {t("p"), t("BMP")}},
-        {[&] { return server.imh02("p", data, 90); }, "imh02", {5, t("p"), data, 90}},
-        {[&] { return server.imh07(100, "BMP", data); }, "imh07", {100, 5, t("BMP"), data}},
-        {[&] { return server.imh08(data, {.width = 40, .height = 30, .mode = 1}); }, "imh08", {30, 5, data, 1, 40}},
-        {[&] { return server.imh10(data); }, "imh10", {5, data}},
-        {[&] { return server.imh13(data, "TIFF", 2, 6, 8, 7); }, "imh13", {data, t("TIFF"), 2, 6, 5, 8, 7}},
-        {[&] { return server.imh17("p", data, 90, 7); }, "imh17", {5, t("p"), data, 90, 7}},
-        {[&] { return server.imh18(90, "TIFF", data, 7); }, "imh18", {90, 5, t("TIFF"), data, 7}},
-        {[&] { return server.imh04(data, {.mark = "m", .style = 1, .left = 2, .top = 3, .transparency = 4}); },
+        {[&] { return server.readFile("p", "BMP"); }, "imh01", {t("p"), t("BMP")}},
+        {[&] { return server.writeFile("p", data, 90); }, "imh02", {5, t("p"), data, 90}},
+        {[&] { return server.convert(100, "BMP", data); }, "imh07", {100, 5, t("BMP"), data}},
+        {[&] { return server.resize(data, {.width = 40, .height = 30, .mode = 1}); }, "imh08", {30, 5, data, 1, 40}},
+        {[&] { return server.imageInfo(data); }, "imh10", {5, data}},
+        {[&] { return server.convertWithSettings(data, "TIFF", 2, 6, 8, 7); },
+         "imh13",
+         {data, t("TIFF"), 2, 6, 5, 8, 7}},
+        {[&] { return server.writeFileCompressed("p", data, 90, 7); }, "imh17", {5, t("p"), data, 90, 7}},
+        {[&] { return server.convertCompressed(90, "TIFF", data, 7); }, "imh18", {90, 5, t("TIFF"), data, 7}},
+        {[&] { return server.watermark(data, {.mark = "m", .style = 1, .left = 2, .top = 3, .transparency = 4}); },
          "imh04",
          {data, t("m"), t(""), t(""), 5, 1, 0, 0, 1, 2, 3, 4}},
         {[&] {
-             return server.imh04(
+             return server.watermark(
                  data,
                  {.mark = "mk", .style = 5, .left = -1, .top = 7, .transparency = 50, .overlay = "ovl", .hidden = "h"});
          },
          "imh04",
          {data, t("mk"), t("h"), t("ovl"), 5, 2, 1, 3, 5, -1, 7, 50}},
         {[&] {
-             return server.imh03(data, {.maxWidth = 120,
-                                        .maxHeight = 90,
-                                        .captionSpace = 20,
-                                        .canvasColor = "white",
-                                        .borderSize = 2,
-                                        .borderColor = "black",
-                                        .frameSize = 10,
-                                        .frameColor = "gray",
-                                        .overlay = "ov",
-                                        .reserved1 = 1,
-                                        .reserved2 = 77});
+             return server.thumbnail(data, {.maxWidth = 120,
+                                            .maxHeight = 90,
+                                            .captionSpace = 20,
+                                            .canvasColor = "white",
+                                            .borderSize = 2,
+                                            .borderColor = "black",
+                                            .frameSize = 10,
+                                            .frameColor = "gray",
+                                            .overlay = "ov",
+                                            .reserved1 = 1,
+                                            .reserved2 = 77});
          },
          "imh03",
          {data, 5, t("ov"), 2, 20, t("white"), 2, t("black"), 10, t("gray"), 1, 77, 120, 90}},
         {[&] {
-             return server.imh16(data, {.width = 300,
-                                        .height = 400,
-                                        .mode = 2,
-                                        .swirl = true,
-                                        .swirlDegrees = -90,
-                                        .implode = false,
-                                        .negate = true,
-                                        .edge = true,
-                                        .edgeSize = 8,
-                                        .edgeRaised = true});
+             return server.resizeWithEffects(data, {.width = 300,
+                                                    .height = 400,
+                                                    .mode = 2,
+                                                    .swirl = true,
+                                                    .swirlDegrees = -90,
+                                                    .implode = false,
+                                                    .negate = true,
+                                                    .edge = true,
+                                                    .edgeSize = 8,
+                                                    .edgeRaised = true});
          },
          "imh16",
          {400, 5, data, 2, 300, 1, -90, 0, 1, 1, 8, 1}},
-        {[&] { return server.imh16(data, {.width = 3, .height = 4, .mode = 0}); },
+        {[&] { return server.resizeWithEffects(data, {.width = 3, .height = 4, .mode = 0}); },
          "imh16",
          {4, 5, data, 0, 3, 0, 0, 0, 0, 0, 0, 0}},
-        {[&] { return server.imh19(data, "raise", "", 4.9, 4.9, 1); },
+        {[&] { return server.effectWithArguments(data, "raise", "", 4.9, 4.9, 1); },
          "imh19",
          {5, data, t("raise"), t(""), 4.9, 4.9, 1.0}},
-        {[&] { return server.imh12(2, "p"); }, "imh12", {2, t("p")}},
+        {[&] { return server.fileInfo(2, "p"); }, "imh12", {2, t("p")}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.call(), "answer");
@@ -112,13 +114,13 @@ TEST(ImageServerClient, AutomationFailuresBecomeErrorResults) {
         throw RunTimeError(438, "Object doesn't support this property or method: " + call.method);
     };
     core::ImageServer server(fake);
-    std::string result = server.imh07(100, "BMP", "x");
+    std::string result = server.convert(100, "BMP", "x");
     EXPECT_TRUE(core::isErrorResult(result));
     EXPECT_EQ(core::errorDetail(result), "Object doesn't support this property or method: imh07");
 
     // No server registered in this process's registry.
     core::ImageServer unregistered;
-    std::string missing = unregistered.imh10("x");
+    std::string missing = unregistered.imageInfo("x");
     EXPECT_TRUE(core::isErrorResult(missing)) << missing;
     EXPECT_NE(missing.find("can't create object"), std::string::npos) << missing;
 }
@@ -130,15 +132,15 @@ TEST(ImageServerClient, TheBuiltServerIsFoundByItsIdentifier) {
 
     core::ImageServer server;
     const std::string png = testsupport::imageBytes("PNG", 5, 3, QColor(200, 30, 60));
-    std::string info = server.imh10(png);
+    std::string info = server.imageInfo(png);
     EXPECT_EQ(info.rfind("type=PNG|width=5|height=3|", 0), 0u) << info;
-    std::string bmp = server.imh07(100, "BMP", png);
+    std::string bmp = server.convert(100, "BMP", png);
     ASSERT_FALSE(core::isErrorResult(bmp)) << bmp;
     QImage decoded = QImage::fromData(QByteArray(bmp.data(), static_cast<qsizetype>(bmp.size())), "BMP");
     ASSERT_FALSE(decoded.isNull());
     EXPECT_EQ(decoded.size(), QSize(5, 3));
     EXPECT_EQ(decoded.pixelColor(2, 1), QColor(200, 30, 60));
-    EXPECT_EQ(server.imh10("not an image at all"), ""); // undecodable bytes describe as nothing
+    EXPECT_EQ(server.imageInfo("not an image at all"), ""); // undecodable bytes describe as nothing
 }
 
 // A job's server: each call's object (a new one per call, or the one kept)
@@ -177,15 +179,15 @@ TEST(ImageServerClient, CallsWatchingAStopFlagStopPartWayAndTheKeptObjectServesO
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             stop = true;
         });
-        EXPECT_TRUE(core::isCancelledResult(server.imh15(photo, "oil", 5, 0)));
+        EXPECT_TRUE(core::isCancelledResult(server.effect(photo, "oil", 5, 0)));
         job.join();
-        EXPECT_TRUE(core::isCancelledResult(server.imh10(small))) << "every call while the flag stays set";
+        EXPECT_TRUE(core::isCancelledResult(server.imageInfo(small))) << "every call while the flag stays set";
         stop = false;
-        EXPECT_EQ(server.imh10(small).rfind("type=PNG|width=5|height=3|", 0), 0u);
+        EXPECT_EQ(server.imageInfo(small).rfind("type=PNG|width=5|height=3|", 0), 0u);
     }
 
     auto fake = std::make_shared<testsupport::RecordingImageServer>("answer");
     const std::atomic<bool> stop = true;
-    EXPECT_EQ(core::ImageServer(fake).watching(stop).imh10(small), "answer");
+    EXPECT_EQ(core::ImageServer(fake).watching(stop).imageInfo(small), "answer");
     EXPECT_EQ(fake->calls.size(), 1u);
 }

@@ -159,7 +159,7 @@ TEST_F(JobRunnerTest, EscapeStopsACallOfTheServersTheJobsStepsGive) {
         testsupport::EscapeWhenWaiting escape(*stops, &page);
         std::string answer;
         EXPECT_EQ(runner.Run({[&](JobSteps& steps) {
-                      answer = c.server(steps).imh10("picture");
+                      answer = c.server(steps).imageInfo("picture");
                       steps.Check();
                       ADD_FAILURE() << "the job went on after its cancel";
                   }}),

@@ -62,7 +62,7 @@ TEST_F(PictureBoxTest, ImageTextOfEveryReadableTypeShowsAndGoesOutAsPngWithTheRe
     box->setImageServer(core::ImageServer(real));
     const std::string png = testsupport::imageBytes("PNG", twoColourImage(30, 10));
     for (const char* type : {"PNG", "GIF", "TIFF", "JPG", "PCX", "BMP"}) {
-        const std::string text = core::ImageServer(real).imh07(100, type, png);
+        const std::string text = core::ImageServer(real).convert(100, type, png);
         ASSERT_FALSE(core::isErrorResult(text)) << type << ": " << text;
         box->setImage(text);
         EXPECT_EQ(box->Picture().widthPixels(), 30) << type;

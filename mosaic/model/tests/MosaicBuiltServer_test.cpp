@@ -1,4 +1,4 @@
-#include "core/ui/tests/FakeMainWindow.h"
+#include "core/services/tests/FakeWindowRoles.h"
 #include "mosaic/model/MosaicModel.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/BuiltImageServer.h"
@@ -29,7 +29,7 @@ TEST(MosaicWithTheBuiltServer, TilesTurnAndMirrorAsShownAndReadBackFromTheirFile
     testsupport::TempDir folder;
     const auto real = testsupport::builtImageServer(folder.path() / "registry");
     ASSERT_TRUE(real);
-    FakeMainWindow window;
+    FakeWindowRoles window;
     std::vector<int16_t> errors;
     MosaicModel model({.busy = window,
                        .status = window,

@@ -111,7 +111,7 @@ TEST_F(MosaicTest, TransparentTilesComposeAsAPainterCopyingThemWould) {
     part.setPixelColor(1, 0, QColor(Qt::green));
     part.setPixelColor(2, 0, QColor(10, 20, 30, 1));
     server->respond = [&part](const auto& call) {
-        return call.method == "imh08" ? testsupport::imageBytes("PNG", part) : mosaictest::qtServerAnswer(call);
+        return call.method == "imh08" ? testsupport::imageBytes("PNG", part) : testsupport::qtServerAnswer(call);
     };
     model->MosaicSize(600, 600); // 40 x 40
     addTile(addParent(Qt::red), "Top=60;Left=90");

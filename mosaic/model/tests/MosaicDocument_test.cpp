@@ -4,12 +4,8 @@
 #include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicNumbers.h"
 #include "testsupport/ImageBytes.h"
-#include "testsupport/JobTestSupport.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QKeyEvent>
-#include <QWidget>
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -44,50 +40,8 @@ std::string fileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-// Makes the server's next call wait until the Escape key, pressed on a page
-// of the window's as soon as the call has begun, has gone to the window; the
-// call then gives its answer.
-class EscapeInACall {
-public:
-    explicit EscapeInACall(testsupport::RecordingImageServer& server)
-        : escape_([this] {
-              if (!calling_)
-                  return false;
-              QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-              QApplication::sendEvent(&page_, &press);
-              pressed_ = true;
-              return true;
-          }) {
-        server.respond = [this, answer = server.respond](const testsupport::RecordingImageServer::Call& call) {
-            calling_ = true;
-            jobtest::waitFor(pressed_);
-            return answer(call);
-        };
-        page_.show();
-    }
-    bool pressed() const { return pressed_; }
-
-private:
-    std::atomic<bool> calling_ = false;
-    std::atomic<bool> pressed_ = false;
-    QWidget page_;
-    jobtest::Poll escape_;
-};
-
 class MosaicDocumentTest : public MosaicTest {
 protected:
-    // Two parents (the second art work) and three tiles, the last sent to
-    // the back; the canvas 200 by 150 pixels.
-    void buildMosaic() {
-        const std::string design = addParent(Qt::red, 64, 32);
-        const std::string artWork = addParent(Qt::blue, 40, 40, true);
-        addTile(design, "Top=150;Left=300;Rotate=90");
-        addTile(artWork, "Size=50;Flip=True");
-        addTile(design, "Top=600;Flop=True");
-        model->TileToBack(2);
-        model->MosaicSize(3000, 2250);
-    }
-
     // Rewrites a saved document through the keyed store.
     void editDocument(const std::string& file, const std::function<void(clsMemMan&)>& edit) {
         clsMemMan store;
@@ -105,12 +59,6 @@ protected:
         values.setValues(name, value);
         entry[1] = Variant(values.AllValues());
         store.SetVariable(entryName, entry);
-    }
-
-    std::string saved() {
-        const std::string file = path("saved.vjMos");
-        EXPECT_TRUE(model->SaveMosaic(file));
-        return file;
     }
 
     // Tile entries of parent 000000 after the document's own, of that Size
@@ -567,7 +515,7 @@ TEST_F(MosaicDocumentTest, AFailedSaveKeepsTheNameTheChangesAndTheOldFile) {
     writeStore = MosaicServices::CacheStore;
     addParent(Qt::green); // a picture that no save has gathered yet
     server->respond = [](const auto& call) {
-        return call.method == "imh07" ? core::errorResult("no") : mosaictest::qtServerAnswer(call);
+        return call.method == "imh07" ? core::errorResult("no") : testsupport::qtServerAnswer(call);
     };
     EXPECT_FALSE(model->SaveMosaic(file)); // the parents' pictures cannot be gathered
     EXPECT_EQ(errors, (std::vector<int16_t>{220, 220}));
@@ -623,61 +571,6 @@ TEST_F(MosaicDocumentTest, AModelAloneReadsItsDocumentsOnTheCallingThread) {
     EXPECT_EQ(alone.Parents(), model->Parents());
     EXPECT_EQ(alone.Children(), model->Children());
     EXPECT_EQ(alone.MosaicName(), file);
-}
-
-TEST_F(MosaicDocumentTest, AnOpeningCancelledWhileItsParentsAreReadChangesNothing) {
-    buildMosaic();
-    const std::string other = saved();
-    const std::string kept = path("kept.vjMos");
-    model->DeleteTile(0);
-    ASSERT_TRUE(model->SaveMosaic(kept));
-    const int16_t children = model->Children();
-    model->setDirty(true);
-    window.SetStatusText("Mosaic: kept.vjMos");
-    errors.clear();
-
-    // The first parent's conversion waits for the Escape key, which the
-    // window takes while the reading runs.
-    EscapeInACall escape(*readingServer);
-
-    EXPECT_FALSE(model->OpenMosaic(other));
-    EXPECT_TRUE(escape.pressed()) << "the window turned while the file was read";
-    EXPECT_EQ(readingServer->calls.size(), 1u) << "the reading stopped after its step";
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(model->MosaicName(), kept);
-    EXPECT_EQ(model->Parents(), 1);
-    EXPECT_EQ(model->Children(), children);
-    EXPECT_TRUE(model->Dirty());
-    EXPECT_EQ(window.statusText, "Mosaic: kept.vjMos");
-    EXPECT_TRUE(window.enabled);
-}
-
-TEST_F(MosaicDocumentTest, ASaveCancelledWhileAParentIsConvertedWritesNothingAndChangesNothing) {
-    buildMosaic();
-    const std::string kept = saved();
-    // A parent whose picture no save has converted yet, and a tile that a
-    // save would number anew.
-    addParent(Qt::green, 30, 20);
-    model->TileToFront(2);
-    const std::vector<std::string> orders = {value(0, "Order"), value(1, "Order"), value(2, "Order")};
-    ASSERT_TRUE(model->Dirty());
-    window.SetStatusText("Mosaic: saved.vjMos");
-    errors.clear();
-
-    // The new parent's conversion waits for the Escape key, which the
-    // window takes while the save runs.
-    EscapeInACall escape(*server);
-
-    const std::string other = path("other.vjMos");
-    EXPECT_FALSE(model->SaveMosaic(other));
-    EXPECT_TRUE(escape.pressed()) << "the window turned while the parent was converted";
-    EXPECT_FALSE(std::filesystem::exists(other));
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(model->MosaicName(), kept);
-    EXPECT_TRUE(model->Dirty());
-    EXPECT_EQ((std::vector<std::string>{value(0, "Order"), value(1, "Order"), value(2, "Order")}), orders);
-    EXPECT_EQ(window.statusText, "Mosaic: saved.vjMos");
-    EXPECT_TRUE(window.enabled);
 }
 
 TEST_F(MosaicDocumentTest, ASaveCountsItsParentsConvertedAndItsWritingOnTheStatusLine) {

@@ -1,6 +1,5 @@
 #include "mosaic/model/tests/MosaicFixture.h"
 
-#include "core/ui/JobRunner.h"
 #include "testsupport/ImageBytes.h"
 
 #include "platform/gui/Screen.h"
@@ -9,42 +8,6 @@
 #include <QTransform>
 
 namespace mosaictest {
-
-namespace {
-
-std::string encoded(const char* format, const QImage& image) { return testsupport::imageBytes(format, image); }
-
-} // namespace
-
-std::string qtServerAnswer(const testsupport::RecordingImageServer::Call& call) {
-    const auto picture = [&](size_t index) { return testsupport::decodedImage(call.text(index)); };
-    const std::string bad = core::errorResult("Bad image or unsupported image format");
-    if (call.method == "imh07") {
-        const QImage image = picture(3);
-        const std::string format = call.text(2) == "JPG" ? "JPEG" : call.text(2);
-        return image.isNull() ? bad : encoded(format.c_str(), image);
-    }
-    if (call.method == "imh08") {
-        const QImage image = picture(2);
-        const QSize box(call.whole(4), call.whole(0));
-        const auto fit = call.whole(3) >= 10 ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio;
-        return image.isNull() ? bad : encoded("BMP", image.scaled(box, fit));
-    }
-    if (call.method == "imh15") {
-        const QImage image = picture(1);
-        if (image.isNull())
-            return bad;
-        const std::string& operation = call.text(2);
-        if (operation == "rotate") // any whole turns, exactly
-            return encoded("BMP", image.transformed(QTransform().rotate((call.whole(3) % 360 + 360) % 360)));
-        if (operation == "flip")
-            return encoded("BMP", image.mirrored(false, true));
-        if (operation == "flop")
-            return encoded("BMP", image.mirrored(true, false));
-    }
-    ADD_FAILURE() << "unexpected server call " << call.method;
-    return core::errorResult("unexpected call");
-}
 
 platform::gui::Picture solidPicture(int width, int height, const QColor& colour) {
     return platform::gui::Picture(testsupport::solidImage(width, height, colour));
@@ -61,9 +24,9 @@ void RecordingSink::Repaint() {
 void MosaicTest::SetUp() {
     platform::gui::setTwipsPerPixel(15);
     server = std::make_shared<testsupport::RecordingImageServer>();
-    server->respond = qtServerAnswer;
+    server->respond = testsupport::qtServerAnswer;
     readingServer = std::make_shared<testsupport::RecordingImageServer>();
-    readingServer->respond = qtServerAnswer;
+    readingServer->respond = testsupport::qtServerAnswer;
     model = std::make_unique<MosaicModel>(services());
     sink = std::make_unique<RecordingSink>(*model);
     model->setSink(sink.get());
@@ -89,7 +52,23 @@ MosaicServices MosaicTest::services() {
                     return core::ImageServer(readingServer);
                 },
             .writeStore = [this](clsMemMan& store, const std::string& target) { return writeStore(store, target); },
-            .runJob = modMain::WindowJobRun(&window, &window)};
+            .runJob = jobRun ? jobRun : InlineJobRunOn(window, window)};
+}
+
+void MosaicTest::buildMosaic() {
+    const std::string design = addParent(Qt::red, 64, 32);
+    const std::string artWork = addParent(Qt::blue, 40, 40, true);
+    addTile(design, "Top=150;Left=300;Rotate=90");
+    addTile(artWork, "Size=50;Flip=True");
+    addTile(design, "Top=600;Flop=True");
+    model->TileToBack(2);
+    model->MosaicSize(3000, 2250);
+}
+
+std::string MosaicTest::saved() {
+    const std::string file = path("saved.vjMos");
+    EXPECT_TRUE(model->SaveMosaic(file));
+    return file;
 }
 
 std::string MosaicTest::addParent(const QColor& colour, int width, int height, bool artWork) {

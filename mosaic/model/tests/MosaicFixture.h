@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/ui/tests/FakeMainWindow.h"
+#include "core/services/tests/FakeWindowRoles.h"
 #include "mosaic/model/MosaicModel.h"
+#include "testsupport/QtServerAnswers.h"
 #include "testsupport/RecordingImageServer.h"
 
 #include <QColor>
@@ -12,13 +13,6 @@
 #include <vector>
 
 namespace mosaictest {
-
-// The image server's answers made with Qt: imh07 encodes the picture in the
-// format named, imh08 fits it into width x height (modes 10 and above) or
-// resizes it to exactly that, imh15 turns ("rotate"), mirrors top to bottom
-// ("flip") or left to right ("flop"). Image text that is no picture gets an
-// ErrorResult; any other call fails the running test.
-std::string qtServerAnswer(const testsupport::RecordingImageServer::Call& call);
 
 platform::gui::Picture solidPicture(int width, int height, const QColor& colour);
 
@@ -50,9 +44,11 @@ private:
     const MosaicModel& model_;
 };
 
-// A model on a fake main window, a recording server answering with Qt and a
-// second one for the readings of documents; 15 twips per pixel. Messages to
-// the user are kept in errors (codes) and reasons (their first detail).
+// A model on a fake of the window's busy and status roles, a recording
+// server answering with Qt and a second one for the readings of documents;
+// 15 twips per pixel. Its jobs run in place (InlineJobRunOn) unless a test
+// sets jobRun before SetUp. Messages to the user are kept in errors (codes)
+// and reasons (their first detail).
 class MosaicTest : public testing::Test {
 protected:
     void SetUp() override;
@@ -73,8 +69,14 @@ protected:
     void expectRefused(const std::function<void()>& command, const std::string& reason);
     // A path in the test's own temporary folder.
     std::string path(const std::string& name) const;
+    // Two parents (the second art work) and three tiles, the last sent to
+    // the back; the canvas 200 by 150 pixels.
+    void buildMosaic();
+    // Saves the mosaic as saved.vjMos; the file's path.
+    std::string saved();
 
-    FakeMainWindow window;
+    FakeWindowRoles window;
+    modMain::JobRun jobRun;
     std::shared_ptr<testsupport::RecordingImageServer> server;
     std::shared_ptr<testsupport::RecordingImageServer> readingServer;
     int readingServersMade = 0;

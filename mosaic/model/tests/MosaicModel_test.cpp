@@ -572,11 +572,11 @@ TEST_F(MosaicTest, AFailedRenderingKeepsTheTileAsItWasAndIsReportedOnce) {
     const Case cases[] = {
         {"the turn",
          [](const auto& call) {
-             return call.method == "imh15" ? core::errorResult("no") : mosaictest::qtServerAnswer(call);
+             return call.method == "imh15" ? core::errorResult("no") : testsupport::qtServerAnswer(call);
          }},
         {"no picture",
          [](const auto& call) {
-             return call.method == "imh15" ? std::string("not a picture") : mosaictest::qtServerAnswer(call);
+             return call.method == "imh15" ? std::string("not a picture") : testsupport::qtServerAnswer(call);
          }},
     };
     for (const Case& c : cases) {
@@ -595,14 +595,14 @@ TEST_F(MosaicTest, CommandsThatRenderManyTilesReportAFailureOnce) {
     for (int i = 0; i < 3; ++i)
         model->AddTile(id, "Flip=False;Flop=False;ID=" + id + ";Left=0;Rotate=0;Size=50;Top=0");
     server->respond = [](const auto& call) {
-        return call.method == "imh08" ? core::errorResult("no") : mosaictest::qtServerAnswer(call);
+        return call.method == "imh08" ? core::errorResult("no") : testsupport::qtServerAnswer(call);
     };
     model->ResetChildren(id);
     EXPECT_EQ(errors, std::vector<int16_t>{10});
 
     // A tile whose place cannot be read keeps its values and its picture;
     // the others are reset.
-    server->respond = mosaictest::qtServerAnswer;
+    server->respond = testsupport::qtServerAnswer;
     model->setTileValue(1, "Top", "x");
     const std::string values = tile(1).values().AllValues();
     const qint64 picture = tile(1).picture.image().cacheKey();

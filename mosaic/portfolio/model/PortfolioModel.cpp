@@ -36,7 +36,7 @@ std::optional<std::string> bitmapOf(core::ImageServer& server, const std::string
     if (imageText.empty())
         return std::nullopt;
     try {
-        std::string bitmap = server.imh07(100, "BMP", imageText);
+        std::string bitmap = server.convert(100, "BMP", imageText);
         if (core::isErrorResult(bitmap))
             return std::nullopt;
         return bitmap;

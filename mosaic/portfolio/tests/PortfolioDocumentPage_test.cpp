@@ -7,7 +7,7 @@
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "mosaic/portfolio/model/tests/PortfolioStore.h"
-#include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
+#include "mosaic/portfolio/model/tests/PortfolioTestDocuments.h"
 #include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/JobTestSupport.h"

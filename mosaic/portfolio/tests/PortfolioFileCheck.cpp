@@ -3,8 +3,8 @@
 #include "core/services/DocumentStore.h"
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "mosaic/portfolio/model/PortfolioNames.h"
+#include "mosaic/portfolio/model/tests/PortfolioTestDocuments.h"
 #include "mosaic/portfolio/tests/PortfolioOnFakeWindow.h"
-#include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
 #include "platform/Files.h"
 
 #include <QColor>

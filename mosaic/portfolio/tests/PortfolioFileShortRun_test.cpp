@@ -3,8 +3,8 @@
 // documents, then a few hundred files made from them, half by changing one
 // value of an entry (its bytes, its type, a picture that claims much), half
 // by flipping, setting, cutting and repeating the file's bytes.
+#include "mosaic/portfolio/model/tests/PortfolioTestDocuments.h"
 #include "mosaic/portfolio/tests/PortfolioFileCheck.h"
-#include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
 
 #include "core/model/clsMemMan.h"
 #include "platform/gui/Screen.h"

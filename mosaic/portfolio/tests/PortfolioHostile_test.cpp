@@ -2,8 +2,8 @@
 // opens them, on a page with the image server as built: each opens or is
 // refused with message 100, and a refused one leaves the page as it was.
 // (How long each takes and how much memory, bench/portfolio_bench.cpp says.)
+#include "mosaic/portfolio/model/tests/PortfolioTestDocuments.h"
 #include "mosaic/portfolio/tests/PortfolioPageFixture.h"
-#include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
 
 #include "core/services/DocumentStore.h"
 #include "imaging/picturebox/ZbpictureBox.h"

@@ -1,5 +1,5 @@
+#include "mosaic/portfolio/model/tests/PortfolioTestDocuments.h"
 #include "mosaic/portfolio/tests/PortfolioPageFixture.h"
-#include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
 
 #include "core/services/ImageServer.h"
 #include "core/ui/tests/ModalDialogDriver.h"

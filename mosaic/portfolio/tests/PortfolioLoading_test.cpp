@@ -1,7 +1,7 @@
 // Opening documents that ask more than the page holds, and what a long load
 // shows and paints meanwhile.
+#include "mosaic/portfolio/model/tests/PortfolioTestDocuments.h"
 #include "mosaic/portfolio/tests/PortfolioPageFixture.h"
-#include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
 
 #include "imaging/picturebox/ZbpictureBox.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/services/ImageServer.h"
 #include "imaging/picturebox/ZbpictureBox.h"
-#include "mosaic/model/tests/MosaicFixture.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/QtServerAnswers.h"
 
 #include <QMenu>
 #include <QTest>
@@ -16,7 +16,7 @@ namespace portfoliotest {
 
 std::string portfolioServerAnswer(const testsupport::RecordingImageServer::Call& call) {
     if (call.method != "imh03")
-        return mosaictest::qtServerAnswer(call);
+        return testsupport::qtServerAnswer(call);
     const QImage image = testsupport::decodedImage(call.text(0));
     if (image.isNull())
         return core::errorResult("Bad image or unsupported image format");

@@ -1,4 +1,4 @@
-#include "mosaic/portfolio/tests/PortfolioTestDocuments.h"
+#include "mosaic/portfolio/model/tests/PortfolioTestDocuments.h"
 
 #include "core/model/Variant.h"
 #include "mosaic/portfolio/model/PortfolioDocument.h"

@@ -1,6 +1,8 @@
 #pragma once
 
-// The names by which programs find and bind the image server.
+// The names by which programs find and bind the image server: the server
+// registers itself under them and the program creates it by them, so both
+// take them from here, the layer they share.
 namespace lumexa {
 
 inline constexpr const char* kProgId = "Lumexa.clsLumexa";

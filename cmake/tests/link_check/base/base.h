@@ -1,0 +1,2 @@
+// The bottom layer.
+int base_value(void);

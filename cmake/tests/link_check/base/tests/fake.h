@@ -1,0 +1,2 @@
+// A stand-in of base for its tests.
+#include "base/base.h"

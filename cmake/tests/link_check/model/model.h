@@ -1,0 +1,2 @@
+#include "base/base.h"
+int model_value(void);

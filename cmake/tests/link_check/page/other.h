@@ -1,0 +1,2 @@
+#include "base/base.h"
+int other_value(void);

@@ -1,0 +1,2 @@
+#include "page/page.h"
+int page_value(void) { return model_value(); }

@@ -1,0 +1,2 @@
+#include "model/model.h"
+int page_value(void);

@@ -1,0 +1,2 @@
+// A model that uses its page.
+#include "page/page.h"

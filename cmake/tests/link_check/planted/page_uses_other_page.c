@@ -1,0 +1,2 @@
+// A page that uses the page beside it.
+#include "page/other.h"

@@ -1,0 +1,2 @@
+// A library that uses a test's fake.
+#include "base/tests/fake.h"
