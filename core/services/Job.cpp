@@ -8,10 +8,15 @@ namespace {
 
 class InlineSteps final : public JobSteps {
 public:
-    explicit InlineSteps(int first) : JobSteps(first, never_) {}
+    InlineSteps(int first, const std::function<void(int step)>& onStep) : JobSteps(first, never_), onStep_(onStep) {}
 
 private:
-    void begun(int) override {}
+    void begun(int step) override {
+        if (onStep_)
+            onStep_(step);
+    }
+
+    const std::function<void(int step)>& onStep_;
 
     // Nothing stops work run in place but the work itself.
     const std::atomic<bool> never_ = false;
@@ -23,8 +28,10 @@ core::ImageServer KeptImageServer(const std::atomic<bool>& stop) {
     return core::ImageServer(std::make_shared<core::KeptLumexaConnection>(platform::Registry(), &stop));
 }
 
-JobEnd RunInline(const Job& job) {
-    InlineSteps steps(job.firstStep);
+JobEnd RunInline(const Job& job) { return RunInlineTellingSteps(job, {}); }
+
+JobEnd RunInlineTellingSteps(const Job& job, const std::function<void(int step)>& onStep) {
+    InlineSteps steps(job.firstStep, onStep);
     try {
         job.work(steps);
     } catch (const JobCancelled&) {

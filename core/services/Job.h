@@ -149,5 +149,7 @@ using JobRun = std::function<JobEnd(const Job& job)>;
 // or Cancelled when the work throws JobCancelled itself. No status line
 // shows its steps.
 JobEnd RunInline(const Job& job);
+// The same, telling onStep (when given) each step as it begins.
+JobEnd RunInlineTellingSteps(const Job& job, const std::function<void(int step)>& onStep);
 
 } // namespace modMain

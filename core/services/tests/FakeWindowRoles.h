@@ -3,7 +3,6 @@
 #include "core/services/Job.h"
 #include "core/services/WindowRoles.h"
 
-#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,31 +42,13 @@ public:
 // Nothing stops the job but its own work.
 inline modMain::JobRun InlineJobRunOn(modMain::MainWindowBusy& busy, modMain::MainWindowStatus& status) {
     return [&busy, &status](const modMain::Job& job) {
-        class ShownSteps final : public modMain::JobSteps {
-        public:
-            ShownSteps(const modMain::Job& job, modMain::MainWindowStatus& status)
-                : JobSteps(job.firstStep, never_), job_(job), status_(status) {}
-
-        private:
-            void begun(int step) override {
-                if (job_.stepText)
-                    status_.SetStatusText(job_.stepText(step));
-            }
-            const std::atomic<bool> never_ = false;
-            const modMain::Job& job_;
-            modMain::MainWindowStatus& status_;
-        };
         std::optional<modMain::BusyGuard> guard;
         if (busy.Enabled())
             guard.emplace(busy);
-        if (job.stepText && job.firstStep > 0)
+        if (!job.stepText)
+            return modMain::RunInline(job);
+        if (job.firstStep > 0)
             status.SetStatusText(job.stepText(job.firstStep));
-        ShownSteps steps(job, status);
-        try {
-            job.work(steps);
-        } catch (const modMain::JobCancelled&) {
-            return modMain::JobEnd::Cancelled;
-        }
-        return modMain::JobEnd::Done;
+        return modMain::RunInlineTellingSteps(job, [&](int step) { status.SetStatusText(job.stepText(step)); });
     };
 }
