@@ -59,6 +59,12 @@ public:
         return found->second;
     }
 
+    // The figure of a paired benchmark (bench/Paired.h), registered to run
+    // once: the median of its pairs' ratios.
+    std::optional<double> pairedRatio(const std::string& benchmark) const {
+        return counter(benchmark + "/iterations:1", "ratio");
+    }
+
     // A figure that should not exceed its goal (a time ratio, bytes per pixel).
     void atMost(const std::string& what, std::optional<double> value, double goal, const std::string& unit = "x") {
         print(what, value, goal, unit, "at most", value && *value <= goal);

@@ -1,8 +1,8 @@
 // The image server called in process as the program calls it (a new server
 // object for every call), against the same Magick++ calls made directly in
 // this process (the server's own cost: making its object, reading the
-// arguments, its checks, handing the bytes back), as ratios measured in one
-// run:
+// arguments, its checks, handing the bytes back), as ratios of the two run
+// in pairs close in time:
 // - conversions: a 150x150 design PNG to BMP, a 1200x800 photo from JPEG
 //   to PNG, BMP, GIF, PPM, TGA, PCX and TIFF (with imh18's LZW too), which
 //   one encoding gives, against one decoding and one encoding; and to JPEG
@@ -21,7 +21,7 @@
 #include "bench/FigureReporter.h"
 #include "bench/FreshServerObject.h"
 #include "bench/ImageServerBench.h"
-#include "bench/Interleaved.h"
+#include "bench/Paired.h"
 #include "platform/HeapReuse.h"
 
 #include <QBuffer>
@@ -39,15 +39,13 @@ core::ImageServer& programServer() {
     return client;
 }
 
-// The ratios compare medians of repeated runs, interleaved, so that a
-// moment of load on a shared machine does not decide them.
-constexpr int kRepetitions = 5;
 // The conversions and the effects run at one of two speeds from one spell
 // of seconds to the next on this machine, by up to a third, on both sides
-// alike: five long runs a side let one spell tip a median either way,
-// fifteen short ones do not.
-constexpr int kShortRepetitions = 15;
-constexpr double kShortRunSeconds = 0.15;
+// alike: each ratio is the median of pairs' ratios.
+constexpr int kPairs = 15;
+constexpr double kTurnSeconds = 0.1;
+// Starting convert, against which the speed-ups stand.
+constexpr int kRepetitions = 5;
 
 // A design-like picture: 150x150 cells of a few colours, as Qt saves it.
 const std::string& designPng() {
@@ -96,9 +94,20 @@ Magick::Image decoded(const std::string& bytes) {
     return image;
 }
 
-void requireFormat(benchmark::State& state, const std::string& bytes, std::string_view signature) {
+void requireFormat(const std::string& bytes, std::string_view signature) {
     if (bytes.compare(0, signature.size(), signature) != 0)
-        state.SkipWithError(("not the expected picture: " + bytes.substr(0, 200)).c_str());
+        throw std::runtime_error("not the expected picture: " + bytes.substr(0, 200));
+}
+
+// The server's call against the same work in Magick++, in pairs close in
+// time (bench/Paired.h); a turn of a side lasts at least kTurnSeconds.
+void runPaired(benchmark::State& state, std::function<void()> inProcess, std::function<void()> withMagick) {
+    bench::runPaired(state, kPairs, bench::timedWhole(std::move(inProcess)), bench::timedWhole(std::move(withMagick)),
+                     kTurnSeconds);
+}
+
+void pairedRun(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
 // ---- imh07 and imh18
@@ -137,51 +146,40 @@ const Conversion kConversions[] = {
     {"PhotoToJpg", &photoJpeg, 90, "JPG", "\xFF\xD8", Baseline::TwoEncodings},
 };
 
-void ConvertInProcess(benchmark::State& state, const Conversion& conversion) {
+void convertInProcess(const Conversion& conversion) {
     const std::string& input = conversion.input();
-    for (auto _ : state) {
-        std::string result = conversion.compression < 0
-                                 ? programServer().convert(conversion.quality, conversion.format, input)
-                                 : programServer().convertCompressed(conversion.quality, conversion.format, input,
-                                                                     conversion.compression);
-        requireFormat(state, result, conversion.signature);
-        benchmark::DoNotOptimize(result);
-    }
+    const std::string result =
+        conversion.compression < 0
+            ? programServer().convert(conversion.quality, conversion.format, input)
+            : programServer().convertCompressed(conversion.quality, conversion.format, input, conversion.compression);
+    requireFormat(result, conversion.signature);
 }
 
-void ConvertWithMagick(benchmark::State& state, const Conversion& conversion) {
-    const std::string& input = conversion.input();
-    for (auto _ : state) {
-        Magick::Image image = decoded(input);
-        image.quality(conversion.baseline == Baseline::TwoEncodings ? static_cast<size_t>(conversion.quality) : 0);
-        image.magick(conversion.format);
-        if (conversion.compression >= 0)
-            image.compressType(conversion.compressionType);
-        Magick::Blob bytes;
-        image.write(&bytes);
-        if (conversion.baseline == Baseline::TwoEncodings) {
-            Magick::Image second;
-            second.magick(conversion.format);
-            second.read(bytes);
-            second.write(&bytes);
-        }
-        benchmark::DoNotOptimize(bytes.data());
+void convertWithMagick(const Conversion& conversion) {
+    Magick::Image image = decoded(conversion.input());
+    image.quality(conversion.baseline == Baseline::TwoEncodings ? static_cast<size_t>(conversion.quality) : 0);
+    image.magick(conversion.format);
+    if (conversion.compression >= 0)
+        image.compressType(conversion.compressionType);
+    Magick::Blob bytes;
+    image.write(&bytes);
+    if (conversion.baseline == Baseline::TwoEncodings) {
+        Magick::Image second;
+        second.magick(conversion.format);
+        second.read(bytes);
+        second.write(&bytes);
     }
+    benchmark::DoNotOptimize(bytes.data());
+}
+
+void Convert(benchmark::State& state, const Conversion& conversion) {
+    runPaired(state, [&] { convertInProcess(conversion); }, [&] { convertWithMagick(conversion); });
 }
 
 [[maybe_unused]] const bool conversionsRegistered = [] {
-    for (const Conversion& conversion : kConversions) {
-        benchmark::RegisterBenchmark((std::string("ConvertInProcess/") + conversion.name).c_str(), ConvertInProcess,
-                                     conversion)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kShortRepetitions)
-            ->MinTime(kShortRunSeconds);
-        benchmark::RegisterBenchmark((std::string("ConvertWithMagick/") + conversion.name).c_str(), ConvertWithMagick,
-                                     conversion)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kShortRepetitions)
-            ->MinTime(kShortRunSeconds);
-    }
+    for (const Conversion& conversion : kConversions)
+        pairedRun(benchmark::RegisterBenchmark((std::string("Convert/") + conversion.name).c_str(), Convert,
+                                               conversion));
     return true;
 }();
 
@@ -190,30 +188,25 @@ BENCHMARK(ConvertProgram)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitio
 
 // ---- imh08
 
-void MagnifyInProcess(benchmark::State& state, const std::string& (*design)()) {
+void Magnify(benchmark::State& state, const std::string& (*design)()) {
     const std::string& input = design();
-    for (auto _ : state) {
-        std::string large = programServer().resize(input, {.width = 1200, .height = 1200, .mode = 10});
-        requireFormat(state, large, input.substr(0, 2));
-        benchmark::DoNotOptimize(large);
-    }
+    runPaired(
+        state,
+        [&] {
+            const std::string large = programServer().resize(input, {.width = 1200, .height = 1200, .mode = 10});
+            requireFormat(large, input.substr(0, 2));
+        },
+        [&] {
+            Magick::Image image = decoded(input);
+            image.scale(Magick::Geometry(1200, 1200));
+            image.quality(100);
+            Magick::Blob bytes;
+            image.write(&bytes);
+            benchmark::DoNotOptimize(bytes.data());
+        });
 }
-BENCHMARK_CAPTURE(MagnifyInProcess, BMP, &designBmp)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK_CAPTURE(MagnifyInProcess, PNG, &designPng)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-
-void MagnifyWithMagick(benchmark::State& state, const std::string& (*design)()) {
-    const std::string& input = design();
-    for (auto _ : state) {
-        Magick::Image image = decoded(input);
-        image.scale(Magick::Geometry(1200, 1200));
-        image.quality(100);
-        Magick::Blob bytes;
-        image.write(&bytes);
-        benchmark::DoNotOptimize(bytes.data());
-    }
-}
-BENCHMARK_CAPTURE(MagnifyWithMagick, BMP, &designBmp)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK_CAPTURE(MagnifyWithMagick, PNG, &designPng)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(Magnify, BMP, &designBmp)->Apply(pairedRun);
+BENCHMARK_CAPTURE(Magnify, PNG, &designPng)->Apply(pairedRun);
 
 // The same scaling, written as the server writes it: in the input's
 // format at quality 100.
@@ -246,20 +239,16 @@ const std::string& sixteenBitPng() {
 
 void ColourCount(benchmark::State& state) {
     const std::string& png = sixteenBitPng();
-    for (auto _ : state) {
-        std::string info = programServer().imageInfo(png);
-        if (info.find("|colors=1000000|") == std::string::npos)
-            state.SkipWithError(("imh10 did not count a million colours: " + info).c_str());
-        benchmark::DoNotOptimize(info);
-    }
+    runPaired(
+        state,
+        [&] {
+            const std::string info = programServer().imageInfo(png);
+            if (info.find("|colors=1000000|") == std::string::npos)
+                throw std::runtime_error("imh10 did not count a million colours: " + info);
+        },
+        [&] { benchmark::DoNotOptimize(decoded(png).columns()); });
 }
-BENCHMARK(ColourCount)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-
-void Decode(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(decoded(sixteenBitPng()).columns());
-}
-BENCHMARK(Decode)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(ColourCount)->Apply(pairedRun);
 
 // ---- imh15
 
@@ -282,42 +271,25 @@ const Effect kEffects[] = {
     {"none", 0, [](Magick::Image&) {}},
 };
 
-void EffectInProcess(benchmark::State& state, const Effect& effect) {
+void ApplyEffect(benchmark::State& state, const Effect& effect) {
     const std::string& bmp = artWorkBmp();
-    for (auto _ : state) {
-        std::string result = programServer().effect(bmp, effect.operation, effect.amount, 0);
-        requireFormat(state, result, "BM");
-        benchmark::DoNotOptimize(result);
-    }
-}
-
-void EffectWithMagick(benchmark::State& state, const Effect& effect) {
-    const std::string& bmp = artWorkBmp();
-    for (auto _ : state) {
-        Magick::Image image = decoded(bmp);
-        forceTrueColor(image);
-        effect.apply(image);
-        forceTrueColor(image);
-        image.quality(100);
-        Magick::Blob bytes;
-        image.write(&bytes);
-        benchmark::DoNotOptimize(bytes.data());
-    }
+    runPaired(
+        state, [&] { requireFormat(programServer().effect(bmp, effect.operation, effect.amount, 0), "BM"); },
+        [&] {
+            Magick::Image image = decoded(bmp);
+            forceTrueColor(image);
+            effect.apply(image);
+            forceTrueColor(image);
+            image.quality(100);
+            Magick::Blob bytes;
+            image.write(&bytes);
+            benchmark::DoNotOptimize(bytes.data());
+        });
 }
 
 [[maybe_unused]] const bool effectsRegistered = [] {
-    for (const Effect& effect : kEffects) {
-        benchmark::RegisterBenchmark((std::string("EffectInProcess/") + effect.operation).c_str(), EffectInProcess,
-                                     effect)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kShortRepetitions)
-            ->MinTime(kShortRunSeconds);
-        benchmark::RegisterBenchmark((std::string("EffectWithMagick/") + effect.operation).c_str(), EffectWithMagick,
-                                     effect)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kShortRepetitions)
-            ->MinTime(kShortRunSeconds);
-    }
+    for (const Effect& effect : kEffects)
+        pairedRun(benchmark::RegisterBenchmark((std::string("Effect/") + effect.operation).c_str(), ApplyEffect, effect));
     return true;
 }();
 
@@ -328,13 +300,12 @@ int main(int argc, char** argv) {
     // picture's size are kept for the next one rather than mapped afresh,
     // whose first writes fault page by page.
     platform::KeepLargeBuffersForReuse();
-    bench::initializeInterleaved(argc, argv);
+    benchmark::Initialize(&argc, argv);
     server(); // ImageMagick's limits and policy, for the direct calls too
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto againstMagick = [&reporter](const std::string& kind, const std::string& name, const std::string& what) {
-        reporter.atMost(what + ", against the same Magick++ calls",
-                        reporter.ratio(kind + "InProcess/" + name, kind + "WithMagick/" + name), 1.15);
+        reporter.atMost(what + ", against the same Magick++ calls", reporter.pairedRatio(kind + "/" + name), 1.15);
     };
     for (const Conversion& conversion : kConversions) {
         const std::string what =
@@ -344,22 +315,28 @@ int main(int argc, char** argv) {
         reporter.atMost(what + (conversion.baseline == Baseline::OneEncoding
                                     ? ", against one decoding and one encoding in Magick++"
                                     : ", against its two encodings in Magick++"),
-                        reporter.ratio(std::string("ConvertInProcess/") + conversion.name,
-                                       std::string("ConvertWithMagick/") + conversion.name),
-                        1.15);
+                        reporter.pairedRatio(std::string("Convert/") + conversion.name), 1.15);
     }
     againstMagick("Magnify", "BMP", "imh08 mode 10, 150x150 BMP to 1200x1200");
     againstMagick("Magnify", "PNG", "imh08 mode 10, 150x150 PNG to 1200x1200");
     for (const Effect& effect : kEffects)
         againstMagick("Effect", effect.operation, std::string("imh15 ") + effect.operation + " on a 600x600 BMP");
-    reporter.atMost("imh10 of a 1000x1000 16-bit PNG, against decoding it", reporter.ratio("ColourCount", "Decode"), 3);
-    const auto speedUp = [&reporter](const char* inProcess, const char* program, const std::string& what, double goal) {
-        reporter.atLeast(what + " in process, speed-up over starting convert", reporter.ratio(program, inProcess),
+    reporter.atMost("imh10 of a 1000x1000 16-bit PNG, against decoding it", reporter.pairedRatio("ColourCount"), 3);
+    // Both in milliseconds: the in-process side's median of its pairs, and
+    // the program's median run.
+    const auto speedUp = [&reporter](const std::string& inProcess, const std::string& program,
+                                     const std::string& what, double goal) {
+        const auto inProcessMs = reporter.counter(inProcess + "/iterations:1", "measured_ms");
+        const auto programMs = reporter.seconds.find(program);
+        reporter.atLeast(what + " in process, speed-up over starting convert",
+                         inProcessMs && programMs != reporter.seconds.end()
+                             ? std::optional(programMs->second / *inProcessMs)
+                             : std::nullopt,
                          goal);
     };
-    speedUp("ConvertInProcess/DesignToBmp", "ConvertProgram", "imh07 150x150 PNG to BMP", 8);
-    speedUp("MagnifyInProcess/BMP", "MagnifyProgram/BMP", "imh08 mode 10, 150x150 BMP to 1200x1200", 2);
-    speedUp("MagnifyInProcess/PNG", "MagnifyProgram/PNG", "imh08 mode 10, 150x150 PNG to 1200x1200", 2);
+    speedUp("Convert/DesignToBmp", "ConvertProgram", "imh07 150x150 PNG to BMP", 8);
+    speedUp("Magnify/BMP", "MagnifyProgram/BMP", "imh08 mode 10, 150x150 BMP to 1200x1200", 2);
+    speedUp("Magnify/PNG", "MagnifyProgram/PNG", "imh08 mode 10, 150x150 PNG to 1200x1200", 2);
     benchmark::Shutdown();
     return 0;
 }

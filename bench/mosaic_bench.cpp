@@ -38,6 +38,7 @@
 //   of its own: the longest time (goal: at most 30 s) and the highest peak
 //   of the process's memory (goal: at most 1 GiB).
 #include "bench/FigureReporter.h"
+#include "bench/Paired.h"
 #include "bench/ProcessTime.h"
 #include "core/model/clsMemMan.h"
 #include "core/ui/JobRunner.h"
@@ -298,23 +299,37 @@ BENCHMARK(ComposeBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // ---- Opening a mosaic of one parent
 
-void OpenMosaicOfOneParent(benchmark::State& state) {
-    application();
-    const int side = static_cast<int>(state.range(0));
+// A saved mosaic of 400 tiles cut from one parent of side x side pixels.
+std::string mosaicOfOneParent(int side) {
     Document document;
     const std::string id = document.addParent(encoded(parentImage(side, side), "BMP"));
     for (int tile = 0; tile < 400; ++tile)
         document.addTile(id, "Size=100", gridPlace(tile, 128) / 4);
-    const std::string file = document.save("parent" + std::to_string(side));
-    for (auto _ : state) {
+    return document.save("parent" + std::to_string(side));
+}
+
+bench::TimedWork openingOf(const std::string& file) {
+    return [file] {
         Page page;
         const auto start = Clock::now();
         if (!page.model.OpenMosaic(file))
-            state.SkipWithError("not read");
-        state.SetIterationTime(secondsSince(start));
-    }
+            throw std::runtime_error("not read");
+        return secondsSince(start);
+    };
 }
-BENCHMARK(OpenMosaicOfOneParent)->Arg(64)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(1);
+
+// The mosaic of the first argument's parent in pairs with the second's
+// (bench/Paired.h).
+void OpenMosaicOfOneParent(benchmark::State& state) {
+    application();
+    bench::runPaired(state, 9, openingOf(mosaicOfOneParent(static_cast<int>(state.range(0)))),
+                     openingOf(mosaicOfOneParent(static_cast<int>(state.range(1)))));
+}
+BENCHMARK(OpenMosaicOfOneParent)
+    ->ArgNames({"side", "against"})
+    ->Args({1024, 64})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // ---- Adding parents
 
@@ -1047,8 +1062,7 @@ int main(int argc, char** argv) {
     reporter.atMost("Composing 100x100 tiles of 16 px, against one fill and one draw of the canvas",
                     reporter.ratio("ComposeMosaic", "ComposeBaseline"), 10);
     reporter.atMost("Opening 400 tiles of one 1024-px parent, against a 64-px parent",
-                    reporter.ratio("OpenMosaicOfOneParent/1024", "OpenMosaicOfOneParent/64"),
-                    3);
+                    reporter.pairedRatio("OpenMosaicOfOneParent/side:1024/against:64"), 3);
     for (const char* nth : {"40", "160"})
         reporter.atMost(std::string("Adding the ") + nth + "th parent, against the 10th",
                         reporter.ratio(std::string("AddParent/") + nth, "AddParent/10"),

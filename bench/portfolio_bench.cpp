@@ -1,26 +1,29 @@
 // Opening portfolio documents on the Portfolio page with the image server as
 // built (a fresh server object for each call, as the program makes them).
 //
-// - OpenPortfolio/n: a document of n items (150 x 113 thumbnails, every one
+// Each figure's two sides run in pairs close in time (bench/Paired.h), and
+// the figure is the median of the pairs' ratios.
+// - OpenPortfolio: a document of n items (150 x 113 thumbnails, every one
 //   captioned "Rose", so each is numbered) opened on an empty page, at 1x,
-//   4x and 16x the work (25, 100, 400 items) and at 1,600. Baseline
-//   ShowPictures/n: the same pictures read through the same server calls and
-//   shown in n plain labels, the most direct way to put n pictures on a page.
-//   Both count the time the user waits (wall time: the page reads its
-//   pictures on a worker while the window waits), each repetition from the
-//   freed memory given back, as in a program that has opened nothing yet
-//   (else the smaller documents reuse what the one before freed and fault
-//   in almost no memory, while the larger ones fault in all of theirs).
-//   Goals: the time an item stays flat as
-//   documents grow (at most 1.3x at 4x and 16x, and from 100 to 1,600
-//   items, where it was 8.5x), and opening costs at most 3x the baseline.
-// - NameItems/n: naming n items that share one caption as a document's
-//   items are named, at 100, 400 and 1,600; baseline InsertNames/n puts n
-//   names made beforehand into a hash set. Goal: 1,600 items at most 5x the
-//   time of 400 (linear is 4x).
-// - GatherAlike/n: gathering n items whose captions agree in their first 64
-//   characters into a document (each entry's name numbered), at 100, 400
-//   and 1,600. Goal: 1,600 at most 5x the time of 400 (it was 15x).
+//   4x and 16x the work (25, 100, 400 items) and at 1,600, in pairs with a
+//   smaller one. OpenAgainstLabels: opening against the same pictures read
+//   through the same server calls and shown in n plain labels, the most
+//   direct way to put n pictures on a page. Both count the time the user
+//   waits (wall time: the page reads its pictures on a worker while the
+//   window waits), each run from the freed memory given back, as in a
+//   program that has opened nothing yet (else the smaller documents reuse
+//   what the one before freed and fault in almost no memory, while the
+//   larger ones fault in all of theirs). Goals: the time an item stays
+//   flat as documents grow (at most 1.3x at 4x and 16x, and from 100 to
+//   1,600 items, where it was 8.5x), and opening costs at most 3x the
+//   baseline.
+// - NameItems: naming n items that share one caption as a document's items
+//   are named, at 100, 400 and 1,600, against putting n names made
+//   beforehand into a hash set (goal: at most 10x); and 1,600 items against
+//   400 (goal: at most 5x; linear is 4x).
+// - GatherAlike: gathering n items whose captions agree in their first 64
+//   characters into a document (each entry's name numbered), 1,600 against
+//   400. Goal: at most 5x (it was 15x).
 // - Hostile documents of at most 4 MB, each opened by a child process of
 //   this program on a page of its own: goal, each opens or is refused within
 //   30 s and 1 GiB (wall time, and the child's own peak memory). (Left out
@@ -28,6 +31,7 @@
 //   the first.)
 #include "bench/FigureReporter.h"
 #include "bench/FreshServerObject.h"
+#include "bench/Paired.h"
 #include "bench/ProcessTime.h"
 #include "bench/SmokeRun.h"
 #include "core/model/clsMemMan.h"
@@ -62,7 +66,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRepetitions = 5;
+// Each figure's two sides run in pairs close in time (bench/Paired.h); the
+// naming and gathering, of milliseconds, in turns of several runs.
+constexpr int kOpeningPairs = 7;
+constexpr int kShortPairs = 15;
+constexpr double kShortTurnSeconds = 0.02;
 constexpr char kOpenOneFlag[] = "--open-portfolio=";
 
 QApplication& application() {
@@ -102,42 +110,35 @@ struct Page : portfoliotest::PortfolioOnFakeWindow {
     Page() : PortfolioOnFakeWindow(realServer()) {}
 };
 
-// 1x, 4x and 16x the work, and 1,600 items; each run times one opening by
-// the time the user waits for it.
-void documentSizes(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Arg(25)->Arg(100)->Arg(400)->Arg(1600)->UseManualTime()->Iterations(1)->Repetitions(kRepetitions)->Unit(
-        benchmark::kMillisecond);
-}
-
-void OpenPortfolio(benchmark::State& state) {
-    application();
-    const auto store = sameCaptionDocument(static_cast<size_t>(state.range(0)));
-    for (auto _ : state) {
+// One opening of the document on an empty page, timed by the time the user
+// waits for it, from the freed memory given back.
+bench::TimedWork openingOf(clsMemMan& store) {
+    return [&store] {
         platform::GiveBackFreedMemory();
         Page shown;
         const double start = bench::wallSeconds();
-        shown.page->OpenPortfolio(*store, false);
-        state.SetIterationTime(bench::wallSeconds() - start);
-        if (shown.page->Items() != state.range(0))
-            state.SkipWithError("not every item opened");
-    }
+        shown.page->OpenPortfolio(store, false);
+        const double seconds = bench::wallSeconds() - start;
+        if (shown.page->Items() != store.VariableCount())
+            throw std::runtime_error("not every item opened");
+        return seconds;
+    };
 }
-BENCHMARK(OpenPortfolio)->Apply(documentSizes);
 
-void ShowPictures(benchmark::State& state) {
-    application();
-    const auto store = sameCaptionDocument(static_cast<size_t>(state.range(0)));
-    core::ImageServer server = realServer();
-    for (auto _ : state) {
+// The baseline: the document's pictures read through the same server calls
+// into as many plain labels on a shown page.
+bench::TimedWork labelsOf(clsMemMan& store) {
+    return [&store] {
         platform::GiveBackFreedMemory();
+        core::ImageServer server = realServer();
         QWidget page;
         page.resize(900, 700);
         page.show();
         const double start = bench::wallSeconds();
-        for (int32_t position = 0; position <= store->VariableCount(); ++position) {
+        for (int32_t position = 0; position <= store.VariableCount(); ++position) {
             std::vector<core::Variant> values(5);
-            store->GetValuesByIndex(position, values);
-            if (store->GetVariableByIndex(position).starts_with("$$"))
+            store.GetValuesByIndex(position, values);
+            if (store.GetVariableByIndex(position).starts_with("$$"))
                 continue;
             const std::string bitmap = server.convert(100, "BMP", values[0].toString());
             auto* label = new QLabel(&page);
@@ -146,35 +147,69 @@ void ShowPictures(benchmark::State& state) {
             label->setGeometry((position % 6) * 150, (position / 6) * 150, 150, 150);
             label->show();
         }
-        state.SetIterationTime(bench::wallSeconds() - start);
-    }
+        return bench::wallSeconds() - start;
+    };
 }
-BENCHMARK(ShowPictures)->Apply(documentSizes);
 
-void NameItems(benchmark::State& state) {
-    const auto n = static_cast<size_t>(state.range(0));
-    for (auto _ : state) {
+// Opening a document of the first argument's items in pairs with opening
+// one of the second's.
+void OpenPortfolio(benchmark::State& state) {
+    application();
+    const auto store = sameCaptionDocument(static_cast<size_t>(state.range(0)));
+    const auto smaller = sameCaptionDocument(static_cast<size_t>(state.range(1)));
+    bench::runPaired(state, kOpeningPairs, openingOf(*store), openingOf(*smaller));
+}
+BENCHMARK(OpenPortfolio)
+    ->ArgNames({"items", "against"})
+    ->Args({100, 25})
+    ->Args({400, 25})
+    ->Args({1600, 100})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Opening against reading the pictures into plain labels, in pairs.
+void OpenAgainstLabels(benchmark::State& state) {
+    application();
+    const auto store = sameCaptionDocument(static_cast<size_t>(state.range(0)));
+    bench::runPaired(state, kOpeningPairs, openingOf(*store), labelsOf(*store));
+}
+BENCHMARK(OpenAgainstLabels)->Arg(25)->Arg(400)->Arg(1600)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+bench::TimedWork namingOf(size_t n) {
+    return bench::timedWhole([n] {
         portfolio::NamesInUse names({});
         for (size_t k = 0; k < n; ++k)
             names.add(names.unique("Rose"));
         benchmark::DoNotOptimize(names);
-    }
+    });
 }
-BENCHMARK(NameItems)->Arg(100)->Arg(400)->Arg(1600)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 
-void InsertNames(benchmark::State& state) {
+// Naming the first argument's items of one caption in pairs with naming the
+// second's (or, at 0, with putting as many names made beforehand into a hash
+// set).
+void NameItems(benchmark::State& state) {
     const auto n = static_cast<size_t>(state.range(0));
     std::vector<std::string> made;
     for (size_t k = 0; k < n; ++k)
         made.push_back("rose_" + std::to_string(k));
-    for (auto _ : state) {
+    const auto insertNames = bench::timedWhole([&made] {
         std::unordered_set<std::string> names;
         for (const std::string& name : made)
             names.insert(name);
         benchmark::DoNotOptimize(names);
-    }
+    });
+    bench::runPaired(state, kShortPairs, namingOf(n),
+                     state.range(1) == 0 ? insertNames : namingOf(static_cast<size_t>(state.range(1))),
+                     kShortTurnSeconds);
 }
-BENCHMARK(InsertNames)->Arg(100)->Arg(400)->Arg(1600)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NameItems)
+    ->ArgNames({"items", "against"})
+    ->Args({100, 0})
+    ->Args({400, 0})
+    ->Args({1600, 0})
+    ->Args({1600, 400})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Items whose captions agree in their first 64 characters, as a document
 // from outside may bring them: each needs a numbered entry name.
@@ -185,12 +220,17 @@ std::vector<portfolio::ItemValues> captionsAlike(size_t n) {
     return items;
 }
 
+// Gathering the first argument's items in pairs with gathering the second's.
 void GatherAlike(benchmark::State& state) {
     const auto items = captionsAlike(static_cast<size_t>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(portfolio::GatherDocument(items, core::Date{1}));
+    const auto fewer = captionsAlike(static_cast<size_t>(state.range(1)));
+    bench::runPaired(
+        state, kShortPairs,
+        bench::timedWhole([&items] { benchmark::DoNotOptimize(portfolio::GatherDocument(items, core::Date{1})); }),
+        bench::timedWhole([&fewer] { benchmark::DoNotOptimize(portfolio::GatherDocument(fewer, core::Date{1})); }),
+        kShortTurnSeconds);
 }
-BENCHMARK(GatherAlike)->Arg(100)->Arg(400)->Arg(1600)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(GatherAlike)->ArgNames({"items", "against"})->Args({1600, 400})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- Hostile documents, each opened in a process of its own
 
@@ -284,7 +324,8 @@ void reportHostileDocuments(FigureReporter& reporter) {
 
 // The time an item at `items` against the time an item at `base` items.
 std::optional<double> perItemGrowth(const FigureReporter& reporter, int base, int items) {
-    const auto ratio = reporter.ratio("OpenPortfolio/" + std::to_string(items), "OpenPortfolio/" + std::to_string(base));
+    const auto ratio =
+        reporter.pairedRatio("OpenPortfolio/items:" + std::to_string(items) + "/against:" + std::to_string(base));
     if (!ratio)
         return std::nullopt;
     return *ratio * base / items;
@@ -315,18 +356,17 @@ int main(int argc, char** argv) {
     for (const int items : {25, 400, 1600})
         reporter.atMost("Opening " + std::to_string(items) +
                             " items against reading their pictures into as many plain labels",
-                        reporter.ratio("OpenPortfolio/" + std::to_string(items),
-                                       "ShowPictures/" + std::to_string(items)),
+                        reporter.pairedRatio("OpenAgainstLabels/" + std::to_string(items)),
                         3);
     reporter.atMost("Naming 1,600 items of one caption against 400",
-                    reporter.ratio("NameItems/1600", "NameItems/400"), 5);
+                    reporter.pairedRatio("NameItems/items:1600/against:400"), 5);
     for (const int items : {100, 400, 1600})
         reporter.atMost("Naming " + std::to_string(items) +
                             " items of one caption against putting as many names into a hash set",
-                        reporter.ratio("NameItems/" + std::to_string(items), "InsertNames/" + std::to_string(items)),
+                        reporter.pairedRatio("NameItems/items:" + std::to_string(items) + "/against:0"),
                         10);
     reporter.atMost("Gathering 1,600 items of captions alike in their first 64 characters against 400",
-                    reporter.ratio("GatherAlike/1600", "GatherAlike/400"), 5);
+                    reporter.pairedRatio("GatherAlike/items:1600/against:400"), 5);
     if (hostile)
         reportHostileDocuments(reporter);
     benchmark::Shutdown();

@@ -1,5 +1,6 @@
 // Cache and Restore of a keyed store against one plain write and one plain
-// read of the same bytes, in the same run:
+// read of the same bytes, the two run in pairs close in time
+// (bench/Paired.h):
 //   - stores of many small entries (a short name and a short text each), at
 //     100,000, 400,000 and 1.6 million entries; goal: at most 4x;
 //   - stores of 100 KB texts (pictures), at 50, 200 and 800 entries; goal:
@@ -18,7 +19,7 @@
 #include "bench/FigureReporter.h"
 #include "bench/GrowingSizes.h"
 #include "bench/HeapCounter.h"
-#include "bench/Interleaved.h"
+#include "bench/Paired.h"
 #include "core/model/StoreFile.h"
 #include "core/model/clsMemMan.h"
 #include "platform/Files.h"
@@ -36,9 +37,13 @@
 
 namespace {
 
-// Runs of each side interleaved, so that the disk's flushes and the heap
-// left by what ran before fall on both.
-constexpr int kRepetitions = 9;
+// Each figure's two sides run in pairs (bench/Paired.h); a turn of a side
+// lasts at least kTurnSeconds, so that the smaller stores are timed over
+// several runs.
+constexpr int kPairs = 15;
+constexpr double kTurnSeconds = 0.05;
+// The unflushed write, shown beside with no goal.
+constexpr int kRepetitions = 5;
 constexpr double MiB = 1024.0 * 1024.0;
 const std::vector<int64_t> kSmallEntryCounts{100000, 400000, 1600000};
 const std::vector<int64_t> kPictureCounts{50, 200, 800};
@@ -102,51 +107,62 @@ const Sample& sampleFor(const std::string& kind, int64_t count) {
     return it->second;
 }
 
-void cacheAndRestore(benchmark::State& state, const std::string& kind) {
+// One Cache of the sample's store and one Restore of its file.
+void cacheAndRestore(const Sample& sample, const ScratchFile& file) {
+    clsMemMan restored;
+    if (!sample.store->Cache(file.name()) || !restored.Restore(file.name()) ||
+        restored.VariableCount() != sample.store->VariableCount())
+        throw std::runtime_error("Cache or Restore failed");
+}
+
+// One write (flushed to the disk when asked) and one read of the bytes.
+void plainWriteAndRead(const std::string& bytes, const ScratchFile& file, bool flush) {
+    // A new file each time, as Cache writes one: emptying the old one would
+    // make the file system write it out at once.
+    ::unlink(file.path.c_str());
+    const int fd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                    (!flush || ::fsync(fd) == 0);
+    if (fd >= 0)
+        ::close(fd);
+    std::string back(bytes.size(), '\0');
+    std::ifstream(file.path, std::ios::binary).read(back.data(), static_cast<std::streamsize>(back.size()));
+    if (!ok || back != bytes)
+        throw std::runtime_error("plain write and read failed");
+}
+
+// Cache and Restore against the flushed plain write and read, in pairs.
+void StoreAgainstPlain(benchmark::State& state, const std::string& kind) {
     const Sample& sample = sampleFor(kind, state.range(0));
-    ScratchFile file("bench-store-");
+    const ScratchFile storeFile("bench-store-"), plainFile("bench-plain-");
+    bench::runPaired(
+        state, kPairs, bench::timedWhole([&] { cacheAndRestore(sample, storeFile); }),
+        bench::timedWhole([&] { plainWriteAndRead(sample.bytes, plainFile, true); }), kTurnSeconds);
+}
+
+// What the flush costs: the plain write without it, with no goal.
+void PlainUnflushed(benchmark::State& state, const std::string& kind) {
+    const Sample& sample = sampleFor(kind, state.range(0));
+    const ScratchFile file("bench-plain-");
     for (auto _ : state) {
-        clsMemMan restored;
-        if (!sample.store->Cache(file.name()) || !restored.Restore(file.name()) ||
-            restored.VariableCount() != sample.store->VariableCount()) {
-            state.SkipWithError("Cache or Restore failed");
+        try {
+            plainWriteAndRead(sample.bytes, file, false);
+        } catch (const std::exception& failure) {
+            state.SkipWithError(failure.what());
             break;
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(sample.bytes.size()) * 2 * state.iterations());
 }
 
-// One write (flushed to the disk when asked) and one read of the bytes.
-void plainWriteAndRead(benchmark::State& state, const std::string& kind, bool flush) {
-    const Sample& sample = sampleFor(kind, state.range(0));
-    const std::string& bytes = sample.bytes;
-    ScratchFile file("bench-plain-");
-    for (auto _ : state) {
-        // A new file each time, as Cache writes one: emptying the old one
-        // would make the file system write it out at once.
-        ::unlink(file.path.c_str());
-        const int fd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                  (!flush || ::fsync(fd) == 0);
-        if (fd >= 0)
-            ::close(fd);
-        std::string back(bytes.size(), '\0');
-        std::ifstream(file.path, std::ios::binary).read(back.data(), static_cast<std::streamsize>(back.size()));
-        if (!ok || back != bytes) {
-            state.SkipWithError("plain write and read failed");
-            break;
-        }
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(bytes.size()) * 2 * state.iterations());
+void pairedSmallEntries(benchmark::internal::Benchmark* b) {
+    b->Arg(kSmallEntryCounts[0])->Arg(kSmallEntryCounts[1])->Arg(kSmallEntryCounts[2]);
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
-
-void StoreSmallEntries(benchmark::State& state) { cacheAndRestore(state, "small"); }
-void PlainSmallEntries(benchmark::State& state) { plainWriteAndRead(state, "small", true); }
-void PlainSmallEntriesUnflushed(benchmark::State& state) { plainWriteAndRead(state, "small", false); }
-void StorePictures(benchmark::State& state) { cacheAndRestore(state, "pictures"); }
-void PlainPictures(benchmark::State& state) { plainWriteAndRead(state, "pictures", true); }
-void PlainPicturesUnflushed(benchmark::State& state) { plainWriteAndRead(state, "pictures", false); }
-
+void pairedPictures(benchmark::internal::Benchmark* b) {
+    b->Arg(kPictureCounts[0])->Arg(kPictureCounts[1])->Arg(kPictureCounts[2]);
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
+}
 void smallEntrySizes(benchmark::internal::Benchmark* b) {
     atSizes(b, kSmallEntryCounts, benchmark::kMillisecond, kRepetitions);
 }
@@ -154,12 +170,10 @@ void pictureSizes(benchmark::internal::Benchmark* b) {
     atSizes(b, kPictureCounts, benchmark::kMillisecond, kRepetitions);
 }
 
-BENCHMARK(StoreSmallEntries)->Apply(smallEntrySizes);
-BENCHMARK(PlainSmallEntries)->Apply(smallEntrySizes);
-BENCHMARK(PlainSmallEntriesUnflushed)->Apply(smallEntrySizes);
-BENCHMARK(StorePictures)->Apply(pictureSizes);
-BENCHMARK(PlainPictures)->Apply(pictureSizes);
-BENCHMARK(PlainPicturesUnflushed)->Apply(pictureSizes);
+BENCHMARK_CAPTURE(StoreAgainstPlain, small, "small")->Apply(pairedSmallEntries);
+BENCHMARK_CAPTURE(StoreAgainstPlain, pictures, "pictures")->Apply(pairedPictures);
+BENCHMARK_CAPTURE(PlainUnflushed, small, "small")->Apply(smallEntrySizes);
+BENCHMARK_CAPTURE(PlainUnflushed, pictures, "pictures")->Apply(pictureSizes);
 
 // The r-th of the shortest distinct names made of digits and small letters.
 std::string shortName(uint32_t r) {
@@ -226,7 +240,7 @@ BENCHMARK(RestorePeakMemory)->Apply(peakMemoryCases);
 int main(int argc, char** argv) {
     // As the program does, so that its figures are the program's.
     platform::KeepLargeBuffersForReuse();
-    bench::initializeInterleaved(argc, argv);
+    benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto againstPlain = [&](const std::string& kind, const std::string& what, const std::vector<int64_t>& counts,
@@ -235,11 +249,11 @@ int main(int argc, char** argv) {
             const std::string arg = "/" + std::to_string(count);
             reporter.atMost("Cache and Restore of " + std::to_string(count) + " " + what +
                                 ", against a plain flushed write and a read",
-                            reporter.ratio("Store" + kind + arg, "Plain" + kind + arg), goal);
+                            reporter.pairedRatio("StoreAgainstPlain/" + kind + arg), goal);
         }
     };
-    againstPlain("SmallEntries", "small entries", kSmallEntryCounts, 4);
-    againstPlain("Pictures", "pictures of 100 KB", kPictureCounts, 2);
+    againstPlain("small", "small entries", kSmallEntryCounts, 4);
+    againstPlain("pictures", "pictures of 100 KB", kPictureCounts, 2);
     std::vector<std::string> peakCases{"128/32767", "1000000/1"};
     for (int64_t rows : kNarrowRowCounts)
         peakCases.push_back(std::to_string(rows) + "/2");

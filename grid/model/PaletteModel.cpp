@@ -58,8 +58,12 @@ void PaletteModel::SortRows() {
         std::string key;
         PaletteRow row;
     };
+    // Room for every row at once: a large palette would otherwise rehash and
+    // move its entries several times over.
     std::vector<Entry> entries;
+    entries.reserve(rows_.size());
     std::unordered_map<std::string, size_t> entryOfKey;
+    entryOfKey.reserve(rows_.size());
     for (const PaletteRow& row : rows_) {
         std::string key = captionKey(row.Caption);
         const auto [found, isNew] = entryOfKey.try_emplace(key, entries.size());
@@ -165,6 +169,7 @@ std::vector<clsZbPaletteItem> PaletteModel::CurrentPalette() const {
     std::vector<clsZbPaletteItem> palette;
     palette.reserve(rows_.size());
     std::unordered_set<std::string> keys;
+    keys.reserve(rows_.size());
     for (const PaletteRow& row : rows_)
         if (keys.insert(storekey::lowerCase(row.Caption)).second)
             palette.emplace_back(row.Color, row.Caption);
