@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace modMain {
@@ -123,6 +124,18 @@ JobEnd JobRunner::Run(const Job& job) {
     if (application)
         application->installEventFilter(this);
 
+    // The GUI thread looks at the worker's progress as the loop turns: the
+    // two share nothing but the state under progress_.mutex. The worker's
+    // end wakes the loop at once, so that a short job is not kept waiting
+    // for the next look. (A program without an application, such as a fuzz
+    // target, has no loop to turn and just waits.)
+    std::optional<QEventLoop> loop;
+    if (application)
+        loop.emplace();
+    const auto lookAtProgress = [this, &loop] {
+        if (showProgress())
+            loop->quit();
+    };
     std::exception_ptr failure;
     std::thread worker([&] {
         WorkerSteps steps(*this, job.firstStep);
@@ -133,22 +146,19 @@ JobEnd JobRunner::Run(const Job& job) {
         } catch (...) {
             failure = std::current_exception();
         }
-        const std::lock_guard lock(progress_.mutex);
-        progress_.ended = true;
+        {
+            const std::lock_guard lock(progress_.mutex);
+            progress_.ended = true;
+        }
+        // (A wake-up still queued when the loop goes is dropped with it.)
+        if (loop)
+            QMetaObject::invokeMethod(&*loop, lookAtProgress, Qt::QueuedConnection);
     });
-    // The GUI thread looks at the worker's progress as the loop turns: the
-    // two share nothing but the state under progress_.mutex. (A program
-    // without an application, such as a fuzz target, has no loop to turn
-    // and just waits.)
-    if (application) {
-        QEventLoop loop;
+    if (loop) {
         QTimer poll;
-        connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
-            if (showProgress())
-                loop.quit();
-        });
+        connect(&poll, &QTimer::timeout, &*loop, lookAtProgress);
         poll.start(ProgressPollMs);
-        loop.exec();
+        loop->exec();
     }
     worker.join();
     showProgress();
