@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 namespace modMain {
@@ -124,18 +123,6 @@ JobEnd JobRunner::Run(const Job& job) {
     if (application)
         application->installEventFilter(this);
 
-    // The GUI thread looks at the worker's progress as the loop turns: the
-    // two share nothing but the state under progress_.mutex. The worker's
-    // end wakes the loop at once, so that a short job is not kept waiting
-    // for the next look. (A program without an application, such as a fuzz
-    // target, has no loop to turn and just waits.)
-    std::optional<QEventLoop> loop;
-    if (application)
-        loop.emplace();
-    const auto lookAtProgress = [this, &loop] {
-        if (showProgress())
-            loop->quit();
-    };
     std::exception_ptr failure;
     std::thread worker([&] {
         WorkerSteps steps(*this, job.firstStep);
@@ -146,19 +133,22 @@ JobEnd JobRunner::Run(const Job& job) {
         } catch (...) {
             failure = std::current_exception();
         }
-        {
-            const std::lock_guard lock(progress_.mutex);
-            progress_.ended = true;
-        }
-        // (A wake-up still queued when the loop goes is dropped with it.)
-        if (loop)
-            QMetaObject::invokeMethod(&*loop, lookAtProgress, Qt::QueuedConnection);
+        const std::lock_guard lock(progress_.mutex);
+        progress_.ended = true;
     });
-    if (loop) {
+    // The GUI thread looks at the worker's progress as the loop turns: the
+    // two share nothing but the state under progress_.mutex. (A program
+    // without an application, such as a fuzz target, has no loop to turn
+    // and just waits.)
+    if (application) {
+        QEventLoop loop;
         QTimer poll;
-        connect(&poll, &QTimer::timeout, &*loop, lookAtProgress);
+        connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+            if (showProgress())
+                loop.quit();
+        });
         poll.start(ProgressPollMs);
-        loop->exec();
+        loop.exec();
     }
     worker.join();
     showProgress();
