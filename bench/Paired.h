@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 #include <exception>
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 namespace bench {

@@ -299,10 +299,12 @@ BENCHMARK(ComposeBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // ---- Opening a mosaic of one parent
 
-// A saved mosaic of 400 tiles cut from one parent of side x side pixels.
+// A saved mosaic of 400 tiles cut from one parent of side x side pixels,
+// kept in the BMP the program saves a parent in (the image server's).
 std::string mosaicOfOneParent(int side) {
     Document document;
-    const std::string id = document.addParent(encoded(parentImage(side, side), "BMP"));
+    const std::string saved = builtServices().imageServer.convert(75, "BMP", encoded(parentImage(side, side), "BMP"));
+    const std::string id = document.addParent(saved);
     for (int tile = 0; tile < 400; ++tile)
         document.addTile(id, "Size=100", gridPlace(tile, 128) / 4);
     return document.save("parent" + std::to_string(side));

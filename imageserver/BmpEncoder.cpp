@@ -2,6 +2,7 @@
 
 #include "imageserver/ByteSink.h"
 #include "imageserver/ColorCensus.h"
+#include "imageserver/LittleEndian.h"
 #include "imageserver/StandIn.h"
 
 #include <cstring>
@@ -40,16 +41,6 @@ std::optional<std::string> encodeFirstRow(const Magick::Image& image) {
     return encodeOneRowInPlaceOf(image, std::span(row, picture->columns));
 }
 
-uint32_t little32(std::string_view bytes, size_t at) {
-    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
-    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
-}
-
-void putLittle32(std::string& bytes, size_t at, uint32_t value) {
-    for (size_t i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 } // namespace
 
 bool isSrgbCompatible(MagickCore::ColorspaceType space) {
@@ -63,14 +54,14 @@ bool isSrgbCompatible(MagickCore::ColorspaceType space) {
     }
 }
 
-bool encodeBmp(Magick::Image& image, ByteSink& sink) {
+std::optional<BmpForm> bmpForm(const Magick::Image& image, size_t rows) {
     const MagickCore::Image* picture = image.constImage();
     if (!isPlainBmp(picture, image.constImageInfo()))
-        return false;
+        return std::nullopt;
     const std::optional<std::string> standIn = encodeFirstRow(image);
     // The file header, then the picture header of 40, 108 or 124 bytes.
     if (!standIn || standIn->size() < 54 || !standIn->starts_with("BM"))
-        return false;
+        return std::nullopt;
     const uint32_t pixelsAt = little32(*standIn, 10), headerSize = little32(*standIn, 14);
     const uint32_t bitsAndPlanes = little32(*standIn, 26), compression = little32(*standIn, 30);
     const uint32_t bitsPerPixel = bitsAndPlanes >> 16;
@@ -80,19 +71,26 @@ bool encodeBmp(Magick::Image& image, ByteSink& sink) {
     if ((headerSize != 40 && headerSize != 108 && headerSize != 124) || !(plain || withOpacity) ||
         little32(*standIn, 18) != picture->columns || little32(*standIn, 22) != 1 ||
         standIn->size() != pixelsAt + bytesPerRow)
-        return false;
-    const uint64_t pixelBytes = uint64_t{bytesPerRow} * picture->rows;
+        return std::nullopt;
+    const uint64_t pixelBytes = uint64_t{bytesPerRow} * rows;
     if (pixelsAt + pixelBytes > UINT32_MAX)
-        return false;
+        return std::nullopt;
+    BmpForm form{standIn->substr(0, pixelsAt), bytesPerRow, withOpacity};
+    putLittle32(form.header, 2, static_cast<uint32_t>(pixelsAt + pixelBytes)); // file size
+    putLittle32(form.header, 22, static_cast<uint32_t>(rows));
+    putLittle32(form.header, 34, static_cast<uint32_t>(pixelBytes)); // pixel data size
+    return form;
+}
 
-    sink.expect(pixelsAt + pixelBytes);
-    std::string header = standIn->substr(0, pixelsAt);
-    putLittle32(header, 2, static_cast<uint32_t>(pixelsAt + pixelBytes)); // file size
-    putLittle32(header, 22, static_cast<uint32_t>(picture->rows));
-    putLittle32(header, 34, static_cast<uint32_t>(pixelBytes)); // pixel data size
-    sink.append(header);
+bool encodeBmp(Magick::Image& image, ByteSink& sink) {
+    const MagickCore::Image* picture = image.constImage();
+    const std::optional<BmpForm> form = bmpForm(image, picture->rows);
+    if (!form)
+        return false;
+    sink.expect(form->header.size() + uint64_t{form->bytesPerRow} * picture->rows);
+    sink.append(form->header);
     // Rows from the bottom up, each padded to whole 32-bit words.
-    std::string row(bytesPerRow, '\0');
+    std::string row(form->bytesPerRow, '\0');
     PixelRows rows(picture);
     for (size_t y = picture->rows; y-- > 0;) {
         const PixelPacket* pixel = rows.row(y);
@@ -101,7 +99,7 @@ bool encodeBmp(Magick::Image& image, ByteSink& sink) {
             *out++ = static_cast<char>(MagickCore::ScaleQuantumToChar(pixel->blue));
             *out++ = static_cast<char>(MagickCore::ScaleQuantumToChar(pixel->green));
             *out++ = static_cast<char>(MagickCore::ScaleQuantumToChar(pixel->red));
-            if (withOpacity)
+            if (form->withOpacity)
                 *out++ = static_cast<char>(MagickCore::ScaleQuantumToChar(QuantumRange - pixel->opacity));
         }
         sink.append(row);

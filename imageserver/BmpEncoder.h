@@ -21,6 +21,16 @@ namespace lumexa {
 // explicit BMP settings): then ImageMagick's own writer is the one to use.
 bool encodeBmp(Magick::Image& image, ByteSink& sink);
 
+// What encodeBmp writes before the rows of the picture, were it `rows`
+// rows high (file and pixel data sizes included), and the form of its rows.
+// None where it leaves the picture to ImageMagick's writer.
+struct BmpForm {
+    std::string header;
+    size_t bytesPerRow = 0;
+    bool withOpacity = false;
+};
+std::optional<BmpForm> bmpForm(const Magick::Image& image, size_t rows);
+
 // The colour spaces ImageMagick's BMP writer takes as they are; pictures in
 // others it turns to sRGB first.
 bool isSrgbCompatible(MagickCore::ColorspaceType space);

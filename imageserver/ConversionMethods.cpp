@@ -4,6 +4,7 @@
 #include "imageserver/MethodFrame.h"
 #include "imageserver/Methods.h"
 #include "imageserver/ReadBackForm.h"
+#include "imageserver/UnchangedBmp.h"
 
 #include <optional>
 
@@ -33,6 +34,10 @@ Magick::Image reencoded(Magick::Image& image, std::string_view format, Warnings 
 // encoding only.
 EncodedImage convertedBlob(int32_t quality, int32_t length, std::string_view format, std::string_view data,
                            std::optional<int32_t> compression) {
+    if (!compression && length >= 0 && static_cast<uint64_t>(length) <= data.size())
+        if (std::optional<EncodedImage> unchanged =
+                unchangedBmp(data.substr(0, static_cast<size_t>(length)), format, qualityValue(quality)))
+            return std::move(*unchanged);
     Magick::Image image = decodeImageBlob(data, length);
     requireValid(image);
     image.quality(qualityValue(quality));

@@ -7,6 +7,7 @@
 #include "imageserver/GifColours.h"
 #include "imageserver/GreyRows.h"
 #include "imageserver/ImageFormat.h"
+#include "imageserver/LittleEndian.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/PngEncoder.h"
 #include "platform/Files.h"
@@ -140,15 +141,14 @@ void readBytes(Magick::Image& image, std::string_view bytes) {
 bool headerSizeIsWithinLimits(std::string_view bytes) {
     const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])); };
     const auto big32 = [&](size_t i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
-    const auto little32 = [&](size_t i) { return byte(i + 3) << 24 | byte(i + 2) << 16 | byte(i + 1) << 8 | byte(i); };
     if (bytes.size() >= 24 && bytes.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8)) &&
         bytes.substr(12, 4) == "IHDR")
         return isPictureSizeWithinLimits(big32(16), big32(20));
     if (bytes.size() >= 26 && bytes.starts_with("BM")) {
-        const uint32_t headerSize = little32(14);
+        const uint32_t headerSize = little32(bytes, 14);
         if (headerSize == 40 || headerSize == 108 || headerSize == 124) {
-            const int64_t height = static_cast<int32_t>(little32(22)); // negative: rows from the top
-            return isPictureSizeWithinLimits(static_cast<int32_t>(little32(18)), height < 0 ? -height : height);
+            const int64_t height = static_cast<int32_t>(little32(bytes, 22)); // negative: rows from the top
+            return isPictureSizeWithinLimits(static_cast<int32_t>(little32(bytes, 18)), height < 0 ? -height : height);
         }
     }
     return false;
@@ -440,9 +440,7 @@ std::optional<EncodedImage> encodedAsPcd(Magick::Image& image) {
 
 EncodedImage encode(Magick::Image& image, bool forGood) {
     stopIfRequested();
-    image.repage();
-    setFormat(image, image.magick());
-    reduceColoursForGif(image);
+    prepareForEncoding(image);
     if (std::optional<EncodedImage> encoded = encodedAsPcd(image))
         return std::move(*encoded);
     if (forGood)
@@ -457,6 +455,12 @@ EncodedImage encode(Magick::Image& image, bool forGood) {
 }
 
 } // namespace
+
+void prepareForEncoding(Magick::Image& image) {
+    image.repage();
+    setFormat(image, image.magick());
+    reduceColoursForGif(image);
+}
 
 EncodedImage encodeImageBlob(Magick::Image& image) { return encode(image, false); }
 

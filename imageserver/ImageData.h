@@ -72,8 +72,12 @@ void requireValid(const Magick::Image& image);
 // Direct class, true colour, non-linear RGB.
 void forceTrueColor(Magick::Image& image);
 
-// The picture encoded in its current format and settings, its virtual
-// canvas reset first (crops and rotations leave one).
+// What the encoding does to the picture before its encoder sees it: its
+// virtual canvas reset (crops and rotations leave one), its format made the
+// settings', a GIF's colours reduced as its writer would.
+void prepareForEncoding(Magick::Image& image);
+
+// The picture encoded in its current format and settings, prepared first.
 EncodedImage encodeImageBlob(Magick::Image& image);
 // The same for a picture the caller has done with: a large one is written
 // into a temporary file and let go before the file is read, so that the

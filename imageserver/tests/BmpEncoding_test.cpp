@@ -76,3 +76,45 @@ TEST(LumexaBmp, ImageMagicksOwnBytes) {
             << c.name << " flipped";
     }
 }
+
+// A BMP the server wrote is converted to BMP again on its way (a document's
+// parents are): it comes back as it was. Bytes that differ anywhere from
+// what the server would write are read and written anew, as ImageMagick's
+// own reader and writer make them.
+TEST(LumexaBmp, ItsOwnBmpComesBackAsItWas) {
+    const auto convert = [](const std::string& bmp, const char* format, int32_t quality) {
+        return call("imh07", {quality, length(bmp), std::string_view(format), sv(bmp)});
+    };
+    Magick::Image dense = varied(6, 4);
+    dense.density(Magick::Geometry(300, 300));
+    dense.resolutionUnits(MagickCore::PixelsPerInchResolution);
+    for (const Magick::Image& picture : {varied(7, 5), varied(4, 3), varied(1, 1), dense}) {
+        const std::string own = convert(encode(picture, "BMP"), "", 100);
+        EXPECT_EQ(convert(own, "", 100), own);
+        EXPECT_EQ(convert(own, "BMP", 75), own);
+        EXPECT_EQ(own, libraryBmp(own));
+    }
+
+    // 7 pixels a row: 21 bytes and 3 of padding.
+    const std::string own = convert(encode(varied(7, 5), "BMP"), "", 100);
+    const size_t pixelsAt = static_cast<unsigned char>(own[10]);
+    const auto altered = [&](size_t at, uint32_t value, size_t bytes = 4) {
+        std::string changed = own;
+        for (size_t i = 0; i < bytes; ++i)
+            changed[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        return changed;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"padding that is not zero", altered(pixelsAt + 21, 1, 1)},
+        {"no pixel data size", altered(34, 0)},
+        {"rows from the top", altered(22, static_cast<uint32_t>(-5))},
+        {"another density", altered(38, 1234)},
+        {"a version 3 header", encode(varied(7, 5), "BMP3")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(convert(c.bytes, "", 100), libraryBmp(c.bytes)) << c.name;
+}

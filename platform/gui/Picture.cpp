@@ -135,6 +135,10 @@ Picture Picture::fromFileBytes(std::string_view bytes) {
 Picture Picture::pixelsOf(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         throw RunTimeError(ErrorNumber::InvalidPicture);
+    // A true-colour BMP (the image server's) is read straight into its
+    // pixels, which Qt's reader does a good deal more slowly.
+    if (std::optional<QImage> pixels = trueColourBitmapPixels(bytes, [] { return false; }); pixels && !pixels->isNull())
+        return Picture(std::move(*pixels));
     QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
     if (image.isNull())
         throw RunTimeError(ErrorNumber::InvalidPicture);

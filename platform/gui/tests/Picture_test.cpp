@@ -65,9 +65,9 @@ std::string trueColourBmp(int width, int height, uint32_t infoHeader, uint32_t d
 } // namespace
 
 // A photo's BMP, as the image server writes it, is read a band of rows at a
-// time so that a job can stop part-way; the picture is the one Qt's reader
-// makes of the file, for each header, row order and padding, and for other
-// files, which Qt reads.
+// time so that a job can stop part-way, or whole; the picture is the one
+// Qt's reader makes of the file, for each header, row order and padding, and
+// for other files, which Qt reads.
 TEST(Picture, ABitmapReadInBandsIsQtsPictureAndStopsWhenAsked) {
     const std::string files[] = {
         trueColourBmp(5, 3, 40, 2835),
@@ -91,6 +91,12 @@ TEST(Picture, ABitmapReadInBandsIsQtsPictureAndStopsWhenAsked) {
         EXPECT_EQ(picture->image().format(), qts.format());
         EXPECT_EQ(picture->image().dotsPerMeterX(), qts.dotsPerMeterX());
         EXPECT_EQ(picture->image().dotsPerMeterY(), qts.dotsPerMeterY());
+        // Read whole (a file's bytes taken as a picture), the same picture.
+        const QImage whole = Picture::fromFileBytes(file).image();
+        EXPECT_EQ(whole, qts);
+        EXPECT_EQ(whole.format(), qts.format());
+        EXPECT_EQ(whole.dotsPerMeterX(), qts.dotsPerMeterX());
+        EXPECT_EQ(whole.dotsPerMeterY(), qts.dotsPerMeterY());
     }
 
     for (const uint32_t infoHeader : {40u, 108u, 124u})
