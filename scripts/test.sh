@@ -12,16 +12,28 @@ cd "$(dirname "$0")/.."
 # Each stage's start, with the time gone since the first, for the CI log.
 stage() { echo "== $1 (at $((SECONDS / 60))m$((SECONDS % 60))s)"; }
 failed=()
-# Runs a test command; a failure is kept for the end.
+reasons=()
+# Runs ctest over a build folder. A failure is kept for the end, with the
+# tests that failed and the first lines of each that say why: the end of the
+# log is what a CI page shows.
 tests() {
-  local name=$1
-  shift
-  "$@" || failed+=("$name")
+  local name=$1 dir=$2
+  shift 2
+  ctest --test-dir "$dir" "$@" && return
+  failed+=("$name")
+  reasons+=("$(awk '
+    function report() { if (name != "" && !passed) printf "  %s failed\n%s", name, why }
+    / Testing: / { report(); name = $3; passed = 0; why = ""; shown = 0 }
+    /^Test Passed\./ { passed = 1 }
+    /ERROR: |SUMMARY: |runtime error|Failure$|Expected|Which is|terminate called|Timeout/ && shown < 6 {
+      why = why "    " $0 "\n"; ++shown
+    }
+    END { report() }' "$dir/Testing/Temporary/LastTest.log" 2>/dev/null || true)")
 }
 stage "build"
 bash scripts/build.sh
 stage "tests"
-tests "tests" ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
+tests "tests" build --output-on-failure --parallel "$(nproc)" --timeout 300
 
 source scripts/unity.sh
 stage "build with the address and undefined-behaviour sanitizers"
@@ -45,9 +57,9 @@ escaping='^(ErrorGuard|EscapedError|GuardedApplicationTest|MenuCommandErrorsTest
 # points to is still found.
 export ASAN_OPTIONS="intercept_tls_get_addr=0"
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=1" \
-  tests "address sanitizer" ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -E "$escaping"
+  tests "address sanitizer" build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -E "$escaping"
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=1:fast_unwind_on_malloc=0" \
-  tests "address sanitizer, full unwinding" ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -R "$escaping"
+  tests "address sanitizer, full unwinding" build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 -R "$escaping"
 
 # The tests of every test program that can run jobs on worker threads,
 # labelled "jobs" (found by cmake/Tesselo.cmake from what their sources
@@ -64,10 +76,11 @@ if [[ "${TESSELO_TSAN_STAGE:-1}" != 0 ]]; then
   # as every other portfolio open's, which the other tests run here, and
   # under this sanitizer they alone took a quarter of the stage's time.
   large='^(Files/PortfolioHostileTest|PortfolioFileShortRun)\.'
-  tests "thread sanitizer" ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L jobs -E "$large"
+  tests "thread sanitizer" build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L jobs -E "$large"
 fi
 stage "done"
 if ((${#failed[@]})); then
+  printf '%s\n' "${reasons[@]}"
   printf 'failed: %s\n' "${failed[@]}"
   exit 1
 fi
