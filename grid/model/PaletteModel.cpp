@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -14,6 +13,20 @@ namespace {
 // (The whole caption counts, so long captions that share a beginning stay
 // apart.)
 std::string captionKey(const std::string& caption) { return storekey::lowerCase(storekey::trimSpaces(caption)); }
+
+// Whether each caption sorts after the one before without regard to case, as
+// the rows are once sorted: then no caption comes twice, which a palette of
+// many rows can tell so without a table of its captions.
+bool captionsAscend(const std::vector<PaletteRow>& rows) {
+    std::string previous;
+    for (size_t row = 0; row < rows.size(); ++row) {
+        std::string key = storekey::lowerCase(rows[row].Caption);
+        if (row > 0 && storekey::compareKeys(previous, key) >= 0)
+            return false;
+        previous = std::move(key);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -54,30 +67,35 @@ void PaletteModel::ClearRows() {
 void PaletteModel::SortRows() {
     if (rows_.empty())
         return;
-    struct Entry {
+    // Each row's key and place, sorted by key, then place: the rows of one
+    // caption come together, the first of them first. Short records sorted
+    // and merged with their neighbours keep a large palette's work in far
+    // less memory than a table of its captions would.
+    struct Keyed {
         std::string key;
-        PaletteRow row;
+        size_t row;
     };
-    // Room for every row at once: a large palette would otherwise rehash and
-    // move its entries several times over.
-    std::vector<Entry> entries;
-    entries.reserve(rows_.size());
-    std::unordered_map<std::string, size_t> entryOfKey;
-    entryOfKey.reserve(rows_.size());
-    for (const PaletteRow& row : rows_) {
-        std::string key = captionKey(row.Caption);
-        const auto [found, isNew] = entryOfKey.try_emplace(key, entries.size());
-        if (isNew)
-            entries.push_back({std::move(key), row});
-        else
-            entries[found->second].row.Color = row.Color;
+    std::vector<Keyed> keyed;
+    keyed.reserve(rows_.size());
+    for (size_t row = 0; row < rows_.size(); ++row)
+        keyed.push_back({captionKey(rows_[row].Caption), row});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int order = storekey::compareKeys(a.key, b.key);
+        return order != 0 ? order < 0 : a.row < b.row;
+    });
+    std::vector<PaletteRow> sorted;
+    sorted.reserve(keyed.size());
+    for (size_t first = 0, next; first < keyed.size(); first = next) {
+        next = first + 1;
+        while (next < keyed.size() && keyed[next].key == keyed[first].key)
+            ++next;
+        // The first row's caption, already clean, with the last one's colour.
+        sorted.push_back({rows_[keyed[next - 1].row].Color, std::move(rows_[keyed[first].row].Caption)});
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return storekey::compareKeys(a.key, b.key) < 0; });
-    ClearRows();
-    rows_.reserve(entries.size());
-    for (const Entry& entry : entries)
-        AddRow(entry.row.Color, entry.row.Caption);
+    rows_ = std::move(sorted);
+    ++generation_;
+    modified_ = true;
+    highlighted_ = 0;
 }
 
 void PaletteModel::UpdateScrollRange() {
@@ -168,6 +186,11 @@ void PaletteModel::SetDefaultPalette() {
 std::vector<clsZbPaletteItem> PaletteModel::CurrentPalette() const {
     std::vector<clsZbPaletteItem> palette;
     palette.reserve(rows_.size());
+    if (captionsAscend(rows_)) {
+        for (const PaletteRow& row : rows_)
+            palette.emplace_back(row.Color, row.Caption);
+        return palette;
+    }
     std::unordered_set<std::string> keys;
     keys.reserve(rows_.size());
     for (const PaletteRow& row : rows_)

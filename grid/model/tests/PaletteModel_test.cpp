@@ -212,9 +212,10 @@ TEST(PaletteModelTest, SortingKeepsTheFirstSpellingAndTheLastColourOfACaption) {
     palette.AddRow(2, "Apple");
     palette.AddRow(3, "APPLE");
     palette.AddRow(4, "a");
+    palette.AddRow(5, "aPPle");
     EXPECT_EQ(palette.CurrentPalette().size(), 3u); // one entry per caption, before any sort
     palette.SortRows();
-    const std::vector<PaletteRow> expected{{4, "a"}, {3, "Apple"}, {1, "b"}};
+    const std::vector<PaletteRow> expected{{4, "a"}, {5, "Apple"}, {1, "b"}};
     EXPECT_EQ(palette.Rows(), expected);
 }
 
