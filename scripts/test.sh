@@ -14,21 +14,14 @@ stage() { echo "== $1 (at $((SECONDS / 60))m$((SECONDS % 60))s)"; }
 failed=()
 reasons=()
 # Runs ctest over a build folder. A failure is kept for the end, with the
-# tests that failed and the first lines of each that say why: the end of the
-# log is what a CI page shows.
+# tests that failed and the first lines of each that say why
+# (scripts/failed-tests.sh): the end of the log is what a CI page shows.
 tests() {
   local name=$1 dir=$2
   shift 2
   ctest --test-dir "$dir" "$@" && return
   failed+=("$name")
-  reasons+=("$(awk '
-    function report() { if (name != "" && !passed) printf "  %s failed\n%s", name, why }
-    / Testing: / { report(); name = $3; passed = 0; why = ""; shown = 0 }
-    /^Test Passed\./ { passed = 1 }
-    /ERROR: |SUMMARY: |runtime error|Failure$|Expected|Which is|terminate called|Timeout/ && shown < 6 {
-      why = why "    " $0 "\n"; ++shown
-    }
-    END { report() }' "$dir/Testing/Temporary/LastTest.log" 2>/dev/null || true)")
+  reasons+=("$(bash scripts/failed-tests.sh "$dir" || true)")
 }
 stage "build"
 bash scripts/build.sh
