@@ -1,6 +1,7 @@
 #include "imageserver/SvgScan.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -14,6 +15,11 @@ constexpr uint64_t kBeyondEntityText = kMostSvgEntityText + 1;
 
 uint64_t cappedSum(uint64_t a, uint64_t b) { return std::min(a + std::min(b, kBeyondEntityText), kBeyondEntityText); }
 
+// Counts of elements stop growing here, one past the most allowed.
+constexpr uint64_t kBeyondElements = kMostSvgElements + 1;
+
+uint64_t cappedCount(uint64_t a, uint64_t b) { return std::min(a + std::min(b, kBeyondElements), kBeyondElements); }
+
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // A byte of an XML name (any byte of a character beyond ASCII counts).
@@ -24,10 +30,11 @@ bool isNameByte(char c) {
 }
 
 // What a stretch of markup asks for: the text its entity references stand
-// for, and the deepest its elements nest.
+// for, the deepest its elements nest, and how many it holds.
 struct Demand {
     uint64_t entityText = 0;
     size_t nesting = 0;
+    uint64_t elements = 0;
 };
 
 // The entity's replacement text: its literal value with the character
@@ -110,6 +117,7 @@ Demand SvgMeasure::markup(std::string_view text, size_t entityLevel) {
             at = reference(text, at, entityLevel, [&](Demand used) {
                 demand.entityText = cappedSum(demand.entityText, used.entityText);
                 demand.nesting = std::max(demand.nesting, depth + used.nesting);
+                demand.elements = cappedCount(demand.elements, used.elements);
             });
         } else if (rest.starts_with("<!--")) {
             at = past(text, at + 4, "-->");
@@ -128,6 +136,7 @@ Demand SvgMeasure::markup(std::string_view text, size_t entityLevel) {
         } else {
             bool empty = false;
             at = startTag(text, at + 1, entityLevel, demand, empty);
+            demand.elements = cappedCount(demand.elements, 1);
             if (!empty)
                 demand.nesting = std::max(demand.nesting, ++depth);
         }
@@ -244,15 +253,89 @@ Demand SvgMeasure::entityDemand(Entity& entity, size_t entityLevel) {
     return demand;
 }
 
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+// Encodings whose bytes for every ASCII character are ASCII's, one byte a
+// character: the parser reads markup in them where these bytes show it.
+bool keepsAsciiMarkup(std::string_view encoding) {
+    for (std::string_view name : {"UTF-8", "UTF8", "US-ASCII", "ASCII", "ISO-LATIN-1", "LATIN1"})
+        if (equalsIgnoringCase(encoding, name))
+            return true;
+    const auto numbered = [&](std::string_view prefix, int least, int most) {
+        if (encoding.size() <= prefix.size() || !equalsIgnoringCase(encoding.substr(0, prefix.size()), prefix))
+            return false;
+        const std::string_view digits = encoding.substr(prefix.size());
+        int number = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        return error == std::errc() && end == digits.data() + digits.size() && digits[0] != '0' && number >= least &&
+               number <= most && number != 12; // there is no ISO-8859-12
+    };
+    return numbered("ISO-8859-", 1, 16) || numbered("ISO8859-", 1, 16) || numbered("ISO_8859-", 1, 16) ||
+           numbered("WINDOWS-", 1250, 1258) || numbered("CP", 1250, 1258);
+}
+
+// Why the parser would not read the markup these bytes show: it takes the
+// encoding from a byte-order mark, from the first bytes' pattern (UTF-16 and
+// UTF-32 without a mark, EBCDIC) and then from the XML declaration.
+std::optional<std::string> unreadableEncoding(std::string_view svg) {
+    if (svg.starts_with("\xFE\xFF") || svg.starts_with("\xFF\xFE"))
+        return "An SVG must be written in UTF-8, not UTF-16 or UTF-32";
+    if (svg.find('\0') != std::string_view::npos)
+        return "An SVG may not hold zero bytes (it would be read as UTF-16 or UTF-32)";
+    if (svg.starts_with("\xEF\xBB\xBF"))
+        svg.remove_prefix(3);
+    if (svg.starts_with("\x4C\x6F\xA7\x94"))
+        return "An SVG must be written in UTF-8, not EBCDIC";
+    if (!svg.starts_with("<?xml") || svg.size() < 6 || !isXmlSpace(svg[5]))
+        return std::nullopt; // no declaration: UTF-8
+    // The declaration, to its end (an encoding's name holds no ">").
+    const std::string_view declaration = svg.substr(0, svg.find('>'));
+    const size_t named = declaration.find("encoding");
+    if (named == std::string_view::npos)
+        return std::nullopt;
+    size_t at = named + 8;
+    const auto skipSpace = [&] {
+        while (at < declaration.size() && isXmlSpace(declaration[at]))
+            ++at;
+    };
+    skipSpace();
+    std::string_view encoding;
+    bool quoted = false;
+    if (at < declaration.size() && declaration[at] == '=') {
+        ++at;
+        skipSpace();
+        if (at < declaration.size() && (declaration[at] == '"' || declaration[at] == '\'')) {
+            const size_t end = declaration.find(declaration[at], at + 1);
+            if (end != std::string_view::npos) {
+                encoding = declaration.substr(at + 1, end - at - 1);
+                quoted = true;
+            }
+        }
+    }
+    if (!quoted)
+        return "An SVG's XML declaration must name its encoding plainly";
+    if (!keepsAsciiMarkup(encoding))
+        return "An SVG must be written in UTF-8 or ASCII, not " + std::string(encoding.substr(0, 40));
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> svgBomb(std::string_view svg) {
+    if (std::optional<std::string> refusal = unreadableEncoding(svg))
+        return refusal;
     SvgMeasure measure;
     const Demand demand = measure.markup(svg, 0);
     if (measure.refusal)
         return measure.refusal;
     if (demand.nesting > kMostSvgNesting)
         return "An SVG may nest its elements at most " + std::to_string(kMostSvgNesting) + " deep";
+    if (demand.elements > kMostSvgElements)
+        return "An SVG may hold at most " + std::to_string(kMostSvgElements) + " elements";
     if (demand.entityText > kMostSvgEntityText)
         return "The entities of an SVG may stand for at most " + std::to_string(kMostSvgEntityText >> 20) +
                " MiB of text";

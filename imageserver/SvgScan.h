@@ -10,7 +10,9 @@
 // the text before the reader parses it. The reader's XML parser takes the
 // process down on elements nested some 600 deep, and the reader holds for
 // minutes, or fills the memory, on entities that stand for more text than
-// the file holds.
+// the file holds. The measure reads the bytes as the parser reads them only
+// where their markup is ASCII: the parser would decode any other encoding
+// (UTF-7, UTF-16, EBCDIC...) into markup these bytes do not show.
 namespace lumexa {
 
 // The deepest elements may nest one inside another (those an entity holds
@@ -22,8 +24,15 @@ inline constexpr size_t kMostSvgNesting = 256;
 inline constexpr uint64_t kMostSvgEntityText = uint64_t{1} << 20;
 // The deepest entities may refer to one another.
 inline constexpr size_t kMostSvgEntityNesting = 40;
+// The most elements an SVG may hold (those an entity holds counted at each
+// use): the reader measures text and keeps state for each, far more than
+// icons, logos and drawings of some thousand shapes hold.
+inline constexpr uint64_t kMostSvgElements = 50'000;
 
-// Why the SVG text may not be read: elements nested deeper than
+// Why the SVG text may not be read: an encoding other than UTF-8, ASCII or
+// one of the single-byte codes that keep ASCII's bytes (ISO-8859-n,
+// windows-125n), a byte-order mark of UTF-16 or UTF-32 or a zero byte,
+// more than kMostSvgElements elements, elements nested deeper than
 // kMostSvgNesting, entity references that stand for more than
 // kMostSvgEntityText of text, entities that refer to themselves or to one
 // another more than kMostSvgEntityNesting deep, or parameter entities (which

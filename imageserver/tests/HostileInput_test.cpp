@@ -188,21 +188,6 @@ TEST(LumexaHostileInput, SvgIsDrawnWithoutAnyOutsideProgram) {
 
 namespace {
 
-std::string base64(const std::string& bytes) {
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t group = static_cast<uint8_t>(bytes[i]) << 16;
-        if (i + 1 < bytes.size())
-            group |= static_cast<uint8_t>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size())
-            group |= static_cast<uint8_t>(bytes[i + 2]);
-        for (size_t k = 0; k < 4; ++k)
-            out += i + k <= bytes.size() ? digits[(group >> (18 - 6 * k)) & 63] : '=';
-    }
-    return out;
-}
-
 // A blue 20x20 drawing with `image` over its top-left quarter.
 std::string drawingWith(const std::string& image) {
     return "<?xml version=\"1.0\"?><svg width=\"20\" height=\"20\" xmlns=\"http://www.w3.org/2000/svg\" "

@@ -104,6 +104,9 @@ const std::string& convertProgram();
 // Runs it with the arguments; true when it ended with exit code 0.
 bool runConvert(const std::vector<std::string>& arguments);
 
+// Bytes in base64, as "data:" addresses carry them.
+std::string base64(const std::string& bytes);
+
 // "key=value|..." as pairs in order.
 std::vector<std::pair<std::string, std::string>> infoPairs(const std::string& text);
 std::string infoValue(const std::string& text, const std::string& key);
