@@ -32,7 +32,7 @@ struct Token {
     size_t end = 0; // where the text goes on
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isMvgSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // A number as ImageMagick reads one (strtod in the C locale: hexadecimal,
@@ -51,7 +51,7 @@ size_t readNumber(std::string_view text, size_t at, double& value) {
 
 // The next token from `at`, as GetNextToken reads it.
 Token nextToken(std::string_view text, size_t at) {
-    while (at < text.size() && isSpace(text[at]))
+    while (at < text.size() && isMvgSpace(text[at]))
         ++at;
     Token token{Token::Kind::Other, text.substr(at, 0), 0, at};
     if (at >= text.size() || text[at] == '\0')
@@ -89,7 +89,7 @@ Token nextToken(std::string_view text, size_t at) {
     size_t p = at;
     for (; p < text.size() && text[p] != '\0'; ++p) {
         const char d = text[p];
-        if ((isSpace(d) || d == '=' || d == ',' || d == ':' || d == ';') && (p == 0 || text[p - 1] != '\\'))
+        if ((isMvgSpace(d) || d == '=' || d == ',' || d == ':' || d == ';') && (p == 0 || text[p - 1] != '\\'))
             break;
         if (p > at && d == '<')
             break;
@@ -108,7 +108,7 @@ Token nextToken(std::string_view text, size_t at) {
     return {Token::Kind::Word, text.substr(at, p - at), 0, p};
 }
 
-bool is(const Token& token, std::string_view word) {
+bool isWord(const Token& token, std::string_view word) {
     return token.kind != Token::Kind::Number && token.text.size() == word.size() &&
            std::equal(word.begin(), word.end(), token.text.begin(),
                       [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
@@ -151,7 +151,7 @@ struct Affine {
 
 // A finite coordinate: the renderer's canvas is small; beyond a few
 // canvases any value bounds the same box.
-double finite(double value) { return std::isfinite(value) ? std::clamp(value, -1e9, 1e9) : 0; }
+double bounded(double value) { return std::isfinite(value) ? std::clamp(value, -1e9, 1e9) : 0; }
 
 struct Context {
     Affine affine;
@@ -221,13 +221,13 @@ private:
     void findParts() {
         std::vector<std::pair<std::string_view, size_t>> open;
         for (Token token = next(0); !ended(token); token = next(token.end)) {
-            if (is(token, "push")) {
+            if (isWord(token, "push")) {
                 const Token kind = next(token.end);
                 const Token name = next(kind.end);
-                const bool named = is(kind, "graphic-context") ? name.kind == Token::Kind::Quoted
-                                                               : name.kind != Token::Kind::Number && !is(kind, "defs");
+                const bool named = isWord(kind, "graphic-context") ? name.kind == Token::Kind::Quoted
+                                                               : name.kind != Token::Kind::Number && !isWord(kind, "defs");
                 open.emplace_back(named ? referencedName(name.text) : std::string_view(), named ? name.end : kind.end);
-            } else if (is(token, "pop") && !open.empty()) {
+            } else if (isWord(token, "pop") && !open.empty()) {
                 if (!open.back().first.empty())
                     parts_.try_emplace(std::string(open.back().first), open.back().second,
                                       static_cast<size_t>(token.text.data() - text_.data()));
@@ -251,7 +251,7 @@ private:
                     const Token token = nextToken(text_, p);
                     if (token.kind != Token::Kind::Number)
                         break;
-                    box[read] = finite(token.number);
+                    box[read] = bounded(token.number);
                     p = token.end;
                 }
                 if (read == 4) {
@@ -289,7 +289,7 @@ private:
             i = at;
             work_ += kWorkPerPoint / 2;
             if (token->kind == Token::Kind::Number)
-                values.push_back(finite(token->number));
+                values.push_back(bounded(token->number));
         }
         return values;
     }
@@ -307,7 +307,7 @@ private:
         if (outline.points > 0) {
             const double area = std::abs(outline.twiceArea) / 2 * cover;
             if (context.stroke)
-                outline.widen(finite(context.strokeWidth) * context.affine.stretch() / 2 + 1);
+                outline.widen(bounded(context.strokeWidth) * context.affine.stretch() / 2 + 1);
             const double columns = std::max(0.0, std::min(outline.right + 1, width_) - std::max(outline.left - 1, 0.0));
             const double rows = std::max(0.0, std::min(outline.bottom + 1, height_) - std::max(outline.top - 1, 0.0));
             const double box = columns * rows;
@@ -369,7 +369,7 @@ private:
             shape(outline, context, true, M_PI / 4);
         } else if (kind == "text") {
             const std::string_view words = argument(i, end);
-            const double size = finite(context.pointSize) * a.stretch();
+            const double size = bounded(context.pointSize) * a.stretch();
             const double glyph = std::min(canvasArea(), size * size);
             work_ += static_cast<double>(words.size()) * (kWorkPerShape + (1 + kCurvedBox) * glyph);
         } else if (kind == "color" || kind == "matte") {
@@ -397,19 +397,19 @@ private:
         const auto add = [&](Point p) { outline.add(a.apply(p), h); };
         size_t at = 0;
         const auto number = [&](double& value) {
-            while (at < d.size() && (isSpace(d[at]) || d[at] == ','))
+            while (at < d.size() && (isMvgSpace(d[at]) || d[at] == ','))
                 ++at;
             if (at >= d.size() || isAlpha(d[at]))
                 return false;
             const size_t taken = readNumber(d, at, value);
             if (taken == 0)
                 return false;
-            value = finite(value);
+            value = bounded(value);
             at += taken;
             return true;
         };
         while (at < d.size()) {
-            while (at < d.size() && (isSpace(d[at]) || d[at] == ','))
+            while (at < d.size() && (isMvgSpace(d[at]) || d[at] == ','))
                 ++at;
             if (at >= d.size())
                 break;
@@ -520,7 +520,7 @@ private:
                 saved.push_back(context);
                 size_t at = i;
                 const std::optional<Token> name = take(at, end);
-                if (name && (is(kind, "graphic-context") ? name->kind == Token::Kind::Quoted : !is(kind, "defs")))
+                if (name && (isWord(kind, "graphic-context") ? name->kind == Token::Kind::Quoted : !isWord(kind, "defs")))
                     i = at; // the part's name; a pattern's or gradient's box follows as numbers
             } else if (word == "pop") {
                 argument(i, end);
@@ -563,7 +563,7 @@ private:
             } else if (word == "stroke" || word == "fill") {
                 const std::string_view paint = argument(i, end);
                 if (word == "stroke")
-                    context.stroke = !is(Token{Token::Kind::Word, paint}, "none");
+                    context.stroke = !isWord(Token{Token::Kind::Word, paint}, "none");
                 if (paint.substr(0, 4) == "url(" || paint.substr(0, 4) == "URL(" || parts_.count(std::string(paint))) {
                     work_ += kWholeCanvas * canvasArea(); // a gradient or a pattern's tile
                     part(paint, context, reuse);

@@ -39,7 +39,7 @@ MagickCore::Image* libraryRead(const MagickCore::ImageInfo* settings, MagickCore
     return found == libraryReaders().end() ? nullptr : found->second(settings, exception);
 }
 
-MagickCore::Image* refuse(const std::string& why, const char* name, MagickCore::ExceptionInfo* exception) {
+MagickCore::Image* refuseRead(const std::string& why, const char* name, MagickCore::ExceptionInfo* exception) {
     MagickCore::ThrowMagickException(exception, GetMagickModule(), MagickCore::CorruptImageError, why.c_str(),
                                      "`%s'", name);
     return nullptr;
@@ -107,7 +107,7 @@ std::optional<std::string> svgInputBomb(const MagickCore::ImageInfo* settings) {
 
 MagickCore::Image* checkedSvgRead(const MagickCore::ImageInfo* settings, MagickCore::ExceptionInfo* exception) {
     if (const std::optional<std::string> refusal = svgInputBomb(settings))
-        return refuse(*refusal, "", exception);
+        return refuseRead(*refusal, "", exception);
     const bool imageData = settings->blob || isLibraryFile(settings->filename);
     SvgRead read{!imageData && (!currentSvgRead || currentSvgRead->namesAllowed), true, currentSvgRead};
     currentSvgRead = &read;
@@ -120,7 +120,7 @@ MagickCore::Image* checkedSvgRead(const MagickCore::ImageInfo* settings, MagickC
 MagickCore::Image* checkedDrawing(const MagickCore::ImageInfo* settings, MagickCore::ExceptionInfo* exception) {
     if (!currentSvgRead || !currentSvgRead->drawingPending || settings->blob || settings->file ||
         !isLibraryFile(settings->filename))
-        return refuse("MVG drawings are not read", settings->filename, exception);
+        return refuseRead("MVG drawings are not read", settings->filename, exception);
     currentSvgRead->drawingPending = false;
     const int descriptor = open(settings->filename, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     const std::optional<EncodedImage> drawing = descriptor >= 0 ? mappedFile(descriptor) : std::nullopt;
@@ -128,7 +128,7 @@ MagickCore::Image* checkedDrawing(const MagickCore::ImageInfo* settings, MagickC
         close(descriptor);
     if (drawing)
         if (const std::optional<std::string> refusal = costlyDrawing(drawing->bytes()))
-            return refuse(*refusal, "", exception);
+            return refuseRead(*refusal, "", exception);
     return libraryRead(settings, exception);
 }
 
@@ -136,7 +136,7 @@ MagickCore::Image* checkedDrawing(const MagickCore::ImageInfo* settings, MagickC
 // only from memory or the library's own files.
 MagickCore::Image* checkedNamedRead(const MagickCore::ImageInfo* settings, MagickCore::ExceptionInfo* exception) {
     if (currentSvgRead && !currentSvgRead->namesAllowed && !settings->blob && !isLibraryFile(settings->filename))
-        return refuse("An SVG given as image data may not name other files", settings->filename, exception);
+        return refuseRead("An SVG given as image data may not name other files", settings->filename, exception);
     return libraryRead(settings, exception);
 }
 
