@@ -155,6 +155,9 @@ protected:
     std::string fileRead;
     core::ImageServer imageServer{fakeServer};
 
+    // What a test opens for good before its checked part is not counted.
+    void countDescriptorsFromHere() { descriptorsBefore_ = openDescriptors(); }
+
 private:
     size_t descriptorsBefore_ = 0;
 };
@@ -447,6 +450,10 @@ TEST_F(ImageFetch, AFileOfNoPictureTypeThatIsNoPictureFailsWithTheProgramsMessag
     const auto builtServer = testsupport::builtImageServer(registry.path());
     ASSERT_TRUE(builtServer);
     imageServer = core::ImageServer(builtServer);
+    // The server, once loaded, keeps its temporary folder's lock open for
+    // the process's life.
+    imageServer.imageInfo(pngBytes());
+    countDescriptorsFromHere();
     const std::string notes = "Shopping list: bread, milk\n";
     for (const char* path : {"notes.xyz", "README"}) {
         ScriptedFtpServer server({.transfer = sends(notes)});
