@@ -9,6 +9,7 @@
 #include <cctype>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,9 +112,9 @@ MagickCore::Image* checkedSvgRead(const MagickCore::ImageInfo* settings, MagickC
     const bool imageData = settings->blob || isLibraryFile(settings->filename);
     SvgRead read{!imageData && (!currentSvgRead || currentSvgRead->namesAllowed), true, currentSvgRead};
     currentSvgRead = &read;
-    MagickCore::Image* image = libraryRead(settings, exception);
-    currentSvgRead = read.outer;
-    return image;
+    // (Restored on any way out.)
+    const std::unique_ptr<SvgRead, void (*)(SvgRead*)> restore(&read, [](SvgRead* done) { currentSvgRead = done->outer; });
+    return libraryRead(settings, exception);
 }
 
 // The drawing an SVG's renderer reads back, and nothing else in MVG.
