@@ -2,6 +2,7 @@
 
 #include "app/OutputPicture.h"
 #include "core/services/modGlobal.h"
+#include "core/services/modImgUtils.h"
 #include "core/ui/Jobs.h"
 #include "core/ui/MainWindowRoles.h"
 #include "imaging/clsZbimageThumb.h"
@@ -75,7 +76,8 @@ EmailSender::Sending EmailSender::Send(const EmailContent& content, std::string&
             thumb.RaiseErrors = false;
             thumb.setQuality(JpegQuality);
             thumb.setBlobType(JpegType);
-            thumb.setPicture(content.picture);
+            // (A camera's photo takes a while to encode: a stop ends it part-way.)
+            thumb.setImage(modImgUtils::PictureFileOf(steps, content.picture));
             bool fitted = false;
             if (content.asArtWork) {
                 thumb.setMaxWidth(size);

@@ -94,8 +94,9 @@ void ToolsMenu::Email() {
         form.Load();
         form.setPattern(shown->pattern);
         form.AsArtWork = shown->asArtWork;
-        form.setDisplayPicture(shown->picture);
-        services_.showEmail(form);
+        // Not shown when the user stopped the fitting of its preview.
+        if (form.setDisplayPicture(shown->picture))
+            services_.showEmail(form);
     }
     services_.window.SetStatusText("");
 }

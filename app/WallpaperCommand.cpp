@@ -1,10 +1,8 @@
 #include "app/WallpaperCommand.h"
 
-#include "app/OutputPicture.h"
-#include "core/ui/Jobs.h"
+#include "app/OutputDialogJobs.h"
 #include "core/ui/MainWindowRoles.h"
 #include "core/ui/modMainMessages.h"
-#include "imaging/clsZbimageThumb.h"
 #include "platform/Files.h"
 
 #include <QStandardPaths>
@@ -47,49 +45,22 @@ void removeOlderBitmaps(const fs::path& folder, const fs::path& kept) {
 }
 
 // A new bitmap of the picture in the folder, resized and written as a job;
-// nullopt after message 10 or 40, or when the job was stopped.
-std::optional<fs::path> writeBitmap(const platform::gui::Picture& picture, int32_t width, int32_t height,
-                                    int32_t resizeMode, const fs::path& folder, const core::ImageServer& server,
-                                    modMain::Jobs& jobs) {
-    // The message a failure is told with, once the job has ended.
-    int16_t failure = 0;
-    std::optional<fs::path> bitmap;
-    const modMain::JobResult<bool> written = modMain::RunForResult(
-        jobs,
-        [&](modMain::JobSteps& steps) {
-            clsZbimageThumb thumb(steps.Server(server));
-            thumb.RaiseErrors = false;
-            thumb.setPicture(picture);
-            const bool resized = thumb.Resize(width, height, resizeMode);
-            // A call stopped part-way is a stop, not a failure.
-            steps.Check();
-            if (!resized) {
-                failure = 10;
-                throw modMain::JobFailed{};
-            }
-            steps.Next();
-            std::error_code ec;
-            fs::create_directories(folder, ec);
-            bitmap = platform::createUniqueFile(folder, BitmapPrefix, BitmapSuffix);
-            const bool saved = bitmap && thumb.SaveOutputImage(bitmap->string());
-            steps.Check();
-            if (!saved) {
-                failure = 40;
-                throw modMain::JobFailed{};
-            }
-            return true;
-        },
-        OutputStepText("Updating your wallpaper", 2));
-    if (written)
-        return bitmap;
-    // Stopped or failed: no bitmap is left behind.
-    if (bitmap) {
-        std::error_code ec;
+// how that ended. The bitmap is removed again unless it was written.
+ResizedSave writeBitmap(const platform::gui::Picture& picture, int32_t width, int32_t height, int32_t resizeMode,
+                        const fs::path& folder, const core::ImageServer& server, modMain::Jobs& jobs,
+                        std::optional<fs::path>& bitmap) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    bitmap = platform::createUniqueFile(folder, BitmapPrefix, BitmapSuffix);
+    if (!bitmap)
+        return ResizedSave::NotWritten;
+    const ResizedSave saved = SaveResizedPicture(jobs, server, picture, width, height, resizeMode, bitmap->string(),
+                                                 "Updating your wallpaper");
+    if (saved != ResizedSave::Written) {
         fs::remove(*bitmap, ec);
+        bitmap.reset();
     }
-    if (failure != 0)
-        modMain::ReportError(failure);
-    return std::nullopt;
+    return saved;
 }
 
 } // namespace
@@ -98,21 +69,25 @@ fs::path WallpaperFolder() { return QStandardPaths::writableLocation(QStandardPa
 
 fs::path WallpaperCommand::folder() const { return services_.folder.empty() ? WallpaperFolder() : services_.folder; }
 
-bool WallpaperCommand::Apply(const platform::gui::Picture& picture, int32_t width, int32_t height, int32_t resizeMode,
-                             platform::gui::WallpaperPlacement placement) {
+WallpaperCommand::Applied WallpaperCommand::Apply(const platform::gui::Picture& picture, int32_t width, int32_t height,
+                                                  int32_t resizeMode, platform::gui::WallpaperPlacement placement) {
     const fs::path bitmaps = folder();
     std::optional<fs::path> bitmap;
     WallpaperResult result;
     {
         const StatusScope status(services_.status, "Updating your wallpaper\u2026");
-        bitmap = writeBitmap(picture, width, height, resizeMode, bitmaps, services_.server, services_.jobs);
-        if (!bitmap)
-            return false;
+        switch (writeBitmap(picture, width, height, resizeMode, bitmaps, services_.server, services_.jobs, bitmap)) {
+        case ResizedSave::Written: break;
+        // Stopped: nothing is said.
+        case ResizedSave::Stopped: return Applied::Stopped;
+        case ResizedSave::NotResized: modMain::ReportError(10); return Applied::NotSet;
+        case ResizedSave::NotWritten: modMain::ReportError(40); return Applied::NotSet;
+        }
         result = services_.setter.SetWallpaper(bitmap->string(), placement);
     }
     std::error_code ec;
     switch (result.status) {
-    case WallpaperResult::Status::Set: removeOlderBitmaps(bitmaps, *bitmap); return true;
+    case WallpaperResult::Status::Set: removeOlderBitmaps(bitmaps, *bitmap); return Applied::Set;
     case WallpaperResult::Status::NoSetter:
         // The user can still choose the picture in the desktop's own
         // settings: it is kept, and the earlier ones go.
@@ -124,11 +99,11 @@ bool WallpaperCommand::Apply(const platform::gui::Picture& picture, int32_t widt
                                    bitmap->string() +
                                    "\rYou can choose it as the wallpaper in your desktop's settings.",
                                Title, true, false);
-        return false;
+        return Applied::NotSet;
     case WallpaperResult::Status::Failed:
         fs::remove(*bitmap, ec);
         modMain::MessageDialog("Unable to set the wallpaper: " + result.reason + ".", Title, true, false);
-        return false;
+        return Applied::NotSet;
     }
-    return false;
+    return Applied::NotSet;
 }

@@ -34,17 +34,25 @@ public:
 
     explicit WallpaperCommand(Services services) : services_(std::move(services)) {}
 
+    enum class Applied {
+        // The desktop shows it.
+        Set,
+        // It was not set, and the user was told why.
+        NotSet,
+        // The user stopped the making of its bitmap: nothing was said.
+        Stopped,
+    };
     // The picture resized to exactly width x height pixels (resize mode 0
     // plain, which keeps a design's cells sharp, or 1 smooth) becomes the
-    // wallpaper, placed as given; true when the desktop shows it. The status
-    // line says "Updating your wallpaper…" meanwhile. A picture that cannot
-    // be resized is message 10, a bitmap that cannot be written message 40;
-    // a desktop without a known setter keeps the bitmap and tells where it
-    // is; a setter that fails is named with its reason, and its bitmap goes.
-    // The bitmap is made and written as a job that Escape or Cancel stops:
-    // a stopped one leaves no bitmap, sets nothing and says nothing.
-    bool Apply(const platform::gui::Picture& picture, int32_t width, int32_t height, int32_t resizeMode,
-               platform::gui::WallpaperPlacement placement);
+    // wallpaper, placed as given. The status line says "Updating your
+    // wallpaper…" meanwhile. A picture that cannot be resized is message
+    // 10, a bitmap that cannot be written message 40; a desktop without a
+    // known setter keeps the bitmap and tells where it is; a setter that
+    // fails is named with its reason, and its bitmap goes. The bitmap is
+    // made and written as a job that Escape or Cancel stops: a stopped one
+    // leaves no bitmap and sets nothing.
+    Applied Apply(const platform::gui::Picture& picture, int32_t width, int32_t height, int32_t resizeMode,
+                  platform::gui::WallpaperPlacement placement);
 
 private:
     std::filesystem::path folder() const;

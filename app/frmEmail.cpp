@@ -1,7 +1,9 @@
 #include "app/frmEmail.h"
 
 #include "app/ControlNames.h"
+#include "app/OutputDialogJobs.h"
 #include "app/PrintLayout.h"
+#include "core/services/modImgUtils.h"
 #include "core/ui/Jobs.h"
 #include "core/ui/MainWindowRoles.h"
 #include "core/ui/modMainMessages.h"
@@ -131,22 +133,29 @@ void frmEmail::Load() {
         modMain::ReportError(510, {reason});
 }
 
-void frmEmail::setDisplayPicture(const platform::gui::Picture& picture) {
+bool frmEmail::setDisplayPicture(const platform::gui::Picture& picture) {
     picture_ = picture;
-    clsZbimageThumb thumb(services_.server);
-    thumb.RaiseErrors = false;
-    thumb.setPicture(picture);
     const int32_t width = PrintLayout::Whole(PreviewTwips / platform::gui::twipsPerPixelX());
     const int32_t height = PrintLayout::Whole(PreviewTwips / platform::gui::twipsPerPixelY());
-    if (!thumb.Resize(width, height, AsArtWork ? clsZbimageThumb::FitSmooth : clsZbimageThumb::FitPlain)) {
+    const int32_t mode = AsArtWork ? clsZbimageThumb::FitSmooth : clsZbimageThumb::FitPlain;
+    const modMain::JobResult<QImage> fitted =
+        RunPreviewJob(services_.jobs.ForDialog(), services_.status, [&](modMain::JobSteps& steps) {
+            if (picture.isEmpty())
+                throw modMain::JobFailed{};
+            return ResizedPixels(steps, services_.server, modImgUtils::PictureFileOf(steps, picture), width, height,
+                                 mode);
+        });
+    if (fitted.Outcome() == modMain::JobOutcome::Cancelled)
+        return false;
+    if (!fitted) {
         modMain::ReportError(10);
-        return;
+        return true;
     }
-    const QImage shown = thumb.OutputPicture().image();
-    picPreview->setPixmap(QPixmap::fromImage(shown));
-    picPreview->resize(shown.size());
+    picPreview->setPixmap(QPixmap::fromImage(*fitted));
+    picPreview->resize(fitted->size());
     const platform::gui::TwipsRect at = geometryTwips(*picPreview);
     setGeometryTwips(*shpBack, {at.left + ShadowTwips, at.top + ShadowTwips, at.width, at.height});
+    return true;
 }
 
 int32_t frmEmail::ThumbnailSize() const {

@@ -32,7 +32,7 @@ class MailHandOver;
 // (also Escape).
 //
 // The caller loads it (Load), sets Pattern, AsArtWork and DisplayPicture,
-// shows it modally and discards it.
+// shows it modally (unless the user stopped the preview) and discards it.
 class frmEmail : public QDialog {
     Q_OBJECT
 
@@ -40,7 +40,8 @@ public:
     struct Services {
         modMain::MainWindowBusy& busy;
         modMain::MainWindowStatus& status;
-        // The window's jobs; the thumbnail is made as one of the dialog's.
+        // The window's jobs; the preview and the thumbnail are made as the
+        // dialog's own.
         modMain::Jobs& jobs;
         platform::gui::MailHandOver& mail;
         EmailFolder& folder;
@@ -56,8 +57,9 @@ public:
     // The page's design text; empty for none.
     void setPattern(const std::string& text) { pattern_ = text; }
     // The picture to send; also draws the preview, fitted into the preview
-    // box (message 10 when it cannot be).
-    void setDisplayPicture(const platform::gui::Picture& picture);
+    // box as the dialog's job (message 10 when it cannot be). False when
+    // the user stopped the fitting: the dialog is then not to be shown.
+    bool setDisplayPicture(const platform::gui::Picture& picture);
 
     // Asks whether a mail program can take the message: message 510 with the
     // reason when not. The dialog opens all the same.

@@ -2,13 +2,15 @@
 
 #include "app/ControlNames.h"
 #include "app/DocumentDialogs.h"
+#include "app/OutputDialogJobs.h"
 #include "app/PrintLayout.h"
 #include "app/WallpaperCommand.h"
 #include "core/model/clsColorLookup.h"
 #include "core/services/modGlobal.h"
+#include "core/services/modImgUtils.h"
+#include "core/ui/JobRunner.h"
 #include "core/ui/Jobs.h"
 #include "core/ui/modMainMessages.h"
-#include "imaging/clsZbimageThumb.h"
 #include "platform/gui/NamedFont.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/FillBackground.h"
@@ -97,6 +99,20 @@ QPixmap monitorDrawing(const QRect& screen) {
     return drawing;
 }
 
+// On a job's worker: the picture as the preview fits it (image text). A
+// picture larger than the area is resized down to a copy no larger than the
+// area either way, so that every preview fits a small picture: each is
+// resized to an exact size within the area, never larger than the copy.
+std::string previewSourceOf(modMain::JobSteps& steps, const core::ImageServer& server,
+                            const platform::gui::Picture& picture, QSize area, int32_t resizeMode) {
+    std::string file = modImgUtils::PictureFileOf(steps, picture);
+    const QSize size = picture.image().size();
+    const QSize copy = size.boundedTo(area);
+    if (copy == size)
+        return file;
+    return ResizedImage(steps, server, file, copy.width(), copy.height(), resizeMode);
+}
+
 } // namespace
 
 frmWallpaper::frmWallpaper(Services services, QWidget* owner)
@@ -112,8 +128,6 @@ frmWallpaper::frmWallpaper(Services services, QWidget* owner)
     MakeControls();
     ConnectHandlers();
 }
-
-frmWallpaper::~frmWallpaper() = default;
 
 void frmWallpaper::MakeControls() {
     imgMonitor = new QLabel(this);
@@ -206,27 +220,46 @@ void frmWallpaper::ConnectHandlers() {
 }
 
 void frmWallpaper::ShowModal() {
-    Load();
-    exec();
+    if (Load())
+        exec();
 }
 
-void frmWallpaper::Load() {
+bool frmWallpaper::Load() {
     sldWidth->setMax(screenWidthPixels());
     sldWidth->setValue(sldWidth->Max());
     sldHeight->setMax(screenHeightPixels());
     sldHeight->setValue(sldHeight->Max());
 
     previewScale_ = PreviewWidthTwips / platform::gui::screenWidthTwips();
-    thumb_ = std::make_unique<clsZbimageThumb>(services_.server);
-    thumb_->RaiseErrors = false;
-    thumb_->setPicture(Workpicture);
-
     // The desktop has the screen's proportions.
     setGeometryTwips(*shpBack, {ScreenLeft * twipsX(), ScreenTop * twipsY(), ScreenWidth * twipsX(),
                                 platform::gui::screenHeightTwips() * previewScale_});
     shpBack->setFillColor(modMain::SharedColorLookup().NameToRGB("LightSteelBlue"));
     DrawMonitor();
-    DrawPreview();
+
+    // The copy the previews are fitted from, and the first preview, in one
+    // job.
+    struct Made {
+        std::string source;
+        QImage preview;
+    };
+    const QSize shown = PreviewSize(FullScreen, {});
+    const QSize area = AreaPixels();
+    const modMain::JobResult<Made> made =
+        RunPreviewJob(services_.jobs.ForDialog(), services_.status, [&](modMain::JobSteps& steps) {
+            if (Workpicture.isEmpty())
+                throw modMain::JobFailed{};
+            Made copy{previewSourceOf(steps, services_.server, Workpicture, area, ResizeMode()), {}};
+            copy.preview =
+                ResizedPixels(steps, services_.server, copy.source, shown.width(), shown.height(), ResizeMode());
+            return copy;
+        });
+    if (made.Outcome() == modMain::JobOutcome::Cancelled)
+        return false;
+    if (made)
+        previewSource_ = made->source;
+    ShowPreview(FullScreen, made ? made->preview : QImage());
+    return true;
 }
 
 void frmWallpaper::DrawMonitor() {
@@ -254,64 +287,90 @@ QSize frmWallpaper::DesktopSize() const {
     return {sldWidth->Value(), sldHeight->Value()};
 }
 
-QImage frmWallpaper::Resized(int32_t width, int32_t height) {
-    // A size that scales to less than a pixel is shown one pixel wide.
-    if (!thumb_ || !thumb_->Resize(std::max(width, 1), std::max(height, 1), ResizeMode()))
-        return {};
-    return thumb_->OutputPicture().image();
+QSize frmWallpaper::AreaPixels() const {
+    const TwipsRect area = geometryTwips(*shpBack);
+    return {Whole(area.width / twipsX()), Whole(area.height / twipsY())};
 }
 
-void frmWallpaper::DrawPreview() {
-    const TwipsRect area = geometryTwips(*shpBack);
-    const int type = Type();
+QSize frmWallpaper::PreviewSize(int type, QSize sliders) const {
     if (type == FullScreen) {
-        const QImage shown = Resized(Whole(area.width / twipsX() - 2), Whole(area.height / twipsY() - 2));
-        picPreview->setPixmap(QPixmap::fromImage(shown));
-        picPreview->resize(shown.size());
+        const TwipsRect area = geometryTwips(*shpBack);
+        return {Whole(area.width / twipsX() - 2), Whole(area.height / twipsY() - 2)};
+    }
+    // A size that scales to less than a pixel is shown one pixel wide.
+    return {std::max(Whole(sliders.width() * previewScale_), 1), std::max(Whole(sliders.height() * previewScale_), 1)};
+}
+
+bool frmWallpaper::DrawPreview() { return DrawPreview(Type(), {sldWidth->Value(), sldHeight->Value()}); }
+
+bool frmWallpaper::DrawPreview(int type, QSize sliders) {
+    const QSize size = PreviewSize(type, sliders);
+    QImage fitted;
+    if (!previewSource_.empty()) {
+        modMain::JobResult<QImage> made =
+            RunPreviewJob(services_.jobs.ForDialog(), services_.status, [&](modMain::JobSteps& steps) {
+                return ResizedPixels(steps, services_.server, previewSource_, size.width(), size.height(),
+                                     ResizeMode());
+            });
+        if (made.Outcome() == modMain::JobOutcome::Cancelled)
+            return false;
+        fitted = std::move(made).Value().value_or(QImage());
+    }
+    ShowPreview(type, fitted);
+    return true;
+}
+
+void frmWallpaper::ShowPreview(int type, const QImage& fitted) {
+    shownType_ = type;
+    const TwipsRect area = geometryTwips(*shpBack);
+    if (type == FullScreen) {
+        picPreview->setPixmap(QPixmap::fromImage(fitted));
+        picPreview->resize(fitted.size());
         platform::gui::moveTwips(*picPreview, area.left + twipsX(), area.top + twipsY());
         return;
     }
-    const QImage box = Resized(Whole(sldWidth->Value() * previewScale_), Whole(sldHeight->Value() * previewScale_));
     if (type == 1) {
-        picPreview->setPixmap(QPixmap::fromImage(box));
-        picPreview->resize(box.size());
-        const double width = box.width() * twipsX();
-        const double height = box.height() * twipsY();
+        picPreview->setPixmap(QPixmap::fromImage(fitted));
+        picPreview->resize(fitted.size());
+        const double width = fitted.width() * twipsX();
+        const double height = fitted.height() * twipsY();
         platform::gui::moveTwips(*picPreview, area.left + (area.width - width) / 2 + 1,
                                  area.top + (area.height - height) / 2 + 1);
         return;
     }
     // Tiled: the tile repeated from the area's corner, the last column and
     // row cut at its edges.
-    picTile->setPixmap(QPixmap::fromImage(box));
-    picTile->resize(box.size());
+    picTile->setPixmap(QPixmap::fromImage(fitted));
+    picTile->resize(fitted.size());
     setGeometryTwips(*picPreview, {area.left + twipsX(), area.top + twipsY(), area.width - 2 * twipsX(),
                                    area.height - 2 * twipsY()});
     QImage tiled(picPreview->size(), QImage::Format_RGB32);
     tiled.fill(Qt::white);
-    if (!box.isNull()) {
+    if (!fitted.isNull()) {
         QPainter painter(&tiled);
-        const int columns = Whole(static_cast<double>(tiled.width()) / box.width());
-        const int rows = Whole(static_cast<double>(tiled.height()) / box.height());
+        const int columns = Whole(static_cast<double>(tiled.width()) / fitted.width());
+        const int rows = Whole(static_cast<double>(tiled.height()) / fitted.height());
         for (int i = 0; i <= columns; ++i)
             for (int j = 0; j <= rows; ++j)
-                painter.drawImage(i * box.width(), j * box.height(), box);
+                painter.drawImage(i * fitted.width(), j * fitted.height(), fitted);
     }
     picPreview->setPixmap(QPixmap::fromImage(tiled));
 }
 
 void frmWallpaper::TypeChanged() {
     const int type = Type();
-    frTile->setEnabled(type != FullScreen);
-    if (type == FullScreen) {
-        sldWidth->setValue(screenWidthPixels());
-        sldHeight->setValue(screenHeightPixels());
-    } else {
-        // A square a tenth of the screen's width.
-        sldHeight->setValue(static_cast<int16_t>(Whole(screenWidthPixels() * 0.1)));
-        sldWidth->setValue(sldHeight->Value());
+    // The sliders as the type sets them: the screen's size, or a square a
+    // tenth of the screen's width.
+    const int16_t tenth = static_cast<int16_t>(Whole(screenWidthPixels() * 0.1));
+    const QSize sliders = type == FullScreen ? QSize(screenWidthPixels(), screenHeightPixels()) : QSize(tenth, tenth);
+    if (!DrawPreview(type, sliders)) {
+        // Stopped: the type stays as it was, and all that goes with it.
+        optSize[static_cast<size_t>(shownType_)]->setChecked(true);
+        return;
     }
-    DrawPreview();
+    frTile->setEnabled(type != FullScreen);
+    sldHeight->setValue(static_cast<int16_t>(sliders.height()));
+    sldWidth->setValue(static_cast<int16_t>(sliders.width()));
 }
 
 void frmWallpaper::SizeChanged() {
@@ -320,6 +379,9 @@ void frmWallpaper::SizeChanged() {
 }
 
 void frmWallpaper::TimerTick() {
+    // A job that runs turns the event loop: the preview waits for its end.
+    if (modMain::JobRunner::Running())
+        return;
     const core::Currency now = services_.clock();
     if (static_cast<double>(now.tenThousandths - lastChange_.tenThousandths) / 10000 <= RestMs)
         return;
@@ -333,7 +395,13 @@ void frmWallpaper::SaveTile() {
     if (path.empty())
         return;
     const QSize size = DesktopSize();
-    if (!thumb_ || !thumb_->Resize(size.width(), size.height(), ResizeMode()) || !thumb_->SaveOutputImage(path))
+    ResizedSave saved = ResizedSave::Written;
+    {
+        const StatusLineKept kept(services_.status);
+        saved = SaveResizedPicture(services_.jobs.ForDialog(), services_.server, Workpicture, size.width(),
+                                   size.height(), ResizeMode(), path, "Saving tile");
+    }
+    if (saved == ResizedSave::NotResized || saved == ResizedSave::NotWritten)
         modMain::ReportError(40);
 }
 
@@ -342,8 +410,10 @@ void frmWallpaper::SetWallpaper() {
                                                                        platform::gui::WallpaperPlacement::Centered,
                                                                        platform::gui::WallpaperPlacement::Tiled};
     const QSize size = DesktopSize();
-    WallpaperCommand(
-        {services_.status, services_.jobs.ForDialog(), *services_.setter, services_.server, services_.wallpaperFolder})
-        .Apply(Workpicture, size.width(), size.height(), ResizeMode(), placements[Type()]);
-    DrawPreview();
+    const WallpaperCommand::Applied applied =
+        WallpaperCommand({services_.status, services_.jobs.ForDialog(), *services_.setter, services_.server,
+                          services_.wallpaperFolder})
+            .Apply(Workpicture, size.width(), size.height(), ResizeMode(), placements[Type()]);
+    if (applied != WallpaperCommand::Applied::Stopped)
+        DrawPreview();
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 class DocumentDialogs;
 class QGroupBox;
@@ -20,7 +21,6 @@ class QRadioButton;
 class QTimer;
 class ShapeControl;
 class Zbslider;
-class clsZbimageThumb;
 
 namespace modMain {
 class Jobs;
@@ -38,6 +38,12 @@ class MainWindowStatus;
 // changes redraw it once the sliders have been still for more than 200 ms,
 // looked at every 25 ms (Timer1) on the clock given, since resizing through
 // the image server is slow beside a dragged slider.
+//
+// Every resizing is a job of the dialog's own, which Escape or Cancel
+// stops, leaving the dialog as it was. The previews are fitted from a copy
+// of the picture made as the dialog loads: a picture larger than the
+// monitor's screen is resized down to it once, so that each later preview
+// fits a small picture, not a mosaic's or a photo's whole one.
 //
 // The caller sets Workpicture and Smooth, then ShowModal.
 class frmWallpaper : public QDialog {
@@ -63,23 +69,25 @@ public:
     };
 
     explicit frmWallpaper(Services services, QWidget* owner = nullptr);
-    ~frmWallpaper() override;
 
     // The picture to use, and whether it is art work (resized smoothly) or a
     // grid design (resized plainly, keeping its cells sharp).
     platform::gui::Picture Workpicture;
     bool Smooth = false;
 
-    // Loads the dialog and shows it modally until it is closed.
+    // Loads the dialog and shows it modally until it is closed; nothing
+    // when the user stopped the loading.
     void ShowModal();
     // The loading alone: the sliders at the screen's size, the desktop area
-    // over the monitor's screen, the preview.
-    void Load();
+    // over the monitor's screen, the preview. False when the user stopped
+    // the making of the preview: the dialog is then not to be shown.
+    bool Load();
 
     // The selected type: 0 full screen, 1 centred, 2 tiled.
     int Type() const;
-    // Draws the preview of the selected type.
-    void DrawPreview();
+    // Draws the preview of the selected type; false when the user stopped
+    // it, and the preview is as it was.
+    bool DrawPreview();
     // A type option was clicked.
     void TypeChanged();
     // A slider changed: the preview waits for the sliders to rest.
@@ -103,12 +111,25 @@ private:
     void DrawMonitor();
     // The size the picture takes on the desktop, in screen pixels.
     QSize DesktopSize() const;
-    // The picture resized by the kept thumbnail object; the empty image when
-    // it cannot be.
-    QImage Resized(int32_t width, int32_t height);
+    // The desktop area over the monitor's screen, in pixels.
+    QSize AreaPixels() const;
+    // The size the preview of the type fits the picture to, with the
+    // sliders at these values.
+    QSize PreviewSize(int type, QSize sliders) const;
+    // The preview of the type, with the sliders at these values: the kept
+    // copy fitted as a job, then shown. False when the user stopped it.
+    bool DrawPreview(int type, QSize sliders);
+    // Shows the fitted picture (empty when it could not be fitted) as the
+    // preview of the type.
+    void ShowPreview(int type, const QImage& fitted);
 
     Services services_;
-    std::unique_ptr<clsZbimageThumb> thumb_;
+    // The picture as the previews fit it (image text): the picture itself,
+    // or a copy of it resized down to the desktop area; empty when it could
+    // not be made.
+    std::string previewSource_;
+    // The type the preview shows.
+    int shownType_ = 0;
     double previewScale_ = 0;
     core::Currency lastChange_{};
 

@@ -1,16 +1,21 @@
 #include "FileCommandFakes.h"
 #include "ModalAnswer.h"
 #include "WondraFixture.h"
+#include "app/PageTable.h"
+#include "app/frmEmail.h"
 #include "app/frmWallpaper.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/WindowServices.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/tests/StubPrograms.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "testsupport/BuiltImageServer.h"
+#include "testsupport/EscapeWhenWaiting.h"
+#include "testsupport/NamedControl.h"
+#include "testsupport/StoppableImageServer.h"
 #include "testsupport/TempDir.h"
 #include "widgets/ShapeControl.h"
 #include "widgets/Zbslider.h"
-#include "testsupport/NamedControl.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -265,6 +270,145 @@ TEST_F(WallpaperTest, ABitmapThatCannotBeWrittenIsMessage40AndReachesNoDesktop) 
     EXPECT_EQ(window.statusText, "");
 }
 
+// A picture of the size with all its pixels different enough that no
+// encoder shortens it.
+platform::gui::Picture photo(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x ^ y) & 0xff));
+    return platform::gui::Picture(image);
+}
+
+// The lengths of the pictures the server was asked to resize, forgetting
+// every call made so far.
+std::vector<int> resizedLengths(ForwardingServer& server) {
+    std::vector<int> lengths;
+    for (const std::string& call : server.calls) {
+        std::istringstream words(call);
+        std::string method;
+        int height = 0, length = 0;
+        if (words >> method >> height >> length && method == "imh08")
+            lengths.push_back(length);
+    }
+    server.calls.clear();
+    return lengths;
+}
+
+TEST_F(WallpaperTest, APictureLargerThanTheMonitorIsFittedDownOnceAndEachPreviewFitsThatCopy) {
+    const platform::gui::Picture large = photo(2000, 1500);
+    auto form = loaded(large, true);
+    // A copy of the desktop area's 402 x 300; the first preview fitted
+    // from it.
+    EXPECT_EQ(server->takeResizes(), (std::vector<std::string>{"402x300 mode 1", "400x298 mode 1"}));
+    EXPECT_EQ(previewOf(*form).size(), QSize(400, 298));
+    settle(*form);
+    server->calls.clear();
+
+    const int wholePicture = static_cast<int>(large.fileBytes().size());
+    for (const size_t type : {1u, 2u, 0u}) {
+        namedArray<QRadioButton>(*form, "optSize")[type]->click();
+        const std::vector<int> lengths = resizedLengths(*server);
+        ASSERT_EQ(lengths.size(), 1u) << type;
+        EXPECT_LT(lengths[0], wholePicture / 20) << type;
+    }
+    EXPECT_EQ(previewOf(*form).size(), QSize(400, 298));
+    // The bitmap is made of the whole picture.
+    named<QPushButton>(*form, "cmdWallpaper")->click();
+    EXPECT_EQ(resizedLengths(*server).front(), wholePicture);
+    EXPECT_EQ(setter->calls.at(0).bitmap.size(), QSize(1024, 768));
+}
+
+// The dialog as the program runs it: each resizing a job of its own, through
+// a server whose chosen method waits until its job is stopped.
+class WallpaperJobsTest : public WallpaperTest {
+protected:
+    std::unique_ptr<frmWallpaper> shown(const platform::gui::Picture& picture) {
+        auto form = std::make_unique<frmWallpaper>(frmWallpaper::Services{
+            window, windowJobs, dialogs, setter, core::ImageServer(stops), [this] { return now; }, bitmaps.path()});
+        form->Workpicture = picture;
+        form->Smooth = true;
+        EXPECT_TRUE(form->Load());
+        form->show();
+        settle(*form);
+        return form;
+    }
+    // What a stopped step must leave as it was.
+    std::string state(const frmWallpaper& form) const {
+        std::ostringstream described;
+        described << "type " << form.Type() << (named<QGroupBox>(form, "frTile")->isEnabled() ? " sized" : "")
+                  << " sliders " << named<Zbslider>(form, "sldWidth")->Value() << "x"
+                  << named<Zbslider>(form, "sldHeight")->Value() << " preview "
+                  << named<QLabel>(form, "picPreview")->pixmap().cacheKey() << " at "
+                  << named<QLabel>(form, "picPreview")->x() << "," << named<QLabel>(form, "picPreview")->y() << " tile "
+                  << named<QLabel>(form, "picTile")->pixmap().cacheKey() << " set " << setter->calls.size()
+                  << " status '" << window.statusText << "'" << (window.enabled ? "" : " busy")
+                  << (form.isVisible() ? "" : " hidden");
+        for (const fs::path& folder : {bitmaps.path(), files.path()})
+            for (const auto& entry : fs::directory_iterator(folder))
+                described << "\nfile " << entry.path().filename().string() << " " << entry.file_size();
+        return described.str();
+    }
+
+    modMain::WindowJobs windowJobs{&window, &window};
+    std::shared_ptr<testsupport::StoppableImageServer> stops =
+        std::make_shared<testsupport::StoppableImageServer>(server);
+};
+
+TEST_F(WallpaperJobsTest, EscapeStopsEachResizingWhileTheWindowTurnsAndLeavesTheDialogAsItWas) {
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    auto form = shown(checkerDesign());
+    const auto click = [](const char* button) {
+        return [button](frmWallpaper& dialog) { named<QPushButton>(dialog, button)->click(); };
+    };
+    const auto answered = [this](const char* file) {
+        return [this, file](WallpaperJobsTest&, frmWallpaper&) { fileDialog.answers = {files.file(file)}; };
+    };
+    const auto nothing = [](WallpaperJobsTest&, frmWallpaper&) {};
+    const struct {
+        const char* step;
+        // The server's method whose call waits until the job is stopped.
+        const char* waitsIn;
+        std::function<void(WallpaperJobsTest&, frmWallpaper&)> setUp;
+        std::function<void(frmWallpaper&)> run;
+    } steps[] = {
+        // The option stays as it was, and the sliders and the Size frame.
+        {"a change of type", "imh08", nothing,
+         [](frmWallpaper& dialog) { namedArray<QRadioButton>(dialog, "optSize")[2]->click(); }},
+        // The slider moved stays where it is, the preview as it was.
+        {"the redraw once the sliders rest", "imh08",
+         [](WallpaperJobsTest&, frmWallpaper& dialog) { named<Zbslider>(dialog, "sldWidth")->setValue(300); },
+         [this](frmWallpaper& dialog) { settle(dialog); }},
+        {"Save tile, the resizing", "imh08", answered("tile.png"), click("cmdSave")},
+        {"Save tile, the writing", "imh02", answered("tile.png"), click("cmdSave")},
+        // No bitmap left, nothing set.
+        {"Set wallpaper, the resizing", "imh08", nothing, click("cmdWallpaper")},
+        // (A bitmap is converted by the server and written by the program.)
+        {"Set wallpaper, the writing", "imh07", nothing, click("cmdWallpaper")},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.setUp(*this, *form);
+        const std::string before = state(*form);
+        const int stoppedBefore = stops->stopped();
+        stops->stopIn(step.waitsIn);
+        {
+            // (Pressed from the event loop, which turns only when the call
+            // waits on a worker.)
+            testsupport::EscapeWhenWaiting escape(*stops, form.get());
+            step.run(*form);
+            EXPECT_TRUE(escape.pressed());
+        }
+        stops->stopIn("");
+        EXPECT_EQ(stops->stopped() - stoppedBefore, 1) << "Escape stopped the call";
+        EXPECT_EQ(state(*form), before);
+    }
+    EXPECT_TRUE(driver.seen.empty()) << "a stop is no failure";
+    // The dialog goes on working.
+    namedArray<QRadioButton>(*form, "optSize")[1]->click();
+    EXPECT_EQ(named<QLabel>(*form, "picPreview")->pixmap().size(), QSize(40, 40));
+}
+
 // The desktop's own setters, stubbed, writing into a data folder of the
 // test's own.
 class DesktopWallpaperTest : public WallpaperTest {
@@ -341,6 +485,45 @@ TEST_F(DesktopWallpaperTest, ASetterThatFailsIsNamedWithItsExitCodeAndTheWallpap
     EXPECT_EQ(driver.seen[0].message, "Unable to set the wallpaper: gsettings ended with exit code 1.");
     EXPECT_EQ(bitmapsInDataFolder(), shown);
     EXPECT_EQ(window.statusText, "");
+}
+
+// The Tools menu's two dialogs fit the page's picture to their previews as
+// they open, as jobs of their own: on the main window with the program's
+// pages, the window turns while the server fits, and Escape stops the
+// fitting, with no dialog and the window as it was.
+TEST_F(WondraTest, OpeningEitherToolsDialogFitsItsPreviewAsAJobThatEscapeStopsWithNoDialog) {
+    StubPrograms stubs;
+    stubs.add("xdg-email");
+    auto stops = std::make_shared<testsupport::StoppableImageServer>(std::make_shared<core::LumexaConnection>());
+    frmWondra::Environment program = environment();
+    program.pages = ProgramPages();
+    program.imageServers = {.perCall = core::ImageServer(stops), .kept = [stops](const std::atomic<bool>& stop) {
+                                return core::ImageServer(stops->watching(stop));
+                            }};
+    frmWondra window(std::move(program));
+    ASSERT_TRUE(window.Show());
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    // Closes a dialog that opens all the same, so that a failing row ends.
+    ModalAnswer<frmEmail> email([](frmEmail& dialog) { dialog.reject(); });
+    ModalAnswer<frmWallpaper> wallpaper([](frmWallpaper& dialog) { dialog.reject(); });
+    // (The e-mail command clears the status line as it ends.)
+    for (const auto& [command, status] : {std::pair{"mnuToolsEmail", ""}, {"mnuToolsWallpaper", "kept"}}) {
+        SCOPED_TRACE(command);
+        window.SetStatusText("kept");
+        stops->stopIn("imh08");
+        {
+            testsupport::EscapeWhenWaiting escape(*stops, &window);
+            namedAction(window, command)->trigger();
+            EXPECT_TRUE(escape.pressed());
+        }
+        stops->stopIn("");
+        EXPECT_EQ(window.StatusText(), status);
+        EXPECT_TRUE(window.Enabled());
+    }
+    EXPECT_EQ(stops->stopped(), 2);
+    EXPECT_EQ(email.answered + wallpaper.answered, 0) << "no dialog opened";
+    EXPECT_TRUE(stubs.runs().empty());
+    EXPECT_TRUE(driver.seen.empty());
 }
 
 TEST_F(WondraTest, TheMainWindowsWallpaperDialogShowsThePicture) {
