@@ -270,16 +270,6 @@ TEST_F(WallpaperTest, ABitmapThatCannotBeWrittenIsMessage40AndReachesNoDesktop) 
     EXPECT_EQ(window.statusText, "");
 }
 
-// A picture of the size with all its pixels different enough that no
-// encoder shortens it.
-platform::gui::Picture photo(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x ^ y) & 0xff));
-    return platform::gui::Picture(image);
-}
-
 // The lengths of the pictures the server was asked to resize, forgetting
 // every call made so far.
 std::vector<int> resizedLengths(ForwardingServer& server) {
@@ -296,7 +286,7 @@ std::vector<int> resizedLengths(ForwardingServer& server) {
 }
 
 TEST_F(WallpaperTest, APictureLargerThanTheMonitorIsFittedDownOnceAndEachPreviewFitsThatCopy) {
-    const platform::gui::Picture large = photo(2000, 1500);
+    const platform::gui::Picture large = solidPicture(2000, 1500, DesignBlue);
     auto form = loaded(large, true);
     // A copy of the desktop area's 402 x 300; the first preview fitted
     // from it.
