@@ -278,9 +278,24 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
              EXPECT_EQ(close.answered, 1);
          },
          true},
+        // The preview fitted as the dialog opens: cancelled, no dialog.
+        {"E-mail, its preview", GridDesignTab, GridDesignTab, "imh08", nothing,
+         [](frmWondra& window) {
+             ModalAnswer<frmEmail> close([](frmEmail& dialog) { dialog.reject(); });
+             choose(window, "mnuToolsEmail");
+             EXPECT_EQ(close.answered, 0);
+         },
+         true},
+        {"Wallpaper, its preview", GridDesignTab, GridDesignTab, "imh08", nothing,
+         [](frmWondra& window) {
+             ModalAnswer<frmWallpaper> close([](frmWallpaper& dialog) { dialog.reject(); });
+             choose(window, "mnuToolsWallpaper");
+             EXPECT_EQ(close.answered, 0);
+         }},
         // The thumbnail sent, made as the dialog's job: cancelled, nothing
-        // sent and the dialog still open; then it is closed.
-        {"E-mail, its thumbnail", GridDesignTab, GridDesignTab, "imh08", nothing,
+        // sent and the dialog still open; then it is closed. (The art work's
+        // picture is fitted to the preview by another method.)
+        {"E-mail, its thumbnail", ArtWorkTab, ArtWorkTab, "imh03", sent({SendTarget::ArtWork}),
          [](frmWondra& window) {
              ModalAnswer<frmEmail> send([](frmEmail& dialog) {
                  testsupport::named<QPushButton>(dialog, "cmdOK")->click();
@@ -291,9 +306,9 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
              EXPECT_EQ(send.answered, 1);
          },
          true},
-        // The wallpaper's bitmap, made as the dialog's job: cancelled, no
-        // bitmap and nothing set; then the dialog is closed.
-        {"Wallpaper, its bitmap", GridDesignTab, GridDesignTab, "imh08", nothing,
+        // The wallpaper's bitmap, converted as the dialog's job: cancelled,
+        // no bitmap and nothing set; then the dialog is closed.
+        {"Wallpaper, its bitmap", GridDesignTab, GridDesignTab, "imh07", nothing,
          [](frmWondra& window) {
              ModalAnswer<frmWallpaper> set([](frmWallpaper& dialog) {
                  testsupport::named<QPushButton>(dialog, "cmdWallpaper")->click();
