@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <memory>
 
 namespace {
@@ -41,7 +42,7 @@ void ShowAddressNotOpened(const std::string& address) {
     dialog->Message = "No web browser could be started to open the address below. It is on the clipboard: paste it "
                       "into your web browser's address bar.";
     dialog->OKonly = true;
-    platform::gui::setGeometryTwips(*dialog->lblDialog, {2820, 1080, 2925, 1110});
+    platform::gui::setGeometryTwips(*dialog->scrDialog, {2820, 1080, 2925, 1110});
 
     // Below the message, across the dialog: the address in the message's
     // colours, broken anywhere to fit, for the user to select and copy.

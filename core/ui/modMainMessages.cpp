@@ -46,15 +46,18 @@ std::string firstDetail(const std::vector<Variant>& details) {
     return details.front().toString();
 }
 
-// withReason: every code of the table shows its reason.
+// withReason: every code of the table shows its reason, even an empty one.
+// A code whose text asks for no reason still shows one that a caller gives:
+// the user is told why whenever the caller knows.
 std::string codeText(int16_t code, const std::vector<Variant>& details, bool withReason = false) {
     if (code == InstallerProblem)
         return std::string("The installer has found a problem!") + CR + CR + "Description: " + firstDetail(details) +
                CR + CR + "the Installer cannot complete, please try again later.";
+    const std::string reason = firstDetail(details);
     for (const UserError& error : UserErrorTable)
         if (error.code == code)
-            return error.reason || withReason ? std::string(error.text) + CR + "Reason: " + firstDetail(details)
-                                              : error.text;
+            return error.reason || withReason || !reason.empty() ? std::string(error.text) + CR + "Reason: " + reason
+                                                                 : error.text;
     return "Unknown error.";
 }
 

@@ -19,7 +19,10 @@ bool MessageDialog(const std::string& Message, const std::string& Title, bool OK
 // The whole text of user message Code (UserErrorCode), lines separated by a
 // lone carriage return. Codes 20, 120, 220, 320, 500, 510 and 600 add a
 // "Reason: " line, and 700 a description, from Details[0]; a missing or
-// Null first detail is the empty text.
+// Null first detail is the empty text. The other codes of the table add the
+// "Reason: " line when Details[0] is a text that is not empty, so a caller
+// that knows why something was refused has it shown; codes outside the
+// table show none.
 std::string UserErrorMessage(int16_t Code, const std::vector<core::Variant>& Details);
 
 // Shows UserErrorMessage in the message dialog titled "Error", OK only.

@@ -3,6 +3,7 @@
 #include "platform/gui/NamedFont.h"
 #include "platform/widgets/FormControls.h"
 #include "platform/widgets/MessageDialog.h"
+#include "platform/widgets/TwipsGeometry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <memory>
 
 namespace {
@@ -48,9 +50,19 @@ frmDialog::frmDialog(QWidget* parent)
     lblTitle = messageLabel(this, {2430, 660, 3495, 375});
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setFont(platform::gui::namedFont("Tahoma", 14.25, true));
-    lblDialog = messageLabel(this, {2820, 1080, 2925, 2355});
+    // A message longer than its place scrolls, so that none of it is cut
+    // off; it wraps at the place's width (less the scroll bar's, when shown).
+    scrDialog = new QScrollArea(this);
+    scrDialog->setFrameShape(QFrame::NoFrame);
+    scrDialog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrDialog->setWidgetResizable(true);
+    scrDialog->viewport()->setAutoFillBackground(false);
+    platform::gui::setGeometryTwips(*scrDialog, {2820, 1080, 2925, 2355});
+    lblDialog = messageLabel(scrDialog, {0, 0, 2925, 2355});
     lblDialog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDialog->setWordWrap(true);
+    scrDialog->setWidget(lblDialog);
+    lblDialog->setAutoFillBackground(false); // the dialog's picture shows through
 
     cmdCancel = platform::gui::makeButton(this, nullptr, "&Cancel", {3270, 3600, 1245, 375});
     cmdOK = platform::gui::makeButton(this, nullptr, "&OK", {4620, 3600, 1245, 375});

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 // The message dialog form, captioned "Tesselo!" like the main window. Set
 // Title, Message and OKonly (or YesNoCancel), call ShowModal, then read OK
@@ -30,7 +31,8 @@ public:
     void ShowModal();
 
     QLabel* lblTitle;
-    QLabel* lblDialog;
+    QLabel* lblDialog;      // the message, inside scrDialog
+    QScrollArea* scrDialog; // the message's place: it scrolls a message longer than the place
     QPushButton* cmdCancel;
     QPushButton* cmdOK;
     QPushButton* cmdNo; // shown only for YesNoCancel

@@ -6,7 +6,10 @@
 #include "platform/widgets/MessageDialog.h"
 #include "testsupport/RunTimeErrors.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -75,7 +78,7 @@ TEST(UserErrorMessage, ComposesEveryCodeWithItsReasonOrDescription) {
         {20, detail, "20) Unable to save that pattern.\rReason: disk full"},
         {30, {}, "30) Unable to open that pattern."},
         {40, {}, "40) Unable to save that picture."},
-        {100, detail, "100) That is not a valid portfolio."}, // no reason even when given
+        {100, {}, "100) That is not a valid portfolio."},
         {110, {}, "110) That portfolio is empty."},
         {120, detail, "120) Unable to save that portfolio!\rReason: disk full"},
         {200, {}, "200) That is not a valid mosaic."},
@@ -99,6 +102,13 @@ TEST(UserErrorMessage, ComposesEveryCodeWithItsReasonOrDescription) {
          {},
          "700) The installer has found a problem!\r\rDescription: \r\rthe Installer cannot complete, please "
          "try again later."},
+        // A reason given is shown whatever the code; an empty one is none.
+        {10, detail, "10) Unable to use that picture.\rReason: disk full"},
+        {100, detail, "100) That is not a valid portfolio.\rReason: disk full"},
+        {200, detail, "200) That is not a valid mosaic.\rReason: disk full"},
+        {300, detail, "300) That is not a valid presentation.\rReason: disk full"},
+        {300, {Variant("")}, "300) That is not a valid presentation."},
+        {30, {Variant(Null{})}, "30) Unable to open that pattern."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(modMain::UserErrorMessage(c.code, c.details), message(c.expected)) << c.code;
@@ -194,4 +204,41 @@ TEST(ReportError, ShowsTheComposedMessageTitledErrorWithOKOnly) {
     std::string shown = modMain::UserErrorMessage(30, {});
     std::replace(shown.begin(), shown.end(), '\r', '\n');
     EXPECT_EQ(driver.seen[0].message, shown);
+}
+
+// A message longer than the dialog's place for it (a long reason) is never
+// cut: every line of it can be brought into sight, and a short one shows
+// no scroll bar.
+TEST(MessageDialog, ShowsALongMessageWhole) {
+    std::string reason;
+    for (int k = 1; k <= 40; ++k)
+        reason += "Line " + std::to_string(k) + " of why the file was refused. ";
+    const std::string message = modMain::UserErrorMessage(300, {Variant(reason + "The last words.")});
+    struct Shown {
+        bool whole = false;
+        bool scrollBar = false;
+    };
+    const auto show = [](const std::string& text) {
+        Shown shown;
+        ModalDialogDriver driver([&](frmDialog& d) {
+            QLabel& label = *d.lblDialog;
+            auto* area = qobject_cast<QScrollArea*>(label.parentWidget() ? label.parentWidget()->parentWidget() : nullptr);
+            QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;
+            shown.scrollBar = bar && bar->isVisible();
+            if (bar)
+                bar->setValue(bar->maximum());
+            // The label has room for all its lines, and its last one is in sight.
+            const int needed = label.heightForWidth(label.width());
+            shown.whole = label.height() >= needed && label.visibleRegion().boundingRect().bottom() >= needed - 1;
+            ModalDialogDriver::pressOK(d);
+        });
+        modMain::MessageDialog(text, "Error", true, false);
+        return shown;
+    };
+    const Shown longOne = show(message);
+    EXPECT_TRUE(longOne.whole);
+    EXPECT_TRUE(longOne.scrollBar);
+    const Shown shortOne = show("Done.");
+    EXPECT_TRUE(shortOne.whole);
+    EXPECT_FALSE(shortOne.scrollBar);
 }
