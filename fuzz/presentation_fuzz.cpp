@@ -1,7 +1,9 @@
 // Presentation files from outside: bytes as a store file, read into the
-// presentation's values. Every value read must lie in its control's range,
-// and the values read must write and read back the same.
+// presentation's values and, as the page opens them, with their picture
+// decoded. A file refused says why. Every value read must lie in its
+// control's range, and the values read must write and read back the same.
 #include "artwork/presentation/model/PresentationDocument.h"
+#include "artwork/presentation/model/PresentationModel.h"
 #include "fuzz/InputFile.h"
 
 #include <cstdint>
@@ -32,8 +34,12 @@ void checkRanges(const PresentationRead& read) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzzing::inputPath("fuzz-presentation-", ".vjPres", data, size);
-    std::string errorText;
-    const std::optional<PresentationRead> read = artwork::ReadPresentationFile(path, errorText);
+    std::string refusal;
+    const std::optional<PresentationRead> read = artwork::ReadPresentationFile(path, refusal);
+    std::string pageRefusal;
+    const bool opened = artwork::PresentationModel().Read(path, pageRefusal).has_value();
+    if ((!read && refusal.empty()) || (!opened && pageRefusal.empty()) || (opened && !read))
+        std::abort();
     if (!read)
         return 0;
     checkRanges(*read);

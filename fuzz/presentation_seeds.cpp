@@ -1,8 +1,14 @@
 // Writes seeds for fuzz_presentation into the folder given: presentations
-// written by the document writer (the defaults, every value changed, a
-// picture), and stores that bend the reader's rules.
+// written by the document writer (the defaults, every value changed with a
+// picture), which the page must open, and stores that bend the reader's
+// rules.
 #include "artwork/presentation/model/PresentationDocument.h"
+#include "artwork/presentation/model/PresentationModel.h"
+#include "core/services/modImgUtils.h"
 #include "fuzz/SeedCorpus.h"
+
+#include <QColor>
+#include <QImage>
 
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +33,25 @@ clsMemMan changed(const char* entry, size_t index, const Variant& value) {
     return store;
 }
 
+// A picture of 3 x 2 pixels as the page stores its source: the bytes the
+// picture saves itself as.
+std::string storedPicture() {
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(QColor(200, 120, 40));
+    modImgUtils::ByteArray bytes;
+    modImgUtils::PictureToBytes(platform::gui::Picture(image), bytes);
+    return modImgUtils::BytesToString(bytes);
+}
+
+// Whether the page opens the seed as the program saved it; says why not.
+bool opens(const std::filesystem::path& folder, const char* name) {
+    std::string refusal;
+    if (artwork::PresentationModel().Read((folder / name).string(), refusal))
+        return true;
+    std::fprintf(stderr, "%s is refused: %s\n", name, refusal.c_str());
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -36,8 +61,7 @@ int main(int argc, char** argv) {
     cache(defaults, folder, "defaults");
 
     artwork::PresentationValues every;
-    every.sourceImage = std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0", 30) +
-                        std::string(28, '\xff');
+    every.sourceImage = storedPicture();
     every.caption = "Harbour at dusk";
     every.fontName = "DejaVu Sans";
     every.bold = 1;
@@ -56,6 +80,8 @@ int main(int argc, char** argv) {
     every.shadowDirection = 7;
     clsMemMan everything = artwork::PresentationStore(every, core::Date{45000.5});
     cache(everything, folder, "every-value");
+    if (!opens(folder, "defaults") || !opens(folder, "every-value"))
+        return 1;
 
     clsMemMan kind = changed("$$Header$$", 0, "presentation");
     cache(kind, folder, "kind-in-lower-case");

@@ -4,6 +4,7 @@
 #include "ModalAnswer.h"
 #include "WondraFixture.h"
 #include "app/SendTo.h"
+#include "artwork/presentation/PresentationPageMembers.h"
 #include "core/model/clsMemMan.h"
 #include "core/ui/modMainStartup.h"
 #include "core/ui/tests/ModalDialogDriver.h"
@@ -228,6 +229,27 @@ TEST_F(WondraDocumentsTest, AFileThatIsNoPortfolioIsRefusedSayingWhyAndThePortfo
     EXPECT_EQ(document.Items(), 1);
     EXPECT_EQ(portfolio.PortfolioName(), "");
     EXPECT_TRUE(dynamic_cast<modMain::UnsavedDocumentPage&>(window->Page(modMain::PortfolioTab)).Dirty());
+}
+
+// File > Open > Presentation refuses a file that holds no presentation with
+// message 300 and why, in the program's own message box.
+TEST_F(WondraDocumentsTest, AFileThatIsNoPresentationIsRefusedSayingWhy) {
+    testsupport::TempDir dir;
+    clsMemMan wall;
+    wall.Columns(6);
+    wall.SetVariable("$$Header$$", {core::Variant("Mosaic"), core::Variant("1.0"), core::Variant(""),
+                                    core::Variant(0), core::Variant(0), core::Variant(0)});
+    ASSERT_TRUE(wall.Cache(dir.file("wall.vjPres")));
+    auto window = programWindow();
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    fileDialog->answers = {dir.file("wall.vjPres")};
+    namedAction(*window, "mnuFileOpenPresentation")->trigger();
+    ASSERT_EQ(messageCodes(driver), std::vector<int>{300});
+    EXPECT_NE(driver.seen[0].message.find(
+                  "That is not a valid presentation.\nReason: The document is not a Presentation."),
+              std::string::npos)
+        << driver.seen[0].message;
+    EXPECT_EQ(dynamic_cast<PresentationPageMembers&>(window->Page(modMain::PresentationTab)).PresentationName(), "");
 }
 
 // Start-up with a portfolio file: the Portfolio page reads it (in its job)

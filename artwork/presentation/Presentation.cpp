@@ -156,23 +156,25 @@ void Presentation::showSource() {
 }
 
 void Presentation::Apply() {
-    if (render() == Framing::Failed)
-        reportUnusablePicture();
+    std::string failure;
+    if (render(failure) == Framing::Failed)
+        reportUnusablePicture(failure);
 }
 
-void Presentation::reportUnusablePicture() {
+void Presentation::reportUnusablePicture(const std::string& reason) {
     roles_.status.SetStatusText("");
-    services_.reportError(modMain::UnableToUsePicture, {});
+    services_.reportError(modMain::UnableToUsePicture, {core::Variant(reason)});
 }
 
-Presentation::Framing Presentation::render() {
+Presentation::Framing Presentation::render(std::string& failure) {
     std::optional<platform::gui::Picture> framed;
     try {
         framed = modMain::RunForResult(roles_.jobs, framingWork(model_.Source(), model_.Settings()),
                                        [](int) { return std::string("Applying effects..."); })
                      .Value();
-    } catch (const RunTimeError&) {
+    } catch (const RunTimeError& error) {
         framed = platform::gui::Picture();
+        failure = error.description();
     }
     const std::optional<artwork::PresentationModel> before = std::exchange(beforeNewPicture_, std::nullopt);
     if (!framed) {
@@ -195,7 +197,8 @@ Presentation::Framing Presentation::render() {
 }
 
 std::optional<platform::gui::Picture> Presentation::framedPicture(const platform::gui::Picture& source,
-                                                                  const artwork::PresentationValues& settings) {
+                                                                  const artwork::PresentationValues& settings,
+                                                                  std::string& failure) {
     roles_.status.SetStatusText("Applying effects...");
     try {
         modMain::InlineJobs here;
@@ -203,7 +206,8 @@ std::optional<platform::gui::Picture> Presentation::framedPicture(const platform
         if (!framed || framed->isEmpty())
             return std::nullopt;
         return framed;
-    } catch (const RunTimeError&) {
+    } catch (const RunTimeError& error) {
+        failure = error.description();
         return std::nullopt;
     }
 }
@@ -280,8 +284,8 @@ void Presentation::Watermark() {
             },
             [](int) { return std::string("Preparing preview picture..."); })
                      .Value();
-    } catch (const RunTimeError&) {
-        reportUnusablePicture();
+    } catch (const RunTimeError& error) {
+        reportUnusablePicture(error.description());
         return;
     }
     roles_.status.SetStatusText("");

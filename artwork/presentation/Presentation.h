@@ -184,7 +184,8 @@ private:
     // show; a cancelled one changes nothing: a picture given since the last
     // framing (sent from another page, or stamped) is given up again.
     enum class Framing { Shown, Failed, Cancelled };
-    Framing render();
+    // failure: why a failed framing failed ("" when nothing says).
+    Framing render(std::string& failure);
     // The work of framing the source with the settings and the model's
     // canvas colour, with what it needs taken now, so that it may run on a
     // job's worker; its server calls stop part-way when its job is
@@ -192,9 +193,11 @@ private:
     modMain::PictureWork framingWork(const platform::gui::Picture& source,
                                      const artwork::PresentationValues& settings);
     // The source framed on the window's thread; nothing when the framing
-    // fails. The page shows nothing of it yet.
+    // fails, with why in failure when the framing says. The page shows
+    // nothing of it yet.
     std::optional<platform::gui::Picture> framedPicture(const platform::gui::Picture& source,
-                                                        const artwork::PresentationValues& settings);
+                                                        const artwork::PresentationValues& settings,
+                                                        std::string& failure);
     // The presentation as it was before a picture was given, until it is
     // framed.
     void keepBeforeNewPicture();
@@ -207,7 +210,8 @@ private:
     void pictureMouseUp(int16_t Button, int16_t Shift, float X, float Y);
     void LoadWatermarkSettings();
     void SaveWatermarkSettings();
-    void reportUnusablePicture();
+    // Message 10, with the reason when there is one.
+    void reportUnusablePicture(const std::string& reason);
 
     PresentationRoles roles_;
     PresentationServices services_;

@@ -43,20 +43,22 @@ bool Presentation::SavePresentation(const std::string& Path) {
 
 bool Presentation::OpenPresentation(const std::string& Path) {
     modMain::BusyGuard busy(roles_.busy);
-    std::string errorText;
-    const std::optional<artwork::OpenedPresentation> opened = model_.Read(Path, errorText);
+    std::string refusal;
+    const std::optional<artwork::OpenedPresentation> opened = model_.Read(Path, refusal);
     if (!opened) {
-        services_.reportError(NotAValidPresentation, {errorText});
+        services_.reportError(NotAValidPresentation, {refusal});
         return false;
     }
     // The document is framed before anything on the page changes: a file
     // whose picture cannot be shown is refused whole, so the page keeps the
     // document it had, under its own name, and no later save writes one
     // document's picture into another's file.
-    const std::optional<platform::gui::Picture> framed = framedPicture(opened->source, opened->settings);
+    std::string failure;
+    const std::optional<platform::gui::Picture> framed = framedPicture(opened->source, opened->settings, failure);
     if (!framed) {
         setPresentationName(model_.Name()); // the status line names the document on show again
-        services_.reportError(NotAValidPresentation, {"The stored picture cannot be framed."});
+        services_.reportError(NotAValidPresentation, {"The stored picture cannot be framed" +
+                                                      (failure.empty() ? std::string(".") : ": " + failure)});
         return false;
     }
     model_.Take(*opened, Path);

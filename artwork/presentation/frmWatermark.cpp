@@ -57,9 +57,9 @@ frmWatermark::~frmWatermark() { platform::gui::silenceParts(*this); }
 
 void frmWatermark::status(const std::string& text) { status_.SetStatusText(text); }
 
-void frmWatermark::reportUnusablePicture() {
+void frmWatermark::reportUnusablePicture(const std::string& reason) {
     status("");
-    services_.reportError(modMain::UnableToUsePicture, {});
+    services_.reportError(modMain::UnableToUsePicture, {core::Variant(reason)});
 }
 
 bool frmWatermark::UseCurrentPortfolio() const { return mnuFileUseCurrent->isChecked(); }
@@ -230,8 +230,11 @@ void frmWatermark::LoadWatermarks(std::vector<artwork::WatermarkMark> marks) {
         return next < marks.size();
     });
     ZbscrollPanel2->Reset();
-    if (placing.failed)
-        reportUnusablePicture();
+    if (placing.leftOut == 1)
+        reportUnusablePicture("One item of the portfolio gives no picture and is left out of the list.");
+    else if (placing.leftOut > 1)
+        reportUnusablePicture(std::to_string(placing.leftOut) +
+                              " items of the portfolio give no picture and are left out of the list.");
     else
         status("");
 }
@@ -247,7 +250,7 @@ size_t frmWatermark::loadEntriesPiece(const std::vector<artwork::WatermarkMark>&
         const artwork::WatermarkMark& mark = marks[k++];
         if (mark.picture.isEmpty()) {
             // An item that gives no picture is left out of the list.
-            placing.failed = true;
+            ++placing.leftOut;
             entry.hide();
             entry.setEnabled(false);
         } else {
@@ -275,8 +278,8 @@ void frmWatermark::PickMark(int Index) {
         picked_ = Index;
         picMark->move(0, 0);
         SizeMark();
-    } catch (const RunTimeError&) {
-        reportUnusablePicture();
+    } catch (const RunTimeError& error) {
+        reportUnusablePicture(error.description());
         return;
     }
     picMark->show();
@@ -326,8 +329,8 @@ void frmWatermark::ApplyMark() {
             mark.Watermark();
             return mark.OutputPicture();
         }).Value();
-    } catch (const RunTimeError&) {
-        reportUnusablePicture();
+    } catch (const RunTimeError& error) {
+        reportUnusablePicture(error.description());
         return;
     }
     if (!stampedOrCancelled) {
@@ -336,7 +339,7 @@ void frmWatermark::ApplyMark() {
     }
     const platform::gui::Picture& stamped = *stampedOrCancelled;
     if (stamped.isEmpty()) {
-        reportUnusablePicture();
+        reportUnusablePicture("The image server gave no stamped picture.");
         return;
     }
     // The picture itself is the undo copy: a copy of a picture is cheap and

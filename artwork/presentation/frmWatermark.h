@@ -148,14 +148,15 @@ private:
     // Where the next entry of the list goes, and whether a mark was left out.
     struct EntryPlacing {
         int top = 0;
-        bool failed = false;
+        int leftOut = 0; // entries whose item gives no picture
     };
     // One piece of the list: the entries of marks from `from` made for a
     // moment's work; the mark after the last one done.
     size_t loadEntriesPiece(const std::vector<artwork::WatermarkMark>& marks, size_t from, EntryPlacing& placing);
     void SizeMark();
     void status(const std::string& text);
-    void reportUnusablePicture();
+    // Message 10, with the reason when there is one.
+    void reportUnusablePicture(const std::string& reason);
 
     modMain::MainWindowStatus& status_;
     modMain::MainWindowPortfolios& portfolios_;

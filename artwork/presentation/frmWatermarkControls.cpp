@@ -94,8 +94,8 @@ void frmWatermark::makeControls() {
     connect(sldSize, &Zbslider::Change, this, [this] {
         try {
             SizeMark();
-        } catch (const RunTimeError&) {
-            reportUnusablePicture();
+        } catch (const RunTimeError& error) {
+            reportUnusablePicture(error.description());
         }
     });
     lblEffect = platform::gui::makeLabel(this, "lblEffect", "Watermark effect");

@@ -1,5 +1,6 @@
 #include "artwork/presentation/model/PresentationDocument.h"
 
+#include "core/services/DocumentStore.h"
 #include "platform/RunTimeError.h"
 
 #include <algorithm>
@@ -123,20 +124,23 @@ clsMemMan PresentationStore(const PresentationValues& values, core::Date saved) 
     return store;
 }
 
-std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store) {
+std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store, std::string* refusal) {
+    const auto refuse = [refusal](std::string reason) -> std::optional<PresentationRead> {
+        if (refusal)
+            *refusal = std::move(reason);
+        return std::nullopt;
+    };
+    if (!modMain::IsDocumentOfKind(store, PresentationKind, refusal))
+        return std::nullopt;
     // A store of other columns is no presentation: the values it lacks would
     // read as empty (black colours, the first shadow direction), and those it
     // has beyond are no presentation's.
-    if (store.VariableCount() < 0 || store.Columns() != PresentationColumns)
-        return std::nullopt;
+    if (store.Columns() != PresentationColumns)
+        return refuse("The document's entries have " + std::to_string(store.Columns()) +
+                      " values; a presentation's have " + std::to_string(PresentationColumns) + ".");
     std::vector<Variant> row(PresentationColumns);
-    if (!store.GetVariable(HeaderEntry, row))
-        return std::nullopt;
-    if (!row[0].isString() || row[0].text() != PresentationKind)
-        return std::nullopt;
-    std::fill(row.begin(), row.end(), Variant());
     if (!store.GetVariable(PresentationEntry, row))
-        return std::nullopt;
+        return refuse(std::string("The document has no entry \"") + PresentationEntry + "\".");
 
     PresentationRead read;
     read.sourceImage = text(row[Source]);
@@ -159,13 +163,12 @@ std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store) {
     return read;
 }
 
-std::optional<PresentationRead> ReadPresentationFile(const std::string& path, std::string& errorText) {
+std::optional<PresentationRead> ReadPresentationFile(const std::string& path, std::string& refusal) {
     clsMemMan store;
-    const bool restored = store.Restore(path);
-    errorText = store.ErrorText();
-    if (!restored)
+    refusal.clear();
+    if (!modMain::RestoreDocument(store, path, PresentationKind, &refusal))
         return std::nullopt;
-    return ReadPresentationStore(store);
+    return ReadPresentationStore(store, &refusal);
 }
 
 } // namespace artwork

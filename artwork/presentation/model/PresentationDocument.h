@@ -93,15 +93,17 @@ struct PresentationRead {
 // entries).
 clsMemMan PresentationStore(const PresentationValues& values, core::Date saved);
 
-// The document in a restored store. Nothing when the store is empty, has
-// other than 18 value columns, has no "$$Header$$" entry, its kind (value 0)
-// is not exactly "Presentation", or it has no "Presentation" entry. The
-// version is not looked at.
-std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store);
+// The document in a restored store. Nothing, with the reason for the user
+// in *refusal when given, when the store is empty, has no "$$Header$$"
+// entry, its kind (value 0) is not exactly "Presentation", it has other than
+// 18 value columns, or it has no "Presentation" entry. The version is not
+// looked at.
+std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store, std::string* refusal = nullptr);
 
-// Restores the file and reads it; nothing when the store reader fails (a
-// damaged or unreadable file: errorText gets the store's ErrorText) or the
-// store holds no presentation (a missing file reads as an empty store).
-std::optional<PresentationRead> ReadPresentationFile(const std::string& path, std::string& errorText);
+// Restores the file and reads it. Nothing, with the reason in refusal, when
+// the file is no store (damaged or unreadable: the store's own reason) or
+// holds no presentation (a missing file reads as an empty store); refusal
+// is emptied when the file is read.
+std::optional<PresentationRead> ReadPresentationFile(const std::string& path, std::string& refusal);
 
 } // namespace artwork

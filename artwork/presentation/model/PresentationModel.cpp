@@ -113,13 +113,13 @@ void PresentationModel::Saved(const std::string& path) {
     dirty_ = false;
 }
 
-std::optional<OpenedPresentation> PresentationModel::Read(const std::string& path, std::string& errorText) const {
-    const std::optional<PresentationRead> read = ReadPresentationFile(path, errorText);
+std::optional<OpenedPresentation> PresentationModel::Read(const std::string& path, std::string& refusal) const {
+    const std::optional<PresentationRead> read = ReadPresentationFile(path, refusal);
     if (!read)
         return std::nullopt;
     std::optional<platform::gui::Picture> source = storedSource(*read);
     if (!source) {
-        errorText = "The stored picture cannot be read.";
+        refusal = "The stored picture cannot be read.";
         return std::nullopt;
     }
     OpenedPresentation opened{std::move(*source), read->over(settings_)};

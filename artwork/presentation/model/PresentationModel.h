@@ -86,9 +86,9 @@ public:
     // The presentation of a file as this one would take it: the values the
     // file gives that the settings take (a font the list holds, a direction
     // that can be chosen), these settings elsewhere. Nothing, with the
-    // reason in errorText, when the file holds no presentation or its
-    // picture cannot be read.
-    std::optional<OpenedPresentation> Read(const std::string& path, std::string& errorText) const;
+    // reason for the user in refusal, when the file holds no presentation or
+    // its picture cannot be read.
+    std::optional<OpenedPresentation> Read(const std::string& path, std::string& refusal) const;
     // Takes what Read gave as the presentation, clean, under the path.
     void Take(const OpenedPresentation& opened, const std::string& path);
 

@@ -226,8 +226,8 @@ TEST_F(PresentationTest, FilesThatHoldNoPresentationAreRefusedAndChangeNothing) 
 }
 
 // Over a presentation opened from its file and not changed since, every
-// refused file leaves the page as it was, clean, so that nothing asks to
-// save it afterwards.
+// refused file is reported with why, and leaves the page as it was, clean,
+// so that nothing asks to save it afterwards.
 TEST_F(PresentationTest, ARefusedFileLeavesAnOpenDocumentAsItWasAndNothingToSave) {
     testsupport::TempDir folder;
     const std::string open = folder.file("Harbour.vjPres");
@@ -266,23 +266,28 @@ TEST_F(PresentationTest, ARefusedFileLeavesAnOpenDocumentAsItWasAndNothingToSave
     portfolio.SetVariable("Rose", {testsupport::imageBytes("BMP", 8, 8, Qt::blue), "", "Rose", true, int16_t{0}});
     const std::string bmp = testsupport::imageBytes("BMP", 12, 8, Qt::blue);
 
+    const std::string otherKind = "The document is not a Presentation.";
+    const std::string noPicture = "The stored picture cannot be read.";
     const struct {
         const char* what;
         std::string path;
+        std::string reason;
         bool serverRefusesFraming = false;
     } cases[] = {
-        {"a missing file", folder.file("missing.vjPres")},
-        {"an empty file", file("empty.vjPres", "")},
-        {"bytes that are no store", file("noise.vjPres", "no store file at all")},
-        {"a store cut short", file("cut.vjPres", good.substr(0, good.size() / 2))},
-        {"a mosaic", withKind("mosaic.vjPres", "Mosaic")},
-        {"a kind in other letters", withKind("case.vjPres", "presentation")},
-        {"a kind that is no text", withKind("number.vjPres", int16_t{7})},
-        {"a portfolio", store("album.vjPres", portfolio)},
-        {"a header without its record", store("header.vjPres", headerOnly)},
-        {"image text that makes no picture", withPicture("garbage.vjPres", "not a picture at all")},
-        {"a picture cut short", withPicture("short.vjPres", bmp.substr(0, 40))},
-        {"a picture the server will not frame", withPicture("unframed.vjPres", bmp), true},
+        {"a missing file", folder.file("missing.vjPres"), "The document is empty."},
+        {"an empty file", file("empty.vjPres", ""), "Input past end of file"},
+        {"bytes that are no store", file("noise.vjPres", "no store file at all"), "Invalid file format"},
+        {"a store cut short", file("cut.vjPres", good.substr(0, good.size() / 2)), "Input past end of file"},
+        {"a mosaic", withKind("mosaic.vjPres", "Mosaic"), otherKind},
+        {"a kind in other letters", withKind("case.vjPres", "presentation"), otherKind},
+        {"a kind that is no text", withKind("number.vjPres", int16_t{7}), otherKind},
+        {"a portfolio", store("album.vjPres", portfolio), otherKind},
+        {"a header without its record", store("header.vjPres", headerOnly),
+         "The document has no entry \"Presentation\"."},
+        {"image text that makes no picture", withPicture("garbage.vjPres", "not a picture at all"), noPicture},
+        {"a picture cut short", withPicture("short.vjPres", bmp.substr(0, 40)), noPicture},
+        {"a picture the server will not frame", withPicture("unframed.vjPres", bmp),
+         "The stored picture cannot be framed: Image processing error ( The canvas cannot be made)", true},
     };
     const Shown before = shownOn(*page);
     const QImage shown = page->Workpicture().image();
@@ -295,6 +300,7 @@ TEST_F(PresentationTest, ARefusedFileLeavesAnOpenDocumentAsItWasAndNothingToSave
         EXPECT_FALSE(page->OpenPresentation(c.path)) << c.what;
         ASSERT_EQ(reported.size(), 1u) << c.what;
         EXPECT_EQ(reported[0].code, 300) << c.what;
+        EXPECT_EQ(reported[0].detail, c.reason) << c.what;
         EXPECT_EQ(shownOn(*page), before) << c.what;
         EXPECT_EQ(page->Workpicture().image(), shown) << c.what;
         EXPECT_EQ(page->PresentationName(), open) << c.what;

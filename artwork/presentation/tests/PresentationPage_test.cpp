@@ -255,7 +255,7 @@ TEST_F(PresentationTest, ASourceShowsTheDisplayWithItsShadowAndAnEmptyOneChanges
     EXPECT_FALSE(control<EfxPictureBox>(*page, "picPicture").isHidden());
 }
 
-TEST_F(PresentationTest, AFailedFramingKeepsThePictureOnShowAndReportsTen) {
+TEST_F(PresentationTest, AFailedFramingKeepsThePictureOnShowAndReportsTenWithTheServersReason) {
     makePage();
     page->Initialize();
     page->setWorkpicture(solid(20, 20, Qt::red));
@@ -269,6 +269,7 @@ TEST_F(PresentationTest, AFailedFramingKeepsThePictureOnShowAndReportsTen) {
     EXPECT_EQ(window.statusTexts, (Strings{"Applying effects...", ""}));
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].code, 10);
+    EXPECT_EQ(reported[0].detail, "Image processing error ( made to fail)") << "the server's reason";
     EXPECT_TRUE(page->Dirty());
 }
 

@@ -407,7 +407,7 @@ TEST_F(WatermarkTest, ApplyStampsWithTheOffsetsStyleAndTransparency) {
     EXPECT_EQ(effects()->currentIndex(), 4) << "kept for the next mark";
 }
 
-TEST_F(WatermarkTest, AFailingStepIsReportedAndTheDialogGoesOn) {
+TEST_F(WatermarkTest, AFailingStepIsReportedWithTheServersReasonAndTheDialogGoesOn) {
     makeDialog();
     window.pagePortfolio = portfolioOf({"mark"});
     window.pagePortfolioItems = 1;
@@ -417,11 +417,32 @@ TEST_F(WatermarkTest, AFailingStepIsReportedAndTheDialogGoesOn) {
     server->failingCall = server->calls.size() + 1;
     button("cmdApply")->click();
     EXPECT_EQ(reported, std::vector<int16_t>{10});
+    EXPECT_NE(reasons.back().find("made to fail"), std::string::npos) << "the server's reason: " << reasons.back();
     EXPECT_EQ(preview()->Picture().image(), before);
     EXPECT_EQ(window.statusText, "");
     EXPECT_TRUE(button("cmdApply")->isEnabled());
     button("cmdApply")->click();
     EXPECT_NE(preview()->Picture().image(), before) << "it still stamps";
+}
+
+TEST_F(WatermarkTest, ItemsThatGiveNoPictureAreLeftOutSayingHowMany) {
+    makeDialog();
+    for (const auto& [garbled, reason] :
+         {std::pair<size_t, std::string>{1, "One item of the portfolio gives no picture and is left out of the list."},
+          {2, "2 items of the portfolio give no picture and are left out of the list."}}) {
+        std::shared_ptr<clsMemMan> marks = portfolioOf({"apple", "mango", "zebra"});
+        const char* names[] = {"mango", "zebra"};
+        for (size_t k = 0; k < garbled; ++k)
+            marks->SetVariable(names[k], {"not a picture", "", names[k], true, ""});
+        window.pagePortfolio = marks;
+        window.pagePortfolioItems = 3;
+        reported.clear();
+        load(200, 150);
+        EXPECT_EQ(reported, std::vector<int16_t>{10}) << garbled;
+        EXPECT_EQ(reasons.back(), reason);
+        EXPECT_EQ(listed().size(), 3 - garbled);
+        dialog->ClearList();
+    }
 }
 
 // Escape during the stamp's server call, or while the picture's file is

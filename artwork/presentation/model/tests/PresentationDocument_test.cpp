@@ -83,7 +83,8 @@ TEST(PresentationDocument, EveryValueTheReaderReadsComesBackFromTheFile) {
     EXPECT_TRUE(read->bold && read->shadowDirection && read->frameColor) << "every value was read";
 }
 
-TEST(PresentationDocument, RefusesStoresThatHoldNoPresentation) {
+// Each refusal says why, read from a store or from its file.
+TEST(PresentationDocument, RefusesStoresThatHoldNoPresentationSayingWhy) {
     testsupport::TempDir folder;
     const auto storeWithHeader = [](const Variant& kind, bool withRecord) {
         clsMemMan store = artwork::PresentationStore(PresentationValues{}, Saved);
@@ -96,24 +97,40 @@ TEST(PresentationDocument, RefusesStoresThatHoldNoPresentation) {
     };
     clsMemMan noHeader = artwork::PresentationStore(PresentationValues{}, Saved);
     noHeader.DeleteVariable("$$Header$$");
-    const std::pair<const char*, clsMemMan> cases[] = {
-        {"kind in other case", storeWithHeader("presentation", true)},
-        {"kind of a mosaic", storeWithHeader("Mosaic", true)},
-        {"kind not text", storeWithHeader(int16_t{0}, true)},
-        {"header without record", storeWithHeader("Presentation", false)},
-        {"no header", noHeader},
+    clsMemMan narrow;
+    narrow.Columns(3);
+    narrow.SetVariable("$$Header$$", {"Presentation", "1.0", Saved});
+    narrow.SetVariable("Presentation", {"", "Three columns", Saved});
+    const std::string otherKind = "The document is not a Presentation.";
+    const struct {
+        const char* name;
+        clsMemMan store;
+        std::string reason;
+    } cases[] = {
+        {"kind in other case", storeWithHeader("presentation", true), otherKind},
+        {"kind of a mosaic", storeWithHeader("Mosaic", true), otherKind},
+        {"kind not text", storeWithHeader(int16_t{0}, true), otherKind},
+        {"header without record", storeWithHeader("Presentation", false),
+         "The document has no entry \"Presentation\"."},
+        {"no header", noHeader, "The document has no header."},
+        {"three columns", narrow, "The document's entries have 3 values; a presentation's have 18."},
     };
-    for (auto [name, store] : cases) {
-        EXPECT_FALSE(artwork::ReadPresentationStore(store)) << name;
+    for (auto [name, store, reason] : cases) {
+        std::string refusal;
+        EXPECT_FALSE(artwork::ReadPresentationStore(store, &refusal)) << name;
+        EXPECT_EQ(refusal, reason) << name;
         const std::string path = folder.file(std::string(name) + ".vjPres");
         ASSERT_TRUE(store.Cache(path));
-        std::string errorText;
-        EXPECT_FALSE(artwork::ReadPresentationFile(path, errorText)) << name;
+        refusal.clear();
+        EXPECT_FALSE(artwork::ReadPresentationFile(path, refusal)) << name;
+        EXPECT_EQ(refusal, reason) << name << ", from its file";
     }
-    std::string errorText;
-    EXPECT_FALSE(artwork::ReadPresentationFile(folder.file("missing.vjPres"), errorText)) << "a missing file";
+    std::string refusal;
+    EXPECT_FALSE(artwork::ReadPresentationFile(folder.file("missing.vjPres"), refusal)) << "a missing file";
+    EXPECT_EQ(refusal, "The document is empty.");
     testsupport::writeFile(folder.path() / "damaged.vjPres", "no store file at all");
-    EXPECT_FALSE(artwork::ReadPresentationFile(folder.file("damaged.vjPres"), errorText));
+    EXPECT_FALSE(artwork::ReadPresentationFile(folder.file("damaged.vjPres"), refusal));
+    EXPECT_FALSE(refusal.empty()) << "the store's own reason";
 }
 
 TEST(PresentationDocument, ACheckBoxReadsTickedForOneAndForTwo) {
