@@ -100,13 +100,7 @@ Portfolio::Portfolio(PortfolioServices services, QWidget* parent)
         services_.beep = [] { QApplication::beep(); };
     if (!services_.reportError)
         services_.reportError = [](int16_t Code, const std::vector<core::Variant>& Details) {
-            // The page says why it refuses a document or leaves out its
-            // items, which messages 100 and 10 do not by themselves.
-            const std::string reason = Details.empty() ? std::string() : Details.front().toString();
-            if (reason.empty())
-                modMain::ReportError(Code, Details);
-            else
-                modMain::ReportErrorWithReason(Code, reason);
+            modMain::ReportError(Code, Details);
         };
     ShowPopup = [](QMenu& menu, QPoint globalPosition) { menu.popup(globalPosition); };
     makeControls();

@@ -204,18 +204,19 @@ private:
     void unloadSlotsFrom(int16_t firstSlot);
     // Every slot's highlight as the model's selection.
     void showSelection();
-    // Whether the page takes another item. Slot numbers are 16-bit: however
-    // much the page may hold, none past 32,767.
-    bool hasRoom() const;
-    // AddItem of the item's picture made, without its message: false when
-    // the model refuses it (nothing is added).
-    bool addItem(const platform::gui::Picture& picture, const std::string& Pattern, const std::string& Caption,
-                 bool AsArtWork);
+    // Why the page takes no further item; nothing while it has room. Slot
+    // numbers are 16-bit: however much the page may hold, none past 32,767.
+    std::optional<std::string> roomRefusal() const;
+    // AddItem of the item's picture made, without its message: why the model
+    // refuses it (nothing is added), or nothing when it was added.
+    std::optional<std::string> addItem(const platform::gui::Picture& picture, const std::string& Pattern,
+                                       const std::string& Caption, bool AsArtWork);
     // A new item's picture, made as a job that the user may stop (then
     // nothing): a thumbnail of the page's picture, or the picture of image
-    // text; empty when it cannot be made.
+    // text; empty, with why in failure, when it cannot be made.
     std::optional<platform::gui::Picture> itemPicture(const platform::gui::Picture& DisplayPicture, bool AsImage,
-                                                      const std::string& Image, bool AsArtWork) const;
+                                                      const std::string& Image, bool AsArtWork,
+                                                      std::string& failure) const;
     void DeselectAll();
     void LayoutItems();
     // The cells of the first count slots, all in use, at the panel's width.
@@ -276,7 +277,7 @@ private:
     void onWindowThread(const std::function<void()>& work);
     // The work a worker handed onWindowThread, when there is some.
     void runWindowCall();
-    void reportFailure(int16_t Code, const std::string& reason = {});
+    void reportFailure(int16_t Code, const std::string& reason);
 
     void layoutPage();
 

@@ -329,7 +329,7 @@ void Portfolio::ImportDesign(int16_t Slot) {
     picDraw_.resizePixels(0, 0);
     modMain::PatternToPicture(modMain::UnpackDesign(model_.item(Slot).design), picDraw_);
     if (picDraw_.widthPixels() == 0 || picDraw_.heightPixels() == 0) {
-        reportFailure(modMain::UnableToUsePicture);
+        reportFailure(modMain::UnableToUsePicture, "The item's design cannot be drawn.");
         return;
     }
     if (services_.import->ImportPicture(platform::gui::Picture(picDraw_.image()), "Import portfolio design..."))
@@ -340,14 +340,16 @@ void Portfolio::ImportArtWork(int16_t Slot) {
     if (!showsItem(Slot) || !services_.import)
         return;
     platform::gui::Picture picture;
+    std::string failure = "The item has no picture.";
     try {
         clsZbimageMark mark(services_.imageServer);
         mark.setImage(item(Slot).Image());
         picture = mark.Picture();
-    } catch (const RunTimeError&) {
+    } catch (const RunTimeError& error) {
+        failure = error.description();
     }
     if (picture.isEmpty()) {
-        reportFailure(modMain::UnableToUsePicture);
+        reportFailure(modMain::UnableToUsePicture, failure);
         return;
     }
     if (services_.import->ImportPicture(picture, "Import portfolio art work..."))

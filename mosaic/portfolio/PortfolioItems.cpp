@@ -96,27 +96,38 @@ int32_t Portfolio::Items() const { return model_.count(); }
 
 void Portfolio::AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern,
                         const std::string& Caption, bool AsImage, const std::string& Image, bool AsArtWork) {
-    if (!hasRoom()) {
-        reportFailure(modMain::UnableToUsePicture);
+    // A full page refuses before any picture is made.
+    if (std::optional<std::string> refusal = roomRefusal()) {
+        reportFailure(modMain::UnableToUsePicture, *refusal);
         return;
     }
+    std::string failure;
+    const std::optional<platform::gui::Picture> picture =
+        itemPicture(DisplayPicture, AsImage, Image, AsArtWork, failure);
     // A picture the user stopped making adds nothing and is no failure.
-    const std::optional<platform::gui::Picture> picture = itemPicture(DisplayPicture, AsImage, Image, AsArtWork);
-    if (picture && !addItem(*picture, Pattern, Caption, AsArtWork))
-        reportFailure(modMain::UnableToUsePicture);
+    if (!picture)
+        return;
+    if (picture->isEmpty() && !failure.empty()) {
+        reportFailure(modMain::UnableToUsePicture, failure);
+        return;
+    }
+    if (std::optional<std::string> refusal = addItem(*picture, Pattern, Caption, AsArtWork))
+        reportFailure(modMain::UnableToUsePicture, *refusal);
 }
 
-bool Portfolio::hasRoom() const {
-    return !model_.full() && model_.count() <= std::numeric_limits<int16_t>::max();
+std::optional<std::string> Portfolio::roomRefusal() const {
+    if (model_.count() > std::numeric_limits<int16_t>::max())
+        return "The page holds at most " + std::to_string(std::numeric_limits<int16_t>::max() + 1) + " items.";
+    return model_.fullRefusal();
 }
 
 std::optional<platform::gui::Picture> Portfolio::itemPicture(const platform::gui::Picture& DisplayPicture,
-                                                             bool AsImage, const std::string& Image,
-                                                             bool AsArtWork) const {
+                                                             bool AsImage, const std::string& Image, bool AsArtWork,
+                                                             std::string& failure) const {
     return modMain::RunForResult(services_.jobs, [&](modMain::JobSteps& steps) -> platform::gui::Picture {
                const core::ImageServer server = steps.Server(services_.imageServer);
                if (AsImage)
-                   return portfolio::PictureOfImageText(server, Image).value_or(platform::gui::Picture());
+                   return portfolio::PictureOfImageText(server, Image, &failure).value_or(platform::gui::Picture());
                try {
                    clsZbimageThumb thumb(server);
                    thumb.setPicture(DisplayPicture);
@@ -129,19 +140,22 @@ std::optional<platform::gui::Picture> Portfolio::itemPicture(const platform::gui
                        thumb.Resize(ThumbnailPixels, ThumbnailPixels, FitPlainly);
                    }
                    return thumb.OutputPicture();
-               } catch (const RunTimeError&) {
+               } catch (const RunTimeError& error) {
                    // A call stopped part-way is a cancel, not a picture refused.
                    steps.Check();
+                   failure = error.description();
                    return platform::gui::Picture();
                }
            })
         .Value();
 }
 
-bool Portfolio::addItem(const platform::gui::Picture& picture, const std::string& Pattern, const std::string& Caption,
-                        bool AsArtWork) {
-    if (!model_.add({picture, Pattern, Caption, AsArtWork}))
-        return false;
+std::optional<std::string> Portfolio::addItem(const platform::gui::Picture& picture, const std::string& Pattern,
+                                              const std::string& Caption, bool AsArtWork) {
+    portfolio::Item added{picture, Pattern, Caption, AsArtWork};
+    if (std::optional<std::string> refusal = model_.addRefusal(added))
+        return refusal;
+    model_.add(std::move(added));
     const auto slot = static_cast<int16_t>(model_.count() - 1);
     loadSlotsTo(slot);
     showItems(slot, slot + 1);
@@ -150,7 +164,7 @@ bool Portfolio::addItem(const platform::gui::Picture& picture, const std::string
     box.raise();
     showSelection();
     box.Refresh();
-    return true;
+    return std::nullopt;
 }
 
 void Portfolio::ClearPortfolio() {

@@ -30,8 +30,8 @@ struct PortfolioServices {
     modMain::MainWindowPrinter& printer;
     // Runs the reading of a portfolio file.
     modMain::Jobs& jobs;
-    // Shows numbered user message Code; none: modMain::ReportError, with the
-    // reason (the first detail) whatever the code when there is one.
+    // Shows numbered user message Code; none: modMain::ReportError, which
+    // shows the reason (the first detail) whatever the code.
     ErrorReporter reportError;
     // Every picture conversion of the items and their thumbnails.
     core::ImageServer imageServer = core::ImageServer();

@@ -31,17 +31,23 @@ QSize declaredSize(std::string_view file) {
 }
 
 // What the image server makes of image text as a bitmap; nothing when it
-// cannot read it.
-std::optional<std::string> bitmapOf(core::ImageServer& server, const std::string& imageText) {
-    if (imageText.empty())
+// cannot read it, with why in *failure when given.
+std::optional<std::string> bitmapOf(core::ImageServer& server, const std::string& imageText,
+                                    std::string* failure = nullptr) {
+    const auto fail = [failure](std::string why) -> std::optional<std::string> {
+        if (failure)
+            *failure = std::move(why);
         return std::nullopt;
+    };
+    if (imageText.empty())
+        return fail("The item has no picture.");
     try {
         std::string bitmap = server.convert(100, "BMP", imageText);
         if (core::isErrorResult(bitmap))
-            return std::nullopt;
+            return fail("The image server cannot read the picture: " + core::errorDetail(bitmap));
         return bitmap;
-    } catch (const RunTimeError&) {
-        return std::nullopt;
+    } catch (const RunTimeError& error) {
+        return fail("The image server cannot read the picture: " + error.description());
     }
 }
 
@@ -81,9 +87,26 @@ int64_t PortfolioModel::pixels() const {
     return total;
 }
 
+std::optional<std::string> PortfolioModel::fullRefusal() const {
+    if (!full())
+        return std::nullopt;
+    return "The page holds " + std::to_string(capacity_.items) + " items, and has no room for another.";
+}
+
+std::optional<std::string> PortfolioModel::addRefusal(const Item& item) const {
+    if (std::optional<std::string> refusal = fullRefusal())
+        return refusal;
+    if (item.picture.isEmpty())
+        return std::string("The item has no picture.");
+    const int64_t picture = pixelCount(item.picture.image().size());
+    if (!capacity_.holdsPixels(pixels() + picture))
+        return "The pictures on the page, with this one of " + std::to_string(picture) +
+               " pixels, would need more than the " + std::to_string(capacity_.pixels) + " pixels the page holds.";
+    return std::nullopt;
+}
+
 bool PortfolioModel::add(Item item) {
-    if (full() || item.picture.isEmpty() ||
-        !capacity_.holdsPixels(pixels() + pixelCount(item.picture.image().size())))
+    if (addRefusal(item))
         return false;
     if (item.caption.empty())
         item.caption = UniqueName(captions(), "Untitled");
@@ -168,18 +191,20 @@ std::shared_ptr<clsMemMan> PortfolioModel::gather(core::ImageServer server, core
     return GatherDocument(values, when);
 }
 
-std::optional<platform::gui::Picture> PictureOfImageText(core::ImageServer server, const std::string& imageText) {
-    const std::optional<std::string> bitmap = bitmapOf(server, imageText);
+std::optional<platform::gui::Picture> PictureOfImageText(core::ImageServer server, const std::string& imageText,
+                                                         std::string* failure) {
+    const std::optional<std::string> bitmap = bitmapOf(server, imageText, failure);
     if (!bitmap)
         return std::nullopt;
     try {
         platform::gui::Picture picture = platform::gui::Picture::fromFileBytes(*bitmap);
-        if (picture.isEmpty())
-            return std::nullopt;
-        return picture;
+        if (!picture.isEmpty())
+            return picture;
     } catch (const RunTimeError&) {
-        return std::nullopt;
     }
+    if (failure)
+        *failure = "The image server's bitmap of the picture cannot be read.";
+    return std::nullopt;
 }
 
 PageRoom RoomFor(const PortfolioModel& model, bool merge) {

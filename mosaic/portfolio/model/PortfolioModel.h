@@ -47,11 +47,16 @@ public:
     // The pixels of every item's picture together.
     int64_t pixels() const;
 
+    // Why the model takes no further item, for the user: it holds as many
+    // as its capacity allows. Nothing while it has room.
+    std::optional<std::string> fullRefusal() const;
+    // Why the model would not take the item, for the user: it is full, the
+    // item has no picture, or its pictures would pass the capacity's pixels
+    // with this one's. Nothing when it takes it.
+    std::optional<std::string> addRefusal(const Item& item) const;
     // A new item at the end, selected; an empty caption names it "Untitled"
     // ("Untitled_1", ...). Its caption is kept as given otherwise. False,
-    // nothing added, when the model is full, its pictures would pass the
-    // capacity's pixels with this one's, or the item has no picture.
-    // An unsaved change.
+    // nothing added, when addRefusal gives a reason. An unsaved change.
     bool add(Item item);
     // The item goes, the items after it move up one place; nothing is
     // selected afterwards.
@@ -104,8 +109,10 @@ private:
 };
 
 // The picture that image text gives (through the image server's bitmap);
-// nothing when it is empty or cannot be read.
-std::optional<platform::gui::Picture> PictureOfImageText(core::ImageServer server, const std::string& imageText);
+// nothing when it is empty or cannot be read, with why in *failure when
+// given (the image server's reason where it gives one).
+std::optional<platform::gui::Picture> PictureOfImageText(core::ImageServer server, const std::string& imageText,
+                                                         std::string* failure = nullptr);
 
 // ---- Reading a document, apart from any page, so that it may run off the
 // user-interface thread. Nothing here reads the page's model: what the page

@@ -91,7 +91,7 @@ TEST_F(PortfolioLoadingTest, PicturesOfMorePixelsThanThePageHoldsAreRefused) {
     EXPECT_TRUE(server->calls.empty());
 }
 
-TEST_F(PortfolioLoadingTest, AFullPageTakesNoFurtherItem) {
+TEST_F(PortfolioLoadingTest, AFullPageTakesNoFurtherItemSayingWhy) {
     holdAtMost(2, 1'000'000);
     addItem("Second");
     addItem("Third");
@@ -101,16 +101,19 @@ TEST_F(PortfolioLoadingTest, AFullPageTakesNoFurtherItem) {
         loaded.push_back(slot);
     EXPECT_EQ(loaded, (std::vector<int>{0, 1}));
     EXPECT_EQ(errors, std::vector<int16_t>{10});
+    EXPECT_EQ(reasons.back(), "The page holds 2 items, and has no room for another.");
     EXPECT_EQ(page->GetSelectedItem(), 1) << "the selection stays";
 }
 
-TEST_F(PortfolioLoadingTest, APageWhosePicturesFillItsPixelsTakesNoFurtherItem) {
+TEST_F(PortfolioLoadingTest, APageWhosePicturesFillItsPixelsTakesNoFurtherItemSayingWhy) {
     // Keep's 40 x 30 picture is all the pixels the page holds: a file saved
     // with one more item would be refused on opening.
     holdAtMost(100, 40 * 30);
     addItem("Second");
     EXPECT_EQ(captions(), std::vector<std::string>{"Keep"});
     EXPECT_EQ(errors, std::vector<int16_t>{10});
+    EXPECT_EQ(reasons.back(), "The pictures on the page, with this one of 16800 pixels, would need more than the 1200 "
+                              "pixels the page holds.");
     EXPECT_EQ(page->GetSelectedItem(), 0) << "the selection stays";
     EXPECT_FALSE(page->Dirty());
 }

@@ -68,9 +68,13 @@ TEST(PortfolioModel, AddingNamesUntitledItemsSelectsTheNewOneAndRefusesWhatDoesN
     EXPECT_TRUE(model.add(item("")));
     EXPECT_EQ(captionsOf(model), (std::vector<std::string>{"Untitled_1", "Untitled"}));
     EXPECT_FALSE(model.add({platform::gui::Picture(), "", "No picture", false}));
+    EXPECT_EQ(model.addRefusal({platform::gui::Picture(), "", "No picture", false}), "The item has no picture.");
+    EXPECT_EQ(model.fullRefusal(), std::nullopt);
     EXPECT_TRUE(model.add(item("Third")));
     EXPECT_TRUE(model.full());
     EXPECT_FALSE(model.add(item("Fourth")));
+    EXPECT_EQ(model.addRefusal(item("Fourth")), "The page holds 3 items, and has no room for another.");
+    EXPECT_EQ(model.fullRefusal(), model.addRefusal(item("Fourth")));
     EXPECT_EQ(model.count(), 3);
     EXPECT_EQ(model.pixels(), 3 * 12);
 }
@@ -85,6 +89,9 @@ TEST(PortfolioModel, AddingRefusesAPictureThatWouldPassThePixelsTheOpenTakes) {
     EXPECT_FALSE(model.full());
 
     EXPECT_FALSE(model.add(item("Fourth")));
+    EXPECT_EQ(model.addRefusal(item("Fourth")),
+              "The pictures on the page, with this one of 12 pixels, would need more than the 36 pixels the page "
+              "holds.");
     EXPECT_EQ(captionsOf(model), (std::vector<std::string>{"One", "Two", "Three"}));
     EXPECT_EQ(model.selected(), 1);
     EXPECT_FALSE(model.dirty());
