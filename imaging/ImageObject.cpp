@@ -65,8 +65,12 @@ void ImageObject::clear() {
 }
 
 bool ImageObject::fail(int32_t code, const std::string& detail) {
+    return failWithText(code, modImgUtils::ImageErrorText(code, detail));
+}
+
+bool ImageObject::failWithText(int32_t code, std::string text) {
     error_ = code;
-    errorText_ = modImgUtils::ImageErrorText(code, detail);
+    errorText_ = std::move(text);
     if (RaiseErrors) {
         const auto number =
             static_cast<int32_t>(static_cast<uint32_t>(modMain::ObjectErrorBase) + static_cast<uint32_t>(code));
@@ -295,12 +299,17 @@ void ImageObject::setPicture(const platform::gui::Picture& picture) {
 // Loading and saving
 
 bool ImageObject::takeFetched(std::string fetched, std::string& picture, bool asBitmap) {
-    // A failed fetch is not given to the conversion: it is no picture.
-    if (asBitmap && !core::isErrorResult(fetched))
+    // A failed fetch is not given to the conversion: it is no picture, and
+    // its own text says what failed and why.
+    if (core::isErrorResult(fetched)) {
+        picture.clear();
+        return failWithText(UnableToFetch, core::errorDetail(fetched));
+    }
+    if (asBitmap)
         fetched = server_.convert(100, "BMP", fetched);
     if (core::isErrorResult(fetched)) {
         picture.clear();
-        return fail(UnableToFetch);
+        return failOnServer(UnableToFetch, fetched);
     }
     picture = std::move(fetched);
     return true;

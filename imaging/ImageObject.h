@@ -169,6 +169,8 @@ protected:
     // Records the failure and raises it unless RaiseErrors is false; then
     // answers false.
     bool fail(int32_t code, const std::string& detail = {});
+    // The same with the whole error text given.
+    bool failWithText(int32_t code, std::string text);
     // The same with the detail of the server's ErrorResult.
     bool failOnServer(int32_t code, std::string_view result);
     void refuseReadOnly() { fail(ReadOnlyProperty); }
@@ -184,7 +186,8 @@ protected:
     static void forget(clsMemMan& store) { store.Columns(1); }
 
     // The fetched text into the picture, as BMP when asked; error 210 and the
-    // picture emptied when the fetch or the conversion fails.
+    // picture emptied when the fetch fails (its text the fetch's failure
+    // text) or the conversion does (with the server's detail).
     bool takeFetched(std::string fetched, std::string& picture, bool asBitmap);
     bool loadFile(const std::string& path, std::string& picture);
     bool save(const std::string& picture, const std::string& path);

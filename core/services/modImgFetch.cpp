@@ -1,7 +1,6 @@
 #include "core/services/modImgFetch.h"
 
 #include "core/model/clsImageTypes.h"
-#include "core/model/clsMemMan.h"
 #include "core/services/modImgFiles.h"
 #include "core/services/modImgUtils.h"
 
@@ -27,7 +26,7 @@ int64_t millisecondsUntil(Clock::time_point deadline) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
 }
 
-std::string failure(int32_t code, const char* reason = "") {
+std::string failure(int32_t code, const std::string& reason = {}) {
     return core::errorResult(modImgUtils::ImageErrorText(code, reason));
 }
 
@@ -116,6 +115,28 @@ const char* receiveFailureReason(int32_t socketError) {
     }
 }
 
+// Whether an image description names the picture's width, as one of a
+// picture does.
+bool describesPicture(std::string_view information) {
+    while (!information.empty()) {
+        const size_t bar = information.find('|');
+        if (information.substr(0, bar).starts_with("width="))
+            return true;
+        if (bar == std::string_view::npos)
+            break;
+        information.remove_prefix(bar + 1);
+    }
+    return false;
+}
+
+// What the image server says of fetched bytes: the picture it refuses, and
+// why (say, too large), or that they are no picture at all.
+std::string notUsable(const std::string& description) {
+    if (core::isErrorResult(description))
+        return failure(kUnableToRetrieve, "The picture was refused: " + core::errorDetail(description));
+    return failure(kUnableToRetrieve, "The server did not send a picture");
+}
+
 // Files of a type the image server can only read arrive as BMP image text
 // (or the conversion's failure). Other bytes count only when the image
 // server reads them as a picture: a server's error page is none.
@@ -124,16 +145,15 @@ std::string asUsableImage(const std::string& image, const std::string& path, cor
     clsImageTypes types;
     if (types.ReadOnly(types.NameType(extension))) {
         const std::string converted = LoadFetchedImage(image, extension, imageServer);
-        // Whatever the reading said (in the image server's own words, or
-        // naming a temporary file), the user learns that no picture came.
-        if (core::isErrorResult(converted))
-            return failure(kUnableToRetrieve, "The server did not send a picture");
-        return converted;
+        if (!core::isErrorResult(converted))
+            return converted;
+        // The reading's own words name a temporary file: what the image
+        // server says of the bytes themselves tells the user why.
+        return notUsable(imageServer.imageInfo(image));
     }
-    clsMemMan information;
-    modImgUtils::GetImageInfo(image, information, imageServer);
-    if (information.GetVariableEx("width").empty())
-        return failure(kUnableToRetrieve, "The server did not send a picture");
+    const std::string description = imageServer.imageInfo(image);
+    if (core::isErrorResult(description) || !describesPicture(description))
+        return notUsable(description);
     return image;
 }
 

@@ -13,7 +13,9 @@
 // Bytes that the image server cannot read as a picture (say, a server's
 // error page), also those of a file that must be read through a temporary
 // file by its extension, are no image: the fetch fails with 210 and the
-// reason "The server did not send a picture".
+// reason "The server did not send a picture". A picture the image server
+// refuses (say, one beyond its size limits) fails with 210 and the reason
+// "The picture was refused: " and the image server's own reason.
 //
 // Every failure is an ErrorResult: "|_error_|" and the image object error
 // text of 200 ("Unable to connect to server") when a connection cannot be

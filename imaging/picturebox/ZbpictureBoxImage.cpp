@@ -143,7 +143,8 @@ bool ZbpictureBox::Thumbnail() {
 }
 
 bool ZbpictureBox::loadFetched(const std::string& fetched) {
-    const std::string bitmap = convertToBitmap(fetched);
+    // A failed fetch is no picture to convert: its own text says why.
+    const std::string bitmap = core::isErrorResult(fetched) ? fetched : convertToBitmap(fetched);
     if (core::isErrorResult(bitmap))
         modMain::RaiseControlError(200, core::errorDetail(bitmap));
     setImage(bitmap);

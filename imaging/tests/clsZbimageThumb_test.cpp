@@ -331,13 +331,14 @@ TEST_F(ThumbObject, APictureFetchedFromAWebServerIsStoredAsBitmap) {
     EXPECT_EQ(fake->calls.back().texts(), (Strings{"100", std::to_string(picture.size()), "BMP", picture}));
     EXPECT_EQ(thumb.ImageSize(), 17);
 
-    // A failed fetch empties the picture; it is not handed to the conversion.
+    // A failed fetch empties the picture; it is not handed to the
+    // conversion, and the error says what failed.
     fake->reset();
     testsupport::ClosedLoopbackPort nobody;
     std::string description;
     EXPECT_EQ(errorNumberOf([&] { thumb.LoadImageByHTTP("127.0.0.1", "/photo.png", nobody.port()); }, &description),
               modMain::ControlErrorNumber(210));
-    EXPECT_EQ(description, "Unable to retrieve image using HTTP/FTP");
+    EXPECT_EQ(description, "Unable to connect to server");
     EXPECT_EQ(thumb.ImageSize(), 0);
     EXPECT_TRUE(fake->calls.empty());
     EXPECT_EQ(errorNumberOf([&] { thumb.LoadImageByFTP("127.0.0.1", "/photo.png", "", "", nobody.port()); }),

@@ -467,6 +467,28 @@ TEST_F(ImageFetch, AFileOfNoPictureTypeThatIsNoPictureFailsWithTheProgramsMessag
     EXPECT_TRUE(bitmap.starts_with("BM")) << bitmap.substr(0, 80);
 }
 
+// A picture the image server refuses fails with the server's reason, as
+// fetched under its own type or under one read through a file.
+TEST_F(ImageFetch, APictureTheImageServerRefusesFailsWithItsReason) {
+    testsupport::TempDir registry;
+    const auto builtServer = testsupport::builtImageServer(registry.path());
+    ASSERT_TRUE(builtServer);
+    imageServer = core::ImageServer(builtServer);
+    limits.waitTimeOutMs = 5000;
+    limits.maxImageBytes = 64 * 1024 * 1024;
+    QImage mono(6000, 6000, QImage::Format_Mono);
+    mono.fill(0);
+    const std::string huge = testsupport::imageBytes("PNG", mono);
+    const std::string refused = kUnableToRetrieve + " ( The picture was refused: Picture 6000x6000 is beyond the "
+                                                    "limits of 16000x16000 and 33554432 pixels)";
+    for (const char* path : {"huge.png", "huge.xyz"}) {
+        ScriptedFtpServer server({.transfer = sends(huge)});
+        EXPECT_EQ(fetchByFtp(server, path), refused) << path;
+        std::string received;
+        EXPECT_EQ(fetchByHttp(answersWith(huge, received), path), refused) << path;
+    }
+}
+
 // ---- HTTP -------------------------------------------------------------------
 
 TEST_F(ImageFetch, HttpFetchesAPngWithOneRequestLine) {

@@ -1,6 +1,8 @@
 #include "PictureBoxFixture.h"
 
 #include "core/model/ControlError.h"
+#include "imaging/clsZbimageMark.h"
+#include "imaging/clsZbimageThumb.h"
 #include "platform/gui/ColorValue.h"
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/ImageBytes.h"
@@ -232,7 +234,7 @@ TEST_F(PictureBoxTest, FetchPortsOutsideTheirRangeOverflowBeforeAnythingIsFetche
     EXPECT_TRUE(server->calls.empty());
 }
 
-TEST_F(PictureBoxTest, AFailedFetchRaisesControlError200WithTheServersDetail) {
+TEST_F(PictureBoxTest, AFailedFetchRaisesControlError200WithTheFetchsReason) {
     testsupport::ClosedLoopbackPort closed;
     // Ports below 1 and above 32767 go on to the fetch like any other.
     for (const int32_t port : {static_cast<int32_t>(closed.port()), -1, 40000}) {
@@ -241,7 +243,69 @@ TEST_F(PictureBoxTest, AFailedFetchRaisesControlError200WithTheServersDetail) {
             testsupport::errorNumberOf([&] { box->LoadPictureByHTTP("127.0.0.1", "/pic.png", port); }, &description),
             controlError(200))
             << port;
-        EXPECT_EQ(description, "Error fetching image by HTTP/FTP (no decode delegate for this image format)") << port;
+        EXPECT_EQ(description, "Error fetching image by HTTP/FTP (Unable to connect to server)") << port;
     }
     EXPECT_TRUE(box->Picture().isEmpty());
+    EXPECT_TRUE(server->calls.empty()) << "the failure text is not handed to the server as a picture";
+}
+
+// Every object that fetches a picture tells why a fetch failed, by FTP and
+// by HTTP: a server that cannot be reached, or a picture the image server
+// refuses, with the image server's reason.
+TEST_F(PictureBoxTest, EveryFetchOfAPictureSaysWhyItFailed) {
+    const std::string beyond = "Picture 6000x6000 is beyond the limits of 16000x16000 and 33554432 pixels";
+    server->script["imh10"] = core::errorResult(beyond);
+    const std::string png = testsupport::imageBytes("PNG", twoColourImage(30, 10));
+    clsZbimageThumb thumb{core::ImageServer(server)};
+    clsZbimageMark mark{core::ImageServer(server)};
+    using Fetch = std::function<void(bool ftp, int32_t port)>;
+    const struct {
+        const char* who;
+        Fetch fetch;
+    } fetchers[] = {
+        {"picture box",
+         [&](bool ftp, int32_t port) {
+             ftp ? box->LoadPictureByFTP("127.0.0.1", "pic.png", "", "", port)
+                 : box->LoadPictureByHTTP("127.0.0.1", "/pic.png", port);
+         }},
+        {"thumbnail object",
+         [&](bool ftp, int32_t port) {
+             ftp ? thumb.LoadImageByFTP("127.0.0.1", "pic.png", "", "", port)
+                 : thumb.LoadImageByHTTP("127.0.0.1", "/pic.png", port);
+         }},
+        {"mark object",
+         [&](bool ftp, int32_t port) {
+             ftp ? mark.LoadImageByFTP("127.0.0.1", "pic.png", "", "", port)
+                 : mark.LoadImageByHTTP("127.0.0.1", "/pic.png", port);
+         }},
+        {"mark object's watermark",
+         [&](bool ftp, int32_t port) {
+             ftp ? mark.LoadWatermarkImageByFTP("127.0.0.1", "pic.png", "", "", port)
+                 : mark.LoadWatermarkImageByHTTP("127.0.0.1", "/pic.png", port);
+         }},
+    };
+    testsupport::ClosedLoopbackPort closed;
+    for (const auto& f : fetchers)
+        for (const bool ftp : {true, false}) {
+            const std::string how = std::string(f.who) + (ftp ? " by FTP" : " by HTTP");
+            std::string unreached;
+            testsupport::errorNumberOf([&] { f.fetch(ftp, closed.port()); }, &unreached);
+            EXPECT_NE(unreached.find("Unable to connect to server"), std::string::npos) << how << ": " << unreached;
+
+            std::string refused;
+            if (ftp) {
+                testsupport::ScriptedFtpServer site(
+                    {.replies = {{"RETR", "150 Opening (" + std::to_string(png.size()) + " bytes)\r\n"}},
+                     .transfer = [&](int fd) { LoopbackServer::writeBytes(fd, png); }});
+                testsupport::errorNumberOf([&] { f.fetch(ftp, site.port()); }, &refused);
+                site.finish();
+            } else {
+                LoopbackServer site([&](int fd) {
+                    testsupport::readLine(fd);
+                    LoopbackServer::writeBytes(fd, png);
+                });
+                testsupport::errorNumberOf([&] { f.fetch(ftp, site.port()); }, &refused);
+            }
+            EXPECT_NE(refused.find("The picture was refused: " + beyond), std::string::npos) << how << ": " << refused;
+        }
 }
