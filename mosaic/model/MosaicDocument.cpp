@@ -303,7 +303,14 @@ std::optional<std::string> MosaicModel::readParents(clsMemMan& store, mosaic::Do
         if (entryKind(store, position, entry[0]) != ParentEntry)
             continue;
         count.next();
-        std::string bitmap = services_.imageServer.convert(100, bitmapType, entry[1].toString());
+        const std::string image = entry[1].toString();
+        // A picture whose header claims more pixels than the page takes is
+        // refused before the image server decodes it, with the page's limit
+        // as the reason (the server may only say it cannot read it).
+        if (std::optional<std::string> refusal =
+                mosaic::ParentPixelsRefusal(demands.parentPixels + mosaic::PicturePixels(image)))
+            return refusal;
+        std::string bitmap = services_.imageServer.convert(100, bitmapType, image);
         if (core::isErrorResult(bitmap))
             refuseEntry(store, position, "The parent picture ",
                         "the image server cannot read it (" + core::errorDetail(bitmap) + ")");
@@ -346,7 +353,7 @@ void MosaicModel::readTiles(clsMemMan& store, EntryCount& count) {
             if (FindParent(parent) == -1)
                 throw EntryRefused("its parent picture " + parent + " is not in the mosaic");
             if (placeTile(entry[2].toString(), values, true) == -1)
-                throw EntryRefused("the image server cannot render it");
+                throw EntryRefused(RenderFailure());
         });
     }
 }
@@ -491,11 +498,13 @@ std::optional<std::string> MosaicModel::writeDocument(DocumentToWrite& document,
     for (DocumentToWrite::Parent& parent : document.parents) {
         steps.At(++step);
         if (!parent.bitmap) {
-            parent.bitmap = parentBitmap(parent.picture, steps.Server(services_.imageServer));
+            std::string failure;
+            parent.bitmap = parentBitmap(parent.picture, steps.Server(services_.imageServer), &failure);
             // A call stopped part-way is a cancel, not a picture refused.
             steps.Check();
             if (!parent.bitmap)
-                throw RunTimeError(ErrorNumber::InvalidPicture);
+                throw RunTimeError(ErrorNumber::InvalidPicture, "The image server cannot convert the parent picture " +
+                                                                    parent.id + " (" + failure + ").");
         }
         store.SetVariable(parent.id, {Variant(ParentEntry), Variant(*parent.bitmap), Variant(parent.values),
                                       Variant(parent.asArtWork), Variant(zero), Variant(zero)});

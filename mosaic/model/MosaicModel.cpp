@@ -61,18 +61,24 @@ const std::string& MosaicModel::parentImage(const MosaicParent& parent) const {
     if (parent.picture.isEmpty() || !parent.made)
         throw RunTimeError(ErrorNumber::InvalidPicture);
     if (!parent.made->bitmap) {
-        std::optional<std::string> image = parentBitmap(parent.picture, services_.imageServer);
+        std::string failure;
+        std::optional<std::string> image = parentBitmap(parent.picture, services_.imageServer, &failure);
         if (!image)
-            throw RunTimeError(ErrorNumber::InvalidPicture);
+            throw RunTimeError(ErrorNumber::InvalidPicture, "the image server cannot convert its parent picture (" +
+                                                                failure + ")");
         parent.made->bitmap = std::move(image);
     }
     return *parent.made->bitmap;
 }
 
-std::optional<std::string> MosaicModel::parentBitmap(const platform::gui::Picture& picture, core::ImageServer server) {
+std::optional<std::string> MosaicModel::parentBitmap(const platform::gui::Picture& picture, core::ImageServer server,
+                                                     std::string* failure) {
     std::string image = modImgUtils::ConvertImageData(picture.fileBytes(), 75, "BMP", 0, server);
-    if (core::isErrorResult(image))
+    if (core::isErrorResult(image)) {
+        if (failure)
+            *failure = core::errorDetail(image);
         return std::nullopt;
+    }
     return image;
 }
 

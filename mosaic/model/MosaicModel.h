@@ -133,8 +133,13 @@ public:
     // -1): resize into the square of its Size, then turn, mirror top to
     // bottom, mirror left to right; places it at its Top and Left values.
     // False, the tile unchanged, when a value cannot be used, the parent is
-    // missing, a server call fails or its result is no picture.
+    // missing, a server call fails or its result is no picture; then
+    // RenderFailure says why.
     bool RenderTile(int16_t Index);
+    // Why the last rendering of a tile that failed failed, for the user
+    // ("its parent picture 000003 is not in the mosaic", the image server's
+    // reason, ...).
+    const std::string& RenderFailure() const { return renderFailure_; }
     // "rotate" adds Delta degrees (a sum of exactly 360 becomes 0), "flip"
     // and "flop" invert; names without regard to case; nothing for -1.
     void ChangeTileValue(int16_t Index, const std::string& Name, int32_t Delta);
@@ -245,8 +250,9 @@ private:
     // (made once).
     const std::string& parentImage(const MosaicParent& parent) const;
     // The picture as BMP image text through `server`; nothing when the
-    // server refuses it.
-    static std::optional<std::string> parentBitmap(const platform::gui::Picture& picture, core::ImageServer server);
+    // server refuses it, with its reason in *failure when given.
+    static std::optional<std::string> parentBitmap(const platform::gui::Picture& picture, core::ImageServer server,
+                                                   std::string* failure = nullptr);
     platform::gui::Picture pictureOfImage(const std::string& imageText) const;
     // Whether the picture (or the document's image text) is a parent's
     // already; comparison receives what it was compared as. A picture is
@@ -285,17 +291,19 @@ private:
     // they are whole numbers.
     static std::optional<QPoint> placeOf(const MosaicTile& tile, const platform::gui::TwipsPerPixel& screen);
     // The finished picture of a tile of the parent that looks so: kept, or
-    // made and kept; nothing when it cannot be made (RunTimeError when the
-    // parent's values or picture cannot be used).
-    std::optional<QImage> lookPicture(const MosaicParent& parent, const TileAppearance& appearance) const;
+    // made and kept; nothing, with why in failure, when it cannot be made
+    // (RunTimeError when the parent's values or picture cannot be used).
+    std::optional<QImage> lookPicture(const MosaicParent& parent, const TileAppearance& appearance,
+                                      std::string& failure) const;
     // The tile shows the picture at the place, at the picture's size.
     void showPicture(int16_t index, QPoint place, const QImage& picture, const platform::gui::TwipsPerPixel& screen);
     // The tile's look finished from its parent: fitted from the parent's
     // picture (kept), then turned by rotate degrees (the tile's own angle,
     // which shows as the look's turn) and mirrored through the server.
-    // Nothing when a server call fails or its result is no picture.
-    std::optional<QImage> renderLook(const MosaicParent& parent, const TileRenderings::Look& look,
-                                     int32_t rotate) const;
+    // Nothing, with why in failure, when a server call fails or its result
+    // is no picture.
+    std::optional<QImage> renderLook(const MosaicParent& parent, const TileRenderings::Look& look, int32_t rotate,
+                                     std::string& failure) const;
     void raiseTile(int16_t index);
     void lowerTile(int16_t index);
     void stackTile(int16_t index, bool toFront);
@@ -310,7 +318,7 @@ private:
     // The message that refuses a mosaic, with the reason: a file, or what a
     // command would make of the page.
     static constexpr int UserErrorInvalidMosaic = 200;
-    // Message 10 when a command's rendering failed.
+    // Message 10 with RenderFailure when a command's rendering failed.
     void reportRenderFailure(bool failed);
     // Whether the page refuses what a command would make of it, for the
     // reason given (as an opening of its saved mosaic would): then message
@@ -420,6 +428,7 @@ private:
     // Tiles placed hidden that ShowLoadedTiles has not shown yet.
     std::vector<int16_t> hiddenTiles_;
     mutable TileRenderings renderings_;
+    std::string renderFailure_;
     uint64_t parentSerial_ = 0;
 
     int32_t parentCounter_ = 0;

@@ -75,7 +75,7 @@ void MosaicModel::tileChanged(int16_t index) {
 
 void MosaicModel::reportRenderFailure(bool failed) {
     if (failed)
-        services_.reportError(10, {});
+        services_.reportError(10, {core::Variant("The tile cannot be shown: " + renderFailure_ + ".")});
 }
 
 bool MosaicModel::tilePixelsRefused(int64_t more) {
@@ -232,17 +232,28 @@ bool MosaicModel::RenderTile(int16_t Index) {
     MosaicTile& tile = tileAt(Index);
     try {
         const int16_t slot = tile.ID().empty() ? -1 : FindParent(tile.ID());
+        if (slot == -1) {
+            renderFailure_ = tile.ID().empty() ? "it names no parent picture"
+                                               : "its parent picture " + tile.ID() + " is not in the mosaic";
+            return false;
+        }
         const platform::gui::TwipsPerPixel screen = twips();
         const std::optional<QPoint> place = placeOf(tile, screen);
-        if (slot == -1 || !place)
+        if (!place) {
+            renderFailure_ = "its place (Top, Left) is no pair of 32-bit numbers";
             return false;
+        }
+        std::string failure;
         const std::optional<QImage> picture =
-            lookPicture(parents_[static_cast<size_t>(slot)], AppearanceOf(tile.values()));
-        if (!picture)
+            lookPicture(parents_[static_cast<size_t>(slot)], AppearanceOf(tile.values()), failure);
+        if (!picture) {
+            renderFailure_ = "the image server cannot render it (" + failure + ")";
             return false;
+        }
         showPicture(Index, *place, *picture, screen);
         return true;
-    } catch (const RunTimeError&) {
+    } catch (const RunTimeError& error) {
+        renderFailure_ = error.description();
         return false;
     }
 }
@@ -253,13 +264,14 @@ std::optional<QPoint> MosaicModel::placeOf(const MosaicTile& tile, const platfor
     return QPoint(screen.twipsToPixelsX(*tile.Left()), screen.twipsToPixelsY(*tile.Top()));
 }
 
-std::optional<QImage> MosaicModel::lookPicture(const MosaicParent& parent, const TileAppearance& appearance) const {
+std::optional<QImage> MosaicModel::lookPicture(const MosaicParent& parent, const TileAppearance& appearance,
+                                               std::string& failure) const {
     const int32_t mode = core::Variant(parent.values.Values("AsArtWork")).toBoolean() ? 11 : 10;
     const TileRenderings::Look look{parent.made->serial, appearance.side, mode, mosaic::SameTurn(appearance.rotate),
                                     appearance.flip, appearance.flop};
     if (std::optional<QImage> kept = renderings_.finished(look))
         return kept;
-    std::optional<QImage> picture = renderLook(parent, look, appearance.rotate);
+    std::optional<QImage> picture = renderLook(parent, look, appearance.rotate, failure);
     if (picture)
         renderings_.keepFinished(look, *picture);
     return picture;
@@ -274,7 +286,7 @@ void MosaicModel::showPicture(int16_t index, QPoint place, const QImage& picture
 }
 
 std::optional<QImage> MosaicModel::renderLook(const MosaicParent& parent, const TileRenderings::Look& look,
-                                              int32_t rotate) const {
+                                              int32_t rotate, std::string& failure) const {
     // Fit into the square (from the parent's picture, kept), turn, mirror
     // top to bottom, mirror left to right.
     core::ImageServer server = services_.imageServer;
@@ -282,8 +294,10 @@ std::optional<QImage> MosaicModel::renderLook(const MosaicParent& parent, const 
     if (!fitted) {
         std::string image =
             server.resize(parentImage(parent), {.width = look.side, .height = look.side, .mode = look.mode});
-        if (core::isErrorResult(image))
+        if (core::isErrorResult(image)) {
+            failure = core::errorDetail(image);
             return std::nullopt;
+        }
         fitted = renderings_.keepFitted(look, std::move(image));
     }
     std::string_view latest = *fitted;
@@ -292,13 +306,21 @@ std::optional<QImage> MosaicModel::renderLook(const MosaicParent& parent, const 
     const auto step = [&](std::string_view operation, int32_t amount) {
         image = server.effect(latest, operation, amount, 0);
         latest = image;
+        if (core::isErrorResult(image))
+            failure = core::errorDetail(image);
         return !core::isErrorResult(image);
     };
     if ((rotate != 0 && !step("rotate", rotate)) || (look.flip && !step("flip", 0)) ||
         (look.flop && !step("flop", 0)))
         return std::nullopt;
     // Kept in the one format the canvas is composed from.
-    QImage pixels = platform::gui::Picture::pixelsOf(latest).image();
+    QImage pixels;
+    try {
+        pixels = platform::gui::Picture::pixelsOf(latest).image();
+    } catch (const RunTimeError&) {
+        failure = "its result is no picture";
+        return std::nullopt;
+    }
     pixels.convertTo(QImage::Format_ARGB32_Premultiplied);
     return pixels;
 }
@@ -386,11 +408,18 @@ void MosaicModel::ResetChildren(const std::string& ID) {
         const std::optional<QPoint> place = placeOf(tile, screen);
         if (slot != -1 && place && !looked) {
             looked = true;
+            std::string failure;
             try {
-                look = lookPicture(parents_[static_cast<size_t>(slot)], defaultAppearance());
-            } catch (const RunTimeError&) {
+                look = lookPicture(parents_[static_cast<size_t>(slot)], defaultAppearance(), failure);
+                failure = "the image server cannot render it (" + failure + ")";
+            } catch (const RunTimeError& error) {
+                failure = error.description();
             }
+            if (!look)
+                renderFailure_ = failure;
         }
+        if (!place)
+            renderFailure_ = "its place (Top, Left) is no pair of 32-bit numbers";
         if (!look || !place) {
             failed = true;
             continue;

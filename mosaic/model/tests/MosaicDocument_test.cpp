@@ -40,6 +40,17 @@ std::string fileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
+// A GIF that claims width x height pixels (at most 65535 a side) and holds
+// one: what a picture far beyond every limit looks like before decoding.
+std::string claimingGif(uint16_t width, uint16_t height) {
+    const auto sides = [&] {
+        return std::string{static_cast<char>(width & 0xFF), static_cast<char>(width >> 8),
+                           static_cast<char>(height & 0xFF), static_cast<char>(height >> 8)};
+    };
+    return "GIF89a" + sides() + std::string("\0\0\0,\0\0\0\0", 8) + sides() +
+           std::string("\0\x02\x02\x44\x01\0;", 7);
+}
+
 class MosaicDocumentTest : public MosaicTest {
 protected:
     // Rewrites a saved document through the keyed store.
@@ -411,6 +422,11 @@ TEST_F(MosaicDocumentTest, ARefusedFileIsReportedWithWhy) {
         {"a parent picture that does not decode", entry("000001", 1, Variant("garbage")),
          "The parent picture 000001 cannot be used: the image server cannot read it (Bad image or unsupported "
          "image format)."},
+        // Refused before the server decodes it, which would say no more
+        // than that it cannot read it.
+        {"a parent picture that claims 60000 x 60000 pixels", entry("000001", 1, Variant(claimingGif(60000, 60000))),
+         "The mosaic's parent pictures need " + std::to_string(64 * 32 + 60000LL * 60000) +
+             " pixels; the page takes 8388608."},
         {"a parent ID in use", entry("000001", 2, Variant("AsArtWork=True;ID=000000")),
          "The parent picture 000001 cannot be used: its ID 000000 is another parent picture's."},
         {"a tile value that is no number", [](clsMemMan& s) { setTileValue(s, "Top", "high", "c50000002"); },
@@ -434,6 +450,14 @@ TEST_F(MosaicDocumentTest, ARefusedFileIsReportedWithWhy) {
     std::filesystem::remove(path("missing.vjMos"));
     EXPECT_FALSE(model->OpenMosaic(path("missing.vjMos")));
     EXPECT_EQ(reasons.back(), "The file is missing or empty.");
+
+    // A tile the image server will not render, with its reason.
+    readingServer->respond = [](const auto& call) {
+        return call.method == "imh08" ? core::errorResult("Resizing refused") : testsupport::qtServerAnswer(call);
+    };
+    EXPECT_FALSE(model->OpenMosaic(good));
+    EXPECT_EQ(reasons.back(),
+              "The tile c50000001 cannot be used: the image server cannot render it (Resizing refused).");
 }
 
 TEST_F(MosaicDocumentTest, ParentsBeyondWhatThePageTakesAreRefusedBeforeTheyAreShown) {
@@ -515,11 +539,11 @@ TEST_F(MosaicDocumentTest, AFailedSaveKeepsTheNameTheChangesAndTheOldFile) {
     writeStore = MosaicServices::CacheStore;
     addParent(Qt::green); // a picture that no save has gathered yet
     server->respond = [](const auto& call) {
-        return call.method == "imh07" ? core::errorResult("no") : testsupport::qtServerAnswer(call);
+        return call.method == "imh07" ? core::errorResult("Bad image") : testsupport::qtServerAnswer(call);
     };
     EXPECT_FALSE(model->SaveMosaic(file)); // the parents' pictures cannot be gathered
     EXPECT_EQ(errors, (std::vector<int16_t>{220, 220}));
-    EXPECT_EQ(reasons.back(), "Invalid picture");
+    EXPECT_EQ(reasons.back(), "The image server cannot convert the parent picture 000002 (Bad image).");
 
     EXPECT_EQ(model->MosaicName(), "Untitled");
     EXPECT_TRUE(model->Dirty());

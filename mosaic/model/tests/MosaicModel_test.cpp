@@ -556,7 +556,7 @@ TEST_F(MosaicTest, EveryChangeASaveWouldWriteMarksTheMosaicDirty) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(MosaicTest, AFailedRenderingKeepsTheTileAsItWasAndIsReportedOnce) {
+TEST_F(MosaicTest, AFailedRenderingKeepsTheTileAsItWasAndIsReportedOnceSayingWhy) {
     const std::string id = addParent(Qt::red, 200, 100);
     const int16_t index = model->AddTile(id);
     model->setTileSelected(index, true);
@@ -566,39 +566,44 @@ TEST_F(MosaicTest, AFailedRenderingKeepsTheTileAsItWasAndIsReportedOnce) {
     struct Case {
         const char* failure;
         std::function<std::string(const testsupport::RecordingImageServer::Call&)> respond;
+        std::string reason;
     };
     // (The parent's picture and its fitting into the tile's square are kept
     // from the tile's first rendering: a turn fails only in the turn.)
     const Case cases[] = {
         {"the turn",
          [](const auto& call) {
-             return call.method == "imh15" ? core::errorResult("no") : testsupport::qtServerAnswer(call);
-         }},
+             return call.method == "imh15" ? core::errorResult("Rotation refused") : testsupport::qtServerAnswer(call);
+         },
+         "The tile cannot be shown: the image server cannot render it (Rotation refused)."},
         {"no picture",
          [](const auto& call) {
              return call.method == "imh15" ? std::string("not a picture") : testsupport::qtServerAnswer(call);
-         }},
+         },
+         "The tile cannot be shown: the image server cannot render it (its result is no picture)."},
     };
     for (const Case& c : cases) {
         server->respond = c.respond;
         errors.clear();
         model->RotateCurrentTileClockWise();
         EXPECT_EQ(errors, std::vector<int16_t>{10}) << c.failure;
+        EXPECT_EQ(reasons.back(), c.reason) << c.failure;
         EXPECT_EQ(tile(index).picture.image().cacheKey(), picture) << c.failure;
         EXPECT_EQ(tile(index).values().AllValues(), values) << c.failure;
     }
 }
 
-TEST_F(MosaicTest, CommandsThatRenderManyTilesReportAFailureOnce) {
+TEST_F(MosaicTest, CommandsThatRenderManyTilesReportAFailureOnceSayingWhy) {
     const std::string id = addParent(Qt::red);
     // Tiles of a size of their own, so that their default size is fitted anew.
     for (int i = 0; i < 3; ++i)
         model->AddTile(id, "Flip=False;Flop=False;ID=" + id + ";Left=0;Rotate=0;Size=50;Top=0");
     server->respond = [](const auto& call) {
-        return call.method == "imh08" ? core::errorResult("no") : testsupport::qtServerAnswer(call);
+        return call.method == "imh08" ? core::errorResult("Resizing refused") : testsupport::qtServerAnswer(call);
     };
     model->ResetChildren(id);
     EXPECT_EQ(errors, std::vector<int16_t>{10});
+    EXPECT_EQ(reasons.back(), "The tile cannot be shown: the image server cannot render it (Resizing refused).");
 
     // A tile whose place cannot be read keeps its values and its picture;
     // the others are reset.
@@ -608,6 +613,7 @@ TEST_F(MosaicTest, CommandsThatRenderManyTilesReportAFailureOnce) {
     const qint64 picture = tile(1).picture.image().cacheKey();
     model->ResetChildren(id);
     EXPECT_EQ(errors, (std::vector<int16_t>{10, 10}));
+    EXPECT_EQ(reasons.back(), "The tile cannot be shown: its place (Top, Left) is no pair of 32-bit numbers.");
     EXPECT_EQ(tile(1).values().AllValues(), values);
     EXPECT_EQ(tile(1).picture.image().cacheKey(), picture);
     for (const int16_t reset : {0, 2}) {
