@@ -51,18 +51,26 @@ std::optional<std::string> bitmapOf(core::ImageServer& server, const std::string
     }
 }
 
-std::optional<std::string> documentImage(core::ImageServer& server, const platform::gui::Picture& picture) {
-    if (picture.isEmpty())
+// The picture as the document's image text; nothing, with why in failure
+// (the image server's reason where it gives one), when it cannot be made.
+std::optional<std::string> documentImage(core::ImageServer& server, const platform::gui::Picture& picture,
+                                         std::string& failure) {
+    if (picture.isEmpty()) {
+        failure = "it has no picture";
         return std::nullopt;
+    }
     try {
         modImgUtils::ByteArray bytes;
         modImgUtils::PictureToBytes(picture, bytes);
         std::string image = modImgUtils::ConvertImageData(modImgUtils::BytesToString(bytes), DocumentPictureQuality,
                                                           DocumentPictureType, 0, server);
-        if (core::isErrorResult(image))
+        if (core::isErrorResult(image)) {
+            failure = core::errorDetail(image);
             return std::nullopt;
+        }
         return image;
-    } catch (const RunTimeError&) {
+    } catch (const RunTimeError& error) {
+        failure = error.description();
         return std::nullopt;
     }
 }
@@ -179,9 +187,10 @@ std::shared_ptr<clsMemMan> PortfolioModel::gather(core::ImageServer server, core
     std::vector<ItemValues> values;
     values.reserve(items_.size());
     for (const Item& each : items_) {
-        std::optional<std::string> image = documentImage(server, each.picture);
+        std::string failure;
+        std::optional<std::string> image = documentImage(server, each.picture, failure);
         if (!image) {
-            reason = "The picture of \"" + each.caption + "\" cannot be converted to PNG.";
+            reason = "The picture of \"" + each.caption + "\" cannot be converted to PNG (" + failure + ").";
             return nullptr;
         }
         values.push_back({std::move(*image), each.design, each.caption, each.asArtWork});

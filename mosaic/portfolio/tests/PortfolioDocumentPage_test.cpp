@@ -587,7 +587,7 @@ TEST_F(PortfolioDocumentPageTest, AFailedGatheringHandsOutNothingAndSaysWhy) {
     server->script["imh07"] = core::errorResult("Bad image");
     std::string reason;
     EXPECT_EQ(page->GatherPortfolio(reason), nullptr);
-    EXPECT_EQ(reason, "The picture of \"Rose\" cannot be converted to PNG.");
+    EXPECT_EQ(reason, "The picture of \"Rose\" cannot be converted to PNG (Bad image).");
     EXPECT_EQ(window.statusText, "");
     EXPECT_TRUE(errors.empty()) << "the caller tells the user";
     // A reader's own job fails with the same reason, for the reader to tell.

@@ -179,7 +179,7 @@ TEST(PortfolioModel, GatheringWritesEveryPictureAsPngAndChangesNothing) {
 
     qt.server->script["imh07"] = core::errorResult("Bad image");
     EXPECT_EQ(model.gather(qt.connection(), core::Date{2}, reason), nullptr);
-    EXPECT_EQ(reason, "The picture of \"Rose\" cannot be converted to PNG.");
+    EXPECT_EQ(reason, "The picture of \"Rose\" cannot be converted to PNG (Bad image).");
     EXPECT_EQ(PortfolioModel().gather(qt.connection(), core::Date{2}, reason)->VariableCount(), 0)
         << "no items: the header alone";
 }
