@@ -144,7 +144,8 @@ bool Portfolio::openDocument(bool Merge, bool hasEntries, const DocumentRead& re
     }
     services_.status.SetStatusText("");
     if (!reading->read->leftOut.empty())
-        reportFailure(modMain::UnableToUsePicture, portfolio::LeftOutReason(reading->read->leftOut));
+        reportFailure(modMain::UnableToUsePicture,
+                      portfolio::LeftOutReason(reading->read->leftOut, reading->read->firstLeftOutFailure));
     return true;
 }
 

@@ -126,8 +126,13 @@ std::optional<platform::gui::Picture> Portfolio::itemPicture(const platform::gui
                                                              std::string& failure) const {
     return modMain::RunForResult(services_.jobs, [&](modMain::JobSteps& steps) -> platform::gui::Picture {
                const core::ImageServer server = steps.Server(services_.imageServer);
-               if (AsImage)
-                   return portfolio::PictureOfImageText(server, Image, &failure).value_or(platform::gui::Picture());
+               if (AsImage) {
+                   std::optional<platform::gui::Picture> picture =
+                       portfolio::PictureOfImageText(server, Image, &failure);
+                   if (!picture)
+                       failure = "The picture cannot be used: " + failure + ".";
+                   return picture.value_or(platform::gui::Picture());
+               }
                try {
                    clsZbimageThumb thumb(server);
                    thumb.setPicture(DisplayPicture);

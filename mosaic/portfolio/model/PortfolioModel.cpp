@@ -19,6 +19,7 @@ namespace {
 
 constexpr uint8_t DocumentPictureQuality = 100;
 constexpr char DocumentPictureType[] = "PNG";
+constexpr char BitmapUnreadable[] = "the image server's bitmap of it cannot be read";
 
 int64_t pixelCount(QSize size) { return size.isValid() ? int64_t{size.width()} * size.height() : 0; }
 
@@ -31,7 +32,8 @@ QSize declaredSize(std::string_view file) {
 }
 
 // What the image server makes of image text as a bitmap; nothing when it
-// cannot read it, with why in *failure when given.
+// cannot read it, with why in *failure when given ("it has no picture",
+// "the image server cannot read it (...)").
 std::optional<std::string> bitmapOf(core::ImageServer& server, const std::string& imageText,
                                     std::string* failure = nullptr) {
     const auto fail = [failure](std::string why) -> std::optional<std::string> {
@@ -40,14 +42,14 @@ std::optional<std::string> bitmapOf(core::ImageServer& server, const std::string
         return std::nullopt;
     };
     if (imageText.empty())
-        return fail("The item has no picture.");
+        return fail("it has no picture");
     try {
         std::string bitmap = server.convert(100, "BMP", imageText);
         if (core::isErrorResult(bitmap))
-            return fail("The image server cannot read the picture: " + core::errorDetail(bitmap));
+            return fail("the image server cannot read it (" + core::errorDetail(bitmap) + ")");
         return bitmap;
     } catch (const RunTimeError& error) {
-        return fail("The image server cannot read the picture: " + error.description());
+        return fail("the image server cannot read it (" + error.description() + ")");
     }
 }
 
@@ -84,6 +86,14 @@ std::string itemName(const std::string& caption, int32_t place) {
         return "item " + std::to_string(place);
     std::string shown = FirstCharacters(caption, NamedCharacters);
     return "\"" + shown + (shown.size() < caption.size() ? "...\"" : "\"");
+}
+
+// Why the first item left out was left out, as a sentence of its own.
+std::string firstLeftOutSentence(const std::vector<std::string>& leftOut, const std::string& failure) {
+    std::string name = leftOut.front();
+    if (name.starts_with("item"))
+        name[0] = 'I'; // a place, not a caption: "Item 3"
+    return name + ": " + failure + ".";
 }
 
 } // namespace
@@ -212,7 +222,7 @@ std::optional<platform::gui::Picture> PictureOfImageText(core::ImageServer serve
     } catch (const RunTimeError&) {
     }
     if (failure)
-        *failure = "The image server's bitmap of the picture cannot be read.";
+        *failure = BitmapUnreadable;
     return std::nullopt;
 }
 
@@ -255,8 +265,9 @@ std::optional<DocumentItems> ReadDocumentItems(clsMemMan& store, const PageCapac
             progress(position, last);
         if (!fits(entry.values.image))
             return std::nullopt;
+        std::string failure = "its values are not an item's";
         const std::optional<std::string> bitmap =
-            entry.kind == Entry::Kind::Item ? bitmapOf(server, entry.values.image) : std::nullopt;
+            entry.kind == Entry::Kind::Item ? bitmapOf(server, entry.values.image, &failure) : std::nullopt;
         if (bitmap && !fits(*bitmap))
             return std::nullopt;
         try {
@@ -265,6 +276,8 @@ std::optional<DocumentItems> ReadDocumentItems(clsMemMan& store, const PageCapac
             read.items.push_back({std::move(picture), std::move(entry.values.design), std::move(entry.values.caption),
                                   entry.values.asArtWork});
         } catch (const RunTimeError&) {
+            if (read.leftOut.empty())
+                read.firstLeftOutFailure = bitmap ? BitmapUnreadable : failure;
             read.leftOut.push_back(itemName(entry.values.caption, items));
         }
     }
@@ -280,9 +293,10 @@ DocumentReading ReadAcceptedDocument(clsMemMan& store, const PageRoom& room, cor
                     " need more than the " + std::to_string(room.capacity.pixels) + " pixels the page holds."};
     if (read->items.empty() && !read->leftOut.empty())
         return {std::nullopt,
-                read->leftOut.size() == 1
-                    ? "The portfolio's only item cannot be read."
-                    : "Not one of the portfolio's " + std::to_string(read->leftOut.size()) + " items can be read."};
+                (read->leftOut.size() == 1
+                     ? std::string("The portfolio's only item cannot be read. ")
+                     : "Not one of the portfolio's " + std::to_string(read->leftOut.size()) + " items can be read. ") +
+                    firstLeftOutSentence(read->leftOut, read->firstLeftOutFailure)};
     return {std::move(read), {}};
 }
 
@@ -297,7 +311,7 @@ DocumentReading ReadDocumentFile(const std::string& path, const PageRoom& room, 
     return ReadAcceptedDocument(store, room, std::move(server), progress);
 }
 
-std::string LeftOutReason(const std::vector<std::string>& leftOut) {
+std::string LeftOutReason(const std::vector<std::string>& leftOut, const std::string& firstFailure) {
     constexpr size_t NamedAtMost = 5;
     std::string names;
     const size_t named = std::min(leftOut.size(), NamedAtMost);
@@ -305,9 +319,10 @@ std::string LeftOutReason(const std::vector<std::string>& leftOut) {
         names += (k == 0 ? "" : k + 1 == named && named == leftOut.size() ? " and " : ", ") + leftOut[k];
     if (named < leftOut.size())
         names += " and " + std::to_string(leftOut.size() - named) + " more";
+    const std::string why = firstFailure.empty() ? "." : ". " + firstLeftOutSentence(leftOut, firstFailure);
     if (leftOut.size() == 1)
-        return "One item cannot be read and was left out: " + names + ".";
-    return std::to_string(leftOut.size()) + " items cannot be read and were left out: " + names + ".";
+        return "One item cannot be read and was left out: " + names + why;
+    return std::to_string(leftOut.size()) + " items cannot be read and were left out: " + names + why;
 }
 
 } // namespace portfolio

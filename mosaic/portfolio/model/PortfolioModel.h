@@ -110,7 +110,7 @@ private:
 
 // The picture that image text gives (through the image server's bitmap);
 // nothing when it is empty or cannot be read, with why in *failure when
-// given (the image server's reason where it gives one).
+// given ("it has no picture", "the image server cannot read it (...)").
 std::optional<platform::gui::Picture> PictureOfImageText(core::ImageServer server, const std::string& imageText,
                                                          std::string* failure = nullptr);
 
@@ -141,11 +141,13 @@ bool AcceptsDocument(clsMemMan& store, const PageRoom& room, std::string& reason
 // makes no item (values of other types, an empty or unreadable picture) is
 // left out, named in `leftOut` by its caption in quotes (its first 64
 // characters), or by its place among the document's items ("item 3") when
-// it has none that reads. `progress` hears the position of each item and
-// the store's last position.
+// it has none that reads; why the first was left out (the image server's
+// reason where it gives one) is firstLeftOutFailure. `progress` hears the
+// position of each item and the store's last position.
 struct DocumentItems {
     std::vector<Item> items;
     std::vector<std::string> leftOut;
+    std::string firstLeftOutFailure;
 };
 std::optional<DocumentItems>
 ReadDocumentItems(clsMemMan& store, const PageCapacity& capacity, int64_t pixelsHeld, core::ImageServer server,
@@ -158,7 +160,8 @@ struct DocumentReading {
 };
 // The items of a document that AcceptsDocument took, read into the room:
 // refused when their pictures need more pixels than the room has, or when
-// it has items and not one of them can be read.
+// it has items and not one of them can be read (saying why the first
+// cannot).
 DocumentReading ReadAcceptedDocument(clsMemMan& store, const PageRoom& room, core::ImageServer server,
                                      const std::function<void(int32_t position, int32_t last)>& progress = {});
 // The portfolio file at `path` read into the room: restored (beforeRow runs
@@ -170,7 +173,8 @@ DocumentReading ReadDocumentFile(const std::string& path, const PageRoom& room, 
                                  const std::function<void(int32_t position, int32_t last)>& progress = {});
 
 // What the user is told of the items left out of an opened document: the
-// names of the first few, and how many more.
-std::string LeftOutReason(const std::vector<std::string>& leftOut);
+// names of the first few, how many more, and why the first was left out
+// when firstFailure says.
+std::string LeftOutReason(const std::vector<std::string>& leftOut, const std::string& firstFailure = {});
 
 } // namespace portfolio

@@ -216,13 +216,14 @@ TEST_F(PortfolioDocumentPageTest, ARefusedDocumentLeavesAnOpenPortfolioAsItWasAn
          document({{"a", item("", "Empty")},
                    {"b", item("not a picture", "Garbage")},
                    {"c", item(png.substr(0, 30), "Cut")}}),
-         false, "Not one of the portfolio's 3 items can be read."},
+         false, "Not one of the portfolio's 3 items can be read. \"Empty\": it has no picture."},
         {"no picture that decodes, merged", document({{"a", item("not a picture", "Garbage")}}), true,
-         "The portfolio's only item cannot be read."},
+         "The portfolio's only item cannot be read. \"Garbage\": the image server cannot read it (Bad image or "
+         "unsupported image format)."},
         {"no values that convert",
          document({{"a", {Variant(core::Null{}), Variant(), Variant("Null image"), Variant(true), Variant()}},
                    {"b", item(png, "Odd flag", Variant("maybe"))}}),
-         false, "Not one of the portfolio's 2 items can be read."},
+         false, "Not one of the portfolio's 2 items can be read. Item 1: its values are not an item's."},
     };
     const std::vector<std::string> captionsBefore = captions(), coloursBefore = colours();
     for (const auto& c : cases) {
@@ -529,7 +530,7 @@ TEST_F(PortfolioDocumentPageTest, EntriesThatMakeNoItemAreSkippedWithOneMessage)
     EXPECT_EQ(captions(), (std::vector<std::string>{"Good", "No flag", "42"}));
     EXPECT_EQ(errors, std::vector<int16_t>{10});
     EXPECT_EQ(reasons.back(), "4 items cannot be read and were left out: \"Empty image\", \"Garbage\", \"Odd flag\" "
-                              "and item 5.");
+                              "and item 5. \"Empty image\": it has no picture.");
     EXPECT_TRUE(window.enabled);
     // An empty column 3 is art work; "False" a design.
     EXPECT_EQ(box(1).Values("AsArtwork"), "True");

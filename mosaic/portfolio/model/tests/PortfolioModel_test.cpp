@@ -269,8 +269,12 @@ TEST(PortfolioModel, ARefusalSaysWhyAndTheItemsLeftOutAreNamed) {
          mixed,
          {{10, 20}, 1, 10},
          "The portfolio's pictures, with the page's own, need more than the 20 pixels the page holds."},
-        {"no item that reads", bad, room, "Not one of the portfolio's 2 items can be read."},
-        {"its only item unreadable", badOne, room, "The portfolio's only item cannot be read."},
+        {"no item that reads", bad, room,
+         "Not one of the portfolio's 2 items can be read. \"Lily\": the image server cannot read it (Bad image or "
+         "unsupported image format)."},
+        {"its only item unreadable", badOne, room,
+         "The portfolio's only item cannot be read. \"Lily\": the image server cannot read it (Bad image or "
+         "unsupported image format)."},
     };
     for (const auto& c : refused) {
         const auto reading = portfolio::ReadAcceptedDocument(c.store, c.room, qt.connection());
@@ -285,6 +289,9 @@ TEST(PortfolioModel, ARefusalSaysWhyAndTheItemsLeftOutAreNamed) {
     };
     for (const auto& [names, reason] : leftOut)
         EXPECT_EQ(portfolio::LeftOutReason(names), reason);
+    // Why the first was left out, as a sentence of its own.
+    EXPECT_EQ(portfolio::LeftOutReason({"item 3", "\"Lily\""}, "it has no picture"),
+              "2 items cannot be read and were left out: item 3 and \"Lily\". Item 3: it has no picture.");
 }
 
 TEST(PortfolioModel, AFileIsReadWholeOrRefusedWithTheStoresReasonAndStopsWhereItsReadIsStopped) {
