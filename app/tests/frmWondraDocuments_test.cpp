@@ -237,17 +237,17 @@ TEST_F(WondraDocumentsTest, AFileThatIsNoPresentationIsRefusedSayingWhy) {
     testsupport::TempDir dir;
     clsMemMan wall;
     wall.Columns(6);
-    wall.SetVariable("$$Header$$", {core::Variant("Mosaic"), core::Variant("1.0"), core::Variant(""),
-                                    core::Variant(0), core::Variant(0), core::Variant(0)});
+    wall.SetVariable("$$Header$$", {core::Variant("Mosaic"), core::Variant("1.0"), core::Variant(""), core::Variant(0),
+                                    core::Variant(0), core::Variant(0)});
     ASSERT_TRUE(wall.Cache(dir.file("wall.vjPres")));
     auto window = programWindow();
     ModalDialogDriver driver(ModalDialogDriver::pressOK);
     fileDialog->answers = {dir.file("wall.vjPres")};
     namedAction(*window, "mnuFileOpenPresentation")->trigger();
     ASSERT_EQ(messageCodes(driver), std::vector<int>{300});
-    EXPECT_NE(driver.seen[0].message.find(
-                  "That is not a valid presentation.\nReason: The document is not a Presentation."),
-              std::string::npos)
+    EXPECT_NE(
+        driver.seen[0].message.find("That is not a valid presentation.\nReason: The document is not a Presentation."),
+        std::string::npos)
         << driver.seen[0].message;
     EXPECT_EQ(dynamic_cast<PresentationPageMembers&>(window->Page(modMain::PresentationTab)).PresentationName(), "");
 }

@@ -64,8 +64,8 @@ const std::string& MosaicModel::parentImage(const MosaicParent& parent) const {
         std::string failure;
         std::optional<std::string> image = parentBitmap(parent.picture, services_.imageServer, &failure);
         if (!image)
-            throw RunTimeError(ErrorNumber::InvalidPicture, "the image server cannot convert its parent picture (" +
-                                                                failure + ")");
+            throw RunTimeError(ErrorNumber::InvalidPicture,
+                               "the image server cannot convert its parent picture (" + failure + ")");
         parent.made->bitmap = std::move(image);
     }
     return *parent.made->bitmap;

@@ -121,8 +121,8 @@ std::optional<std::string> Portfolio::roomRefusal() const {
     return model_.fullRefusal();
 }
 
-std::optional<platform::gui::Picture> Portfolio::itemPicture(const platform::gui::Picture& DisplayPicture,
-                                                             bool AsImage, const std::string& Image, bool AsArtWork,
+std::optional<platform::gui::Picture> Portfolio::itemPicture(const platform::gui::Picture& DisplayPicture, bool AsImage,
+                                                             const std::string& Image, bool AsArtWork,
                                                              std::string& failure) const {
     return modMain::RunForResult(services_.jobs, [&](modMain::JobSteps& steps) -> platform::gui::Picture {
                const core::ImageServer server = steps.Server(services_.imageServer);

@@ -222,7 +222,8 @@ TEST(MessageDialog, ShowsALongMessageWhole) {
         Shown shown;
         ModalDialogDriver driver([&](frmDialog& d) {
             QLabel& label = *d.lblDialog;
-            auto* area = qobject_cast<QScrollArea*>(label.parentWidget() ? label.parentWidget()->parentWidget() : nullptr);
+            auto* area =
+                qobject_cast<QScrollArea*>(label.parentWidget() ? label.parentWidget()->parentWidget() : nullptr);
             QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;
             shown.scrollBar = bar && bar->isVisible();
             if (bar)

@@ -47,8 +47,7 @@ std::string claimingGif(uint16_t width, uint16_t height) {
         return std::string{static_cast<char>(width & 0xFF), static_cast<char>(width >> 8),
                            static_cast<char>(height & 0xFF), static_cast<char>(height >> 8)};
     };
-    return "GIF89a" + sides() + std::string("\0\0\0,\0\0\0\0", 8) + sides() +
-           std::string("\0\x02\x02\x44\x01\0;", 7);
+    return "GIF89a" + sides() + std::string("\0\0\0,\0\0\0\0", 8) + sides() + std::string("\0\x02\x02\x44\x01\0;", 7);
 }
 
 class MosaicDocumentTest : public MosaicTest {

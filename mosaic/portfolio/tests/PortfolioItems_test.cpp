@@ -377,7 +377,9 @@ TEST_F(PortfolioItemsTest, DeletingAndMovingCarryPicturesAsTheyAreAndAFailedPict
     page->AddItem(platform::gui::Picture(), "", "Unreadable", true, pictureText(Qt::red), false);
     EXPECT_EQ(page->Items(), 4);
     EXPECT_EQ(errors, (std::vector<int16_t>{10, 10}));
-    EXPECT_EQ(reasons, (std::vector<std::string>{"Invalid image", "The picture cannot be used: the image server cannot read it (Bad image)."}));
+    EXPECT_EQ(reasons,
+              (std::vector<std::string>{"Invalid image",
+                                        "The picture cannot be used: the image server cannot read it (Bad image)."}));
 }
 
 TEST_F(PortfolioItemsTest, ARightButtonReleaseOpensThePopupUnlessAShiftKeyIsHeld) {
