@@ -1,5 +1,6 @@
 #include "app/ImageServerRegistration.h"
 
+#include "core/services/ImageServer.h"
 #include "platform/AutomationRegistration.h"
 #include "platform/ImageServerIdentity.h"
 
@@ -21,7 +22,7 @@ bool sameFile(const std::filesystem::path& registered, const std::filesystem::pa
 bool RegisterOwnImageServer(platform::Registry& registry, const std::filesystem::path& programFolder,
                             std::string* problem) {
     std::error_code error;
-    const auto library = std::filesystem::canonical(programFolder / ImageServerLibrary, error);
+    const auto library = std::filesystem::canonical(programFolder / lumexa::kLibraryFile, error);
     if (error)
         return fail(problem, "no image server in " + programFolder.string());
     if (const auto found = platform::findInProcServer(registry, lumexa::kProgId))
@@ -33,4 +34,10 @@ bool RegisterOwnImageServer(platform::Registry& registry, const std::filesystem:
         return fail(problem, "cannot register the image server in " + registry.folder().string() + " (error " +
                                  std::to_string(status) + ")");
     return true;
+}
+
+ProgramImageServer::ProgramImageServer(platform::Registry& registry, const std::filesystem::path& programFolder,
+                                       std::string* problem)
+    : own_(core::UseImageServerInFolder(programFolder)) {
+    RegisterOwnImageServer(registry, programFolder, problem);
 }

@@ -14,6 +14,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 int main(int argc, char** argv) {
     platform::KeepLargeBuffersForReuse();
@@ -21,17 +22,19 @@ int main(int argc, char** argv) {
     QGuiApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("tesselo")); // its desktop entry
     platform::SingleInstance instance(platform::singleInstanceFolder());
+    std::optional<ProgramImageServer> imageServer; // outlives the window and its pages
     std::unique_ptr<frmWondra> window;
     modMain::SingleInstanceListener listener(instance, [&window] { return window.get(); });
     ProgramEnd programEnd;
 
     const modMain::MainWindowLoader loadMainWindow = [&]() -> modMain::MainWindowServices& {
         // This copy runs: from now on the image server it loads is the one
-        // beside it.
+        // beside it, and other programs find that one.
         platform::Registry registry;
         std::string problem;
-        if (!RegisterOwnImageServer(registry, platform::programFolder(), &problem))
-            std::cerr << "tesselo: " << problem << "\n";
+        imageServer.emplace(registry, platform::programFolder(), &problem);
+        if (!problem.empty())
+            std::cerr << "tesselo: " << problem << " (other programs may not find the image server)\n";
         frmWondra::Environment environment;
         environment.terminate = programEnd.terminator();
         environment.help = std::make_shared<HelpViewer>();

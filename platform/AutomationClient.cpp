@@ -2,6 +2,7 @@
 
 #include "platform/AutomationRegistration.h"
 #include "platform/LargePages.h"
+#include "platform/RegistryFile.h"
 #include "platform/RunTimeError.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ namespace {
 }
 
 [[noreturn]] void raiseCantCreate(const std::string& detail) {
-    raise(kCantCreateObject, "ActiveX component can't create object", detail);
+    raise(kCantCreateObject, standardErrorDescription(kCantCreateObject), detail);
 }
 
 // A result this large (a picture's bytes) is copied into memory asked for
@@ -208,26 +209,126 @@ AutomationLibraryLoader& sharedLibraryLoader() {
     return loader;
 }
 
-AutomationObjectRef createObjectFromLibrary(const std::string& libraryPath, const std::string& classId,
-                                            AutomationLibraryLoader& loader) {
-    std::string error;
+namespace {
+
+struct FactoryRelease {
+    void operator()(AutomationClassFactory* factory) const { factory->functions->release(factory); }
+};
+
+// One reference to a class factory.
+using FactoryRef = std::unique_ptr<AutomationClassFactory, FactoryRelease>;
+
+// The class factory of classId in the library; none, with the reason in
+// `error`, when there is none.
+FactoryRef classFactoryOf(const std::string& libraryPath, const std::string& classId,
+                          AutomationLibraryLoader& loader, std::string& error) {
     AutomationGetClassObjectFunction getClassObject = loader.load(libraryPath, error);
     if (!getClassObject)
-        raiseCantCreate(error);
-    void* factoryPointer = nullptr;
-    AutomationStatus status = getClassObject(classId.c_str(), AUTOMATION_CLASS_FACTORY_INTERFACE, &factoryPointer);
-    if (status != AUTOMATION_OK || !factoryPointer)
-        raiseCantCreate(libraryPath + " has no class factory for " + classId);
-    auto* factory = static_cast<AutomationClassFactory*>(factoryPointer);
+        return nullptr;
+    void* factory = nullptr;
+    AutomationStatus status = getClassObject(classId.c_str(), AUTOMATION_CLASS_FACTORY_INTERFACE, &factory);
+    if (status != AUTOMATION_OK || !factory) {
+        error = libraryPath + " has no class factory for " + classId;
+        return nullptr;
+    }
+    return FactoryRef(static_cast<AutomationClassFactory*>(factory));
+}
+
+AutomationObjectRef newObjectOf(AutomationClassFactory* factory, const std::string& classId) {
     AutomationObject* object = nullptr;
-    status = factory->functions->createInstance(factory, &object);
-    factory->functions->release(factory);
+    AutomationStatus status = factory->functions->createInstance(factory, &object);
     if (status != AUTOMATION_OK || !object)
         raiseCantCreate("the class factory of " + classId + " made no object");
     return AutomationObjectRef(object);
 }
 
+// The servers this process registered, by their lower-cased identifier,
+// the latest last.
+struct ProcessServers {
+    std::mutex mutex;
+    std::map<std::string, std::vector<std::shared_ptr<ProcessServer>>> byProgId;
+};
+
+ProcessServers& processServers() {
+    static ProcessServers servers;
+    return servers;
+}
+
+std::shared_ptr<ProcessServer> processServerFor(std::string_view progId) {
+    ProcessServers& servers = processServers();
+    std::lock_guard lock(servers.mutex);
+    auto found = servers.byProgId.find(registryfile::lowerAscii(progId));
+    return found == servers.byProgId.end() ? nullptr : found->second.back();
+}
+
+} // namespace
+
+// One registered server: where it is, and, once loaded, its class factory.
+class ProcessServer {
+public:
+    ProcessServer(std::string classId, std::string library, std::string name, AutomationLibraryLoader& loader)
+        : classId_(std::move(classId)), library_(std::move(library)), name_(std::move(name)), loader_(loader) {}
+    ProcessServer(const ProcessServer&) = delete;
+    ProcessServer& operator=(const ProcessServer&) = delete;
+
+    AutomationObjectRef newObject() { return newObjectOf(factory(), classId_); }
+
+private:
+    AutomationClassFactory* factory() {
+        std::lock_guard lock(mutex_);
+        if (!factory_) {
+            std::string error;
+            factory_ = classFactoryOf(library_, classId_, loader_, error);
+            if (!factory_)
+                raiseCantCreate(name_ + " cannot be loaded: " + error);
+        }
+        return factory_.get();
+    }
+
+    const std::string classId_;
+    const std::string library_;
+    const std::string name_;
+    AutomationLibraryLoader& loader_;
+    std::mutex mutex_;
+    FactoryRef factory_; // kept once taken
+};
+
+ProcessServerRegistration::ProcessServerRegistration(std::string_view progId, std::string classId,
+                                                     std::string library, std::string name,
+                                                     AutomationLibraryLoader& loader)
+    : progId_(registryfile::lowerAscii(progId)),
+      server_(std::make_shared<ProcessServer>(std::move(classId), std::move(library), std::move(name), loader)) {
+    ProcessServers& servers = processServers();
+    std::lock_guard lock(servers.mutex);
+    servers.byProgId[progId_].push_back(server_);
+}
+
+ProcessServerRegistration::ProcessServerRegistration(ProcessServerRegistration&& other) noexcept
+    : progId_(std::move(other.progId_)), server_(std::move(other.server_)) {}
+
+ProcessServerRegistration::~ProcessServerRegistration() {
+    if (!server_)
+        return;
+    ProcessServers& servers = processServers();
+    std::lock_guard lock(servers.mutex);
+    auto& registered = servers.byProgId[progId_];
+    std::erase(registered, server_);
+    if (registered.empty())
+        servers.byProgId.erase(progId_);
+}
+
+AutomationObjectRef createObjectFromLibrary(const std::string& libraryPath, const std::string& classId,
+                                            AutomationLibraryLoader& loader) {
+    std::string error;
+    const FactoryRef factory = classFactoryOf(libraryPath, classId, loader, error);
+    if (!factory)
+        raiseCantCreate(error);
+    return newObjectOf(factory.get(), classId);
+}
+
 AutomationObjectRef createObject(std::string_view progId, const Registry& registry, AutomationLibraryLoader& loader) {
+    if (const std::shared_ptr<ProcessServer> own = processServerFor(progId))
+        return own->newObject();
     std::string error;
     auto location = findInProcServer(registry, progId, &error);
     if (!location)

@@ -15,7 +15,7 @@
 // by its programmatic identifier and call its methods by name.
 //
 // Failures are RunTimeErrors with the run time's numbers: 429 the object
-// cannot be created, 438 no such method, 450 wrong number of arguments,
+// cannot be created (the description says why), 438 no such method, 450 wrong number of arguments,
 // 13 an argument of the wrong type, 6 an argument out of range, 7 out of
 // memory, 440 the method itself failed.
 namespace platform {
@@ -100,8 +100,35 @@ AutomationLibraryLoader& sharedLibraryLoader(); // dlopen, absolute paths only
 AutomationObjectRef createObjectFromLibrary(const std::string& libraryPath, const std::string& classId,
                                             AutomationLibraryLoader& loader = sharedLibraryLoader());
 
-// progId -> class identifier -> InProcServer32 in the classes root -> load
-// -> class factory -> new object.
+class ProcessServer;
+
+// A server this process brings along (the program's own image server, the
+// library beside it): while the registration lives, createObject finds its
+// programmatic identifier here, matched without regard to case, before it
+// asks the registry, so the registry is neither read nor needed, whatever
+// it holds or allows. The library is loaded and its class factory taken
+// with the first object, and kept, on whichever thread comes first: every
+// further object costs only the factory's call. A load that fails is tried
+// again with the next object. Of two registrations of one identifier the
+// later serves while it lives. Objects made outlive the registration (a
+// library, once loaded, stays).
+class ProcessServerRegistration {
+public:
+    // `name` is how failures name the server ("Lumexa image server").
+    ProcessServerRegistration(std::string_view progId, std::string classId, std::string library, std::string name,
+                              AutomationLibraryLoader& loader = sharedLibraryLoader());
+    ProcessServerRegistration(ProcessServerRegistration&& other) noexcept;
+    ProcessServerRegistration& operator=(ProcessServerRegistration&&) = delete;
+    ~ProcessServerRegistration();
+
+private:
+    std::string progId_; // lower-cased
+    std::shared_ptr<ProcessServer> server_;
+};
+
+// The server this process registered for progId, else progId -> class
+// identifier -> InProcServer32 in the classes root -> load -> class factory,
+// each time; then a new object.
 AutomationObjectRef createObject(std::string_view progId, const Registry& registry = Registry(),
                                  AutomationLibraryLoader& loader = sharedLibraryLoader());
 

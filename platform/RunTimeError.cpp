@@ -17,14 +17,14 @@ std::string standardErrorDescription(int number) {
     case ErrorNumber::PermissionDenied: return "Permission denied";
     case ErrorNumber::PathFileAccessError: return "Path/File access error";
     case ErrorNumber::PathNotFound: return "Path not found";
-    case ErrorNumber::ObjectVariableNotSet: return "Object variable or With block variable not set";
+    case ErrorNumber::ObjectVariableNotSet: return "Object variable not set";
     case ErrorNumber::InvalidUseOfNull: return "Invalid use of Null";
     case ErrorNumber::InvalidFileFormat: return "Invalid file format";
     case ErrorNumber::InvalidPropertyValue: return "Invalid property value";
     case ErrorNumber::InvalidPropertyArrayIndex: return "Invalid property array index";
     case ErrorNumber::InvalidPicture: return "Invalid picture";
     case ErrorNumber::ObjectDoesNotSupportProperty: return "Object doesn't support this property or method";
-    case ErrorNumber::CantCreateObject: return "ActiveX component can't create object";
+    case ErrorNumber::CantCreateObject: return "Can't create object";
     }
     return "";
 }

@@ -1,10 +1,16 @@
 #include "app/ImageServerRegistration.h"
 
+#include "core/services/ImageServer.h"
+#include "core/services/Job.h"
 #include "platform/AutomationRegistration.h"
 #include "platform/ImageServerIdentity.h"
+#include "testsupport/ImageBytes.h"
+#include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TempDir.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,7 +38,7 @@ struct Registration : testing::Test {
     void SetUp() override {
         for (const auto& folder : {program, other}) {
             std::filesystem::create_directories(folder);
-            testsupport::writeFile(folder / ImageServerLibrary, "library");
+            testsupport::writeFile(folder / lumexa::kLibraryFile, "library");
         }
     }
 
@@ -41,7 +47,7 @@ struct Registration : testing::Test {
         return found ? found->library : "";
     }
     static std::string library(const std::filesystem::path& folder) {
-        return std::filesystem::canonical(folder / ImageServerLibrary).string();
+        return std::filesystem::canonical(folder / lumexa::kLibraryFile).string();
     }
 };
 
@@ -78,4 +84,76 @@ TEST_F(Registration, AFolderWithoutTheServerOrARegistryThatRefusesIsReported) {
     registry.refuse = true;
     EXPECT_FALSE(RegisterOwnImageServer(registry, program, &problem));
     EXPECT_NE(problem.find("cannot register"), std::string::npos);
+}
+
+namespace {
+
+// The folder of the program as built, with its image server.
+std::filesystem::path builtProgramFolder() {
+    const char* bin = std::getenv("TESSELO_BUILD_BIN");
+    return bin ? bin : "";
+}
+
+// Made read-only for as long as it lives.
+struct ReadOnlyFolder {
+    explicit ReadOnlyFolder(std::filesystem::path folder) : path(std::move(folder)) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+    ~ReadOnlyFolder() { std::filesystem::permissions(path, std::filesystem::perms::owner_all); }
+    std::filesystem::path path;
+};
+
+} // namespace
+
+// The program uses the server beside it whatever its settings folder
+// allows: the registry only tells other programs where the server is.
+TEST(ProgramImageServer, PicturesConvertWhateverTheSettingsFolderAllows) {
+    ASSERT_FALSE(builtProgramFolder().empty()) << "run the tests with ctest";
+    namespace fs = std::filesystem;
+    testsupport::TempDir dir;
+    // A read-only folder that an older installation registered its server
+    // in, since removed; a folder that cannot be made, under a file.
+    const fs::path readOnly = dir.path() / "read-only";
+    platform::Registry old(readOnly);
+    ASSERT_EQ(platform::registerInProcServer(
+                  old, {lumexa::kProgId, lumexa::kClassId, lumexa::kDescription, "/nowhere/liblumexa.so"}),
+              platform::ERROR_SUCCESS);
+    const ReadOnlyFolder readOnlyForNow(readOnly);
+    testsupport::writeFile(dir.path() / "file", "not a folder");
+    const std::string png = testsupport::imageBytes("PNG", 5, 3, QColor(200, 30, 60));
+
+    for (const fs::path& folder : {readOnly, dir.path() / "file" / "registry"}) {
+        SCOPED_TRACE(folder.string());
+        const testsupport::ScopedEnvironmentVariable settings("TESSELO_REGISTRY_DIR", folder.string());
+        platform::Registry registry;
+        std::string problem;
+        const ProgramImageServer imageServer(registry, builtProgramFolder(), &problem);
+        if (folder != readOnly || geteuid() != 0) { // (no mode keeps root out)
+            EXPECT_NE(problem.find("cannot register"), std::string::npos) << problem;
+        }
+        // As the pages and their jobs get the server: a new object for each
+        // call, and one kept for a job's run of calls.
+        const std::atomic<bool> stop = false;
+        core::ImageServer servers[] = {core::ImageServer(), modMain::KeptImageServer(stop)};
+        for (core::ImageServer& server : servers) {
+            const std::string bmp = server.convert(100, "BMP", png);
+            EXPECT_EQ(testsupport::decodedImage(bmp).size(), QSize(5, 3)) << bmp.substr(0, 300);
+        }
+    }
+}
+
+TEST(ProgramImageServer, AMissingServerIsNamedAsTheProgramKnowsIt) {
+    testsupport::TempDir dir;
+    const testsupport::ScopedEnvironmentVariable settings("TESSELO_REGISTRY_DIR", dir.file("registry"));
+    platform::Registry registry;
+    std::string problem;
+    const ProgramImageServer imageServer(registry, dir.path(), &problem);
+    EXPECT_NE(problem.find("no image server"), std::string::npos) << problem;
+
+    const std::string result = core::ImageServer().convert(100, "BMP", "x");
+    EXPECT_EQ(core::errorDetail(result).rfind("Can't create object: Lumexa image server (clsLumexa) cannot be loaded: " +
+                                                  dir.file(lumexa::kLibraryFile) + ": ",
+                                              0),
+              0u)
+        << result;
 }

@@ -90,7 +90,7 @@ TEST(Program, RunsAsOneCopyPerUserWithTheImageServerOfItsOwnFolder) {
 
     EXPECT_EQ(run(program, {"/nowhere/rose.vjDes"}), 0);
 
-    const fs::path ownServer = fs::canonical(buildBin() / ImageServerLibrary);
+    const fs::path ownServer = fs::canonical(buildBin() / lumexa::kLibraryFile);
     const auto registered = [&] {
         const auto found = platform::findInProcServer(platform::Registry(), lumexa::kProgId);
         return found && fs::path(found->library) == ownServer;

@@ -51,6 +51,15 @@ ImageBytes ImageServerConnection::callForBytes(std::string_view method,
     return ImageBytes(call(method, arguments));
 }
 
+platform::ProcessServerRegistration UseImageServerInFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::path library = std::filesystem::absolute(folder / lumexa::kLibraryFile, error);
+    if (error)
+        library = folder / lumexa::kLibraryFile; // the loader says why it cannot take it
+    return platform::ProcessServerRegistration(lumexa::kProgId, lumexa::kClassId, library.lexically_normal().string(),
+                                               lumexa::kDescription);
+}
+
 LumexaConnection::LumexaConnection(platform::Registry registry, const std::atomic<bool>* stop)
     : registry_(std::move(registry)), stop_(stop) {}
 

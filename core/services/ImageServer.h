@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -54,7 +55,19 @@ public:
     virtual std::shared_ptr<ImageServerConnection> watching(const std::atomic<bool>& stop) const;
 };
 
-// A new server object for every call, made on the calling thread.
+// Makes every object this process creates by the image server's identifier
+// (through LumexaConnection, KeptLumexaConnection or any other caller, on
+// any thread) an object of the library in `folder`, whatever the registry
+// holds or allows, for as long as the registration given back lives: the
+// program serves itself with the server beside it, and the registry is how
+// other programs find the server. The library is loaded with the first
+// object and kept with its class factory, so each further object costs the
+// factory's call alone, not a look into the registry.
+platform::ProcessServerRegistration UseImageServerInFolder(const std::filesystem::path& folder);
+
+// A new server object for every call, made on the calling thread: the
+// process's own server (UseImageServerInFolder), else the library that
+// `registry` names.
 class LumexaConnection : public ImageServerConnection {
 public:
     // Each object watches `stop` when one is given (see watching).

@@ -349,7 +349,7 @@ TEST(AutomationClient, CreationFailuresAreCantCreateObjectWithTheReason) {
         EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Bad.clsBad", registry); }, &description),
                   kCantCreateObject)
             << path;
-        EXPECT_GT(description.size(), std::string("ActiveX component can't create object: ").size()) << path;
+        EXPECT_GT(description.size(), std::string("Can't create object: ").size()) << path;
     }
     EXPECT_EQ(testsupport::errorNumberOf([] { AutomationObjectRef().call("Join", {}); }),
               static_cast<int>(ErrorNumber::ObjectVariableNotSet));
@@ -366,4 +366,112 @@ TEST(AutomationClient, FactoryRefusesOtherClassesAndInterfaces) {
     EXPECT_EQ(testGetClassObject(kTestClassId, "Tesselo.Automation.ClassFactory.1", &factory),
               AUTOMATION_E_NO_INTERFACE);
     EXPECT_EQ(testGetClassObject(kTestClassId, AUTOMATION_CLASS_FACTORY_INTERFACE, nullptr), AUTOMATION_E_POINTER);
+}
+
+namespace {
+
+// Serves the test class for any path, counting the loads; refuses while
+// `refusing`.
+class CountingLoader : public AutomationLibraryLoader {
+public:
+    AutomationGetClassObjectFunction load(const std::string& path, std::string& error) override {
+        ++loads;
+        if (refusing) {
+            error = "cannot open " + path;
+            return nullptr;
+        }
+        return &testGetClassObject;
+    }
+    std::atomic<int> loads = 0;
+    std::atomic<bool> refusing = false;
+};
+
+class CountingRegistry : public Registry {
+public:
+    using Registry::Registry;
+    long queryValue(uint32_t root, std::string_view subKey, std::string_view name,
+                    RegistryValue& value) const override {
+        ++queries;
+        return Registry::queryValue(root, subKey, name, value);
+    }
+    mutable std::atomic<int> queries = 0;
+};
+
+} // namespace
+
+// The program's own server: its identifier is served from the library the
+// process names, loaded once, whatever the registry holds, and the registry
+// is not read for it; the later of two registrations serves while it lives.
+TEST(AutomationClient, AServerOfTheProcessIsMadeWithoutTheRegistryFromOneLoad) {
+    testsupport::TempDir dir;
+    CountingRegistry registry(dir.path());
+    FakeLoader registryLoader;
+    registerInProcServer(registry, {"Test.clsTest", kTestClassId, "", "/opt/other/libtest.so"});
+    registry.queries = 0;
+    CountingLoader loader;
+    AutomationObjectRef made;
+    {
+        const ProcessServerRegistration own("Test.clsTest", kTestClassId, "/opt/test/libtest.so", "the test server",
+                                            loader);
+        EXPECT_EQ(loader.loads, 0) << "loaded with the first object";
+        for (int i = 0; i < 20; ++i) {
+            made = createObject("test.CLSTEST", registry, registryLoader);
+            EXPECT_EQ(made.call("Join", {std::string_view("a"), 2.5, i}), "a|2|" + std::to_string(i));
+        }
+        {
+            CountingLoader laterLoader;
+            const ProcessServerRegistration later("Test.clsTest", kTestClassId, "/opt/later/libtest.so", "the later",
+                                                  laterLoader);
+            EXPECT_TRUE(createObject("Test.clsTest", registry, registryLoader));
+            EXPECT_EQ(laterLoader.loads, 1);
+        }
+        EXPECT_TRUE(createObject("Test.clsTest", registry, registryLoader));
+        EXPECT_EQ(loader.loads, 1);
+        EXPECT_EQ(registry.queries, 0);
+    }
+    // Made objects outlive the registration; new ones come from the
+    // registry again, which here names a library that is not there.
+    EXPECT_EQ(made.call("Join", {std::string_view("b"), 1.0, 2}), "b|1|2");
+    EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Test.clsTest", registry, registryLoader); }),
+              kCantCreateObject);
+    EXPECT_GT(registry.queries, 0);
+}
+
+TEST(AutomationClient, AServerOfTheProcessThatCannotBeLoadedIsNamedAndTriedAgain) {
+    testsupport::TempDir dir;
+    const Registry registry(dir.path());
+    CountingLoader loader;
+    loader.refusing = true;
+    const ProcessServerRegistration own("Test.clsTest", kTestClassId, "/opt/test/libtest.so", "the test server",
+                                        loader);
+    std::string description;
+    EXPECT_EQ(testsupport::errorNumberOf([&] { createObject("Test.clsTest", registry); }, &description),
+              kCantCreateObject);
+    EXPECT_EQ(description, "Can't create object: the test server cannot be loaded: cannot open /opt/test/libtest.so");
+    loader.refusing = false;
+    EXPECT_EQ(createObject("Test.clsTest", registry).call("Join", {std::string_view("a"), 2.5, 3}), "a|2|3");
+    EXPECT_EQ(loader.loads, 2);
+}
+
+// Jobs make their objects on worker threads while the window's thread makes
+// its own: the first objects race for the one load.
+TEST(AutomationClient, ObjectsOfAServerOfTheProcessAreMadeOnManyThreadsAtOnce) {
+    testsupport::TempDir dir;
+    const Registry registry(dir.path());
+    CountingLoader loader;
+    const ProcessServerRegistration own("Test.clsTest", kTestClassId, "/opt/test/libtest.so", "the test server",
+                                        loader);
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i)
+                if (createObject("Test.clsTest", registry).call("Join", {std::string_view("t"), 0.0, t}) ==
+                    "t|0|" + std::to_string(t))
+                    ++answered;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(answered, 8 * 50);
+    EXPECT_EQ(loader.loads, 1);
 }

@@ -122,7 +122,7 @@ TEST(ImageServerClient, AutomationFailuresBecomeErrorResults) {
     core::ImageServer unregistered;
     std::string missing = unregistered.imageInfo("x");
     EXPECT_TRUE(core::isErrorResult(missing)) << missing;
-    EXPECT_NE(missing.find("can't create object"), std::string::npos) << missing;
+    EXPECT_EQ(core::errorDetail(missing), "Can't create object: \"Lumexa.clsLumexa\" is not registered");
 }
 
 // The server as built: registered by the build's own registration tool into
