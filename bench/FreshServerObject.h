@@ -1,20 +1,29 @@
 #pragma once
 
-// The image server as the program calls it: a new server object for every
-// call, made from the library the build put beside the benchmark program.
+// The image server as the program calls it: the program's own connection,
+// a new server object for every call, its library the one the build put
+// beside the benchmark program, taken as the program takes the one beside
+// it (core::UseImageServerInFolder, which app/ImageServerRegistration's
+// ProgramImageServer uses at start).
 
 #include "core/services/ImageServer.h"
-#include "platform/AutomationClient.h"
-#include "platform/ImageServerIdentity.h"
 
 #include <filesystem>
-#include <string>
 
-class FreshServerObject : public core::ImageServerConnection {
-public:
-    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
-        static const std::string library =
-            (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "liblumexa.so").string();
-        return platform::createObjectFromLibrary(library, lumexa::kClassId).call(method, arguments);
-    }
-};
+namespace bench {
+
+// Makes this process's server objects those of the library beside it, for
+// the whole run.
+inline void useBuiltImageServer() {
+    static const platform::ProcessServerRegistration own =
+        core::UseImageServerInFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path());
+}
+
+// The server as the program's pages and commands get it (modMain's
+// ImageServers::perCall): a new object for every call.
+inline core::ImageServer programImageServer() {
+    useBuiltImageServer();
+    return core::ImageServer();
+}
+
+} // namespace bench

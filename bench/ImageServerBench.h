@@ -4,9 +4,8 @@
 // object, pictures to work on, the same work done with Magick++ directly, and
 // ImageMagick's convert program started as the program once did.
 
+#include "bench/FreshServerObject.h"
 #include "core/services/ImageServer.h"
-#include "platform/AutomationClient.h"
-#include "platform/ImageServerIdentity.h"
 
 // (Google Benchmark before Magick++, whose headers take in assert.h inside
 // a namespace of their own.)
@@ -32,29 +31,16 @@ namespace imageserverbench {
 
 inline constexpr const char* kConvertProgram = "/usr/bin/convert-im6.q16";
 
-// The program's client on one server object, loaded from the build's folder
-// once, so that the times are those of the calls alone. Loading it also sets
-// ImageMagick's limits for this whole process: the direct Magick++ calls
-// work under the same.
+// The program's client on one server object, as a job's long run of calls
+// keeps one (modMain::KeptImageServer), made once, so that the times are
+// those of the calls alone. Loading the server also sets ImageMagick's
+// limits for this whole process: the direct Magick++ calls work under the
+// same.
 inline core::ImageServer& server() {
-    class KeptServerObject : public core::ImageServerConnection {
-    public:
-        KeptServerObject()
-            : object_(platform::createObjectFromLibrary(
-                  (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "liblumexa.so").string(),
-                  lumexa::kClassId)) {}
-        std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
-            return object_.call(method, arguments);
-        }
-        core::ImageBytes callForBytes(std::string_view method,
-                                      std::span<const platform::AutomationValue> arguments) override {
-            return object_.callForBytes(method, arguments);
-        }
-
-    private:
-        platform::AutomationObjectRef object_;
-    };
-    static core::ImageServer client(std::make_shared<KeptServerObject>());
+    static core::ImageServer client = [] {
+        bench::useBuiltImageServer();
+        return core::ImageServer(std::make_shared<core::KeptLumexaConnection>());
+    }();
     return client;
 }
 

@@ -16,6 +16,7 @@
 #include "bench/FigureReporter.h"
 #include "bench/ImageServerBench.h"
 #include "bench/SmokeRun.h"
+#include "platform/ImageServerIdentity.h"
 #include "platform/gui/Picture.h"
 
 #include <QImage>
@@ -158,10 +159,11 @@ const std::vector<LongCall>& longCalls() {
     return calls;
 }
 
+// A job's server object, made as the program's connection makes one (by
+// the server's identifier, the process's own server) and watching the stop.
 platform::AutomationObjectRef serverWatching(const std::atomic<bool>& stop) {
-    static const std::string library =
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "liblumexa.so").string();
-    platform::AutomationObjectRef object = platform::createObjectFromLibrary(library, lumexa::kClassId);
+    bench::useBuiltImageServer();
+    platform::AutomationObjectRef object = platform::createObject(lumexa::kProgId);
     object.watchCancelFlag(&stop);
     return object;
 }

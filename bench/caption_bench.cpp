@@ -103,7 +103,7 @@ struct TemporaryFile {
     std::string path;
 };
 
-core::ImageServer realServer() { return core::ImageServer(std::make_shared<FreshServerObject>()); }
+core::ImageServer realServer() { return bench::programImageServer(); }
 
 // A photograph-sized source as a presentation keeps it: a BMP file.
 std::string sourceBitmap() {

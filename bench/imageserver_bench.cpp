@@ -35,7 +35,7 @@ namespace {
 // The server as the program calls it: a new server object for every call,
 // so that the figures count what making one costs.
 core::ImageServer& programServer() {
-    static core::ImageServer client(std::make_shared<FreshServerObject>());
+    static core::ImageServer client = bench::programImageServer();
     return client;
 }
 

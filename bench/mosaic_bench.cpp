@@ -38,6 +38,7 @@
 //   of its own: the longest time (goal: at most 30 s) and the highest peak
 //   of the process's memory (goal: at most 1 GiB).
 #include "bench/FigureReporter.h"
+#include "bench/FreshServerObject.h"
 #include "bench/Paired.h"
 #include "bench/ProcessTime.h"
 #include "core/model/clsMemMan.h"
@@ -52,9 +53,7 @@
 #include "mosaic/model/MosaicModel.h"
 #include "mosaic/model/MosaicNumbers.h"
 #include "mosaic/tests/MosaicModelAccess.h"
-#include "platform/AutomationClient.h"
 #include "platform/HeapReuse.h"
-#include "platform/ImageServerIdentity.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 
@@ -105,30 +104,6 @@ QApplication& application() {
     return *app;
 }
 
-std::filesystem::path binFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
-
-// The server the build made: a new object for each call, as the program's
-// own connection makes one (KeptServer: one for a whole reading).
-class BuiltServer : public core::ImageServerConnection {
-public:
-    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
-        return platform::createObjectFromLibrary((binFolder() / "liblumexa.so").string(), lumexa::kClassId)
-            .call(method, arguments);
-    }
-};
-
-class KeptBuiltServer : public core::ImageServerConnection {
-public:
-    KeptBuiltServer()
-        : object_(platform::createObjectFromLibrary((binFolder() / "liblumexa.so").string(), lumexa::kClassId)) {}
-    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
-        return object_.call(method, arguments);
-    }
-
-private:
-    platform::AutomationObjectRef object_;
-};
-
 // A main window that is never busy, whose status line shows nothing.
 class BenchWindow : public modMain::MainWindowBusy, public modMain::MainWindowStatus {
 public:
@@ -151,8 +126,10 @@ MosaicServices builtServices() {
     return {.busy = window(),
             .status = window(),
             .reportError = [](int16_t, const std::vector<Variant>&) { ++reported; },
-            .imageServer = core::ImageServer(std::make_shared<BuiltServer>()),
-            .readingServer = [](const std::atomic<bool>&) { return core::ImageServer(std::make_shared<KeptBuiltServer>()); },
+            // The server the build made, through the program's own
+            // connections: a new object for each call, one kept for a reading.
+            .imageServer = bench::programImageServer(),
+            .readingServer = modMain::KeptImageServer,
             .writeStore = MosaicServices::CacheStore,
             // Documents open as the page opens them: a job on a worker.
             .runJob = modMain::WindowJobRun(&window(), &window())};
@@ -162,7 +139,7 @@ MosaicServices builtServices() {
 struct Page {
     explicit Page(MosaicServices services = builtServices()) : model(std::move(services)) {
         widget.resize(1200, 800);
-        view = std::make_unique<MosaicView>(widget, model, core::ImageServer(std::make_shared<BuiltServer>()));
+        view = std::make_unique<MosaicView>(widget, model, bench::programImageServer());
         // The canvas's panel over the whole page, reached by its name.
         widget.findChild<ZbscrollPanel*>("ZbscrollPanel1")->setGeometry(0, 0, 1200, 800);
         widget.show(); // its paints cost as on the screen

@@ -79,7 +79,7 @@ QApplication& application() {
     return made;
 }
 
-core::ImageServer realServer() { return core::ImageServer(std::make_shared<FreshServerObject>()); }
+core::ImageServer realServer() { return bench::programImageServer(); }
 
 // A thumbnail as the page makes them: 150 x 113 pixels of gradient, PNG.
 const std::string& thumbnailPng() {

@@ -58,7 +58,7 @@ struct Dialog {
 
     explicit Dialog(int width)
         : picture(artWork(width)),
-          form({window, window, window, window.printer, core::ImageServer(std::make_shared<FreshServerObject>()), jobs},
+          form({window, window, window, window.printer, bench::programImageServer(), jobs},
                {.PrintPicture = platform::gui::Picture(picture), .AsArtWork = true}) {
         form.Load();
     }

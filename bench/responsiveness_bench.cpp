@@ -423,12 +423,9 @@ BENCHMARK(ImportCommand)
 
 int main(int argc, char** argv) {
     testsupport::isolateProcessEnvironment();
+    // The image server beside this program, as the program takes its own.
     platform::Registry registry;
-    std::string problem;
-    if (!RegisterOwnImageServer(registry, fs::read_symlink("/proc/self/exe").parent_path(), &problem)) {
-        std::fprintf(stderr, "cannot register the image server: %s\n", problem.c_str());
-        return 1;
-    }
+    const ProgramImageServer imageServer(registry, fs::read_symlink("/proc/self/exe").parent_path());
     benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
