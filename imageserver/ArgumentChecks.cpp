@@ -16,6 +16,12 @@ namespace {
     throw Refusal{text.str()};
 }
 
+std::string beyondTheLimits() {
+    std::ostringstream text;
+    text << " is beyond the limits of " << kMaxWidth << "x" << kMaxHeight << " and " << kMaxPixels << " pixels";
+    return text.str();
+}
+
 } // namespace
 
 int32_t within(int32_t value, int32_t low, int32_t high, std::string_view what) {
@@ -47,10 +53,9 @@ void requirePictureSize(int64_t width, int64_t height, std::string_view what) {
     text << what << " " << width << "x" << height;
     if (width <= 0 || height <= 0)
         throw Refusal{text.str() + " is not a picture size"};
-    {
-        text << " is beyond the limits of " << kMaxWidth << "x" << kMaxHeight << " and " << kMaxPixels << " pixels";
-        throw Refusal{text.str()};
-    }
+    throw Refusal{text.str() + beyondTheLimits()};
 }
+
+void refuseSizeBeyondLimits(std::string_view what) { throw Refusal{std::string(what) + beyondTheLimits()}; }
 
 } // namespace lumexa

@@ -32,5 +32,8 @@ bool isPictureSizeWithinLimits(int64_t width, int64_t height);
 // beyond the resource limits (width, height, pixels in all). Sizes are whole
 // numbers of any width, so sums of margins cannot wrap.
 void requirePictureSize(int64_t width, int64_t height, std::string_view what);
+// The same for a picture whose size ImageMagick refused to measure, as one
+// beyond the width or height limit.
+[[noreturn]] void refuseSizeBeyondLimits(std::string_view what);
 
 } // namespace lumexa

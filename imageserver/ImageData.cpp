@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -85,12 +86,51 @@ void refuseOutsideReferences(std::string_view svg) {
     }
 }
 
+// The size a PNG's header claims. Where it is beyond the width or height
+// limit, ImageMagick's PNG reader gives up at the header without a word.
+std::optional<std::pair<int64_t, int64_t>> claimedPngSize(std::string_view head) {
+    if (head.size() < 24 || !head.starts_with("\x89PNG\r\n\x1a\n") || head.substr(12, 4) != "IHDR")
+        return std::nullopt;
+    const auto big32 = [&](size_t at) {
+        int64_t value = 0;
+        for (size_t i = 0; i < 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(head[at + i]);
+        return value;
+    };
+    return std::pair{big32(16), big32(20)};
+}
+
+// The first bytes of a file, for a look at its header; opened without
+// waiting, as a FIFO put in its place would hold the open.
+std::string fileHead(const std::string& path) {
+    std::string head(24, '\0');
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const ssize_t read = descriptor >= 0 ? ::read(descriptor, head.data(), head.size()) : 0;
+    head.resize(read > 0 ? static_cast<size_t>(read) : 0);
+    if (descriptor >= 0)
+        close(descriptor);
+    return head;
+}
+
+// Refuses, with the limits as the reason, a picture whose measuring
+// ImageMagick gave up on for its width or height.
+void refuseUnmeasuredPicture(const MagickCore::ExceptionInfo* exception, std::string_view head) {
+    if (const auto claimed = claimedPngSize(head))
+        requirePictureSize(claimed->first, claimed->second, "Picture");
+    const char* reason = exception->reason;
+    if (exception->severity != MagickCore::UndefinedException && reason &&
+        std::string_view(reason).find("width or height exceeds limit") != std::string_view::npos)
+        refuseSizeBeyondLimits("Picture");
+}
+
 // Refuses, before any pixel is decoded, a picture with a frame larger than
 // the server takes, as far as its reader can tell without decoding (where
 // it cannot, the resource limits bound the work). The reader is asked for
 // every frame (asked for the first alone, this ImageMagick's PNM reader
-// leaks), and all of them count when all are to be decoded.
-void refuseOversizedFrames(const std::string& readName, std::string_view blob, bool firstFrameOnly) {
+// leaks), and all of them count when all are to be decoded. `head` is the
+// picture's first bytes.
+void refuseOversizedFrames(const std::string& readName, std::string_view blob, std::string_view head,
+                           bool firstFrameOnly) {
     MagickCore::ImageInfo* info = MagickCore::CloneImageInfo(nullptr);
     readName.copy(info->filename, MaxTextExtent - 1);
     MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
@@ -104,11 +144,16 @@ void refuseOversizedFrames(const std::string& readName, std::string_view blob, b
         }
     if (frames)
         MagickCore::DestroyImageList(frames);
-    MagickCore::DestroyExceptionInfo(exception);
     MagickCore::DestroyImageInfo(info);
-    // Errors are the decoder's to report.
+    struct ExceptionRecord {
+        MagickCore::ExceptionInfo* exception;
+        ~ExceptionRecord() { MagickCore::DestroyExceptionInfo(exception); }
+    } record{exception};
+    // Other errors are the decoder's to report.
     if (columns > 0 && rows > 0)
         requirePictureSize(static_cast<int64_t>(columns), static_cast<int64_t>(rows), "Picture");
+    else
+        refuseUnmeasuredPicture(exception, head);
 }
 
 // What Magick++ does when it reads image bytes, without first copying them
@@ -221,7 +266,7 @@ Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings wa
         if (detected == "SVG")
             refuseOutsideReferences(bytes);
         format = readerFormatFor(detected);
-        refuseOversizedFrames(format.empty() ? std::string() : format + ":", bytes, true);
+        refuseOversizedFrames(format.empty() ? std::string() : format + ":", bytes, bytes, true);
     }
     Magick::Image image;
     image.subRange(1);
@@ -246,7 +291,7 @@ Magick::Image readImageFile(std::string_view path, Warnings warnings) {
     std::string file(path);
     std::string reader = readerFormatFor(detectFormat(nullptr, 0, file));
     const std::string readName = reader.empty() ? file : reader + ":" + file;
-    refuseOversizedFrames(readName, {}, false);
+    refuseOversizedFrames(readName, {}, fileHead(file), false);
     std::vector<Magick::Image> frames;
     Magick::ReadOptions options;
     watchForStop(options.imageInfo());

@@ -176,6 +176,32 @@ TEST(LumexaHostileInput, HostileBytesAreDecodedWithinTheLimitsOrRefused) {
     EXPECT_EQ(infoValue(call("imh10", {length(image), sv(image)}), "width"), "3");
 }
 
+// A picture that claims more than the limits is refused saying so, by the
+// method that reads it from image data or from a file, whatever its header
+// makes the decoder's own first look report: the caller passes this reason
+// on to the user.
+TEST(LumexaHostileInput, APictureBeyondTheLimitsIsRefusedNamingThem) {
+    testsupport::TempDir dir;
+    const std::pair<const char*, std::string> pictures[] = {
+        {"PNG 16001x1", pixelFloodPng(16001, 1)},
+        {"PNG 60000x60000", pixelFloodPng(60000, 60000)},
+        {"PNG 6000x6000", pixelFloodPng(6000, 6000)},
+        {"TIFF 1000000x1000000", hugeTiff(1000000, 1000000)},
+        {"BMP 100000x100000", hugeBmp()},
+    };
+    for (const auto& [name, bytes] : pictures) {
+        SCOPED_TRACE(name);
+        const std::string file = dir.file("huge." + std::string(name).substr(0, std::string(name).find(' ')));
+        testsupport::writeFile(file, bytes);
+        for (const std::string& result : {call("imh07", {100, length(bytes), std::string_view("PNG"), sv(bytes)}),
+                                          call("imh10", {length(bytes), sv(bytes)}),
+                                          call("imh01", {std::string_view(file), std::string_view("PNG")})}) {
+            EXPECT_TRUE(isErrorResult(result));
+            EXPECT_NE(result.find("beyond the limits"), std::string::npos) << result;
+        }
+    }
+}
+
 TEST(LumexaHostileInput, SvgIsDrawnWithoutAnyOutsideProgram) {
     const std::string svg =
         "<?xml version=\"1.0\"?><svg width=\"12\" height=\"8\" xmlns=\"http://www.w3.org/2000/svg\">"
@@ -264,8 +290,8 @@ std::string repeated(const std::string& text, size_t times) {
 std::string laughingEntities(int levels) {
     std::string declarations = "<!ENTITY e0 \"ha\">";
     for (int level = 1; level <= levels; ++level)
-        declarations += "<!ENTITY e" + std::to_string(level) + " \"" +
-                        repeated("&e" + std::to_string(level - 1) + ";", 10) + "\">";
+        declarations +=
+            "<!ENTITY e" + std::to_string(level) + " \"" + repeated("&e" + std::to_string(level - 1) + ";", 10) + "\">";
     return declarations;
 }
 
@@ -327,8 +353,8 @@ TEST(LumexaHostileInput, SvgBombsAreRefusedBeforeTheyAreParsed) {
         EXPECT_NE(read.find(bomb.reason), std::string::npos) << read;
         EXPECT_EQ(call("imh12", {0, sv(file)}), "");
         // Inside another drawing, and named by a drawing's file.
-        const std::string inside = drawingWith("<image width=\"10\" height=\"10\" xlink:href=\"data:image/svg+xml;base64," +
-                                               base64(bomb.svg) + "\"/>");
+        const std::string inside = drawingWith(
+            "<image width=\"10\" height=\"10\" xlink:href=\"data:image/svg+xml;base64," + base64(bomb.svg) + "\"/>");
         const std::string drawn = call("imh07", {100, length(inside), std::string_view("PNG"), sv(inside)});
         EXPECT_TRUE(isErrorResult(drawn) || pixelAt(drawn, 2, 2) != kRed);
         const std::string naming = dir.file("naming.svg");
@@ -410,9 +436,7 @@ TEST(LumexaHostileInput, FilesThatAreNotRegularFilesAreNeitherReplacedNorRead) {
     const std::string picture = dir.file("picture.png"), mark = dir.file("mark.png");
     testsupport::writeFile(picture, image);
     testsupport::writeFile(mark, png(1, 1));
-    const auto refused = [](const std::string& result) {
-        return result.rfind("|_error_|Not a regular file", 0) == 0;
-    };
+    const auto refused = [](const std::string& result) { return result.rfind("|_error_|Not a regular file", 0) == 0; };
     const auto specials = testsupport::makeSpecialFiles(dir.path());
     for (const auto& special : specials) {
         SCOPED_TRACE(special.kind);

@@ -155,8 +155,18 @@ protected:
     std::string fileRead;
     core::ImageServer imageServer{fakeServer};
 
-    // What a test opens for good before its checked part is not counted.
-    void countDescriptorsFromHere() { descriptorsBefore_ = openDescriptors(); }
+    // The image server as built, registered in `registry`. Once loaded, it
+    // keeps its temporary folder's lock open for the process's life, so the
+    // open descriptors are counted from its first call on.
+    bool useBuiltServer(const testsupport::TempDir& registry) {
+        const auto builtServer = testsupport::builtImageServer(registry.path());
+        if (!builtServer)
+            return false;
+        imageServer = core::ImageServer(builtServer);
+        imageServer.imageInfo(pngBytes());
+        descriptorsBefore_ = openDescriptors();
+        return true;
+    }
 
 private:
     size_t descriptorsBefore_ = 0;
@@ -447,13 +457,7 @@ TEST_F(ImageFetch, FtpTurnsAReadOnlyOrUnknownTypeIntoBitmapImageText) {
 // program's message, not the image server's words.
 TEST_F(ImageFetch, AFileOfNoPictureTypeThatIsNoPictureFailsWithTheProgramsMessage) {
     testsupport::TempDir registry;
-    const auto builtServer = testsupport::builtImageServer(registry.path());
-    ASSERT_TRUE(builtServer);
-    imageServer = core::ImageServer(builtServer);
-    // The server, once loaded, keeps its temporary folder's lock open for
-    // the process's life.
-    imageServer.imageInfo(pngBytes());
-    countDescriptorsFromHere();
+    ASSERT_TRUE(useBuiltServer(registry));
     const std::string notes = "Shopping list: bread, milk\n";
     for (const char* path : {"notes.xyz", "README"}) {
         ScriptedFtpServer server({.transfer = sends(notes)});
@@ -471,9 +475,7 @@ TEST_F(ImageFetch, AFileOfNoPictureTypeThatIsNoPictureFailsWithTheProgramsMessag
 // fetched under its own type or under one read through a file.
 TEST_F(ImageFetch, APictureTheImageServerRefusesFailsWithItsReason) {
     testsupport::TempDir registry;
-    const auto builtServer = testsupport::builtImageServer(registry.path());
-    ASSERT_TRUE(builtServer);
-    imageServer = core::ImageServer(builtServer);
+    ASSERT_TRUE(useBuiltServer(registry));
     limits.waitTimeOutMs = 5000;
     limits.maxImageBytes = 64 * 1024 * 1024;
     QImage mono(6000, 6000, QImage::Format_Mono);
