@@ -135,6 +135,9 @@ void imh05(MethodResult& result, int32_t height, std::string_view resultPath, in
     image.size(Magick::Geometry(static_cast<size_t>(width), static_cast<size_t>(height), 0, 0));
     image.read("stegano:" + std::string(imagePath)); // warnings are errors here
     requireValid(image);
+    // The reader names the picture STEGANO, which nothing writes: a result
+    // path that names no format takes the carrier's, the file it came from.
+    image.magick(pingImageFile(imagePath).magick());
     image.quality(qualityValue(quality));
     writeImageFile(image, resultPath);
     result.clear();

@@ -192,6 +192,27 @@ TEST(LumexaStegano, HiddenPictureRoundTripsThroughFilesThatKeepIt) {
     EXPECT_TRUE(isErrorResult(call("imh05", {5, sv(recovered), 100, std::string_view(""), 5, sv(dir.file("no.png"))})));
 }
 
+// A result path that names no format (no extension, or one that is no
+// format's) gives the recovered picture the carrier's format.
+TEST(LumexaStegano, ARecoveredPictureTakesTheCarriersFormatWhereItsPathNamesNone) {
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.path() / "carrier.png", png(12, 12, "#C08040"));
+    testsupport::writeFile(dir.path() / "hidden.png", encode(greys(6, 6), "PNG"));
+    for (const char* carrier : {"carried.png", "carried.tif", "carried.miff"}) {
+        ASSERT_EQ(call("imh06", {sv(dir.file("hidden.png")), sv(dir.file(carrier)), 100, sv(dir.file("carrier.png"))}),
+                  "")
+            << carrier;
+        const std::string carrierFormat = infoValue(call("imh12", {1, sv(dir.file(carrier))}), "type");
+        for (const char* name : {"recovered", "recovered.hidden"}) {
+            SCOPED_TRACE(std::string(carrier) + " -> " + name);
+            const std::string recovered = dir.file(name);
+            ASSERT_EQ(call("imh05", {6, sv(recovered), 100, std::string_view(""), 6, sv(dir.file(carrier))}), "");
+            EXPECT_EQ(infoValue(call("imh12", {1, sv(recovered)}), "type"), carrierFormat);
+            expectGreysCameBack(testsupport::readFile(recovered), 6, 6);
+        }
+    }
+}
+
 TEST(LumexaSignature, SamePixelsSameDigest) {
     testsupport::TempDir dir;
     testsupport::writeFile(dir.path() / "a.png", png(6, 6, "#102030"));
