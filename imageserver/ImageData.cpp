@@ -10,6 +10,7 @@
 #include "imageserver/LittleEndian.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/PngEncoder.h"
+#include "imageserver/WriterFaults.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -487,6 +488,8 @@ EncodedImage encode(Magick::Image& image, bool forGood) {
     stopIfRequested();
     prepareForEncoding(image);
     if (std::optional<EncodedImage> encoded = encodedAsPcd(image))
+        return std::move(*encoded);
+    if (std::optional<EncodedImage> encoded = encodedAroundWriterFaults(image))
         return std::move(*encoded);
     if (forGood)
         if (std::optional<EncodedImage> encoded = encodedThroughFile(image))

@@ -1,10 +1,12 @@
-// Pictures one pixel wide or high, or both, through every effect and
-// conversion: each gives a picture or a clear refusal. Portrait pictures
-// in PCD.
+// Pictures one or a few pixels wide or high, in one colour, many colours or
+// partly see-through, through every effect and into every format the server
+// writes: each gives a picture that reads back as it was written, or a
+// clear refusal. Portrait pictures in PCD.
 #include "imageserver/tests/LumexaFixture.h"
 
 #include "testsupport/TempDir.h"
 
+#include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -13,21 +15,28 @@ using namespace lumexatest;
 
 namespace {
 
-// The writable types of the program's type table that this ImageMagick
-// writes, but the two-colour ones (FAX, JBIG, OTB, PBM, WBMP, XBM) and
-// GIF87 (GIF's writer): their colour reduction costs a second or two each
-// here, whatever the size, and they take the same path.
-constexpr const char* kFormats[] = {"BMP", "CUR", "DCX",  "DIB",  "DPX", "FITS", "GIF", "ICO", "JP2",  "JPC", "JPG",
-                                    "MIFF", "MNG", "MTV", "PCD", "PCX",  "PGM", "PICT", "PNG", "PPM", "PSD",  "SGI",
-                                    "SUN",  "TGA", "TIFF", "VIFF", "XPM", "XWD"};
-
-// Types whose bytes do not say what they are, so they are not read back.
-bool readsBack(std::string_view format) {
-    for (std::string_view blind : {"CUR", "ICO", "MTV", "TGA", "XWD"})
-        if (format == blind)
-            return false;
-    return true;
+// A picture of one colour, one of many colours, and one that is partly
+// see-through: writers choose their storage (palette, direct, opacity) by
+// what they find.
+Magick::Image seeThrough(size_t width, size_t height) {
+    Magick::Image image = solid(width, height, "black");
+    image.matte(true);
+    image.modifyImage();
+    for (size_t y = 0; y < height; ++y)
+        for (size_t x = 0; x < width; ++x) {
+            const auto opacity = static_cast<MagickCore::Quantum>((x * 13 + y * 29) % 256 * 257);
+            image.pixelColor(x, y, Magick::Color(static_cast<MagickCore::Quantum>(x * 5000 % 65536), 30000, 20000, opacity));
+        }
+    return image;
 }
+
+struct Fill {
+    const char* name;
+    Magick::Image (*make)(size_t width, size_t height);
+};
+const Fill kFills[] = {{"one colour", [](size_t w, size_t h) { return solid(w, h, "#C81E3C"); }},
+                       {"many colours", varied},
+                       {"see-through", seeThrough}};
 
 struct Call {
     std::string name;
@@ -36,10 +45,9 @@ struct Call {
     std::string refusal;
     bool turns = false; // width and height trade places
     bool keepsSize = true;
-    bool readsBack = true;
 };
 
-std::vector<Call> everyEffectAndConversion() {
+std::vector<Call> everyEffectAndConversionWithSettings() {
     std::vector<Call> calls;
     const char* const effects[] = {"flop",      "flip",  "rotate",   "oil",    "coal",   "sun",       "shade", "emboss",
                                    "grayscale", "red",   "green",    "blue",   "contrast", "enhance", "equalize",
@@ -70,14 +78,6 @@ std::vector<Call> everyEffectAndConversion() {
                                                    50.0, 50.0, 1.0});
                          },
                          adjustment == "raise" ? "size must exceed bevel width" : "", false, adjustment != "crop"});
-    for (const std::string format : kFormats) {
-        const std::string refusal = format == "PCD" ? "too thin for PCD" : "";
-        calls.push_back({"imh07 " + format,
-                         [format](const std::string& image) {
-                             return call("imh07", {100, length(image), std::string_view(format), sv(image)});
-                         },
-                         refusal, false, true, readsBack(format)});
-    }
     // (Each conversion with attributes takes the path of the plain ones.)
     calls.push_back({"imh13 to grey",
                      [](const std::string& image) {
@@ -96,12 +96,13 @@ std::vector<Call> everyEffectAndConversion() {
 
 } // namespace
 
-TEST(LumexaThinPicture, EveryEffectAndConversionGivesAPictureOrAClearRefusal) {
-    const std::vector<Call> calls = everyEffectAndConversion();
-    for (const auto& [width, height] : {std::pair<size_t, size_t>{1, 1}, {1, 7}, {7, 1}}) {
-        const std::string image = encode(varied(width, height), "PNG");
+TEST(LumexaThinPicture, EveryEffectAndConversionWithSettingsGivesAPictureOrAClearRefusal) {
+    const std::vector<Call> calls = everyEffectAndConversionWithSettings();
+    for (const auto& [width, height] : {std::pair<size_t, size_t>{1, 1}, {1, 7}, {7, 1}})
+        for (const Fill& fill : kFills) {
+        const std::string image = encode(fill.make(width, height), "PNG");
         for (const Call& c : calls) {
-            SCOPED_TRACE(c.name + " on " + std::to_string(width) + "x" + std::to_string(height));
+            SCOPED_TRACE(c.name + " on " + std::to_string(width) + "x" + std::to_string(height) + ", " + fill.name);
             const std::string result = c.run(image);
             if (!c.refusal.empty()) {
                 EXPECT_TRUE(isErrorResult(result));
@@ -110,14 +111,221 @@ TEST(LumexaThinPicture, EveryEffectAndConversionGivesAPictureOrAClearRefusal) {
             }
             ASSERT_FALSE(isErrorResult(result)) << result;
             EXPECT_FALSE(result.empty());
-            if (!c.readsBack)
-                continue;
             const auto size = sizeOf(result);
             if (c.keepsSize)
                 EXPECT_EQ(size, c.turns ? std::make_pair(height, width) : std::make_pair(width, height));
             else
                 EXPECT_EQ(size, std::make_pair(size_t{1}, size_t{1}));
         }
+    }
+}
+
+namespace {
+
+// How a format's pictures come back.
+struct Format {
+    const char* name;
+    // Its bytes say what they are: the server reads them as image data;
+    // others it reads from a file by its extension.
+    bool signature = true;
+    // Each pixel comes back in 8 bits of red, green and blue; not in lossy,
+    // two-colour or grey formats, nor FITS (its reader gives back the first
+    // colour plane alone).
+    bool pixels = true;
+    // What a refusal of a picture of some sizes or contents says; any other
+    // refusal is a fault.
+    const char* refusal = "";
+};
+
+// Every format the server writes (the coders its policy lets run that have
+// a writer here), but those whose writers refuse every picture here (JPT,
+// G4 and GROUP4, SVG, MSVG, MVG, INLINE, DATA), MPC, which is two files and
+// so no image data, and FAX and G3, whose reader takes every page as 2592
+// pixels wide.
+const Format kFormats[] = {
+    {"BMP"},
+    {"BMP2"},
+    {"BMP3"},
+    // ImageMagick cannot read back its own encoding of a picture of one colour.
+    {"DIB", true, true, "unable to runlength decode image"},
+    {"CUR", false},
+    {"ICO", false},
+    {"ICON", false},
+    {"DCX"},
+    {"PCX"},
+    {"DPX"},
+    {"FITS", true, false},
+    {"FTS", true, false},
+    {"GIF", true, false},
+    {"GIF87", true, false},
+    {"JBIG", false, false},
+    {"JBG", false, false},
+    {"BIE", false, false},
+    {"JP2", true, false},
+    {"J2C", true, false},
+    {"J2K", true, false},
+    {"JPC", true, false},
+    {"JPM", true, false},
+    {"JPEG", true, false},
+    {"JPG", true, false},
+    {"JPE", true, false},
+    {"PJPEG", true, false},
+    {"JNG", true, false},
+    {"MIFF"},
+    {"MNG"},
+    {"MTV", false},
+    {"OTB", false, false},
+    {"PBM", true, false},
+    {"PGM", true, false},
+    {"PPM"},
+    {"PNM"},
+    {"PAM"},
+    {"PCD", true, false, "too thin for PCD"},
+    {"PCDS", true, false, "too thin for PCD"},
+    {"PDB", true, false, "cannot be written as PDB"},
+    {"PICT", true, true, "cannot be written as PICT"},
+    {"PCT", true, true, "cannot be written as PCT"},
+    {"PNG"},
+    {"PNG00"},
+    {"PNG8", true, false},
+    {"PNG24"},
+    {"PNG32"},
+    {"PNG48"},
+    {"PNG64"},
+    {"PSD", true, true, "improper image header"},
+    {"PSB", true, true, "improper image header"},
+    {"PTIF"},
+    {"SGI"},
+    {"SUN"},
+    {"RAS"},
+    {"TGA", false},
+    {"ICB", false},
+    {"VDA", false},
+    {"VST", false},
+    {"TIFF"},
+    {"TIF"},
+    {"TIFF64"},
+    {"VICAR", true, false},
+    {"VIFF"},
+    {"XV"},
+    {"WBMP", false, false},
+    {"XBM", true, false},
+    {"XPM", true, false},
+    {"PM", true, false},
+    {"XWD", false},
+};
+
+using Size = std::pair<size_t, size_t>;
+
+std::string sizeName(Size size) { return std::to_string(size.first) + "x" + std::to_string(size.second); }
+
+// The size a format gives back: PCD's is fixed, turned to lie as the
+// picture does.
+Size writtenSize(const Format& format, Size size) {
+    if (std::string_view(format.name).starts_with("PCD"))
+        return size.first >= size.second ? Size{768, 512} : Size{512, 768};
+    return size;
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Each sample of `got` as the source's at the 8 bits the formats keep.
+void expectSameColours(const std::string& source, const std::string& got) {
+    const auto eightBits = [](uint16_t sample) { return (sample + 128) / 257; };
+    const std::vector<uint16_t> expected = rgbSamples(source), back = rgbSamples(got);
+    ASSERT_EQ(back.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(eightBits(back[i]), eightBits(expected[i])) << "sample " << i;
+}
+
+class ThinPictureFormat : public testing::TestWithParam<Format> {
+protected:
+    testsupport::TempDir dir;
+
+    // The picture the server reads back from `written`, as PNG: from the
+    // bytes themselves where they carry a signature, else from a file named
+    // for the format.
+    std::string readBack(const Format& format, const std::string& written) {
+        if (format.signature)
+            return call("imh07", {100, length(written), std::string_view("PNG"), sv(written)});
+        const std::string path = dir.file("read." + lowerCase(format.name));
+        testsupport::writeFile(path, written);
+        return call("imh01", {sv(path), std::string_view("PNG")});
+    }
+
+    void expectReadBackAsWritten(const Format& format, const std::string& source, Size size,
+                                 const std::string& written) {
+        const std::string png = readBack(format, written);
+        ASSERT_FALSE(isErrorResult(png)) << "written, but not read back: " << png;
+        ASSERT_EQ(sizeOf(png), writtenSize(format, size));
+        if (format.pixels)
+            expectSameColours(source, png);
+    }
+};
+
+} // namespace
+
+// Conversions (imh07) and writes of files (imh02), the two ways pictures
+// leave the server in a format: ImageMagick's writers of several formats
+// got some of these sizes wrong while reporting success.
+TEST_P(ThinPictureFormat, ReadsBackAsWrittenOrIsRefused) {
+    const Format& format = GetParam();
+    const Size sizes[] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {1, 7}, {7, 1}, {1, 8},
+                          {8, 1}, {2, 3}, {3, 2}, {3, 3}, {2, 7}, {4, 4}, {16, 2}};
+    const std::string path = dir.file("written." + lowerCase(format.name));
+    for (const Size& size : sizes)
+        for (const Fill& fill : kFills) {
+            const std::string source = encode(fill.make(size.first, size.second), "PNG");
+            struct Way {
+                const char* name;
+                std::function<std::string()> written;
+            };
+            const Way ways[] = {
+                {"imh07", [&] { return call("imh07", {100, length(source), std::string_view(format.name), sv(source)}); }},
+                {"imh02", [&] {
+                     const std::string answer = call("imh02", {length(source), sv(path), sv(source), 100});
+                     return answer.empty() ? testsupport::readFile(path) : answer;
+                 }},
+            };
+            for (const Way& way : ways) {
+                SCOPED_TRACE(std::string(way.name) + " " + format.name + " of " + sizeName(size) + ", " + fill.name);
+                const std::string written = way.written();
+                if (isErrorResult(written)) {
+                    EXPECT_TRUE(*format.refusal && written.find(format.refusal) != std::string::npos) << written;
+                    continue;
+                }
+                expectReadBackAsWritten(format, source, size, written);
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(LumexaThinPicture, ThinPictureFormat, testing::ValuesIn(kFormats),
+                         [](const testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
+
+// The pictures the writers used to get wrong, which must go through now.
+TEST(LumexaThinPicture, PicturesThePictAndSunWritersLostGoThrough) {
+    struct Case {
+        const char* format;
+        Size size;
+        Magick::Image (*make)(size_t, size_t);
+    };
+    const Case cases[] = {{"PICT", {1, 7}, kFills[0].make}, {"PICT", {2, 3}, kFills[0].make},
+                          {"PICT", {2, 2}, kFills[1].make}, {"PICT", {1, 8}, kFills[0].make},
+                          {"PICT", {4, 4}, kFills[0].make}, {"PICT", {1, 5}, kFills[2].make},
+                          {"SUN", {1, 2}, kFills[1].make},  {"SUN", {101, 4}, kFills[1].make}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + sizeName(c.size));
+        const std::string source = encode(c.make(c.size.first, c.size.second), "PNG");
+        const std::string written = call("imh07", {100, length(source), std::string_view(c.format), sv(source)});
+        ASSERT_FALSE(isErrorResult(written)) << written;
+        const std::string png = call("imh07", {100, length(written), std::string_view("PNG"), sv(written)});
+        ASSERT_FALSE(isErrorResult(png)) << png;
+        ASSERT_EQ(sizeOf(png), c.size);
+        expectSameColours(source, png);
     }
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "imageserver/ImageData.h"
+
+#include <Magick++.h>
+#include <optional>
+
+// Writers of this ImageMagick that, for some sizes, write bytes its own
+// readers refuse or read back as another picture, while reporting success:
+// - PICT, for pictures under 8 pixels wide, writes some contents in some
+//   storage forms so that its reader refuses them, finds no picture in them
+//   or reads other colours, and which ones cannot be told beforehand. Such a
+//   picture's encoding is read back and compared; where it differs, the
+//   picture is encoded in another form that shows the same pixels (palette
+//   or direct, with an opaque opacity channel or without); where none reads
+//   back, the picture is refused.
+// - PDB pads every row to a multiple of 16 pixels, which its reader gives
+//   back as part of the picture: other widths are refused.
+// - SUN writes the length of 24-bit rows of an odd width without their
+//   padding, and its reader then loses the picture's last bytes: the length
+//   is set right.
+namespace lumexa {
+
+// The picture's encoding in its current format and settings (prepared for
+// encoding already) where that format is one of these; none for any other
+// format, or a picture whose usual encoding is sound. Throws a Refusal that
+// says why a picture cannot be written in its format.
+std::optional<EncodedImage> encodedAroundWriterFaults(Magick::Image& image);
+
+} // namespace lumexa
