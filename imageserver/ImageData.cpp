@@ -259,18 +259,22 @@ Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings wa
                       " bytes of image data"};
     const std::string_view bytes = data.substr(0, static_cast<size_t>(length));
     std::string format(formatHint);
+    std::string detected(formatHint);
     // Bytes the server encoded itself hold a picture it has already taken;
     // a PNG or BMP whose header says it is one the server takes is neither an
     // SVG nor larger.
     if (formatHint.empty() && length > 0 && !headerSizeIsWithinLimits(bytes)) {
-        std::string detected = detectFormat(bytes.data(), bytes.size(), {});
+        detected = detectFormat(bytes.data(), bytes.size(), {});
         if (detected == "SVG")
             refuseOutsideReferences(bytes);
         format = readerFormatFor(detected);
         refuseOversizedFrames(format.empty() ? std::string() : format + ":", bytes, bytes, true);
     }
     Magick::Image image;
-    image.subRange(1);
+    // (The PCD reader takes the range as the resolution, the first a
+    // sixteenth of the picture; without one it reads the picture whole.)
+    if (detected != "PCD" && detected != "PCDS")
+        image.subRange(1);
     if (!format.empty())
         image.magick(format);
     watchForStop(image);

@@ -4,6 +4,7 @@
 #include "imageserver/ColorCensus.h"
 #include "imageserver/MethodFrame.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,20 +23,22 @@ EncodedImage writtenByImageMagick(Magick::Image& image) {
 }
 
 // Whether two pictures of one size show the same red, green and blue at 8
-// bits a sample (what PICT keeps), compared in sRGB.
+// bits a sample (what PICT keeps; rounded or cut, so within one), compared
+// in sRGB.
 bool sameColours(const Magick::Image& written, const Magick::Image& readBack) {
     Magick::Image one = written, other = readBack;
     for (Magick::Image* picture : {&one, &other})
         if (!isSrgbCompatible(picture->colorSpace()))
             picture->colorSpace(MagickCore::sRGBColorspace);
     PixelRows oneRows(one.constImage()), otherRows(other.constImage());
-    const auto eightBits = [](MagickCore::Quantum sample) { return MagickCore::ScaleQuantumToChar(sample); };
+    const auto near = [](MagickCore::Quantum a, MagickCore::Quantum b) {
+        return std::abs(int{MagickCore::ScaleQuantumToChar(a)} - int{MagickCore::ScaleQuantumToChar(b)}) <= 1;
+    };
     for (size_t y = 0; y < one.rows(); ++y) {
         const MagickCore::PixelPacket* a = oneRows.row(y);
         const MagickCore::PixelPacket* b = otherRows.row(y);
         for (size_t x = 0; x < one.columns(); ++x)
-            if (eightBits(a[x].red) != eightBits(b[x].red) || eightBits(a[x].green) != eightBits(b[x].green) ||
-                eightBits(a[x].blue) != eightBits(b[x].blue))
+            if (!near(a[x].red, b[x].red) || !near(a[x].green, b[x].green) || !near(a[x].blue, b[x].blue))
                 return false;
     }
     return true;
@@ -98,7 +101,8 @@ uint32_t headerNumber(std::string_view bytes, size_t at) {
 
 // A Sun raster's header: eight 32-bit numbers, the length of the rows fifth,
 // the raster type sixth (2: run-length encoded), the colour map's length
-// last; the rows follow the colour map.
+// last; the rows follow the colour map. (The bytes are mended in memory, so
+// a large picture and its encoding are held together here.)
 EncodedImage sunWithRowLength(Magick::Image& image) {
     constexpr size_t kHeader = 32, kLengthAt = 16, kTypeAt = 20, kMapLengthAt = 28, kEncodedType = 2;
     EncodedImage encoded = writtenByImageMagick(image);
@@ -120,6 +124,8 @@ EncodedImage sunWithRowLength(Magick::Image& image) {
 
 std::optional<EncodedImage> encodedAroundWriterFaults(Magick::Image& image) {
     const std::string format = image.magick();
+    if ((format == "DIB" || format == "PSD" || format == "PSB") && image.classType() != MagickCore::DirectClass)
+        image.classType(MagickCore::DirectClass);
     if ((format == "PICT" || format == "PCT") && image.columns() < kLeastSoundPictWidth)
         return checkedPict(image, format);
     if (format == "PDB" && image.columns() % kPdbRowPixels != 0)

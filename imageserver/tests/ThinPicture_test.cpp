@@ -6,7 +6,9 @@
 
 #include "testsupport/TempDir.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -25,7 +27,8 @@ Magick::Image seeThrough(size_t width, size_t height) {
     for (size_t y = 0; y < height; ++y)
         for (size_t x = 0; x < width; ++x) {
             const auto opacity = static_cast<MagickCore::Quantum>((x * 13 + y * 29) % 256 * 257);
-            image.pixelColor(x, y, Magick::Color(static_cast<MagickCore::Quantum>(x * 5000 % 65536), 30000, 20000, opacity));
+            image.pixelColor(x, y,
+                             Magick::Color(static_cast<MagickCore::Quantum>(x * 5000 % 65536), 30000, 20000, opacity));
         }
     return image;
 }
@@ -33,10 +36,12 @@ Magick::Image seeThrough(size_t width, size_t height) {
 struct Fill {
     const char* name;
     Magick::Image (*make)(size_t width, size_t height);
+    bool seeThrough = false;
 };
-const Fill kFills[] = {{"one colour", [](size_t w, size_t h) { return solid(w, h, "#C81E3C"); }},
-                       {"many colours", varied},
-                       {"see-through", seeThrough}};
+const Fill kOneColour{"one colour", [](size_t w, size_t h) { return solid(w, h, "#C81E3C"); }};
+const Fill kManyColours{"many colours", varied};
+const Fill kSeeThrough{"see-through", seeThrough, true};
+const Fill kFills[] = {kOneColour, kManyColours, kSeeThrough};
 
 struct Call {
     std::string name;
@@ -49,10 +54,10 @@ struct Call {
 
 std::vector<Call> everyEffectAndConversionWithSettings() {
     std::vector<Call> calls;
-    const char* const effects[] = {"flop",      "flip",  "rotate",   "oil",    "coal",   "sun",       "shade", "emboss",
-                                   "grayscale", "red",   "green",    "blue",   "contrast", "enhance", "equalize",
-                                   "median",    "negate", "spread",  "normalize", "blur", "edge",      "swirl",
-                                   "implode"};
+    const char* const effects[] = {"flop",      "flip",    "rotate",    "oil",    "coal",   "sun",
+                                   "shade",     "emboss",  "grayscale", "red",    "green",  "blue",
+                                   "contrast",  "enhance", "equalize",  "median", "negate", "spread",
+                                   "normalize", "blur",    "edge",      "swirl",  "implode"};
     for (const std::string effect : effects)
         calls.push_back({"imh15 " + effect,
                          [effect](const std::string& image) {
@@ -62,8 +67,8 @@ std::vector<Call> everyEffectAndConversionWithSettings() {
                          "", effect == "rotate"});
     const auto switched = [](int step) {
         return [step](const std::string& image) {
-            return call("imh16", {0, length(image), sv(image), 3, 0, step == 0, 90, step == 1, step == 2, step == 3,
-                                  1, 1});
+            return call("imh16",
+                        {0, length(image), sv(image), 3, 0, step == 0, 90, step == 1, step == 2, step == 3, 1, 1});
         };
     };
     calls.push_back({"imh16 swirl", switched(0), ""});
@@ -74,8 +79,8 @@ std::vector<Call> everyEffectAndConversionWithSettings() {
         calls.push_back({"imh19 " + adjustment,
                          [adjustment](const std::string& image) {
                              return call("imh19", {length(image), sv(image), std::string_view(adjustment),
-                                                   std::string_view(adjustment == "crop" ? "1x1+0+0" : "#FF8000"),
-                                                   50.0, 50.0, 1.0});
+                                                   std::string_view(adjustment == "crop" ? "1x1+0+0" : "#FF8000"), 50.0,
+                                                   50.0, 1.0});
                          },
                          adjustment == "raise" ? "size must exceed bevel width" : "", false, adjustment != "crop"});
     // (Each conversion with attributes takes the path of the plain ones.)
@@ -85,12 +90,12 @@ std::vector<Call> everyEffectAndConversionWithSettings() {
                      },
                      ""});
     for (int compression : {1, 2, 5, 6, 7, 8, 9}) // (3 and 4, fax and group 4, reduce to two colours)
-        calls.push_back({"imh18 TIFF compression " + std::to_string(compression),
-                         [compression](const std::string& image) {
-                             return call("imh18",
-                                         {100, length(image), std::string_view("TIFF"), sv(image), compression});
-                         },
-                         ""});
+        calls.push_back(
+            {"imh18 TIFF compression " + std::to_string(compression),
+             [compression](const std::string& image) {
+                 return call("imh18", {100, length(image), std::string_view("TIFF"), sv(image), compression});
+             },
+             ""});
     return calls;
 }
 
@@ -100,24 +105,24 @@ TEST(LumexaThinPicture, EveryEffectAndConversionWithSettingsGivesAPictureOrAClea
     const std::vector<Call> calls = everyEffectAndConversionWithSettings();
     for (const auto& [width, height] : {std::pair<size_t, size_t>{1, 1}, {1, 7}, {7, 1}})
         for (const Fill& fill : kFills) {
-        const std::string image = encode(fill.make(width, height), "PNG");
-        for (const Call& c : calls) {
-            SCOPED_TRACE(c.name + " on " + std::to_string(width) + "x" + std::to_string(height) + ", " + fill.name);
-            const std::string result = c.run(image);
-            if (!c.refusal.empty()) {
-                EXPECT_TRUE(isErrorResult(result));
-                EXPECT_NE(result.find(c.refusal), std::string::npos) << result;
-                continue;
+            const std::string image = encode(fill.make(width, height), "PNG");
+            for (const Call& c : calls) {
+                SCOPED_TRACE(c.name + " on " + std::to_string(width) + "x" + std::to_string(height) + ", " + fill.name);
+                const std::string result = c.run(image);
+                if (!c.refusal.empty()) {
+                    EXPECT_TRUE(isErrorResult(result));
+                    EXPECT_NE(result.find(c.refusal), std::string::npos) << result;
+                    continue;
+                }
+                ASSERT_FALSE(isErrorResult(result)) << result;
+                EXPECT_FALSE(result.empty());
+                const auto size = sizeOf(result);
+                if (c.keepsSize)
+                    EXPECT_EQ(size, c.turns ? std::make_pair(height, width) : std::make_pair(width, height));
+                else
+                    EXPECT_EQ(size, std::make_pair(size_t{1}, size_t{1}));
             }
-            ASSERT_FALSE(isErrorResult(result)) << result;
-            EXPECT_FALSE(result.empty());
-            const auto size = sizeOf(result);
-            if (c.keepsSize)
-                EXPECT_EQ(size, c.turns ? std::make_pair(height, width) : std::make_pair(width, height));
-            else
-                EXPECT_EQ(size, std::make_pair(size_t{1}, size_t{1}));
         }
-    }
 }
 
 namespace {
@@ -129,13 +134,23 @@ struct Format {
     // others it reads from a file by its extension.
     bool signature = true;
     // Each pixel comes back in 8 bits of red, green and blue; not in lossy,
-    // two-colour or grey formats, nor FITS (its reader gives back the first
-    // colour plane alone).
+    // palette (colours reduced), two-colour or grey formats, nor FITS (whose
+    // colours come back changed at any size).
     bool pixels = true;
     // What a refusal of a picture of some sizes or contents says; any other
     // refusal is a fault.
     const char* refusal = "";
+    // The colours of partly see-through pixels come back as they were; not
+    // in PSD, at any size.
+    bool seeThroughColours = true;
+    // The sizes that are refused (with `refusal`); where none are named, some
+    // contents may be.
+    bool (*refusedSize)(size_t width, size_t height) = nullptr;
 };
+
+// Fitted into 768x512, a side would keep less than 2 pixels.
+bool tooThinForPcd(size_t width, size_t height) { return std::min(width, height) < 2; }
+bool notRowsOf16(size_t width, size_t) { return width % 16 != 0; }
 
 // Every format the server writes (the coders its policy lets run that have
 // a writer here), but those whose writers refuse every picture here (JPT,
@@ -143,77 +158,78 @@ struct Format {
 // so no image data, and FAX and G3, whose reader takes every page as 2592
 // pixels wide.
 const Format kFormats[] = {
-    {"BMP"},
-    {"BMP2"},
-    {"BMP3"},
-    // ImageMagick cannot read back its own encoding of a picture of one colour.
-    {"DIB", true, true, "unable to runlength decode image"},
-    {"CUR", false},
-    {"ICO", false},
-    {"ICON", false},
-    {"DCX"},
-    {"PCX"},
-    {"DPX"},
-    {"FITS", true, false},
-    {"FTS", true, false},
-    {"GIF", true, false},
-    {"GIF87", true, false},
-    {"JBIG", false, false},
-    {"JBG", false, false},
-    {"BIE", false, false},
-    {"JP2", true, false},
-    {"J2C", true, false},
-    {"J2K", true, false},
-    {"JPC", true, false},
-    {"JPM", true, false},
-    {"JPEG", true, false},
-    {"JPG", true, false},
-    {"JPE", true, false},
-    {"PJPEG", true, false},
-    {"JNG", true, false},
-    {"MIFF"},
-    {"MNG"},
-    {"MTV", false},
-    {"OTB", false, false},
-    {"PBM", true, false},
-    {"PGM", true, false},
-    {"PPM"},
-    {"PNM"},
-    {"PAM"},
-    {"PCD", true, false, "too thin for PCD"},
-    {"PCDS", true, false, "too thin for PCD"},
-    {"PDB", true, false, "cannot be written as PDB"},
-    {"PICT", true, true, "cannot be written as PICT"},
-    {"PCT", true, true, "cannot be written as PCT"},
-    {"PNG"},
-    {"PNG00"},
-    {"PNG8", true, false},
-    {"PNG24"},
-    {"PNG32"},
-    {"PNG48"},
-    {"PNG64"},
-    {"PSD", true, true, "improper image header"},
-    {"PSB", true, true, "improper image header"},
-    {"PTIF"},
-    {"SGI"},
-    {"SUN"},
-    {"RAS"},
-    {"TGA", false},
-    {"ICB", false},
-    {"VDA", false},
-    {"VST", false},
-    {"TIFF"},
-    {"TIF"},
-    {"TIFF64"},
-    {"VICAR", true, false},
-    {"VIFF"},
-    {"XV"},
-    {"WBMP", false, false},
-    {"XBM", true, false},
-    {"XPM", true, false},
-    {"PM", true, false},
-    {"XWD", false},
+    {.name = "BMP"},
+    {.name = "BMP2"},
+    {.name = "BMP3"},
+    {.name = "DIB"},
+    {.name = "CUR", .signature = false},
+    {.name = "ICO", .signature = false},
+    {.name = "ICON", .signature = false},
+    {.name = "DCX"},
+    {.name = "PCX"},
+    {.name = "DPX"},
+    {.name = "FITS", .pixels = false},
+    {.name = "FTS", .pixels = false},
+    {.name = "GIF", .pixels = false},
+    {.name = "GIF87", .pixels = false},
+    {.name = "JBIG", .signature = false, .pixels = false},
+    {.name = "JBG", .signature = false, .pixels = false},
+    {.name = "BIE", .signature = false, .pixels = false},
+    {.name = "JP2", .pixels = false},
+    {.name = "J2C", .pixels = false},
+    {.name = "J2K", .pixels = false},
+    {.name = "JPC", .pixels = false},
+    {.name = "JPM", .pixels = false},
+    {.name = "JPEG", .pixels = false},
+    {.name = "JPG", .pixels = false},
+    {.name = "JPE", .pixels = false},
+    {.name = "PJPEG", .pixels = false},
+    {.name = "JNG", .pixels = false},
+    {.name = "MIFF"},
+    {.name = "MNG"},
+    {.name = "MTV", .signature = false},
+    {.name = "OTB", .signature = false, .pixels = false},
+    {.name = "PBM", .pixels = false},
+    {.name = "PGM", .pixels = false},
+    {.name = "PPM"},
+    {.name = "PNM"},
+    {.name = "PAM"},
+    {.name = "PCD", .pixels = false, .refusal = "too thin for PCD", .refusedSize = tooThinForPcd},
+    {.name = "PCDS", .pixels = false, .refusal = "too thin for PCD", .refusedSize = tooThinForPcd},
+    {.name = "PDB", .pixels = false, .refusal = "cannot be written as PDB", .refusedSize = notRowsOf16},
+    {.name = "PICT", .refusal = "cannot be written as PICT"},
+    {.name = "PCT", .refusal = "cannot be written as PCT"},
+    {.name = "PNG"},
+    {.name = "PNG00"},
+    {.name = "PNG8", .pixels = false},
+    {.name = "PNG24"},
+    {.name = "PNG32"},
+    {.name = "PNG48"},
+    {.name = "PNG64"},
+    {.name = "PSD", .seeThroughColours = false},
+    {.name = "PSB", .seeThroughColours = false},
+    {.name = "PTIF"},
+    {.name = "SGI"},
+    {.name = "SUN"},
+    {.name = "RAS"},
+    {.name = "TGA", .signature = false},
+    {.name = "ICB", .signature = false},
+    {.name = "VDA", .signature = false},
+    {.name = "VST", .signature = false},
+    {.name = "TIFF"},
+    {.name = "TIF"},
+    {.name = "TIFF64"},
+    {.name = "VICAR", .pixels = false},
+    {.name = "VIFF"},
+    {.name = "XV"},
+    {.name = "WBMP", .signature = false, .pixels = false},
+    {.name = "XBM", .pixels = false},
+    {.name = "XPM", .pixels = false},
+    {.name = "PM", .pixels = false},
+    {.name = "XWD", .signature = false},
 };
+
+void PrintTo(const Format& format, std::ostream* out) { *out << format.name; }
 
 using Size = std::pair<size_t, size_t>;
 
@@ -233,13 +249,13 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-// Each sample of `got` as the source's at the 8 bits the formats keep.
+// Each sample of `got` as the source's at the 8 bits the formats keep
+// (writers round to them or cut, which may differ by one).
 void expectSameColours(const std::string& source, const std::string& got) {
-    const auto eightBits = [](uint16_t sample) { return (sample + 128) / 257; };
     const std::vector<uint16_t> expected = rgbSamples(source), back = rgbSamples(got);
     ASSERT_EQ(back.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
-        ASSERT_EQ(eightBits(back[i]), eightBits(expected[i])) << "sample " << i;
+        ASSERT_LE(std::abs(back[i] / 257 - expected[i] / 257), 1) << "sample " << i;
 }
 
 class ThinPictureFormat : public testing::TestWithParam<Format> {
@@ -257,12 +273,12 @@ protected:
         return call("imh01", {sv(path), std::string_view("PNG")});
     }
 
-    void expectReadBackAsWritten(const Format& format, const std::string& source, Size size,
-                                 const std::string& written) {
+    void expectReadBackAsWritten(const Format& format, const std::string& source, Size size, const std::string& written,
+                                 bool seeThrough) {
         const std::string png = readBack(format, written);
         ASSERT_FALSE(isErrorResult(png)) << "written, but not read back: " << png;
         ASSERT_EQ(sizeOf(png), writtenSize(format, size));
-        if (format.pixels)
+        if (format.pixels && (format.seeThroughColours || !seeThrough))
             expectSameColours(source, png);
     }
 };
@@ -285,8 +301,12 @@ TEST_P(ThinPictureFormat, ReadsBackAsWrittenOrIsRefused) {
                 std::function<std::string()> written;
             };
             const Way ways[] = {
-                {"imh07", [&] { return call("imh07", {100, length(source), std::string_view(format.name), sv(source)}); }},
-                {"imh02", [&] {
+                {"imh07",
+                 [&] {
+                     return call("imh07", {100, length(source), std::string_view(format.name), sv(source)});
+                 }},
+                {"imh02",
+                 [&] {
                      const std::string answer = call("imh02", {length(source), sv(path), sv(source), 100});
                      return answer.empty() ? testsupport::readFile(path) : answer;
                  }},
@@ -294,11 +314,14 @@ TEST_P(ThinPictureFormat, ReadsBackAsWrittenOrIsRefused) {
             for (const Way& way : ways) {
                 SCOPED_TRACE(std::string(way.name) + " " + format.name + " of " + sizeName(size) + ", " + fill.name);
                 const std::string written = way.written();
+                if (format.refusedSize) {
+                    EXPECT_EQ(isErrorResult(written), format.refusedSize(size.first, size.second)) << written;
+                }
                 if (isErrorResult(written)) {
                     EXPECT_TRUE(*format.refusal && written.find(format.refusal) != std::string::npos) << written;
                     continue;
                 }
-                expectReadBackAsWritten(format, source, size, written);
+                expectReadBackAsWritten(format, source, size, written, fill.seeThrough);
             }
         }
 }
@@ -306,24 +329,30 @@ TEST_P(ThinPictureFormat, ReadsBackAsWrittenOrIsRefused) {
 INSTANTIATE_TEST_SUITE_P(LumexaThinPicture, ThinPictureFormat, testing::ValuesIn(kFormats),
                          [](const testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
 
-// The pictures the writers used to get wrong, which must go through now.
-TEST(LumexaThinPicture, PicturesThePictAndSunWritersLostGoThrough) {
+// Pictures the writers used to lose (bytes nothing read, or read as other
+// colours or another size) or that conversions refused: they go through.
+TEST(LumexaThinPicture, PicturesTheWritersLostGoThrough) {
     struct Case {
         const char* format;
         Size size;
-        Magick::Image (*make)(size_t, size_t);
+        const Fill& fill;
     };
-    const Case cases[] = {{"PICT", {1, 7}, kFills[0].make}, {"PICT", {2, 3}, kFills[0].make},
-                          {"PICT", {2, 2}, kFills[1].make}, {"PICT", {1, 8}, kFills[0].make},
-                          {"PICT", {4, 4}, kFills[0].make}, {"PICT", {1, 5}, kFills[2].make},
-                          {"SUN", {1, 2}, kFills[1].make},  {"SUN", {101, 4}, kFills[1].make}};
+    const Case cases[] = {
+        {"PICT", {1, 7}, kOneColour},  {"PICT", {2, 3}, kOneColour},    {"PICT", {2, 2}, kManyColours},
+        {"PICT", {1, 8}, kOneColour},  {"PICT", {4, 4}, kOneColour},    {"PICT", {1, 5}, kSeeThrough},
+        {"SUN", {1, 2}, kManyColours}, {"SUN", {101, 4}, kManyColours}, {"DIB", {3, 3}, kOneColour},
+        {"PSD", {3, 3}, kOneColour},   {"PCD", {8, 6}, kManyColours}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.format) + " " + sizeName(c.size));
-        const std::string source = encode(c.make(c.size.first, c.size.second), "PNG");
+        SCOPED_TRACE(std::string(c.format) + " " + sizeName(c.size) + ", " + c.fill.name);
+        const std::string source = encode(c.fill.make(c.size.first, c.size.second), "PNG");
         const std::string written = call("imh07", {100, length(source), std::string_view(c.format), sv(source)});
         ASSERT_FALSE(isErrorResult(written)) << written;
         const std::string png = call("imh07", {100, length(written), std::string_view("PNG"), sv(written)});
         ASSERT_FALSE(isErrorResult(png)) << png;
+        if (std::string_view(c.format) == "PCD") {
+            EXPECT_EQ(sizeOf(png), std::make_pair(size_t{768}, size_t{512}));
+            continue;
+        }
         ASSERT_EQ(sizeOf(png), c.size);
         expectSameColours(source, png);
     }
