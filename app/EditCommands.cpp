@@ -136,13 +136,22 @@ void EditCommands::PickGridColor(int32_t Color) {
     }
 }
 
-void EditCommands::guarded(const std::function<void()>& command) {
+void EditCommands::sent(const std::function<std::optional<int16_t>()>& command) {
+    modMain::MainWindowServices& window = services_.window;
+    const std::string statusBefore = window.StatusText();
+    std::optional<int16_t> taken;
     try {
-        command();
+        taken = command();
     } catch (const std::exception&) {
-        modMain::EndBusy(services_.window);
+        modMain::EndBusy(window);
+        window.SetStatusText(statusBefore);
         modMain::ReportError(modMain::UnableToUsePicture);
+        return;
     }
+    if (taken)
+        window.SelectTab(*taken);
+    else
+        window.SetStatusText(statusBefore);
 }
 
 std::optional<platform::gui::Picture> EditCommands::SentPicture(modMain::DocumentPage& page) {
@@ -161,94 +170,85 @@ bool EditCommands::SentAsArtWork(int16_t tab, modMain::DocumentPage* page) const
 }
 
 void EditCommands::SendToGrid() {
-    guarded([this] {
+    sent([this]() -> std::optional<int16_t> {
         int16_t tab = 0;
         modMain::DocumentPage* page = Shown(tab);
         const SendForm form = SendFormOf(tab, SendTarget::GridDesign);
         if (form == SendForm::DesignText) {
-            const std::string text = patternOf(page);
-            services_.window.SelectTab(GridDesignTab);
             // The design page reports a text that is no design itself.
-            if (auto* design = modMain::PageAs<modMain::DesignTextPage>(services_.page(GridDesignTab)))
-                design->SetPattern(text);
-            return;
+            auto* grid = modMain::PageAs<GridPageMembers>(services_.page(GridDesignTab));
+            if (grid && grid->TakePattern(patternOf(page)))
+                return GridDesignTab;
+            return std::nullopt;
         }
         if (form != SendForm::Picture || !page)
-            return;
+            return std::nullopt;
         const std::optional<platform::gui::Picture> picture = SentPicture(*page);
-        if (!picture)
-            return;
-        if (services_.window.ImportPicture(*picture, "Import from " + ImportSourceName(tab) + "..."))
-            services_.window.SelectTab(GridDesignTab);
+        if (picture && services_.window.ImportPicture(*picture, "Import from " + ImportSourceName(tab) + "..."))
+            return GridDesignTab;
+        return std::nullopt;
     });
 }
 
 void EditCommands::SendToArtWork() {
-    guarded([this] {
+    sent([this]() -> std::optional<int16_t> {
         int16_t tab = 0;
         modMain::DocumentPage* page = Shown(tab);
         if (SendFormOf(tab, SendTarget::ArtWork) != SendForm::DesignText)
-            return;
+            return std::nullopt;
         const std::string text = patternOf(page);
-        if (text.empty())
-            return;
-        services_.window.SelectTab(ArtWorkTab);
-        modMain::DocumentPage* art = services_.page(ArtWorkTab);
-        if (auto* effects = modMain::PageAs<ArtWorkPageMembers>(art))
-            effects->MakeArtWork(text);
+        auto* effects = modMain::PageAs<ArtWorkPageMembers>(services_.page(ArtWorkTab));
+        if (!text.empty() && effects && effects->MakeArtWork(text))
+            return ArtWorkTab;
+        return std::nullopt;
     });
 }
 
 void EditCommands::SendToMosaic() {
-    guarded([this] {
+    sent([this]() -> std::optional<int16_t> {
         int16_t tab = 0;
         modMain::DocumentPage* page = Shown(tab);
         if (SendFormOf(tab, SendTarget::Mosaic) != SendForm::Picture || !page)
-            return;
+            return std::nullopt;
         const std::optional<platform::gui::Picture> picture = SentPicture(*page);
-        if (!picture)
-            return;
-        const bool asArtWork = SentAsArtWork(tab, page);
-        services_.window.SelectTab(MosaicTab);
-        if (auto* mosaic = modMain::PageAs<MosaicPageMembers>(services_.page(MosaicTab)))
-            mosaic->AddItem(*picture, asArtWork);
+        auto* mosaic = modMain::PageAs<MosaicPageMembers>(services_.page(MosaicTab));
+        if (picture && mosaic && mosaic->AddItem(*picture, SentAsArtWork(tab, page)))
+            return MosaicTab;
+        return std::nullopt;
     });
 }
 
 void EditCommands::SendToPortfolio() {
-    guarded([this] {
+    sent([this]() -> std::optional<int16_t> {
         int16_t tab = 0;
         modMain::DocumentPage* page = Shown(tab);
         if (SendFormOf(tab, SendTarget::Portfolio) != SendForm::PictureAndDesignText || !page)
-            return;
-        services_.window.SelectTab(PortfolioTab);
+            return std::nullopt;
         // The portfolio names the new item itself.
-        if (auto* portfolio = modMain::PageAs<PortfolioPageMembers>(services_.page(PortfolioTab)))
-            portfolio->AddItem(page->Workpicture(), patternOf(page), "", false, "", tab == ArtWorkTab);
+        auto* portfolio = modMain::PageAs<PortfolioPageMembers>(services_.page(PortfolioTab));
+        if (portfolio && portfolio->AddItem(page->Workpicture(), patternOf(page), "", false, "", tab == ArtWorkTab))
+            return PortfolioTab;
+        return std::nullopt;
     });
 }
 
 void EditCommands::SendToPresentation() {
-    guarded([this] {
+    sent([this]() -> std::optional<int16_t> {
         int16_t tab = 0;
         modMain::DocumentPage* page = Shown(tab);
         if (SendFormOf(tab, SendTarget::Presentation) != SendForm::Picture || !page)
-            return;
+            return std::nullopt;
         const std::optional<platform::gui::Picture> picture = SentPicture(*page);
-        if (!picture)
-            return;
-        const bool asArtWork = SentAsArtWork(tab, page);
-        services_.window.SelectTab(PresentationTab);
-        if (auto* presentation = modMain::PageAs<PresentationPageMembers>(services_.page(PresentationTab))) {
-            // The page frames the picture as a job; cancelled, it goes back
-            // to what it showed.
-            presentation->setAsArtWork(asArtWork);
-            presentation->setWorkpicture(*picture);
-            presentation->Apply();
-            // The page's status line, as the other pages show theirs after a
-            // send, in place of the line the rendering cleared.
-            presentation->setPresentationName(presentation->PresentationName());
-        }
+        auto* presentation = modMain::PageAs<PresentationPageMembers>(services_.page(PresentationTab));
+        if (!picture || !presentation)
+            return std::nullopt;
+        // The page frames the picture as a job; stopped, it goes back to
+        // what it held, the art-work flag too.
+        presentation->setAsArtWork(SentAsArtWork(tab, page));
+        presentation->setWorkpicture(*picture);
+        if (presentation->Apply())
+            return PresentationTab;
+        return std::nullopt;
     });
 }
 

@@ -21,9 +21,13 @@ class MainWindowServices;
 // and the pages' own members; the picture import and the page switch are
 // the window's.
 //
-// A failure inside a Send to command (of a page or the image server) ends
-// the busy state and is message 10, shown once; a page that reports its own
-// failures (the Grid Design page a design it refuses) adds nothing more.
+// A Send to command hands the work to its target page out of sight and
+// shows that page only once it has taken the work whole: a send that the
+// user stops, or that the target refuses, leaves the page shown, the status
+// line and every page as they were. A failure inside a Send to command (of
+// a page or the image server) ends the busy state and is message 10, shown
+// once; a page that reports its own failures (the Grid Design page a design
+// it refuses) adds nothing more.
 class EditCommands {
 public:
     struct Services {
@@ -79,9 +83,11 @@ public:
 
 private:
     modMain::DocumentPage* Shown(int16_t& tab) const;
-    // Runs a Send to command: a failure is message 10 with the window
+    // Runs a Send to command, which gives the tab of the page that took its
+    // work, or nothing: that page is then shown; else the status line shows
+    // again what it showed before. A failure is message 10 with the window
     // enabled again.
-    void guarded(const std::function<void()>& command);
+    void sent(const std::function<std::optional<int16_t>()>& command);
     // The page's picture to send: a composed one (the mosaic's) made as a
     // job; nothing when the page has none or the job was cancelled.
     std::optional<platform::gui::Picture> SentPicture(modMain::DocumentPage& page);

@@ -51,11 +51,14 @@ void MosaicCommands::OpenMosaicFromFile(const std::string& Mosaic) {
     MosaicPageMembers* mosaic = this->Mosaic();
     if (!mosaic)
         return;
-    services_.window.SelectTab(MosaicTab);
     // A refused file keeps the mosaic and its name, so a later save cannot
-    // overwrite the file that was refused.
-    if (mosaic->OpenMosaic(Mosaic))
-        mosaic->SetMosaicName(Mosaic);
+    // overwrite the file that was refused; the page is shown once it holds
+    // the file, so a refused or cancelled one leaves the page shown, and the
+    // focus, as they were.
+    if (!mosaic->OpenMosaic(Mosaic))
+        return;
+    mosaic->SetMosaicName(Mosaic);
+    services_.window.SelectTab(MosaicTab);
 }
 
 bool MosaicCommands::MosaicSave() {

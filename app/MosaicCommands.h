@@ -41,9 +41,9 @@ public:
     void NewMosaic();
     // Asks for a mosaic file after the unsaved-changes question and opens it.
     void OpenMosaic();
-    // Shows the Mosaic page and reads the file into it; only a file that was
-    // read names the mosaic (one refused is reported by the page and changes
-    // nothing).
+    // Reads the file into the Mosaic page; only a file that was read names
+    // the mosaic and shows the page (one refused is reported by the page and
+    // changes nothing).
     void OpenMosaicFromFile(const std::string& Mosaic);
     // Saves the mosaic under a name asked for: true only when the file was
     // written (false when the dialog was cancelled or the write failed).

@@ -37,9 +37,10 @@ std::optional<platform::gui::Picture> MadePagePicture(modMain::DocumentPage& pag
 
 std::optional<platform::gui::Picture> MadePicture(const modMain::PictureWork& work, modMain::Jobs& jobs,
                                                   modMain::MainWindowStatus& status) {
+    const std::string statusBefore = status.StatusText();
     std::optional<platform::gui::Picture> picture =
         modMain::RunForResult(jobs, work, OutputStepText("Composing picture", 1)).Value();
-    status.SetStatusText("");
+    status.SetStatusText(statusBefore);
     return unlessEmpty(std::move(picture));
 }
 

@@ -31,8 +31,9 @@ std::optional<platform::gui::Picture> MadePagePicture(modMain::DocumentPage& pag
                                                       modMain::Jobs& jobs, modMain::MainWindowStatus& status);
 
 // The picture the work makes, as a job ("Composing picture (1 of 1)...")
-// whose status line is cleared after it. Nothing when the job was cancelled
-// or the picture is empty.
+// after which the status line shows again what it showed before (a page's
+// document name). Nothing when the job was cancelled or the picture is
+// empty.
 std::optional<platform::gui::Picture> MadePicture(const modMain::PictureWork& work, modMain::Jobs& jobs,
                                                   modMain::MainWindowStatus& status);
 

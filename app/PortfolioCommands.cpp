@@ -42,23 +42,23 @@ void PortfolioCommands::OpenPortfolio() {
     if (!MayReplaceDocument(modMain::PageAs<modMain::UnsavedDocumentPage>(Page()),
                             [this] { return SavePortfolioDocument(); }))
         return;
-    // The page reads the file, in a job the user may stop.
+    // The page reads the file, in a job the user may stop, and is shown once
+    // it holds it: a refused or cancelled open leaves the page shown, and
+    // the focus, as they were.
     const std::string name = services_.dialogs.OpenPortfolio("Open portfolio");
     if (name.empty())
         return;
-    services_.window.SelectTab(PortfolioTab);
     if (!portfolio->OpenPortfolioFile(name, false))
         return;
     document->SetPortfolioName(name);
     portfolio->setDirty(false);
+    services_.window.SelectTab(PortfolioTab);
 }
 
 void PortfolioCommands::OpenPortfolioFromFile(const std::string& path) {
     auto* portfolio = modMain::PageAs<PortfolioPageMembers>(Page());
-    if (!portfolio)
-        return;
-    services_.window.SelectTab(PortfolioTab);
-    portfolio->OpenPortfolioFile(path, false);
+    if (portfolio && portfolio->OpenPortfolioFile(path, false))
+        services_.window.SelectTab(PortfolioTab);
 }
 
 void PortfolioCommands::SetPortfolio(std::shared_ptr<clsMemMan> portfolio) {
@@ -102,10 +102,8 @@ void PortfolioCommands::MergePortfolios() {
     if (!portfolio)
         return;
     const std::string name = services_.dialogs.OpenPortfolio("Merge portfolios");
-    if (name.empty())
-        return;
-    services_.window.SelectTab(PortfolioTab);
-    portfolio->OpenPortfolioFile(name, true);
+    if (!name.empty() && portfolio->OpenPortfolioFile(name, true))
+        services_.window.SelectTab(PortfolioTab);
 }
 
 void PortfolioCommands::DeleteItem() {

@@ -34,12 +34,13 @@ public:
     void NewPortfolio();
     // Asks for a portfolio file after the unsaved-changes question and has
     // the Portfolio page open it (the page reads and checks the file); only a
-    // portfolio that was opened names the page and clears its unsaved
-    // changes (a cancel or a refused file leaves the page as it was).
+    // portfolio that was opened names the page, clears its unsaved changes
+    // and is shown (a cancel or a refused file leaves every page, and the
+    // page shown, as they were).
     void OpenPortfolio();
-    // Start-up with a portfolio file: shows the Portfolio page and has it
-    // open the file in place of its items (the page reads and checks the
-    // file in its job). The portfolio keeps the page's name.
+    // Start-up with a portfolio file: has the Portfolio page open the file
+    // in place of its items (the page reads and checks the file in its job)
+    // and shows it once opened. The portfolio keeps the page's name.
     void OpenPortfolioFromFile(const std::string& path);
     // Start-up with a store (a path that names no file gives an empty one):
     // shows the Portfolio page with the store's items.
@@ -54,8 +55,8 @@ public:
     // unsaved changes; true when written.
     bool SavePortfolioDocument();
     // Has the Portfolio page add the items of a portfolio file asked for in
-    // the "Merge portfolios" dialog; the portfolio keeps its name and has
-    // unsaved changes.
+    // the "Merge portfolios" dialog, and shows the page once it has; the
+    // portfolio keeps its name and has unsaved changes.
     void MergePortfolios();
     // Deletes the selected item; nothing when none is selected.
     void DeleteItem();

@@ -30,10 +30,13 @@ void PresentationCommands::OPenPresentationFromFile(const std::string& Presentat
     PresentationPageMembers* presentation = Members();
     if (!presentation)
         return;
+    // A refused file keeps the presentation and its name, and the page is
+    // shown only once it holds the file: a refused one leaves the page
+    // shown, and the focus, as they were.
+    if (!presentation->OpenPresentation(Presentation))
+        return;
+    presentation->setPresentationName(Presentation);
     services_.window.SelectTab(PresentationTab);
-    // A refused file keeps the presentation and its name.
-    if (presentation->OpenPresentation(Presentation))
-        presentation->setPresentationName(Presentation);
 }
 
 bool PresentationCommands::PresentationSave() {

@@ -30,8 +30,8 @@ public:
     // Asks for a presentation file after the unsaved-changes question and
     // opens it.
     void OpenPresentation();
-    // Shows the Presentation page and reads the file into it; only a file
-    // that was read names the presentation.
+    // Reads the file into the Presentation page and shows the page; only a
+    // file that was read names the presentation and shows the page.
     void OPenPresentationFromFile(const std::string& Presentation);
     // Saves the presentation under a name asked for: true only when the file
     // was written.

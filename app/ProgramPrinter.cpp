@@ -208,18 +208,33 @@ bool QtProgramPrinter::PrintJob(int sheets, const std::function<bool(int sheet, 
     return complete;
 }
 
+namespace {
+
+// The printer or file, paper, orientation, colour, copies, sides and
+// resolution of one printer given to another.
+void copySetUp(const QPrinter& from, QPrinter& to) {
+    to.setOutputFormat(from.outputFormat());
+    if (from.outputFormat() == QPrinter::NativeFormat)
+        to.setPrinterName(from.printerName());
+    to.setOutputFileName(from.outputFileName());
+    to.setPageLayout(from.pageLayout());
+    to.setColorMode(from.colorMode());
+    to.setCopyCount(from.copyCount());
+    to.setDuplex(from.duplex());
+    to.setResolution(from.resolution());
+}
+
+} // namespace
+
 std::unique_ptr<modMain::ProgramPrinter> QtProgramPrinter::ForOneJob() const {
     auto own = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    own->setOutputFormat(printer_->outputFormat());
-    if (printer_->outputFormat() == QPrinter::NativeFormat)
-        own->setPrinterName(printer_->printerName());
-    own->setOutputFileName(printer_->outputFileName());
-    own->setPageLayout(printer_->pageLayout());
-    own->setColorMode(printer_->colorMode());
-    own->setCopyCount(printer_->copyCount());
-    own->setDuplex(printer_->duplex());
-    own->setResolution(printer_->resolution());
+    copySetUp(*printer_, *own);
     return std::make_unique<QtProgramPrinter>(std::move(own), setup_, chooseFile_);
+}
+
+void QtProgramPrinter::KeepSetUpOf(const modMain::ProgramPrinter& oneJob) {
+    if (const auto* own = dynamic_cast<const QtProgramPrinter*>(&oneJob); own && own != this)
+        copySetUp(*own->printer_, *printer_);
 }
 
 bool QtProgramPrinter::RunPrinterSetup(QPrinter& printer, const std::string& title, QWidget* owner) {

@@ -43,6 +43,7 @@ public:
     // orientation, colour, copies, sides and resolution, and the same
     // dialogs.
     std::unique_ptr<modMain::ProgramPrinter> ForOneJob() const override;
+    void KeepSetUpOf(const modMain::ProgramPrinter& oneJob) override;
 
     QPrinter& Printer() { return *printer_; }
 

@@ -100,7 +100,8 @@ QString previewCaption(const QGroupBox& frame, const std::string& device, const 
 
 frmPrint::frmPrint(Services services, PrintRequest request, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      services_(std::move(services)), request_(std::move(request)) {
+      services_(std::move(services)), printer_(services_.printer.ForOneJob()),
+      statusBefore_(services_.status.StatusText()), request_(std::move(request)) {
     setWindowTitle(QStringLiteral("Print Wondra!"));
     setFont(platform::gui::formFont());
     setModal(true);
@@ -108,7 +109,7 @@ frmPrint::frmPrint(Services services, PrintRequest request, QWidget* owner)
     ConnectHandlers();
 }
 
-frmPrint::~frmPrint() { services_.status.SetStatusText(""); }
+frmPrint::~frmPrint() { services_.status.SetStatusText(statusBefore_); }
 
 void frmPrint::MakeControls() {
     setFixedSize(platform::gui::twipsToPixelsX(16335), platform::gui::twipsToPixelsY(5670));
@@ -319,7 +320,7 @@ bool frmPrint::Load() {
 }
 
 void frmPrint::ReadSheet() {
-    const modMain::PrinterFacts facts = services_.printer.Facts();
+    const modMain::PrinterFacts facts = printer_->Facts();
     sheet_.PageWidth = Whole(facts.PaperWidth);
     sheet_.PageHeight = Whole(facts.PaperHeight);
     sheet_.MarginX = (facts.PaperWidth - facts.PrintableWidth) / 2;
@@ -328,7 +329,7 @@ void frmPrint::ReadSheet() {
 
 void frmPrint::GetPrintAttributes() {
     try {
-        const modMain::PrinterFacts facts = services_.printer.Facts();
+        const modMain::PrinterFacts facts = printer_->Facts();
         sheet_.PrintOrientation = facts.Orientation;
         sheet_.PrinterDevice = facts.DeviceName;
         frPreview->setToolTip(text(facts.OutputFile));
@@ -424,7 +425,7 @@ platform::gui::Picture frmPrint::MakeGrayscale(const std::string& ImageText) {
 // ---- Printer set-up and the job
 
 void frmPrint::SetupPrinter() {
-    if (!services_.printer.ShowPrinter("Select printer", this))
+    if (!printer_->ShowPrinter("Select printer", this))
         return;
     // A new paper has its own printable area: the margins are read again.
     ReadSheet();
@@ -434,8 +435,9 @@ void frmPrint::SetupPrinter() {
 
 bool frmPrint::PrintNow() {
     // A print to a file is named before any work, and never replaces a file
-    // unasked.
-    if (!services_.printer.ChooseOutput(this))
+    // unasked; the name stays with this job until it went ahead.
+    const std::unique_ptr<modMain::ProgramPrinter> printer = printer_->ForOneJob();
+    if (!printer->ChooseOutput(this))
         return false;
     PrintJobSettings settings;
     settings.picture = request_.PrintPicture;
@@ -452,14 +454,14 @@ bool frmPrint::PrintNow() {
     settings.screenTwipsPerPixelX = tx();
     settings.screenTwipsPerPixelY = ty();
     const MarkPictures marks = MarkPictures::Of(services_.marks);
-    const modMain::PrinterFacts facts = services_.printer.Facts();
+    const modMain::PrinterFacts facts = printer->Facts();
     const std::string credit = modMain::CreditLine();
     // Qt paints a PDF file on any thread, so a print to a file is painted by
     // the job; a printer's sheet is painted here once the job has made the
     // picture ready.
     const bool paintedByJob = !facts.OutputFile.empty();
     const auto printSheet = [&](const PreparedSheet& sheet, modMain::JobSteps* steps, std::string& error) {
-        return services_.printer.PrintSheet(
+        return printer->PrintSheet(
             [&](QPainter& painter) {
                 PaintSheet(painter, sheet, facts.TwipsPerPixelX, facts.TwipsPerPixelY, credit);
                 // A cancel while the sheet was painted sends nothing.
@@ -500,8 +502,10 @@ bool frmPrint::PrintNow() {
         } catch (const std::exception& error) {
             failure = error.what();
         }
-        services_.status.SetStatusText("");
+        services_.status.SetStatusText(statusBefore_);
     }
+    if (!cancelled)
+        services_.printer.KeepSetUpOf(*printer);
     if (failure)
         reportPrintError(*failure);
     return !cancelled;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QGroupBox;
@@ -39,6 +40,13 @@ class ProgramPrinter;
 // its origin the printable area's top-left corner. The caller makes the
 // dialog with what to print, then ShowModal; loading reads the printer
 // afresh.
+//
+// The dialog works on a printer of its own, set up as the program's: what is
+// chosen in its set-up and the file a print to a file is given reach the
+// program's printer only with a print that went ahead, so a cancelled
+// dialog or job leaves the printer and its file as they were. The status
+// line shows again what it showed when the dialog was made once a print
+// ends and when the dialog goes.
 
 // What the dialog prints.
 struct PrintRequest {
@@ -84,7 +92,7 @@ public:
     };
 
     frmPrint(Services services, PrintRequest request, QWidget* owner = nullptr);
-    // Unloading clears the status line.
+    // Unloading gives the status line back what it showed before.
     ~frmPrint() override;
 
     const PrintRequest& Request() const { return request_; }
@@ -95,16 +103,18 @@ public:
     void ShowModal();
     // The loading alone: false after message 600.
     bool Load();
-    // The Print button: the print job, after the printer made sure a print to a file replaces
-    // no file unasked (ChooseOutput): false when the user cancelled that,
-    // and nothing was printed. The picture work (and for a print to a file
+    // The Print button: the print job, on a printer for this job alone,
+    // after it made sure a print to a file replaces no file unasked
+    // (ChooseOutput): false when the user cancelled that, and nothing was
+    // printed. A job that went ahead, printed or failed, leaves its set-up
+    // and file with the program's printer. The picture work (and for a print to a file
     // the painting too) runs as a job, whose step the status line shows;
     // cancelled, it prints nothing and gives false as well. A failure is
     // message 600, after which the window and the dialog are usable again.
     bool PrintNow();
-    // The Select button: the printer set-up dialog; a confirmed choice
-    // reads the sheet, the margins and the attributes again and redraws the
-    // preview.
+    // The Select button: the printer set-up dialog, for the dialog's own
+    // printer; a confirmed choice reads the sheet, the margins and the
+    // attributes again and redraws the preview.
     void SetupPrinter();
 
 private:
@@ -128,6 +138,10 @@ private:
     void TabSelected(int16_t Index);
 
     Services services_;
+    // What the dialog reads, sets up and prints on.
+    std::unique_ptr<modMain::ProgramPrinter> printer_;
+    // The status line when the dialog was made.
+    const std::string statusBefore_;
     const PrintRequest request_;
     PrintSheet sheet_;
     // Set while the dialog moves the sliders itself, so that their change

@@ -105,9 +105,21 @@ bool efx::showLoaded(bool loaded) {
     return true;
 }
 
-void efx::MakeArtWork(const std::string& designText) {
-    if (loadPattern(designText))
-        ApplyEffects();
+bool efx::MakeArtWork(const std::string& designText) {
+    const artwork::ArtWorkDocument documentBefore = document_;
+    const Shown shownBefore = shownNow();
+    const bool applyBefore = cmdApplyEffects->isEnabled();
+    if (!loadPattern(designText))
+        return false;
+    if (applyEffects() == Made::ArtWork)
+        return true;
+    // The design goes with the art work that was not made of it.
+    document_ = documentBefore;
+    showSettings();
+    putBack(shownBefore);
+    cmdApplyEffects->setEnabled(applyBefore);
+    emit Notifier().workChanged();
+    return false;
 }
 
 int16_t efx::PicWidth() const {

@@ -103,7 +103,7 @@ public:
     // they were and reports message 10; a cancelled one leaves them so too,
     // silently.
     void ApplyEffects() override;
-    void MakeArtWork(const std::string& designText) override;
+    bool MakeArtWork(const std::string& designText) override;
     // Asks for a grid size (frmExfCommit) and, when confirmed, resamples the
     // art work on show to it, loads that as the design with every effect at
     // its default and makes its art work. A commit that fails keeps the
@@ -170,6 +170,11 @@ private:
 
     // How a run of the chain ended.
     enum class Made { ArtWork, Failed, Cancelled };
+
+    // ApplyEffects, telling how the run ended.
+    Made applyEffects();
+    Shown shownNow() const;
+    void putBack(const Shown& shown);
 
     void SetProportions();
     Made CreateArtWork();

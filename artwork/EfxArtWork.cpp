@@ -30,8 +30,10 @@ int32_t wholePixels(float pixels) { return static_cast<int32_t>(std::nearbyint(p
 
 } // namespace
 
-void efx::ApplyEffects() {
-    const Shown before{picPicture->geometry(), !picPicture->isHidden(), shpBack->geometry(), !shpBack->isHidden()};
+void efx::ApplyEffects() { applyEffects(); }
+
+efx::Made efx::applyEffects() {
+    const Shown before = shownNow();
     Made made = Made::Failed;
     {
         modMain::BusyGuard busy(roles_.busy);
@@ -41,14 +43,23 @@ void efx::ApplyEffects() {
         made = CreateArtWork();
     }
     if (made == Made::ArtWork)
-        return;
+        return made;
     roles_.status.SetStatusText("");
-    picPicture->setGeometry(before.picture);
-    picPicture->setVisible(before.pictureVisible);
-    shpBack->setGeometry(before.shadow);
-    shpBack->setVisible(before.shadowVisible);
+    putBack(before);
     if (made == Made::Failed)
         services_.reportError(modMain::UnableToUsePicture);
+    return made;
+}
+
+efx::Shown efx::shownNow() const {
+    return {picPicture->geometry(), !picPicture->isHidden(), shpBack->geometry(), !shpBack->isHidden()};
+}
+
+void efx::putBack(const Shown& shown) {
+    picPicture->setGeometry(shown.picture);
+    picPicture->setVisible(shown.pictureVisible);
+    shpBack->setGeometry(shown.shadow);
+    shpBack->setVisible(shown.shadowVisible);
 }
 
 void efx::SetProportions() {

@@ -273,6 +273,8 @@ std::string Grid::Pattern() const { return model_.Pattern(); }
 
 void Grid::SetPattern(const std::string& text) { model_.SetPattern(text); }
 
+bool Grid::TakePattern(const std::string& text) { return model_.SetPattern(text); }
+
 bool Grid::Dirty() const { return model_.Dirty(); }
 
 modMain::SaveAnswer Grid::PromptToSave() {

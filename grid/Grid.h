@@ -86,6 +86,7 @@ public:
     void CreateNewGrid() override;
     bool CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, int32_t& NewGridColor) override;
     void MarkSaved() override;
+    bool TakePattern(const std::string& text) override;
     bool SetPatternWithoutQuestion(const std::string& text) override;
     bool CanUndo() const override;
     bool CanRedo() const override;

@@ -30,6 +30,10 @@ public:
     // The design was written to a file as it stands: it has no unsaved
     // changes (the page's Dirty).
     virtual void MarkSaved() = 0;
+    // Loads design text as SetPattern does, offering unsaved changes for
+    // saving first; true when the design was loaded, false when the text
+    // holds no design (message 30) or the user kept the design on show.
+    virtual bool TakePattern(const std::string& text) = 0;
     // Loads design text after the caller has asked about the unsaved
     // changes itself (as Open design does, before its file dialog): message
     // 30 and false, with nothing changed, when it holds no design.

@@ -219,7 +219,12 @@ modMain::SaveAnswer Mosaic::PromptToSave() {
 
 // ---- The commands' members
 
-bool Mosaic::OpenMosaic(const std::string& Path) { return model_.OpenMosaic(Path); }
+bool Mosaic::OpenMosaic(const std::string& Path) {
+    if (!model_.OpenMosaic(Path))
+        return false;
+    keepFirstDocument();
+    return true;
+}
 
 bool Mosaic::SaveMosaic(const std::string& Path) { return model_.SaveMosaic(Path); }
 
@@ -237,7 +242,19 @@ void Mosaic::MosaicSize(float MosaicWidth, float MosaicHeight) { model_.MosaicSi
 
 void Mosaic::FitToChildren() { model_.FitToChildren(); }
 
-void Mosaic::AddItem(const platform::gui::Picture& pic, bool AsArtWork) { model_.AddItem(pic, AsArtWork); }
+bool Mosaic::AddItem(const platform::gui::Picture& pic, bool AsArtWork) {
+    if (!model_.AddItem(pic, AsArtWork))
+        return false;
+    keepFirstDocument();
+    return true;
+}
+
+void Mosaic::keepFirstDocument() {
+    if (activated_)
+        return;
+    model_.UpdateGrid();
+    activated_ = true;
+}
 
 int16_t Mosaic::Parents() const { return model_.Parents(); }
 

@@ -59,7 +59,9 @@ public:
     QWidget& PageWidget() override { return *this; }
     // Programs the window's three bars for the page (top 9 buttons, left 12,
     // right none) and writes the document's name on the status line; the
-    // first call also empties the page and draws the grid.
+    // first call also empties the page and draws the grid, unless a
+    // document came to the page before it was first shown (a picture sent
+    // to it, a file opened into it), which it keeps.
     void Initialize() override;
     // With unsaved changes asks whether to save them: Save raises Save (the
     // window saves there and then) and lets the program close only when
@@ -102,7 +104,7 @@ public:
     float MosaicHeight() const override;
     void MosaicSize(float MosaicWidth, float MosaicHeight) override;
     void FitToChildren() override;
-    void AddItem(const platform::gui::Picture& pic, bool AsArtWork) override;
+    bool AddItem(const platform::gui::Picture& pic, bool AsArtWork) override;
     int16_t Parents() const override;
     int16_t Children() const override;
     int16_t CurrentParent() const override;
@@ -127,8 +129,10 @@ public:
 
     // Gives the selected tile the slider's size and renders it; nothing
     // without a selected tile, for a tile without a Size value, or when the
-    // size is the tile's already. A rendering that fails keeps the tile as
-    // it was and is reported (message 10).
+    // size is the tile's already. A size refused (past what an opening
+    // takes) or a rendering that fails keeps the tile as it was, and the
+    // slider shows its size again; a failed rendering is reported (message
+    // 10).
     void ApplyTileSize();
 
     // The model the page shows, for reading; the page alone changes it.
@@ -190,10 +194,15 @@ private:
     void moveTile(int16_t Index, double left, double top);
     void storeTilePlace(int16_t Index);
     // The size slider and its pause
+    // Shows a tile's Size value on the slider without rendering the tile.
+    void showTileSize(const std::string& size);
     void sizeChanged();
     void sizerTick();
     // The page's layout when its size changes.
     void layoutPage();
+    // The document that came to the page before its first showing is its
+    // first, with the grid drawn: that showing empties nothing.
+    void keepFirstDocument();
 
     modMain::MainWindowToolBars& toolBars_;
     MosaicServices::ErrorReporter reportError_;
@@ -201,6 +210,8 @@ private:
     MosaicModel model_;
     std::unique_ptr<MosaicView> view_;
     int32_t backColor_;
+    // The page holds its first document: the empty mosaic of its first
+    // showing, or what came to it before.
     bool activated_ = false;
     QPointF pressOffset_; // twips within the tile last pressed
     bool dragging_ = false;

@@ -163,11 +163,8 @@ void Mosaic::tileMouseDown(int16_t Index, float X, float Y) {
     const std::string size = tile.values().Values("Size");
     if (const int16_t parent = model_.FindParent(tile.ID()); parent != -1)
         model_.setParentSelected(parent, true);
-    // The slider shows the tile's size without rendering it again: the
-    // pause that its change starts is stopped at once.
-    sldSize->setValue(mosaic::SliderSizeOf(size, sldSize->Min(), sldSize->Max()));
+    showTileSize(size);
     sldSize->setEnabled(true);
-    timSizer->stop();
     model_.setTileSelected(Index, true);
     // Brought to the front with the next stacking number; the mosaic only
     // changes when the tile was under another.
@@ -229,6 +226,12 @@ void Mosaic::tileLostFocus(int16_t Index) {
 
 // ---- The size slider
 
+void Mosaic::showTileSize(const std::string& size) {
+    // The pause that the slider's change starts is stopped at once.
+    sldSize->setValue(mosaic::SliderSizeOf(size, sldSize->Min(), sldSize->Max()));
+    timSizer->stop();
+}
+
 void Mosaic::sizeChanged() {
     lastSizeChange_ = clock_();
     timSizer->start();
@@ -247,8 +250,13 @@ void Mosaic::ApplyTileSize() {
         return;
     const std::string size = model_.TileSlots().at(static_cast<size_t>(index)).values().Values("Size");
     const int16_t wanted = sldSize->Value();
-    if (size.empty() || mosaic::WholeNumber(size) == wanted || !model_.MayResizeTile(index, std::to_string(wanted)))
+    if (size.empty() || mosaic::WholeNumber(size) == wanted)
         return;
+    // A size the tile does not take leaves the slider on the tile's own.
+    if (!model_.MayResizeTile(index, std::to_string(wanted))) {
+        showTileSize(size);
+        return;
+    }
     model_.setTileValue(index, "Size", std::to_string(wanted));
     if (model_.RenderTile(index)) {
         model_.setDirty(true);
@@ -256,5 +264,6 @@ void Mosaic::ApplyTileSize() {
     }
     // The tile keeps its picture, so it keeps its size too.
     model_.setTileValue(index, "Size", size);
+    showTileSize(size);
     reportError_(10, {});
 }

@@ -12,9 +12,9 @@
 class MosaicPageMembers {
 public:
     // ---- The document
-    // Reads a mosaic file into the page (busy meanwhile); a file that is no
-    // mosaic is reported (message 200) and changes nothing. True when the
-    // whole file was read.
+    // Reads a mosaic file into the page (busy meanwhile), shown yet or not;
+    // a file that is no mosaic is reported (message 200) and changes
+    // nothing. True when the whole file was read.
     virtual bool OpenMosaic(const std::string& Path) = 0;
     // Writes the page as a mosaic file and names the page after it, in a
     // job that Escape stops (then nothing is written and nothing changes);
@@ -39,8 +39,10 @@ public:
 
     // ---- Parents and tiles
     // Adds the picture as a parent unless it is one already; compared in a
-    // job that Escape stops, adding nothing.
-    virtual void AddItem(const platform::gui::Picture& pic, bool AsArtWork) = 0;
+    // job that Escape stops, adding nothing. True when the picture is among
+    // the parents (added, or one already); false when stopped or refused.
+    // The page takes it whether it was shown yet or not.
+    virtual bool AddItem(const platform::gui::Picture& pic, bool AsArtWork) = 0;
     // -1 without parents, else the last parent slot.
     virtual int16_t Parents() const = 0;
     // The number of tiles.

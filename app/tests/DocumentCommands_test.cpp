@@ -156,7 +156,7 @@ TEST_F(DocumentCommandsTest, NewAndOpenGoOnOnlyWhenTheUnsavedChangesWereSavedOrD
          mosaicFile,
          [this] { mosaicCommands.OpenMosaic(); },
          pageSave("Mosaic SaveMosaic "),
-         {"dialog Open mosaic", "SelectTab 2", "Mosaic OpenMosaic " + mosaicFile, "Mosaic SetMosaicName " + mosaicFile},
+         {"dialog Open mosaic", "Mosaic OpenMosaic " + mosaicFile, "Mosaic SetMosaicName " + mosaicFile, "SelectTab 2"},
          mosaicFile},
         {"New portfolio",
          portfolio,
@@ -176,8 +176,8 @@ TEST_F(DocumentCommandsTest, NewAndOpenGoOnOnlyWhenTheUnsavedChangesWereSavedOrD
          portfolioFile,
          [this] { portfolioCommands.OpenPortfolio(); },
          portfolioSave,
-         {"dialog Open portfolio", "SelectTab 3", "Portfolio OpenPortfolioFile replace " + portfolioFile,
-          "Portfolio SetPortfolioName " + portfolioFile, "Portfolio setDirty false"},
+         {"dialog Open portfolio", "Portfolio OpenPortfolioFile replace " + portfolioFile,
+          "Portfolio SetPortfolioName " + portfolioFile, "Portfolio setDirty false", "SelectTab 3"},
          portfolioFile},
         {"Open presentation",
          presentation,
@@ -187,8 +187,8 @@ TEST_F(DocumentCommandsTest, NewAndOpenGoOnOnlyWhenTheUnsavedChangesWereSavedOrD
          presentationFile,
          [this] { presentationCommands.OpenPresentation(); },
          pageSave("Presentation SavePresentation "),
-         {"dialog Open Presentation", "SelectTab 4", "Presentation OpenPresentation " + presentationFile,
-          "Presentation setPresentationName " + presentationFile},
+         {"dialog Open Presentation", "Presentation OpenPresentation " + presentationFile,
+          "Presentation setPresentationName " + presentationFile, "SelectTab 4"},
          presentationFile},
     };
     // A failed portfolio save says why.
@@ -239,8 +239,9 @@ TEST_F(DocumentCommandsTest, OnlyAFileThatWasReadNamesTheDocumentAndOnlyAWritten
     mosaic.readSucceeds = presentation.readSucceeds = false;
     mosaicCommands.OpenMosaicFromFile("/t/refused.vjMos");
     presentationCommands.OPenPresentationFromFile("/t/refused.vjPres");
-    EXPECT_EQ(takeLog(), (DocumentLog{"SelectTab 2", "Mosaic OpenMosaic /t/refused.vjMos", "SelectTab 4",
-                                      "Presentation OpenPresentation /t/refused.vjPres"}));
+    // Nor does its page show: the page shown stays.
+    EXPECT_EQ(takeLog(),
+              (DocumentLog{"Mosaic OpenMosaic /t/refused.vjMos", "Presentation OpenPresentation /t/refused.vjPres"}));
     EXPECT_EQ(mosaic.name, "kept.vjMos");
     EXPECT_EQ(presentation.name, "kept.vjPres");
 
@@ -450,7 +451,7 @@ TEST_F(DocumentCommandsTest, TheSaveSubmenuOffersEachDocumentThatHasSomethingToS
 
 // The page reads the file chosen (and refuses one that is no portfolio,
 // which the window's own test shows): a cancelled dialog or a refused file
-// leaves the portfolio its name and unsaved changes.
+// leaves the portfolio its name and unsaved changes, and the page shown.
 TEST_F(DocumentCommandsTest, OpenAndMergeHandTheChosenFileToThePageAndOnlyAnOpenedOneNamesIt) {
     testsupport::writeFile(dir.path() / "wall.vjPort", "a mosaic's bytes");
     portfolio.name = "garden.vjPort";
@@ -466,17 +467,16 @@ TEST_F(DocumentCommandsTest, OpenAndMergeHandTheChosenFileToThePageAndOnlyAnOpen
     portfolioCommands.MergePortfolios();
     EXPECT_EQ(takeLog(),
               (DocumentLog{"Portfolio PromptToSave", "dialog Open portfolio", "Portfolio PromptToSave",
-                           "dialog Open portfolio", "SelectTab 3",
-                           "Portfolio OpenPortfolioFile replace " + file("wall.vjPort"), "dialog Merge portfolios",
-                           "SelectTab 3", "Portfolio OpenPortfolioFile merge " + file("wall.vjPort")}));
+                           "dialog Open portfolio", "Portfolio OpenPortfolioFile replace " + file("wall.vjPort"),
+                           "dialog Merge portfolios", "Portfolio OpenPortfolioFile merge " + file("wall.vjPort")}));
     EXPECT_TRUE(portfolio.dirty) << "a portfolio not opened keeps its unsaved changes";
     EXPECT_EQ(portfolio.name, "garden.vjPort");
 
     portfolio.readSucceeds = true;
     fileDialog.answers = {file("opened.vjPort")};
     portfolioCommands.MergePortfolios();
-    EXPECT_EQ(takeLog(), (DocumentLog{"dialog Merge portfolios", "SelectTab 3",
-                                      "Portfolio OpenPortfolioFile merge " + file("opened.vjPort")}));
+    EXPECT_EQ(takeLog(), (DocumentLog{"dialog Merge portfolios",
+                                      "Portfolio OpenPortfolioFile merge " + file("opened.vjPort"), "SelectTab 3"}));
     EXPECT_EQ(portfolio.name, "garden.vjPort");
     EXPECT_TRUE(portfolio.dirty);
 }
@@ -539,5 +539,5 @@ TEST_F(DocumentCommandsTest, ThePortfolioMenuWorksFromAnyPageAndTheThumbnailSize
     EXPECT_EQ(takeLog(), (DocumentLog{"SelectTab 3", "Portfolio SetPortfolio 0 entries"}));
     // Start-up's portfolio file: the page reads it; its name stays.
     portfolioCommands.OpenPortfolioFromFile(file("opened.vjPort"));
-    EXPECT_EQ(takeLog(), (DocumentLog{"SelectTab 3", "Portfolio OpenPortfolioFile replace " + file("opened.vjPort")}));
+    EXPECT_EQ(takeLog(), (DocumentLog{"Portfolio OpenPortfolioFile replace " + file("opened.vjPort"), "SelectTab 3"}));
 }

@@ -102,7 +102,10 @@ public:
     }
     void FitToChildren() override { note("FitToChildren"); }
     void UpdateGrid() override { note("UpdateGrid"); }
-    void AddItem(const platform::gui::Picture&, bool) override { note("AddItem"); }
+    bool AddItem(const platform::gui::Picture&, bool) override {
+        note("AddItem");
+        return true;
+    }
     int16_t Parents() const override { return parents; }
     int16_t Children() const override { return children; }
     int16_t CurrentParent() const override { return currentParent; }
@@ -144,7 +147,7 @@ public:
 
     void setAsArtWork(bool) override {}
     void setWorkpicture(const platform::gui::Picture&) override {}
-    void Apply() override {}
+    bool Apply() override { return true; }
     void Watermark() override { note("Watermark"); }
     std::string PresentationName() const override { return name; }
     void setPresentationName(const std::string& path) override {
@@ -174,8 +177,10 @@ public:
     int32_t Items() const override { return items; }
     modMain::PortfolioWork GatherPortfolioWork() const override { return {}; }
 
-    void AddItem(const platform::gui::Picture&, const std::string&, const std::string&, bool, const std::string&,
-                 bool) override {}
+    bool AddItem(const platform::gui::Picture&, const std::string&, const std::string&, bool, const std::string&,
+                 bool) override {
+        return true;
+    }
     void DeleteItem(int16_t Item) override { note("DeleteItem " + std::to_string(Item)); }
     void ClearPortfolio() override { note("ClearPortfolio"); }
     void setThumbSize(int16_t size) override { note("setThumbSize " + std::to_string(size)); }

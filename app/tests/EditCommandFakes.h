@@ -11,7 +11,9 @@
 // has, the Mosaic, Portfolio and Presentation members the Send to commands
 // use, and the events that run edit commands. What the commands ask of it
 // goes into the shared log ("Grid SetWorkpicture 8x8"); the call named in
-// failOn throws instead.
+// failOn throws instead. It takes what is sent to it (art work made, a
+// parent or item added, a picture framed) unless takes is false, as when
+// the user stopped the job or it was refused.
 class EditPage : public CommandPage,
                  public MosaicPageMembers,
                  public PresentationPageMembers,
@@ -49,15 +51,21 @@ public:
         note("SetPattern " + std::to_string(text.size()) + " bytes");
         pattern = text;
     }
+    bool TakePattern(const std::string& text) override {
+        SetPattern(text);
+        return takes;
+    }
     void ApplyEffects() override { note("ApplyEffects"); }
-    void MakeArtWork(const std::string& text) override {
+    bool MakeArtWork(const std::string& text) override {
         SetPattern(text);
         ApplyEffects();
+        return takes;
     }
 
     // The Mosaic page's.
-    void AddItem(const platform::gui::Picture& pic, bool AsArtWork) override {
+    bool AddItem(const platform::gui::Picture& pic, bool AsArtWork) override {
         note("AddItem " + size(pic) + (AsArtWork ? " art work" : " design"));
+        return takes;
     }
     bool OpenMosaic(const std::string&) override { return false; }
     bool SaveMosaic(const std::string&) override { return false; }
@@ -92,10 +100,11 @@ public:
     void DeleteCurrentTile() override {}
 
     // The Portfolio page's.
-    void AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern, const std::string& Caption,
+    bool AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern, const std::string& Caption,
                  bool AsImage, const std::string& Image, bool AsArtWork) override {
         note("AddItem " + size(DisplayPicture) + " \"" + Pattern + "\" \"" + Caption + "\" " + flag(AsImage) + " \"" +
              Image + "\" " + flag(AsArtWork));
+        return takes;
     }
     void DeleteItem(int16_t) override {}
     void ClearPortfolio() override {}
@@ -115,7 +124,10 @@ public:
     // The Presentation page's.
     void setAsArtWork(bool value) override { note("setAsArtWork " + flag(value)); }
     void setWorkpicture(const platform::gui::Picture& value) override { note("setWorkpicture " + size(value)); }
-    void Apply() override { note("Apply"); }
+    bool Apply() override {
+        note("Apply");
+        return takes;
+    }
     void Watermark() override {}
     std::string PresentationName() const override { return {}; }
     void setPresentationName(const std::string&) override {}
@@ -126,6 +138,7 @@ public:
     bool canRedo = false;
     int32_t drawingColor = 0;
     std::string failOn;
+    bool takes = true;
 
 signals:
     void Paste();

@@ -68,6 +68,10 @@ public:
         return true;
     }
     void MarkSaved() override { markedSaved = true; }
+    bool TakePattern(const std::string& text) override {
+        SetPattern(text);
+        return true;
+    }
     bool SetPatternWithoutQuestion(const std::string& text) override {
         note("SetPatternWithoutQuestion " + std::to_string(text.size()) + " bytes");
         pattern = text;
@@ -88,9 +92,10 @@ public:
     void UpdateGrid() override {}
 
     void ApplyEffects() override { note("ApplyEffects"); }
-    void MakeArtWork(const std::string& text) override {
+    bool MakeArtWork(const std::string& text) override {
         SetPattern(text);
         ApplyEffects();
+        return true;
     }
     void Commit() override {}
 

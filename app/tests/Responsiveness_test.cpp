@@ -10,11 +10,14 @@
 #include "WondraFixture.h"
 #include "app/SendTo.h"
 #include "app/frmEmail.h"
+#include "app/frmPrint.h"
 #include "app/frmWallpaper.h"
+#include "artwork/presentation/Presentation.h"
 #include "artwork/presentation/frmWatermark.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "mosaic/MosaicPageMembers.h"
+#include "mosaic/portfolio/PortfolioPageMembers.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/NamedControl.h"
 #include "testsupport/StoppableImageServer.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -69,14 +73,19 @@ public:
     testsupport::TempDir dir;
 };
 
-// What a command must leave as it was when it is cancelled: the status line,
-// the busy state, the tab shown, every page's document and selection, the
-// clipboard and the files of the test's folder.
-std::string windowState(const frmWondra& window, const fs::path& folder) {
+// What a command must leave as it was when it is cancelled or refused: the
+// status line, the busy state, the tab shown and the window's focus; every
+// page's document, name, unsaved changes and selection, the presentation's
+// art-work flag, the Mosaic page's Size box (its text and what of it is
+// selected); the printer's file and device, which the print dialog names;
+// the clipboard and the files of the test's folder.
+std::string windowState(frmWondra& window, const fs::path& folder) {
     std::string state = "status '" + window.StatusText() + "'" + (window.Enabled() ? "" : " busy");
     for (int16_t tab = 0; tab < modMain::PageCount; ++tab)
         if (!window.Page(tab).PageWidget().isHidden())
             state += " shows " + std::to_string(tab);
+    const QWidget* focus = window.focusWidget();
+    state += " focus " + (focus ? focus->objectName().toStdString() : std::string("none"));
     for (int16_t tab = 0; tab < modMain::PageCount; ++tab) {
         modMain::DocumentPage& page = window.Page(tab);
         state += "\npage " + std::to_string(tab) + (page.HasWork() ? " work" : "");
@@ -84,19 +93,41 @@ std::string windowState(const frmWondra& window, const fs::path& folder) {
             state += " design " + std::to_string(std::hash<std::string>{}(design->Pattern()));
         if (const auto* unsaved = modMain::PageAs<modMain::UnsavedDocumentPage>(&page))
             state += unsaved->Dirty() ? " unsaved" : "";
-        if (const auto* mosaic = modMain::PageAs<MosaicPageMembers>(&page))
-            state += " parents " + std::to_string(mosaic->Parents()) + " tiles " +
-                     std::to_string(mosaic->Children()) + " current " + std::to_string(mosaic->CurrentTile());
+        if (const auto* mosaic = modMain::PageAs<MosaicPageMembers>(&page)) {
+            const auto* box = page.PageWidget().findChild<QWidget*>("sldSize")->findChild<QLineEdit*>("Text1");
+            state += " named '" + mosaic->MosaicName() + "' parents " + std::to_string(mosaic->Parents()) + " tiles " +
+                     std::to_string(mosaic->Children()) + " current " + std::to_string(mosaic->CurrentTile()) +
+                     " size box '" + box->text().toStdString() + "' selected '" + box->selectedText().toStdString() +
+                     "'";
+        }
+        if (const auto* portfolio = modMain::PageAs<PortfolioPageMembers>(&page))
+            state += " named '" + portfolio->PortfolioName() + "'";
         if (const auto* items = modMain::PageAs<modMain::PortfolioDocumentPage>(&page))
             state += " items " + std::to_string(items->Items());
         if (const auto* selection = modMain::PageAs<modMain::PortfolioSelectionPage>(&page))
             state += " selected " + std::to_string(selection->GetSelectedItem());
+        if (const auto* presentation = dynamic_cast<const Presentation*>(&page))
+            state += " named '" + presentation->PresentationName() + "'" +
+                     (presentation->AsArtWork() ? " art work" : " design");
     }
+    const modMain::PrinterFacts printer = window.dlgPrinter().Facts();
+    state += "\nprinter '" + printer.DeviceName + "' file '" + printer.OutputFile + "'";
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     state += "\nclipboard " + (clipboard ? clipboard->formats().join(',').toStdString() : std::string());
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         state += "\nfile " + entry.path().filename().string() + " " + std::to_string(entry.file_size());
     return state;
+}
+
+// The window active with the focus on its top tool bar, as after a click
+// on one of its buttons: a command that programmed the bars again (a page
+// shown anew) would move it.
+void focusOnTheBar(frmWondra& window) {
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    testsupport::named<QWidget>(window, "ToolTopBar")->setFocus();
+    // What the focus's moves posted is done.
+    QApplication::processEvents();
 }
 
 // Counts the turns of the event loop (a 1 ms timer) while a call of the
@@ -144,15 +175,21 @@ void choose(frmWondra& window, const char* item) {
 struct CommandRow {
     const char* command;
     int16_t tab;
-    // The tab it shows, cancelled or not (a Send to command shows its
-    // target's page before the work begins).
-    int16_t shows;
     // The server's method whose call waits until the job is cancelled.
     const char* waitsIn;
     std::function<void(ResponsivenessTest&, frmWondra&)> setUp;
     std::function<void(frmWondra&)> run;
     // The command clears the status line as it ends, cancelled or not.
     bool clearsStatus = false;
+};
+
+// A command that its page or the user refuses, run on the page of its tab
+// once the page is set up; each is told once, by a message.
+struct RefusedRow {
+    const char* command;
+    int16_t tab;
+    std::function<void(ResponsivenessTest&, frmWondra&)> setUp;
+    std::function<void(frmWondra&)> run;
 };
 
 } // namespace
@@ -188,20 +225,19 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
             answered(file)(test, window);
         };
     };
-    using modMain::ArtWorkTab;
     using modMain::GridDesignTab;
     using modMain::MosaicTab;
     using modMain::PortfolioTab;
     using modMain::PresentationTab;
     const CommandRow rows[] = {
-        {"Copy", GridDesignTab, GridDesignTab, "imh04", nothing, item("mnuEditCopy")},
-        {"Export", GridDesignTab, GridDesignTab, "imh02", answered("design.png"), item("mnuFileSavePicture")},
+        {"Copy", GridDesignTab, "imh04", nothing, item("mnuEditCopy")},
+        {"Export", GridDesignTab, "imh02", answered("design.png"), item("mnuFileSavePicture")},
         // The design enlarged to the view's size: cancelled, no file and no
         // print dialog.
-        {"Export, the design enlarged", GridDesignTab, GridDesignTab, "imh08", answered("design.png"),
+        {"Export, the design enlarged", GridDesignTab, "imh08", answered("design.png"),
          item("mnuFileSavePicture")},
-        {"Print, the design enlarged", GridDesignTab, GridDesignTab, "imh08", nothing, item("mnuFilePrint"), true},
-        {"Paste", GridDesignTab, GridDesignTab, "imh07",
+        {"Print, the design enlarged", GridDesignTab, "imh08", nothing, item("mnuFilePrint")},
+        {"Paste", GridDesignTab, "imh07",
          [](ResponsivenessTest&, frmWondra&) {
              auto* data = new QMimeData;
              data->setData(QStringLiteral("image/png"),
@@ -209,31 +245,35 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
              QGuiApplication::clipboard()->setMimeData(data);
          },
          item("mnuEditPaste")},
-        {"Import", GridDesignTab, GridDesignTab, "imh01",
+        {"Import", GridDesignTab, "imh01",
          [answered](ResponsivenessTest& test, frmWondra& window) {
              testsupport::writeFile(test.dir.file("photo.png"), testsupport::imageBytes("PNG", 300, 200, Qt::red));
              answered("photo.png")(test, window);
          },
          item("mnuFileOpenPicture")},
-        // (The design is sent once whole first: a cancelled send leaves the
-        // design it loads, and the picture on show as it was.)
-        {"Send to Art Work", GridDesignTab, ArtWorkTab, "imh08", sent({SendTarget::ArtWork}),
+        // Every Send to command leaves its target's page out of sight until
+        // the target took the work whole: cancelled, the page shown, the
+        // target's document and its flags are as they were.
+        {"Send to Art Work", GridDesignTab, "imh08", nothing, sendTo(SendTarget::ArtWork)},
+        // (Art work made before: a cancelled send puts back its design and
+        // its picture.)
+        {"Send to Art Work, art work made before", GridDesignTab, "imh08", sent({SendTarget::ArtWork}),
          sendTo(SendTarget::ArtWork)},
-        {"Send to Presentation", GridDesignTab, PresentationTab, "imh08", nothing, sendTo(SendTarget::Presentation)},
+        {"Send to Presentation", GridDesignTab, "imh08", nothing, sendTo(SendTarget::Presentation)},
         // The new parent compared with the mosaic's: cancelled, no parent.
-        {"Send to Mosaic", GridDesignTab, MosaicTab, "imh07", nothing, sendTo(SendTarget::Mosaic)},
+        {"Send to Mosaic", GridDesignTab, "imh07", nothing, sendTo(SendTarget::Mosaic)},
         // The new item's thumbnail: cancelled, no item.
-        {"Send to Portfolio", GridDesignTab, PortfolioTab, "imh08", nothing, sendTo(SendTarget::Portfolio)},
+        {"Send to Portfolio", GridDesignTab, "imh08", nothing, sendTo(SendTarget::Portfolio)},
         // A new parent, whose picture the save converts: cancelled, no
         // file, and the mosaic still unsaved and unnamed.
-        {"Save mosaic", MosaicTab, MosaicTab, "imh07",
+        {"Save mosaic", MosaicTab, "imh07",
          [sendTo, answered](ResponsivenessTest& test, frmWondra& window) {
              sendTo(SendTarget::Mosaic)(window);
              answered("saved.vjMos")(test, window);
          },
          item("mnuFileSaveMosaic")},
         // The items' pictures converted: cancelled, no file.
-        {"Save portfolio", PortfolioTab, PortfolioTab, "imh07",
+        {"Save portfolio", PortfolioTab, "imh07",
          [sendTo, answered](ResponsivenessTest& test, frmWondra& window) {
              sendTo(SendTarget::Portfolio)(window);
              answered("saved.vjPort")(test, window);
@@ -242,25 +282,49 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
         // A portfolio saved before, with a new item, gathered and written
         // under a new name in one job: cancelled, no new file, the old one
         // as it was and the portfolio still unsaved.
-        {"Save portfolio, saved before", PortfolioTab, PortfolioTab, "imh07",
+        {"Save portfolio, saved before", PortfolioTab, "imh07",
          [savedAs, sendTo, answered](ResponsivenessTest& test, frmWondra& window) {
              savedAs(SendTarget::Portfolio, "mnuFileSavePortfolio", "named.vjPort")(test, window);
              sendTo(SendTarget::Portfolio)(window);
              answered("renamed.vjPort")(test, window);
          },
          item("mnuFileSavePortfolio"), true},
-        {"Open mosaic", MosaicTab, MosaicTab, "imh07", savedAs(SendTarget::Mosaic, "mnuFileSaveMosaic", "saved.vjMos"),
+        {"Open mosaic", MosaicTab, "imh07", savedAs(SendTarget::Mosaic, "mnuFileSaveMosaic", "saved.vjMos"),
          item("mnuFileOpenMosaic")},
-        {"Open portfolio", PortfolioTab, PortfolioTab, "imh07",
+        // From another page: cancelled, the Mosaic page stays out of sight.
+        {"Open mosaic, from another page", GridDesignTab, "imh07",
+         savedAs(SendTarget::Mosaic, "mnuFileSaveMosaic", "other.vjMos"), item("mnuFileOpenMosaic")},
+        // The print job, its file named first: cancelled, the dialog stays
+        // open; closed, the printer keeps no file of the job and the status
+        // line the mosaic's name.
+        {"Print, the job", MosaicTab, "imh04",
+         [sendTo, answered](ResponsivenessTest& test, frmWondra& window) {
+             sendTo(SendTarget::Mosaic)(window);
+             // A tile of the mosaic's first parent.
+             EXPECT_NE(modMain::PageAs<MosaicPageMembers>(&window.Page(modMain::MosaicTab))->AddTile("000000"), -1);
+             answered("print.pdf")(test, window);
+         },
+         [](frmWondra& window) {
+             ModalAnswer<frmPrint> print([](frmPrint& dialog) {
+                 testsupport::named<QPushButton>(dialog, "cmdPrint")->click();
+                 EXPECT_TRUE(dialog.isVisible());
+                 dialog.reject();
+             });
+             choose(window, "mnuFilePrint");
+             EXPECT_EQ(print.answered, 1);
+         }},
+        {"Open portfolio", PortfolioTab, "imh07",
          savedAs(SendTarget::Portfolio, "mnuFileSavePortfolio", "saved.vjPort"), item("mnuFileOpenPortfolio")},
-        {"Merge portfolios", PortfolioTab, PortfolioTab, "imh07", answered("saved.vjPort"),
+        {"Open portfolio, from another page", GridDesignTab, "imh07",
+         savedAs(SendTarget::Portfolio, "mnuFileSavePortfolio", "other.vjPort"), item("mnuFileOpenPortfolio")},
+        {"Merge portfolios", PortfolioTab, "imh07", answered("saved.vjPort"),
          item("mnuPortfolioMerge")},
         // The picture fitted for the dialog's preview: cancelled, no dialog.
-        {"Watermark, its preview", PresentationTab, PresentationTab, "imh08", sent({SendTarget::Presentation}),
+        {"Watermark, its preview", PresentationTab, "imh08", sent({SendTarget::Presentation}),
          item("mnuPresentationWatermark"), true},
         // The marks of the portfolio on its page, read as the dialog loads;
         // then the dialog is closed.
-        {"Watermark, its marks", PresentationTab, PresentationTab, "imh07",
+        {"Watermark, its marks", PresentationTab, "imh07",
          sent({SendTarget::Portfolio, SendTarget::Presentation}),
          [](frmWondra& window) {
              ModalAnswer<frmWatermark> close([](frmWatermark& dialog) { dialog.reject(); });
@@ -270,7 +334,7 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
          true},
         // The Portfolio page's items gathered for the dialog's marks, in the
         // job that reads them, as the dialog loads; then it is closed.
-        {"Watermark, the Portfolio page's items gathered", PresentationTab, PresentationTab, "imh07",
+        {"Watermark, the Portfolio page's items gathered", PresentationTab, "imh07",
          sent({SendTarget::Portfolio, SendTarget::Portfolio, SendTarget::Presentation}),
          [](frmWondra& window) {
              ModalAnswer<frmWatermark> close([](frmWatermark& dialog) { dialog.reject(); });
@@ -279,14 +343,14 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
          },
          true},
         // The preview fitted as the dialog opens: cancelled, no dialog.
-        {"E-mail, its preview", GridDesignTab, GridDesignTab, "imh08", nothing,
+        {"E-mail, its preview", GridDesignTab, "imh08", nothing,
          [](frmWondra& window) {
              ModalAnswer<frmEmail> close([](frmEmail& dialog) { dialog.reject(); });
              choose(window, "mnuToolsEmail");
              EXPECT_EQ(close.answered, 0);
          },
          true},
-        {"Wallpaper, its preview", GridDesignTab, GridDesignTab, "imh08", nothing,
+        {"Wallpaper, its preview", GridDesignTab, "imh08", nothing,
          [](frmWondra& window) {
              ModalAnswer<frmWallpaper> close([](frmWallpaper& dialog) { dialog.reject(); });
              choose(window, "mnuToolsWallpaper");
@@ -295,7 +359,7 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
         // The thumbnail sent, made as the dialog's job: cancelled, nothing
         // sent and the dialog still open; then it is closed. (The art work's
         // picture is fitted to the preview by another method.)
-        {"E-mail, its thumbnail", ArtWorkTab, ArtWorkTab, "imh03", sent({SendTarget::ArtWork}),
+        {"E-mail, its thumbnail", ArtWorkTab, "imh03", sent({SendTarget::ArtWork}),
          [](frmWondra& window) {
              ModalAnswer<frmEmail> send([](frmEmail& dialog) {
                  testsupport::named<QPushButton>(dialog, "cmdOK")->click();
@@ -308,7 +372,7 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
          true},
         // The wallpaper's bitmap, converted as the dialog's job: cancelled,
         // no bitmap and nothing set; then the dialog is closed.
-        {"Wallpaper, its bitmap", GridDesignTab, GridDesignTab, "imh07", nothing,
+        {"Wallpaper, its bitmap", GridDesignTab, "imh07", nothing,
          [](frmWondra& window) {
              ModalAnswer<frmWallpaper> set([](frmWallpaper& dialog) {
                  testsupport::named<QPushButton>(dialog, "cmdWallpaper")->click();
@@ -325,11 +389,11 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
     for (const CommandRow& row : rows) {
         SCOPED_TRACE(row.command);
         row.setUp(*this, *window);
-        window->SelectTab(row.shows);
+        window->SelectTab(row.tab);
+        focusOnTheBar(*window);
         if (row.clearsStatus)
             window->SetStatusText("");
         const std::string before = windowState(*window, dir.path());
-        window->SelectTab(row.tab);
         stops->stopIn(row.waitsIn);
         {
             TurnsWhileWaiting turns(*stops, *window);
@@ -345,3 +409,4 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
     }
     EXPECT_TRUE(driver.seen.empty()) << "a cancel is no failure";
 }
+

@@ -370,6 +370,48 @@ TEST_F(PrintDialogTest, ANewPaperInTheSetUpGivesItsOwnPrintableArea) {
     EXPECT_EQ(form->Sheet().PrintAreaWidth, 380 * 20);
 }
 
+// The dialog sets up a printer of its own: what its set-up chose (paper,
+// a file to print to) reaches the program's printer only with a print that
+// went ahead; a dialog cancelled, or a print whose file the user did not
+// name, leaves it as it was. The status line shows again what it showed
+// before the dialog, after a print and once the dialog goes.
+TEST_F(PrintDialogTest, TheSetUpReachesTheProgramsPrinterOnlyWithAPrintAndTheStatusLineComesBack) {
+    const modMain::PrinterFacts before = window.printer.facts;
+    window.printer.setup = [](modMain::PrinterFacts& facts) {
+        facts.PaperWidth = 420 * 20;
+        facts.PaperHeight = 595 * 20;
+        facts.OutputFile = "/d/a5.pdf";
+        facts.DeviceName = "PDF file a5.pdf";
+        return true;
+    };
+    const auto keptFile = [this] { return window.printer.facts.OutputFile; };
+    const struct {
+        const char* name;
+        bool fileNamed;
+        bool printed;
+    } cases[] = {{"the dialog cancelled", true, false},
+                 {"the file not named", false, false},
+                 {"printed", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.printer.facts = before;
+        window.printer.outputChosen = c.fileNamed;
+        window.SetStatusText("Mosaic: wall.vjMos");
+        {
+            auto form = loaded(solidPicture(64, 48, Qt::white), true);
+            named<QPushButton>(*form, "cmdSelect")->click();
+            EXPECT_EQ(form->Sheet().PrinterDevice, "PDF file a5.pdf");
+            if (c.name != std::string("the dialog cancelled")) {
+                EXPECT_EQ(form->PrintNow(), c.fileNamed);
+            }
+            EXPECT_EQ(window.StatusText(), "Mosaic: wall.vjMos");
+        }
+        EXPECT_EQ(keptFile(), c.printed ? "/d/a5.pdf" : "");
+        EXPECT_EQ(window.printer.facts.PaperWidth, c.printed ? 420 * 20 : before.PaperWidth);
+        EXPECT_EQ(window.StatusText(), "Mosaic: wall.vjMos");
+    }
+}
+
 // A print to a file is painted by its job, and a cancelled job prints
 // nothing, says nothing and leaves the dialog open.
 TEST_F(PrintDialogTest, APrintToAFileIsPaintedByItsJobAndACancelledOnePrintsNothing) {

@@ -268,13 +268,15 @@ TEST_F(WondraDocumentsTest, StartUpHasThePortfolioPageOpenTheFileOrRefuseItSayin
     testsupport::writeFile(dir.path() / "noise.vjPort", "no store at all");
     platform::SingleInstance instance(dir.path() / "instance");
     std::unique_ptr<frmWondra> window;
-    const auto start = [&](const std::string& path) {
+    // The Portfolio page shows once it holds the file; a refused one leaves
+    // the first page shown.
+    const auto start = [&](const std::string& path, int16_t shown) {
         window.reset();
         EXPECT_TRUE(modMain::Main(path, instance, [&]() -> modMain::MainWindowServices& {
             window = programWindowMade();
             return *window;
         }));
-        EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->SelectedTab(), modMain::PortfolioTab) << path;
+        EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->SelectedTab(), shown) << path;
         return &dynamic_cast<PortfolioPageMembers&>(window->Page(modMain::PortfolioTab));
     };
     const auto items = [&] {
@@ -282,13 +284,13 @@ TEST_F(WondraDocumentsTest, StartUpHasThePortfolioPageOpenTheFileOrRefuseItSayin
     };
 
     ModalDialogDriver driver(ModalDialogDriver::pressOK);
-    PortfolioPageMembers* portfolio = start(dir.file("album.vjPort"));
+    PortfolioPageMembers* portfolio = start(dir.file("album.vjPort"), modMain::PortfolioTab);
     EXPECT_EQ(items(), 1);
     EXPECT_EQ(portfolio->PortfolioName(), "");
     EXPECT_FALSE(dynamic_cast<modMain::UnsavedDocumentPage&>(window->Page(modMain::PortfolioTab)).Dirty());
     EXPECT_TRUE(driver.seen.empty());
 
-    portfolio = start(dir.file("noise.vjPort"));
+    portfolio = start(dir.file("noise.vjPort"), modMain::GridDesignTab);
     ASSERT_EQ(messageCodes(driver), std::vector<int>{100});
     EXPECT_NE(driver.seen[0].message.find("That is not a valid portfolio.\nReason: Invalid file format"),
               std::string::npos)

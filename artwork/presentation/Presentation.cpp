@@ -80,6 +80,10 @@ void Presentation::Initialize() {
     modMain::ProgramToolBar(roles_.toolBars.ToolRight(), 0, {}, {});
 
     setPresentationName(model_.Name());
+    setUp();
+}
+
+void Presentation::setUp() {
     if (initialised_)
         return;
     if (!settingsRead_)
@@ -144,6 +148,8 @@ void Presentation::setWorkpicture(const platform::gui::Picture& picture) {
 }
 
 void Presentation::keepBeforeNewPicture() {
+    // What is kept is the page as set up, whatever came to it first.
+    setUp();
     if (!beforeNewPicture_)
         beforeNewPicture_ = model_;
 }
@@ -155,10 +161,12 @@ void Presentation::showSource() {
     PlaceShadowBehind(*shpBack, *picPicture);
 }
 
-void Presentation::Apply() {
+bool Presentation::Apply() {
     std::string failure;
-    if (render(failure) == Framing::Failed)
+    const Framing framing = render(failure);
+    if (framing == Framing::Failed)
         reportUnusablePicture(failure);
+    return framing == Framing::Shown;
 }
 
 void Presentation::reportUnusablePicture(const std::string& reason) {

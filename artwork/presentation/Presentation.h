@@ -129,7 +129,7 @@ public:
     }
     // The empty picture removes the source and changes nothing else.
     void setWorkpicture(const platform::gui::Picture& picture) override;
-    void Apply() override;
+    bool Apply() override;
     void Watermark() override;
 
     // Set once a source picture was given; never cleared.
@@ -178,6 +178,10 @@ private:
     static int16_t checkValueOf(Qt::CheckState state);
     static Qt::CheckState checkStateOf(int16_t value);
     void fillLists();
+    // The page's first set-up: the watermark settings, the settings' first
+    // values, the lists. Done once, at the first showing or before a
+    // picture or file comes to the page, whichever is first.
+    void setUp();
 
     // Frames the source with the model's settings as a job (a large picture
     // takes seconds) and shows it. A failed framing keeps the picture on

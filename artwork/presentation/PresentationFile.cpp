@@ -42,6 +42,7 @@ bool Presentation::SavePresentation(const std::string& Path) {
 }
 
 bool Presentation::OpenPresentation(const std::string& Path) {
+    setUp();
     modMain::BusyGuard busy(roles_.busy);
     std::string refusal;
     const std::optional<artwork::OpenedPresentation> opened = model_.Read(Path, refusal);
@@ -53,10 +54,11 @@ bool Presentation::OpenPresentation(const std::string& Path) {
     // whose picture cannot be shown is refused whole, so the page keeps the
     // document it had, under its own name, and no later save writes one
     // document's picture into another's file.
+    const std::string statusBefore = roles_.status.StatusText();
     std::string failure;
     const std::optional<platform::gui::Picture> framed = framedPicture(opened->source, opened->settings, failure);
     if (!framed) {
-        setPresentationName(model_.Name()); // the status line names the document on show again
+        roles_.status.SetStatusText(statusBefore); // as it was, whatever page is shown
         services_.reportError(NotAValidPresentation, {"The stored picture cannot be framed" +
                                                       (failure.empty() ? std::string(".") : ": " + failure)});
         return false;

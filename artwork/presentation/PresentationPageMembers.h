@@ -14,9 +14,12 @@ public:
     virtual void setAsArtWork(bool value) = 0;
     // The picture to present; the caller renders it with Apply.
     virtual void setWorkpicture(const platform::gui::Picture& picture) = 0;
-    // Frames the source with the settings on show and shows it; a failure
-    // keeps the picture on show and reports message 10.
-    virtual void Apply() = 0;
+    // Frames the source with the settings on show and shows it; true when
+    // it was shown. A failure keeps the picture on show and reports message
+    // 10; a framing the user stopped gives up the picture given since the
+    // last framing (setAsArtWork, setWorkpicture). The page takes a picture
+    // whether it was shown yet or not.
+    virtual bool Apply() = 0;
     // Stamps watermarks on the source in the watermark dialog.
     virtual void Watermark() = 0;
     // The open document's path ("" while untitled); setting it names the
@@ -26,9 +29,10 @@ public:
     // Writes the presentation file; false, after message 320, when it could
     // not be written (then the name and the unsaved changes stay).
     virtual bool SavePresentation(const std::string& Path) = 0;
-    // Reads a presentation file into the page and renders it; false, after
-    // message 300, when the file holds no presentation or one whose picture
-    // cannot be read or framed (the page unchanged, its name too).
+    // Reads a presentation file into the page, shown yet or not, and renders
+    // it; false, after message 300, when the file holds no presentation or
+    // one whose picture cannot be read or framed (the page unchanged, its
+    // name too).
     virtual bool OpenPresentation(const std::string& Path) = 0;
 
 protected:

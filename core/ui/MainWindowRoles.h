@@ -129,6 +129,10 @@ public:
     // chosen in its set-up dialog, and the file it is given, serve that job
     // only and leave this printer as it was.
     virtual std::unique_ptr<ProgramPrinter> ForOneJob() const = 0;
+    // Takes the set-up and the file of a printer that ForOneJob made, once
+    // its job went ahead: they then serve every later job. A printer of
+    // another kind changes nothing.
+    virtual void KeepSetUpOf(const ProgramPrinter& oneJob) = 0;
 };
 
 // The program's printer as the main window keeps it, with its set-up

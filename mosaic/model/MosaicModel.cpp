@@ -136,13 +136,14 @@ MosaicModel::Likeness MosaicModel::compareWithParents(const platform::gui::Pictu
     return duplicate ? Likeness::Duplicate : Likeness::New;
 }
 
-void MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, const std::string& Image,
+bool MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, const std::string& Image,
                           const std::string& Values) {
     std::string comparison;
-    if (compareWithParents(pic, Image, comparison) != Likeness::New)
-        return;
+    const Likeness likeness = compareWithParents(pic, Image, comparison);
+    if (likeness != Likeness::New)
+        return likeness == Likeness::Duplicate;
     if (Image.empty() && parentRefused(int64_t(pic.widthPixels()) * pic.heightPixels()))
-        return;
+        return false;
     // The parent is made whole before it takes a slot, so a failure adds
     // nothing.
     MosaicParent parent;
@@ -194,6 +195,7 @@ void MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, con
     if (sink_)
         sink_->ParentPanelReset();
     dirty_ = true;
+    return true;
 }
 
 bool MosaicModel::refusedForOpening(const std::optional<std::string>& refusal) {

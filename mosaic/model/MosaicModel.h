@@ -83,8 +83,9 @@ public:
     // and Values come from a document: the picture is Image's and the ID
     // that of Values, which must be a whole number not in use, else
     // RunTimeError and nothing is added. Otherwise the parent gets the next
-    // six-digit ID.
-    void AddItem(const platform::gui::Picture& pic, bool AsArtWork, const std::string& Image = {},
+    // six-digit ID. True when the picture is among the parents, added or
+    // one of them already; false when it was stopped or refused.
+    bool AddItem(const platform::gui::Picture& pic, bool AsArtWork, const std::string& Image = {},
                  const std::string& Values = {});
     void DeleteParent(const std::string& ID);
     // A new tile of parent ID (or the tile that Values describe) on top of

@@ -123,7 +123,7 @@ public:
     modMain::PortfolioWork GatherPortfolioWork() const override;
 
     // ---- The commands' members
-    void AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern, const std::string& Caption,
+    bool AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern, const std::string& Caption,
                  bool AsImage, const std::string& Image, bool AsArtWork) override;
     void DeleteItem(int16_t Item = -1) override;
     void ClearPortfolio() override;

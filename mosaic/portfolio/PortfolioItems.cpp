@@ -94,25 +94,28 @@ int32_t Portfolio::Items() const { return model_.count(); }
 
 // ---- Adding and clearing
 
-void Portfolio::AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern,
+bool Portfolio::AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern,
                         const std::string& Caption, bool AsImage, const std::string& Image, bool AsArtWork) {
     // A full page refuses before any picture is made.
     if (std::optional<std::string> refusal = roomRefusal()) {
         reportFailure(modMain::UnableToUsePicture, *refusal);
-        return;
+        return false;
     }
     std::string failure;
     const std::optional<platform::gui::Picture> picture =
         itemPicture(DisplayPicture, AsImage, Image, AsArtWork, failure);
     // A picture the user stopped making adds nothing and is no failure.
     if (!picture)
-        return;
+        return false;
     if (picture->isEmpty() && !failure.empty()) {
         reportFailure(modMain::UnableToUsePicture, failure);
-        return;
+        return false;
     }
-    if (std::optional<std::string> refusal = addItem(*picture, Pattern, Caption, AsArtWork))
+    if (std::optional<std::string> refusal = addItem(*picture, Pattern, Caption, AsArtWork)) {
         reportFailure(modMain::UnableToUsePicture, *refusal);
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::string> Portfolio::roomRefusal() const {

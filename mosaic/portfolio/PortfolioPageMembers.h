@@ -22,8 +22,10 @@ public:
     // into 150 x 150 pixels, smoothly for art work) or, with AsImage, from
     // image text. An empty Caption names it "Untitled" (or "Untitled_1", ...).
     // A picture that cannot be used adds nothing and is reported (message
-    // 10).
-    virtual void AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern,
+    // 10); one whose thumbnail the user stopped adds nothing either. True
+    // when the item was added. The page takes it whether it was shown yet
+    // or not.
+    virtual bool AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern,
                          const std::string& Caption, bool AsImage, const std::string& Image, bool AsArtWork) = 0;
     // Deletes the item of slot Item, or the selected one for -1 (nothing
     // when none is selected); the items after it move up a slot. When an

@@ -422,6 +422,9 @@ TEST_F(MosaicInputTest, TheSizeIsAppliedOnlyToASelectedTileWhoseSizeDiffers) {
     EXPECT_EQ(value(tile, "Size"), "100");
     EXPECT_THAT(errors, ElementsAre(10));
     EXPECT_FALSE(page->Dirty());
+    // The slider shows the size the tile kept, and renders nothing more.
+    EXPECT_EQ(control<Zbslider>("sldSize")->Value(), 100);
+    EXPECT_FALSE(control<QTimer>("timSizer")->isActive());
 }
 
 TEST_F(MosaicInputTest, ShowChildrenDisablesTheSlider) {
@@ -506,6 +509,11 @@ TEST_F(MosaicInputTest, EveryWayToAddOrEnlargeATileIsRefusedPastThePixelsAnOpeni
         EXPECT_EQ(page->Children(), 128);
         EXPECT_FALSE(page->Dirty());
     }
+    // The slider, refused last, shows the tile's own size again, in its box
+    // too, and renders nothing more.
+    EXPECT_EQ(control<Zbslider>("sldSize")->Value(), 10);
+    EXPECT_EQ(control<QLineEdit>("Text1")->text().trimmed(), "10");
+    EXPECT_FALSE(control<QTimer>("timSizer")->isActive());
 }
 
 // ---- Layout

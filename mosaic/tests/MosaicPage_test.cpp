@@ -79,6 +79,41 @@ TEST_F(MosaicPageTest, TheFirstShowProgramsTheBarsAndEmptiesThePageWithItsGrid) 
     EXPECT_NE(grid.pixelColor(8, 8), QColor(Qt::black));
 }
 
+// A picture sent, or a file opened, into the page before it was ever shown
+// is its first document: the first showing keeps it and draws its grid.
+TEST_F(MosaicPageTest, TheFirstShowKeepsADocumentThatCameBeforeIt) {
+    const std::string file = QDir::tempPath().toStdString() + "/first.vjMos";
+    {
+        Mosaic other(window, ProgramMosaicServices(pageContext.context));
+        other.AddItem(mosaictest::solidPicture(40, 20, Qt::blue), true);
+        ASSERT_TRUE(other.SaveMosaic(file));
+    }
+    const auto red = [](Mosaic& mosaic) { return mosaic.AddItem(mosaictest::solidPicture(8, 8, Qt::red), false); };
+    const struct {
+        const char* name;
+        std::function<bool(Mosaic&)> given;
+        bool dirty;
+    } cases[] = {
+        {"a picture sent", red, true},
+        {"the same picture sent twice", [red](Mosaic& mosaic) { return red(mosaic) && red(mosaic); }, true},
+        {"a file opened", [&file](Mosaic& mosaic) { return mosaic.OpenMosaic(file); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mosaic fresh(window, ProgramMosaicServices(pageContext.context));
+        fresh.SetShowGrid(true);
+        fresh.SetGridSize(16);
+
+        EXPECT_TRUE(c.given(fresh));
+        fresh.Initialize();
+
+        EXPECT_EQ(fresh.Parents(), 0);
+        EXPECT_EQ(fresh.Dirty(), c.dirty);
+        const QImage grid = MosaicModelAccess::of(fresh).Canvas().image();
+        EXPECT_EQ(grid.pixelColor(16, 32), QColor(Qt::black));
+    }
+}
+
 TEST_F(MosaicPageTest, ShowingThePageAgainKeepsItsParentsAndTiles) {
     shown();
     const std::string id = addParent(Qt::red);

@@ -15,8 +15,9 @@
 // with 10 pt margins at 15 twips per device pixel to begin with); the set-up
 // dialog runs setup, which may change the facts; every sheet printed is
 // painted onto a white image of the upright printable area and kept. A
-// printer for one job (ForOneJob) has facts of its own and keeps what it
-// is asked and prints here.
+// printer for one job (ForOneJob) has facts of its own, answers as this
+// one is set to answer when it is asked, and keeps what it is asked and
+// prints here; KeepSetUpOf takes its facts.
 class FakePrinter : public modMain::ProgramPrinter {
 public:
     FakePrinter() {
@@ -31,18 +32,18 @@ public:
 
     bool ChooseOutput(QWidget*) override {
         ++records_->outputsChosen;
-        return outputChosen;
+        return records_->outputChosen;
     }
 
     bool ShowPrinter(const std::string& title, QWidget*) override {
         records_->setupTitles.push_back(title);
-        return setup ? setup(facts) : false;
+        return records_->setup ? records_->setup(facts) : false;
     }
 
     bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) override {
         ++records_->jobs;
-        if (!failure.empty()) {
-            error = failure;
+        if (!records_->failure.empty()) {
+            error = records_->failure;
             return false;
         }
         const bool landscape = facts.Orientation == 2;
@@ -64,8 +65,8 @@ public:
     bool PrintJob(int count, const std::function<bool(int sheet, std::string& error)>& ready,
                   const std::function<void(int sheet, QPainter&)>& paint, std::string& error) override {
         ++records_->jobs;
-        if (!failure.empty()) {
-            error = failure;
+        if (!records_->failure.empty()) {
+            error = records_->failure;
             return false;
         }
         for (int sheet = 0; sheet < count; ++sheet) {
@@ -86,11 +87,13 @@ public:
     std::unique_ptr<modMain::ProgramPrinter> ForOneJob() const override {
         auto own = std::make_unique<FakePrinter>();
         own->facts = facts;
-        own->setup = setup;
-        own->failure = failure;
-        own->outputChosen = outputChosen;
         own->records_ = records_;
         return own;
+    }
+
+    void KeepSetUpOf(const modMain::ProgramPrinter& oneJob) override {
+        if (const auto* own = dynamic_cast<const FakePrinter*>(&oneJob))
+            facts = own->facts;
     }
 
     modMain::PrinterFacts facts;
