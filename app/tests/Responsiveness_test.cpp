@@ -76,8 +76,9 @@ public:
 // What a command must leave as it was when it is cancelled or refused: the
 // status line, the busy state, the tab shown and the window's focus; every
 // page's document, name, unsaved changes and selection, the presentation's
-// art-work flag, the Mosaic page's Size box (its text and what of it is
-// selected); the printer's file and device, which the print dialog names;
+// art-work flag, the Mosaic page's Size box (its text, and what of it is
+// selected when it has the focus); the printer's file and device, which the
+// print dialog names;
 // the clipboard and the files of the test's folder.
 std::string windowState(frmWondra& window, const fs::path& folder) {
     std::string state = "status '" + window.StatusText() + "'" + (window.Enabled() ? "" : " busy");
@@ -94,11 +95,13 @@ std::string windowState(frmWondra& window, const fs::path& folder) {
         if (const auto* unsaved = modMain::PageAs<modMain::UnsavedDocumentPage>(&page))
             state += unsaved->Dirty() ? " unsaved" : "";
         if (const auto* mosaic = modMain::PageAs<MosaicPageMembers>(&page)) {
+            // (What of the box is selected while the keys go elsewhere no
+            // key can empty.)
             const auto* box = page.PageWidget().findChild<QWidget*>("sldSize")->findChild<QLineEdit*>("Text1");
+            const std::string selected = box == focus ? box->selectedText().toStdString() : "";
             state += " named '" + mosaic->MosaicName() + "' parents " + std::to_string(mosaic->Parents()) + " tiles " +
                      std::to_string(mosaic->Children()) + " current " + std::to_string(mosaic->CurrentTile()) +
-                     " size box '" + box->text().toStdString() + "' selected '" + box->selectedText().toStdString() +
-                     "'";
+                     " size box '" + box->text().toStdString() + "' selected '" + selected + "'";
         }
         if (const auto* portfolio = modMain::PageAs<PortfolioPageMembers>(&page))
             state += " named '" + portfolio->PortfolioName() + "'";
@@ -119,14 +122,20 @@ std::string windowState(frmWondra& window, const fs::path& folder) {
     return state;
 }
 
+// The window active again, its focus where the window kept it, and what the
+// focus's moves posted done.
+void activated(frmWondra& window) {
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::processEvents();
+}
+
 // The window active with the focus on its top tool bar, as after a click
 // on one of its buttons: a command that programmed the bars again (a page
 // shown anew) would move it.
 void focusOnTheBar(frmWondra& window) {
-    window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    activated(window);
     testsupport::named<QWidget>(window, "ToolTopBar")->setFocus();
-    // What the focus's moves posted is done.
     QApplication::processEvents();
 }
 
@@ -184,12 +193,14 @@ struct CommandRow {
 };
 
 // A command that its page or the user refuses, run on the page of its tab
-// once the page is set up; each is told once, by a message.
+// once the page is set up.
 struct RefusedRow {
     const char* command;
     int16_t tab;
     std::function<void(ResponsivenessTest&, frmWondra&)> setUp;
     std::function<void(frmWondra&)> run;
+    // The messages it shows.
+    size_t messages;
 };
 
 } // namespace
@@ -405,8 +416,74 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
             EXPECT_EQ(turns.waited(), 1) << "every call that waited was stopped";
         }
         stops->stopIn("");
+        // (A dialog of the command took the window's activation away.)
+        activated(*window);
         EXPECT_EQ(windowState(*window, dir.path()), before);
     }
     EXPECT_TRUE(driver.seen.empty()) << "a cancel is no failure";
 }
 
+
+// A command that its page refuses (a file of another kind) or that the user
+// gives up (the file of a print not named) leaves the window as it was: the
+// page it would show stays out of sight, the focus on the tool bar, the
+// status line and the printer's file as they were. A refusal is told once.
+TEST_F(ResponsivenessTest, EveryRefusedCommandLeavesTheWindowAsItWas) {
+    const auto item = [](const char* name) { return [name](frmWondra& window) { choose(window, name); }; };
+    const auto noise = [](const char* file) {
+        return [file](ResponsivenessTest& test, frmWondra&) {
+            testsupport::writeFile(test.dir.file(file), "no document at all");
+            test.fileDialog->answers = {test.dir.file(file)};
+        };
+    };
+    using modMain::GridDesignTab;
+    using modMain::MosaicTab;
+    const RefusedRow rows[] = {
+        {"Open mosaic, no mosaic", MosaicTab, noise("noise.vjMos"), item("mnuFileOpenMosaic"), 1},
+        {"Open mosaic, no mosaic, from another page", GridDesignTab, noise("noise.vjMos"),
+         item("mnuFileOpenMosaic"), 1},
+        {"Open portfolio, no portfolio, from another page", GridDesignTab, noise("noise.vjPort"),
+         item("mnuFileOpenPortfolio"), 1},
+        {"Open presentation, no presentation, from another page", GridDesignTab, noise("noise.vjPres"),
+         item("mnuFileOpenPresentation"), 1},
+        {"Merge portfolios, no portfolio, from another page", GridDesignTab,
+         [noise](ResponsivenessTest& test, frmWondra& window) {
+             window.SelectTab(GridDesignTab);
+             namedAction(window, "mnuEditSendTo", static_cast<size_t>(SendTarget::Portfolio))->trigger();
+             noise("noise.vjPort")(test, window);
+         },
+         item("mnuPortfolioMerge"), 1},
+        // The print's file not named: nothing printed, nothing said, and the
+        // dialog, still open, then closed.
+        {"Print, its file not named", GridDesignTab, [](ResponsivenessTest& test, frmWondra&) {
+             test.fileDialog->answers = {""};
+         },
+         [](frmWondra& window) {
+             ModalAnswer<frmPrint> print([](frmPrint& dialog) {
+                 testsupport::named<QPushButton>(dialog, "cmdPrint")->click();
+                 EXPECT_TRUE(dialog.isVisible());
+                 dialog.reject();
+             });
+             choose(window, "mnuFilePrint");
+             EXPECT_EQ(print.answered, 1);
+         },
+         0},
+    };
+
+    auto window = programWindow();
+    for (const RefusedRow& row : rows) {
+        SCOPED_TRACE(row.command);
+        row.setUp(*this, *window);
+        window->SelectTab(row.tab);
+        focusOnTheBar(*window);
+        const std::string before = windowState(*window, dir.path());
+        ModalDialogDriver driver(ModalDialogDriver::pressOK);
+
+        row.run(*window);
+
+        // (The message took the window's activation away.)
+        activated(*window);
+        EXPECT_EQ(driver.seen.size(), row.messages);
+        EXPECT_EQ(windowState(*window, dir.path()), before);
+    }
+}
