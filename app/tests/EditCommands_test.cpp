@@ -340,6 +340,41 @@ TEST_F(EditCommandsTest, SendToPortfolioStoresTheDesignTextMarkedByItsSourcePage
                               "Portfolio AddItem 40x30 \"art with effects\" \"\" false \"\" true"}));
 }
 
+// A target that does not take what is sent (a job the user stopped, work
+// it refused) is not shown, and the status line shows again what it showed
+// before the send.
+TEST_F(EditCommandsTest, ASendTheTargetDoesNotTakeShowsNoPageAndGivesTheStatusLineBack) {
+    page(GridDesignTab).picture = solidPicture(8, 8, Qt::red);
+    page(GridDesignTab).pattern = "grid";
+    page(PortfolioTab).selected = 0;
+    page(PortfolioTab).pattern = "VJdes1.0 item";
+    const struct {
+        SendTarget target;
+        int16_t from;
+        int16_t shown;
+    } sends[] = {{SendTarget::GridDesign, PortfolioTab, GridDesignTab},
+                 {SendTarget::ArtWork, GridDesignTab, ArtWorkTab},
+                 {SendTarget::Mosaic, GridDesignTab, MosaicTab},
+                 {SendTarget::Portfolio, GridDesignTab, PortfolioTab},
+                 {SendTarget::Presentation, GridDesignTab, PresentationTab}};
+    for (const bool takes : {false, true}) {
+        for (const auto& send : sends) {
+            SCOPED_TRACE(std::to_string(send.shown) + (takes ? " taken" : " not taken"));
+            page(send.shown).takes = takes;
+            show(send.from);
+            window.SetStatusText("the page's own");
+            takeCalls();
+
+            commands.SendTo(send.target);
+
+            EXPECT_EQ(takeCalls(), takes ? Log{"SelectTab " + std::to_string(send.shown)} : Log{});
+            if (!takes) {
+                EXPECT_EQ(window.StatusText(), "the page's own");
+            }
+        }
+    }
+}
+
 TEST_F(EditCommandsTest, UndoRedoCommitAndTheDrawingColourActWhereverTheyAreChosen) {
     show(MosaicTab);
     commands.Undo();

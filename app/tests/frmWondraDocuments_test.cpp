@@ -298,3 +298,53 @@ TEST_F(WondraDocumentsTest, StartUpHasThePortfolioPageOpenTheFileOrRefuseItSayin
     EXPECT_EQ(items(), 0);
     EXPECT_EQ(portfolio->PortfolioName(), "");
 }
+
+// The Send to commands show their target only once it took the work, so a
+// page may take it before it was ever shown: it then holds what a page
+// shown before takes, and its first showing keeps it (the Mosaic page does
+// not empty itself, the Presentation page has framed the picture with the
+// settings it starts with).
+TEST_F(WondraDocumentsTest, APageTakesWhatIsSentBeforeItWasEverShownAsAShownPageDoes) {
+    struct Taken {
+        std::string art;
+        int16_t parents;
+        int32_t items;
+        QImage presentation;
+        std::string status;
+    };
+    const auto sendAll = [this](bool shownFirst) {
+        auto window = programWindow();
+        if (shownFirst)
+            for (int16_t tab : {modMain::ArtWorkTab, modMain::MosaicTab, modMain::PortfolioTab,
+                                modMain::PresentationTab, modMain::GridDesignTab})
+                window->SelectTab(tab);
+        for (SendTarget target : {SendTarget::ArtWork, SendTarget::Mosaic, SendTarget::Portfolio,
+                                  SendTarget::Presentation}) {
+            window->SelectTab(modMain::GridDesignTab);
+            namedAction(*window, "mnuEditSendTo", static_cast<size_t>(target))->trigger();
+            EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->SelectedTab(), static_cast<int16_t>(target));
+        }
+        Taken taken{
+            .art = dynamic_cast<modMain::DesignTextPage&>(window->Page(modMain::ArtWorkTab)).Pattern(),
+            .parents = dynamic_cast<MosaicPageMembers&>(window->Page(modMain::MosaicTab)).Parents(),
+            .items = dynamic_cast<modMain::PortfolioDocumentPage&>(window->Page(modMain::PortfolioTab)).Items(),
+            .presentation = window->Page(modMain::PresentationTab).Workpicture().image(),
+            .status = window->StatusText(),
+        };
+        EXPECT_TRUE(window->close());
+        return taken;
+    };
+    // Closing, the changes are not saved.
+    ModalDialogDriver driver(ModalDialogDriver::pressNo);
+    const Taken shown = sendAll(true);
+    const Taken neverShown = sendAll(false);
+    EXPECT_FALSE(shown.art.empty());
+    EXPECT_EQ(neverShown.art, shown.art);
+    EXPECT_EQ(shown.parents, 0);
+    EXPECT_EQ(neverShown.parents, 0);
+    EXPECT_EQ(shown.items, 1);
+    EXPECT_EQ(neverShown.items, 1);
+    EXPECT_FALSE(shown.presentation.isNull());
+    EXPECT_TRUE(neverShown.presentation == shown.presentation);
+    EXPECT_EQ(neverShown.status, "Presentation: (untitled)");
+}
