@@ -179,6 +179,18 @@ void choose(frmWondra& window, const char* item) {
     namedAction(window, item)->trigger();
 }
 
+// File > Print, and Print in its dialog: the print that did not go ahead
+// leaves the dialog open, which is then closed.
+void printPressed(frmWondra& window) {
+    ModalAnswer<frmPrint> print([](frmPrint& dialog) {
+        testsupport::named<QPushButton>(dialog, "cmdPrint")->click();
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.reject();
+    });
+    choose(window, "mnuFilePrint");
+    EXPECT_EQ(print.answered, 1);
+}
+
 // A command of a menu or pop-up, run on the page of its tab once the page
 // is set up.
 struct CommandRow {
@@ -245,8 +257,7 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
         {"Export", GridDesignTab, "imh02", answered("design.png"), item("mnuFileSavePicture")},
         // The design enlarged to the view's size: cancelled, no file and no
         // print dialog.
-        {"Export, the design enlarged", GridDesignTab, "imh08", answered("design.png"),
-         item("mnuFileSavePicture")},
+        {"Export, the design enlarged", GridDesignTab, "imh08", answered("design.png"), item("mnuFileSavePicture")},
         {"Print, the design enlarged", GridDesignTab, "imh08", nothing, item("mnuFilePrint")},
         {"Paste", GridDesignTab, "imh07",
          [](ResponsivenessTest&, frmWondra&) {
@@ -315,28 +326,18 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
              EXPECT_NE(modMain::PageAs<MosaicPageMembers>(&window.Page(modMain::MosaicTab))->AddTile("000000"), -1);
              answered("print.pdf")(test, window);
          },
-         [](frmWondra& window) {
-             ModalAnswer<frmPrint> print([](frmPrint& dialog) {
-                 testsupport::named<QPushButton>(dialog, "cmdPrint")->click();
-                 EXPECT_TRUE(dialog.isVisible());
-                 dialog.reject();
-             });
-             choose(window, "mnuFilePrint");
-             EXPECT_EQ(print.answered, 1);
-         }},
+         printPressed},
         {"Open portfolio", PortfolioTab, "imh07",
          savedAs(SendTarget::Portfolio, "mnuFileSavePortfolio", "saved.vjPort"), item("mnuFileOpenPortfolio")},
         {"Open portfolio, from another page", GridDesignTab, "imh07",
          savedAs(SendTarget::Portfolio, "mnuFileSavePortfolio", "other.vjPort"), item("mnuFileOpenPortfolio")},
-        {"Merge portfolios", PortfolioTab, "imh07", answered("saved.vjPort"),
-         item("mnuPortfolioMerge")},
+        {"Merge portfolios", PortfolioTab, "imh07", answered("saved.vjPort"), item("mnuPortfolioMerge")},
         // The picture fitted for the dialog's preview: cancelled, no dialog.
         {"Watermark, its preview", PresentationTab, "imh08", sent({SendTarget::Presentation}),
          item("mnuPresentationWatermark"), true},
         // The marks of the portfolio on its page, read as the dialog loads;
         // then the dialog is closed.
-        {"Watermark, its marks", PresentationTab, "imh07",
-         sent({SendTarget::Portfolio, SendTarget::Presentation}),
+        {"Watermark, its marks", PresentationTab, "imh07", sent({SendTarget::Portfolio, SendTarget::Presentation}),
          [](frmWondra& window) {
              ModalAnswer<frmWatermark> close([](frmWatermark& dialog) { dialog.reject(); });
              choose(window, "mnuPresentationWatermark");
@@ -423,7 +424,6 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
     EXPECT_TRUE(driver.seen.empty()) << "a cancel is no failure";
 }
 
-
 // A command that its page refuses (a file of another kind) or that the user
 // gives up (the file of a print not named) leaves the window as it was: the
 // page it would show stays out of sight, the focus on the tool bar, the
@@ -440,8 +440,8 @@ TEST_F(ResponsivenessTest, EveryRefusedCommandLeavesTheWindowAsItWas) {
     using modMain::MosaicTab;
     const RefusedRow rows[] = {
         {"Open mosaic, no mosaic", MosaicTab, noise("noise.vjMos"), item("mnuFileOpenMosaic"), 1},
-        {"Open mosaic, no mosaic, from another page", GridDesignTab, noise("noise.vjMos"),
-         item("mnuFileOpenMosaic"), 1},
+        {"Open mosaic, no mosaic, from another page", GridDesignTab, noise("noise.vjMos"), item("mnuFileOpenMosaic"),
+         1},
         {"Open portfolio, no portfolio, from another page", GridDesignTab, noise("noise.vjPort"),
          item("mnuFileOpenPortfolio"), 1},
         {"Open presentation, no presentation, from another page", GridDesignTab, noise("noise.vjPres"),
@@ -453,21 +453,9 @@ TEST_F(ResponsivenessTest, EveryRefusedCommandLeavesTheWindowAsItWas) {
              noise("noise.vjPort")(test, window);
          },
          item("mnuPortfolioMerge"), 1},
-        // The print's file not named: nothing printed, nothing said, and the
-        // dialog, still open, then closed.
-        {"Print, its file not named", GridDesignTab, [](ResponsivenessTest& test, frmWondra&) {
-             test.fileDialog->answers = {""};
-         },
-         [](frmWondra& window) {
-             ModalAnswer<frmPrint> print([](frmPrint& dialog) {
-                 testsupport::named<QPushButton>(dialog, "cmdPrint")->click();
-                 EXPECT_TRUE(dialog.isVisible());
-                 dialog.reject();
-             });
-             choose(window, "mnuFilePrint");
-             EXPECT_EQ(print.answered, 1);
-         },
-         0},
+        // The print's file not named: nothing printed, nothing said.
+        {"Print, its file not named", GridDesignTab,
+         [](ResponsivenessTest& test, frmWondra&) { test.fileDialog->answers = {""}; }, printPressed, 0},
     };
 
     auto window = programWindow();

@@ -389,9 +389,7 @@ TEST_F(PrintDialogTest, TheSetUpReachesTheProgramsPrinterOnlyWithAPrintAndTheSta
         const char* name;
         bool fileNamed;
         bool printed;
-    } cases[] = {{"the dialog cancelled", true, false},
-                 {"the file not named", false, false},
-                 {"printed", true, true}};
+    } cases[] = {{"the dialog cancelled", true, false}, {"the file not named", false, false}, {"printed", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         window.printer.facts = before;

@@ -318,8 +318,8 @@ TEST_F(WondraDocumentsTest, APageTakesWhatIsSentBeforeItWasEverShownAsAShownPage
             for (int16_t tab : {modMain::ArtWorkTab, modMain::MosaicTab, modMain::PortfolioTab,
                                 modMain::PresentationTab, modMain::GridDesignTab})
                 window->SelectTab(tab);
-        for (SendTarget target : {SendTarget::ArtWork, SendTarget::Mosaic, SendTarget::Portfolio,
-                                  SendTarget::Presentation}) {
+        for (SendTarget target :
+             {SendTarget::ArtWork, SendTarget::Mosaic, SendTarget::Portfolio, SendTarget::Presentation}) {
             window->SelectTab(modMain::GridDesignTab);
             namedAction(*window, "mnuEditSendTo", static_cast<size_t>(target))->trigger();
             EXPECT_EQ(named<ZbTabStrip>(*window, "ZbTabStrip1")->SelectedTab(), static_cast<int16_t>(target));
