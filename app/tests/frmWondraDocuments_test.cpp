@@ -307,6 +307,7 @@ TEST_F(WondraDocumentsTest, StartUpHasThePortfolioPageOpenTheFileOrRefuseItSayin
 TEST_F(WondraDocumentsTest, APageTakesWhatIsSentBeforeItWasEverShownAsAShownPageDoes) {
     struct Taken {
         std::string art;
+        QImage artWork;
         int16_t parents;
         int32_t items;
         QImage presentation;
@@ -326,6 +327,7 @@ TEST_F(WondraDocumentsTest, APageTakesWhatIsSentBeforeItWasEverShownAsAShownPage
         }
         Taken taken{
             .art = dynamic_cast<modMain::DesignTextPage&>(window->Page(modMain::ArtWorkTab)).Pattern(),
+            .artWork = window->Page(modMain::ArtWorkTab).Workpicture().image(),
             .parents = dynamic_cast<MosaicPageMembers&>(window->Page(modMain::MosaicTab)).Parents(),
             .items = dynamic_cast<modMain::PortfolioDocumentPage&>(window->Page(modMain::PortfolioTab)).Items(),
             .presentation = window->Page(modMain::PresentationTab).Workpicture().image(),
@@ -340,6 +342,8 @@ TEST_F(WondraDocumentsTest, APageTakesWhatIsSentBeforeItWasEverShownAsAShownPage
     const Taken neverShown = sendAll(false);
     EXPECT_FALSE(shown.art.empty());
     EXPECT_EQ(neverShown.art, shown.art);
+    EXPECT_FALSE(shown.artWork.isNull());
+    EXPECT_TRUE(neverShown.artWork == shown.artWork);
     EXPECT_EQ(shown.parents, 0);
     EXPECT_EQ(neverShown.parents, 0);
     EXPECT_EQ(shown.items, 1);
