@@ -248,6 +248,7 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
             answered(file)(test, window);
         };
     };
+    using modMain::ArtWorkTab;
     using modMain::GridDesignTab;
     using modMain::MosaicTab;
     using modMain::PortfolioTab;
