@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,10 +57,27 @@ bool followLinks(std::filesystem::path& path, int& errorNumber) {
     return false;
 }
 
-// A writer's temporary file: "." and the target's name, ".", and the six
-// letters or digits mkostemp puts in place of "XXXXXX".
-std::string temporaryPrefix(const std::filesystem::path& target) { return "." + target.filename().string() + "."; }
+// A writer's temporary file: "." and the target's name (its first bytes
+// where it is long, so the whole name stays within the system's limit),
+// ".tesselo-", and the six letters or digits mkostemp puts in place of
+// "XXXXXX". File synchronisers and editors name their partial files "."
+// and the name, "." and a few letters too: only the mark says the file is
+// this writer's.
+constexpr std::string_view kTemporaryMark = ".tesselo-";
 constexpr size_t kUniqueLetters = 6;
+constexpr size_t kLongestFileName = NAME_MAX;
+
+std::string temporaryPrefix(const std::filesystem::path& target) {
+    std::string name = target.filename().string();
+    const size_t room = kLongestFileName - 1 - kTemporaryMark.size() - kUniqueLetters;
+    if (name.size() > room) {
+        size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) // not inside a UTF-8 letter
+            --cut;
+        name.resize(cut);
+    }
+    return "." + name + std::string(kTemporaryMark);
+}
 
 bool isTemporaryOf(const std::string& name, const std::string& prefix) {
     return name.size() == prefix.size() + kUniqueLetters && name.starts_with(prefix) &&
@@ -68,14 +87,31 @@ bool isTemporaryOf(const std::string& name, const std::string& prefix) {
 }
 
 // A writer killed before its commit (the program ended, the machine went
-// down) leaves its temporary file behind. Which of the target's temporary
-// files are left behind, and not being written by a writer alive now (this
-// program's, or another's writing the same file)? A live writer refreshes
-// its file's time with every piece it writes and renames it right after its
-// last, so a file no one has written for ten minutes is left behind; only
-// this user's own regular files named exactly as this writer names them
-// count, so nothing else the folder holds is ever touched.
+// down) leaves its temporary file behind. A live writer, in this process or
+// another, holds a lock on its file from the moment it makes it until it
+// goes, so a file whose lock can be taken has no writer any more; one made
+// or written in the last ten minutes is left too, for the instant between
+// its making and its locking. Only this user's own regular files named as
+// this writer names them count, so nothing else the folder holds is ever
+// touched.
 constexpr time_t kLeftBehindAfterSeconds = 10 * 60;
+
+void removeIfLeftBehind(const std::filesystem::path& path) {
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
+        return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened {};
+    const bool leftBehind = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_ino == named.st_ino &&
+                            opened.st_dev == named.st_dev && opened.st_uid == ::geteuid() &&
+                            ::time(nullptr) - opened.st_mtime >= kLeftBehindAfterSeconds &&
+                            ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (leftBehind)
+        ::unlink(path.c_str());
+    ::close(fd);
+}
 
 void removeLeftBehindTemporaries(const std::filesystem::path& target) {
     const std::string prefix = temporaryPrefix(target);
@@ -83,14 +119,17 @@ void removeLeftBehindTemporaries(const std::filesystem::path& target) {
     if (folder.empty())
         folder = ".";
     std::error_code ec;
-    for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
-        const std::filesystem::path& path = entry->path();
-        struct stat info {};
-        if (isTemporaryOf(path.filename().string(), prefix) && ::lstat(path.c_str(), &info) == 0 &&
-            S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-            ::time(nullptr) - info.st_mtime >= kLeftBehindAfterSeconds)
-            ::unlink(path.c_str());
-    }
+    for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
+        if (isTemporaryOf(entry->path().filename().string(), prefix))
+            removeIfLeftBehind(entry->path());
+}
+
+// The new file takes the owner and group of the one it replaces, as far as
+// this process may give them: the superuser any, another user only a group
+// of its own. Otherwise it stays the saver's.
+void keepOwnerOf(int fd, const struct stat& replaced) {
+    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
 }
 
 } // namespace
@@ -138,6 +177,8 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target, const Wr
         return;
     }
     temporary_ = name.data();
+    // Held until the writer goes: no clean-up takes the file while it lives.
+    (void)::flock(fd_, LOCK_EX | LOCK_NB);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -197,7 +238,9 @@ bool AtomicFileWriter::commit() {
         if (!S_ISREG(existing.st_mode)) // put there since the writer began
             return failWith(kNotRegularFile);
         mode = existing.st_mode & 07777;
+        keepOwnerOf(fd_, existing);
     }
+    // After the owner: a change of owner clears the set-user and set-group bits.
     if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0)
         return fail(errno);
     int closed = ::close(fd_);

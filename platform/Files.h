@@ -32,22 +32,28 @@ using WriteAccessCheck = std::function<int(const std::filesystem::path& existing
 
 // Writes the bytes to a new temporary file in the target's folder, flushes it
 // and renames it over the target, so the target is either the old file or
-// the complete new one. An existing target keeps its permission bits; one
-// this user may not write, or one that is not a regular file
-// (kNotRegularFile), is refused before anything is written. A target
-// that is a symbolic link stays one: the file it names (through any chain of
-// links) is written, beside itself. On failure returns false, leaves the
-// target alone and puts the reason into *error when given.
+// the complete new one. The folder must let this user make files. An
+// existing target keeps its permission bits, and its owner and group as far
+// as this process may give them (the superuser any, another user a group of
+// its own); being replaced, it keeps no hard links: they keep the old
+// content. One this user may not write, or one that is not a regular file
+// (kNotRegularFile), is refused before anything is written, and nothing is
+// ever opened at the target's name. A target that is a symbolic link stays
+// one: the file it names (through any chain of links) is written, beside
+// itself. On failure returns false, leaves the target alone and puts the
+// reason into *error when given.
 bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes, std::string* error = nullptr,
                          const WriteAccessCheck& mayWrite = writeAccessError);
 
 // The same in pieces, for content too large to assemble in memory first:
-// write() appends to a new temporary file in the target's folder, commit()
-// flushes it and renames it over the target, and then removes the
-// temporary files of the same target that writers killed before their
-// commit left behind (none written for ten minutes). Without a successful commit the
-// temporary file is removed and the target left alone. After a failure every
-// call returns false and error() tells why.
+// write() appends to a new temporary file in the target's folder
+// (".<name>.tesselo-" and six letters or digits), commit() flushes it and
+// renames it over the target, and then removes the temporary files of the
+// same target that writers killed before their commit left behind: a
+// writer locks its file while it lives, so only files whose lock is free
+// and that no one has written for ten minutes go. Without a successful
+// commit the temporary file is removed and the target left alone. After a
+// failure every call returns false and error() tells why.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const std::filesystem::path& target, const WriteAccessCheck& mayWrite = writeAccessError);
@@ -60,7 +66,8 @@ public:
     const std::string& error() const { return error_; }
     // The new file, for a writer that can only write a file by its name
     // (Qt's PDF printer); commit() then takes what it holds. Empty when the
-    // writer failed before making it.
+    // writer failed before making it (error() says why): such a writer must
+    // then write nothing, least of all the target itself.
     const std::string& temporaryPath() const { return temporary_; }
 
 private:

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
-#include <set>
 #include <fcntl.h>
+#include <set>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -180,52 +181,164 @@ void age(const fs::path& file, time_t seconds) {
     ::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
+// The temporary file of a writer of the target in a process of its own,
+// which is killed (ends without a commit) or stays alive until told to
+// commit through its pipe; it answers through its exit status whether the
+// commit kept its file.
+class WriterProcess {
+public:
+    WriterProcess(const fs::path& target, bool killed) {
+        int started[2], go[2];
+        if (::pipe(started) != 0 || ::pipe(go) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            platform::AtomicFileWriter writer(target);
+            const bool written = writer.write("a second instance's save");
+            char c = 1;
+            (void)::write(started[1], &c, 1);
+            if (killed)
+                ::_exit(0); // as if killed: no commit, no clean-up
+            (void)::read(go[0], &c, 1);
+            ::_exit(written && writer.commit() ? 0 : 1);
+        }
+        ::close(started[1]);
+        ::close(go[0]);
+        char c = 0;
+        (void)::read(started[0], &c, 1);
+        ::close(started[0]);
+        go_ = go[1];
+        if (killed) {
+            ::close(go_);
+            ended_ = ::waitpid(pid_, nullptr, 0) == pid_;
+        }
+    }
+    ~WriterProcess() {
+        if (!ended_)
+            commit();
+    }
+    // Tells it to commit; true when its commit succeeded.
+    bool commit() {
+        const char c = 1;
+        (void)::write(go_, &c, 1);
+        ::close(go_);
+        int status = 0;
+        ended_ = true;
+        return ::waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int go_ = -1;
+    bool ended_ = false;
+};
+
+std::vector<fs::path> othersThan(const fs::path& folder, const std::set<fs::path>& known) {
+    std::vector<fs::path> others;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (!known.count(entry.path()))
+            others.push_back(entry.path());
+    return others;
+}
+
 } // namespace
 
 // A write killed before its commit leaves its hidden temporary file beside
-// the document; the next save of the document removes it once no one has
-// written it for ten minutes, and nothing else.
-TEST(Files, ASaveRemovesTheTemporaryFilesOfKilledWritesOfTheSameDocument) {
+// the document; the next save of the document removes it, and nothing
+// else: not the partial files other programs name alike, not a file a
+// writer alive in another process still writes, however long ago it
+// began, nor a fresh one.
+TEST(Files, ASaveRemovesOnlyTheTemporaryFilesItsOwnKilledWritesLeft) {
+    const struct {
+        const char* target;
+        std::vector<const char*> kept; // all written eleven minutes ago
+    } cases[] = {
+        {"p.vjport", {".p.vjport.backup", ".p.vjport.Backup", ".p.vjport.tesselo-Ab3d5", ".p.vjport.tesselo-Ab3d5f7",
+                      ".p.vjport.tesselo-Ab-d5f", "p.vjport.tesselo-Ab3d5f", ".p.vjport.tesselo-AbCdEf.x"}},
+        {"plan.vjmos", {".plan.vjmos.v2copy", ".other.vjmos.tesselo-Ab3d5f", ".plan.vjmos.Ab3d5f"}},
+        {"d.vjDes", {".d.vjDes.notes1", ".d.vjdes.tesselo-Ab3d5f"}},
+        // Too long for the mark and the letters to follow it whole.
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string name = *c.target ? c.target : std::string(244, 'n') + ".vjDes";
+        SCOPED_TRACE(name.substr(0, 20));
+        const auto target = dir.path() / name;
+        testsupport::writeFile(target, "old");
+        std::set<fs::path> known{target};
+        for (const char* kept : c.kept) {
+            testsupport::writeFile(dir.path() / kept, "not ours to remove");
+            age(dir.path() / kept, 11 * 60);
+            known.insert(dir.path() / kept);
+        }
+        const auto link = dir.path() / ("." + name + ".tesselo-Link12").substr(0, 255);
+        fs::create_symlink(name, link);
+        known.insert(link);
+
+        { WriterProcess killed(target, true); }
+        const std::vector<fs::path> leftBehind = othersThan(dir.path(), known);
+        ASSERT_EQ(leftBehind.size(), 1u);
+        known.insert(leftBehind[0]);
+        age(leftBehind[0], 11 * 60);
+        WriterProcess secondInstance(target, false);
+        const std::vector<fs::path> beingWritten = othersThan(dir.path(), known);
+        ASSERT_EQ(beingWritten.size(), 1u);
+        age(beingWritten[0], 11 * 60);
+        platform::AtomicFileWriter fresh(target);
+        ASSERT_TRUE(fresh.write("still writing"));
+
+        ASSERT_TRUE(platform::writeFileAtomically(target, "new"));
+        EXPECT_EQ(readFile(target), "new");
+        EXPECT_FALSE(fs::exists(leftBehind[0])) << leftBehind[0].filename();
+        for (const char* kept : c.kept)
+            EXPECT_TRUE(fs::exists(dir.path() / kept)) << kept;
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_TRUE(secondInstance.commit()) << "the live writer's file stays";
+        EXPECT_EQ(readFile(target), "a second instance's save");
+        EXPECT_TRUE(fresh.commit());
+        EXPECT_EQ(readFile(target), "still writing");
+        EXPECT_EQ(filesIn(dir.path()), static_cast<long>(c.kept.size()) + 2);
+    }
+}
+
+// A save replaces the file: the new one takes the old one's owner and group
+// where this process may give them, its permission bits (set-group bit too)
+// in any case.
+TEST(Files, AReplacedFileKeepsItsOwnerGroupAndMode) {
     TempDir dir;
-    const auto target = dir.path() / "doc.bin";
+    const auto target = dir.path() / "doc.vjPort";
     testsupport::writeFile(target, "old");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        platform::AtomicFileWriter killed(target);
-        killed.write("half");
-        ::_exit(0); // as if killed: no commit, no clean-up
+    uid_t owner = ::geteuid();
+    gid_t group = ::getegid();
+    if (::geteuid() == 0) {
+        owner = 1234;
+        group = 4321;
+    } else {
+        std::vector<gid_t> groups(static_cast<size_t>(::getgroups(0, nullptr)));
+        groups.resize(static_cast<size_t>(::getgroups(static_cast<int>(groups.size()), groups.data())));
+        for (const gid_t other : groups)
+            if (other != ::getegid())
+                group = other;
+        if (group == ::getegid())
+            GTEST_SKIP() << "this user has no second group to give the file";
     }
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    std::vector<fs::path> leftBehind;
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-        if (entry.path() != target)
-            leftBehind.push_back(entry.path());
-    ASSERT_EQ(leftBehind.size(), 1u);
-    EXPECT_EQ(leftBehind[0].filename().string().rfind(".doc.bin.", 0), 0u);
-    age(leftBehind[0], 11 * 60);
-
-    // Old files that only look alike, and a fresh one that a live writer may be writing.
-    const std::vector<std::string> kept = {".doc.bin.Ab3d5",  ".doc.bin.Ab3d5f7", ".doc.bin.Ab-d5f", "doc.bin.Ab3d5f",
-                                           ".doc.bin.AbCdEf.x", ".other.bin.Ab3d5f", ".doc.bin.fresh1"};
-    for (const auto& name : kept) {
-        testsupport::writeFile(dir.path() / name, "not ours to remove");
-        if (name != ".doc.bin.fresh1")
-            age(dir.path() / name, 11 * 60);
+    ASSERT_EQ(::chown(target.c_str(), owner, group), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 02664), 0);
+    for (const bool inPieces : {false, true}) {
+        if (inPieces) {
+            platform::AtomicFileWriter file(target);
+            ASSERT_TRUE(file.write("in ") && file.write("pieces") && file.commit());
+        } else {
+            ASSERT_TRUE(platform::writeFileAtomically(target, "whole"));
+        }
+        struct stat replaced {};
+        ASSERT_EQ(::stat(target.c_str(), &replaced), 0);
+        EXPECT_EQ(replaced.st_uid, owner) << inPieces;
+        EXPECT_EQ(replaced.st_gid, group) << inPieces;
+        EXPECT_EQ(replaced.st_mode & 07777, 02664u) << inPieces;
     }
-    fs::create_symlink("doc.bin", dir.path() / ".doc.bin.Link12");
-    age(dir.path() / ".doc.bin.Link12", 11 * 60);
-    platform::AtomicFileWriter live(target);
-    ASSERT_TRUE(live.write("still writing"));
-
-    ASSERT_TRUE(platform::writeFileAtomically(target, "new"));
-    EXPECT_EQ(readFile(target), "new");
-    EXPECT_FALSE(fs::exists(leftBehind[0]));
-    for (const auto& name : kept)
-        EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
-    EXPECT_TRUE(fs::is_symlink(dir.path() / ".doc.bin.Link12"));
-    EXPECT_TRUE(live.commit()) << "the live writer's file stays";
-    EXPECT_EQ(readFile(target), "still writing");
+    EXPECT_EQ(readFile(target), "in pieces");
 }
 
 TEST(Files, AtomicWriterInPiecesReplacesOnlyOnCommit) {
