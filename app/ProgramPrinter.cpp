@@ -9,52 +9,102 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace {
 
 constexpr double TwipsPerPoint = 20;
 
-// A print to a PDF file goes to the atomic writer's new file, which
-// replaces the chosen one only once the document has ended: a print that
+// Qt's PDF printer says nothing of the writes it could not make (a full
+// disk): its document ends as if whole. A document counts as written only
+// when its end is there and its cross-reference table lies where its end
+// says, so no byte before it was lost either. The reason it is not, or
+// nothing.
+std::optional<std::string> pdfCutShort(const std::string& path) {
+    constexpr std::streamoff TailBytes = 1024;
+    constexpr std::string_view Start = "startxref", End = "%%EOF", Table = "xref";
+    const std::optional<std::string> cutShort = "the document was cut short as it was written (is the disk full?)";
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? std::streamoff(file.tellg()) : 0;
+    const std::streamoff tailAt = std::max<std::streamoff>(0, size - TailBytes);
+    std::string tail(static_cast<size_t>(size - tailAt), '\0');
+    if (!file.seekg(tailAt) || !file.read(tail.data(), static_cast<std::streamsize>(tail.size())))
+        return cutShort;
+    const size_t start = tail.rfind(Start);
+    if (start == std::string::npos)
+        return cutShort;
+    size_t at = start + Start.size();
+    while (at < tail.size() && std::isspace(static_cast<unsigned char>(tail[at])))
+        ++at;
+    std::streamoff table = 0;
+    const auto [afterNumber, bad] = std::from_chars(tail.data() + at, tail.data() + tail.size(), table);
+    if (bad != std::errc() || tail.find(End, static_cast<size_t>(afterNumber - tail.data())) == std::string::npos ||
+        table < 0 || table + std::streamoff(Table.size()) > size)
+        return cutShort;
+    std::string found(Table.size(), '\0');
+    if (!file.seekg(table) || !file.read(found.data(), static_cast<std::streamsize>(found.size())) || found != Table)
+        return cutShort;
+    return std::nullopt;
+}
+
+// A print to a file goes to the atomic writer's new file, which replaces
+// the chosen one only once the document has ended whole: a print that
 // fails, is aborted or is cancelled part-way leaves the chosen file as it
-// was (an old one whole, a new one not made). Qt's PDF printer writes its
-// file as it goes, from its first page on.
-class PdfOutput {
+// was (an old one whole, a new one not made). Qt's printer writes its file
+// as it goes, from its first page on. Where the writer cannot begin (the
+// chosen file is a FIFO or a device, the folder cannot take a new file),
+// the print is refused with the writer's reason: the chosen file itself is
+// never opened.
+class FileOutput {
 public:
-    explicit PdfOutput(QPrinter& printer) : printer_(printer), target_(printer.outputFileName().toStdString()) {
-        if (printer.outputFormat() != QPrinter::PdfFormat || target_.empty())
+    explicit FileOutput(QPrinter& printer) : printer_(printer), target_(printer.outputFileName().toStdString()) {
+        if (target_.empty())
             return;
         file_.emplace(target_);
-        // Where the writer cannot begin, the printer tries the file itself
-        // and says why it cannot begin either.
-        if (file_->temporaryPath().empty())
-            file_.reset();
+        if (!file_->error().empty())
+            refusal_ = unwritten(file_->error());
         else
             printer.setOutputFileName(QString::fromStdString(file_->temporaryPath()));
     }
-    ~PdfOutput() {
+    ~FileOutput() {
         if (file_)
             printer_.setOutputFileName(QString::fromStdString(target_));
     }
-    PdfOutput(const PdfOutput&) = delete;
-    PdfOutput& operator=(const PdfOutput&) = delete;
+    FileOutput(const FileOutput&) = delete;
+    FileOutput& operator=(const FileOutput&) = delete;
+
+    // Why nothing may be printed; nothing when the print may begin.
+    const std::optional<std::string>& refusal() const { return refusal_; }
 
     // Once the document has ended: its file replaces the chosen one. False,
     // with the reason, when it cannot.
     bool commit(std::string& error) {
-        if (!file_ || file_->commit())
+        if (!file_)
             return true;
-        error = "Unable to write " + target_ + ": " + file_->error();
+        if (const std::optional<std::string> cut = pdfCutShort(file_->temporaryPath())) {
+            error = unwritten(*cut);
+            return false;
+        }
+        if (file_->commit())
+            return true;
+        error = unwritten(file_->error());
         return false;
     }
 
 private:
+    std::string unwritten(const std::string& reason) const { return "Unable to write " + target_ + ": " + reason; }
+
     QPrinter& printer_;
     std::string target_;
     std::optional<platform::AtomicFileWriter> file_;
+    std::optional<std::string> refusal_;
 };
 
 } // namespace
@@ -124,7 +174,12 @@ bool QtProgramPrinter::PrintSheet(const std::function<void(QPainter&)>& draw, st
     printer_->setPageOrientation(QPageLayout::Portrait);
     const auto putBack = [&] { printer_->setPageLayout(chosen); };
 
-    PdfOutput output(*printer_);
+    FileOutput output(*printer_);
+    if (output.refusal()) {
+        putBack();
+        error = *output.refusal();
+        return false;
+    }
     QPainter painter;
     if (!painter.begin(printer_.get())) {
         putBack();
@@ -167,7 +222,11 @@ bool QtProgramPrinter::PrintJob(int sheets, const std::function<bool(int sheet, 
         return true;
     if (!ready(0, error))
         return false;
-    PdfOutput output(*printer_);
+    FileOutput output(*printer_);
+    if (output.refusal()) {
+        error = *output.refusal();
+        return false;
+    }
     QPainter painter;
     if (!painter.begin(printer_.get())) {
         error = "The printer could not begin the document.";

@@ -14,8 +14,12 @@ class QPrinter;
 // a choice lasts until the program ends and is written nowhere. Sizes come
 // from the printer's paper and page rectangles in points (20 twips each),
 // its resolution gives the twips per device pixel. Where no printer is
-// installed it prints to PDF files; a PDF file is written over the one
-// chosen only once its document has ended whole.
+// installed it prints to PDF files. A print to a file goes through the
+// atomic writer: it replaces the file chosen only once its document has
+// ended whole, and where the writer cannot begin (a FIFO, a device, a
+// folder that takes no new file) or the document came out cut short (a
+// full disk), the print fails with the reason and the file is left as it
+// was, never opened.
 class QtProgramPrinter : public modMain::ProgramPrinter {
 public:
     // The set-up dialog: true when the user confirmed, the printer then set

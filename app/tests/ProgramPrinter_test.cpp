@@ -1,4 +1,5 @@
 #include "FileCommandFakes.h"
+#include "OutputObstacles.h"
 #include "app/DocumentDialogs.h"
 #include "app/ProgramPrinter.h"
 #include "app/frmPrint.h"
@@ -126,12 +127,50 @@ TEST_F(PdfPrintTest, AJobWhoseTurnFailsWritesNoPage) {
 }
 
 TEST_F(PdfPrintTest, APrinterThatCannotBeginReportsWhy) {
-    printer->Printer().setOutputFileName(QString::fromStdString(dir.file("no/folder/sheet.pdf")));
+    const std::string unreachable = dir.file("no/folder/sheet.pdf");
+    printer->Printer().setOutputFileName(QString::fromStdString(unreachable));
     ModalDialogDriver driver(ModalDialogDriver::pressOK);
     print();
     ASSERT_EQ(messageCodes(driver), std::vector<int>{600});
-    EXPECT_NE(driver.seen.front().message.find("Reason: The printer could not begin"), std::string::npos);
+    EXPECT_NE(driver.seen.front().message.find("Reason: Unable to write " + unreachable + ": No such file or directory"),
+              std::string::npos)
+        << driver.seen.front().message;
     EXPECT_EQ(printer->Facts().Orientation, 1);
+}
+
+// Where the atomic writer cannot take the print (a FIFO, a device, a folder
+// at the file's name, a folder that takes no new file) the print ends with
+// the writer's reason and the file is never opened: a FIFO would keep the
+// print waiting for ever, a device would swallow it without a word. A
+// print cut short by a full disk leaves the old file whole.
+TEST_F(PdfPrintTest, APrintToAFileTheWriterCannotTakeEndsWithItsReasonAndOpensNothing) {
+    int made = 0;
+    for (const Obstacle obstacle : AllObstacles)
+        for (const bool job : {false, true}) {
+            SCOPED_TRACE(obstacleName(obstacle) + (job ? ", a job of sheets" : ", a sheet"));
+            ObstacleAt target(obstacle, dir.path() / std::to_string(++made) / "sheet.pdf");
+            printer->Printer().setOutputFileName(QString::fromStdString(target.path().string()));
+            const auto paint = [](QPainter& painter) { painter.fillRect(QRect(0, 0, 600, 600), Qt::blue); };
+            std::string error;
+            bool printed = false;
+            {
+                const ObstacleAt::Blocking blocking(target);
+                printed = job ? printer->PrintJob(
+                                    2, [](int, std::string&) { return true; },
+                                    [&](int, QPainter& painter) { paint(painter); }, error)
+                              : printer->PrintSheet(paint, error);
+            }
+            EXPECT_FALSE(printed);
+            EXPECT_EQ(error.rfind("Unable to write " + target.path().string() + ": ", 0), 0u) << error;
+            if (obstacle != Obstacle::FullDisk) { // Qt's printer tells no reason of its own
+                EXPECT_NE(error.find(target.reason()), std::string::npos) << error;
+            }
+            EXPECT_TRUE(target.intact());
+            EXPECT_EQ(printer->Facts().OutputFile, target.path().string());
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target.path().parent_path()), {}),
+                      obstacle == Obstacle::Device ? 2 : 1)
+                << "no temporary file is left";
+        }
 }
 
 TEST_F(PdfPrintTest, AJobOfSeveralSheetsEndsWithTheSheetsReadyBeforeAFailure) {
