@@ -51,7 +51,7 @@ Request saveRequest(std::string title, std::string fileName, std::string extensi
 // the default extension.
 std::string namedPath(const Request& request, const FileDialogChoice& choice) {
     std::error_code error;
-    if (!request.save && fs::is_regular_file(choice.path, error))
+    if (!request.save && fs::exists(choice.path, error))
         return choice.path;
     std::string extension =
         FilterExtension(request.filter, choice.filterIndex ? choice.filterIndex : request.filterIndex);
@@ -109,6 +109,12 @@ std::string DocumentDialogs::Run(Request request) {
 bool DocumentDialogs::Accepts(const Request& request, const std::string& path) {
     std::error_code error;
     const fs::path chosen(path);
+    // A FIFO, a device or a folder is never read nor replaced (a FIFO would
+    // keep its reader waiting for a writer): it is refused before anything
+    // is asked about it.
+    if (platform::isSpecialFile(chosen))
+        return refuse(request, path + CR + std::string(platform::kNotRegularFile) + "." + CR +
+                                   "Try again with a different file name.");
     if ((request.flags & Request::FileMustExist) && !fs::is_regular_file(chosen, error))
         return refuse(request, path + CR + "File not found." + CR + "Check the file name and try again.");
     if ((request.flags & Request::PathMustExist) &&

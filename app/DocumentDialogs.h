@@ -62,11 +62,12 @@ public:
 // typed when that file exists. Otherwise a name without an extension gets
 // the type of the filter chosen when it names one type (so an export
 // written as "PNG" is a ".png" file, and a PNG), else the dialog's default
-// extension. The rules of the flags: an open dialog takes only an existing
-// file; a save dialog refuses a file this user cannot write, refuses a
-// folder that does not exist (document saves only) and asks before
-// replacing a file; each refusal says why in the message dialog and shows
-// the file dialog again.
+// extension. Every dialog refuses a name where a FIFO, a device, a socket
+// or a folder is ("Not a regular file"), before anything else. The rules
+// of the flags: an open dialog takes only an existing file; a save dialog
+// refuses a file this user cannot write, refuses a folder that does not
+// exist (document saves only) and asks before replacing a file; each
+// refusal says why in the message dialog and shows the file dialog again.
 class DocumentDialogs {
 public:
     explicit DocumentDialogs(FileDialogSeam& seam, QWidget* owner = nullptr,

@@ -1,12 +1,15 @@
 #include "FileCommandFakes.h"
 #include "app/DocumentDialogs.h"
 #include "app/FileDialogText.h"
+#include "testsupport/SpecialFiles.h"
 #include "testsupport/TempDir.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using Request = DocumentDialogRequest;
@@ -227,6 +230,55 @@ TEST_F(DocumentDialogsTest, RefusedChoicesSayWhyAndAskAgain) {
     EXPECT_EQ(dialogs.SaveDesign(""), "");
     ASSERT_EQ(driver.seen.size(), 1u);
     EXPECT_NE(driver.seen.front().message.find("read-only"), std::string::npos);
+}
+
+// Nothing is read from or written over a FIFO (which would keep the
+// program waiting for its other end), a device, a socket or a folder: every
+// dialog says so as it is chosen, before any question, and asks again.
+TEST_F(DocumentDialogsTest, EveryDialogRefusesWhatIsNoRegularFileBeforeAskingAnything) {
+    std::vector<testsupport::SpecialFile> specials = testsupport::makeSpecialFiles(dir.path());
+    // Where this user may make no device: one of the system's, by a link.
+    if (std::none_of(specials.begin(), specials.end(), [](const auto& s) { return s.type == S_IFCHR; }))
+        specials.push_back({"character device", "/dev/null", S_IFCHR});
+    const struct {
+        std::function<std::string()> show;
+        const char* extension;
+        bool save;
+    } dialogsOfEveryKind[] = {
+        {[&] { return dialogs.OpenPicture(); }, "jpg", false},
+        {[&] { return dialogs.OpenMosaic(); }, "vjMos", false},
+        {[&] { return dialogs.OpenPresentation(); }, "vjPres", false},
+        {[&] { return dialogs.OpenDesign(); }, "vjDes", false},
+        {[&] { return dialogs.OpenPortfolio("Open portfolio"); }, "vjPort", false},
+        {[&] { return dialogs.SaveMosaic(""); }, "vjMos", true},
+        {[&] { return dialogs.SavePresentation(""); }, "vjPres", true},
+        {[&] { return dialogs.SavePortfolio(""); }, "vjPort", true},
+        {[&] { return dialogs.SaveDesign(""); }, "vjDes", true},
+        {[&] { return dialogs.SavePicture(""); }, "jpg", true},
+        {[&] { return dialogs.PrintToFile(""); }, "pdf", true},
+    };
+    int made = 0;
+    for (const auto& special : specials)
+        for (const auto& d : dialogsOfEveryKind) {
+            // By a link named as the dialog names files, and, where the
+            // dialog takes a name as typed (an open dialog), as it is.
+            const std::string link = dir.file("link" + std::to_string(++made) + "." + d.extension);
+            std::filesystem::create_symlink(special.path, link);
+            std::vector<std::string> choices{link};
+            if (!d.save)
+                choices.push_back(special.path.string());
+            for (const std::string& chosen : choices) {
+                SCOPED_TRACE(special.kind + " " + chosen);
+                seam.answers = {chosen};
+                seam.requests.clear();
+                ModalDialogDriver driver(ModalDialogDriver::pressOK);
+                EXPECT_EQ(d.show(), "");
+                EXPECT_EQ(seam.requests.size(), 2u);
+                ASSERT_EQ(driver.seen.size(), 1u);
+                EXPECT_EQ(driver.seen.front().message,
+                          chosen + "\nNot a regular file.\nTry again with a different file name.");
+            }
+        }
 }
 
 TEST(QtFileDialog, ShowsTheRequestInThePlatformDialog) {
