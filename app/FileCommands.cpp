@@ -14,6 +14,7 @@
 #include "grid/GridPageMembers.h"
 #include "imaging/clsZbimageMark.h"
 #include "imaging/clsZbimageThumb.h"
+#include "platform/RunTimeError.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -225,8 +226,12 @@ void FileCommands::ExportPicture() {
                 return true;
             },
             OutputStepText("Exporting picture", 3));
-    } catch (const std::exception&) {
-        modMain::ReportError(40);
+    } catch (const RunTimeError& error) {
+        // Why the picture could not be written (a full disk, a FIFO or a
+        // device in the file's place) is the user's to know.
+        modMain::ReportErrorWithReason(40, error.description());
+    } catch (const std::exception& error) {
+        modMain::ReportErrorWithReason(40, error.what());
     }
     services_.window.SetStatusText("");
 }

@@ -78,9 +78,9 @@ public:
     bool SaveGridDesign();
     // Writes the shown page's picture (on the Grid Design page its enlarged
     // design) to a picture file of the type its extension names, marked when
-    // both sides are above 200 pixels. A failure is message 40. Making,
-    // marking and writing the picture is a job: a cancelled one writes
-    // nothing.
+    // both sides are above 200 pixels. A failure is message 40 with its
+    // reason. Making, marking and writing the picture is a job: a cancelled
+    // one writes nothing.
     void ExportPicture();
     // Shows the print dialog for the shown page's picture; nothing when there
     // is none. A composed picture (the mosaic's) is made as a job first: a

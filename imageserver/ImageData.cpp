@@ -18,7 +18,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -527,6 +529,80 @@ namespace {
 // Written between two looks at the caller's cancel flag: a few milliseconds.
 constexpr size_t kWrittenAtOnce = size_t{4} << 20;
 
+Refusal unwritten(const std::filesystem::path& target, const platform::AtomicFileWriter& file) {
+    return Refusal{"Unable to write " + target.string() + ": " + file.error()};
+}
+
+// The files ImageMagick wrote for a picture in the private temporary
+// folder, removed with the folder's name it reserved.
+class ScratchFiles {
+public:
+    ScratchFiles() : descriptor_(MagickCore::AcquireUniqueFileResource(name_)) {}
+    ~ScratchFiles() {
+        for (const std::filesystem::path& file : made_)
+            ::unlink(file.c_str());
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+            MagickCore::RelinquishUniqueFileResource(name_);
+        }
+    }
+    ScratchFiles(const ScratchFiles&) = delete;
+    ScratchFiles& operator=(const ScratchFiles&) = delete;
+
+    bool reserved() const { return descriptor_ >= 0; }
+    // The reserved name with the extension, a file that goes with the others.
+    std::filesystem::path named(const std::string& extension) {
+        return made_.emplace_back(std::string(name_) + extension);
+    }
+
+private:
+    char name_[MaxTextExtent] = {};
+    int descriptor_;
+    std::vector<std::filesystem::path> made_;
+};
+
+// ImageMagick writes an MPC picture by name as two files, its header and,
+// beside it, its pixels' ".cache" file (which the header does not name):
+// they are written in the private temporary folder and then each goes over
+// its target through the atomic writer, a piece at a time, the header last,
+// so neither target is ever opened and each is the old file or the whole
+// new one.
+void writeMpcFiles(Magick::Image& image, const std::filesystem::path& target) {
+    const std::filesystem::path pixels = std::filesystem::path(target).replace_extension(".cache");
+    refuseSpecialFile(pixels.string());
+    stopIfRequested();
+    // The writers first: a target they refuse costs no writing.
+    const std::pair<std::filesystem::path, std::string> targets[] = {{pixels, ".cache"}, {target, ".mpc"}};
+    std::vector<std::unique_ptr<platform::AtomicFileWriter>> files;
+    for (const auto& [to, extension] : targets)
+        if (!files.emplace_back(std::make_unique<platform::AtomicFileWriter>(to))->error().empty())
+            throw unwritten(to, *files.back());
+    ScratchFiles scratch;
+    if (!scratch.reserved())
+        throw Refusal{"Unable to write " + target.string() + ": no temporary file for its pixels"};
+    std::vector<std::filesystem::path> made;
+    for (const auto& [to, extension] : targets)
+        made.push_back(scratch.named(extension));
+    image.repage();
+    image.write(made.back().string());
+    stopIfRequested();
+    std::string piece(kWrittenAtOnce, '\0');
+    for (size_t k = 0; k < files.size(); ++k) {
+        std::ifstream in(made[k], std::ios::binary);
+        if (!in)
+            throw Refusal{"Unable to read back the written picture: " + made[k].string()};
+        while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+            stopIfRequested();
+            if (!files[k]->write(std::string_view(piece.data(), static_cast<size_t>(in.gcount()))))
+                throw unwritten(targets[k].first, *files[k]);
+        }
+    }
+    stopIfRequested();
+    for (size_t k = 0; k < files.size(); ++k)
+        if (!files[k]->commit())
+            throw unwritten(targets[k].first, *files[k]);
+}
+
 } // namespace
 
 void writeImageFile(Magick::Image& image, std::string_view path, const WriteCheck& check) {
@@ -537,12 +613,7 @@ void writeImageFile(Magick::Image& image, std::string_view path, const WriteChec
     if (format == "MPC") {
         if (check)
             throw Refusal{"An MPC file cannot be checked before it is written: " + target.string()};
-        refuseSpecialFile(std::filesystem::path(target).replace_extension(".cache").string()); // its pixels' file
-        stopIfRequested();
-        // Written in place, so once begun it may not stop half-way.
-        ignoreStop(image);
-        image.repage();
-        image.write(target.string());
+        writeMpcFiles(image, target);
         return;
     }
     image.magick(format);
@@ -554,17 +625,16 @@ void writeImageFile(Magick::Image& image, std::string_view path, const WriteChec
     // A photo's bytes take a while to write out: they go a piece at a time,
     // and replace the target only if the caller still wants them then.
     platform::AtomicFileWriter file(target);
-    const auto unwritten = [&] { return Refusal{"Unable to write " + target.string() + ": " + file.error()}; };
     for (std::string_view rest = encoded.bytes(); !rest.empty();) {
         stopIfRequested();
         const std::string_view piece = rest.substr(0, kWrittenAtOnce);
         if (!file.write(piece))
-            throw unwritten();
+            throw unwritten(target, file);
         rest.remove_prefix(piece.size());
     }
     stopIfRequested();
     if (!file.commit())
-        throw unwritten();
+        throw unwritten(target, file);
 }
 
 } // namespace lumexa

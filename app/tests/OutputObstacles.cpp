@@ -21,6 +21,8 @@ namespace {
 constexpr rlim_t FullDiskBytes = 16;
 // The user the superuser runs a command as to meet a read-only folder.
 constexpr uid_t OtherUser = 65534;
+// What lets any user pass through a folder.
+constexpr mode_t Passing = S_IXGRP | S_IXOTH;
 
 void require(bool done, const std::string& what) {
     if (!done)
@@ -124,12 +126,13 @@ ObstacleAt::Blocking::Blocking(ObstacleAt& obstacle) : obstacle_(obstacle) {
     if (obstacle.obstacle_ == Obstacle::ReadOnlyFolder) {
         const fs::path folder = obstacle.path_.parent_path();
         if (::geteuid() == 0) {
-            // The other user must reach the folder through this test's own.
+            // The other user (in the superuser's groups still) must reach the
+            // folder through this test's own.
             for (fs::path above = folder.parent_path(); above != above.root_path(); above = above.parent_path()) {
                 struct stat info {};
-                if (::stat(above.c_str(), &info) == 0 && info.st_uid == 0 && !(info.st_mode & S_IXOTH) &&
-                    ::chmod(above.c_str(), (info.st_mode & 07777) | S_IXOTH) == 0)
-                    opened_.push_back(above);
+                if (::stat(above.c_str(), &info) == 0 && info.st_uid == 0 && (info.st_mode & Passing) != Passing &&
+                    ::chmod(above.c_str(), (info.st_mode & 07777) | Passing) == 0)
+                    opened_.push_back({above, info.st_mode & 07777});
             }
             require(::seteuid(OtherUser) == 0, "seteuid");
             otherUser_ = true;
@@ -151,11 +154,8 @@ ObstacleAt::Blocking::~Blocking() {
     }
     if (otherUser_)
         (void)::seteuid(0);
-    for (const fs::path& above : opened_) {
-        struct stat info {};
-        if (::stat(above.c_str(), &info) == 0)
-            ::chmod(above.c_str(), (info.st_mode & 07777) & ~S_IXOTH);
-    }
+    for (const auto& [above, mode] : opened_)
+        ::chmod(above.c_str(), mode);
 }
 
 std::string ObstacleAt::reason() const {

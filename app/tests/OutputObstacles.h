@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <csignal>
+#include <signal.h>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // What can stand in the way of a file the program writes, made for the tests
@@ -66,8 +67,9 @@ public:
         std::optional<rlimit> sizeLimit_;
         struct sigaction fileSizeSignal_ {};
         bool otherUser_ = false;
-        // Folders above the path this test's other user could not pass.
-        std::vector<std::filesystem::path> opened_;
+        // Folders above the path this test's other user could not pass,
+        // with their modes.
+        std::vector<std::pair<std::filesystem::path, mode_t>> opened_;
     };
 
     Obstacle kind() const { return obstacle_; }
