@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using Request = DocumentDialogRequest;
 

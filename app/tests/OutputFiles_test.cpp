@@ -16,8 +16,8 @@
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "grid/PaletteFileDialogs.h"
 #include "grid/frmColorPicker.h"
-#include "platform/gui/MailHandOver.h"
 #include "platform/gui/DesktopWallpaper.h"
+#include "platform/gui/MailHandOver.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/NamedControl.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
@@ -147,7 +147,8 @@ struct OutputRow {
     Told told;
     // Writes the file, as the program does; what it answers, where it
     // answers rather than shows a message.
-    std::function<std::string(OutputFilesTest&, const fs::path& file)> write;
+    using Write = std::function<std::string(OutputFilesTest&, const fs::path& file)>;
+    Write write;
     // The file's name is new, made by the program where no file can be
     // (its own folder, a unique name): only a full disk or a read-only
     // folder can stand in its way; the file given stands for an earlier
@@ -158,57 +159,39 @@ struct OutputRow {
     const char* fullDisk = nullptr;
 };
 
+// A command of the window's menus on a page, its file dialog answering with
+// the file; Print and Print Portfolio printing to it.
+OutputRow::Write menuCommand(int16_t tab, const char* item) {
+    return [tab, item](OutputFilesTest& t, const fs::path& file) {
+        t.fromMenu(tab, item, file);
+        return std::string();
+    };
+}
+OutputRow::Write printCommand(int16_t tab, const char* item) {
+    return [tab, item](OutputFilesTest& t, const fs::path& file) {
+        t.printFromMenu(tab, item, file);
+        return std::string();
+    };
+}
+
 TEST_F(OutputFilesTest, EveryWayAFileIsWrittenLeavesWhatStandsInItsWayAsItWasAndSaysWhy) {
     using modMain::GridDesignTab;
     const char* const cutShort = "the document was cut short";
     const OutputRow rows[] = {
-        {"Save design", "rose.vjDes", Told::Reason,
-         [](OutputFilesTest& t, const fs::path& file) {
-             t.fromMenu(GridDesignTab, "mnuFileSaveDesign", file);
-             return "";
-         }},
-        {"Save mosaic", "wall.vjMos", Told::Reason,
-         [](OutputFilesTest& t, const fs::path& file) {
-             t.fromMenu(modMain::MosaicTab, "mnuFileSaveMosaic", file);
-             return "";
-         }},
-        {"Save portfolio", "garden.vjPort", Told::Reason,
-         [](OutputFilesTest& t, const fs::path& file) {
-             t.fromMenu(modMain::PortfolioTab, "mnuFileSavePortfolio", file);
-             return "";
-         }},
+        {"Save design", "rose.vjDes", Told::Reason, menuCommand(GridDesignTab, "mnuFileSaveDesign")},
+        {"Save mosaic", "wall.vjMos", Told::Reason, menuCommand(modMain::MosaicTab, "mnuFileSaveMosaic")},
+        {"Save portfolio", "garden.vjPort", Told::Reason, menuCommand(modMain::PortfolioTab, "mnuFileSavePortfolio")},
         {"Save presentation", "show.vjPres", Told::Reason,
-         [](OutputFilesTest& t, const fs::path& file) {
-             t.fromMenu(modMain::PresentationTab, "mnuFileSavePresentation", file);
-             return "";
-         }},
+         menuCommand(modMain::PresentationTab, "mnuFileSavePresentation")},
         {"Export, written by the image server", "picture.png", Told::Reason,
-         [](OutputFilesTest& t, const fs::path& file) {
-             t.fromMenu(GridDesignTab, "mnuFileSavePicture", file);
-             return "";
-         }},
+         menuCommand(GridDesignTab, "mnuFileSavePicture")},
         {"Export of a Windows type, written by the program", "picture.bmp", Told::Reason,
-         [](OutputFilesTest& t, const fs::path& file) {
-             t.fromMenu(GridDesignTab, "mnuFileSavePicture", file);
-             return "";
-         }},
+         menuCommand(GridDesignTab, "mnuFileSavePicture")},
         {"Export as MPC, a header and its pixels' file", "picture.mpc", Told::Reason,
-         [](OutputFilesTest& t, const fs::path& file) {
-             t.fromMenu(GridDesignTab, "mnuFileSavePicture", file);
-             return "";
-         }},
-        {"Print to a file", "sheet.pdf", Told::Reason,
-         [](OutputFilesTest& t, const fs::path& file) {
-             t.printFromMenu(GridDesignTab, "mnuFilePrint", file);
-             return "";
-         },
-         false, cutShort},
+         menuCommand(GridDesignTab, "mnuFileSavePicture")},
+        {"Print to a file", "sheet.pdf", Told::Reason, printCommand(GridDesignTab, "mnuFilePrint"), false, cutShort},
         {"Print Portfolio to a file", "portfolio.pdf", Told::Reason,
-         [](OutputFilesTest& t, const fs::path& file) {
-             t.printFromMenu(modMain::PortfolioTab, "mnuPortfolioPrint", file);
-             return "";
-         },
-         false, cutShort},
+         printCommand(modMain::PortfolioTab, "mnuPortfolioPrint"), false, cutShort},
         {"Save palette", "colours.Zbpal", Told::Reason,
          [](OutputFilesTest&, const fs::path& file) {
              PaletteFileAnswer dialog;
@@ -220,8 +203,7 @@ TEST_F(OutputFilesTest, EveryWayAFileIsWrittenLeavesWhatStandsInItsWayAsItWasAnd
         // Every setting and registration is a value of the registry's file.
         {"A setting, in the registry's file", "current-user.reg", Told::Failure,
          [](OutputFilesTest&, const fs::path& file) {
-             const testsupport::ScopedEnvironmentVariable registry("TESSELO_REGISTRY_DIR",
-                                                                   file.parent_path().string());
+             const testsupport::ScopedEnvironmentVariable registry("TESSELO_REGISTRY_DIR", file.parent_path().string());
              clsReg setting;
              setting.hKey = platform::HKEY_CURRENT_USER;
              setting.SubKey = modMain::SettingsKey("Global");
@@ -233,8 +215,13 @@ TEST_F(OutputFilesTest, EveryWayAFileIsWrittenLeavesWhatStandsInItsWayAsItWasAnd
         {"Set wallpaper: the bitmap", "TesseloWallpaper-0000.bmp", Told::Failure,
          [](OutputFilesTest& t, const fs::path& file) {
              DocumentDialogs dialogs(*t.fileDialog);
-             frmWallpaper form({*t.window, *t.jobs, dialogs,
-                                std::make_shared<TakingDesktop>(), core::ImageServer(), {}, file.parent_path()});
+             frmWallpaper form({*t.window,
+                                *t.jobs,
+                                dialogs,
+                                std::make_shared<TakingDesktop>(),
+                                core::ImageServer(),
+                                {},
+                                file.parent_path()});
              form.Workpicture = t.window->Page(GridDesignTab).Workpicture();
              form.Load();
              named<QPushButton>(form, "cmdWallpaper")->click();
@@ -244,8 +231,8 @@ TEST_F(OutputFilesTest, EveryWayAFileIsWrittenLeavesWhatStandsInItsWayAsItWasAnd
         {"The wallpaper dialog's Save tile", "tile.bmp", Told::Failure,
          [](OutputFilesTest& t, const fs::path& file) {
              DocumentDialogs dialogs(*t.fileDialog);
-             frmWallpaper form({*t.window, *t.jobs, dialogs,
-                                std::make_shared<TakingDesktop>(), core::ImageServer(), {}, {}});
+             frmWallpaper form(
+                 {*t.window, *t.jobs, dialogs, std::make_shared<TakingDesktop>(), core::ImageServer(), {}, {}});
              form.Workpicture = t.window->Page(GridDesignTab).Workpicture();
              form.Load();
              t.fileDialog->answers = {file.string()};

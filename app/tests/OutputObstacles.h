@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <signal.h>
 #include <filesystem>
 #include <optional>
+#include <signal.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/types.h>

@@ -132,8 +132,9 @@ TEST_F(PdfPrintTest, APrinterThatCannotBeginReportsWhy) {
     ModalDialogDriver driver(ModalDialogDriver::pressOK);
     print();
     ASSERT_EQ(messageCodes(driver), std::vector<int>{600});
-    EXPECT_NE(driver.seen.front().message.find("Reason: Unable to write " + unreachable + ": No such file or directory"),
-              std::string::npos)
+    EXPECT_NE(
+        driver.seen.front().message.find("Reason: Unable to write " + unreachable + ": No such file or directory"),
+        std::string::npos)
         << driver.seen.front().message;
     EXPECT_EQ(printer->Facts().Orientation, 1);
 }

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <set>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -253,8 +253,9 @@ TEST(Files, ASaveRemovesOnlyTheTemporaryFilesItsOwnKilledWritesLeft) {
         const char* target;
         std::vector<const char*> kept; // all written eleven minutes ago
     } cases[] = {
-        {"p.vjport", {".p.vjport.backup", ".p.vjport.Backup", ".p.vjport.tesselo-Ab3d5", ".p.vjport.tesselo-Ab3d5f7",
-                      ".p.vjport.tesselo-Ab-d5f", "p.vjport.tesselo-Ab3d5f", ".p.vjport.tesselo-AbCdEf.x"}},
+        {"p.vjport",
+         {".p.vjport.backup", ".p.vjport.Backup", ".p.vjport.tesselo-Ab3d5", ".p.vjport.tesselo-Ab3d5f7",
+          ".p.vjport.tesselo-Ab-d5f", "p.vjport.tesselo-Ab3d5f", ".p.vjport.tesselo-AbCdEf.x"}},
         {"plan.vjmos", {".plan.vjmos.v2copy", ".other.vjmos.tesselo-Ab3d5f", ".plan.vjmos.Ab3d5f"}},
         {"d.vjDes", {".d.vjDes.notes1", ".d.vjdes.tesselo-Ab3d5f"}},
         // Too long for the mark and the letters to follow it whole.
