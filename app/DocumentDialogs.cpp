@@ -1,7 +1,7 @@
 #include "app/DocumentDialogs.h"
 
 #include "app/FileDialogText.h"
-#include "core/ui/modMainMessages.h"
+#include "core/ui/ChosenFile.h"
 
 #include <QFileDialog>
 #include <filesystem>
@@ -11,8 +11,6 @@ namespace fs = std::filesystem;
 using Request = DocumentDialogRequest;
 
 namespace {
-
-constexpr char CR = '\r';
 
 const std::string MosaicFilter = "Tesselo mosaic (*.vjMos)|*.vjMos";
 const std::string PresentationFilter = "Tesselo Presentation (*.vjPres)|*.vjPres";
@@ -60,11 +58,6 @@ std::string namedPath(const Request& request, const FileDialogChoice& choice) {
     return WithDefaultExtension(choice.path, extension);
 }
 
-bool refuse(const Request& request, const std::string& message) {
-    modMain::MessageDialog(message, request.title, true, false);
-    return false;
-}
-
 } // namespace
 
 FileDialogChoice QtFileDialog::Show(const Request& request, QWidget* owner) {
@@ -107,28 +100,8 @@ std::string DocumentDialogs::Run(Request request) {
 }
 
 bool DocumentDialogs::Accepts(const Request& request, const std::string& path) {
-    std::error_code error;
-    const fs::path chosen(path);
-    // A FIFO, a device or a folder is never read nor replaced (a FIFO would
-    // keep its reader waiting for a writer): it is refused before anything
-    // is asked about it.
-    if (platform::isSpecialFile(chosen))
-        return refuse(request, path + CR + std::string(platform::kNotRegularFile) + "." + CR +
-                                   "Try again with a different file name.");
-    if ((request.flags & Request::FileMustExist) && !fs::is_regular_file(chosen, error))
-        return refuse(request, path + CR + "File not found." + CR + "Check the file name and try again.");
-    if ((request.flags & Request::PathMustExist) &&
-        !fs::is_directory(chosen.parent_path().empty() ? fs::path(".") : chosen.parent_path(), error))
-        return refuse(request, path + CR + "Path does not exist." + CR + "Check the path and try again.");
-    if (!request.save || !fs::exists(chosen, error))
-        return true;
-    if ((request.flags & Request::NoReadOnlyReturn) && mayWrite_(chosen) != 0)
-        return refuse(request,
-                      path + CR + "This file is set to read-only." + CR + "Try again with a different file name.");
-    if (request.flags & Request::OverwritePrompt)
-        return modMain::MessageDialog(path + " already exists." + CR + "Do you want to replace it?", request.title,
-                                      false, true);
-    return true;
+    return modMain::AcceptsChosenFile(
+        {.save = request.save, .title = request.title, .flags = request.flags, .mayWrite = mayWrite_}, path);
 }
 
 std::string DocumentDialogs::OpenPicture() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/ChosenFile.h"
 #include "platform/Files.h"
 
 #include <cstdint>
@@ -10,11 +11,11 @@ class QWidget;
 // What one open or save dialog of the main window shows.
 struct DocumentDialogRequest {
     // Flags, numbered as the dialogs number them.
-    static constexpr int32_t OverwritePrompt = 0x2;     // ask before replacing a file
-    static constexpr int32_t HideReadOnly = 0x4;        // no read-only choice (Qt offers none)
-    static constexpr int32_t PathMustExist = 0x800;     // the folder must exist
-    static constexpr int32_t FileMustExist = 0x1000;    // only an existing file
-    static constexpr int32_t NoReadOnlyReturn = 0x8000; // refuse a file that cannot be written
+    static constexpr int32_t OverwritePrompt = modMain::ChosenFileRules::OverwritePrompt;
+    static constexpr int32_t HideReadOnly = 0x4; // no read-only choice (Qt offers none)
+    static constexpr int32_t PathMustExist = modMain::ChosenFileRules::PathMustExist;
+    static constexpr int32_t FileMustExist = modMain::ChosenFileRules::FileMustExist;
+    static constexpr int32_t NoReadOnlyReturn = modMain::ChosenFileRules::NoReadOnlyReturn;
     static constexpr int32_t OpenFlags = FileMustExist | HideReadOnly;
     static constexpr int32_t SaveDocumentFlags = NoReadOnlyReturn | PathMustExist | OverwritePrompt;
     static constexpr int32_t ExportFlags = NoReadOnlyReturn | OverwritePrompt;

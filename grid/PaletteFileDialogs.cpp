@@ -1,5 +1,7 @@
 #include "grid/PaletteFileDialogs.h"
 
+#include "core/ui/ChosenFile.h"
+
 #include <QFileDialog>
 
 namespace {
@@ -16,18 +18,33 @@ QString nameFilter(const std::string& filter) {
     return description + QStringLiteral(" (") + pattern + QLatin1Char(')');
 }
 
+// The platform's dialog, shown again until the user cancels or chooses a
+// name the program's rules take: those rules, not Qt's own question, ask
+// before a file is replaced, so that a FIFO or a device is refused before
+// anything is asked about it.
 std::optional<std::string> run(const FileDialogRequest& request, QWidget* owner, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(owner, QString::fromStdString(request.title));
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setNameFilter(nameFilter(request.filter));
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-    if (!request.fileName.empty())
-        dialog.selectFile(QString::fromStdString(request.fileName));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & FileDialogRequest::OverwritePrompt));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst().toStdString();
+    const bool save = mode == QFileDialog::AcceptSave;
+    const modMain::ChosenFileRules rules{.save = save,
+                                         .title = request.title,
+                                         .flags = save ? request.flags & modMain::ChosenFileRules::OverwritePrompt
+                                                       : modMain::ChosenFileRules::FileMustExist};
+    std::string proposed = request.fileName;
+    for (;;) {
+        QFileDialog dialog(owner, QString::fromStdString(request.title));
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setNameFilter(nameFilter(request.filter));
+        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+        if (!proposed.empty())
+            dialog.selectFile(QString::fromStdString(proposed));
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        std::string chosen = dialog.selectedFiles().constFirst().toStdString();
+        if (modMain::AcceptsChosenFile(rules, chosen))
+            return chosen;
+        proposed = std::move(chosen);
+    }
 }
 
 } // namespace

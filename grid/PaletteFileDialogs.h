@@ -34,7 +34,9 @@ public:
 };
 
 // The platform's file dialogs. Of the flags only OverwritePrompt has an
-// effect: without it a save replaces a file without asking.
+// effect: without it a save replaces a file without asking. Either refuses
+// a FIFO, a device, a socket or a folder ("Not a regular file") before
+// anything is asked about it.
 class QtPaletteFileDialogs : public PaletteFileDialogs {
 public:
     std::optional<std::string> OpenFileName(const FileDialogRequest& request, QWidget* owner) override;
