@@ -1,7 +1,16 @@
-# The include check, run once every folder has been read, which stops the
-# configuration on an include against the layers: a source or header of a
-# target includes only files of the target itself and of the project
-# libraries it may use. A file belongs to the target whose sources list it.
+# The include check holds every target to the layers by what the compiler
+# read, not by how an include is spelt: after the build, CheckIncludes.cmake
+# reads the dependency record Ninja keeps of each object (every file the
+# compiler opened for it, through quotes or angle brackets, a macro, a
+# directive split over lines or any include folder) and refuses a file of
+# the project that no target lists among its sources, or that belongs to a
+# target the object's target may not use. This part, run once every folder
+# has been read, writes down who holds each file, what each target may
+# read, and each target's objects (include_check/rules.cmake in the build
+# folder).
+#
+# A file belongs to every target whose sources list it; a target may read
+# it when it may use one of them:
 #
 # - A library of the layer list (cmake/Layers.cmake) may use what the list
 #   lets it link, and what those may in turn: the list, not the links the
@@ -15,9 +24,8 @@
 # - A program that is no library may also use the test code of a library it
 #   may use (the fakes in that library's tests/ folder).
 #
-# Includes the project does not hold (Qt's, the generated ones) are not
-# checked. An include is looked for beside the including file first, then
-# from the project's root, as the compiler does.
+# Files outside the project, and those the build makes (moc's, the unity
+# sources), are not checked.
 
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/LinkCheck.cmake)
@@ -62,67 +70,64 @@ function(_tesselo_usable target out)
   else()
     _tesselo_link_closure(${target} usable)
   endif()
+  # A program's fakes: the test code of the libraries it may use.
+  if(NOT target IN_LIST order)
+    foreach(library ${usable})
+      if(library IN_LIST order AND TARGET ${library}_tests)
+        list(APPEND usable ${library}_tests)
+      endif()
+    endforeach()
+  endif()
+  list(REMOVE_DUPLICATES usable)
   set(${out} ${usable} PARENT_SCOPE)
 endfunction()
 
-# The faults of the includes of every target's own sources.
-function(_tesselo_include_faults out)
-  # Every target with sources of its own.
-  _tesselo_project_targets("^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$|^EXECUTABLE$" targets)
+# Why the target may not read a file of the others, for the check's message.
+function(_tesselo_usable_rule target out)
   get_property(order GLOBAL PROPERTY TESSELO_LAYER_ORDER)
   get_property(list_file GLOBAL PROPERTY TESSELO_LAYER_LIST_FILE)
-  # Who holds each file (a variable per file: looked up for every include).
-  foreach(target ${targets})
-    _tesselo_own_sources(${target} sources_${target})
-    foreach(source ${sources_${target}})
-      set("holder_${source}" ${target})
-    endforeach()
-  endforeach()
-
-  set(faults)
-  foreach(target ${targets})
-    _tesselo_usable(${target} usable)
-    foreach(source ${sources_${target}})
-      get_filename_component(source_dir ${source} DIRECTORY)
-      file(STRINGS ${PROJECT_SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-      foreach(include IN LISTS includes)
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" name "${include}")
-        if(source_dir AND EXISTS ${PROJECT_SOURCE_DIR}/${source_dir}/${name})
-          set(included ${PROJECT_SOURCE_DIR}/${source_dir}/${name})
-        elseif(EXISTS ${PROJECT_SOURCE_DIR}/${name})
-          set(included ${PROJECT_SOURCE_DIR}/${name})
-        else()
-          continue()
-        endif()
-        cmake_path(NORMAL_PATH included)
-        file(RELATIVE_PATH included ${PROJECT_SOURCE_DIR} ${included})
-        set(holder "${holder_${included}}")
-        if(NOT holder OR holder STREQUAL target OR holder IN_LIST usable)
-          continue()
-        endif()
-        # A fake of a library that the program may use.
-        if(NOT target IN_LIST order AND holder MATCHES "^(.+)_tests$" AND CMAKE_MATCH_1 IN_LIST usable)
-          continue()
-        endif()
-        if(list_file AND target IN_LIST order)
-          set(rule "which ${list_file} does not let it use")
-        elseif(list_file AND target MATCHES "^(.+)_tests$" AND CMAKE_MATCH_1 IN_LIST order)
-          set(rule "which ${list_file} does not let ${CMAKE_MATCH_1} use")
-        else()
-          set(rule "which it does not link")
-        endif()
-        list(APPEND faults "${source} (${target}) includes ${included} (${holder}), ${rule}")
-      endforeach()
-    endforeach()
-  endforeach()
-  set(${out} ${faults} PARENT_SCOPE)
+  if(list_file AND target IN_LIST order)
+    set(rule "which ${list_file} does not let it use")
+  elseif(list_file AND target MATCHES "^(.+)_tests$" AND CMAKE_MATCH_1 IN_LIST order)
+    set(rule "which ${list_file} does not let ${CMAKE_MATCH_1} use")
+  else()
+    set(rule "which it does not link")
+  endif()
+  set(${out} "${rule}" PARENT_SCOPE)
 endfunction()
 
-function(tesselo_check_includes)
-  _tesselo_include_faults(faults)
-  if(faults)
-    list(LENGTH faults count)
-    list(JOIN faults "\n  " listed)
-    message(FATAL_ERROR "${count} includes against the layers:\n  ${listed}")
-  endif()
+# Writes include_check/rules.cmake for CheckIncludes.cmake: the folders and
+# the build tool, who holds each file of the project, and for each target
+# with objects what it may read, why not the rest, and its objects (known
+# only when the build is generated, hence file(GENERATE)).
+function(tesselo_include_rules)
+  _tesselo_project_targets("^(STATIC|SHARED|MODULE|OBJECT|INTERFACE)_LIBRARY$|^EXECUTABLE$" targets)
+  string(CONCAT rules "# Written by cmake/IncludeCheck.cmake; read by cmake/CheckIncludes.cmake.\n"
+                      "set(source_dir [[${PROJECT_SOURCE_DIR}]])\n"
+                      "set(binary_dir [[${PROJECT_BINARY_DIR}]])\n"
+                      "set(make_program [[${CMAKE_MAKE_PROGRAM}]])\n")
+  set(checked)
+  foreach(target ${targets})
+    _tesselo_own_sources(${target} sources)
+    foreach(source ${sources})
+      list(APPEND holders_${source} ${target})
+      list(APPEND held ${source})
+    endforeach()
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      continue() # no objects of its own
+    endif()
+    list(APPEND checked ${target})
+    _tesselo_usable(${target} usable)
+    _tesselo_usable_rule(${target} rule)
+    string(APPEND rules "set(may_read_${target} [[${usable}]])\n"
+                        "set(rule_${target} [[${rule}]])\n"
+                        "set(objects_${target} [[$<TARGET_OBJECTS:${target}>]])\n")
+  endforeach()
+  list(REMOVE_DUPLICATES held)
+  foreach(source ${held})
+    string(APPEND rules "set([[holders_${source}]] [[${holders_${source}}]])\n")
+  endforeach()
+  string(APPEND rules "set(checked_targets [[${checked}]])\n")
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/include_check/rules.cmake CONTENT "${rules}")
 endfunction()

@@ -45,5 +45,6 @@ tesselo_layer(testmain LINKS testsupport)
 tesselo_layer(testmain_qt LINKS testsupport platform_widgets)
 tesselo_layer(testsupport_imaging LINKS testsupport core_services)
 tesselo_layer(testsupport_net LINKS testsupport)
+tesselo_layer(testsupport_application)
 # fuzz/: the seed runs' entry point.
 tesselo_layer(fuzz_seed_run)

@@ -1,7 +1,7 @@
 # The README's layout table: the project's folders in layer order, lowest
-# first. A folder only uses the folders above it in the table; the include
-# check (CheckIncludeOrder.cmake) and the link check (LinkCheck.cmake) both
-# read the order from here.
+# first. A folder only uses the folders above it in the table; the build
+# order's check (CheckBuildOrder.cmake) and the link check (LinkCheck.cmake)
+# both read the order from here.
 
 # The table's folders, in order: the rows of the first table after
 # "## Layout", without their trailing "/".

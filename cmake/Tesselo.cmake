@@ -119,12 +119,25 @@ function(tesselo_refresh_automoc target)
   endif()
 endfunction()
 
-# One program <kind>_<name> from <name>_<kind>.cpp in the current folder,
-# linked to exactly the libraries it uses.
+# One program <kind>_<name> from <name>_<kind>.cpp in the current folder
+# (a benchmark or fuzz program), linked to the libraries it uses and to the
+# Qt application such a program may hold for its whole run
+# (testsupport/LastingApplication.h).
 #   tesselo_program(<kind> <name> LINKS <libs...>)
 function(tesselo_program kind name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   add_executable(${kind}_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}_${kind}.cpp)
+  tesselo_folder_headers(${kind}_${name})
   target_include_directories(${kind}_${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${kind}_${name} PRIVATE ${ARG_LINKS})
+  target_link_libraries(${kind}_${name} PRIVATE ${ARG_LINKS} testsupport_application)
+endfunction()
+
+# Lists the headers of the current folder among the target's sources: the
+# programs of a folder (benchmarks, fuzz targets and their tests) share
+# them, and the include check lets a target read only the files that it or
+# a target it may use lists.
+#   tesselo_folder_headers(<target>)
+function(tesselo_folder_headers target)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  target_sources(${target} PRIVATE ${headers})
 endfunction()

@@ -6,7 +6,7 @@
 // on Qt.
 
 #include "core/services/ImageServer.h"
-#include "core/ui/MainWindowRoles.h"
+#include "core/services/WindowRoles.h"
 #include "platform/AutomationClient.h"
 #include "platform/ImageServerIdentity.h"
 

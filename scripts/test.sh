@@ -70,6 +70,7 @@ if [[ "${TESSELO_TSAN_STAGE:-1}" != 0 ]]; then
   # under this sanitizer they alone took a quarter of the stage's time.
   large='^(Files/PortfolioHostileTest|PortfolioFileShortRun)\.'
   tests "thread sanitizer" build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L jobs -E "$large"
+  tests "include check of the thread sanitizer's build" build-tsan --output-on-failure -R '^include_check$'
 fi
 stage "done"
 if ((${#failed[@]})); then
