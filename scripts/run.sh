@@ -5,8 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" --parallel "$(nproc)" --target tesselo
+bash "$root/scripts/build-program.sh" "$root/build"
 # Started from the caller's folder, so a relative document path names the
 # caller's file.
 exec "$root/build/bin/tesselo" "$@"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test (among them
 # each fuzz target over its seeds and each benchmark once at its smallest
-# size); then builds again with AddressSanitizer and UndefinedBehaviorSanitizer
-# into build-asan/ and runs every test there too; last, builds the test
-# programs whose tests run jobs with ThreadSanitizer into build-tsan/ and runs
-# every one of their tests (TESSELO_TSAN_STAGE=0 leaves this stage out).
+# size); then builds the program into a fresh build-program/ exactly as
+# scripts/run.sh builds it for users, each source compiled alone; then
+# builds again with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-asan/ and runs every test there too; last, builds the test programs
+# whose tests run jobs with ThreadSanitizer into build-tsan/ and runs every
+# one of their tests (TESSELO_TSAN_STAGE=0 leaves this stage out). The
+# include check (the test include_check) runs on every one of these builds.
 # A stage whose tests fail does not stop the later ones: the run ends with
 # the failed stages named and fails then.
 set -euo pipefail
@@ -27,6 +30,13 @@ stage "build"
 bash scripts/build.sh
 stage "tests"
 tests "tests" build --output-on-failure --parallel "$(nproc)" --timeout 300
+
+# The other builds are unity builds, which let a source that includes too
+# little pass; a user's build compiles each source alone.
+stage "build of the program as scripts/run.sh builds it"
+rm -rf build-program
+bash scripts/build-program.sh "$PWD/build-program"
+tests "include check of the program's build" build-program --output-on-failure -R '^include_check$'
 
 source scripts/unity.sh
 stage "build with the address and undefined-behaviour sanitizers"
