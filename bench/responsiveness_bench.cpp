@@ -1,423 +1,668 @@
-// How long the window stands still while the commands of the menus run on
-// the largest documents the program takes: the longest time the event loop
-// of the program's main window did not turn (a 1 ms timer's largest gap)
-// while each command ran, with the image server as built.
+// How long the window stands still, as its user sees it, while each command
+// runs on the largest documents the program opens, with the image server as
+// built; and how soon Escape gives it back.
 //
-// - a mosaic of 30,000 tiles: open, copy, export, e-mail, wallpaper, and
-//   the parent commands that walk every tile (show, reset, bring to front,
-//   delete children; reset on the most tiles whose reset the page takes);
-// - a portfolio of 2,500 items: open, save, delete an item, the merge of
-//   one of 1,250 items into another, and the watermark dialog with the
-//   page's items as its marks;
-// - a picture of 24 MP: import.
+// The commands are every item of every menu of the main window that the
+// user can choose on each page (the menu bar's and the pages' pop-up menus,
+// listed from the window itself: app/tests/WindowMenuItems.h), each
+// dialog's own long actions, and the clipboard's answers to another
+// program's paste of each type the program offers after Copy. An item the
+// menus offer that has no row here is listed as not measured, a miss: no
+// command is left out unseen.
 //
-// A command that runs as a job lets the loop turn throughout; one that does
-// its work on the window's thread holds it for the whole of its work. Goal:
-// the loop never stands still longer than 100 ms. The documents are made
-// through the program's own commands (the Grid Design page's design sent to
-// a page, then saved), as large as the page opens them again: a mosaic's
-// tiles together within mosaic::MaxTilePixels, a portfolio's pictures within
-// portfolio::ProgramPageCapacity. A command whose document did not open
-// whole, or whose merge did not give the page every item, stops its
-// benchmark with the count and the last message the program showed. The
-// smoke run makes and runs the smallest.
-#include "app/DocumentDialogs.h"
+// The documents (bench/ResponsivenessDocuments.h), written once per run
+// through the program's own models and writers: a mosaic of 30,000 tiles of
+// 32 pixels over its 6400 x 4800 canvas with three parents of about 10,000
+// tiles each, as large as the page takes three; portfolios of 1,700 and
+// 2,500 items with the largest pictures the page holds for so many (and one
+// of 1,250, merged again into itself); a 6000 x 4000 photo, and its PNG on
+// the clipboard as another program copies it; a presentation of the
+// 6400 x 4800 picture; a caption of 3 million characters (the
+// presentation's, and one item's of each portfolio); a design of 150 x 150
+// cells. Each command finds on its page the document it acts on, opened
+// again only where an earlier command changed it. Dialogs that a command
+// opens are closed at once, but those that confirm what the command does
+// (the Mosaic Size, import, new grid and commit dialogs, the printer's):
+// they are confirmed. A question whether to save changes is answered No.
+//
+// Figures, for each command on each page where it can be chosen:
+// - the longest time the window's event loop did not turn (a 1 ms timer's
+//   largest gap) while the command ran; goal 100 ms;
+// - on a display server (a virtual one, Xvfb, which the program starts when
+//   the environment names no platform: bench/VirtualDisplay.h), the longest
+//   time the window took to answer a ping that another program on the
+//   display sent it every 20 ms (bench/DisplayClient.h); goal 100 ms. The
+//   smoke run shows the window offscreen: it says so, and states the event
+//   loop's figure alone;
+// - the time from Escape, pressed once the command has run 100 ms, to the
+//   window's being back (a command that ends sooner counts its whole time);
+//   goal 1 s.
+// A command that runs as a job lets the loop turn and stops at Escape; one
+// that works on the window's thread holds the window for all its work.
+// The smoke run makes the smallest documents and runs every row once.
 #include "app/ImageServerRegistration.h"
+#include "app/frmEmail.h"
+#include "app/frmPrint.h"
+#include "app/frmWallpaper.h"
 #include "app/frmWondra.h"
-#include "core/ui/DocumentPage.h"
+#include "app/tests/WindowMenuItems.h"
+#include "artwork/frmImportPicture.h"
+#include "artwork/presentation/Presentation.h"
+#include "artwork/presentation/frmWatermark.h"
+#include "bench/DisplayClient.h"
 #include "bench/FigureReporter.h"
+#include "bench/ResponsivenessDocuments.h"
+#include "bench/ResponsivenessProgram.h"
 #include "bench/SmokeRun.h"
+#include "bench/StallWatch.h"
+#include "bench/VirtualDisplay.h"
+#include "core/ui/DocumentPage.h"
+#include "core/ui/WindowServices.h"
 #include "grid/GridPageMembers.h"
-#include "mosaic/Mosaic.h"
-#include "mosaic/model/MosaicLimits.h"
-#include "mosaic/model/MosaicNumbers.h"
-#include "mosaic/portfolio/PortfolioPageMembers.h"
-#include "mosaic/tests/MosaicModelAccess.h"
 #include "platform/Registry.h"
-#include "platform/gui/Screen.h"
 #include "platform/widgets/GuardedApplication.h"
 #include "testsupport/LastingApplication.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TestEnvironment.h"
+#include "widgets/Zbslider.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QImage>
-#include <QLabel>
-#include <QMenu>
-#include <QTimer>
-#include <algorithm>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
+using namespace responsiveness;
+using modMain::ArtWorkTab;
+using modMain::GridDesignTab;
+using modMain::MosaicTab;
+using modMain::PortfolioTab;
+using modMain::PresentationTab;
 
-constexpr double StandstillGoalMs = 100;
-constexpr int SmallestMosaicTiles = 300;
-constexpr int LargestMosaicTiles = 30000;
-// (Even: the merge joins two halves.)
-constexpr int SmallestPortfolioItems = 20;
-constexpr int LargestPortfolioItems = 2500;
-constexpr int SmallestPictureMegapixels = 1;
-constexpr int LargestPictureMegapixels = 24;
+constexpr double StallGoalMs = 100;
+constexpr double CancelGoalMs = 1000;
+// The longest a clipboard transfer may take before it counts as lost.
+constexpr qint64 TransferLimitMs = 300000;
+const char* const PageNames[] = {"Grid Design", "Art Work", "Mosaic", "Portfolio", "Presentation"};
 
-// The folder the documents are written to, for the whole run.
-const fs::path& documents() {
-    static const auto* folder = new testsupport::TempDir;
-    return folder->path();
+// ---- The run: its documents, the program they open in, the display.
+
+struct Run {
+    std::unique_ptr<testsupport::TempDir> folder;
+    DisplayChoice display;
+    std::unique_ptr<DisplayClient> client;
+    std::unique_ptr<Session> session;
+    // The clipboard holds what Copy made of the mosaic (the clipboard's
+    // answers are asked of that).
+    bool mosaicCopied = false;
+};
+
+Run& run() {
+    static Run* const theRun = new Run;
+    return *theRun;
 }
 
-// Answers every file dialog with the path set last.
-class AnsweringFileDialog : public FileDialogSeam {
+// ---- Measuring one run of a command.
+
+// The row's run begins and ends what is measured: a menu item's choosing,
+// or a dialog's action once its dialog shows.
+class Measure {
 public:
-    FileDialogChoice Show(const DocumentDialogRequest&, QWidget*) override { return {answer}; }
-    std::string answer;
+    Measure(bool cancelling, QWidget& window) : cancelling_(cancelling), window_(window) {}
+
+    void begin() {
+        took_.start();
+        if (cancelling_)
+            escape_.emplace(window_);
+        else
+            stall_.emplace(run().client.get(), window_);
+    }
+    void end() {
+        tookMs = double(took_.nsecsElapsed()) / 1e6;
+        if (stall_)
+            stall = stall_->stop();
+        if (escape_)
+            cancelMs = escape_->stopMs();
+        ended = true;
+    }
+
+    Stall stall;
+    double cancelMs = 0;
+    // How long the command took, as the user waited for its end.
+    double tookMs = 0;
+    bool ended = false;
+
+private:
+    bool cancelling_;
+    QWidget& window_;
+    QElapsedTimer took_;
+    std::optional<StallWatch> stall_;
+    std::optional<EscapeWatch> escape_;
 };
 
-// The program's main window with its own pages, on the program's own
-// application object (which sets how Qt repaints), loaded and shown on a
-// 1024 x 768 screen; its splash fades in no time and nothing ends the
-// process.
-struct Program {
-    Program() {
-        testsupport::lastingApplication<platform::widgets::GuardedApplication>("bench_responsiveness");
-        platform::gui::setTwipsPerPixel(15);
-        platform::gui::setScreenMetrics(platform::gui::ScreenMetrics{1024, 768, 32});
-        frmWondra::Environment environment;
-        // The splash's waits pass at once.
-        auto clock = std::make_shared<double>(0);
-        environment.timing = {[clock] { return *clock; }, [clock](int16_t ms) { *clock += ms; }};
-        environment.terminate = [](int) {};
-        environment.fileDialog = files;
-        environment.splashFade.timeMs = 0;
-        window = std::make_unique<frmWondra>(std::move(environment));
-        window->Show();
-        // Whatever modal window a command opens (a question, a message, the
-        // import dialog) is closed as soon as it shows; what it said is kept.
-        QObject::connect(&dismiss, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            lastMessage.clear();
-            for (const QLabel* label : modal->findChildren<QLabel*>())
-                lastMessage += (lastMessage.empty() ? "" : " ") + label->text().toStdString();
-            modal->close();
-        });
-        dismiss.start(5);
-    }
-    ~Program() {
-        window->close();
-        dismiss.stop();
-        QCoreApplication::sendPostedEvents();
-    }
+// ---- The rows.
 
-    // Chooses the menu item as a user does: the menus open first.
-    void choose(const char* item, const std::string& answer = {}) {
-        files->answer = answer;
-        for (QMenu* menu : window->findChildren<QMenu*>())
-            emit menu->aboutToShow();
-        window->findChild<QAction*>(QString::fromLatin1(item))->trigger();
-    }
-    void sendDesignTo(size_t target) {
-        window->SelectTab(modMain::GridDesignTab);
-        window->findChildren<QAction*>(QStringLiteral("mnuEditSendTo")).at(static_cast<qsizetype>(target))->trigger();
-    }
-    GridPageMembers& grid() { return dynamic_cast<GridPageMembers&>(window->Page(modMain::GridDesignTab)); }
-    Mosaic& mosaic() { return dynamic_cast<Mosaic&>(window->Page(modMain::MosaicTab)); }
-    PortfolioPageMembers& portfolio() {
-        return dynamic_cast<PortfolioPageMembers&>(window->Page(modMain::PortfolioTab));
-    }
-    int portfolioItems() {
-        return dynamic_cast<modMain::PortfolioDocumentPage&>(window->Page(modMain::PortfolioTab)).Items();
-    }
+using RowRun = std::function<void(Program&, Measure&)>;
 
-    std::shared_ptr<AnsweringFileDialog> files = std::make_shared<AnsweringFileDialog>();
-    std::unique_ptr<frmWondra> window;
-    QTimer dismiss;
-    // The text of the last modal window closed, "" when none showed.
-    std::string lastMessage;
+struct Row {
+    // The menu item (as app/tests/WindowMenuItems.h names it) or, for a
+    // dialog's action or a clipboard answer, what it is.
+    std::string item = {};
+    // What sets this run apart from another of the same item ("1,700 items").
+    std::string variant = {};
+    // What it needs on the pages, on the page it is chosen on.
+    std::function<Needs(int16_t tab)> needs = {};
+    // The file an open dialog answers.
+    std::function<std::string(const Session&)> opens = {};
+    // Another program's photo on the clipboard first (Paste).
+    bool clipboardPhoto = false;
+    // The clipboard holding the mosaic's copy first (its answers).
+    bool mosaicCopy = false;
+    // How it runs; none: the item is chosen.
+    RowRun run = {};
+    // A row that is no menu item runs on this page.
+    int16_t tab = -1;
+    // It closes the program: run after every other.
+    bool closes = false;
 };
 
-// Whether the page holds the count asked; otherwise the benchmark stops,
-// saying what it holds and what the program said last.
-bool holds(benchmark::State& state, const Program& program, int held, int asked, const char* what) {
-    if (held == asked)
-        return true;
-    std::string error = "the page holds " + std::to_string(held) + " " + what + " of " + std::to_string(asked);
-    if (!program.lastMessage.empty())
-        error += " (" + program.lastMessage + ")";
-    state.SkipWithError(error.c_str());
-    return false;
+// The document of each page, as its commands find it.
+Needs pageDocument(int16_t tab) {
+    Needs needs;
+    switch (tab) {
+    case GridDesignTab: needs.design = true; break;
+    case ArtWorkTab: needs.artWork = true; break;
+    case MosaicTab: needs.mosaicSelection = true; break;
+    case PortfolioTab: needs.portfolio = Portfolio::MoreItems; break;
+    case PresentationTab: needs.presentation = true; break;
+    default: break;
+    }
+    return needs;
 }
 
-// The longest time, in ms, that the event loop did not turn while the work
-// ran (on the window's thread, the work itself when it turns no loop).
-double longestStandstillMs(const std::function<void()>& work) {
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    Clock::time_point last = Clock::now();
-    double longest = 0;
-    const auto turned = [&] {
-        const Clock::time_point now = Clock::now();
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
-        last = now;
+// The page's document and another.
+std::function<Needs(int16_t)> alsoNeeds(std::function<void(Needs&)> more) {
+    return [more = std::move(more)](int16_t tab) {
+        Needs needs = pageDocument(tab);
+        more(needs);
+        return needs;
     };
-    QObject::connect(&tick, &QTimer::timeout, turned);
-    tick.start(1);
-    work();
-    turned();
-    return longest;
 }
 
-// The Edit menu's Send to targets, in the menu's order.
-constexpr size_t ToMosaic = 2;
-constexpr size_t ToPortfolio = 3;
-constexpr size_t ToPresentation = 4;
+std::function<Needs(int16_t)> only(Needs needs) {
+    return [needs](int16_t) { return needs; };
+}
 
-// The largest Size (percent), at most a new tile's 100, that so many tiles
-// may have in a document the page opens: their squares together within
-// mosaic::MaxTilePixels.
-int largestTileSize(int tiles) {
-    int size = 100;
-    while (size > 10) {
-        const int64_t side = mosaic::TileSide(std::to_string(size));
-        if (tiles * side * side <= mosaic::MaxTilePixels)
-            break;
-        --size;
+template <class Control>
+Control& nthNamed(const QWidget& in, const char* name, int index = 0) {
+    const QList<Control*> found = in.findChildren<Control*>(QString::fromLatin1(name));
+    if (index >= found.size())
+        throw std::logic_error(std::string("no control ") + name + " " + std::to_string(index));
+    return *found[index];
+}
+
+// Chooses the item; when a modal window of the Dialog's kind shows, acts
+// on it (the action begins and ends the measure), then closes it if the
+// action left it open.
+template <class Dialog>
+RowRun inDialog(std::string item, std::function<void(Dialog&, Measure&)> act) {
+    return [item = std::move(item), act = std::move(act)](Program& program, Measure& measure) {
+        bool acted = false;
+        program.modalHook = [&](QWidget& modal) {
+            auto* dialog = qobject_cast<Dialog*>(&modal);
+            if (!dialog || acted)
+                return false;
+            acted = true;
+            const QPointer<Dialog> open(dialog);
+            act(*dialog, measure);
+            if (open && open->isVisible())
+                open->reject();
+            return true;
+        };
+        program.choose(item);
+        program.modalHook = nullptr;
+    };
+}
+
+// Clicks the dialog's button of that name, measured.
+template <class Dialog>
+std::function<void(Dialog&, Measure&)> clicking(const char* button, int index = 0) {
+    return [button, index](Dialog& dialog, Measure& measure) {
+        measure.begin();
+        nthNamed<QAbstractButton>(dialog, button, index).click();
+        measure.end();
+    };
+}
+
+// Turns the event loop for that long: what a timer of a dialog does after
+// a change (a debounced preview) happens within it.
+void turnLoop(int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+std::string designFile(const Session& session) { return session.documents().design; }
+
+std::vector<Row> Rows() {
+    const auto plain = [](std::string item) { return Row{.item = std::move(item), .needs = pageDocument}; };
+    const auto opening = [](std::string item, std::function<std::string(const Session&)> file,
+                            std::function<Needs(int16_t)> needs) {
+        return Row{.item = std::move(item), .needs = std::move(needs), .opens = std::move(file)};
+    };
+    const auto withMosaic = alsoNeeds([](Needs& n) { n.mosaicSelection = true; });
+    const auto withPortfolio = alsoNeeds([](Needs& n) { n.portfolio = Portfolio::MoreItems; });
+    const auto withPresentation = alsoNeeds([](Needs& n) { n.presentation = true; });
+    const auto withDesign = alsoNeeds([](Needs& n) { n.design = true; });
+    const auto withArtWork = alsoNeeds([](Needs& n) { n.artWork = true; });
+    const auto everything = only(EveryDocument);
+    const auto nothing = only(Needs{});
+    std::vector<Row> rows;
+    const auto add = [&rows](Row row) { rows.push_back(std::move(row)); };
+
+    // File
+    add({.item = "mnuFileNewGrid", .needs = withDesign});
+    add({.item = "mnuFileNewMosaic", .needs = withMosaic});
+    add({.item = "mnuFileNewPortfolio", .needs = withPortfolio});
+    add(opening("mnuFileOpenDesign", designFile, withDesign));
+    add(opening(
+        "mnuFileOpenMosaic", [](const Session& s) { return s.documents().mosaic; }, withMosaic));
+    add(opening(
+        "mnuFileOpenPortfolio", [](const Session& s) { return s.documents().moreItems; }, withPortfolio));
+    Row openFewer = opening(
+        "mnuFileOpenPortfolio", [](const Session& s) { return s.documents().fewerItems; },
+        alsoNeeds([](Needs& n) { n.portfolio = Portfolio::FewerItems; }));
+    openFewer.variant = "the portfolio of fewer, larger pictures";
+    add(openFewer);
+    add(opening(
+        "mnuFileOpenPresentation", [](const Session& s) { return s.documents().presentation; }, withPresentation));
+    add({.item = "mnuFileSaveDesign", .needs = withDesign});
+    add({.item = "mnuFileSaveMosaic", .needs = withMosaic});
+    add({.item = "mnuFileSavePortfolio", .needs = withPortfolio});
+    add({.item = "mnuFileSavePortfolio",
+         .variant = "the portfolio of fewer, larger pictures",
+         .needs = alsoNeeds([](Needs& n) { n.portfolio = Portfolio::FewerItems; })});
+    add({.item = "mnuFileSavePresentation", .needs = withPresentation});
+    add(opening(
+        "mnuFileOpenPicture", [](const Session& s) { return s.documents().photo; }, withDesign));
+    add(plain("mnuFileSavePicture"));
+    add(plain("mnuFilePrint"));
+    add({.item = "mnuFilePrintSetup", .needs = nothing});
+    add({.item = "mnuFileExit", .needs = pageDocument, .closes = true});
+
+    // Edit
+    add(plain("mnuEditCopy"));
+    add({.item = "mnuEditPaste", .needs = withDesign, .clipboardPhoto = true});
+    add({.item = "mnuEditSendTo(0)", .needs = withDesign});
+    add({.item = "mnuEditSendTo(1)", .needs = withArtWork});
+    add({.item = "mnuEditSendTo(2)", .needs = withMosaic});
+    add({.item = "mnuEditSendTo(3)", .needs = withPortfolio});
+    add({.item = "mnuEditSendTo(4)", .needs = withPresentation});
+    add(plain("mnuEditUndo"));
+    add(plain("mnuEditRedo"));
+    add({.item = "mnuEditCommit", .needs = withDesign});
+    add(plain("mnuEditPalette"));
+
+    // Mosaic, on the selected parent and tile
+    for (const char* item :
+         {"mnuMosaicParentNew", "mnuMosaicParentShow", "mnuMosaicParentReset", "mnuMosaicParentFront",
+          "mnuMosaicParentBack", "mnuMosaicParentDeleteChildren", "mnuMosaicParentDelete", "mnuMosaicTileFront",
+          "mnuMosaicTileBack", "mnuMosaicTileRotateClockwise", "mnuMosaicTileRotateAntiClockwise", "mnuMosiacTileFlip",
+          "mnuMosiacTileFlop", "mnuMosiacTileClone", "mnuMosaicTileDelete", "mnuMosaicResize", "mnuMosaicFit"})
+        add({.item = item, .needs = withMosaic});
+
+    // Portfolio
+    add({.item = "mnuPortfolioDelete", .needs = withPortfolio});
+    add(opening(
+        "mnuPortfolioMerge", [](const Session& s) { return s.documents().halfItems; },
+        alsoNeeds([](Needs& n) { n.portfolio = Portfolio::HalfItems; })));
+    add({.item = "mnuPortfolioPrint", .needs = withPortfolio});
+    for (int size = 0; size < 4; ++size)
+        add({.item = "mnuPortfolioThumbSize(" + std::to_string(size) + ")", .needs = withPortfolio});
+
+    // Presentation: the dialog's marks are the Portfolio page's items.
+    add({.item = "mnuPresentationWatermark", .needs = withPortfolio});
+
+    // Tools
+    add(plain("mnuToolsEmail"));
+    add(plain("mnuToolsWallpaper"));
+
+    // View: a scheme colours every page; the grid shows on two.
+    for (int scheme = 0; scheme < 3; ++scheme)
+        add({.item = "mnuViewColorSet(" + std::to_string(scheme) + ")", .needs = everything});
+    add({.item = "mnuViewShowGrid", .needs = everything});
+    for (int size = 0; size < 4; ++size)
+        add({.item = "mnuViewGridSizeSet(" + std::to_string(size) + ")", .needs = withMosaic});
+
+    // Help
+    for (const char* item : {"mnuHelpContents", "mnuHelpOnlineWWW", "mnuHelpCheckForUpdates", "mnuHelpNews",
+                             "mnuHelpFAQ", "mnuHelpSupport", "mnuHelpSysInfo", "mnuHelpAbout"})
+        add({.item = item, .needs = nothing});
+
+    // The Mosaic page's pop-up menus, on the selected parent and tile.
+    for (const char* item :
+         {"mnuPPnew", "mnuPPshow", "mnuPPreset", "mnuPPfront", "mnuPPback", "mnuPPdeleteChildren", "mnuPPdelete",
+          "mnuChFront", "mnuChBack", "mnuChRotateClockwise", "mnuChRotateAntiClockwise", "mnuChVertical",
+          "mnuChHorizontal", "mnuChClone", "mnuChDelete"})
+        add({.item = item, .needs = withMosaic});
+    for (const char* item : {"mnuPPsendToGrid", "mnuChSendToGrid", "mnuPicSendToGrid"})
+        add({.item = item, .needs = withDesign});
+    for (const char* item : {"mnuPPsendToPresentation", "mnuChSendToPresentation", "mnuPicSendToPresentation"})
+        add({.item = item, .needs = withPresentation});
+
+    // The Portfolio page's pop-up menu, on the selected item.
+    for (const char* item : {"mnuPopCopy", "mnuPopPrint", "mnuPopDelete"})
+        add({.item = item, .needs = pageDocument});
+    add({.item = "mnuPopPaste", .needs = withDesign, .clipboardPhoto = true});
+    add({.item = "mnuPopSendToGrid", .needs = withDesign});
+    add({.item = "mnuPopSendToEfx", .needs = withArtWork});
+    add({.item = "mnuPopSendToMosaic", .needs = withMosaic});
+    add({.item = "mnuPopSendToPresentation", .needs = withPresentation});
+
+    // The pop-up menus of the Art Work and Presentation pages, and of the
+    // Grid Design page's palette.
+    for (const char* item : {"mnuPopupCopy", "mnuPopupPrint"})
+        add(plain(item));
+    add({.item = "mnuPopupPaste", .needs = withDesign, .clipboardPhoto = true});
+    add({.item = "mnuPopupSendToGrid", .needs = withDesign});
+    add({.item = "mnuPopupAddToMosaic", .needs = withMosaic});
+    add({.item = "mnuPopupAdd", .needs = withPortfolio});
+    add({.item = "mnuPopupSendToPresentation", .needs = withPresentation});
+    add(plain("mnuPopup > Remove color from palette"));
+
+    // The dialogs' own long actions, on the largest picture a page gives
+    // them: the mosaic's.
+    const auto mosaicDialog = [&add](std::string item, RowRun act) {
+        add({.item = std::move(item), .needs = only(pageDocument(MosaicTab)), .run = std::move(act), .tab = MosaicTab});
+    };
+    mosaicDialog("E-mail > Send", inDialog<frmEmail>("mnuToolsEmail", clicking<frmEmail>("cmdOK")));
+    for (int type = 0; type < 3; ++type)
+        mosaicDialog("Wallpaper > Type " + std::to_string(type),
+                     inDialog<frmWallpaper>("mnuToolsWallpaper", [type](frmWallpaper& dialog, Measure& measure) {
+                         measure.begin();
+                         nthNamed<QRadioButton>(dialog, "optSize", type).click();
+                         // (A size change draws the preview again once it is still.)
+                         turnLoop(400);
+                         measure.end();
+                     }));
+    mosaicDialog("Wallpaper > Width",
+                 inDialog<frmWallpaper>("mnuToolsWallpaper", [](frmWallpaper& dialog, Measure& measure) {
+                     nthNamed<QRadioButton>(dialog, "optSize", 1).click();
+                     turnLoop(400);
+                     measure.begin();
+                     auto& width = nthNamed<Zbslider>(dialog, "sldWidth");
+                     width.setValue(static_cast<int16_t>(width.Value() * 2));
+                     turnLoop(400);
+                     measure.end();
+                 }));
+    mosaicDialog("Wallpaper > Save tile",
+                 inDialog<frmWallpaper>("mnuToolsWallpaper", clicking<frmWallpaper>("cmdSave")));
+    mosaicDialog("Wallpaper > Set wallpaper",
+                 inDialog<frmWallpaper>("mnuToolsWallpaper", clicking<frmWallpaper>("cmdWallpaper")));
+    mosaicDialog("Print > Print", inDialog<frmPrint>("mnuFilePrint", clicking<frmPrint>("cmdPrint")));
+    for (int size = 0; size < 3; size += 2)
+        mosaicDialog("Print > Size " + std::to_string(size),
+                     inDialog<frmPrint>("mnuFilePrint", clicking<frmPrint>("optSize", size)));
+    mosaicDialog("Print > Setup", inDialog<frmPrint>("mnuFilePrint", clicking<frmPrint>("cmdSelect")));
+
+    // The watermark dialog on the presentation's picture, the Portfolio
+    // page's items its marks.
+    const auto watermark = [&add](std::string item, std::function<void(frmWatermark&, Measure&)> act) {
+        add({.item = std::move(item),
+             .needs = only(Needs{.portfolio = Portfolio::MoreItems, .presentation = true}),
+             .run = inDialog<frmWatermark>("mnuPresentationWatermark", std::move(act)),
+             .tab = PresentationTab});
+    };
+    watermark("Watermark > Pick a mark", [](frmWatermark& dialog, Measure& measure) {
+        measure.begin();
+        dialog.PickMark(0);
+        measure.end();
+    });
+    watermark("Watermark > Apply", [](frmWatermark& dialog, Measure& measure) {
+        dialog.PickMark(0);
+        clicking<frmWatermark>("cmdApply")(dialog, measure);
+    });
+    watermark("Watermark > Undo", [](frmWatermark& dialog, Measure& measure) {
+        dialog.PickMark(0);
+        nthNamed<QPushButton>(dialog, "cmdApply").click();
+        clicking<frmWatermark>("cmdUndo")(dialog, measure);
+    });
+    watermark("Watermark > OK", [](frmWatermark& dialog, Measure& measure) {
+        dialog.PickMark(0);
+        nthNamed<QPushButton>(dialog, "cmdApply").click();
+        clicking<frmWatermark>("cmdOK")(dialog, measure);
+    });
+
+    // The import dialog with the photo.
+    const auto importing = [&add](std::string item, std::function<void(frmImportPicture&, Measure&)> act) {
+        add({.item = std::move(item),
+             .needs = only(pageDocument(GridDesignTab)),
+             .opens = [](const Session& s) { return s.documents().photo; },
+             .run = inDialog<frmImportPicture>("mnuFileOpenPicture", std::move(act)),
+             .tab = GridDesignTab});
+    };
+    importing("Import > Resize", [](frmImportPicture& dialog, Measure& measure) {
+        nthNamed<Zbslider>(dialog, "sldSize").setValue(200);
+        clicking<frmImportPicture>("cmdResize")(dialog, measure);
+    });
+    importing("Import > Rotate", clicking<frmImportPicture>("cmdRotate"));
+    importing("Import > Reset", clicking<frmImportPicture>("cmdReset"));
+    importing("Import > OK, half transparent", [](frmImportPicture& dialog, Measure& measure) {
+        nthNamed<Zbslider>(dialog, "sldTransparency").setValue(50);
+        clicking<frmImportPicture>("cmdOK")(dialog, measure);
+    });
+    return rows;
+}
+
+// The clipboard's answer to another program's paste of the type, once Copy
+// put the mosaic's picture there.
+Row clipboardAnswer(const std::string& type) {
+    return {.item = "Clipboard > " + type,
+            .needs = only(pageDocument(MosaicTab)),
+            .mosaicCopy = true,
+            .run =
+                [type](Program&, Measure& measure) {
+                    DisplayClient& client = *run().client;
+                    measure.begin();
+                    client.requestClipboard(type);
+                    QElapsedTimer waited;
+                    waited.start();
+                    while (!client.requestDone() && waited.elapsed() < TransferLimitMs)
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                    measure.end();
+                },
+            .tab = MosaicTab};
+}
+
+// ---- Running a row.
+
+// Another program's photo on the clipboard, as its Copy leaves it.
+void offerPhoto(Program& program) {
+    Run& current = run();
+    if (current.client) {
+        current.client->offerClipboard("image/png", current.session->documents().photoPng);
+        QElapsedTimer waited;
+        waited.start();
+        while ((QGuiApplication::clipboard()->ownsClipboard() || !modMain::ClipboardHasPicture()) &&
+               waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } else {
+        auto* offered = new QMimeData;
+        offered->setData(QStringLiteral("image/png"), QByteArray::fromStdString(current.session->documents().photoPng));
+        QGuiApplication::clipboard()->setMimeData(offered);
     }
-    return size;
+    (void)program;
 }
 
-// A mosaic file of that many tiles of the design's parent, made once: each
-// tile given the largest size such a document may have, as the page's size
-// slider gives it (Mosaic::ApplyTileSize).
-const std::string& mosaicFile(int tiles) {
-    static std::map<int, std::string> files;
-    std::string& file = files[tiles];
-    if (file.empty()) {
-        Program program;
-        program.sendDesignTo(ToMosaic);
-        const std::string id = "000000";
-        const std::string size = std::to_string(largestTileSize(tiles));
-        MosaicModel& model = MosaicModelAccess::of(program.mosaic());
-        for (int tile = 0; tile < tiles; ++tile) {
-            const int16_t index = model.AddTile(id);
-            model.setTileValue(index, "Size", size);
-            model.RenderTile(index);
+// Closes the windows a command left open beside the main window (the About
+// box, the help viewer).
+void closeOthers(Program& program) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != &program.window() && window->isVisible() && !window->isModal() && window->isWindow() &&
+            !qobject_cast<QMenu*>(window))
+            window->close();
+}
+
+// Runs the row once on the tab, measuring as asked.
+bool runOnce(const Row& row, int16_t tab, bool cancelling, Measure*& measured, std::string& why) {
+    Run& current = run();
+    Session& session = *current.session;
+    if (!session.prepare(row.needs(tab), why))
+        return false;
+    Program& program = session.program();
+    if (row.clipboardPhoto) {
+        offerPhoto(program);
+        current.mosaicCopied = false;
+    }
+    program.window().SelectTab(tab);
+    if (row.mosaicCopy && !current.mosaicCopied) {
+        program.choose("mnuEditCopy");
+        current.mosaicCopied = true;
+    }
+    if (!row.mosaicCopy && !row.clipboardPhoto && row.item.find("Copy") != std::string::npos)
+        current.mosaicCopied = false;
+    if (row.opens)
+        program.answerOpen(row.opens(session));
+    program.lastMessage.clear();
+    static std::optional<Measure> measure;
+    measure.emplace(cancelling, program.window());
+    measured = &*measure;
+    if (row.run) {
+        row.run(program, *measure);
+    } else {
+        measure->begin();
+        program.choose(row.item);
+        measure->end();
+    }
+    if (!program.closed)
+        closeOthers(program);
+    if (!measure->ended) {
+        why = "its dialog did not show" + (program.lastMessage.empty() ? "" : " (" + program.lastMessage + ")");
+        return false;
+    }
+    return true;
+}
+
+void RunRow(benchmark::State& state, const Row* row, int16_t tab) {
+    for (auto _ : state) {
+        std::string why;
+        Measure* measure = nullptr;
+        if (!runOnce(*row, tab, false, measure, why)) {
+            state.SkipWithError(why.c_str());
+            return;
         }
-        file = (documents() / ("tiles" + std::to_string(tiles) + ".vjMos")).string();
-        program.choose("mnuFileSaveMosaic", file);
-    }
-    return file;
-}
-
-// A portfolio file of that many items of a design of 3:2, made once. A
-// square design's thumbnail has 150 x 150 pixels, of which the page holds
-// 1,777 (portfolio::ProgramPageCapacity); this one's 150 x 100, 2,500.
-// After the first, each item is added as Send to Portfolio adds it, without
-// its two changes of page, which show every item again (quadratic time).
-const std::string& portfolioFile(int items) {
-    static std::map<int, std::string> files;
-    std::string& file = files[items];
-    if (file.empty()) {
-        Program program;
-        int16_t width = 48;
-        int16_t height = 32;
-        int32_t white = 0xffffff;
-        program.grid().CreateNewGrid(width, height, white);
-        program.sendDesignTo(ToPortfolio);
-        modMain::DocumentPage& design = program.window->Page(modMain::GridDesignTab);
-        const std::string pattern = dynamic_cast<modMain::DesignTextPage&>(design).Pattern();
-        for (int item = 1; item < items; ++item)
-            program.portfolio().AddItem(design.Workpicture(), pattern, "", false, "", false);
-        file = (documents() / ("items" + std::to_string(items) + ".vjPort")).string();
-        program.choose("mnuFileSavePortfolio", file);
-    }
-    return file;
-}
-
-// A PNG of a photo's shape with that many megapixels, made once.
-const std::string& pictureFile(int megapixels) {
-    static std::map<int, std::string> files;
-    std::string& file = files[megapixels];
-    if (file.empty()) {
-        const int width = static_cast<int>(std::sqrt(megapixels * 1e6 * 3 / 2));
-        QImage image(width, width * 2 / 3, QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                row[x] = qRgb(x * 255 / image.width(), y * 255 / image.height(), (x ^ y) & 0xff);
-        }
-        file = (documents() / ("picture" + std::to_string(megapixels) + ".png")).string();
-        image.save(QString::fromStdString(file), "PNG", 90);
-    }
-    return file;
-}
-
-// A path of the documents' folder where no file is: a save over a file
-// would ask whether to replace it, and asked again at every No.
-std::string freshPath(const std::string& name) {
-    const fs::path path = documents() / name;
-    fs::remove(path);
-    return path.string();
-}
-
-void setStandstill(benchmark::State& state, double ms) {
-    state.SetIterationTime(ms / 1000);
-    state.counters["standstill_ms"] = ms;
-}
-
-// ---- The mosaic: each command on the open mosaic of that many tiles.
-
-void MosaicCommand(benchmark::State& state, const std::function<void(Program&)>& command) {
-    const std::string& file = mosaicFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        Program program;
-        program.choose("mnuFileOpenMosaic", file);
-        if (!holds(state, program, program.mosaic().Children(), static_cast<int>(state.range(0)), "tiles"))
-            return;
-        program.window->SelectTab(modMain::MosaicTab);
-        setStandstill(state, longestStandstillMs([&] { command(program); }));
-        // A command the page refuses does none of its work.
-        if (program.lastMessage.find("That is not a valid mosaic.") != std::string::npos) {
-            state.SkipWithError(("the page refused the command: " + program.lastMessage).c_str());
+        const Stall stall = measure->stall;
+        const double took = measure->tookMs;
+        if (!runOnce(*row, tab, true, measure, why)) {
+            state.SkipWithError(why.c_str());
             return;
         }
+        state.SetIterationTime(stall.loopMs / 1000);
+        state.counters["took_ms"] = took;
+        state.counters["stall_loop_ms"] = stall.loopMs;
+        if (stall.pingMs)
+            state.counters["stall_ping_ms"] = *stall.pingMs;
+        state.counters["cancel_ms"] = measure->cancelMs;
     }
 }
 
-void OpenMosaicCommand(benchmark::State& state) {
-    const std::string& file = mosaicFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        Program program;
-        setStandstill(state, longestStandstillMs([&] { program.choose("mnuFileOpenMosaic", file); }));
-        if (!holds(state, program, program.mosaic().Children(), static_cast<int>(state.range(0)), "tiles"))
-            return;
+// ---- The commands the menus offer.
+
+struct Command {
+    int16_t tab;
+    std::string item;
+    // The captions that lead to it.
+    std::string path;
+};
+
+// Every item the user can choose on each page, with every page holding its
+// document (and the clipboard a picture): the menu bar's, and the pop-up
+// menus' of the page shown.
+std::vector<Command> OfferedCommands(Session& session) {
+    std::string why;
+    if (!session.prepare(EveryDocument, why))
+        throw std::runtime_error("the documents did not open: " + why);
+    Program& program = session.program();
+    offerPhoto(program);
+    std::vector<Command> commands;
+    for (int16_t tab = 0; tab < modMain::PageCount; ++tab) {
+        program.window().SelectTab(tab);
+        for (const windowmenus::MenuItem& item : windowmenus::choosableItems(program.window()))
+            commands.push_back({tab, item.name, item.path});
     }
+    return commands;
 }
 
-void mosaicSizes(benchmark::internal::Benchmark* b) {
-    b->Arg(SmallestMosaicTiles)->Arg(LargestMosaicTiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-}
-
-// The most tiles of one parent that Reset children can give a new tile's
-// look: their squares together within mosaic::MaxTilePixels (a reset past
-// it is refused, and does nothing).
-int largestResettableTiles() {
-    const int64_t side = mosaic::TileSide("100");
-    return static_cast<int>(mosaic::MaxTilePixels / (side * side));
-}
-
-void resettableSizes(benchmark::internal::Benchmark* b) {
-    b->Arg(SmallestMosaicTiles)
-        ->Arg(largestResettableTiles())
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-}
-
-BENCHMARK(OpenMosaicCommand)->Apply(mosaicSizes);
-BENCHMARK_CAPTURE(MosaicCommand, Copy, [](Program& p) { p.choose("mnuEditCopy"); })->Apply(mosaicSizes);
-BENCHMARK_CAPTURE(MosaicCommand, Export,
-                  [](Program& p) { p.choose("mnuFileSavePicture", freshPath("mosaic.png")); })
-    ->Apply(mosaicSizes);
-// Tools > E-mail and Wallpaper: the mosaic's picture composed, then each
-// dialog's preview made as it loads (then it is closed).
-BENCHMARK_CAPTURE(MosaicCommand, Email, [](Program& p) { p.choose("mnuToolsEmail"); })->Apply(mosaicSizes);
-BENCHMARK_CAPTURE(MosaicCommand, Wallpaper, [](Program& p) { p.choose("mnuToolsWallpaper"); })->Apply(mosaicSizes);
-BENCHMARK_CAPTURE(MosaicCommand, ShowChildren, [](Program& p) { p.mosaic().ShowChildren("000000"); })
-    ->Apply(mosaicSizes);
-BENCHMARK_CAPTURE(MosaicCommand, ResetChildren, [](Program& p) { p.mosaic().ResetChildren("000000"); })
-    ->Apply(resettableSizes);
-BENCHMARK_CAPTURE(MosaicCommand, ChildrenToFront, [](Program& p) { p.mosaic().ChildrenToFront("000000"); })
-    ->Apply(mosaicSizes);
-BENCHMARK_CAPTURE(MosaicCommand, DeleteChildren, [](Program& p) { p.mosaic().DeleteChildren("000000"); })
-    ->Apply(mosaicSizes);
-
-// ---- The portfolio: each command on the open portfolio of that many items.
-
-void PortfolioCommand(benchmark::State& state, const std::function<void(Program&)>& command) {
-    const std::string& file = portfolioFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        Program program;
-        program.choose("mnuFileOpenPortfolio", file);
-        if (!holds(state, program, program.portfolioItems(), static_cast<int>(state.range(0)), "items"))
-            return;
-        program.window->SelectTab(modMain::PortfolioTab);
-        setStandstill(state, longestStandstillMs([&] { command(program); }));
+// The types another program may paste once the program copied a picture.
+std::vector<std::string> CopiedTypes(Session& session) {
+    DisplayClient* client = run().client.get();
+    if (!client)
+        return {};
+    Program& program = session.program();
+    program.window().SelectTab(GridDesignTab);
+    program.choose("mnuEditCopy");
+    client->requestClipboard("TARGETS");
+    QElapsedTimer waited;
+    waited.start();
+    while (!client->requestDone() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::vector<std::string> types;
+    const std::set<std::string> meta{"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS", ""};
+    std::string listed = client->requestResult().value_or("");
+    for (size_t at = 0; at < listed.size();) {
+        const size_t end = listed.find('\n', at);
+        std::string type = listed.substr(at, end - at);
+        at = end == std::string::npos ? listed.size() : end + 1;
+        if (!meta.count(type))
+            types.push_back(type);
     }
+    types.insert(types.begin(), "TARGETS");
+    return types;
 }
 
-void OpenPortfolioCommand(benchmark::State& state) {
-    const std::string& file = portfolioFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        Program program;
-        setStandstill(state, longestStandstillMs([&] { program.choose("mnuFileOpenPortfolio", file); }));
-        if (!holds(state, program, program.portfolioItems(), static_cast<int>(state.range(0)), "items"))
-            return;
-    }
+// The figures of one measured row.
+struct Figure {
+    std::string benchmark;
+    std::string what;
+};
+
+std::string benchmarkName(const char* kind, int16_t tab, const std::string& item, const std::string& variant) {
+    return std::string(kind) + "/" + PageNames[tab] + "/" + item + (variant.empty() ? "" : "/" + variant);
 }
 
-void portfolioSizes(benchmark::internal::Benchmark* b) {
-    b->Arg(SmallestPortfolioItems)->Arg(LargestPortfolioItems)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// Stand-ins for the desktop the commands reach: the mail program a message
+// is handed to; no desktop to set a wallpaper on; a home folder of the
+// run's own, where a print to a file may go.
+void standInDesktop(const fs::path& folder) {
+    setenv("HOME", folder.c_str(), 1);
+    const fs::path programs = folder / "programs";
+    fs::create_directories(programs);
+    const fs::path mail = programs / "xdg-email";
+    std::ofstream(mail) << "#!/bin/sh\nexit 0\n";
+    fs::permissions(mail, fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (programs.string() + ":" + (path ? path : "")).c_str(), 1);
+    unsetenv("XDG_CURRENT_DESKTOP");
 }
-
-BENCHMARK(OpenPortfolioCommand)->Apply(portfolioSizes);
-// The page holds a portfolio of half the items and merges it again: the
-// page then holds them all (a full page merges nothing).
-void MergePortfolioCommand(benchmark::State& state) {
-    const int half = static_cast<int>(state.range(0)) / 2;
-    const std::string& file = portfolioFile(half);
-    for (auto _ : state) {
-        Program program;
-        program.choose("mnuFileOpenPortfolio", file);
-        if (!holds(state, program, program.portfolioItems(), half, "items"))
-            return;
-        program.window->SelectTab(modMain::PortfolioTab);
-        setStandstill(state, longestStandstillMs([&] { program.choose("mnuPortfolioMerge", file); }));
-        if (!holds(state, program, program.portfolioItems(), 2 * half, "items"))
-            return;
-    }
-}
-BENCHMARK(MergePortfolioCommand)->Apply(portfolioSizes);
-BENCHMARK_CAPTURE(PortfolioCommand, Save, [](Program& p) {
-    p.choose("mnuFileSavePortfolio", freshPath("saved.vjPort"));
-})->Apply(portfolioSizes);
-BENCHMARK_CAPTURE(PortfolioCommand, DeleteItem, [](Program& p) {
-    p.portfolio().DeleteItem(0);
-})->Apply(portfolioSizes);
-// The design sent to the Presentation page (a job), then Presentation >
-// Watermark, whose dialog gathers the Portfolio page's items and reads
-// their marks as it loads (then it is closed).
-BENCHMARK_CAPTURE(PortfolioCommand, Watermark, [](Program& p) {
-    p.sendDesignTo(ToPresentation);
-    p.choose("mnuPresentationWatermark");
-})->Apply(portfolioSizes);
-
-// ---- The picture: File > Import of a picture of that many megapixels.
-
-void ImportCommand(benchmark::State& state) {
-    const std::string& file = pictureFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        Program program;
-        setStandstill(state, longestStandstillMs([&] { program.choose("mnuFileOpenPicture", file); }));
-    }
-}
-BENCHMARK(ImportCommand)
-    ->Arg(SmallestPictureMegapixels)
-    ->Arg(LargestPictureMegapixels)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
 
 } // namespace
 
@@ -426,42 +671,105 @@ int main(int argc, char** argv) {
     // The image server beside this program, as the program takes its own.
     platform::Registry registry;
     const ProgramImageServer imageServer(registry, fs::read_symlink("/proc/self/exe").parent_path());
+    Run& current = run();
+    current.display = ChooseDisplay(1024, 768);
+    testsupport::lastingApplication<platform::widgets::GuardedApplication>("bench_responsiveness");
+    current.folder = std::make_unique<testsupport::TempDir>();
+    standInDesktop(current.folder->path());
+    std::printf("display: %s\n", current.display.note.c_str());
+    if (!current.display.display.empty()) {
+        std::string why;
+        current.client = DisplayClient::connect(current.display.display, why);
+        if (!current.client)
+            std::printf("display: no ping: %s\n", why.c_str());
+    }
+    if (!current.client)
+        std::printf("display: the stalls are measured by the event loop's timer alone; no ping figures, and no "
+                    "clipboard answers to another program\n");
     benchmark::Initialize(&argc, argv);
+
+    const DocumentSizes sizes = bench::smokeRun() ? SmallestDocuments : LargestDocuments;
+    const auto began = std::chrono::steady_clock::now();
+    {
+        // The design and the presentation's settings, as the pages make them.
+        Program maker(current.folder->path());
+        frmWondra& window = maker.window();
+        window.SelectTab(PresentationTab);
+        const artwork::PresentationValues presentation =
+            dynamic_cast<Presentation&>(window.Page(PresentationTab)).Model().Settings();
+        window.SelectTab(GridDesignTab);
+        auto& grid = dynamic_cast<GridPageMembers&>(window.Page(GridDesignTab));
+        int16_t cells = static_cast<int16_t>(sizes.designCells);
+        int16_t cellsDown = cells;
+        int32_t white = 0xFFFFFF;
+        grid.CreateNewGrid(cells, cellsDown, white);
+        grid.SetWorkpicture(platform::gui::Picture(photoLike(sizes.designCells, sizes.designCells, 3)));
+        const std::string design = dynamic_cast<modMain::DesignTextPage&>(window.Page(GridDesignTab)).Pattern();
+        current.session = std::make_unique<Session>(WriteDocuments(sizes, current.folder->path(), design, presentation),
+                                                    current.folder->path());
+    }
+    std::printf("documents: written in %.1f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+
+    // Every command the menus offer, in the order of the pages; then the
+    // dialogs' actions and the clipboard's answers; the program's closing
+    // last.
+    static const std::vector<Row> rows = Rows();
+    static std::vector<Row> answers;
+    const std::vector<Command> offered = OfferedCommands(*current.session);
+    for (const std::string& type : CopiedTypes(*current.session))
+        answers.push_back(clipboardAnswer(type));
+    std::vector<Figure> figures;
+    std::vector<std::pair<const Row*, int16_t>> closing;
+    const auto measure = [&](const char* kind, const Row& row, int16_t tab, const std::string& path) {
+        const std::string name = benchmarkName(kind, tab, row.item, row.variant);
+        benchmark::RegisterBenchmark(name.c_str(), RunRow, &row, tab)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        figures.push_back(
+            {name + "/iterations:1/manual_time",
+             std::string(PageNames[tab]) + ": " + path + (row.variant.empty() ? "" : " (" + row.variant + ")")});
+    };
+    for (const Command& command : offered) {
+        bool found = false;
+        for (const Row& row : rows) {
+            if (row.item != command.item || row.tab != -1)
+                continue;
+            found = true;
+            if (row.closes)
+                closing.emplace_back(&row, command.tab);
+            else
+                measure("Command", row, command.tab, command.path);
+        }
+        if (!found)
+            figures.push_back({"", std::string(PageNames[command.tab]) + ": " + command.path + " (no row here)"});
+    }
+    for (const Row& row : rows)
+        if (row.tab != -1)
+            measure("Dialog", row, row.tab, row.item);
+    for (const Row& row : answers)
+        measure("Clipboard", row, row.tab, row.item);
+    for (const auto& [row, tab] : closing) {
+        std::string path;
+        for (const Command& command : offered)
+            if (command.item == row->item && command.tab == tab)
+                path = command.path;
+        measure("Command", *row, tab, path);
+    }
+
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    // (A smoke run states the figures of the smallest documents it ran.)
-    const bool smoke = bench::smokeRun();
-    const int tiles = smoke ? SmallestMosaicTiles : LargestMosaicTiles;
-    const int resettable = smoke ? SmallestMosaicTiles : largestResettableTiles();
-    const int items = smoke ? SmallestPortfolioItems : LargestPortfolioItems;
-    const int megapixels = smoke ? SmallestPictureMegapixels : LargestPictureMegapixels;
-    const std::string ofTiles = ", " + std::to_string(tiles) + " tiles";
-    const std::string ofItems = ", " + std::to_string(items) + " items";
-    const struct {
-        std::string benchmark;
-        std::string what;
-        int size;
-    } figures[] = {
-        {"OpenMosaicCommand", "Open mosaic" + ofTiles, tiles},
-        {"MosaicCommand/Copy", "Copy of a mosaic" + ofTiles, tiles},
-        {"MosaicCommand/Export", "Export of a mosaic" + ofTiles, tiles},
-        {"MosaicCommand/Email", "E-mail of a mosaic" + ofTiles, tiles},
-        {"MosaicCommand/Wallpaper", "Wallpaper of a mosaic" + ofTiles, tiles},
-        {"MosaicCommand/ShowChildren", "Show children" + ofTiles, tiles},
-        {"MosaicCommand/ResetChildren", "Reset children, " + std::to_string(resettable) + " tiles", resettable},
-        {"MosaicCommand/ChildrenToFront", "Bring children to front" + ofTiles, tiles},
-        {"MosaicCommand/DeleteChildren", "Delete children" + ofTiles, tiles},
-        {"OpenPortfolioCommand", "Open portfolio" + ofItems, items},
-        {"MergePortfolioCommand", "Merge portfolios, " + std::to_string(items / 2) + " items into as many", items},
-        {"PortfolioCommand/Save", "Save portfolio" + ofItems, items},
-        {"PortfolioCommand/DeleteItem", "Delete a portfolio item" + ofItems, items},
-        {"PortfolioCommand/Watermark", "Watermark with the portfolio's items as marks" + ofItems, items},
-        {"ImportCommand", "Import of a picture of " + std::to_string(megapixels) + " MP", megapixels},
-    };
-    for (const auto& figure : figures) {
-        const std::string name = figure.benchmark + "/" + std::to_string(figure.size) + "/iterations:1/manual_time";
-        reporter.atMost("Longest standstill of the window: " + figure.what, reporter.counter(name, "standstill_ms"),
-                        StandstillGoalMs, " ms");
+    current.session.reset();
+    for (const Figure& figure : figures) {
+        const auto counter = [&](const char* name) {
+            return figure.benchmark.empty() ? std::nullopt : reporter.counter(figure.benchmark, name);
+        };
+        reporter.atMost(figure.what + ": longest stall, event loop", counter("stall_loop_ms"), StallGoalMs, " ms");
+        if (current.client)
+            reporter.atMost(figure.what + ": longest stall, display ping", counter("stall_ping_ms"), StallGoalMs,
+                            " ms");
+        reporter.atMost(figure.what + ": back after Escape", counter("cancel_ms"), CancelGoalMs, " ms");
     }
     benchmark::Shutdown();
     return 0;

@@ -21,6 +21,9 @@ packages+=(fonts-liberation2)
 packages+=(desktop-file-utils shared-mime-info)
 # The program hands e-mail to the user's mail program through xdg-email.
 packages+=(xdg-utils)
+# bench_responsiveness shows the program's window on a virtual display
+# server, to see each command's stall as the display sees it.
+packages+=(xvfb)
 # The fuzz targets build with clang and libFuzzer (scripts/fuzz.sh asks).
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -1,0 +1,75 @@
+#include "bench/StallWatch.h"
+
+#include "bench/DisplayClient.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+
+namespace responsiveness {
+
+namespace {
+
+// How long the answers to the last pings may take once the command has
+// ended (a loop that never turns again is a hang, not a stall).
+constexpr qint64 LastAnswersMs = 120000;
+
+double milliseconds(qint64 ns) { return double(ns) / 1e6; }
+
+} // namespace
+
+StallWatch::StallWatch(DisplayClient* display, QWidget& window) : display_(display) {
+    if (display_)
+        display_->startPinging(static_cast<uint32_t>(window.winId()));
+    tick_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick_, &QTimer::timeout, [this] {
+        const qint64 now = clock_.nsecsElapsed();
+        longestNs_ = std::max(longestNs_, now - lastTickNs_);
+        lastTickNs_ = now;
+    });
+    clock_.start();
+    tick_.start(1);
+}
+
+StallWatch::~StallWatch() {
+    if (!stopped_)
+        stop();
+}
+
+Stall StallWatch::stop() {
+    stopped_ = true;
+    tick_.stop();
+    Stall stall;
+    stall.loopMs = milliseconds(std::max(longestNs_, clock_.nsecsElapsed() - lastTickNs_));
+    if (display_) {
+        display_->stopPinging();
+        QElapsedTimer waiting;
+        waiting.start();
+        while (!display_->allAnswered() && waiting.elapsed() < LastAnswersMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        stall.pingMs = display_->longestWaitMs();
+    }
+    return stall;
+}
+
+EscapeWatch::EscapeWatch(QWidget& window) : window_(window) {
+    press_.setSingleShot(true);
+    QObject::connect(&press_, &QTimer::timeout, [this] {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeModalWidget();
+        QTest::keyClick(target ? target : &window_, Qt::Key_Escape);
+    });
+    clock_.start();
+    press_.start(EscapeAfterMs);
+}
+
+double EscapeWatch::stopMs() {
+    press_.stop();
+    const double ended = milliseconds(clock_.nsecsElapsed());
+    return ended >= EscapeAfterMs ? ended - EscapeAfterMs : ended;
+}
+
+} // namespace responsiveness

@@ -1,0 +1,71 @@
+#pragma once
+
+// How the window answers while a command runs, measured on the window's
+// thread: the longest time its event loop did not turn (a 1 ms timer's
+// largest gap) and, on a display, the longest time the display server
+// waited for its answer to a ping; or, pressing Escape once the command
+// has run a while, how long the window then takes to be back.
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <optional>
+
+class QWidget;
+
+namespace responsiveness {
+
+class DisplayClient;
+
+// When the user, seeing the window stand still, presses Escape: once the
+// command has run this long (the longest stall the window should show).
+inline constexpr int EscapeAfterMs = 100;
+
+struct Stall {
+    double loopMs = 0;
+    // Nothing without a display.
+    std::optional<double> pingMs;
+};
+
+// Measures the stall from construction to stop().
+class StallWatch {
+public:
+    // display: none for the event loop's timer alone; window: the one its
+    // pings go to.
+    StallWatch(DisplayClient* display, QWidget& window);
+    ~StallWatch();
+    StallWatch(const StallWatch&) = delete;
+    StallWatch& operator=(const StallWatch&) = delete;
+
+    // Ends the measuring; with a display it turns the event loop until
+    // every ping sent has been answered.
+    Stall stop();
+
+private:
+    DisplayClient* display_;
+    QTimer tick_;
+    QElapsedTimer clock_;
+    qint64 lastTickNs_ = 0;
+    qint64 longestNs_ = 0;
+    bool stopped_ = false;
+};
+
+// The user presses Escape EscapeAfterMs after construction; the key
+// reaches the window the user looks at (the focus widget's, the modal one,
+// else the window given) at the first turn of its event loop since, and
+// stopMs() gives how long after the press the window was back. A command
+// that ended before the user pressed counts its whole time.
+class EscapeWatch {
+public:
+    explicit EscapeWatch(QWidget& window);
+    EscapeWatch(const EscapeWatch&) = delete;
+    EscapeWatch& operator=(const EscapeWatch&) = delete;
+
+    double stopMs();
+
+private:
+    QWidget& window_;
+    QTimer press_;
+    QElapsedTimer clock_;
+};
+
+} // namespace responsiveness
