@@ -70,7 +70,7 @@ struct DisplayClient::Connection {
     xcb_window_t root = 0;
     // Our window: the clipboard's requestor and owner.
     xcb_window_t own = 0;
-    xcb_atom_t wmProtocols = 0, ping = 0, clipboard = 0, targets = 0, incr = 0, pasted = 0;
+    xcb_atom_t wmProtocols = 0, ping = 0, clipboard = 0, targets = 0, incr = 0, pasteProperty = 0;
 
     std::thread thread;
     std::atomic<bool> quit = false;
@@ -90,7 +90,7 @@ struct DisplayClient::Connection {
     xcb_atom_t pasteType = 0;
     bool pasteInPieces = false;
     bool pasteDone = true;
-    std::optional<std::string> pasted_;
+    std::optional<std::string> pasteBytes;
 
     // Our copy (under mutex), and its transfers in pieces by requestor.
     std::optional<std::pair<std::string, std::string>> copyAsked;
@@ -144,7 +144,7 @@ struct DisplayClient::Connection {
         if (pasteAsked) {
             pasteType = internAtom(display, *pasteAsked);
             pasteAsked.reset();
-            xcb_convert_selection(display, own, clipboard, pasteType, pasted, XCB_CURRENT_TIME);
+            xcb_convert_selection(display, own, clipboard, pasteType, pasteProperty, XCB_CURRENT_TIME);
         }
         if (copyAsked) {
             offeredType = internAtom(display, copyAsked->first);
@@ -195,13 +195,13 @@ struct DisplayClient::Connection {
             return;
         }
         // Taking the property starts a transfer in pieces, if it is one.
-        PropertyValue value = takeProperty(display, own, pasted);
+        PropertyValue value = takeProperty(display, own, pasteProperty);
         if (value.type == incr) {
             pasteInPieces = true;
-            pasted_ = std::string();
+            pasteBytes = std::string();
             return;
         }
-        pasted_ = pasteType == targets ? targetNames(value) : std::move(value.bytes);
+        pasteBytes = pasteType == targets ? targetNames(value) : std::move(value.bytes);
         pasteDone = true;
     }
 
@@ -217,13 +217,13 @@ struct DisplayClient::Connection {
 
     void propertyChanged(const xcb_property_notify_event_t& notify) {
         const std::lock_guard lock(mutex);
-        if (notify.window == own && notify.atom == pasted && notify.state == XCB_PROPERTY_NEW_VALUE && pasteInPieces &&
-            !pasteDone) {
-            const PropertyValue piece = takeProperty(display, own, pasted);
+        if (notify.window == own && notify.atom == pasteProperty && notify.state == XCB_PROPERTY_NEW_VALUE &&
+            pasteInPieces && !pasteDone) {
+            const PropertyValue piece = takeProperty(display, own, pasteProperty);
             if (piece.bytes.empty())
                 pasteDone = true;
             else
-                pasted_->append(piece.bytes);
+                pasteBytes->append(piece.bytes);
             return;
         }
         const auto transfer = transfers.find(notify.window);
@@ -306,7 +306,7 @@ std::unique_ptr<DisplayClient> DisplayClient::connect(const std::string& display
     connection->clipboard = internAtom(x, "CLIPBOARD");
     connection->targets = internAtom(x, "TARGETS");
     connection->incr = internAtom(x, "INCR");
-    connection->pasted = internAtom(x, "TESSELO_BENCH_PASTED");
+    connection->pasteProperty = internAtom(x, "TESSELO_BENCH_PASTED");
     xcb_flush(x);
     Connection* running = connection.get();
     connection->thread = std::thread([running] { running->run(); });
@@ -349,7 +349,7 @@ void DisplayClient::requestClipboard(const std::string& type) {
     connection_->pasteAsked = type;
     connection_->pasteInPieces = false;
     connection_->pasteDone = false;
-    connection_->pasted_.reset();
+    connection_->pasteBytes.reset();
 }
 
 bool DisplayClient::requestDone() const {
@@ -359,7 +359,7 @@ bool DisplayClient::requestDone() const {
 
 std::optional<std::string> DisplayClient::requestResult() const {
     const std::lock_guard lock(connection_->mutex);
-    return connection_->pasted_;
+    return connection_->pasteBytes;
 }
 
 void DisplayClient::offerClipboard(const std::string& type, std::string bytes) {

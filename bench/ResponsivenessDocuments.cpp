@@ -37,7 +37,7 @@ std::string pngBytes(const QImage& image) {
     return bytes.toStdString();
 }
 
-void writeFile(const std::string& path, const std::string& bytes, const char* what) {
+void writeDocumentFile(const std::string& path, const std::string& bytes, const char* what) {
     if (!platform::writeFileAtomically(path, bytes))
         throw std::runtime_error(std::string("the ") + what + " cannot be written to " + path);
 }
@@ -149,7 +149,7 @@ Documents WriteDocuments(const DocumentSizes& sizes, const std::filesystem::path
     const auto in = [&folder](const std::string& name) { return (folder / name).string(); };
 
     written.design = in("design.vjDes");
-    writeFile(written.design, designText, "design");
+    writeDocumentFile(written.design, designText, "design");
 
     written.mosaic = in("mosaic.vjMos");
     writeMosaic(sizes, written.mosaic);
@@ -163,7 +163,7 @@ Documents WriteDocuments(const DocumentSizes& sizes, const std::filesystem::path
 
     written.photoPng = pngBytes(photoLike(sizes.photoWidth, sizes.photoHeight, 7));
     written.photo = in("photo.png");
-    writeFile(written.photo, written.photoPng, "photo");
+    writeDocumentFile(written.photo, written.photoPng, "photo");
 
     // The mosaic's picture, framed with the long caption.
     presentation.sourceImage = platform::gui::Picture(photoLike(sizes.canvasWidth, sizes.canvasHeight, 11)).fileBytes();

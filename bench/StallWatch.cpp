@@ -16,11 +16,11 @@ namespace {
 // ended (a loop that never turns again is a hang, not a stall).
 constexpr qint64 LastAnswersMs = 120000;
 
-double milliseconds(qint64 ns) { return double(ns) / 1e6; }
+double nsToMs(qint64 ns) { return double(ns) / 1e6; }
 
 } // namespace
 
-StallWatch::StallWatch(DisplayClient* display, QWidget& window) : display_(display) {
+StallWatch::StallWatch(DisplayClient* display, QWidget& window) : display_(display), window_(&window) {
     if (display_)
         display_->startPinging(static_cast<uint32_t>(window.winId()));
     tick_.setTimerType(Qt::PreciseTimer);
@@ -42,12 +42,12 @@ Stall StallWatch::stop() {
     stopped_ = true;
     tick_.stop();
     Stall stall;
-    stall.loopMs = milliseconds(std::max(longestNs_, clock_.nsecsElapsed() - lastTickNs_));
+    stall.loopMs = nsToMs(std::max(longestNs_, clock_.nsecsElapsed() - lastTickNs_));
     if (display_) {
         display_->stopPinging();
         QElapsedTimer waiting;
         waiting.start();
-        while (!display_->allAnswered() && waiting.elapsed() < LastAnswersMs)
+        while (window_ && window_->isVisible() && !display_->allAnswered() && waiting.elapsed() < LastAnswersMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         stall.pingMs = display_->longestWaitMs();
     }
@@ -68,7 +68,7 @@ EscapeWatch::EscapeWatch(QWidget& window) : window_(window) {
 
 double EscapeWatch::stopMs() {
     press_.stop();
-    const double ended = milliseconds(clock_.nsecsElapsed());
+    const double ended = nsToMs(clock_.nsecsElapsed());
     return ended >= EscapeAfterMs ? ended - EscapeAfterMs : ended;
 }
 

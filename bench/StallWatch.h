@@ -7,10 +7,10 @@
 // has run a while, how long the window then takes to be back.
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <optional>
-
-class QWidget;
 
 namespace responsiveness {
 
@@ -37,11 +37,13 @@ public:
     StallWatch& operator=(const StallWatch&) = delete;
 
     // Ends the measuring; with a display it turns the event loop until
-    // every ping sent has been answered.
+    // every ping sent has been answered (a ping the window, closed since,
+    // did not answer counts as waiting until now).
     Stall stop();
 
 private:
     DisplayClient* display_;
+    QPointer<QWidget> window_;
     QTimer tick_;
     QElapsedTimer clock_;
     qint64 lastTickNs_ = 0;

@@ -39,8 +39,10 @@
 //   goal 1 s.
 // A command that runs as a job lets the loop turn and stops at Escape; one
 // that works on the window's thread holds the window for all its work.
-// The smoke run makes the smallest documents and runs every row once.
+// The smoke run makes the smallest documents and runs each row once, on the
+// first page that offers it.
 #include "app/ImageServerRegistration.h"
+#include "app/PageTable.h"
 #include "app/frmEmail.h"
 #include "app/frmPrint.h"
 #include "app/frmWallpaper.h"
@@ -64,6 +66,7 @@
 #include "testsupport/LastingApplication.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TestEnvironment.h"
+#include "widgets/ZbTabStrip.h"
 #include "widgets/Zbslider.h"
 
 #include <QApplication>
@@ -80,7 +83,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -101,22 +103,21 @@ constexpr double StallGoalMs = 100;
 constexpr double CancelGoalMs = 1000;
 // The longest a clipboard transfer may take before it counts as lost.
 constexpr qint64 TransferLimitMs = 300000;
-const char* const PageNames[] = {"Grid Design", "Art Work", "Mosaic", "Portfolio", "Presentation"};
 
 // ---- The run: its documents, the program they open in, the display.
 
-struct Run {
+struct BenchRun {
     std::unique_ptr<testsupport::TempDir> folder;
     DisplayChoice display;
     std::unique_ptr<DisplayClient> client;
     std::unique_ptr<Session> session;
-    // The clipboard holds what Copy made of the mosaic (the clipboard's
-    // answers are asked of that).
-    bool mosaicCopied = false;
+    // What Copy put on the clipboard of the mosaic, which the clipboard's
+    // answers are asked of.
+    const QMimeData* mosaicCopy = nullptr;
 };
 
-Run& run() {
-    static Run* const theRun = new Run;
+BenchRun& run() {
+    static BenchRun* const theRun = new BenchRun;
     return *theRun;
 }
 
@@ -149,6 +150,8 @@ public:
     // How long the command took, as the user waited for its end.
     double tookMs = 0;
     bool ended = false;
+    // Why what was measured did not happen; "" when it did.
+    std::string failure;
 
 private:
     bool cancelling_;
@@ -176,6 +179,8 @@ struct Row {
     bool clipboardPhoto = false;
     // The clipboard holding the mosaic's copy first (its answers).
     bool mosaicCopy = false;
+    // What it needs besides (the design's history for Undo), done first.
+    std::function<void(Program&)> setUp = {};
     // How it runs; none: the item is chosen.
     RowRun run = {};
     // A row that is no menu item runs on this page.
@@ -263,6 +268,17 @@ void turnLoop(int ms) {
 
 std::string designFile(const Session& session) { return session.documents().design; }
 
+// The design changed as a drawing tool changes it, in its history, and the
+// change undone when asked: Undo and Redo have a step to take.
+void changeDesign(Program& program, bool undone) {
+    static unsigned changes = 0;
+    auto& grid = dynamic_cast<GridPageMembers&>(program.window().Page(GridDesignTab));
+    grid.SetWorkpicture(platform::gui::Picture(photoLike(grid.GridWidth(), grid.GridHeight(), 100 + ++changes)));
+    grid.AddToHistory();
+    if (undone)
+        grid.StepThruHistory(0);
+}
+
 std::vector<Row> Rows() {
     const auto plain = [](std::string item) { return Row{.item = std::move(item), .needs = pageDocument}; };
     const auto opening = [](std::string item, std::function<std::string(const Session&)> file,
@@ -317,8 +333,8 @@ std::vector<Row> Rows() {
     add({.item = "mnuEditSendTo(2)", .needs = withMosaic});
     add({.item = "mnuEditSendTo(3)", .needs = withPortfolio});
     add({.item = "mnuEditSendTo(4)", .needs = withPresentation});
-    add(plain("mnuEditUndo"));
-    add(plain("mnuEditRedo"));
+    add({.item = "mnuEditUndo", .needs = withDesign, .setUp = [](Program& p) { changeDesign(p, false); }});
+    add({.item = "mnuEditRedo", .needs = withDesign, .setUp = [](Program& p) { changeDesign(p, true); }});
     add({.item = "mnuEditCommit", .needs = withDesign});
     add(plain("mnuEditPalette"));
 
@@ -354,8 +370,8 @@ std::vector<Row> Rows() {
         add({.item = "mnuViewGridSizeSet(" + std::to_string(size) + ")", .needs = withMosaic});
 
     // Help
-    for (const char* item : {"mnuHelpContents", "mnuHelpOnlineWWW", "mnuHelpCheckForUpdates", "mnuHelpNews",
-                             "mnuHelpFAQ", "mnuHelpSupport", "mnuHelpSysInfo", "mnuHelpAbout"})
+    for (const char* item : {"mnuHelpContents", "mnuHelpOnlineWWW", "mnuHelpCheckForUpdates", "mnuHelpFAQ",
+                             "mnuHelpSupport", "mnuHelpSysInfo", "mnuHelpAbout"})
         add({.item = item, .needs = nothing});
 
     // The Mosaic page's pop-up menus, on the selected parent and tile.
@@ -395,8 +411,9 @@ std::vector<Row> Rows() {
         add({.item = std::move(item), .needs = only(pageDocument(MosaicTab)), .run = std::move(act), .tab = MosaicTab});
     };
     mosaicDialog("E-mail > Send", inDialog<frmEmail>("mnuToolsEmail", clicking<frmEmail>("cmdOK")));
+    const char* const wallpaperTypes[] = {"Full screen", "Centered", "Tiled"};
     for (int type = 0; type < 3; ++type)
-        mosaicDialog("Wallpaper > Type " + std::to_string(type),
+        mosaicDialog(std::string("Wallpaper > ") + wallpaperTypes[type],
                      inDialog<frmWallpaper>("mnuToolsWallpaper", [type](frmWallpaper& dialog, Measure& measure) {
                          measure.begin();
                          nthNamed<QRadioButton>(dialog, "optSize", type).click();
@@ -419,9 +436,15 @@ std::vector<Row> Rows() {
     mosaicDialog("Wallpaper > Set wallpaper",
                  inDialog<frmWallpaper>("mnuToolsWallpaper", clicking<frmWallpaper>("cmdWallpaper")));
     mosaicDialog("Print > Print", inDialog<frmPrint>("mnuFilePrint", clicking<frmPrint>("cmdPrint")));
+    const char* const printSizes[] = {"Large (100%)", "Medium (75%)", "Small (50%)"};
     for (int size = 0; size < 3; size += 2)
-        mosaicDialog("Print > Size " + std::to_string(size),
+        mosaicDialog(std::string("Print > ") + printSizes[size],
                      inDialog<frmPrint>("mnuFilePrint", clicking<frmPrint>("optSize", size)));
+    mosaicDialog("Print > Advanced", inDialog<frmPrint>("mnuFilePrint", [](frmPrint& dialog, Measure& measure) {
+                     measure.begin();
+                     nthNamed<ZbTabStrip>(dialog, "ZbTabStrip1").setSelectedTab(1);
+                     measure.end();
+                 }));
     mosaicDialog("Print > Setup", inDialog<frmPrint>("mnuFilePrint", clicking<frmPrint>("cmdSelect")));
 
     // The watermark dialog on the presentation's picture, the Portfolio
@@ -489,6 +512,8 @@ Row clipboardAnswer(const std::string& type) {
                     while (!client.requestDone() && waited.elapsed() < TransferLimitMs)
                         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
                     measure.end();
+                    if (!client.requestDone())
+                        measure.failure = "the clipboard's answer did not come";
                 },
             .tab = MosaicTab};
 }
@@ -496,8 +521,8 @@ Row clipboardAnswer(const std::string& type) {
 // ---- Running a row.
 
 // Another program's photo on the clipboard, as its Copy leaves it.
-void offerPhoto(Program& program) {
-    Run& current = run();
+void offerPhoto() {
+    BenchRun& current = run();
     if (current.client) {
         current.client->offerClipboard("image/png", current.session->documents().photoPng);
         QElapsedTimer waited;
@@ -510,7 +535,6 @@ void offerPhoto(Program& program) {
         offered->setData(QStringLiteral("image/png"), QByteArray::fromStdString(current.session->documents().photoPng));
         QGuiApplication::clipboard()->setMimeData(offered);
     }
-    (void)program;
 }
 
 // Closes the windows a command left open beside the main window (the About
@@ -524,22 +548,21 @@ void closeOthers(Program& program) {
 
 // Runs the row once on the tab, measuring as asked.
 bool runOnce(const Row& row, int16_t tab, bool cancelling, Measure*& measured, std::string& why) {
-    Run& current = run();
+    BenchRun& current = run();
     Session& session = *current.session;
     if (!session.prepare(row.needs(tab), why))
         return false;
     Program& program = session.program();
-    if (row.clipboardPhoto) {
-        offerPhoto(program);
-        current.mosaicCopied = false;
-    }
+    if (row.clipboardPhoto)
+        offerPhoto();
     program.window().SelectTab(tab);
-    if (row.mosaicCopy && !current.mosaicCopied) {
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    if (row.mosaicCopy && (!clipboard.ownsClipboard() || clipboard.mimeData() != current.mosaicCopy)) {
         program.choose("mnuEditCopy");
-        current.mosaicCopied = true;
+        current.mosaicCopy = clipboard.mimeData();
     }
-    if (!row.mosaicCopy && !row.clipboardPhoto && row.item.find("Copy") != std::string::npos)
-        current.mosaicCopied = false;
+    if (row.setUp)
+        row.setUp(program);
     if (row.opens)
         program.answerOpen(row.opens(session));
     program.lastMessage.clear();
@@ -555,8 +578,10 @@ bool runOnce(const Row& row, int16_t tab, bool cancelling, Measure*& measured, s
     }
     if (!program.closed)
         closeOthers(program);
-    if (!measure->ended) {
-        why = "its dialog did not show" + (program.lastMessage.empty() ? "" : " (" + program.lastMessage + ")");
+    if (!measure->ended)
+        measure->failure = "its dialog did not show";
+    if (!measure->failure.empty()) {
+        why = measure->failure + (program.lastMessage.empty() ? "" : " (" + program.lastMessage + ")");
         return false;
     }
     return true;
@@ -595,14 +620,16 @@ struct Command {
 };
 
 // Every item the user can choose on each page, with every page holding its
-// document (and the clipboard a picture): the menu bar's, and the pop-up
-// menus' of the page shown.
+// document (the design with a step to undo and one to redo, the clipboard a
+// picture): the menu bar's, and the pop-up menus' of the page shown.
 std::vector<Command> OfferedCommands(Session& session) {
     std::string why;
     if (!session.prepare(EveryDocument, why))
         throw std::runtime_error("the documents did not open: " + why);
     Program& program = session.program();
-    offerPhoto(program);
+    offerPhoto();
+    changeDesign(program, false);
+    changeDesign(program, true);
     std::vector<Command> commands;
     for (int16_t tab = 0; tab < modMain::PageCount; ++tab) {
         program.window().SelectTab(tab);
@@ -646,7 +673,8 @@ struct Figure {
 };
 
 std::string benchmarkName(const char* kind, int16_t tab, const std::string& item, const std::string& variant) {
-    return std::string(kind) + "/" + PageNames[tab] + "/" + item + (variant.empty() ? "" : "/" + variant);
+    return std::string(kind) + "/" + PageTabs[static_cast<size_t>(tab)].caption + "/" + item +
+           (variant.empty() ? "" : "/" + variant);
 }
 
 // Stand-ins for the desktop the commands reach: the mail program a message
@@ -671,7 +699,7 @@ int main(int argc, char** argv) {
     // The image server beside this program, as the program takes its own.
     platform::Registry registry;
     const ProgramImageServer imageServer(registry, fs::read_symlink("/proc/self/exe").parent_path());
-    Run& current = run();
+    BenchRun& current = run();
     current.display = ChooseDisplay(1024, 768);
     testsupport::lastingApplication<platform::widgets::GuardedApplication>("bench_responsiveness");
     current.folder = std::make_unique<testsupport::TempDir>();
@@ -728,22 +756,27 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         figures.push_back(
-            {name + "/iterations:1/manual_time",
-             std::string(PageNames[tab]) + ": " + path + (row.variant.empty() ? "" : " (" + row.variant + ")")});
+            {name + "/iterations:1/manual_time", std::string(PageTabs[static_cast<size_t>(tab)].caption) + ": " + path +
+                                                     (row.variant.empty() ? "" : " (" + row.variant + ")")});
     };
+    // (The smoke run runs each row on the first page that offers it.)
+    std::set<const Row*> smoked;
     for (const Command& command : offered) {
         bool found = false;
         for (const Row& row : rows) {
             if (row.item != command.item || row.tab != -1)
                 continue;
             found = true;
+            if (bench::smokeRun() && !smoked.insert(&row).second)
+                continue;
             if (row.closes)
                 closing.emplace_back(&row, command.tab);
             else
                 measure("Command", row, command.tab, command.path);
         }
         if (!found)
-            figures.push_back({"", std::string(PageNames[command.tab]) + ": " + command.path + " (no row here)"});
+            figures.push_back({"", std::string(PageTabs[static_cast<size_t>(command.tab)].caption) + ": " +
+                                       command.path + " (no row here)"});
     }
     for (const Row& row : rows)
         if (row.tab != -1)
