@@ -168,8 +168,9 @@ void Program::answer(QWidget& modal) {
 }
 
 QAction& Program::action(const std::string& item) {
+    // (Pop-up menus of two pages may share names: the one of the page shown.)
     for (const windowmenus::MenuItem& listed : windowmenus::allItems(*window_))
-        if (listed.name == item)
+        if (listed.name == item && (!listed.owner || listed.owner->isVisible()))
             return *listed.action;
     throw std::logic_error("the window has no menu item " + item);
 }

@@ -45,7 +45,8 @@ public:
     void answerOpen(const std::string& path);
     // Chooses the item (an object name, "(i)" after an array's: see
     // app/tests/WindowMenuItems.h) as a user does: the menus that hold it
-    // open first, then it is chosen.
+    // open first, then it is chosen. A pop-up menu's is that of the part
+    // shown.
     void choose(const std::string& item);
     QAction& action(const std::string& item);
 

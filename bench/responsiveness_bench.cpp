@@ -405,6 +405,20 @@ std::vector<Row> Rows() {
     add({.item = "mnuPopupSendToPresentation", .needs = withPresentation});
     add(plain("mnuPopup > Remove color from palette"));
 
+    // The Mosaic page's size slider on the selected tile, whose new size is
+    // drawn once the slider has rested.
+    add({.item = "Mosaic page > Size %",
+         .needs = only(pageDocument(MosaicTab)),
+         .run =
+             [](Program& program, Measure& measure) {
+                 auto& size = nthNamed<Zbslider>(program.window().Page(MosaicTab).PageWidget(), "sldSize");
+                 measure.begin();
+                 size.setValue(static_cast<int16_t>(size.Value() == 100 ? 50 : 100));
+                 turnLoop(600);
+                 measure.end();
+             },
+         .tab = MosaicTab});
+
     // The dialogs' own long actions, on the largest picture a page gives
     // them: the mosaic's.
     const auto mosaicDialog = [&add](std::string item, RowRun act) {
