@@ -3,7 +3,6 @@
 #include "core/model/clsMemMan.h"
 #include "core/services/DocumentDate.h"
 #include "core/services/tests/FakeWindowRoles.h"
-#include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicModel.h"
 #include "mosaic/portfolio/model/PortfolioDocument.h"
 #include "platform/Files.h"
@@ -53,9 +52,8 @@ std::string longCaption(int64_t characters) {
 }
 
 // The mosaic: the canvas covered by tiles, row by row, each parent's tiles
-// together; each parent picture of the most pixels the page takes for so
-// many parents. Made on the mosaic model as the page makes it, and saved by
-// its writer.
+// together, the parents' pictures sharing sizes.parentsPixels. Made on the
+// mosaic model as the page makes it, and saved by its writer.
 void writeMosaic(const DocumentSizes& sizes, const std::string& path) {
     FakeWindowRoles window;
     std::string refusal;
@@ -69,7 +67,7 @@ void writeMosaic(const DocumentSizes& sizes, const std::string& path) {
     });
     const platform::gui::TwipsPerPixel twips = platform::gui::screenTwipsPerPixel();
     model.MosaicSize(static_cast<float>(sizes.canvasWidth * twips.x), static_cast<float>(sizes.canvasHeight * twips.y));
-    const int64_t parentPixels = mosaic::MaxParentPixels / sizes.parents;
+    const int64_t parentPixels = sizes.parentsPixels / sizes.parents;
     // Of a photo's shape, 3:2.
     const int parentWidth = static_cast<int>(std::sqrt(double(parentPixels) * 3 / 2));
     const int parentHeight = static_cast<int>(parentPixels / parentWidth);

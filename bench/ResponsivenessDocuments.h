@@ -5,6 +5,7 @@
 // per run through the program's own models and writers.
 
 #include "artwork/presentation/model/PresentationDocument.h"
+#include "mosaic/model/MosaicLimits.h"
 
 #include <QImage>
 #include <cstdint>
@@ -20,6 +21,8 @@ struct DocumentSizes {
     int canvasHeight;
     int tileSide;
     int parents;
+    // The pixels of the parents' pictures together.
+    int64_t parentsPixels;
     // The two portfolios, each item's picture the largest the page holds
     // for that many items (and a third of half moreItems' items and its
     // pictures).
@@ -37,11 +40,14 @@ struct DocumentSizes {
 };
 
 // The largest the program opens: a mosaic of 30,000 tiles of 32 pixels over
-// a 6400 x 4800 canvas with three parents, portfolios of 1,700 and 2,500
-// items, a 6000 x 4000 photo, a caption of 3 million characters and a
-// design of 150 x 150 cells.
-inline constexpr DocumentSizes LargestDocuments{6400, 4800, 32, 3, 1700, 2500, 6000, 4000, 3'000'000, 150};
-inline constexpr DocumentSizes SmallestDocuments{640, 480, 32, 3, 14, 20, 600, 400, 3'000, 20};
+// a 6400 x 4800 canvas with three parents of the most pixels the page takes,
+// portfolios of 1,700 and 2,500 items, a 6000 x 4000 photo, a caption of 3
+// million characters and a design of 150 x 150 cells.
+inline constexpr DocumentSizes LargestDocuments{
+    6400, 4800, 32, 3, mosaic::MaxParentPixels, 1700, 2500, 6000, 4000, 3'000'000, 150};
+// (Its parents' pictures together as large as its canvas: the smoke run
+// opens the mosaic again after each command that changed it.)
+inline constexpr DocumentSizes SmallestDocuments{640, 480, 32, 3, 640 * 480, 14, 20, 600, 400, 3'000, 20};
 
 // The files, in the folder given.
 struct Documents {
