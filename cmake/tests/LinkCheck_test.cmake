@@ -13,6 +13,9 @@ if(NOT BINARY_DIR)
 endif()
 set(fixture ${CMAKE_CURRENT_LIST_DIR}/link_check)
 set(work ${BINARY_DIR}/link_check)
+# A build folder left by an earlier run, perhaps made by another generator,
+# would refuse this run's configuration.
+file(REMOVE_RECURSE ${work})
 set(failures)
 # The include check reads the record Ninja keeps of what each object read.
 find_program(ninja_program NAMES ninja ninja-build REQUIRED)
