@@ -59,8 +59,7 @@ double checkedSize(double twips) {
 } // namespace
 
 Mosaic::Mosaic(modMain::MainWindowToolBars& toolBars, MosaicServices services, Clock clock, QWidget* parent)
-    : QWidget(parent), toolBars_(toolBars), reportError_(services.reportError),
-      clock_(clock ? std::move(clock) : Clock(modGlobal::GetSystemTimeMs)), model_(services),
+    : QWidget(parent), toolBars_(toolBars), clock_(clock ? std::move(clock) : Clock(modGlobal::GetSystemTimeMs)), model_(services),
       backColor_(platform::gui::SystemColorButtonFace) {
     ShowPopup = [](QMenu& menu, QPoint globalPosition) { menu.popup(globalPosition); };
     makeControls();
@@ -335,14 +334,9 @@ void Mosaic::layoutPage() {
 // ---- The maker
 
 MosaicServices ProgramMosaicServices(const modMain::PageContext& context) {
+    // The model gives its reason as the message's first detail.
     const auto report = [](int16_t Code, const std::vector<core::Variant>& Details) {
-        // The model says why it refuses a mosaic file, which message 200
-        // does not by itself.
-        const std::string reason = Details.empty() ? std::string() : Details.front().toString();
-        if (reason.empty())
-            modMain::ReportError(Code, Details);
-        else
-            modMain::ReportErrorWithReason(Code, reason);
+        modMain::ReportError(Code, Details);
     };
     return {.busy = context.window,
             .status = context.window,

@@ -127,12 +127,12 @@ public:
     void CloneTile() override;
     void DeleteCurrentTile() override;
 
-    // Gives the selected tile the slider's size and renders it; nothing
-    // without a selected tile, for a tile without a Size value, or when the
-    // size is the tile's already. A size refused (past what an opening
-    // takes) or a rendering that fails keeps the tile as it was, and the
-    // slider shows its size again; a failed rendering is reported (message
-    // 10).
+    // Gives the selected tile the slider's size and renders it (its look
+    // made in a job that Escape stops); nothing without a selected tile, for
+    // a tile without a Size value, or when the size is the tile's already. A
+    // size refused (past what an opening takes), a rendering stopped or one
+    // that fails keeps the tile as it was, and the slider shows its size
+    // again; a failed rendering is reported with why (message 10).
     void ApplyTileSize();
 
     // The model the page shows, for reading; the page alone changes it.
@@ -205,7 +205,6 @@ private:
     void keepFirstDocument();
 
     modMain::MainWindowToolBars& toolBars_;
-    MosaicServices::ErrorReporter reportError_;
     Clock clock_;
     MosaicModel model_;
     std::unique_ptr<MosaicView> view_;

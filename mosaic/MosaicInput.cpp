@@ -252,18 +252,9 @@ void Mosaic::ApplyTileSize() {
     const int16_t wanted = sldSize->Value();
     if (size.empty() || mosaic::WholeNumber(size) == wanted)
         return;
-    // A size the tile does not take leaves the slider on the tile's own.
-    if (!model_.MayResizeTile(index, std::to_string(wanted))) {
+    // A size the tile does not take, or whose rendering was stopped or
+    // failed, leaves the tile and the slider on the tile's own (the model
+    // says why).
+    if (!model_.SizeTile(index, std::to_string(wanted)))
         showTileSize(size);
-        return;
-    }
-    model_.setTileValue(index, "Size", std::to_string(wanted));
-    if (model_.RenderTile(index)) {
-        model_.setDirty(true);
-        return;
-    }
-    // The tile keeps its picture, so it keeps its size too.
-    model_.setTileValue(index, "Size", size);
-    showTileSize(size);
-    reportError_(10, {});
 }

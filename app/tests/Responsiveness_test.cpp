@@ -16,12 +16,15 @@
 #include "artwork/presentation/frmWatermark.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/tests/ModalDialogDriver.h"
+#include "mosaic/Mosaic.h"
 #include "mosaic/MosaicPageMembers.h"
+#include "mosaic/tests/MosaicModelAccess.h"
 #include "mosaic/portfolio/PortfolioPageMembers.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/NamedControl.h"
 #include "testsupport/StoppableImageServer.h"
 #include "testsupport/TempDir.h"
+#include "widgets/Zbslider.h"
 
 #include <QAction>
 #include <QApplication>
@@ -253,7 +256,46 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
     using modMain::MosaicTab;
     using modMain::PortfolioTab;
     using modMain::PresentationTab;
+    // A parent new to the Mosaic page (a picture of a colour of its own, so
+    // that none of its tiles' looks is made yet), selected, and with a tile
+    // of those values (none: no tile) selected.
+    const auto newParent = [](const std::string& tileValues) {
+        return [tileValues](ResponsivenessTest&, frmWondra& window) {
+            static int colours = 0;
+            auto& page = dynamic_cast<Mosaic&>(window.Page(MosaicTab));
+            MosaicModel& model = MosaicModelAccess::of(page);
+            ASSERT_TRUE(page.AddItem(platform::gui::Picture(testsupport::solidImage(64, 48, QColor(++colours, 40, 80))),
+                                     true));
+            model.DeselectParents();
+            model.setParentSelected(page.Parents(), true);
+            model.DeselectTiles();
+            if (tileValues == "none")
+                return;
+            const int16_t tile = model.AddTile(page.CurrentID(), tileValues.empty() ? "" : "ID=" + page.CurrentID() + ";" + tileValues);
+            ASSERT_NE(tile, -1);
+            model.setTileSelected(tile, true);
+        };
+    };
     const CommandRow rows[] = {
+        // The Mosaic page's commands that make a tile's look: cancelled, no
+        // tile added, turned, mirrored, reset or resized.
+        {"New child", MosaicTab, "imh08", newParent("none"), item("mnuMosaicParentNew")},
+        {"Rotate clockwise", MosaicTab, "imh15", newParent(""), item("mnuMosaicTileRotateClockwise")},
+        {"Rotate anti-clockwise", MosaicTab, "imh15", newParent(""), item("mnuMosaicTileRotateAntiClockwise")},
+        {"Flip vertical", MosaicTab, "imh15", newParent(""), item("mnuMosiacTileFlip")},
+        {"Flip horizontal", MosaicTab, "imh15", newParent(""), item("mnuMosiacTileFlop")},
+        // (Tiles of another size: their parent is not fitted into a new
+        // tile's square yet.)
+        {"Reset children", MosaicTab, "imh08",
+         newParent("Size=50;Rotate=0;Flip=False;Flop=False;Top=0;Left=0;UID=900000;Order=60000000"),
+         item("mnuMosaicParentReset")},
+        // The Size box's size applied to the selected tile.
+        {"Size box", MosaicTab, "imh08", newParent(""),
+         [](frmWondra& window) {
+             auto& page = dynamic_cast<Mosaic&>(window.Page(MosaicTab));
+             testsupport::named<Zbslider>(page, "sldSize")->setValue(60);
+             page.ApplyTileSize();
+         }},
         {"Copy", GridDesignTab, "imh04", nothing, item("mnuEditCopy")},
         {"Export", GridDesignTab, "imh02", answered("design.png"), item("mnuFileSavePicture")},
         // The design enlarged to the view's size: cancelled, no file and no
@@ -301,7 +343,7 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
              sendTo(SendTarget::Portfolio)(window);
              answered("saved.vjPort")(test, window);
          },
-         item("mnuFileSavePortfolio"), true},
+         item("mnuFileSavePortfolio")},
         // A portfolio saved before, with a new item, gathered and written
         // under a new name in one job: cancelled, no new file, the old one
         // as it was and the portfolio still unsaved.
@@ -311,7 +353,7 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
              sendTo(SendTarget::Portfolio)(window);
              answered("renamed.vjPort")(test, window);
          },
-         item("mnuFileSavePortfolio"), true},
+         item("mnuFileSavePortfolio")},
         {"Open mosaic", MosaicTab, "imh07", savedAs(SendTarget::Mosaic, "mnuFileSaveMosaic", "saved.vjMos"),
          item("mnuFileOpenMosaic")},
         // From another page: cancelled, the Mosaic page stays out of sight.

@@ -60,15 +60,18 @@ const std::string& MosaicModel::parentImage(const MosaicParent& parent) const {
     // any failure an invalid picture (and asked again the next time).
     if (parent.picture.isEmpty() || !parent.made)
         throw RunTimeError(ErrorNumber::InvalidPicture);
-    if (!parent.made->bitmap) {
-        std::string failure;
-        std::optional<std::string> image = parentBitmap(parent.picture, services_.imageServer, &failure);
-        if (!image)
-            throw RunTimeError(ErrorNumber::InvalidPicture,
-                               "the image server cannot convert its parent picture (" + failure + ")");
-        parent.made->bitmap = std::move(image);
-    }
+    if (!parent.made->bitmap)
+        parent.made->bitmap = convertedParent(parent.picture, services_.imageServer);
     return *parent.made->bitmap;
+}
+
+std::string MosaicModel::convertedParent(const platform::gui::Picture& picture, core::ImageServer server) {
+    std::string failure;
+    std::optional<std::string> image = parentBitmap(picture, std::move(server), &failure);
+    if (!image)
+        throw RunTimeError(ErrorNumber::InvalidPicture,
+                           "the image server cannot convert its parent picture (" + failure + ")");
+    return std::move(*image);
 }
 
 std::optional<std::string> MosaicModel::parentBitmap(const platform::gui::Picture& picture, core::ImageServer server,

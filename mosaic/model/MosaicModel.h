@@ -6,6 +6,7 @@
 #include "mosaic/model/MosaicModelSink.h"
 #include "mosaic/model/MosaicServices.h"
 #include "mosaic/model/TileRenderings.h"
+#include "platform/RunTimeError.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/Screen.h"
 
@@ -163,6 +164,11 @@ public:
     // tiles would then pass the pixels, the fitting or the turning an opening
     // of the saved mosaic takes (message 200 says why).
     bool MayResizeTile(int16_t Index, const std::string& Size);
+    // Gives the tile that Size and renders it, as the slider's size is
+    // applied: false, the tile as it was, when MayResizeTile refuses it, the
+    // user stopped its look's making, or its rendering fails (message 10
+    // with why). Dirty when it took the size.
+    bool SizeTile(int16_t Index, const std::string& Size);
     // Moves the tile's top-left corner on the canvas (pixels) as a drag or a
     // key moves it, held within MaxTileOffset of the canvas's corner; its Top
     // and Left values stay until the caller stores them.
@@ -291,11 +297,34 @@ private:
     // The place in pixels that the tile's Top and Left values give, when
     // they are whole numbers.
     static std::optional<QPoint> placeOf(const MosaicTile& tile, const platform::gui::TwipsPerPixel& screen);
-    // The finished picture of a tile of the parent that looks so: kept, or
-    // made and kept; nothing, with why in failure, when it cannot be made
-    // (RunTimeError when the parent's values or picture cannot be used).
+    // The finished picture of a tile of the parent that looks so: kept, made
+    // by the command's job (madeLook_), or made here and kept; nothing, with
+    // why in failure, when it cannot be made (RunTimeError when the parent's
+    // values or picture cannot be used).
     std::optional<QImage> lookPicture(const MosaicParent& parent, const TileAppearance& appearance,
                                       std::string& failure) const;
+    // How the renderings tell the parent's tiles that look so apart
+    // (RunTimeError when the parent's values cannot be read).
+    static TileRenderings::Look renderingLook(const MosaicParent& parent, const TileAppearance& appearance);
+    // A look a command's job made, for the renderings of that command, and
+    // how its making ended: the picture, or why there is none (the image
+    // server's reason, or the run-time error a rendering raises).
+    struct MadeLook {
+        TileRenderings::Look look;
+        std::optional<QImage> picture;
+        std::string failure;
+        std::optional<RunTimeError> error;
+    };
+    enum class LookMaking { Ready, Stopped };
+    // Before a command renders a tile that looks as `values` ask: the look,
+    // when it is not kept, is made as a job (the window turns while the
+    // server works, and the user may stop it), so that no server call holds
+    // the window. Stopped when the job was stopped or refused: the command
+    // then changes nothing. Otherwise the renderings of the command find it
+    // made (madeLook_, until the command forgets it) however little the
+    // renderings keep. Values naming no parent, or whose look cannot be read,
+    // are Ready at once: the rendering says why it fails.
+    LookMaking makeLookInJob(const MosaicValues& values);
     // The tile shows the picture at the place, at the picture's size.
     void showPicture(int16_t index, QPoint place, const QImage& picture, const platform::gui::TwipsPerPixel& screen);
     // The tile's look finished from its parent: fitted from the parent's
@@ -305,6 +334,18 @@ private:
     // is no picture.
     std::optional<QImage> renderLook(const MosaicParent& parent, const TileRenderings::Look& look, int32_t rotate,
                                      std::string& failure) const;
+    // The same through `server`, on any thread: the parent fitted into the
+    // look's square is `fitted`, or made from parentBitmap() and handed back
+    // in fittedMade.
+    static std::optional<QImage> finishLook(core::ImageServer server,
+                                            const std::function<const std::string&()>& parentBitmap,
+                                            const std::string* fitted, const TileRenderings::Look& look,
+                                            int32_t rotate, std::optional<std::string>& fittedMade,
+                                            std::string& failure);
+    // The parent's picture as BMP image text through `server`, as its
+    // picture box hands it out; RunTimeError InvalidPicture when the server
+    // refuses it.
+    static std::string convertedParent(const platform::gui::Picture& picture, core::ImageServer server);
     void raiseTile(int16_t index);
     void lowerTile(int16_t index);
     void stackTile(int16_t index, bool toFront);
@@ -429,6 +470,7 @@ private:
     // Tiles placed hidden that ShowLoadedTiles has not shown yet.
     std::vector<int16_t> hiddenTiles_;
     mutable TileRenderings renderings_;
+    std::optional<MadeLook> madeLook_;
     std::string renderFailure_;
     uint64_t parentSerial_ = 0;
 

@@ -5,6 +5,7 @@
 #include "mosaic/model/MosaicNumbers.h"
 #include "platform/RunTimeError.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -143,6 +144,9 @@ int16_t MosaicModel::AddTile(const std::string& ID, const std::string& Values, b
     const MosaicValues values = newTileValues(ID, Values);
     if (newTileRefused(mosaic::TilePixels(values), mosaic::TileLookOf(values)))
         return -1;
+    const auto forget = qScopeGuard([this] { madeLook_.reset(); });
+    if (makeLookInJob(values) == LookMaking::Stopped)
+        return -1;
     const int16_t index = placeTile(ID, Values, Visible);
     reportRenderFailure(index == -1);
     return index;
@@ -264,17 +268,89 @@ std::optional<QPoint> MosaicModel::placeOf(const MosaicTile& tile, const platfor
     return QPoint(screen.twipsToPixelsX(*tile.Left()), screen.twipsToPixelsY(*tile.Top()));
 }
 
+TileRenderings::Look MosaicModel::renderingLook(const MosaicParent& parent, const TileAppearance& appearance) {
+    const int32_t mode = core::Variant(parent.values.Values("AsArtWork")).toBoolean() ? 11 : 10;
+    return {parent.made->serial, appearance.side, mode, mosaic::SameTurn(appearance.rotate), appearance.flip,
+            appearance.flop};
+}
+
 std::optional<QImage> MosaicModel::lookPicture(const MosaicParent& parent, const TileAppearance& appearance,
                                                std::string& failure) const {
-    const int32_t mode = core::Variant(parent.values.Values("AsArtWork")).toBoolean() ? 11 : 10;
-    const TileRenderings::Look look{parent.made->serial, appearance.side, mode, mosaic::SameTurn(appearance.rotate),
-                                    appearance.flip, appearance.flop};
+    const TileRenderings::Look look = renderingLook(parent, appearance);
     if (std::optional<QImage> kept = renderings_.finished(look))
         return kept;
+    if (madeLook_ && madeLook_->look == look) {
+        if (madeLook_->error)
+            throw *madeLook_->error;
+        failure = madeLook_->failure;
+        return madeLook_->picture;
+    }
     std::optional<QImage> picture = renderLook(parent, look, appearance.rotate, failure);
     if (picture)
         renderings_.keepFinished(look, *picture);
     return picture;
+}
+
+MosaicModel::LookMaking MosaicModel::makeLookInJob(const MosaicValues& values) {
+    madeLook_.reset();
+    const std::string id = values.Values("ID");
+    const int16_t slot = id.empty() ? -1 : FindParent(id);
+    const std::optional<TileAppearance> appearance = ReadableAppearanceOf(values);
+    if (slot == -1 || !appearance)
+        return LookMaking::Ready;
+    const MosaicParent& parent = parents_[static_cast<size_t>(slot)];
+    if (parent.picture.isEmpty() || !parent.made)
+        return LookMaking::Ready;
+    std::optional<TileRenderings::Look> look;
+    try {
+        look = renderingLook(parent, *appearance);
+    } catch (const RunTimeError&) {
+        return LookMaking::Ready;
+    }
+    if (renderings_.finished(*look))
+        return LookMaking::Ready;
+    // The job reads the parent's bitmap (nothing changes it while the job
+    // runs) or converts a copy of its picture, and the kept fitting; what it
+    // makes the page keeps once it has ended whole.
+    const std::shared_ptr<const ParentMade> made = parent.made;
+    const platform::gui::Picture picture = made->bitmap ? platform::gui::Picture() : parent.picture;
+    const std::shared_ptr<const std::string> fitted = renderings_.fitted(*look);
+    MadeLook result{*look, std::nullopt, {}, std::nullopt};
+    std::optional<std::string> bitmapMade;
+    std::optional<std::string> fittedMade;
+    const int32_t rotate = appearance->rotate;
+    const modMain::JobEnd end = services_.runJob({[&](modMain::JobSteps& steps) {
+                                                      const core::ImageServer server =
+                                                          steps.Server(services_.imageServer);
+                                                      const auto bitmap = [&]() -> const std::string& {
+                                                          if (made->bitmap)
+                                                              return *made->bitmap;
+                                                          if (!bitmapMade)
+                                                              bitmapMade = convertedParent(picture, server);
+                                                          return *bitmapMade;
+                                                      };
+                                                      try {
+                                                          result.picture =
+                                                              finishLook(server, bitmap, fitted.get(), result.look,
+                                                                         rotate, fittedMade, result.failure);
+                                                      } catch (const RunTimeError& error) {
+                                                          result.error = error;
+                                                      }
+                                                      // A call stopped part-way is a stop, not a failure.
+                                                      steps.Check();
+                                                  },
+                                                  {},
+                                                  0});
+    if (end != modMain::JobEnd::Done)
+        return LookMaking::Stopped;
+    if (bitmapMade && !parent.made->bitmap)
+        parent.made->bitmap = std::move(bitmapMade);
+    if (fittedMade)
+        renderings_.keepFitted(result.look, std::move(*fittedMade));
+    if (result.picture)
+        renderings_.keepFinished(result.look, *result.picture);
+    madeLook_ = std::move(result);
+    return LookMaking::Ready;
 }
 
 void MosaicModel::showPicture(int16_t index, QPoint place, const QImage& picture,
@@ -287,18 +363,32 @@ void MosaicModel::showPicture(int16_t index, QPoint place, const QImage& picture
 
 std::optional<QImage> MosaicModel::renderLook(const MosaicParent& parent, const TileRenderings::Look& look,
                                               int32_t rotate, std::string& failure) const {
+    const std::shared_ptr<const std::string> fitted = renderings_.fitted(look);
+    std::optional<std::string> fittedMade;
+    std::optional<QImage> picture = finishLook(
+        services_.imageServer, [&]() -> const std::string& { return parentImage(parent); }, fitted.get(), look,
+        rotate, fittedMade, failure);
+    if (fittedMade)
+        renderings_.keepFitted(look, std::move(*fittedMade));
+    return picture;
+}
+
+std::optional<QImage> MosaicModel::finishLook(core::ImageServer server,
+                                              const std::function<const std::string&()>& parentBitmap,
+                                              const std::string* fitted, const TileRenderings::Look& look,
+                                              int32_t rotate, std::optional<std::string>& fittedMade,
+                                              std::string& failure) {
     // Fit into the square (from the parent's picture, kept), turn, mirror
     // top to bottom, mirror left to right.
-    core::ImageServer server = services_.imageServer;
-    std::shared_ptr<const std::string> fitted = renderings_.fitted(look);
     if (!fitted) {
         std::string image =
-            server.resize(parentImage(parent), {.width = look.side, .height = look.side, .mode = look.mode});
+            server.resize(parentBitmap(), {.width = look.side, .height = look.side, .mode = look.mode});
         if (core::isErrorResult(image)) {
             failure = core::errorDetail(image);
             return std::nullopt;
         }
-        fitted = renderings_.keepFitted(look, std::move(image));
+        fittedMade = std::move(image);
+        fitted = &*fittedMade;
     }
     std::string_view latest = *fitted;
     std::string image;
@@ -367,9 +457,28 @@ void MosaicModel::changeCurrentTile(const std::string& name, int32_t delta) {
     if (index == -1)
         return;
     const MosaicTile& tile = tiles_[static_cast<size_t>(index)];
-    if (lookRefused(tile.look(), mosaic::TileLookOf(changedValues(tile.values(), name, delta))))
+    const MosaicValues changed = changedValues(tile.values(), name, delta);
+    if (lookRefused(tile.look(), mosaic::TileLookOf(changed)))
+        return;
+    const auto forget = qScopeGuard([this] { madeLook_.reset(); });
+    if (makeLookInJob(changed) == LookMaking::Stopped)
         return;
     reportRenderFailure(!changeAndRender(index, [&] { ChangeTileValue(index, name, delta); }));
+}
+
+bool MosaicModel::SizeTile(int16_t Index, const std::string& Size) {
+    if (!MayResizeTile(Index, Size))
+        return false;
+    MosaicValues sized = tileAt(Index).values();
+    sized.setValues("Size", Size);
+    const auto forget = qScopeGuard([this] { madeLook_.reset(); });
+    if (makeLookInJob(sized) == LookMaking::Stopped)
+        return false;
+    const bool rendered = changeAndRender(Index, [&] { setTileValue(Index, "Size", Size); });
+    reportRenderFailure(!rendered);
+    if (rendered)
+        dirty_ = true;
+    return rendered;
 }
 
 void MosaicModel::RotateCurrentTileClockWise() { changeCurrentTile("rotate", 90); }
@@ -389,6 +498,9 @@ void MosaicModel::ResetChildren(const std::string& ID) {
     // (The parent's tiles all take one look, neither turned nor mirrored:
     // that never asks more fitting or turning than their looks before.)
     if (tilePixelsRefused(more))
+        return;
+    const auto forget = qScopeGuard([this] { madeLook_.reset(); });
+    if (CountChildren(ID) > 0 && makeLookInJob(newTileValues(ID, {})) == LookMaking::Stopped)
         return;
     HideHighlights();
     // Every tile of the parent takes the one default look, made when the
@@ -438,6 +550,9 @@ void MosaicModel::CloneTile() {
         return;
     const MosaicTile& original = tiles_[static_cast<size_t>(source)];
     if (newTileRefused(original.pixels(), original.look()))
+        return;
+    const auto forget = qScopeGuard([this] { madeLook_.reset(); });
+    if (makeLookInJob(original.values()) == LookMaking::Stopped)
         return;
     const int16_t copy = placeTile(original.ID(), original.values().AllValues(), true);
     if (copy == -1) {

@@ -62,6 +62,8 @@ bool Portfolio::SavePortfolioFile(const std::string& path, std::string& reason) 
 }
 
 std::shared_ptr<clsMemMan> Portfolio::gatheredInJob(const std::string& path, std::string& reason) {
+    // A save that is stopped or fails gives the status line back as it was.
+    const std::string statusBefore = services_.status.StatusText();
     services_.status.SetStatusText("Getting portfolio...");
     // The pictures are converted, and the file written, as a job: the
     // window turns and the user may stop it until the writing begins.
@@ -88,16 +90,15 @@ std::shared_ptr<clsMemMan> Portfolio::gatheredInJob(const std::string& path, std
             return step > count ? countText("Saving portfolio", 1, 1) : countText("Getting portfolio", step, count);
         },
         0);
-    services_.status.SetStatusText("");
-    if (written)
-        return written;
-    if (!gathered) {
-        // No reason for a cancel: the user stopped it.
-        if (gathered.Outcome() != modMain::JobOutcome::Cancelled)
-            reason = gathered.Reason();
-        return nullptr;
+    if (written || gathered) {
+        services_.status.SetStatusText("");
+        return written ? written : *gathered;
     }
-    return *gathered;
+    services_.status.SetStatusText(statusBefore);
+    // No reason for a cancel: the user stopped it.
+    if (gathered.Outcome() != modMain::JobOutcome::Cancelled)
+        reason = gathered.Reason();
+    return nullptr;
 }
 
 // ---- Reading

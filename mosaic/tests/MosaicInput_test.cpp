@@ -18,6 +18,7 @@
 
 using mosaictest::MosaicPageTest;
 using testing::ElementsAre;
+using testing::StartsWith;
 
 namespace {
 
@@ -415,12 +416,13 @@ TEST_F(MosaicInputTest, TheSizeIsAppliedOnlyToASelectedTileWhoseSizeDiffers) {
     EXPECT_EQ(server->callsTo("imh08"), 0);
     EXPECT_FALSE(page->Dirty());
 
-    // A rendering that fails keeps the tile and says so.
+    // A rendering that fails keeps the tile and says why.
     model().setTileValue(tile, "Size", "100");
     server->failingCall = server->calls.size() + 1; // the resize (the parent's picture is kept)
     page->ApplyTileSize();
     EXPECT_EQ(value(tile, "Size"), "100");
     EXPECT_THAT(errors, ElementsAre(10));
+    EXPECT_THAT(reasons, ElementsAre(StartsWith("The tile cannot be shown: the image server cannot render it (")));
     EXPECT_FALSE(page->Dirty());
     // The slider shows the size the tile kept, and renders nothing more.
     EXPECT_EQ(control<Zbslider>("sldSize")->Value(), 100);

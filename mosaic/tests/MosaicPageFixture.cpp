@@ -19,7 +19,10 @@ MosaicPageTest::MosaicPageTest() {
                                             return core::ImageServer(readingStops->watching(stop));
                                         }};
     MosaicServices services = ProgramMosaicServices(pageContext.context);
-    services.reportError = [this](int16_t code, const std::vector<core::Variant>&) { errors.push_back(code); };
+    services.reportError = [this](int16_t code, const std::vector<core::Variant>& details) {
+        errors.push_back(code);
+        reasons.push_back(details.empty() ? std::string() : details.front().toString());
+    };
     page = std::make_unique<Mosaic>(window, std::move(services), [this] { return now; });
     page->ShowPopup = [this](QMenu& menu, QPoint place) {
         popups.push_back(menu.objectName().toStdString());

@@ -24,7 +24,7 @@ namespace mosaictest {
 // object of a reading calls it through readingStops, watching the job's
 // stop flag), a clock the test moves by hand and a popup that is recorded
 // instead of shown; 15 twips per pixel. Messages to the user are kept in
-// errors.
+// errors, with their reasons (the first detail) in reasons.
 class MosaicPageTest : public testing::Test {
 protected:
     MosaicPageTest();
@@ -60,6 +60,7 @@ protected:
     std::shared_ptr<testsupport::RecordingImageServer> server;
     std::shared_ptr<testsupport::StoppableImageServer> readingStops;
     std::vector<int16_t> errors;
+    std::vector<std::string> reasons;
     core::Currency now{};
     std::unique_ptr<Mosaic> page;
     // The menus the page asked to show, by name, and where on the screen.

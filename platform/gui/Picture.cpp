@@ -128,7 +128,7 @@ Picture::Picture(QImage image) : image_(std::move(image)) {}
 
 Picture Picture::fromFileBytes(std::string_view bytes) {
     Picture picture = pixelsOf(bytes);
-    picture.originalFile_ = std::string(bytes);
+    picture.originalFile_ = std::make_shared<const std::string>(bytes);
     return picture;
 }
 
@@ -171,7 +171,7 @@ Picture Picture::load(std::string_view stream) {
 }
 
 QImage& Picture::mutableImage() {
-    originalFile_.clear();
+    originalFile_.reset();
     return image_;
 }
 
@@ -186,8 +186,8 @@ int32_t Picture::heightHimetric() const {
 std::string Picture::fileBytes() const {
     if (isEmpty())
         return {};
-    if (!originalFile_.empty())
-        return originalFile_;
+    if (originalFile_)
+        return *originalFile_;
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
@@ -200,7 +200,7 @@ std::string Picture::fileBytes() const {
 std::optional<std::string> Picture::fileBytes(const std::function<bool()>& stopped) const {
     if (stopped())
         return std::nullopt;
-    if (originalFile_.empty() &&
+    if (!originalFile_ &&
         (image_.format() == QImage::Format_RGB32 || image_.format() == QImage::Format_ARGB32))
         return trueColourBitmap(image_, stopped);
     return fileBytes();

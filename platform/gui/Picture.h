@@ -3,6 +3,7 @@
 #include <QImage>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,7 +71,9 @@ public:
 
 private:
     QImage image_;
-    std::string originalFile_;
+    // Shared by the copies, as the image is: a document's thousands of
+    // pictures are copied with it whole.
+    std::shared_ptr<const std::string> originalFile_;
 };
 
 // The program's factor from HIMETRIC to twips (1440 / 2540, rounded).

@@ -586,10 +586,11 @@ TEST_F(PortfolioDocumentPageTest, AFailedGatheringHandsOutNothingAndSaysWhy) {
     addItem("Rose");
     addItem("Lily");
     server->script["imh07"] = core::errorResult("Bad image");
+    const std::string statusBefore = window.statusText;
     std::string reason;
     EXPECT_EQ(page->GatherPortfolio(reason), nullptr);
     EXPECT_EQ(reason, "The picture of \"Rose\" cannot be converted to PNG (Bad image).");
-    EXPECT_EQ(window.statusText, "");
+    EXPECT_EQ(window.statusText, statusBefore) << "the status line as it was";
     EXPECT_TRUE(errors.empty()) << "the caller tells the user";
     // A reader's own job fails with the same reason, for the reader to tell.
     modMain::InlineJobs inPlace;
