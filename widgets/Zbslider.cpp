@@ -183,11 +183,20 @@ bool Zbslider::eventFilter(QObject* watched, QEvent* event) {
     if (watched != Text1_)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::FocusIn:
-        // After the line edit has placed its cursor for the click that
-        // focused it.
-        QTimer::singleShot(0, Text1_, &QLineEdit::selectAll);
+    case QEvent::FocusIn: {
+        // Only when the user moves the focus into the box: a focus given back
+        // (a page shown, a dialog or a job ended) selects nothing that a key
+        // could then empty. After the line edit has placed its cursor for the
+        // click that focused it, and only while the box still has the focus.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+            reason == Qt::ShortcutFocusReason)
+            QTimer::singleShot(0, Text1_, [box = Text1_] {
+                if (box->hasFocus())
+                    box->selectAll();
+            });
         break;
+    }
     case QEvent::FocusOut: commitTypedValue(); break;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -153,6 +153,42 @@ TEST_F(SliderTest, EscapeInTheBoxCancelsTheDialogItIsIn) {
     slider->setParent(nullptr);
 }
 
+// A key typed into the box replaces selected text: the text is selected
+// when the user moves the focus into the box, never when the window gives
+// it back, nor once the focus has moved on.
+TEST_F(SliderTest, TheTextIsSelectedOnlyWhenTheUserMovesTheFocusIntoTheBox) {
+    QWidget window;
+    slider->setParent(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 60);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const struct {
+        Qt::FocusReason reason;
+        bool selected;
+    } cases[] = {{Qt::TabFocusReason, true},           {Qt::BacktabFocusReason, true},
+                 {Qt::MouseFocusReason, true},         {Qt::ShortcutFocusReason, true},
+                 {Qt::ActiveWindowFocusReason, false}, {Qt::OtherFocusReason, false},
+                 {Qt::PopupFocusReason, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        other->setFocus();
+        box().deselect();
+        box().setFocus(c.reason);
+        QApplication::processEvents();
+        EXPECT_EQ(box().selectedText(), c.selected ? " 100 " : "");
+    }
+    // Tabbed into, then left before the selection was made.
+    other->setFocus();
+    box().deselect();
+    box().setFocus(Qt::TabFocusReason);
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box().selectedText(), "");
+    slider->setParent(nullptr);
+}
+
 TEST_F(SliderTest, ScrollingTheBarRaisesChange) {
     QSignalSpy changes(slider.get(), &Zbslider::Change);
     bar().triggerAction(QAbstractSlider::SliderSingleStepAdd);
