@@ -120,7 +120,12 @@ void Portfolio::makeControls() {
     scrollPanel_->setObjectName("ZbscrollPanel1");
     // Flat, without a border, in the button face.
     scrollPanel_->ReadProperties({});
-    pItem_.Place(0, connectItem(newItemBox(scrollPanel_, services_.imageServer, nullptr)));
+    ZbpictureBox* first = connectItem(newItemBox(scrollPanel_, services_.imageServer, nullptr));
+    // The first thumbnail size from the start: the boxes a document brings
+    // before the page is first shown copy it, and need no sizing then.
+    first->setMaxWidth(static_cast<float>(FirstThumbSize * platform::gui::twipsPerPixelX()));
+    first->setMaxHeight(static_cast<float>(FirstThumbSize * platform::gui::twipsPerPixelY()));
+    pItem_.Place(0, first);
     shpBack_.Place(0, newShadow(scrollPanel_)).lower();
     mnuPopup_ = MakePortfolioPopup(this, [this](PortfolioPopupCommand command) { runPopupCommand(command); });
 }

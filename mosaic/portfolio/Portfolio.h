@@ -178,6 +178,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // How long, and for how many slots at most, the window's thread works on
+    // the boxes (making, showing or sizing them) before its event loop turns
+    // again.
+    static constexpr qint64 SlotsPieceMs = 25;
+    static constexpr int32_t SlotsPerPiece = 50;
+
     void makeControls();
     ZbpictureBox* connectItem(ZbpictureBox* box);
     // The slot of a box while it is one of pItem's members.

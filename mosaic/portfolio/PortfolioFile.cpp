@@ -27,10 +27,6 @@
 namespace {
 
 constexpr int16_t NotAValidPortfolio = 100;
-// How long, and for how many slots at most, the window's thread makes (or
-// shows) an opened document's boxes before its event loop turns again.
-constexpr qint64 SlotsPieceMs = 25;
-constexpr int32_t SlotsPerPiece = 50;
 
 std::string countText(const char* what, int32_t k, int32_t n) {
     return std::string(what) + " (" + std::to_string(k) + " of " + std::to_string(n) + ")...";

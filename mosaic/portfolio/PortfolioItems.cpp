@@ -5,6 +5,7 @@
 
 #include "core/model/Variant.h"
 #include "core/ui/Jobs.h"
+#include "core/ui/WindowPieces.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/clsZbimageThumb.h"
 #include "imaging/picturebox/ZbpictureBox.h"
@@ -16,6 +17,7 @@
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
 
+#include <QElapsedTimer>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -272,13 +274,30 @@ void Portfolio::SetPicSize(int16_t Pixels) {
     const TwipsRect cell = geometryTwips(first);
     cellWidth_ = static_cast<int16_t>(std::nearbyint(cell.width));
     cellHeight_ = static_cast<int16_t>(std::nearbyint(cell.height));
-    // Every item takes the first one's box, and with it its cell.
+    // Every item takes the first one's box, and with it its cell. Each box
+    // sized costs its picture drawn again: thousands of them are sized a
+    // piece per turn of the event loop, the window busy, and a box of that
+    // size already is left alone.
+    std::vector<int16_t> resized;
     for (const int slot : loadedSlots()) {
-        if (slot == 0)
-            continue;
-        ZbpictureBox& box = item(static_cast<int16_t>(slot));
-        box.setMaxWidth(first.MaxWidth());
-        box.setMaxHeight(first.MaxHeight());
+        const ZbpictureBox& box = item(static_cast<int16_t>(slot));
+        if (slot != 0 && (box.MaxWidth() != first.MaxWidth() || box.MaxHeight() != first.MaxHeight()))
+            resized.push_back(static_cast<int16_t>(slot));
+    }
+    if (!resized.empty()) {
+        const modMain::BusyGuard busy(services_.busy);
+        size_t next = 0;
+        modMain::RunInPieces([&] {
+            QElapsedTimer piece;
+            piece.start();
+            const size_t from = next;
+            while (next < resized.size() && next - from < SlotsPerPiece && !piece.hasExpired(SlotsPieceMs)) {
+                ZbpictureBox& box = item(resized[next++]);
+                box.setMaxWidth(first.MaxWidth());
+                box.setMaxHeight(first.MaxHeight());
+            }
+            return next < resized.size();
+        });
     }
     LayoutItems();
 }

@@ -6,6 +6,7 @@
 #include "core/ui/Jobs.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "imaging/picturebox/ZbpictureBox.h"
+#include "platform/widgets/TwipsGeometry.h"
 #include "mosaic/portfolio/model/tests/PortfolioStore.h"
 #include "mosaic/portfolio/model/tests/PortfolioTestDocuments.h"
 #include "testsupport/EscapeWhenWaiting.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -438,6 +440,31 @@ TEST_F(PortfolioDocumentPageTest, EscapeWhileTheBoxesAreMadeLeavesThePageAsItWas
     EXPECT_EQ(shown.back(), "Item 399");
     EXPECT_EQ(highestSlot(), 400);
     EXPECT_EQ(page->GetSelectedItem(), 0);
+}
+
+// A new thumbnail size draws every box again: a large document's boxes
+// take it a piece per turn of the event loop, the window busy meanwhile.
+TEST_F(PortfolioDocumentPageTest, ANewThumbnailSizeSizesTheBoxesInPiecesWhileTheLoopTurns) {
+    std::vector<HostileItem> many;
+    for (int each = 0; each < 200; ++each)
+        many.push_back({colourPng(0x336699, 8, 6), "Item " + std::to_string(each), "design"});
+    ASSERT_TRUE(page->OpenPortfolio(*portfolioDocument(many), false));
+    int turns = 0;
+    bool busyMeanwhile = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++turns;
+        busyMeanwhile = busyMeanwhile || !window.enabled;
+    });
+    tick.start(0);
+    page->setThumbSize(3);
+    tick.stop();
+    EXPECT_GE(turns, 2);
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_TRUE(window.enabled);
+    for (int slot = 0; slot <= highestSlot(); ++slot)
+        ASSERT_EQ(box(slot).MaxWidth(), 250 * 15) << slot;
+    EXPECT_EQ(platform::gui::geometryTwips(box(199)).width, page->CellWidth());
 }
 
 // Escape reaches inside a picture's conversion: the open's server calls
