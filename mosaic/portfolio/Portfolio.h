@@ -12,6 +12,7 @@
 
 #include <QPoint>
 #include <QPointF>
+#include <QPointer>
 #include <QWidget>
 #include <condition_variable>
 #include <cstdint>
@@ -176,6 +177,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Brings the boxes an open left out of sight into sight.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // How long, and for how many slots at most, the window's thread works on
@@ -206,6 +209,13 @@ private:
     void showItemIn(ZbpictureBox& box, const portfolio::Item& shown);
     // The slot emptied and out of use, its shadow hidden.
     void freeSlot(int16_t slot);
+    // The slot in use, its box (and shadow) left out of sight until the page
+    // shows: the page, shown, walks every box in sight at once.
+    void keepOutOfSight(int16_t slot);
+    // The boxes kept out of sight that still show an item come into sight
+    // with their shadows, a piece per turn of the event loop, the window
+    // busy; nothing while the page is hidden.
+    void bringIntoSight();
     // The slots from firstSlot up unloaded, with their shadows.
     void unloadSlotsFrom(int16_t firstSlot);
     // Every slot's highlight as the model's selection.
@@ -303,6 +313,8 @@ private:
     float dragStartX_ = 0;
     float dragStartY_ = 0;
     bool initialized_ = false;
+    // Boxes of an open made while the page was hidden, not in sight yet.
+    std::vector<QPointer<ZbpictureBox>> outOfSight_;
     // The work a worker hands onWindowThread, handed over under a standard
     // mutex, which the thread sanitizer sees (Qt's own queue it does not).
     struct WindowCall {

@@ -277,14 +277,16 @@ size_t Portfolio::showSlotsPiece(const std::vector<int>& loaded, size_t from, in
     while (next < loaded.size()) {
         const auto slot = static_cast<int16_t>(loaded[next++]);
         // The slots loaded before show their items anew; the new ones only
-        // come into sight; an open empties the slots the document does not
-        // fill.
+        // come into sight, once the page shows; an open empties the slots the
+        // document does not fill.
         if (slot >= model_.count())
             freeSlot(slot);
         else if (slot < firstNewSlot)
             showItems(slot, slot + 1);
-        else
+        else if (isVisible())
             setInUse(slot, true);
+        else
+            keepOutOfSight(slot);
         if (static_cast<int32_t>(next - from) >= SlotsPerPiece || piece.hasExpired(SlotsPieceMs))
             break;
     }

@@ -18,6 +18,7 @@
 #include "widgets/ShapeControl.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -85,6 +86,43 @@ void Portfolio::freeSlot(int16_t slot) {
     box.setPicture({});
     box.setValues(DesignValue, "");
     shadow(slot).hide();
+}
+
+void Portfolio::keepOutOfSight(int16_t slot) {
+    item(slot).setEnabled(true);
+    outOfSight_.emplace_back(&item(slot));
+    emit Notifier().workChanged();
+}
+
+void Portfolio::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!outOfSight_.empty())
+        QTimer::singleShot(0, this, &Portfolio::bringIntoSight);
+}
+
+void Portfolio::bringIntoSight() {
+    if (outOfSight_.empty() || !isVisible())
+        return;
+    const modMain::BusyGuard busy(services_.busy);
+    std::vector<QPointer<ZbpictureBox>> boxes;
+    boxes.swap(outOfSight_);
+    size_t next = 0;
+    modMain::RunInPieces([&] {
+        QElapsedTimer piece;
+        piece.start();
+        const size_t from = next;
+        while (next < boxes.size() && next - from < SlotsPerPiece && !piece.hasExpired(SlotsPieceMs)) {
+            ZbpictureBox* box = boxes[next++];
+            // A box since unloaded, or whose slot no longer shows an item,
+            // stays as it is.
+            const std::optional<int16_t> slot = box ? slotOf(*box) : std::nullopt;
+            if (!slot || !showsItem(*slot))
+                continue;
+            box->setVisible(true);
+            PlaceItemShadow(*slot);
+        }
+        return next < boxes.size();
+    });
 }
 
 void Portfolio::showSelection() {

@@ -14,6 +14,7 @@
 #include "testsupport/JobTestSupport.h"
 #include "testsupport/StoppableImageServer.h"
 #include "testsupport/TempDir.h"
+#include "widgets/ShapeControl.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -465,6 +466,33 @@ TEST_F(PortfolioDocumentPageTest, ANewThumbnailSizeSizesTheBoxesInPiecesWhileThe
     for (int slot = 0; slot <= highestSlot(); ++slot)
         ASSERT_EQ(box(slot).MaxWidth(), 250 * 15) << slot;
     EXPECT_EQ(platform::gui::geometryTwips(box(199)).width, page->CellWidth());
+}
+
+// A page shown walks every box in sight at once: the boxes of a document
+// opened while the page was hidden come into sight, with their shadows, a
+// piece per turn of the event loop once it shows, the window busy meanwhile.
+TEST_F(PortfolioDocumentPageTest, BoxesOpenedOutOfSightComeIntoSightInPiecesOnceThePageShows) {
+    std::vector<HostileItem> many;
+    for (int each = 0; each < 200; ++each)
+        many.push_back({colourPng(0x336699, 8, 6), "Item " + std::to_string(each), "design"});
+    page->hide();
+    ASSERT_TRUE(page->OpenPortfolio(*portfolioDocument(many), false));
+    int busyTurns = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { busyTurns += window.enabled ? 0 : 1; });
+    tick.start(0);
+    page->show();
+    const auto inSight = [this] {
+        size_t shadows = 0;
+        for (const auto& [slot, shadow] : ItemShadows(*page))
+            shadows += shadow->isVisible() ? 1 : 0;
+        return captions().size() == 200 && shadows == 200;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(inSight, 5000));
+    tick.stop();
+    EXPECT_GE(busyTurns, 2);
+    EXPECT_TRUE(window.enabled);
+    EXPECT_EQ(captions().back(), "Item 199");
 }
 
 // Escape reaches inside a picture's conversion: the open's server calls
