@@ -468,17 +468,13 @@ MosaicModel::DocumentToWrite MosaicModel::documentToWrite() const {
             backToFront.emplace_back(tileOrder(tiles_[index]).value_or(0), static_cast<int16_t>(index));
     std::stable_sort(backToFront.begin(), backToFront.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    const int16_t zero = 0;
+    // (Copies of the values: their entries are made in the job.)
     int32_t order = StackingBase;
+    document.tiles.reserve(backToFront.size());
     for (const auto& [previous, index] : backToFront) {
         order = mosaic::Advanced(order, 1);
         const MosaicTile& tile = tiles_[static_cast<size_t>(index)];
-        std::string number = mosaic::EightDigits(order);
-        MosaicValues values = tile.values();
-        values.setValues("Order", number);
-        document.tiles.push_back({index, std::move(number),
-                                  {Variant(TileEntry), Variant(values.AllValues()), Variant(tile.ID()),
-                                   Variant(values.Values("UID")), Variant(zero), Variant(zero)}});
+        document.tiles.push_back({index, mosaic::EightDigits(order), tile.ID(), tile.values()});
     }
     document.header = {Variant(DocumentKind),
                        Variant(DocumentVersion),
@@ -509,8 +505,13 @@ std::optional<std::string> MosaicModel::writeDocument(DocumentToWrite& document,
         store.SetVariable(parent.id, {Variant(ParentEntry), Variant(*parent.bitmap), Variant(parent.values),
                                       Variant(parent.asArtWork), Variant(zero), Variant(zero)});
     }
-    for (const DocumentToWrite::Tile& tile : document.tiles)
-        store.SetVariable("c" + tile.order, tile.entry);
+    for (DocumentToWrite::Tile& tile : document.tiles) {
+        steps.Check();
+        tile.values.setValues("Order", tile.order);
+        store.SetVariable("c" + tile.order,
+                          {Variant(TileEntry), Variant(tile.values.AllValues()), Variant(tile.id),
+                           Variant(tile.values.Values("UID")), Variant(zero), Variant(zero)});
+    }
     store.SetVariable(HeaderName, document.header);
     // The last step: from here the file is written whole.
     steps.At(++step);
@@ -522,7 +523,13 @@ void MosaicModel::documentWritten(const DocumentToWrite& document) {
         if (!parent.made->bitmap)
             parent.made->bitmap = parent.bitmap;
     for (const DocumentToWrite::Tile& tile : document.tiles) {
-        tiles_[static_cast<size_t>(tile.index)].setValues("Order", tile.order);
+        // A tile numbered so already (the stacking of a mosaic saved or
+        // opened before) is left alone: thousands of them would each be
+        // stored and shown again.
+        MosaicTile& numbered = tiles_[static_cast<size_t>(tile.index)];
+        if (numbered.values().Values("Order") == tile.order)
+            continue;
+        numbered.setValues("Order", tile.order);
         tileChanged(tile.index);
     }
 }

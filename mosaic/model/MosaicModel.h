@@ -426,7 +426,9 @@ private:
         struct Tile {
             int16_t index;
             std::string order;
-            std::vector<core::Variant> entry;
+            std::string id;
+            // A copy of its values, which the job numbers and writes.
+            MosaicValues values;
         };
         std::vector<Parent> parents;
         // From back to front, numbered anew.
