@@ -218,6 +218,8 @@ private:
     void bringIntoSight();
     // The slots from firstSlot up unloaded, with their shadows.
     void unloadSlotsFrom(int16_t firstSlot);
+    // The same a piece per turn of the event loop.
+    void unloadSlotsInPieces(int16_t firstSlot);
     // Every slot's highlight as the model's selection.
     void showSelection();
     // Why the page takes no further item; nothing while it has room. Slot

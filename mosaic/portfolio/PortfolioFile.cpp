@@ -191,7 +191,7 @@ std::optional<portfolio::DocumentReading> Portfolio::loadDocument(bool Merge, bo
         throw;
     }
     if (!reading || !reading->read) {
-        unloadSlotsFrom(firstNewSlot);
+        unloadSlotsInPieces(firstNewSlot);
         return reading;
     }
     scrollPanel_->Reset();

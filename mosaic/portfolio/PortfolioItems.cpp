@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -255,6 +256,19 @@ void Portfolio::unloadSlotsFrom(int16_t firstSlot) {
         pItem_.Unload(slot);
         shpBack_.Unload(slot);
     }
+}
+
+void Portfolio::unloadSlotsInPieces(int16_t firstSlot) {
+    // Each unloaded box is deleted as the event loop next turns: the pieces
+    // give the loop a turn between them, so that no turn deletes thousands.
+    modMain::RunInPieces([&] {
+        const int last = std::max<int>(firstSlot - 1, pItem_.UBound() - SlotsPerPiece);
+        for (int slot = pItem_.UBound(); slot > last; --slot) {
+            pItem_.Unload(slot);
+            shpBack_.Unload(slot);
+        }
+        return pItem_.UBound() >= firstSlot;
+    });
 }
 
 // ---- Layout

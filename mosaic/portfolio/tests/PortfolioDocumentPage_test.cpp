@@ -495,6 +495,41 @@ TEST_F(PortfolioDocumentPageTest, BoxesOpenedOutOfSightComeIntoSightInPiecesOnce
     EXPECT_EQ(captions().back(), "Item 199");
 }
 
+// The boxes a cancelled open made go a piece per turn of the event loop:
+// a turn deletes what was unloaded before it, and thousands at once held
+// the window after the Escape.
+TEST_F(PortfolioDocumentPageTest, TheBoxesOfACancelledOpenGoInPiecesWhileTheLoopTurns) {
+    addItem("Keep");
+    std::vector<HostileItem> many;
+    for (int each = 0; each < 400; ++each)
+        many.push_back({colourPng(0x336699, 8, 6), "Item " + std::to_string(each), "design"});
+    const std::shared_ptr<clsMemMan> large = portfolioDocument(many);
+    const int slotsBefore = highestSlot();
+    int mostSlots = slotsBefore;
+    bool escaped = false;
+    bool partlyUnloaded = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const int highest = highestSlot();
+        if (escaped && highest > slotsBefore && highest < mostSlots)
+            partlyUnloaded = true;
+        mostSlots = std::max(mostSlots, highest);
+        // Once the open's job has made some of its boxes.
+        if (!escaped && highest >= slotsBefore + 150) {
+            QTest::keyClick(page.get(), Qt::Key_Escape);
+            escaped = true;
+        }
+    });
+    tick.start(0);
+    EXPECT_FALSE(page->OpenPortfolio(*large, false));
+    tick.stop();
+    EXPECT_TRUE(escaped);
+    EXPECT_TRUE(partlyUnloaded);
+    EXPECT_EQ(highestSlot(), slotsBefore);
+    EXPECT_EQ(captions(), std::vector<std::string>{"Keep"});
+    EXPECT_TRUE(window.enabled);
+}
+
 // Escape reaches inside a picture's conversion: the open's server calls
 // watch its job, for a file read in the job and for a store read before it.
 TEST_F(PortfolioDocumentPageTest, EscapeStopsAnOpenInsideAServerCall) {
