@@ -107,22 +107,27 @@ void Portfolio::bringIntoSight() {
     const modMain::BusyGuard busy(services_.busy);
     std::vector<QPointer<ZbpictureBox>> boxes;
     boxes.swap(outOfSight_);
+    inPieces(boxes.size(), [&](size_t each) {
+        ZbpictureBox* box = boxes[each];
+        // A box since unloaded, or whose slot no longer shows an item, stays
+        // as it is.
+        const std::optional<int16_t> slot = box ? slotOf(*box) : std::nullopt;
+        if (!slot || !showsItem(*slot))
+            return;
+        box->setVisible(true);
+        PlaceItemShadow(*slot);
+    });
+}
+
+void Portfolio::inPieces(size_t count, const std::function<void(size_t)>& each) {
     size_t next = 0;
     modMain::RunInPieces([&] {
         QElapsedTimer piece;
         piece.start();
         const size_t from = next;
-        while (next < boxes.size() && next - from < SlotsPerPiece && !piece.hasExpired(SlotsPieceMs)) {
-            ZbpictureBox* box = boxes[next++];
-            // A box since unloaded, or whose slot no longer shows an item,
-            // stays as it is.
-            const std::optional<int16_t> slot = box ? slotOf(*box) : std::nullopt;
-            if (!slot || !showsItem(*slot))
-                continue;
-            box->setVisible(true);
-            PlaceItemShadow(*slot);
-        }
-        return next < boxes.size();
+        while (next < count && next - from < SlotsPerPiece && !piece.hasExpired(SlotsPieceMs))
+            each(next++);
+        return next < count;
     });
 }
 
@@ -247,8 +252,19 @@ void Portfolio::DeleteItem(int16_t Item) {
         unloadSlotsFrom(static_cast<int16_t>(model_.count()));
     }
     showSelection();
-    // The boxes moved up a slot take its cell.
-    layoutFromOrigin();
+    // The boxes moved up a slot take its cell: thousands of moves hold the
+    // window, so they move a piece per turn of the event loop, the window
+    // busy. (Turning the panel's painting off and on again would walk every
+    // box twice more.)
+    scrollPanel_->Reset();
+    const std::vector<std::optional<QPointF>> places = layoutPlaces();
+    const std::vector<int> loaded = loadedSlots();
+    inPieces(loaded.size(), [&](size_t each) {
+        const auto slot = static_cast<int16_t>(loaded[each]);
+        moveToCell(slot, places[static_cast<size_t>(slot)]);
+        PlaceItemShadow(slot);
+    });
+    scrollPanel_->Refresh();
 }
 
 void Portfolio::unloadSlotsFrom(int16_t firstSlot) {
@@ -273,12 +289,16 @@ void Portfolio::unloadSlotsInPieces(int16_t firstSlot) {
 
 // ---- Layout
 
-void Portfolio::LayoutItems() {
+std::vector<std::optional<QPointF>> Portfolio::layoutPlaces() const {
     std::vector<bool> inUse(static_cast<size_t>(pItem_.UBound()) + 1);
     for (const int slot : loadedSlots())
         inUse[static_cast<size_t>(slot)] = showsItem(slot);
-    const auto places = portfolio::LayoutPositions(inUse, itemGap_, cellWidth_, cellHeight_,
-                                                   static_cast<float>(geometryTwips(*scrollPanel_).width));
+    return portfolio::LayoutPositions(inUse, itemGap_, cellWidth_, cellHeight_,
+                                      static_cast<float>(geometryTwips(*scrollPanel_).width));
+}
+
+void Portfolio::LayoutItems() {
+    const std::vector<std::optional<QPointF>> places = layoutPlaces();
     for (const int slot : loadedSlots())
         moveToCell(static_cast<int16_t>(slot), places[static_cast<size_t>(slot)]);
     for (const int slot : loadedSlots())
@@ -338,17 +358,10 @@ void Portfolio::SetPicSize(int16_t Pixels) {
     }
     if (!resized.empty()) {
         const modMain::BusyGuard busy(services_.busy);
-        size_t next = 0;
-        modMain::RunInPieces([&] {
-            QElapsedTimer piece;
-            piece.start();
-            const size_t from = next;
-            while (next < resized.size() && next - from < SlotsPerPiece && !piece.hasExpired(SlotsPieceMs)) {
-                ZbpictureBox& box = item(resized[next++]);
-                box.setMaxWidth(first.MaxWidth());
-                box.setMaxHeight(first.MaxHeight());
-            }
-            return next < resized.size();
+        inPieces(resized.size(), [&](size_t each) {
+            ZbpictureBox& box = item(resized[each]);
+            box.setMaxWidth(first.MaxWidth());
+            box.setMaxHeight(first.MaxHeight());
         });
     }
     LayoutItems();

@@ -468,6 +468,34 @@ TEST_F(PortfolioDocumentPageTest, ANewThumbnailSizeSizesTheBoxesInPiecesWhileThe
     EXPECT_EQ(platform::gui::geometryTwips(box(199)).width, page->CellWidth());
 }
 
+// Deleting an item moves every later box up a cell: a large document's
+// boxes move a piece per turn of the event loop, the window busy meanwhile,
+// and each ends in its cell with its shadow.
+TEST_F(PortfolioDocumentPageTest, DeletingAnItemMovesTheLaterBoxesInPiecesWhileTheLoopTurns) {
+    std::vector<HostileItem> many;
+    for (int each = 0; each < 200; ++each)
+        many.push_back({colourPng(0x336699, 8, 6), "Item " + std::to_string(each), "design"});
+    ASSERT_TRUE(page->OpenPortfolio(*portfolioDocument(many), false));
+    const platform::gui::TwipsRect lastCell = platform::gui::geometryTwips(box(198));
+    int busyTurns = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { busyTurns += window.enabled ? 0 : 1; });
+    tick.start(0);
+    page->DeleteItem(0);
+    tick.stop();
+    EXPECT_GE(busyTurns, 2);
+    EXPECT_TRUE(window.enabled);
+    ASSERT_EQ(highestSlot(), 198);
+    EXPECT_EQ(captions().front(), "Item 1");
+    EXPECT_EQ(captions().back(), "Item 199");
+    const platform::gui::TwipsRect moved = platform::gui::geometryTwips(box(198));
+    EXPECT_EQ(moved.left, lastCell.left);
+    EXPECT_EQ(moved.top, lastCell.top);
+    const platform::gui::TwipsRect shadow = platform::gui::geometryTwips(*ItemShadows(*page).at(198));
+    EXPECT_GT(shadow.left, moved.left);
+    EXPECT_GT(shadow.top, moved.top);
+}
+
 // A page shown walks every box in sight at once: the boxes of a document
 // opened while the page was hidden come into sight, with their shadows, a
 // piece per turn of the event loop once it shows, the window busy meanwhile.
