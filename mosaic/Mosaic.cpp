@@ -8,6 +8,7 @@
 #include "core/ui/PageContext.h"
 #include "core/ui/SaveQuestion.h"
 #include "core/ui/ToolBar.h"
+#include "core/ui/WindowPieces.h"
 #include "core/ui/modMainMessages.h"
 #include "layout/LayoutStep.h"
 #include "mosaic/MosaicView.h"
@@ -344,6 +345,7 @@ MosaicServices ProgramMosaicServices(const modMain::PageContext& context) {
             .imageServer = context.imageServers.perCall,
             .readingServer = context.imageServers.kept,
             .runJob = modMain::JobRunOf(context.jobs),
+            .runInPieces = modMain::RunInPieces,
             .screenTwips = context.screen.twipsPerPixel};
 }
 

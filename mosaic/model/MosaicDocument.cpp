@@ -14,6 +14,7 @@
 #include "platform/HeapReuse.h"
 #include "platform/RunTimeError.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -463,19 +464,21 @@ MosaicModel::DocumentToWrite MosaicModel::documentToWrite() const {
     // numbers (only a damaged document has them) keep their element order,
     // and every one is written.
     std::vector<std::pair<int32_t, int16_t>> backToFront;
-    for (size_t index = 0; index < tiles_.size(); ++index)
+    tilesInPieces(tiles_.size(), [&](size_t index) {
         if (!tiles_[index].ID().empty())
             backToFront.emplace_back(tileOrder(tiles_[index]).value_or(0), static_cast<int16_t>(index));
+    });
     std::stable_sort(backToFront.begin(), backToFront.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     // (Copies of the values: their entries are made in the job.)
     int32_t order = StackingBase;
     document.tiles.reserve(backToFront.size());
-    for (const auto& [previous, index] : backToFront) {
+    tilesInPieces(backToFront.size(), [&](size_t each) {
+        const int16_t index = backToFront[each].second;
         order = mosaic::Advanced(order, 1);
         const MosaicTile& tile = tiles_[static_cast<size_t>(index)];
         document.tiles.push_back({index, mosaic::EightDigits(order), tile.ID(), tile.values()});
-    }
+    });
     document.header = {Variant(DocumentKind),
                        Variant(DocumentVersion),
                        Variant(core::CurrentDate()),
@@ -522,16 +525,29 @@ void MosaicModel::documentWritten(const DocumentToWrite& document) {
     for (const DocumentToWrite::Parent& parent : document.parents)
         if (!parent.made->bitmap)
             parent.made->bitmap = parent.bitmap;
-    for (const DocumentToWrite::Tile& tile : document.tiles) {
+    tilesInPieces(document.tiles.size(), [&](size_t each) {
+        const DocumentToWrite::Tile& tile = document.tiles[each];
         // A tile numbered so already (the stacking of a mosaic saved or
         // opened before) is left alone: thousands of them would each be
         // stored and shown again.
         MosaicTile& numbered = tiles_[static_cast<size_t>(tile.index)];
         if (numbered.values().Values("Order") == tile.order)
-            continue;
+            return;
         numbered.setValues("Order", tile.order);
         tileChanged(tile.index);
-    }
+    });
+}
+
+void MosaicModel::tilesInPieces(size_t count, const std::function<void(size_t)>& each) const {
+    size_t next = 0;
+    services_.runInPieces([&] {
+        QElapsedTimer piece;
+        piece.start();
+        const size_t from = next;
+        while (next < count && next - from < TilesPerPiece && !piece.hasExpired(TilesPieceMs))
+            each(next++);
+        return next < count;
+    });
 }
 
 // The page

@@ -435,6 +435,9 @@ private:
         std::vector<Tile> tiles;
         std::vector<core::Variant> header;
     };
+    // Thousands of tiles take longer to gather than the window may stand
+    // still: they are gathered, and numbered anew once written, a piece at a
+    // time (services_.runInPieces).
     DocumentToWrite documentToWrite() const;
     // Converts the parents' pictures (a step each) and writes the document
     // (the last step), on the job's thread: nothing, or the reason of a
@@ -447,6 +450,11 @@ private:
     // The tile's stacking number: nothing when it has none, TypeMismatch
     // when it is no 32-bit number (which no document can bring).
     static std::optional<int32_t> tileOrder(const MosaicTile& tile);
+    // each(0) to each(count - 1) on the window's thread, a piece of a few
+    // hundred at a time (services_.runInPieces).
+    void tilesInPieces(size_t count, const std::function<void(size_t)>& each) const;
+    static constexpr size_t TilesPerPiece = 500;
+    static constexpr qint64 TilesPieceMs = 20;
     void setCanvasSizePixels(int width, int height);
     void canvasChanged();
     // The screen's twips per pixel, or those handed to a reading.

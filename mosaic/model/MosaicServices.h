@@ -44,6 +44,14 @@ struct MosaicServices {
     // Runs the reading of a document. The page runs it as the window's job,
     // off the GUI thread and cancellable; a model alone runs it in place.
     modMain::JobRun runJob = modMain::RunInline;
+    // Runs work on the window's thread that is too long to hold it still, a
+    // piece per call of piece, which answers whether work is left. The page
+    // turns the window's event loop between the pieces, the window busy; a
+    // model alone runs them back to back.
+    std::function<void(const std::function<bool()>& piece)> runInPieces = [](const std::function<bool()>& piece) {
+        while (piece()) {
+        }
+    };
     // The screen's twips per pixel, read on the GUI thread only (a reading
     // is handed them before its job starts).
     std::function<platform::gui::TwipsPerPixel()> screenTwips = platform::gui::screenTwipsPerPixel;

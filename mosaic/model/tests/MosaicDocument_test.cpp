@@ -606,3 +606,32 @@ TEST_F(MosaicDocumentTest, ASaveCountsItsParentsConvertedAndItsWritingOnTheStatu
                                         "Saving mosaic (3 of 3)..."}));
     EXPECT_TRUE(window.enabled);
 }
+
+// Thousands of tiles take longer to gather, and to number anew once the file
+// is written, than the window may stand still: a save takes them a piece at
+// a time, so that the window's event loop turns between the pieces.
+TEST_F(MosaicDocumentTest, ASaveGathersAndNumbersManyTilesAPieceAtATime) {
+    MosaicServices inPieces = services();
+    int pieces = 0;
+    inPieces.runInPieces = [&pieces](const std::function<bool()>& piece) {
+        do
+            ++pieces;
+        while (piece());
+    };
+    MosaicModel many(inPieces);
+    many.AddItem(mosaictest::solidPicture(64, 64, Qt::red), false);
+    const std::string id = many.ParentSlots().front().values.Values("ID");
+    constexpr int Tiles = 1200;
+    for (int each = 0; each < Tiles; ++each)
+        ASSERT_NE(many.AddTile(id), -1);
+    pieces = 0;
+    ASSERT_TRUE(many.SaveMosaic(path("many.vjMos")));
+    // Three walks of the tiles (their stacking, their copies, their new
+    // numbers), each in more than one piece.
+    EXPECT_GE(pieces, 6);
+    for (const MosaicTile& tile : many.TileSlots())
+        EXPECT_FALSE(tile.values().Values("Order").empty());
+    MosaicModel reading(services());
+    ASSERT_TRUE(reading.OpenMosaic(path("many.vjMos")));
+    EXPECT_EQ(reading.Children(), Tiles);
+}
