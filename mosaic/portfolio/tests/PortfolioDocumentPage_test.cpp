@@ -54,6 +54,14 @@ protected:
                 Variant(int16_t{0})};
     }
 
+    // A document of `count` small items named "Item 0" onwards.
+    static std::shared_ptr<clsMemMan> manyItems(int count) {
+        std::vector<HostileItem> many;
+        for (int each = 0; each < count; ++each)
+            many.push_back({colourPng(0x336699, 8, 6), "Item " + std::to_string(each), "design"});
+        return portfolioDocument(many);
+    }
+
     testsupport::TempDir dir;
 };
 
@@ -407,10 +415,7 @@ TEST_F(PortfolioDocumentPageTest, EscapeStopsAnOpenAndLeavesThePageAsItWas) {
 // opened whole shows every item in order.
 TEST_F(PortfolioDocumentPageTest, EscapeWhileTheBoxesAreMadeLeavesThePageAsItWas) {
     addItem("Keep");
-    std::vector<HostileItem> many;
-    for (int each = 0; each < 400; ++each)
-        many.push_back({colourPng(0x336699, 8, 6), "Item " + std::to_string(each), "design"});
-    const std::shared_ptr<clsMemMan> large = portfolioDocument(many);
+    const std::shared_ptr<clsMemMan> large = manyItems(400);
     const int slotsBefore = highestSlot();
     for (const bool merge : {false, true}) {
         SCOPED_TRACE(merge ? "merge" : "open");
@@ -446,10 +451,7 @@ TEST_F(PortfolioDocumentPageTest, EscapeWhileTheBoxesAreMadeLeavesThePageAsItWas
 // A new thumbnail size draws every box again: a large document's boxes
 // take it a piece per turn of the event loop, the window busy meanwhile.
 TEST_F(PortfolioDocumentPageTest, ANewThumbnailSizeSizesTheBoxesInPiecesWhileTheLoopTurns) {
-    std::vector<HostileItem> many;
-    for (int each = 0; each < 200; ++each)
-        many.push_back({colourPng(0x336699, 8, 6), "Item " + std::to_string(each), "design"});
-    ASSERT_TRUE(page->OpenPortfolio(*portfolioDocument(many), false));
+    ASSERT_TRUE(page->OpenPortfolio(*manyItems(200), false));
     int turns = 0;
     bool busyMeanwhile = false;
     QTimer tick;
@@ -472,10 +474,7 @@ TEST_F(PortfolioDocumentPageTest, ANewThumbnailSizeSizesTheBoxesInPiecesWhileThe
 // boxes move a piece per turn of the event loop, the window busy meanwhile,
 // and each ends in its cell with its shadow.
 TEST_F(PortfolioDocumentPageTest, DeletingAnItemMovesTheLaterBoxesInPiecesWhileTheLoopTurns) {
-    std::vector<HostileItem> many;
-    for (int each = 0; each < 200; ++each)
-        many.push_back({colourPng(0x336699, 8, 6), "Item " + std::to_string(each), "design"});
-    ASSERT_TRUE(page->OpenPortfolio(*portfolioDocument(many), false));
+    ASSERT_TRUE(page->OpenPortfolio(*manyItems(200), false));
     const platform::gui::TwipsRect lastCell = platform::gui::geometryTwips(box(198));
     int busyTurns = 0;
     QTimer tick;
@@ -500,11 +499,8 @@ TEST_F(PortfolioDocumentPageTest, DeletingAnItemMovesTheLaterBoxesInPiecesWhileT
 // opened while the page was hidden come into sight, with their shadows, a
 // piece per turn of the event loop once it shows, the window busy meanwhile.
 TEST_F(PortfolioDocumentPageTest, BoxesOpenedOutOfSightComeIntoSightInPiecesOnceThePageShows) {
-    std::vector<HostileItem> many;
-    for (int each = 0; each < 200; ++each)
-        many.push_back({colourPng(0x336699, 8, 6), "Item " + std::to_string(each), "design"});
     page->hide();
-    ASSERT_TRUE(page->OpenPortfolio(*portfolioDocument(many), false));
+    ASSERT_TRUE(page->OpenPortfolio(*manyItems(200), false));
     int busyTurns = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] { busyTurns += window.enabled ? 0 : 1; });
@@ -528,10 +524,7 @@ TEST_F(PortfolioDocumentPageTest, BoxesOpenedOutOfSightComeIntoSightInPiecesOnce
 // the window after the Escape.
 TEST_F(PortfolioDocumentPageTest, TheBoxesOfACancelledOpenGoInPiecesWhileTheLoopTurns) {
     addItem("Keep");
-    std::vector<HostileItem> many;
-    for (int each = 0; each < 400; ++each)
-        many.push_back({colourPng(0x336699, 8, 6), "Item " + std::to_string(each), "design"});
-    const std::shared_ptr<clsMemMan> large = portfolioDocument(many);
+    const std::shared_ptr<clsMemMan> large = manyItems(400);
     const int slotsBefore = highestSlot();
     int mostSlots = slotsBefore;
     bool escaped = false;
