@@ -16,7 +16,6 @@
 #include "imaging/clsZbimageThumb.h"
 #include "platform/RunTimeError.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -64,17 +63,14 @@ std::string proposedName(int16_t tab, modMain::DocumentPage* page) {
     return items ? items->ItemName() : std::string();
 }
 
-// What the clipboard takes of a copied picture: the picture, and its PNG
-// file for the programs that read that.
-struct ClipboardCopy {
-    QImage image;
-    QByteArray png;
-};
-
-void putOnClipboard(const ClipboardCopy& copy) {
+// The copied picture goes on the clipboard as its PNG file alone, made in
+// the copy's job. A picture held as such (setImageData) would have the
+// platform's clipboard offer every image type Qt writes and convert the
+// picture into the one another program asks for when it asks, on the
+// window's thread: seconds for a large mosaic as BMP or XPM.
+void putOnClipboard(const QByteArray& png) {
     auto* data = new QMimeData;
-    data->setImageData(copy.image);
-    data->setData(QStringLiteral("image/png"), copy.png);
+    data->setData(QStringLiteral("image/png"), png);
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
@@ -205,6 +201,8 @@ void FileCommands::ExportPicture() {
     if (path.empty())
         return;
     const MarkPictures marks = MarkPictures::Of(services_.window);
+    const std::string statusBefore = services_.window.StatusText();
+    std::optional<std::string> failure;
     try {
         // Made, marked and written as a job off the window's thread. The
         // server writes the file whole or not at all, so a cancelled export
@@ -229,11 +227,14 @@ void FileCommands::ExportPicture() {
     } catch (const RunTimeError& error) {
         // Why the picture could not be written (a full disk, a FIFO or a
         // device in the file's place) is the user's to know.
-        modMain::ReportErrorWithReason(40, error.description());
+        failure = error.description();
     } catch (const std::exception& error) {
-        modMain::ReportErrorWithReason(40, error.what());
+        failure = error.what();
     }
-    services_.window.SetStatusText("");
+    // Written, stopped or refused, the line shows again what it showed.
+    services_.window.SetStatusText(statusBefore);
+    if (failure)
+        modMain::ReportErrorWithReason(40, *failure);
 }
 
 void FileCommands::Print() {
@@ -318,33 +319,31 @@ void FileCommands::CopyToClipboard() {
     if (!picture)
         return;
     const MarkPictures marks = MarkPictures::Of(services_.window);
-    std::optional<ClipboardCopy> copy;
+    const std::string statusBefore = services_.window.StatusText();
+    std::optional<QByteArray> png;
     try {
-        // Made, marked and encoded as a job off the window's thread; the
-        // clipboard changes only once the job has ended whole.
-        copy = modMain::RunForResult(
-            services_.jobs,
-            [&](modMain::JobSteps& steps) -> ClipboardCopy {
-                const platform::gui::Picture made = (*picture)(steps);
-                if (made.isEmpty())
-                    return {};
-                steps.Next();
-                const platform::gui::Picture stamped = MarkStamp(steps, made, marks, services_.server);
-                steps.Next();
-                ClipboardCopy encoded{stamped.image(), {}};
-                QBuffer buffer(&encoded.png);
-                buffer.open(QIODevice::WriteOnly);
-                encoded.image.save(&buffer, "PNG");
-                return encoded;
-            },
-            OutputStepText("Copying picture", 3))
-                   .Value();
+        // Made, marked and encoded as a job off the window's thread, each
+        // step reading the job's stop as it goes; the clipboard changes only
+        // once the job has ended whole.
+        png = modMain::RunForResult(
+                  services_.jobs,
+                  [&](modMain::JobSteps& steps) -> QByteArray {
+                      const platform::gui::Picture made = (*picture)(steps);
+                      if (made.isEmpty())
+                          return {};
+                      steps.Next();
+                      const platform::gui::Picture stamped = MarkStamp(steps, made, marks, services_.server);
+                      steps.Next();
+                      return QByteArray::fromStdString(modImgUtils::PngFileOf(steps, stamped));
+                  },
+                  OutputStepText("Copying picture", 3))
+                  .Value();
     } catch (const std::exception&) {
-        services_.window.SetStatusText("");
+        services_.window.SetStatusText(statusBefore);
         modMain::ReportError(10);
         return;
     }
-    services_.window.SetStatusText("");
-    if (copy && !copy->image.isNull())
-        putOnClipboard(*copy);
+    services_.window.SetStatusText(statusBefore);
+    if (png && !png->isEmpty())
+        putOnClipboard(*png);
 }

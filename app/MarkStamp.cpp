@@ -18,6 +18,10 @@
 
 namespace {
 
+// The image type (of clsImageTypes) of a stamped picture as the server hands
+// it out: BMP.
+constexpr int32_t StampedBitmapType = 0;
+
 // The mark: a rounded plate with a small three-by-three grid of coloured
 // cells and the program's name, drawn at any size.
 QImage drawMark(int width, int height) {
@@ -129,14 +133,26 @@ void SetCornerMark(clsZbimageMark& mark, const modMain::MainWindowMarks& marks, 
         static_cast<int16_t>(corner == MarkCorner::TopRight ? 0 : height - mark.WatermarkImageHeight()));
 }
 
-platform::gui::Picture MarkStamp(modMain::JobSteps& steps, const platform::gui::Picture& picture,
-                                 const modMain::MainWindowMarks& marks, core::ImageServer server, MarkCorner corner) {
-    clsZbimageMark mark(steps.Server(server));
+void StampCornerMark(modMain::JobSteps& steps, clsZbimageMark& mark, const platform::gui::Picture& picture,
+                     const modMain::MainWindowMarks& marks, MarkCorner corner) {
     mark.setImage(modImgUtils::PictureFileOf(steps, picture));
     SetCornerMark(mark, marks, corner);
     mark.Watermark();
-    platform::gui::Picture stamped = mark.OutputPicture();
-    if (stamped.isEmpty())
+}
+
+platform::gui::Picture StampedPicture(modMain::JobSteps& steps, clsZbimageMark& mark) {
+    // The server hands its own bitmap out as it is; a picture object of the
+    // mark would read it whole, with no stop meanwhile.
+    mark.setBlobType(StampedBitmapType);
+    const std::string bitmap = mark.OutputImage();
+    if (bitmap.empty())
         throw RunTimeError(ErrorNumber::InvalidPicture, "The mark could not be stamped on the picture.");
-    return stamped;
+    return modImgUtils::PicturePixelsOf(steps, bitmap);
+}
+
+platform::gui::Picture MarkStamp(modMain::JobSteps& steps, const platform::gui::Picture& picture,
+                                 const modMain::MainWindowMarks& marks, core::ImageServer server, MarkCorner corner) {
+    clsZbimageMark mark(steps.Server(server));
+    StampCornerMark(steps, mark, picture, marks, corner);
+    return StampedPicture(steps, mark);
 }

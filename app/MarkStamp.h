@@ -52,11 +52,22 @@ QSize CornerMarkSize(QSize pictureSize, QSize markSize);
 void SetCornerMark(clsZbimageMark& mark, const modMain::MainWindowMarks& marks,
                    MarkCorner corner = MarkCorner::BottomRight);
 
-// The picture with the mark for its size in its corner, as copies and
-// prints carry it: a step of a job, which a cancel stops part-way (the
-// picture's file is made a band of rows at a time, and the server's calls
-// watch the job's stop flag). The mark object's failures are raised
-// (RunTimeError), as is a stamp that gives no picture.
+// Stamps the mark for the picture's size into its corner, as copies and
+// prints carry it, on the mark object given (made on the job's server): its
+// output picture is then the stamped picture, which it hands out in any
+// type. A step of a job, which a cancel stops part-way: the picture's file
+// is made a band of rows at a time, and the server's calls watch the job's
+// stop flag. The mark object's failures are raised (RunTimeError).
+void StampCornerMark(modMain::JobSteps& steps, clsZbimageMark& mark, const platform::gui::Picture& picture,
+                     const modMain::MainWindowMarks& marks, MarkCorner corner = MarkCorner::BottomRight);
+
+// The stamped picture of such a mark object as a picture, read a band of
+// rows at a time from the bitmap the server hands out: a camera's photo
+// takes a while. RunTimeError when the stamp gave no picture.
+platform::gui::Picture StampedPicture(modMain::JobSteps& steps, clsZbimageMark& mark);
+
+// The picture with the mark for its size in its corner (StampCornerMark,
+// then StampedPicture): a step of a job that a cancel stops part-way.
 platform::gui::Picture MarkStamp(modMain::JobSteps& steps, const platform::gui::Picture& picture,
                                  const modMain::MainWindowMarks& marks, core::ImageServer server,
                                  MarkCorner corner = MarkCorner::BottomRight);

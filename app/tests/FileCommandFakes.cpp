@@ -2,7 +2,10 @@
 
 #include "testsupport/ImageBytes.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QThread>
 #include <chrono>
 #include <sstream>
@@ -61,6 +64,11 @@ std::vector<int> messageCodes(const ModalDialogDriver& driver) {
 
 platform::gui::Picture solidPicture(int width, int height, const QColor& colour) {
     return platform::gui::Picture(testsupport::solidImage(width, height, colour));
+}
+
+QImage copiedPicture() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data ? QImage::fromData(data->data(QStringLiteral("image/png")), "PNG") : QImage();
 }
 
 QRect nonWhitePart(const QImage& image) {

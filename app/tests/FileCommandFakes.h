@@ -217,3 +217,7 @@ platform::gui::Picture solidPicture(int width, int height, const QColor& colour)
 
 // Where the image is not white: what was drawn on a white ground.
 QRect nonWhitePart(const QImage& image);
+
+// The picture a copy put on the clipboard: its PNG file, decoded; the null
+// image when the clipboard holds none.
+QImage copiedPicture();

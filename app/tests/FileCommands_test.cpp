@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QTest>
 #include <array>
@@ -318,12 +319,11 @@ TEST_F(FileCommandsTest, CopyMarksOnlyTheCornerAndLeavesSmallPicturesUnmarked) {
         {200, 800, LargeMarkColour, QRect(150, 776, 50, 24)},
         {120, 1000, LargeMarkColour, QRect(90, 986, 30, 14)},
     };
-    QClipboard* clipboard = QGuiApplication::clipboard();
     show(PresentationTab);
     for (const auto& c : cases) {
         page(PresentationTab).picture = solidPicture(c.width, c.height, Qt::white);
         commands.CopyToClipboard();
-        const QImage copied = clipboard->image();
+        const QImage copied = copiedPicture();
         ASSERT_EQ(copied.size(), QSize(c.width, c.height)) << c.width << "x" << c.height;
         // The mark is what is not white.
         EXPECT_EQ(nonWhitePart(copied), c.at) << c.width << "x" << c.height;
@@ -331,9 +331,25 @@ TEST_F(FileCommandsTest, CopyMarksOnlyTheCornerAndLeavesSmallPicturesUnmarked) {
             EXPECT_EQ(copied.pixelColor(c.at.center()), c.mark) << c.width << "x" << c.height;
         }
     }
-    const QMimeData* data = clipboard->mimeData();
-    ASSERT_TRUE(data->hasFormat("image/png"));
-    EXPECT_EQ(testsupport::decodedImage(data->data("image/png").toStdString()).size(), QSize(120, 1000));
+    EXPECT_EQ(copiedPicture().size(), QSize(120, 1000));
+}
+
+// Another program asks the clipboard for the copied picture in a type: the
+// platform's clipboard converts a picture held as one (a QImage) into any
+// type Qt writes, when it is asked, on the window's thread: seconds for a
+// large mosaic as BMP or XPM. A copy offers its PNG file alone, made in its
+// job, so every type offered is there as bytes already and no other type is
+// made on request.
+TEST_F(FileCommandsTest, ACopyOffersOnlyThePngFileItsJobMade) {
+    ComposedPage& mosaic = composedMosaic(640, 480);
+    show(MosaicTab);
+    commands.CopyToClipboard();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    EXPECT_EQ(data->formats(), QStringList{"image/png"});
+    EXPECT_FALSE(data->hasImage()); // what the platform converts from
+    for (const QByteArray& type : QImageWriter::supportedMimeTypes())
+        EXPECT_EQ(data->hasFormat(QString::fromLatin1(type)), type == "image/png") << type.toStdString();
+    EXPECT_EQ(QImage::fromData(data->data("image/png"), "PNG").size(), mosaic.picture.image().size());
 }
 
 TEST_F(FileCommandsTest, CopyWithoutAPictureOrWithAFailedMarkLeavesTheClipboardAlone) {
@@ -350,7 +366,7 @@ TEST_F(FileCommandsTest, CopyWithoutAPictureOrWithAFailedMarkLeavesTheClipboardA
     commands.CopyToClipboard();
     EXPECT_EQ(messageCodes(driver), std::vector<int>{10});
     EXPECT_EQ(clipboard->text(), "kept");
-    EXPECT_FALSE(clipboard->mimeData()->hasImage());
+    EXPECT_FALSE(clipboard->mimeData()->hasFormat("image/png"));
 }
 
 TEST_F(FileCommandsTest, NewGridPrintSetupAndExitGoWhereTheyBelong) {
@@ -375,7 +391,7 @@ TEST_F(FileCommandsTest, CopyExportAndPrintOfAComposedPictureRunAsJobsThatShowTh
 
     commands.CopyToClipboard();
     EXPECT_TRUE(ranAsAJob());
-    EXPECT_EQ(QGuiApplication::clipboard()->image().pixelColor(639, 479), LargeMarkColour);
+    EXPECT_EQ(copiedPicture().pixelColor(639, 479), LargeMarkColour);
     EXPECT_EQ(std::exchange(window.statusTexts, {}),
               (Log{"Copying picture (1 of 3)...", "Copying picture (2 of 3)...", "Copying picture (3 of 3)...", ""}));
 
@@ -426,7 +442,7 @@ TEST_F(FileCommandsTest, ACancelledCopyExportOrPrintLeavesNothingBehind) {
         EXPECT_TRUE(escape.pressed());
     }
     EXPECT_EQ(clipboard->text(), "kept");
-    EXPECT_FALSE(clipboard->mimeData()->hasImage());
+    EXPECT_FALSE(clipboard->mimeData()->hasFormat("image/png"));
 
     // Escape while the file is written: the old file stays as it was.
     const std::string path = dir.file("mosaic.png");

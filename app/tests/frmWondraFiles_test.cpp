@@ -159,7 +159,7 @@ TEST_F(WondraFilesTest, PageEventsCopyAndPrintTheShownPagesPicture) {
     window->SelectTab(modMain::ArtWorkTab);
 
     emit art.Copy();
-    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(320, 240));
+    EXPECT_EQ(copiedPicture().size(), QSize(320, 240));
 
     // The print dialog comes up over the window; its Print button prints.
     QTimer poll;
@@ -239,8 +239,7 @@ TEST_F(WondraFilesTest, TheDesignPageSavesOpensExportsCopiesAndPrintsItsDesign) 
     EXPECT_EQ(exported.pixelColor(10, 10), enlarged.pixelColor(10, 10));       // away from it, the design
 
     pageCommands[modMain::GridDesignTab].copy();
-    EXPECT_EQ(QGuiApplication::clipboard()->image().size(),
-              window.Page(modMain::GridDesignTab).Workpicture().image().size());
+    EXPECT_EQ(copiedPicture().size(), window.Page(modMain::GridDesignTab).Workpicture().image().size());
 
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {

@@ -6,7 +6,9 @@
 #include "platform/gui/DrawSurface.h"
 #include "platform/gui/Picture.h"
 
+#include <QImage>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,15 @@ platform::gui::Picture ClonePicture(const platform::gui::Picture& picture);
 // a step of a job: a camera's photo takes a while, so a cancel stops it
 // part-way (JobCancelled).
 std::string PictureFileOf(modMain::JobSteps& steps, const platform::gui::Picture& picture);
+// The image's PNG file (8-bit samples, RGB, or RGBA for an image with an
+// alpha channel), deflated a band of rows at a time as libpng does by
+// default (adaptive filters, zlib's level 6), so that the work can stop
+// part-way: nothing once `stopped` answers true, which is asked before each
+// band. The empty text for the null image.
+std::optional<std::string> PngFileOf(const QImage& image, const std::function<bool()>& stopped);
+// The same as a step of a job: a large picture takes seconds to deflate, so
+// a cancel stops it part-way (JobCancelled).
+std::string PngFileOf(modMain::JobSteps& steps, const platform::gui::Picture& picture);
 // A new picture of the image text's pixels alone (Picture::pixelsOf), read
 // as a step of a job: a camera's photo, as the BMP the image server gives,
 // takes a while, so a cancel stops it part-way (JobCancelled). RunTimeError

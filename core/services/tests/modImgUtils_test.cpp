@@ -6,6 +6,7 @@
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/RunTimeErrors.h"
 
+#include <QImage>
 #include <atomic>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,40 @@ TEST(ImageText, PixelsReadAsAJobsStepStopWithTheJob) {
     EXPECT_EQ(testsupport::errorNumberOf([&] { PicturePixelsOf(steps, "not an image"); }), 481);
     stop = true;
     EXPECT_THROW(PicturePixelsOf(steps, bmp), modMain::JobCancelled);
+}
+
+// A picture's PNG file, made as a job's step: the same pixels read back, in
+// true colour or with their alpha, and made a band of rows at a time, the
+// stop asked before each band, so that Escape stops the encoding of a
+// camera's photo within a few rows.
+TEST(ImageText, APngFileHoldsThePixelsAndAsksToStopEverySixtyFourRows) {
+    QImage opaque(37, 300, QImage::Format_RGB32);
+    QImage clear(37, 300, QImage::Format_ARGB32);
+    for (int y = 0; y < opaque.height(); ++y)
+        for (int x = 0; x < opaque.width(); ++x) {
+            opaque.setPixel(x, y, qRgb(x * 7, y, (x ^ y) & 0xFF));
+            clear.setPixel(x, y, qRgba(x * 7, y, (x ^ y) & 0xFF, (x * y) & 0xFF));
+        }
+    for (const QImage& image : {opaque, clear}) {
+        int asked = 0;
+        const std::optional<std::string> file = PngFileOf(image, [&asked] {
+            ++asked;
+            return false;
+        });
+        ASSERT_TRUE(file);
+        const QImage read = QImage::fromData(QByteArray::fromStdString(*file), "PNG");
+        EXPECT_EQ(read.hasAlphaChannel(), image.hasAlphaChannel());
+        EXPECT_EQ(read.convertToFormat(image.format()), image);
+        EXPECT_GE(asked, (image.height() + 63) / 64);
+    }
+
+    // Stopped as it asks before its second band: nothing, and no more asking.
+    int asked = 0;
+    EXPECT_FALSE(PngFileOf(opaque, [&asked] { return ++asked == 3; }));
+    EXPECT_EQ(asked, 3);
+    std::atomic<bool> stop = true;
+    StoppableSteps steps(stop);
+    EXPECT_THROW(PngFileOf(steps, Picture(opaque)), modMain::JobCancelled);
 }
 
 TEST(ImageText, CaptureFillsOnlyTheZeroSizes) {
