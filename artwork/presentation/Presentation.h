@@ -61,16 +61,20 @@ struct PresentationServices {
         [](int16_t Code, const std::vector<core::Variant>& Details) { modMain::ReportError(Code, Details); };
     // The screen's font families, in any order.
     std::function<std::vector<std::string>()> fontFamilies = ScreenFontFamilies;
-    // Writes the document's store to the path (its Cache); false, with the
-    // store's ErrorText, when it could not.
-    std::function<bool(clsMemMan& store, const std::string& path)> writeStore = WriteStore;
+    // Writes the document's store to the path (its Cache), running
+    // betweenPieces before each piece and before the file replaces the old
+    // one (what it throws ends the write, the old file as it was); false,
+    // with the store's ErrorText, when it could not.
+    using StoreWriter =
+        std::function<bool(clsMemMan& store, const std::string& path, const std::function<void()>& betweenPieces)>;
+    StoreWriter writeStore = WriteStore;
     // The date and time a document is saved at.
     std::function<core::Date()> now = core::CurrentDate;
     // Shows the watermark dialog, filled and loaded, modally.
     std::function<void(frmWatermark&)> showWatermarkDialog = ShowModally;
 
     static std::vector<std::string> ScreenFontFamilies();
-    static bool WriteStore(clsMemMan& store, const std::string& path);
+    static bool WriteStore(clsMemMan& store, const std::string& path, const std::function<void()>& betweenPieces);
     static void ShowModally(frmWatermark& dialog);
 };
 
@@ -117,6 +121,10 @@ public:
     // The three answers to "save the changes?"; DontSave without asking
     // when there are none.
     modMain::SaveAnswer PromptToSave() override;
+    // Puts the source into image text and writes the file as a job (a
+    // camera's photo takes seconds): the file replaces the old one only once
+    // it is whole, and a cancelled save leaves the file, the name, the
+    // unsaved changes and the status line as they were.
     bool SavePresentation(const std::string& Path) override;
     bool OpenPresentation(const std::string& Path) override;
     std::string PresentationName() const override { return model_.Name(); }

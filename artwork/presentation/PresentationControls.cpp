@@ -293,7 +293,10 @@ void Presentation::makePopupMenu() {
 
 std::vector<std::string> PresentationServices::ScreenFontFamilies() { return imaging::InstalledFontFamilies(); }
 
-bool PresentationServices::WriteStore(clsMemMan& store, const std::string& path) { return store.Cache(path); }
+bool PresentationServices::WriteStore(clsMemMan& store, const std::string& path,
+                                      const std::function<void()>& betweenPieces) {
+    return store.Cache(path, betweenPieces);
+}
 
 void PresentationServices::ShowModally(frmWatermark& dialog) { dialog.exec(); }
 

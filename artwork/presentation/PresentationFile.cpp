@@ -4,6 +4,7 @@
 #include "artwork/presentation/Presentation.h"
 #include "artwork/presentation/PresentationColorButton.h"
 #include "artwork/shared/EfxPictureBox.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/SaveQuestion.h"
 #include "widgets/Zbslider.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -27,13 +29,29 @@ modMain::SaveAnswer Presentation::PromptToSave() {
 }
 
 bool Presentation::SavePresentation(const std::string& Path) {
-    std::optional<clsMemMan> store = model_.Store(services_.now());
-    if (!store)
-        return false; // nothing written; the name and the unsaved changes stay
-    if (!services_.writeStore(*store, Path)) {
+    const artwork::PresentationModel::StoreWork store = model_.Store(services_.now());
+    const std::string statusBefore = roles_.status.StatusText();
+    // Off the window's thread: the file of a camera's photo is tens of
+    // megabytes. The writer asks the job's stop between its pieces and
+    // before the new file replaces the old one.
+    const modMain::JobResult<bool> written = modMain::RunForResult(
+        roles_.jobs,
+        [&](modMain::JobSteps& steps) {
+            std::optional<clsMemMan> document = store(steps);
+            if (!document)
+                return false; // nothing written; the name and the unsaved changes stay
+            steps.Next();
+            if (!services_.writeStore(*document, Path, [&steps] { steps.Check(); }))
+                throw modMain::JobFailed{document->ErrorText()};
+            return true;
+        },
+        [](int step) { return "Saving presentation (" + std::to_string(step) + " of 2)..."; });
+    if (!written || !*written) {
+        roles_.status.SetStatusText(statusBefore);
         // The old file is left whole, and the presentation stays unsaved
         // under its old name, so nothing later discards it unasked.
-        services_.reportError(UnableToSavePresentation, {store->ErrorText()});
+        if (written.Outcome() == modMain::JobOutcome::Failed || written.Outcome() == modMain::JobOutcome::Refused)
+            services_.reportError(UnableToSavePresentation, {written.Reason()});
         return false;
     }
     model_.Saved(Path);

@@ -342,7 +342,7 @@ bool clsMemMan::Reorganize() {
     });
 }
 
-bool clsMemMan::Cache(const std::string& strName) {
+bool clsMemMan::Cache(const std::string& strName, const std::function<void()>& betweenPieces) {
     ClearError();
     return catchingErrors([&] {
         // Made with the first piece: a store that cannot be written (write
@@ -351,9 +351,18 @@ bool clsMemMan::Cache(const std::string& strName) {
         storefile::write(cells_, width(), [&](std::string_view chunk) {
             if (!file)
                 file.emplace(strName);
-            if (!file->write(chunk))
-                throw fileAccessError(file->error());
+            // A large text (a picture) comes as one chunk.
+            do {
+                if (betweenPieces)
+                    betweenPieces();
+                const std::string_view piece = chunk.substr(0, CachePieceBytes);
+                if (!file->write(piece))
+                    throw fileAccessError(file->error());
+                chunk.remove_prefix(piece.size());
+            } while (!chunk.empty());
         });
+        if (betweenPieces)
+            betweenPieces();
         if (!file || !file->commit())
             throw fileAccessError(file ? file->error() : "nothing to write");
         return true;

@@ -82,8 +82,13 @@ public:
 
     // Writes the store file (freed rows included) to a temporary file beside
     // the target and renames it over the target. Fails without touching the
-    // file when the store holds an object reference.
-    bool Cache(const std::string& strName);
+    // file when the store holds an object reference. betweenPieces, when
+    // given, runs before each piece of at most CachePieceBytes is written
+    // and before the file replaces the target: what it throws (a job that is
+    // to stop) ends the write there, the target as it was, and goes on to
+    // the caller.
+    static constexpr size_t CachePieceBytes = size_t{4} << 20;
+    bool Cache(const std::string& strName, const std::function<void()>& betweenPieces = {});
     // Replaces the content with the store file; a path that names no file
     // gives an empty store of one column and true. Rows whose name cell is
     // empty (freed rows) are skipped. A file whose first value is no table

@@ -4,6 +4,7 @@
 #include "platform/RunTimeError.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using core::Variant;
@@ -92,7 +93,7 @@ PresentationValues PresentationRead::over(PresentationValues v) const {
     return v;
 }
 
-clsMemMan PresentationStore(const PresentationValues& values, core::Date saved) {
+clsMemMan PresentationStore(PresentationValues values, core::Date saved) {
     clsMemMan store;
     store.Columns(PresentationColumns);
     // The header's array is then overwritten for the record, so the record
@@ -103,7 +104,7 @@ clsMemMan PresentationStore(const PresentationValues& values, core::Date saved) 
     row[SavedDate] = saved;
     store.SetVariable(HeaderEntry, row);
 
-    row[Source] = values.sourceImage;
+    row[Source] = std::move(values.sourceImage);
     row[Caption] = values.caption;
     row[FontName] = values.fontName;
     row[Bold] = values.bold;

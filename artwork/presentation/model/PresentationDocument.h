@@ -90,8 +90,8 @@ struct PresentationRead {
 };
 
 // The store of the document, saved at the date given (values 2 of both
-// entries).
-clsMemMan PresentationStore(const PresentationValues& values, core::Date saved);
+// entries). The source's image text moves into the store.
+clsMemMan PresentationStore(PresentationValues values, core::Date saved);
 
 // The document in a restored store. Nothing, with the reason for the user
 // in *refusal when given, when the store is empty, has no "$$Header$$"

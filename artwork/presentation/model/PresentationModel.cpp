@@ -94,18 +94,17 @@ void PresentationModel::setSource(const platform::gui::Picture& picture) {
         hasContents_ = true;
 }
 
-std::optional<clsMemMan> PresentationModel::Store(core::Date saved) const {
-    try {
-        PresentationValues values = settings_;
-        if (!source_.isEmpty()) {
-            modImgUtils::ByteArray bytes;
-            modImgUtils::PictureToBytes(source_, bytes);
-            values.sourceImage = modImgUtils::BytesToString(bytes);
+PresentationModel::StoreWork PresentationModel::Store(core::Date saved) const {
+    return [settings = settings_, source = source_, saved](modMain::JobSteps& steps) -> std::optional<clsMemMan> {
+        PresentationValues values = settings;
+        try {
+            if (!source.isEmpty())
+                values.sourceImage = modImgUtils::PictureFileOf(steps, source);
+        } catch (const RunTimeError&) {
+            return std::nullopt;
         }
-        return PresentationStore(values, saved);
-    } catch (const RunTimeError&) {
-        return std::nullopt;
-    }
+        return PresentationStore(std::move(values), saved);
+    };
 }
 
 void PresentationModel::Saved(const std::string& path) {

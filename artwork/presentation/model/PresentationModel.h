@@ -2,10 +2,12 @@
 
 #include "artwork/presentation/model/PresentationDocument.h"
 #include "core/model/clsMemMan.h"
+#include "core/services/Job.h"
 #include "platform/gui/Picture.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,9 +79,14 @@ public:
     const std::string& Name() const { return name_; }
     void setName(const std::string& path) { name_ = path; }
 
-    // The file's store of the presentation, saved at the date given; nothing
-    // when the source cannot be put into image text.
-    std::optional<clsMemMan> Store(core::Date saved) const;
+    // The work of making the file's store of the presentation, saved at the
+    // date given, with the settings and the source taken now (its pixels
+    // shared, not copied), so that it may run on a job's worker while the
+    // page stays as it is: a camera's photo takes a while to put into image
+    // text, which reads the job's stop as it goes. Its store is nothing when
+    // the source cannot be put into image text.
+    using StoreWork = std::function<std::optional<clsMemMan>(modMain::JobSteps& steps)>;
+    StoreWork Store(core::Date saved) const;
     // The store was written to the path: the presentation is clean under it.
     void Saved(const std::string& path);
 

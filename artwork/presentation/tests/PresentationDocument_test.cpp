@@ -5,12 +5,18 @@
 #include "artwork/shared/EfxPictureBox.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/JobTestSupport.h"
 #include "testsupport/TempDir.h"
 #include "widgets/Zbslider.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 using presentationtest::PresentationTest;
 using testsupport::control;
@@ -411,6 +417,54 @@ TEST_F(PresentationTest, AFailedWriteReportsKeepsTheNameTheChangesAndTheOldFile)
     EXPECT_TRUE(page->Dirty());
     EXPECT_EQ(testsupport::readFile(path), old);
     EXPECT_FALSE(std::filesystem::exists(folder.file("Other.vjPres")));
+}
+
+// A camera's photo makes a file of tens of megabytes: the save runs as a
+// job off the window's thread, with the window busy, and Escape while it
+// writes leaves the old file whole and the name, the unsaved changes and
+// the status line as they were.
+TEST_F(PresentationTest, ASaveIsAJobThatEscapeStopsWithTheFileAndTheDocumentAsTheyWere) {
+    testsupport::TempDir folder;
+    const std::string path = folder.file("Harbour.vjPres");
+    testsupport::writeFile(path, "the old file");
+    makePage();
+    showChangedDocument(*page);
+    window.SetStatusText("Presentation: /old/Harbour.vjPres");
+    QWidget shown;
+    shown.show();
+    const std::thread::id windowsThread = std::this_thread::get_id();
+    std::atomic<bool> writing = false;
+    bool offTheWindowsThread = false;
+    bool windowBusy = false;
+    beforeWrite = [&](const std::function<void()>& betweenPieces) {
+        offTheWindowsThread = std::this_thread::get_id() != windowsThread;
+        windowBusy = !window.enabled;
+        writing = true;
+        // Until Escape stops the job (or a generous time has passed, so
+        // that a broken test ends).
+        for (int i = 0; i < 2000; ++i) {
+            betweenPieces();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    jobtest::Poll escape([&] {
+        if (!writing)
+            return false;
+        QTest::keyClick(&shown, Qt::Key_Escape);
+        return true;
+    });
+
+    EXPECT_FALSE(page->SavePresentation(path));
+    EXPECT_TRUE(offTheWindowsThread);
+    EXPECT_TRUE(windowBusy);
+    EXPECT_TRUE(window.enabled);
+    EXPECT_EQ(testsupport::readFile(path), "the old file");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(page->PresentationName(), "/old/Harbour.vjPres");
+    EXPECT_TRUE(page->Dirty());
+    EXPECT_EQ(window.StatusText(), "Presentation: /old/Harbour.vjPres");
+    EXPECT_TRUE(reported.empty()) << "a cancel is no failure";
 }
 
 TEST_F(PresentationTest, ExitAsksBeforeUnsavedChangesAreLost) {

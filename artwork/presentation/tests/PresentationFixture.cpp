@@ -22,10 +22,13 @@ PresentationServices PresentationTest::services() {
         reported.push_back({code, details.empty() ? std::string() : details[0].toString()});
     };
     services.fontFamilies = [this] { return fonts; };
-    services.writeStore = [this](clsMemMan& store, const std::string& path) {
+    services.writeStore = [this](clsMemMan& store, const std::string& path,
+                                 const std::function<void()>& betweenPieces) {
+        if (beforeWrite)
+            beforeWrite(betweenPieces);
         // A write that fails as a full disk or a lost folder would: the
         // store's own writer, pointed below a file.
-        return writeFails ? store.Cache("/dev/null/" + path) : store.Cache(path);
+        return store.Cache(writeFails ? "/dev/null/" + path : path, betweenPieces);
     };
     services.now = [] { return core::Date{45123.25}; };
     services.showWatermarkDialog = [this](frmWatermark& dialog) {

@@ -36,6 +36,9 @@ protected:
     };
     std::vector<Report> reported;
     bool writeFails = false;
+    // Runs on the save's worker before the store is written, with the
+    // writer's hook that asks the job's stop.
+    std::function<void(const std::function<void()>& betweenPieces)> beforeWrite;
     // What the watermark dialog does while shown; by default it cancels.
     std::function<void(frmWatermark&)> inDialog;
     int dialogsShown = 0;

@@ -180,6 +180,33 @@ TEST_F(StoreFileTest, CacheReplacesALongerFileWhole) {
     EXPECT_EQ(restored.VariableCount(), 1);
 }
 
+// A document holding a large picture is written a piece at a time, the hook
+// asked before each piece and before the file replaces the old one: what it
+// throws (a job that is to stop) ends the write with the old file as it was.
+TEST_F(StoreFileTest, CacheAsksBetweenPiecesAndAThrowLeavesTheOldFile) {
+    clsMemMan store;
+    ASSERT_TRUE(store.SetVariableEx("picture", std::string(10 << 20, 'p')));
+    int asked = 0;
+    ASSERT_TRUE(store.Cache(path(), [&asked] { ++asked; }));
+    // Three pieces of the text, the small pieces around it, and the commit.
+    EXPECT_GE(asked, 5);
+
+    testsupport::writeFile(path(), "previous document");
+    struct Stopped {};
+    for (const int stopAt : {1, 2, asked}) {
+        int calls = 0;
+        EXPECT_THROW(store.Cache(path(),
+                                 [&calls, stopAt] {
+                                     if (++calls == stopAt)
+                                         throw Stopped{};
+                                 }),
+                     Stopped)
+            << stopAt;
+        EXPECT_EQ(testsupport::readFile(path()), "previous document") << stopAt;
+        EXPECT_EQ(filesInDir(), std::vector<std::string>{"store.vjPort"}) << stopAt;
+    }
+}
+
 TEST_F(StoreFileTest, AStoreHoldingAnObjectIsRefusedBeforeTheFileIsTouched) {
     testsupport::writeFile(path(), "previous document");
     clsMemMan store;

@@ -5,6 +5,7 @@
 #include "testsupport/ImageBytes.h"
 #include "testsupport/TempDir.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 using artwork::PresentationModel;
@@ -42,6 +43,22 @@ PresentationModel changedModel() {
     model.setColor(&PresentationValues::shadowColor, 0x0A0B0C);
     model.setCanvasColor(0x0D0E0F);
     return model;
+}
+
+// A job's steps whose stop flag the test sets.
+class StoppableSteps final : public modMain::JobSteps {
+public:
+    explicit StoppableSteps(const std::atomic<bool>& stop) : JobSteps(1, stop) {}
+
+private:
+    void begun(int) override {}
+};
+
+// The store the model's save makes, made in place.
+std::optional<clsMemMan> storeOf(const PresentationModel& model) {
+    std::atomic<bool> stop = false;
+    StoppableSteps steps(stop);
+    return model.Store(core::Date{45000})(steps);
 }
 
 } // namespace
@@ -111,7 +128,7 @@ TEST(PresentationModel, OnlyFramingMakesItDirtyAndSavingOrReadingClean) {
 
     model.MarkFramed();
     EXPECT_TRUE(model.Dirty());
-    std::optional<clsMemMan> store = model.Store(core::Date{45000});
+    std::optional<clsMemMan> store = storeOf(model);
     ASSERT_TRUE(store);
     const std::string path = folder.file("Harbour.vjPres");
     ASSERT_TRUE(store->Cache(path));
@@ -135,7 +152,7 @@ TEST(PresentationModel, WhatIsSavedReadsBackAndTakesItsPlace) {
     PresentationModel saved = changedModel();
     const platform::gui::Picture source = solid(30, 20, QColor(10, 200, 30));
     saved.setSource(source);
-    ASSERT_TRUE(saved.Store(core::Date{45000})->Cache(path));
+    ASSERT_TRUE(storeOf(saved)->Cache(path));
 
     PresentationModel model;
     model.SetUp(ScreenFonts);
@@ -156,13 +173,39 @@ TEST(PresentationModel, WhatIsSavedReadsBackAndTakesItsPlace) {
     // Without a source: the source is removed, nothing else about it changes.
     PresentationModel empty = changedModel();
     const std::string emptyPath = folder.file("Empty.vjPres");
-    ASSERT_TRUE(empty.Store(core::Date{45000})->Cache(emptyPath));
+    ASSERT_TRUE(storeOf(empty)->Cache(emptyPath));
     const auto none = model.Read(emptyPath, errorText);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->source.isEmpty());
     model.Take(*none, emptyPath);
     EXPECT_TRUE(model.Source().isEmpty());
     EXPECT_TRUE(model.HasContents());
+}
+
+// A save's store is made in its job from what the presentation held as the
+// save began: the page may show another picture by the time it runs, and a
+// camera's photo put into image text stops with the job.
+TEST(PresentationModel, TheSavesStoreHoldsThePresentationAsItWasAndStopsWithItsJob) {
+    testsupport::TempDir folder;
+    PresentationModel model = changedModel();
+    const platform::gui::Picture source = solid(30, 200, QColor(10, 200, 30));
+    model.setSource(source);
+    const PresentationModel::StoreWork work = model.Store(core::Date{45000});
+    model.setSource(solid(5, 5, Qt::red));
+    model.setText(&PresentationValues::caption, "changed since");
+
+    std::atomic<bool> stop = false;
+    StoppableSteps steps(stop);
+    const std::string path = folder.file("Harbour.vjPres");
+    ASSERT_TRUE(work(steps)->Cache(path));
+    std::string errorText;
+    const auto opened = changedModel().Read(path, errorText);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->source.image(), source.image());
+    EXPECT_EQ(opened->settings, changedModel().Settings());
+
+    stop = true;
+    EXPECT_THROW(work(steps), modMain::JobCancelled);
 }
 
 TEST(PresentationModel, ReadingKeepsTheChoicesItCannotTakeAndRefusesUnreadablePictures) {
