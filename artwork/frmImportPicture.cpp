@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 using artwork::PictureSide;
 using platform::gui::makeButton;
@@ -204,7 +205,7 @@ bool frmImportPicture::LoadImportPicture() {
         int32_t width = grid_.GridWidth;
         int32_t height = grid_.GridHeight;
         const platform::gui::Picture picture = request_.ImportPicture;
-        const std::optional<Loaded> loaded = AsJob([&](core::ImageServer server, modMain::JobSteps& steps) {
+        std::optional<Loaded> loaded = AsJob([&](core::ImageServer server, modMain::JobSteps& steps) {
             // The source copy is the picture's file as the server gets it,
             // made once: a camera's photo takes a while to encode, and a
             // cancel meanwhile stops that too.
@@ -214,7 +215,8 @@ bool frmImportPicture::LoadImportPicture() {
         });
         cancelled = !loaded;
         if (loaded) {
-            source_ = loaded->source;
+            // Taken over, not copied: a camera's photo is tens of megabytes.
+            source_ = std::move(loaded->source);
             working_ = loaded->fitted;
             PlaceWorkingPicture(0, 0);
         }

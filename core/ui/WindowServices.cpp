@@ -63,12 +63,9 @@ std::optional<ClipboardPicture> TakeClipboardPicture() {
     const QMimeData* data = clipboardData();
     if (!data || !holdsPicture(*data))
         return std::nullopt;
-    // A picture the program copied itself is held as one: nothing to decode.
-    if (QGuiApplication::clipboard()->ownsClipboard() && data->hasImage()) {
-        const QImage own = qvariant_cast<QImage>(data->imageData());
-        if (!own.isNull())
-            return ClipboardPicture{{}, platform::gui::Picture(own)};
-    }
+    // An image file first, whoever put it there: data that holds a picture
+    // may make it only when asked, decoding a file here, on the window's
+    // thread.
     QStringList types;
     for (const char* type : PreferredPictureTypes)
         types.append(QString::fromLatin1(type));

@@ -27,9 +27,8 @@ bool IsPositionable(const QObject* control);
 bool ClipboardHasPicture();
 
 // The clipboard's picture as it was put there, taken on the window's thread
-// without decoding it: a picture the program copied itself, held as one;
-// else the bytes of an image file it offers (PNG before the other types),
-// or, where it offers none, the picture it holds.
+// without decoding it: the bytes of an image file it offers (PNG before the
+// other types), or, where it offers none, the picture it holds.
 struct ClipboardPicture {
     // Shared with the clipboard's data, not copied.
     QByteArray fileBytes;

@@ -61,6 +61,11 @@ TEST(WindowServices, TheClipboardsPictureIsTakenAsItsFileWithoutDecodingIt) {
     EXPECT_EQ(modMain::TakeClipboardPicture()->fileBytes, "png bytes");
     offer({{"text/plain", "words"}, {"image/x-portable-anymap", "pnm bytes"}}, {});
     EXPECT_EQ(modMain::TakeClipboardPicture()->fileBytes, "pnm bytes");
+    // Data of the program's own that makes its picture when asked (decoding
+    // a file, as another program's data does): its file is taken.
+    QImage shown(4, 3, QImage::Format_RGB32);
+    offer({{"image/png", "png bytes"}}, shown);
+    EXPECT_EQ(modMain::TakeClipboardPicture()->fileBytes, "png bytes");
 
     // Copied within the program as a picture alone.
     QImage image(4, 3, QImage::Format_RGB32);
