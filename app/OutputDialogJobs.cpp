@@ -23,7 +23,7 @@ std::string PreviewStepText(int step) { return OutputStepText("Preparing preview
 
 ResizedSave SaveResizedPicture(modMain::Jobs& jobs, const core::ImageServer& server,
                                const platform::gui::Picture& picture, int32_t width, int32_t height, int32_t resizeMode,
-                               const std::string& path, const std::string& doing) {
+                               const std::string& path, const std::string& doing, std::string& reason) {
     // The failure, once the job has ended.
     ResizedSave failure = ResizedSave::NotWritten;
     const modMain::JobResult<bool> saved = modMain::RunForResult(
@@ -39,13 +39,13 @@ ResizedSave SaveResizedPicture(modMain::Jobs& jobs, const core::ImageServer& ser
             steps.Check();
             if (!resized) {
                 failure = ResizedSave::NotResized;
-                throw modMain::JobFailed{};
+                throw modMain::JobFailed{thumb.ErrorText()};
             }
             steps.Next();
             const bool written = thumb.SaveOutputImage(path);
             steps.Check();
             if (!written)
-                throw modMain::JobFailed{};
+                throw modMain::JobFailed{thumb.ErrorText()};
             return true;
         },
         OutputStepText(doing, 2));
@@ -53,5 +53,6 @@ ResizedSave SaveResizedPicture(modMain::Jobs& jobs, const core::ImageServer& ser
         return ResizedSave::Written;
     if (saved.Outcome() == modMain::JobOutcome::Cancelled)
         return ResizedSave::Stopped;
+    reason = saved.Reason();
     return failure;
 }

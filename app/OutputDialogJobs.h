@@ -70,7 +70,8 @@ enum class ResizedSave {
 // plain, which keeps a design's cells sharp, or 1 smooth) and written to
 // the path, its type as the extension says, as a job of `jobs` whose two
 // steps the status line names ("<doing> (k of 2)..."). The server writes
-// the file whole or not at all.
+// the file whole or not at all. Not resized or not written, reason says
+// why, as the image object has it.
 ResizedSave SaveResizedPicture(modMain::Jobs& jobs, const core::ImageServer& server,
                                const platform::gui::Picture& picture, int32_t width, int32_t height, int32_t resizeMode,
-                               const std::string& path, const std::string& doing);
+                               const std::string& path, const std::string& doing, std::string& reason);

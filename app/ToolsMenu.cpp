@@ -2,6 +2,7 @@
 
 #include "app/ControlNames.h"
 #include "app/MenuItem.h"
+#include "app/OutputDialogJobs.h"
 #include "app/OutputPicture.h"
 #include "app/frmEmail.h"
 #include "core/ui/DocumentPage.h"
@@ -87,18 +88,17 @@ void ToolsMenu::Email() {
     const std::optional<PagePicture> shown = shownPicture(services_, true);
     if (!shown || shown->picture.isEmpty())
         return;
-    {
-        modMain::MainWindowServices& window = services_.window;
-        frmEmail form({window, window, services_.jobs, *services_.mail, mailFolder_, services_.server, services_.clock},
-                      services_.owner);
-        form.Load();
-        form.setPattern(shown->pattern);
-        form.AsArtWork = shown->asArtWork;
-        // Not shown when the user stopped the fitting of its preview.
-        if (form.setDisplayPicture(shown->picture))
-            services_.showEmail(form);
-    }
-    services_.window.SetStatusText("");
+    // Sent, stopped or closed, the line shows again what it showed.
+    const StatusLineKept kept(services_.window);
+    modMain::MainWindowServices& window = services_.window;
+    frmEmail form({window, window, services_.jobs, *services_.mail, mailFolder_, services_.server, services_.clock},
+                  services_.owner);
+    form.Load();
+    form.setPattern(shown->pattern);
+    form.AsArtWork = shown->asArtWork;
+    // Not shown when the user stopped the fitting of its preview.
+    if (form.setDisplayPicture(shown->picture))
+        services_.showEmail(form);
 }
 
 void ToolsMenu::Wallpaper() {

@@ -6,6 +6,8 @@
 #include "platform/Files.h"
 
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -16,20 +18,6 @@ namespace {
 constexpr const char* BitmapPrefix = "TesseloWallpaper-";
 constexpr const char* BitmapSuffix = ".bmp";
 constexpr const char* Title = "Wallpaper Wondra!";
-
-// Clears the status line however the command ends.
-class StatusScope {
-public:
-    StatusScope(modMain::MainWindowStatus& status, const std::string& text) : status_(status) {
-        status_.SetStatusText(text);
-    }
-    ~StatusScope() { status_.SetStatusText(""); }
-    StatusScope(const StatusScope&) = delete;
-    StatusScope& operator=(const StatusScope&) = delete;
-
-private:
-    modMain::MainWindowStatus& status_;
-};
 
 bool isWallpaperBitmap(const fs::path& file) {
     const std::string name = file.filename().string();
@@ -45,17 +33,20 @@ void removeOlderBitmaps(const fs::path& folder, const fs::path& kept) {
 }
 
 // A new bitmap of the picture in the folder, resized and written as a job;
-// how that ended. The bitmap is removed again unless it was written.
+// how that ended, and why when it was not written. The bitmap is removed
+// again unless it was written.
 ResizedSave writeBitmap(const platform::gui::Picture& picture, int32_t width, int32_t height, int32_t resizeMode,
                         const fs::path& folder, const core::ImageServer& server, modMain::Jobs& jobs,
-                        std::optional<fs::path>& bitmap) {
+                        std::optional<fs::path>& bitmap, std::string& reason) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     bitmap = platform::createUniqueFile(folder, BitmapPrefix, BitmapSuffix);
-    if (!bitmap)
+    if (!bitmap) {
+        reason = std::strerror(errno);
         return ResizedSave::NotWritten;
+    }
     const ResizedSave saved = SaveResizedPicture(jobs, server, picture, width, height, resizeMode, bitmap->string(),
-                                                 "Updating your wallpaper");
+                                                 "Updating your wallpaper", reason);
     if (saved != ResizedSave::Written) {
         fs::remove(*bitmap, ec);
         bitmap.reset();
@@ -74,16 +65,23 @@ WallpaperCommand::Applied WallpaperCommand::Apply(const platform::gui::Picture& 
     const fs::path bitmaps = folder();
     std::optional<fs::path> bitmap;
     WallpaperResult result;
+    std::string reason;
+    ResizedSave saved = ResizedSave::Written;
     {
-        const StatusScope status(services_.status, "Updating your wallpaper\u2026");
-        switch (writeBitmap(picture, width, height, resizeMode, bitmaps, services_.server, services_.jobs, bitmap)) {
-        case ResizedSave::Written: break;
-        // Stopped: nothing is said.
-        case ResizedSave::Stopped: return Applied::Stopped;
-        case ResizedSave::NotResized: modMain::ReportError(10); return Applied::NotSet;
-        case ResizedSave::NotWritten: modMain::ReportError(40); return Applied::NotSet;
-        }
-        result = services_.setter.SetWallpaper(bitmap->string(), placement);
+        // However the command ends, the line shows again what it showed.
+        const StatusLineKept kept(services_.status);
+        services_.status.SetStatusText("Updating your wallpaper\u2026");
+        saved = writeBitmap(picture, width, height, resizeMode, bitmaps, services_.server, services_.jobs, bitmap,
+                            reason);
+        if (saved == ResizedSave::Written)
+            result = services_.setter.SetWallpaper(bitmap->string(), placement);
+    }
+    switch (saved) {
+    case ResizedSave::Written: break;
+    // Stopped: nothing is said.
+    case ResizedSave::Stopped: return Applied::Stopped;
+    case ResizedSave::NotResized: modMain::ReportErrorWithReason(10, reason); return Applied::NotSet;
+    case ResizedSave::NotWritten: modMain::ReportErrorWithReason(40, reason); return Applied::NotSet;
     }
     std::error_code ec;
     switch (result.status) {

@@ -167,6 +167,7 @@ int32_t frmEmail::ThumbnailSize() const {
 
 void frmEmail::Send() {
     EmailSender::Sending sending = EmailSender::Sending::Failed;
+    const std::string statusBefore = services_.status.StatusText();
     {
         const modMain::BusyGuard busy(services_.busy);
         std::string reason;
@@ -177,7 +178,8 @@ void frmEmail::Send() {
             modMain::ReportError(500, {reason});
             services_.status.SetStatusText("There were errors while sending your email.");
         } else {
-            services_.status.SetStatusText("");
+            // Handed over or stopped: the line shows again what it showed.
+            services_.status.SetStatusText(statusBefore);
         }
     }
     if (sending == EmailSender::Sending::HandedOver)

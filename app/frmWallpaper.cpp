@@ -396,13 +396,14 @@ void frmWallpaper::SaveTile() {
         return;
     const QSize size = DesktopSize();
     ResizedSave saved = ResizedSave::Written;
+    std::string reason;
     {
         const StatusLineKept kept(services_.status);
         saved = SaveResizedPicture(services_.jobs.ForDialog(), services_.server, Workpicture, size.width(),
-                                   size.height(), ResizeMode(), path, "Saving tile");
+                                   size.height(), ResizeMode(), path, "Saving tile", reason);
     }
     if (saved == ResizedSave::NotResized || saved == ResizedSave::NotWritten)
-        modMain::ReportError(40);
+        modMain::ReportErrorWithReason(40, reason);
 }
 
 void frmWallpaper::SetWallpaper() {

@@ -212,7 +212,7 @@ TEST_F(OutputFilesTest, EveryWayAFileIsWrittenLeavesWhatStandsInItsWayAsItWasAnd
              setting.WriteKeyValue();
              return setting.ErrorText;
          }},
-        {"Set wallpaper: the bitmap", "TesseloWallpaper-0000.bmp", Told::Failure,
+        {"Set wallpaper: the bitmap", "TesseloWallpaper-0000.bmp", Told::Reason,
          [](OutputFilesTest& t, const fs::path& file) {
              DocumentDialogs dialogs(*t.fileDialog);
              frmWallpaper form({*t.window,
@@ -228,7 +228,7 @@ TEST_F(OutputFilesTest, EveryWayAFileIsWrittenLeavesWhatStandsInItsWayAsItWasAnd
              return "";
          },
          true},
-        {"The wallpaper dialog's Save tile", "tile.bmp", Told::Failure,
+        {"The wallpaper dialog's Save tile", "tile.bmp", Told::Reason,
          [](OutputFilesTest& t, const fs::path& file) {
              DocumentDialogs dialogs(*t.fileDialog);
              frmWallpaper form(

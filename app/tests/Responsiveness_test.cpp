@@ -251,6 +251,35 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
             answered(file)(test, window);
         };
     };
+    // Tools > E-mail and Wallpaper: a dialog that does not show (its
+    // preview stopped), or whose step is stopped before it is closed.
+    const auto emailClosed = [](frmWondra& window) {
+        ModalAnswer<frmEmail> close([](frmEmail& dialog) { dialog.reject(); });
+        choose(window, "mnuToolsEmail");
+        EXPECT_EQ(close.answered, 0);
+    };
+    const auto emailSent = [](frmWondra& window) {
+        ModalAnswer<frmEmail> send([](frmEmail& dialog) {
+            testsupport::named<QPushButton>(dialog, "cmdOK")->click();
+            EXPECT_TRUE(dialog.isVisible());
+            dialog.reject();
+        });
+        choose(window, "mnuToolsEmail");
+        EXPECT_EQ(send.answered, 1);
+    };
+    const auto wallpaperClosed = [](frmWondra& window) {
+        ModalAnswer<frmWallpaper> close([](frmWallpaper& dialog) { dialog.reject(); });
+        choose(window, "mnuToolsWallpaper");
+        EXPECT_EQ(close.answered, 0);
+    };
+    const auto wallpaperSet = [](frmWondra& window) {
+        ModalAnswer<frmWallpaper> set([](frmWallpaper& dialog) {
+            testsupport::named<QPushButton>(dialog, "cmdWallpaper")->click();
+            dialog.reject();
+        });
+        choose(window, "mnuToolsWallpaper");
+        EXPECT_EQ(set.answered, 1);
+    };
     using modMain::ArtWorkTab;
     using modMain::GridDesignTab;
     using modMain::MosaicTab;
@@ -377,7 +406,7 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
         {"Merge portfolios", PortfolioTab, "imh07", answered("saved.vjPort"), item("mnuPortfolioMerge")},
         // The picture fitted for the dialog's preview: cancelled, no dialog.
         {"Watermark, its preview", PresentationTab, "imh08", sent({SendTarget::Presentation}),
-         item("mnuPresentationWatermark"), true},
+         item("mnuPresentationWatermark")},
         // The marks of the portfolio on its page, read as the dialog loads;
         // then the dialog is closed.
         {"Watermark, its marks", PresentationTab, "imh07", sent({SendTarget::Portfolio, SendTarget::Presentation}),
@@ -385,8 +414,7 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
              ModalAnswer<frmWatermark> close([](frmWatermark& dialog) { dialog.reject(); });
              choose(window, "mnuPresentationWatermark");
              EXPECT_EQ(close.answered, 1);
-         },
-         true},
+         }},
         // The Portfolio page's items gathered for the dialog's marks, in the
         // job that reads them, as the dialog loads; then it is closed.
         {"Watermark, the Portfolio page's items gathered", PresentationTab, "imh07",
@@ -395,48 +423,33 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
              ModalAnswer<frmWatermark> close([](frmWatermark& dialog) { dialog.reject(); });
              choose(window, "mnuPresentationWatermark");
              EXPECT_EQ(close.answered, 1);
-         },
-         true},
-        // The preview fitted as the dialog opens: cancelled, no dialog.
-        {"E-mail, its preview", GridDesignTab, "imh08", nothing,
-         [](frmWondra& window) {
-             ModalAnswer<frmEmail> close([](frmEmail& dialog) { dialog.reject(); });
-             choose(window, "mnuToolsEmail");
-             EXPECT_EQ(close.answered, 0);
-         },
-         true},
-        {"Wallpaper, its preview", GridDesignTab, "imh08", nothing,
-         [](frmWondra& window) {
-             ModalAnswer<frmWallpaper> close([](frmWallpaper& dialog) { dialog.reject(); });
-             choose(window, "mnuToolsWallpaper");
-             EXPECT_EQ(close.answered, 0);
          }},
+        // The preview fitted as the dialog opens: cancelled, no dialog.
+        {"E-mail, its preview", GridDesignTab, "imh08", nothing, emailClosed},
+        {"Wallpaper, its preview", GridDesignTab, "imh08", nothing, wallpaperClosed},
         // The thumbnail sent, made as the dialog's job: cancelled, nothing
         // sent and the dialog still open; then it is closed. (The art work's
         // picture is fitted to the preview by another method.)
-        {"E-mail, its thumbnail", ArtWorkTab, "imh03", sent({SendTarget::ArtWork}),
-         [](frmWondra& window) {
-             ModalAnswer<frmEmail> send([](frmEmail& dialog) {
-                 testsupport::named<QPushButton>(dialog, "cmdOK")->click();
-                 EXPECT_TRUE(dialog.isVisible());
-                 dialog.reject();
-             });
-             choose(window, "mnuToolsEmail");
-             EXPECT_EQ(send.answered, 1);
-         },
-         true},
+        {"E-mail, its thumbnail", ArtWorkTab, "imh03", sent({SendTarget::ArtWork}), emailSent},
         // The wallpaper's bitmap, converted as the dialog's job: cancelled,
         // no bitmap and nothing set; then the dialog is closed.
-        {"Wallpaper, its bitmap", GridDesignTab, "imh07", nothing,
-         [](frmWondra& window) {
-             ModalAnswer<frmWallpaper> set([](frmWallpaper& dialog) {
-                 testsupport::named<QPushButton>(dialog, "cmdWallpaper")->click();
-                 dialog.reject();
-             });
-             choose(window, "mnuToolsWallpaper");
-             EXPECT_EQ(set.answered, 1);
+        {"Wallpaper, its bitmap", GridDesignTab, "imh07", nothing, wallpaperSet},
+        // On the Presentation page, whose status line shows the
+        // presentation's name: a cancelled output gives the line back.
+        {"Export, from the Presentation page", PresentationTab, "imh02",
+         [sent, answered](ResponsivenessTest& test, frmWondra& window) {
+             sent({SendTarget::Presentation})(test, window);
+             answered("presentation.png")(test, window);
          },
-         true},
+         item("mnuFileSavePicture")},
+        {"E-mail, its preview, from the Presentation page", PresentationTab, "imh08",
+         sent({SendTarget::Presentation}), emailClosed},
+        {"E-mail, its thumbnail, from the Presentation page", PresentationTab, "imh03",
+         sent({SendTarget::Presentation}), emailSent},
+        {"Wallpaper, its preview, from the Presentation page", PresentationTab, "imh08",
+         sent({SendTarget::Presentation}), wallpaperClosed},
+        {"Wallpaper, its bitmap, from the Presentation page", PresentationTab, "imh07",
+         sent({SendTarget::Presentation}), wallpaperSet},
     };
 
     auto window = programWindow();

@@ -235,9 +235,10 @@ TEST_F(ToolsMenuTest, AnEmailCarriesASharpThumbnailAndTheDesignFileUnchanged) {
         EXPECT_NEAR(got.red(), expected.red(), 24);
         EXPECT_NEAR(got.blue(), expected.blue(), 24);
     }
+    // Then the line shows again what it showed.
     EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Preparing image thumbnail...",
                                                             "Creating image thumbnail...", "Preparing your email...",
-                                                            "Your email is ready to address and send...", "", ""}));
+                                                            "Your email is ready to address and send...", ""}));
     EXPECT_TRUE(window.enabled);
 
     // The attachments stay for the mail program until the program ends.

@@ -276,6 +276,9 @@ void Presentation::showFramed(const platform::gui::Picture& framed) {
 void Presentation::Watermark() {
     if (model_.Source().isEmpty())
         return;
+    // Stopped, refused or closed unstamped, the line shows again what it
+    // showed (the presentation's name); the dialog gives it back too.
+    const std::string statusBefore = roles_.status.StatusText();
     // The source fitted to the display for the dialog's preview, as a job:
     // a large picture takes seconds. A cancelled one opens no dialog.
     std::optional<platform::gui::Picture> fitted;
@@ -293,10 +296,11 @@ void Presentation::Watermark() {
             [](int) { return std::string("Preparing preview picture..."); })
                      .Value();
     } catch (const RunTimeError& error) {
-        reportUnusablePicture(error.description());
+        roles_.status.SetStatusText(statusBefore);
+        services_.reportError(modMain::UnableToUsePicture, {core::Variant(error.description())});
         return;
     }
-    roles_.status.SetStatusText("");
+    roles_.status.SetStatusText(statusBefore);
     if (!fitted)
         return;
     bool stamped = false;

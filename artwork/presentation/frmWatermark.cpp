@@ -49,13 +49,13 @@ frmWatermark::frmWatermark(modMain::MainWindowStatus& status, modMain::MainWindo
                            WatermarkServices services, QWidget* parent)
     : QDialog(parent),
       picImage("picImage", [this](QWidget* container, const ZbpictureBox&) { return makeEntry(container); }),
-      status_(status), portfolios_(portfolios), services_(std::move(services)) {
+      status_(status), statusBefore_(status.StatusText()), portfolios_(portfolios), services_(std::move(services)) {
     makeControls();
 }
 
 frmWatermark::~frmWatermark() { platform::gui::silenceParts(*this); }
 
-void frmWatermark::status(const std::string& text) { status_.SetStatusText(text); }
+void frmWatermark::status(const std::string& text) { status_.SetStatusText(text.empty() ? statusBefore_ : text); }
 
 void frmWatermark::reportUnusablePicture(const std::string& reason) {
     status("");

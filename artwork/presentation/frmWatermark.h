@@ -154,11 +154,14 @@ private:
     // moment's work; the mark after the last one done.
     size_t loadEntriesPiece(const std::vector<artwork::WatermarkMark>& marks, size_t from, EntryPlacing& placing);
     void SizeMark();
+    // The status line's text; the empty text gives the line back what it
+    // showed as the dialog came (the presentation's name).
     void status(const std::string& text);
     // Message 10, with the reason when there is one.
     void reportUnusablePicture(const std::string& reason);
 
     modMain::MainWindowStatus& status_;
+    const std::string statusBefore_;
     modMain::MainWindowPortfolios& portfolios_;
     WatermarkServices services_;
     WatermarkRequest request_;

@@ -72,11 +72,12 @@ TEST_F(PresentationTest, AWatermarkWhoseSourceCannotBeFittedIsReported) {
     EXPECT_EQ(dialogsShown, 0) << "no source: nothing happens";
     page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
     server->failingCall = server->calls.size() + 1;
+    const std::string statusBefore = window.statusText;
     page->Watermark();
     EXPECT_EQ(dialogsShown, 0);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].code, 10);
-    EXPECT_EQ(window.statusText, "");
+    EXPECT_EQ(window.statusText, statusBefore) << "the line shows again what it showed";
 }
 
 // Framing and fitting a large picture are jobs: Escape while one runs gives
