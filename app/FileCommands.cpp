@@ -98,9 +98,17 @@ FileCommands::MenuEnabling FileCommands::FileMenuEnabling() const {
 }
 
 void FileCommands::NewGrid() {
-    services_.window.SelectTab(GridDesignTab);
-    if (auto* grid = modMain::PageAs<GridPageMembers>(services_.page(GridDesignTab)))
-        grid->CreateNewGrid();
+    auto* grid = modMain::PageAs<GridPageMembers>(services_.page(GridDesignTab));
+    if (!grid)
+        return;
+    // The design page asks out of sight and is shown only once it made the
+    // new design: a cancelled dialog, or a design the user keeps, leaves the
+    // page shown, the tool bars and the focus as they were.
+    int16_t width = 0; // asks the dialog
+    int16_t height = 0;
+    int32_t color = 0;
+    if (grid->CreateNewGrid(width, height, color))
+        services_.window.SelectTab(GridDesignTab);
 }
 
 void FileCommands::OpenDesign() {
@@ -135,22 +143,18 @@ void FileCommands::openDesignFile(const std::string& Design, bool asked) {
             effects->MakeArtWork(*text);
             return;
         }
-        // Showing the page clears the status line; a refused design gives
-        // it back what it showed, as a refused document does.
-        const std::string statusBefore = services_.window.StatusText();
-        services_.window.SelectTab(GridDesignTab);
-        // The design page checks the design itself and reports one it
-        // refuses; it asks about unsaved changes unless that was asked.
-        modMain::DocumentPage* page = services_.page(GridDesignTab);
-        auto* grid = modMain::PageAs<GridPageMembers>(page);
-        auto* design = modMain::PageAs<modMain::DesignTextPage>(page);
-        if (asked && grid) {
-            if (!grid->SetPatternWithoutQuestion(*text))
-                services_.window.SetStatusText(statusBefore);
-        } else if (design)
-            design->SetPattern(*text);
-        else
+        auto* grid = modMain::PageAs<GridPageMembers>(services_.page(GridDesignTab));
+        if (!grid) {
             modMain::ReportError(30);
+            return;
+        }
+        // The design page takes the design out of sight, checking it itself
+        // and reporting one it refuses (asking about its unsaved changes
+        // unless that was asked), and is shown only once it took it: a
+        // refused design leaves the page shown, the tool bars, the focus and
+        // the status line as they were.
+        if (asked ? grid->SetPatternWithoutQuestion(*text) : grid->TakePattern(*text))
+            services_.window.SelectTab(GridDesignTab);
     } catch (const std::exception&) {
         modMain::ReportError(30);
     }

@@ -57,7 +57,8 @@ public:
     };
     MenuEnabling FileMenuEnabling() const;
 
-    // Shows the Grid Design page and asks for a new blank design.
+    // Asks for a new blank design and shows the Grid Design page once it
+    // was made; a cancel leaves every page as it was.
     void NewGrid();
     // Asks for a design file and opens it (OpenDesignFromFile). Into the
     // Grid Design page, its unsaved changes are offered for saving first,
@@ -66,7 +67,8 @@ public:
     // Loads the design file into the Art Work page when it is shown (and
     // makes its art work), else into the Grid Design page, which is then
     // shown. A file that is missing, empty, unreadable or too large, or a
-    // design the page cannot take, is message 30, the pages unchanged.
+    // design the page cannot take, is message 30, the pages and the page
+    // shown unchanged.
     void OpenDesignFromFile(const std::string& Design);
     // Writes the shown page's design text to a file asked for (proposing a
     // portfolio item's caption), replacing the old file only once the new

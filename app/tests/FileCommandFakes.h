@@ -65,14 +65,18 @@ public:
     void CreateNewGrid() override { note("CreateNewGrid"); }
     bool CreateNewGrid(int16_t&, int16_t&, int32_t&) override {
         note("CreateNewGrid sized");
-        return true;
+        return takesDesigns;
     }
     void MarkSaved() override { markedSaved = true; }
     bool TakePattern(const std::string& text) override {
+        if (!takesDesigns)
+            return false;
         SetPattern(text);
         return true;
     }
     bool SetPatternWithoutQuestion(const std::string& text) override {
+        if (!takesDesigns)
+            return false;
         note("SetPatternWithoutQuestion " + std::to_string(text.size()) + " bytes");
         pattern = text;
         return true;
@@ -111,6 +115,9 @@ public:
     modMain::PortfolioWork GatherPortfolioWork() const override { return {}; }
 
     std::string pattern;
+    // False: the design page takes no design (one that is no design) and
+    // makes no new grid (its dialog cancelled), changing nothing.
+    bool takesDesigns = true;
     // Set by MarkSaved.
     bool markedSaved = false;
     platform::gui::Picture picture;

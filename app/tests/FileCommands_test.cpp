@@ -150,6 +150,23 @@ TEST_F(FileCommandsTest, AFileThatIsNoDesignIsMessage30AndChangesNoPage) {
     EXPECT_FALSE(fs::exists(missing));
 }
 
+// The design page takes a new grid or an opened design out of sight and is
+// shown only once it took it: a cancelled "New grid" dialog or a design it
+// refuses leaves the page shown (and with it the tool bars and the focus).
+TEST_F(FileCommandsTest, ACancelledNewGridOrARefusedDesignShowsNoOtherPage) {
+    const std::string path = dir.file("noise.vjDes");
+    testsupport::writeFile(path, "no design at all");
+    page(GridDesignTab).takesDesigns = false;
+    show(MosaicTab);
+    commands.NewGrid();
+    commands.OpenDesignFromFile(path);
+    fileDialog.answers = {path};
+    commands.OpenDesign();
+    EXPECT_EQ(window.shown, MosaicTab);
+    EXPECT_TRUE(window.calls.empty()) << "no page was selected";
+    EXPECT_EQ(page(GridDesignTab).pattern, "");
+}
+
 TEST_F(FileCommandsTest, AFailedWriteIsMessage20AndLeavesTheOldFileWhole) {
     const std::string path = dir.file("rose.vjDes");
     testsupport::writeFile(path, "the old design");
@@ -373,7 +390,7 @@ TEST_F(FileCommandsTest, NewGridPrintSetupAndExitGoWhereTheyBelong) {
     show(PresentationTab);
     commands.NewGrid();
     EXPECT_EQ(window.shown, GridDesignTab);
-    EXPECT_EQ(takeLog(), Log{"Grid CreateNewGrid"});
+    EXPECT_EQ(takeLog(), Log{"Grid CreateNewGrid sized"});
     commands.PrintSetup();
     EXPECT_EQ(window.printer.setupTitles, Log{"Select printer"});
     commands.Exit();

@@ -16,6 +16,7 @@
 #include "artwork/presentation/frmWatermark.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/tests/ModalDialogDriver.h"
+#include "grid/frmPatternDefine.h"
 #include "mosaic/Mosaic.h"
 #include "mosaic/MosaicPageMembers.h"
 #include "mosaic/tests/MosaicModelAccess.h"
@@ -512,6 +513,17 @@ TEST_F(ResponsivenessTest, EveryRefusedCommandLeavesTheWindowAsItWas) {
         // The print's file not named: nothing printed, nothing said.
         {"Print, its file not named", GridDesignTab,
          [](ResponsivenessTest& test, frmWondra&) { test.fileDialog->answers = {""}; }, printPressed, 0},
+        // The design page refuses the file's text: it stays out of sight.
+        {"Open design, no design, from another page", MosaicTab, noise("noise.vjDes"), item("mnuFileOpenDesign"),
+         1},
+        // The "New grid" dialog cancelled: the design page stays out of sight.
+        {"New grid, cancelled, from another page", MosaicTab, [](ResponsivenessTest&, frmWondra&) {},
+         [](frmWondra& window) {
+             ModalAnswer<frmPatternDefine> cancel([](frmPatternDefine& dialog) { dialog.reject(); });
+             choose(window, "mnuFileNewGrid");
+             EXPECT_EQ(cancel.answered, 1);
+         },
+         0},
     };
 
     auto window = programWindow();
