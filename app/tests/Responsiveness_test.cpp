@@ -13,6 +13,7 @@
 #include "app/frmPrint.h"
 #include "app/frmWallpaper.h"
 #include "artwork/presentation/Presentation.h"
+#include "artwork/presentation/PresentationPageMembers.h"
 #include "artwork/presentation/frmWatermark.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/tests/ModalDialogDriver.h"
@@ -479,6 +480,39 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
         EXPECT_EQ(windowState(*window, dir.path()), before);
     }
     EXPECT_TRUE(driver.seen.empty()) << "a cancel is no failure";
+}
+
+// Saving a presentation calls no server to wait in: its job puts the
+// picture into image text and writes the file. A camera's photo keeps it
+// running while the event loop turns, and Escape, pressed as its step
+// shows, leaves no file and the window as it was.
+TEST_F(ResponsivenessTest, SavingAPresentationLetsTheWindowTurnAndEscapeLeavesTheWindowAsItWas) {
+    auto window = programWindow();
+    auto* presentation = dynamic_cast<PresentationPageMembers*>(&window->Page(modMain::PresentationTab));
+    ASSERT_TRUE(presentation);
+    presentation->setAsArtWork(true);
+    presentation->setWorkpicture(platform::gui::Picture(testsupport::solidImage(3000, 2000, Qt::darkCyan)));
+    ASSERT_TRUE(presentation->Apply());
+    window->SelectTab(modMain::PresentationTab);
+    focusOnTheBar(*window);
+    fileDialog->answers = {dir.file("photo.vjPres")};
+    const std::string before = windowState(*window, dir.path());
+
+    int turns = 0;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (window->StatusText().rfind("Saving presentation", 0) != 0 || ++turns != 2)
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
+    });
+    turn.start(1);
+    choose(*window, "mnuFileSavePresentation");
+    turn.stop();
+
+    EXPECT_GE(turns, 2) << "the window turned while the file was made";
+    activated(*window);
+    EXPECT_EQ(windowState(*window, dir.path()), before);
 }
 
 // A command that its page refuses (a file of another kind) or that the user

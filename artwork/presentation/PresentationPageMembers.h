@@ -26,8 +26,9 @@ public:
     // presentation on the status line.
     virtual std::string PresentationName() const = 0;
     virtual void setPresentationName(const std::string& path) = 0;
-    // Writes the presentation file; false, after message 320, when it could
-    // not be written (then the name and the unsaved changes stay).
+    // Writes the presentation file as a job; false, after message 320, when
+    // it could not be written, and without a word when the user stopped it
+    // (either way the old file, the name and the unsaved changes stay).
     virtual bool SavePresentation(const std::string& Path) = 0;
     // Reads a presentation file into the page, shown yet or not, and renders
     // it; false, after message 300, when the file holds no presentation or
