@@ -7,6 +7,7 @@
 #include "app/UnsavedChanges.h"
 #include "app/frmPrint.h"
 #include "artwork/ArtWorkPageMembers.h"
+#include "core/services/modImgFiles.h"
 #include "core/services/modImgUtils.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/MainWindowServices.h"
@@ -32,6 +33,9 @@ namespace {
 
 // Imported pictures are fitted within this many pixels a side.
 constexpr int32_t MaxImportSide = 800;
+// The image type (of clsImageTypes) the marked picture of an export is
+// handed out in before it is written: BMP, as the server has it.
+constexpr int32_t ExportedBitmapType = 0;
 
 // Whether the Portfolio page has an item selected.
 bool hasSelection(modMain::DocumentPage* page) {
@@ -218,13 +222,23 @@ void FileCommands::ExportPicture() {
                 if (made.isEmpty())
                     return false;
                 steps.Next();
-                clsZbimageMark mark(steps.Server(services_.server));
+                const core::ImageServer server = steps.Server(services_.server);
+                clsZbimageMark mark(server);
                 mark.setImage(modImgUtils::PictureFileOf(steps, made));
                 if (ExportTakesMark(mark.ImageWidth(), mark.ImageHeight()))
                     SetCornerMark(mark, marks);
                 mark.Watermark();
                 steps.Next();
-                mark.SaveOutputImage(path);
+                // The marked picture as the server's bitmap, written in the
+                // type of the path as the mark object would write it, its
+                // stop read by what the program writes itself too (a BMP).
+                mark.setBlobType(ExportedBitmapType);
+                const std::string written = modImgFetch::SaveImageFile(steps, mark.OutputImage(), path, mark.Quality(),
+                                                                       mark.CompressionType(), server);
+                if (core::isErrorResult(written))
+                    throw RunTimeError(ErrorNumber::PathFileAccessError,
+                                       modImgUtils::ImageErrorText(imaging::ImageObject::UnableToSave,
+                                                                   core::errorDetail(written)));
                 return true;
             },
             OutputStepText("Exporting picture", 3));

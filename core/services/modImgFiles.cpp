@@ -8,6 +8,10 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 using platform::gui::Picture;
 
@@ -61,6 +65,46 @@ std::string saveThroughServer(core::ImageServer& server, const std::string& path
     return c < 2 ? server.writeFile(path, data, quality) : server.writeFileCompressed(path, data, quality, c);
 }
 
+// The most of a Windows type's bitmap written between two asks whether to
+// stop.
+constexpr size_t SavedPieceBytes = size_t{4} << 20;
+
+// SaveImageFile, asking `stopped` as it goes where the server does not:
+// nothing once it answers true.
+std::optional<std::string> saveImage(const std::string& imageText, const std::string& path, uint8_t quality,
+                                     int32_t compression, core::ImageServer& server,
+                                     const std::function<bool()>& stopped) {
+    clsImageTypes types;
+    if (!types.UseWindows(typeOfPath(types, path)))
+        return saveThroughServer(server, path, imageText, quality, compression);
+
+    const std::string bitmap = server.convert(100, "BMP", imageText);
+    if (core::isErrorResult(bitmap))
+        return bitmap;
+    // Written as the picture object saves a picture read from it: the
+    // bitmap's own bytes, once they are seen to make a picture.
+    try {
+        if (!Picture::pixelsOf(bitmap, stopped))
+            return std::nullopt;
+    } catch (const RunTimeError& error) {
+        return core::errorResult("Unable to make a picture of the image: " + error.description());
+    }
+    platform::AtomicFileWriter file(path);
+    for (std::string_view rest = bitmap; !rest.empty();) {
+        if (stopped())
+            return std::nullopt;
+        const std::string_view piece = rest.substr(0, SavedPieceBytes);
+        if (!file.write(piece))
+            return core::errorResult("Unable to write " + path + ": " + file.error());
+        rest.remove_prefix(piece.size());
+    }
+    if (stopped())
+        return std::nullopt;
+    if (!file.commit())
+        return core::errorResult("Unable to write " + path + ": " + file.error());
+    return std::string();
+}
+
 } // namespace
 
 namespace modImgFetch {
@@ -85,23 +129,17 @@ std::string LoadImageFile(const std::string& path, std::string& format, core::Im
 
 std::string SaveImageFile(const std::string& imageText, const std::string& path, uint8_t quality, int32_t compression,
                           core::ImageServer server) {
-    clsImageTypes types;
-    if (!types.UseWindows(typeOfPath(types, path)))
-        return saveThroughServer(server, path, imageText, quality, compression);
+    return *saveImage(imageText, path, quality, compression, server, [] { return false; });
+}
 
-    const std::string bitmap = server.convert(100, "BMP", imageText);
-    if (core::isErrorResult(bitmap))
-        return bitmap;
-    std::string bytes;
-    try {
-        bytes = modImgUtils::BytesToPicture(modImgUtils::StringToBytes(bitmap)).fileBytes();
-    } catch (const RunTimeError& error) {
-        return core::errorResult("Unable to make a picture of the image: " + error.description());
-    }
-    std::string reason;
-    if (!platform::writeFileAtomically(path, bytes, &reason))
-        return core::errorResult("Unable to write " + path + ": " + reason);
-    return {};
+std::string SaveImageFile(modMain::JobSteps& steps, const std::string& imageText, const std::string& path,
+                          uint8_t quality, int32_t compression, core::ImageServer server) {
+    std::optional<std::string> result =
+        saveImage(imageText, path, quality, compression, server, [&steps] { return steps.Stopping(); });
+    // Given up, or a server's call stopped part-way, only once the job is to
+    // stop, which ends it here.
+    steps.Check();
+    return std::move(result).value();
 }
 
 std::string LoadFetchedImage(const std::string& imageText, const std::string& extension, core::ImageServer server) {

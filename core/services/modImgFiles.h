@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/ImageServer.h"
+#include "core/services/Job.h"
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
@@ -33,6 +34,13 @@ std::string LoadImageFile(const std::string& path, std::string& format, core::Im
 // step failed.
 std::string SaveImageFile(const std::string& imageText, const std::string& path, uint8_t quality, int32_t compression,
                           core::ImageServer server = core::ImageServer());
+// The same as a step of a job, whose stop a camera's photo is answered
+// within: the server's calls stop part-way when it watches the job (its
+// JobSteps::Server), and a Windows type's bitmap is checked a band of rows
+// at a time and written a piece at a time, the stop asked between them and
+// before the file replaces the old one (JobCancelled, the old file whole).
+std::string SaveImageFile(modMain::JobSteps& steps, const std::string& imageText, const std::string& path,
+                          uint8_t quality, int32_t compression, core::ImageServer server);
 
 // Fetched image text read as a file of that extension would be (the
 // extension is used when the type table knows it), through a file in a

@@ -10,6 +10,7 @@
 #include "testsupport/TempDir.h"
 
 #include <QImage>
+#include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -139,6 +140,43 @@ TEST_F(ImageFiles, SavingImageTextToAWindowsTypeWritesABitmapUnderThatName) {
     ASSERT_EQ(fake->calls.size(), 1u);
     EXPECT_EQ(fake->calls[0].texts(), (std::vector<std::string>{"100", "8", "BMP", "png data"}));
     EXPECT_EQ(testsupport::readFile(path), fake->script["imh07"]);
+}
+
+namespace {
+
+// A job's steps whose stop flag the test sets.
+class StoppableSteps final : public modMain::JobSteps {
+public:
+    explicit StoppableSteps(const std::atomic<bool>& stop) : JobSteps(1, stop) {}
+
+private:
+    void begun(int) override {}
+};
+
+} // namespace
+
+// Saved as a job's step, the bitmap of a Windows type that the program
+// writes itself asks the job's stop as it is checked and written: a stop
+// that comes once the server has made it (as Escape during a camera's
+// photo) leaves the old file whole.
+TEST_F(ImageFiles, SavingAWindowsTypeAsAJobsStepStopsWithTheJobAndLeavesTheOldFile) {
+    const std::string bitmap = imageBytes("BMP", 40, 300, kBlue);
+    std::atomic<bool> stop = false;
+    StoppableSteps steps(stop);
+    const std::string path = file("photo.bmp", "the old picture");
+    fake->respond = [&](const testsupport::RecordingImageServer::Call&) {
+        stop = true; // Escape while the server worked
+        return bitmap;
+    };
+    EXPECT_THROW(modImgFetch::SaveImageFile(steps, "png data", path, 100, 0, server), modMain::JobCancelled);
+    EXPECT_EQ(testsupport::readFile(path), "the old picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    stop = false;
+    fake->respond = {};
+    fake->script["imh07"] = bitmap;
+    EXPECT_EQ(modImgFetch::SaveImageFile(steps, "png data", path, 100, 0, server), "");
+    EXPECT_EQ(testsupport::readFile(path), bitmap);
 }
 
 TEST_F(ImageFiles, SavingImageTextReportsLocalFailuresInsteadOfTheEmptyText) {
