@@ -2,6 +2,7 @@
 
 #include "core/services/modGlobal.h"
 #include "core/services/modImgUtils.h"
+#include "core/services/tests/StoppableSteps.h"
 #include "core/services/tests/TemporaryFiles.h"
 #include "platform/ProgramFolder.h"
 #include "testsupport/ImageBytes.h"
@@ -141,19 +142,6 @@ TEST_F(ImageFiles, SavingImageTextToAWindowsTypeWritesABitmapUnderThatName) {
     EXPECT_EQ(fake->calls[0].texts(), (std::vector<std::string>{"100", "8", "BMP", "png data"}));
     EXPECT_EQ(testsupport::readFile(path), fake->script["imh07"]);
 }
-
-namespace {
-
-// A job's steps whose stop flag the test sets.
-class StoppableSteps final : public modMain::JobSteps {
-public:
-    explicit StoppableSteps(const std::atomic<bool>& stop) : JobSteps(1, stop) {}
-
-private:
-    void begun(int) override {}
-};
-
-} // namespace
 
 // Saved as a job's step, the bitmap of a Windows type that the program
 // writes itself asks the job's stop as it is checked and written: a stop

@@ -1,5 +1,6 @@
 #include "core/services/modImgUtils.h"
 
+#include "core/services/tests/StoppableSteps.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/ImageBytes.h"
@@ -54,19 +55,6 @@ TEST(ImageText, BytesThatAreNoPictureFail) {
     EXPECT_EQ(testsupport::errorNumberOf([] { BytesToPicture({}); }), 481);
     EXPECT_EQ(testsupport::errorNumberOf([] { BytesToPicture(StringToBytes("not an image")); }), 481);
 }
-
-namespace {
-
-// A job's steps whose stop flag the test sets.
-class StoppableSteps final : public modMain::JobSteps {
-public:
-    explicit StoppableSteps(const std::atomic<bool>& stop) : JobSteps(1, stop) {}
-
-private:
-    void begun(int) override {}
-};
-
-} // namespace
 
 // The pixels of the server's BMP, read as a job's step: the picture the
 // bytes make, or JobCancelled once the job is to stop.

@@ -1,6 +1,7 @@
 // The presentation model: its choices and defaults, the ranges its settings
 // keep, when it is dirty, and saving and reading its file.
 #include "artwork/presentation/model/PresentationModel.h"
+#include "core/services/tests/StoppableSteps.h"
 #include "platform/gui/ColorValue.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/TempDir.h"
@@ -44,15 +45,6 @@ PresentationModel changedModel() {
     model.setCanvasColor(0x0D0E0F);
     return model;
 }
-
-// A job's steps whose stop flag the test sets.
-class StoppableSteps final : public modMain::JobSteps {
-public:
-    explicit StoppableSteps(const std::atomic<bool>& stop) : JobSteps(1, stop) {}
-
-private:
-    void begun(int) override {}
-};
 
 // The store the model's save makes, made in place.
 std::optional<clsMemMan> storeOf(const PresentationModel& model) {
