@@ -196,6 +196,32 @@ void printPressed(frmWondra& window) {
     EXPECT_EQ(print.answered, 1);
 }
 
+// Tools > E-mail and Wallpaper: the item's dialog, which does not show once
+// the fitting of its preview was stopped.
+template <class Dialog>
+std::function<void(frmWondra&)> unshownDialog(const char* item) {
+    return [item](frmWondra& window) {
+        ModalAnswer<Dialog> close([](Dialog& dialog) { dialog.reject(); });
+        choose(window, item);
+        EXPECT_EQ(close.answered, 0);
+    };
+}
+
+// The same, shown: the step of its button is stopped, which leaves it open,
+// and then it is closed.
+template <class Dialog>
+std::function<void(frmWondra&)> stepStoppedInDialog(const char* item, const char* button) {
+    return [item, button](frmWondra& window) {
+        ModalAnswer<Dialog> press([button](Dialog& dialog) {
+            testsupport::named<QPushButton>(dialog, button)->click();
+            EXPECT_TRUE(dialog.isVisible());
+            dialog.reject();
+        });
+        choose(window, item);
+        EXPECT_EQ(press.answered, 1);
+    };
+}
+
 // A command of a menu or pop-up, run on the page of its tab once the page
 // is set up.
 struct CommandRow {
@@ -253,35 +279,10 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
             answered(file)(test, window);
         };
     };
-    // Tools > E-mail and Wallpaper: a dialog that does not show (its
-    // preview stopped), or whose step is stopped before it is closed.
-    const auto emailClosed = [](frmWondra& window) {
-        ModalAnswer<frmEmail> close([](frmEmail& dialog) { dialog.reject(); });
-        choose(window, "mnuToolsEmail");
-        EXPECT_EQ(close.answered, 0);
-    };
-    const auto emailSent = [](frmWondra& window) {
-        ModalAnswer<frmEmail> send([](frmEmail& dialog) {
-            testsupport::named<QPushButton>(dialog, "cmdOK")->click();
-            EXPECT_TRUE(dialog.isVisible());
-            dialog.reject();
-        });
-        choose(window, "mnuToolsEmail");
-        EXPECT_EQ(send.answered, 1);
-    };
-    const auto wallpaperClosed = [](frmWondra& window) {
-        ModalAnswer<frmWallpaper> close([](frmWallpaper& dialog) { dialog.reject(); });
-        choose(window, "mnuToolsWallpaper");
-        EXPECT_EQ(close.answered, 0);
-    };
-    const auto wallpaperSet = [](frmWondra& window) {
-        ModalAnswer<frmWallpaper> set([](frmWallpaper& dialog) {
-            testsupport::named<QPushButton>(dialog, "cmdWallpaper")->click();
-            dialog.reject();
-        });
-        choose(window, "mnuToolsWallpaper");
-        EXPECT_EQ(set.answered, 1);
-    };
+    const auto emailClosed = unshownDialog<frmEmail>("mnuToolsEmail");
+    const auto emailSent = stepStoppedInDialog<frmEmail>("mnuToolsEmail", "cmdOK");
+    const auto wallpaperClosed = unshownDialog<frmWallpaper>("mnuToolsWallpaper");
+    const auto wallpaperSet = stepStoppedInDialog<frmWallpaper>("mnuToolsWallpaper", "cmdWallpaper");
     using modMain::ArtWorkTab;
     using modMain::GridDesignTab;
     using modMain::MosaicTab;
