@@ -496,8 +496,7 @@ TEST_F(WondraTest, OpeningEitherToolsDialogFitsItsPreviewAsAJobThatEscapeStopsWi
     // Closes a dialog that opens all the same, so that a failing row ends.
     ModalAnswer<frmEmail> email([](frmEmail& dialog) { dialog.reject(); });
     ModalAnswer<frmWallpaper> wallpaper([](frmWallpaper& dialog) { dialog.reject(); });
-    // (The e-mail command clears the status line as it ends.)
-    for (const auto& [command, status] : {std::pair{"mnuToolsEmail", ""}, {"mnuToolsWallpaper", "kept"}}) {
+    for (const char* command : {"mnuToolsEmail", "mnuToolsWallpaper"}) {
         SCOPED_TRACE(command);
         window.SetStatusText("kept");
         stops->stopIn("imh08");
@@ -507,7 +506,7 @@ TEST_F(WondraTest, OpeningEitherToolsDialogFitsItsPreviewAsAJobThatEscapeStopsWi
             EXPECT_TRUE(escape.pressed());
         }
         stops->stopIn("");
-        EXPECT_EQ(window.StatusText(), status);
+        EXPECT_EQ(window.StatusText(), "kept");
         EXPECT_TRUE(window.Enabled());
     }
     EXPECT_EQ(stops->stopped(), 2);
