@@ -225,8 +225,8 @@ void FileCommands::ExportPicture() {
                 const core::ImageServer server = steps.Server(services_.server);
                 clsZbimageMark mark(server);
                 mark.setImage(modImgUtils::PictureFileOf(steps, made));
-                if (ExportTakesMark(mark.ImageWidth(), mark.ImageHeight()))
-                    SetCornerMark(mark, marks);
+                if (ExportTakesMark(made.widthPixels(), made.heightPixels()))
+                    SetCornerMark(mark, made.image().size(), marks);
                 mark.Watermark();
                 steps.Next();
                 // The marked picture as the server's bitmap, written in the

@@ -116,9 +116,9 @@ QSize CornerMarkSize(QSize pictureSize, QSize markSize) {
     return scaled;
 }
 
-void SetCornerMark(clsZbimageMark& mark, const modMain::MainWindowMarks& marks, MarkCorner corner) {
-    const int32_t width = mark.ImageWidth();
-    const int32_t height = mark.ImageHeight();
+void SetCornerMark(clsZbimageMark& mark, QSize coverSize, const modMain::MainWindowMarks& marks, MarkCorner corner) {
+    const int32_t width = coverSize.width();
+    const int32_t height = coverSize.height();
     platform::gui::Picture stamp =
         marks.MarkStamp(modMain::WatermarkKey(static_cast<int16_t>(width), static_cast<int16_t>(height)));
     const QSize size = CornerMarkSize(QSize(width, height), stamp.image().size());
@@ -136,7 +136,7 @@ void SetCornerMark(clsZbimageMark& mark, const modMain::MainWindowMarks& marks, 
 void StampCornerMark(modMain::JobSteps& steps, clsZbimageMark& mark, const platform::gui::Picture& picture,
                      const modMain::MainWindowMarks& marks, MarkCorner corner) {
     mark.setImage(modImgUtils::PictureFileOf(steps, picture));
-    SetCornerMark(mark, marks, corner);
+    SetCornerMark(mark, picture.image().size(), marks, corner);
     mark.Watermark();
 }
 

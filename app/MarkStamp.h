@@ -48,8 +48,11 @@ QSize CornerMarkSize(QSize pictureSize, QSize markSize);
 // Puts the mark picture for the cover's size (WatermarkKey of its sides),
 // at its CornerMarkSize, into the mark object, composed fully opaque with
 // its corner on the cover's corner. Without room for a mark it puts none,
-// and Watermark gives the cover unchanged.
-void SetCornerMark(clsZbimageMark& mark, const modMain::MainWindowMarks& marks,
+// and Watermark gives the cover unchanged. The caller gives the cover's
+// size, which it knows: the mark object would ask the server to describe
+// the whole cover, which counts its colours and measures its type, the
+// latter with no stop (seconds for a large mosaic of few colours).
+void SetCornerMark(clsZbimageMark& mark, QSize coverSize, const modMain::MainWindowMarks& marks,
                    MarkCorner corner = MarkCorner::BottomRight);
 
 // Stamps the mark for the picture's size into its corner, as copies and

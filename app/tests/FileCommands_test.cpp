@@ -20,7 +20,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <utility>
 
 namespace fs = std::filesystem;
 using Log = std::vector<std::string>;
@@ -427,6 +430,42 @@ TEST_F(FileCommandsTest, CopyExportAndPrintOfAComposedPictureRunAsJobsThatShowTh
     EXPECT_EQ(printed[0].pictureWidth, 640);
     // (The print dialog's unloading clears the line too.)
     EXPECT_EQ(std::exchange(window.statusTexts, {}), (Log{"Composing picture (1 of 1)...", "", ""}));
+}
+
+// The server's description of a picture counts its colours and measures its
+// type from every pixel, the latter with no stop: seconds for a large mosaic
+// of few colours, while Escape waits. The commands that mark a picture know
+// its size and never ask the server to describe it (the mark is described,
+// a picture of at most 250 x 120). (A print stamps its mark as a copy does.)
+TEST_F(FileCommandsTest, CopyAndExportNeverHaveTheServerDescribeThePictureTheyMark) {
+    composedMosaic(640, 480);
+    show(MosaicTab);
+    const auto describedThePicture = [&] {
+        bool described = false;
+        for (const std::string& call : std::exchange(server->calls, {})) {
+            std::istringstream words(call);
+            std::string method;
+            int length = 0;
+            described = described || (words >> method >> length && method == "imh10" && length > 640 * 480);
+        }
+        return described;
+    };
+    const std::pair<const char*, std::function<void()>> commandsOf[] = {
+        {"Copy", [&] { commands.CopyToClipboard(); }},
+        {"Export",
+         [&] {
+             fileDialog.answers = {dir.file("mosaic.bmp")};
+             commands.ExportPicture();
+         }},
+    };
+    for (const auto& [name, command] : commandsOf) {
+        server->calls.clear();
+        command();
+        EXPECT_FALSE(describedThePicture()) << name;
+    }
+    EXPECT_EQ(copiedPicture().pixelColor(639, 479), LargeMarkColour);
+    EXPECT_EQ(testsupport::decodedImage(testsupport::readFile(dir.file("mosaic.bmp"))).pixelColor(639, 479),
+              LargeMarkColour);
 }
 
 TEST_F(FileCommandsTest, ACancelledCopyExportOrPrintLeavesNothingBehind) {
