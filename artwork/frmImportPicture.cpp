@@ -210,7 +210,7 @@ bool frmImportPicture::LoadImportPicture() {
             // made once: a camera's photo takes a while to encode, and a
             // cancel meanwhile stops that too.
             Loaded result{modImgUtils::PictureFileOf(steps, picture), {}};
-            result.fitted = FitPicture(result.source, width, height, true, server);
+            result.fitted = FitPicture(result.source, width, height, picture.image().size(), server);
             return result;
         });
         cancelled = !loaded;
@@ -230,19 +230,17 @@ bool frmImportPicture::LoadImportPicture() {
 }
 
 platform::gui::Picture frmImportPicture::FitPicture(const std::string& image, int32_t& width, int32_t& height,
-                                                    bool shrinkOnly, const core::ImageServer& server) {
+                                                    std::optional<QSize> shrinkFrom, const core::ImageServer& server) {
     width = artwork::ClampFitSide(width);
     height = artwork::ClampFitSide(height);
     clsZbimageThumb thumb(server);
     thumb.setImage(image);
-    if (shrinkOnly) {
-        const int32_t pictureWidth = thumb.ImageWidth();
-        const int32_t pictureHeight = thumb.ImageHeight();
-        // A picture the server cannot describe (one it refuses) is no picture.
-        if (pictureWidth <= 0 || pictureHeight <= 0)
+    if (shrinkFrom && shrinkFrom->width() <= width && shrinkFrom->height() <= height) {
+        // A picture the server refuses is no picture.
+        platform::gui::Picture kept = thumb.Picture();
+        if (kept.isEmpty())
             throw RunTimeError(ErrorNumber::InvalidPicture);
-        if (pictureWidth <= width && pictureHeight <= height)
-            return thumb.Picture();
+        return kept;
     }
     thumb.setMaxWidth(width);
     thumb.setMaxHeight(height);
@@ -310,7 +308,7 @@ void frmImportPicture::CropSide(int side) {
         int32_t height = plan->height;
         const std::optional<platform::gui::Picture> fitted =
             AsJob([&](core::ImageServer server, const modMain::JobSteps&) {
-                return FitPicture(kept.fileBytes(), width, height, false, server);
+                return FitPicture(kept.fileBytes(), width, height, std::nullopt, server);
             });
         if (!fitted) {
             UpdateCropButtons();
@@ -361,7 +359,7 @@ void frmImportPicture::ResizePicture() {
             // Always from the picture as loaded: earlier crops and turns go.
             const std::optional<platform::gui::Picture> fitted =
                 AsJob([&](core::ImageServer server, const modMain::JobSteps&) {
-                    return FitPicture(source_, width, height, false, server);
+                    return FitPicture(source_, width, height, std::nullopt, server);
                 });
             if (!fitted)
                 return;

@@ -135,10 +135,12 @@ private:
     // false when the user cancelled it; nothing changed then.
     bool LoadImportPicture();
     // The picture of the image text fitted into width x height (each 10 to
-    // 800), only when it is larger with shrinkOnly; the size used comes back
-    // in the arguments.
-    static platform::gui::Picture FitPicture(const std::string& image, int32_t& width, int32_t& height, bool shrinkOnly,
-                                             const core::ImageServer& server);
+    // 800); the size used comes back in the arguments. Given the picture's
+    // own size (shrinkFrom), only a larger picture is fitted: the size comes
+    // from the caller, since the server's description of a large picture
+    // measures every pixel, partly with no stop.
+    static platform::gui::Picture FitPicture(const std::string& image, int32_t& width, int32_t& height,
+                                             std::optional<QSize> shrinkFrom, const core::ImageServer& server);
     // Runs work(server, steps) as a job off the GUI thread, on the dialog's
     // server watching the job's stop; its value once done, else nothing.
     template <class Work>

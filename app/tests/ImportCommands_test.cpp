@@ -157,7 +157,8 @@ TEST_F(PictureImportTest, EscapeDuringTheDialogsLoadingOrTheBlendStopsItsCallAnd
         const char* method;
         bool dialogShows;
     };
-    const Case cases[] = {{"the dialog's loading", "imh10", false}, {"the blend", "imh04", true}};
+    // (The dialog has the server fit a picture larger than the grid.)
+    const Case cases[] = {{"the dialog's loading", "imh03", false}, {"the blend", "imh04", true}};
     auto stops = std::make_shared<testsupport::StoppableImageServer>(server);
     QWidget shown;
     shown.show();
@@ -168,7 +169,7 @@ TEST_F(PictureImportTest, EscapeDuringTheDialogsLoadingOrTheBlendStopsItsCallAnd
         testsupport::EscapeWhenWaiting escape(*stops, &shown);
         bool dialogShown = false;
         EXPECT_FALSE(import(
-            solidPicture(8, 8, Red),
+            solidPicture(30, 30, Red),
             [&](frmImportPicture& dialog) {
                 dialogShown = true;
                 testsupport::control<Zbslider>(dialog, "sldTransparency").setValue(30);

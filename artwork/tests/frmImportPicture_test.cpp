@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using platform::gui::Picture;
 
@@ -33,16 +35,19 @@ const QColor Blue(0, 0, 255);
 const QColor Green(0, 160, 0);
 
 // The server as built, refusing the methods named in `refused` with an
-// ErrorResult.
+// ErrorResult; it keeps the length of each picture it was asked to describe.
 class RefusingServer : public core::ImageServerConnection {
 public:
     std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
+        if (method == "imh10")
+            described.push_back(std::get<int32_t>(arguments[0]));
         if (refused.count(std::string(method)))
             return core::errorResult("refused");
         return built_.call(method, arguments);
     }
 
     std::set<std::string> refused;
+    std::vector<int32_t> described;
 
 private:
     core::LumexaConnection built_;
@@ -180,6 +185,20 @@ TEST_F(ImportPictureTest, SmallPicturesArePlacedAsTheyAreAndLargeOnesFitted) {
     open(8, 8, Picture(testsupport::solidImage(40, 20, Red)));
     EXPECT_EQ(working(), QSize(10, 5));
     EXPECT_EQ(placed(), QRect(0, 0, 500, 250));
+    EXPECT_TRUE(reported.empty());
+}
+
+// The server's description of a picture measures every pixel, partly with
+// no stop: seconds for a pasted camera's photo or a large mosaic of few
+// colours, while Escape waits. The dialog knows the picture's size and has
+// the server describe only the fitted picture, of at most the grid's size.
+TEST_F(ImportPictureTest, LoadingNeverHasTheServerDescribeThePicture) {
+    open(150, 150, Picture(testsupport::solidImage(40, 30, Red)));
+    EXPECT_EQ(std::exchange(server->described, {}), std::vector<int32_t>{});
+    open(20, 20, Picture(testsupport::solidImage(600, 300, Red)));
+    for (const int32_t length : server->described)
+        EXPECT_LT(length, 20 * 20 * 4 + 1024) << "a picture of more than the grid's cells described";
+    EXPECT_EQ(working(), QSize(20, 10));
     EXPECT_TRUE(reported.empty());
 }
 
@@ -395,17 +414,20 @@ TEST_F(ImportPictureTest, EscapeStopsAStepsServerCallPartWayAndTheStepChangesNot
         const char* what;
         const char* method;
         std::function<void()> step;
+        // (Reset fits the picture as loaded again, which the server does
+        // only for one larger than the grid.)
+        Picture picture = banded(6, 4, 2);
     };
     const Case cases[] = {
         {"Rotate", "imh15", [this] { turn(0)->click(); }},
         {"Resize", "imh03", [this] { button("cmdResize")->click(); }},
         {"Crop", "imh03", [this] { crop(1)->click(); }},
-        {"Reset", "imh10", [this] { button("cmdReset")->click(); }},
+        {"Reset", "imh03", [this] { button("cmdReset")->click(); }, banded(12, 8, 3)},
         {"OK", "imh08", [this] { button("cmdOK")->click(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        open(8, 8, banded(6, 4, 2));
+        open(8, 8, c.picture);
         press(Qt::Key_Right, 4); // hangs over the right edge, for the crop
         slider("sldSize")->setValue(150);
         const QRect before = placed();
@@ -442,9 +464,9 @@ TEST_F(ImportPictureTest, EscapeWhileThePictureLoadsEndsTheDialogBeforeItShows) 
 }
 
 TEST_F(ImportPictureTest, FailingStepsReportOnceEndTheBusyStateAndKeepTheDialog) {
-    // A picture the server cannot describe cannot be placed.
-    server->refused = {"imh10"};
-    open(20, 20, Picture(testsupport::solidImage(4, 4, Red)));
+    // A picture the server cannot fit cannot be placed.
+    server->refused = {"imh03"};
+    open(20, 20, Picture(testsupport::solidImage(40, 40, Red)));
     EXPECT_TRUE(loaded);
     EXPECT_EQ(reported, (std::vector<int16_t>{10}));
     EXPECT_TRUE(box().isHidden());
