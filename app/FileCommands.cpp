@@ -303,9 +303,14 @@ void FileCommands::ImportPictureFile() {
                     clsZbimageThumb thumb(steps.Server(services_.server));
                     thumb.LoadImage(path);
                     thumb.setBlobType(0); // BMP
-                    thumb.setImage(thumb.Image());
-                    thumb.setMaxWidth(std::min(thumb.ImageWidth(), MaxImportSide));
-                    thumb.setMaxHeight(std::min(thumb.ImageHeight(), MaxImportSide));
+                    const std::string bitmap = thumb.Image();
+                    thumb.setImage(bitmap);
+                    // Its size from the bitmap's header: the server's
+                    // description would measure every pixel, partly with
+                    // no stop. A picture within the side is not enlarged.
+                    const QSize size = modImgUtils::BitmapSize(bitmap).value_or(QSize(0, 0));
+                    thumb.setMaxWidth(std::min(size.width(), MaxImportSide));
+                    thumb.setMaxHeight(std::min(size.height(), MaxImportSide));
                     thumb.Thumbnail();
                     return thumb.OutputPicture();
                 });

@@ -229,6 +229,11 @@ TEST_F(ImportFileTest, APictureIsFittedWithin800PixelsAndPlacedOnTheGrid) {
     EXPECT_EQ(window.statusTexts,
               (Log{"Importing picture.", "Importing picture..", "Importing picture.", "Importing picture.."}));
     EXPECT_TRUE(window.enabled);
+    // The picture's size comes from its bitmap's header: the server's
+    // description measures every pixel, partly with no stop (seconds for a
+    // large picture of few colours, while Escape waits).
+    for (const std::string& call : server->calls)
+        EXPECT_FALSE(call.starts_with("imh10")) << call;
 }
 
 TEST_F(ImportFileTest, EscapeWhileAFileIsReadOrFittedStopsItsCallAndPlacesNothing) {

@@ -238,6 +238,35 @@ std::string PngFileOf(modMain::JobSteps& steps, const Picture& picture) {
     return std::move(file).value();
 }
 
+std::optional<QSize> BitmapSize(std::string_view bitmap) {
+    // The file header (14 bytes), then the bitmap header's size; an OS/2
+    // header of 12 bytes holds 16-bit sides, every later one 32-bit sides.
+    constexpr size_t FileHeaderBytes = 14;
+    constexpr uint32_t CoreHeaderBytes = 12;
+    const auto littleEndian = [bitmap](size_t at, size_t bytes) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < bytes; ++i)
+            value |= static_cast<uint32_t>(static_cast<uint8_t>(bitmap[at + i])) << (8 * i);
+        return value;
+    };
+    if (bitmap.size() < FileHeaderBytes + 4 || !bitmap.starts_with("BM"))
+        return std::nullopt;
+    const bool core = littleEndian(FileHeaderBytes, 4) == CoreHeaderBytes;
+    const size_t sideBytes = core ? 2 : 4;
+    if (bitmap.size() < FileHeaderBytes + 4 + 2 * sideBytes)
+        return std::nullopt;
+    const int64_t width = core ? static_cast<int16_t>(littleEndian(FileHeaderBytes + 4, 2))
+                               : static_cast<int32_t>(littleEndian(FileHeaderBytes + 4, 4));
+    int64_t height = core ? static_cast<int16_t>(littleEndian(FileHeaderBytes + 6, 2))
+                          : static_cast<int32_t>(littleEndian(FileHeaderBytes + 8, 4));
+    // A negative height is a picture stored top row first.
+    height = height < 0 ? -height : height;
+    if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max() ||
+        height > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return QSize(static_cast<int>(width), static_cast<int>(height));
+}
+
 Picture PicturePixelsOf(modMain::JobSteps& steps, std::string_view imageText) {
     std::optional<Picture> picture = Picture::pixelsOf(imageText, [&steps] { return steps.Stopping(); });
     if (!picture)

@@ -50,6 +50,11 @@ std::string PngFileOf(modMain::JobSteps& steps, const platform::gui::Picture& pi
 // takes a while, so a cancel stops it part-way (JobCancelled). RunTimeError
 // InvalidPicture (481) when the text is no image.
 platform::gui::Picture PicturePixelsOf(modMain::JobSteps& steps, std::string_view imageText);
+// The width and height a BMP's header gives (its rows stored either way up),
+// read without the pixels: the server's description of a large picture
+// measures every pixel, partly with no stop. Nothing for text that is no
+// BMP or gives no positive size.
+std::optional<QSize> BitmapSize(std::string_view bitmap);
 
 // A new picture of the surface's pixels from its top-left corner. A width or
 // height of 0 is first set to the surface's inner size in pixels, and the

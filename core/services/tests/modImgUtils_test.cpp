@@ -56,6 +56,34 @@ TEST(ImageText, BytesThatAreNoPictureFail) {
     EXPECT_EQ(testsupport::errorNumberOf([] { BytesToPicture(StringToBytes("not an image")); }), 481);
 }
 
+// A BMP's size read from its header alone: stored bottom row first, top row
+// first (a negative height) or with an OS/2 header of 16-bit sides; nothing
+// for text that is no BMP, is cut short, or gives no size.
+TEST(ImageText, ABitmapsSizeComesFromItsHeader) {
+    std::string bottomUp = testsupport::imageBytes("BMP", 37, 5, Qt::red);
+    std::string topDown = bottomUp;
+    topDown.replace(22, 4, std::string("\xFB\xFF\xFF\xFF", 4)); // -5
+    // File header, then a 12-byte header: sides 300 x 2, one plane, 24 bits.
+    const std::string os2 = std::string("BM") + std::string(12, '\0') + std::string("\x0C\0\0\0", 4) +
+                            std::string("\x2C\x01\x02\0\x01\0\x18\0", 8);
+    std::string noHeight = bottomUp;
+    noHeight.replace(22, 4, std::string(4, '\0'));
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::optional<QSize> size;
+    } cases[] = {
+        {"bottom up", bottomUp, QSize(37, 5)},
+        {"top down", topDown, QSize(37, 5)},
+        {"OS/2", os2, QSize(300, 2)},
+        {"no BMP", testsupport::imageBytes("PNG", 37, 5, Qt::red), std::nullopt},
+        {"cut short", bottomUp.substr(0, 20), std::nullopt},
+        {"no height", noHeight, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BitmapSize(c.bytes), c.size) << c.what;
+}
+
 // The pixels of the server's BMP, read as a job's step: the picture the
 // bytes make, or JobCancelled once the job is to stop.
 TEST(ImageText, PixelsReadAsAJobsStepStopWithTheJob) {
