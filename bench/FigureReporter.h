@@ -42,14 +42,6 @@ public:
         }
     }
 
-    // measured's time over baseline's; none when either was not measured.
-    std::optional<double> ratio(const std::string& measured, const std::string& baseline) const {
-        const auto time = seconds.find(measured), base = seconds.find(baseline);
-        if (time == seconds.end() || base == seconds.end())
-            return std::nullopt;
-        return time->second / base->second;
-    }
-
     // A counter a benchmark set to other than zero ("Name" or "Name/args",
     // then the counter's name).
     std::optional<double> counter(const std::string& benchmark, const std::string& name) const {
@@ -59,10 +51,17 @@ public:
         return found->second;
     }
 
-    // The figure of a paired benchmark (bench/Paired.h), registered to run
-    // once: the median of its pairs' ratios.
+    // The figures of a paired benchmark (bench/Paired.h), registered to run
+    // once: the median of its pairs' ratios, and of their differences in
+    // seconds. Every figure that sets one measurement against another is
+    // one of these: two benchmarks run one after the other meet the
+    // machine in different spells, so no figure divides or subtracts them.
     std::optional<double> pairedRatio(const std::string& benchmark) const {
         return counter(benchmark + "/iterations:1", "ratio");
+    }
+    std::optional<double> pairedDifference(const std::string& benchmark) const {
+        const auto milliseconds = counter(benchmark + "/iterations:1", "difference_ms");
+        return milliseconds ? std::optional(*milliseconds / 1000) : std::nullopt;
     }
 
     // A figure that should not exceed its goal (a time ratio, bytes per pixel).

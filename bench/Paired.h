@@ -89,9 +89,19 @@ inline double medianRatio(const PairedTimes& times) {
     return median(ratios);
 }
 
+// The median of the pairs' differences, measured less baseline, in seconds:
+// for figures that allow work a fixed time more than its baseline.
+inline double medianDifference(const PairedTimes& times) {
+    std::vector<double> differences;
+    for (size_t pair = 0; pair < times.measured.size(); ++pair)
+        differences.push_back(times.measured[pair] - times.baseline[pair]);
+    return median(differences);
+}
+
 // The pairs as one benchmark run (register it with Iterations(1)): the
-// counters "ratio" (the figure, FigureReporter::pairedRatio), and each
-// side's median in milliseconds for the table. A smoke run takes one pair.
+// counters "ratio" and "difference_ms" (the figures,
+// FigureReporter::pairedRatio and pairedDifference), and each side's median
+// in milliseconds for the table. A smoke run takes one pair.
 inline void runPaired(benchmark::State& state, int pairs, const TimedWork& measured, const TimedWork& baseline,
                       double turnSeconds = 0) {
     if (smokeRun()) {
@@ -108,6 +118,7 @@ inline void runPaired(benchmark::State& state, int pairs, const TimedWork& measu
         }
     }
     state.counters["ratio"] = medianRatio(times);
+    state.counters["difference_ms"] = medianDifference(times) * 1000;
     state.counters["measured_ms"] = median(times.measured) * 1000;
     state.counters["baseline_ms"] = median(times.baseline) * 1000;
 }

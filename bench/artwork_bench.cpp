@@ -3,12 +3,14 @@
 // run and takes its answer), against the same operations on one Magick++
 // image kept in memory, on a 150x150 design enlarged to the working size of
 // a square art work: 320x320 at 96 dots per inch, and 4 and 16 times the
-// pixels for finer screens. Prints the ratio at each size; goal: at most 2x,
-// so that passing the image text between steps stays a small share of the
-// run as the picture grows.
+// pixels for finer screens, the two run in pairs close in time
+// (bench/Paired.h). Prints the ratio at each size; goal: at most 2x, so that
+// passing the image text between steps stays a small share of the run as
+// the picture grows.
 #include "artwork/model/EffectChain.h"
 #include "bench/FigureReporter.h"
 #include "bench/ImageServerBench.h"
+#include "bench/Paired.h"
 #include "core/services/PatternPicture.h"
 #include "platform/gui/Screen.h"
 
@@ -21,7 +23,7 @@
 
 namespace {
 
-constexpr int kRepetitions = 3;
+constexpr int kPairs = 7;
 // The working image's side: the art work's 480 pixels at 96 dots per inch,
 // two thirds of it, then twice and four times that.
 constexpr int kSides[] = {320, 640, 1280};
@@ -143,45 +145,42 @@ struct InMemory {
     }
 };
 
-// A run at each working side.
-void atEachSide(benchmark::internal::Benchmark* run) {
-    run->ArgName("side")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-    for (const int side : kSides)
-        run->Arg(side);
+void chainThroughServer(const artwork::ChainPlan& plan, const std::string& start) {
+    std::optional<std::string> artWork = artwork::RunEffects(server(), plan, start, [] {});
+    if (!artWork)
+        throw std::runtime_error("a step failed");
+    benchmark::DoNotOptimize(artWork);
 }
 
-void ChainThroughServer(benchmark::State& state) {
+void chainInMemory(const artwork::ChainPlan& plan, const Magick::Image& decoded) {
+    Magick::Image image = decoded;
+    for (const auto& step : plan)
+        for (const artwork::ChainCall& call : step) {
+            // The server's own work around every operation.
+            trueColor(image);
+            std::visit(InMemory{image}, call);
+            trueColor(image);
+            image.repage();
+        }
+    benchmark::DoNotOptimize(image.columns());
+}
+
+// The chain through the server in pairs with the same operations in memory.
+void ChainAgainstMemory(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const artwork::ChainPlan plan = artwork::PlanEffects(everyEffect(), working(side));
     const std::string& start = startImage(side);
-    for (auto _ : state) {
-        std::optional<std::string> artWork = artwork::RunEffects(server(), plan, start, [] {});
-        if (!artWork)
-            state.SkipWithError("a step failed");
-        benchmark::DoNotOptimize(artWork);
-    }
+    const Magick::Image decoded(Magick::Blob(start.data(), start.size()));
+    bench::runPaired(state, kPairs, bench::timedWhole([&] { chainThroughServer(plan, start); }),
+                     bench::timedWhole([&] { chainInMemory(plan, decoded); }));
 }
-BENCHMARK(ChainThroughServer)->Apply(atEachSide);
-
-void ChainInMemory(benchmark::State& state) {
-    const int side = static_cast<int>(state.range(0));
-    const artwork::ChainPlan plan = artwork::PlanEffects(everyEffect(), working(side));
-    const std::string& start = startImage(side);
-    Magick::Image decoded(Magick::Blob(start.data(), start.size()));
-    for (auto _ : state) {
-        Magick::Image image = decoded;
-        for (const auto& step : plan)
-            for (const artwork::ChainCall& call : step) {
-                // The server's own work around every operation.
-                trueColor(image);
-                std::visit(InMemory{image}, call);
-                trueColor(image);
-                image.repage();
-            }
-        benchmark::DoNotOptimize(image.columns());
-    }
-}
-BENCHMARK(ChainInMemory)->Apply(atEachSide);
+BENCHMARK(ChainAgainstMemory)
+    ->ArgName("side")
+    ->Arg(kSides[0])
+    ->Arg(kSides[1])
+    ->Arg(kSides[2])
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 
@@ -194,7 +193,7 @@ int main(int argc, char** argv) {
         const std::string size = std::to_string(side) + "x" + std::to_string(side);
         const std::string arg = "/side:" + std::to_string(side);
         reporter.atMost("Effect chain, every effect, " + size + ", against the same operations in memory",
-                        reporter.ratio("ChainThroughServer" + arg, "ChainInMemory" + arg), 2);
+                        reporter.pairedRatio("ChainAgainstMemory" + arg), 2);
     }
     benchmark::Shutdown();
     return 0;

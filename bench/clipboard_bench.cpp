@@ -1,7 +1,8 @@
 // What the window's thread does with a picture on the clipboard, with a
 // picture of 16 x 16 pixels and of 6000 x 4000 (24 MP) offered as another
 // program offers it: a PNG file that the platform's clipboard decodes only
-// when a picture is asked for. Figures:
+// when a picture is asked for. Each figure's two sides run in pairs close in
+// time (bench/Paired.h). Figures:
 // - asking whether the clipboard holds a picture (every opening of the Edit
 //   menu and of a page's pop-up menu asks) with the 24 MP picture against
 //   the small one: at most 2x, whatever the picture's size;
@@ -9,6 +10,8 @@
 //   thread before its job reads it, against decoding the picture: at most
 //   0.05x.
 #include "bench/FigureReporter.h"
+#include "bench/Paired.h"
+#include "bench/SmokeRun.h"
 #include "core/ui/WindowServices.h"
 #include "testsupport/LastingApplication.h"
 
@@ -20,10 +23,17 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
-constexpr int kRepetitions = 5;
+constexpr int kPairs = 15;
+// The large picture's width (a smoke run's is small, bench/SmokeRun.h).
+const int64_t kLargeWidth = bench::smokeRun() ? 60 : 6000;
+// Asking is short: a turn asks this many times, and repeats that for at
+// least kTurnSeconds.
+constexpr int kQuestions = 100;
+constexpr double kTurnSeconds = 0.02;
 
 QGuiApplication& application() { return testsupport::lastingApplication<QGuiApplication>("bench_clipboard"); }
 
@@ -79,32 +89,41 @@ void offer(int64_t width) {
     QGuiApplication::clipboard()->setMimeData(new OfferedPicture(picture(width)));
 }
 
+// With the picture that wide offered (outside the time): asking whether the
+// clipboard holds a picture, kQuestions times.
+bench::TimedWork asking(int64_t width) {
+    return [width] {
+        offer(width);
+        const double start = bench::wallSeconds();
+        for (int question = 0; question < kQuestions; ++question)
+            benchmark::DoNotOptimize(modMain::ClipboardHasPicture());
+        return bench::wallSeconds() - start;
+    };
+}
+
+// The large picture offered in pairs with one of 16 x 10 pixels.
 void HasPicture(benchmark::State& state) {
-    offer(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(modMain::ClipboardHasPicture());
+    bench::runPaired(state, kPairs, asking(kLargeWidth), asking(16), kTurnSeconds);
 }
 
+// Taking the offered picture for Paste in pairs with decoding its PNG file.
 void TakePicture(benchmark::State& state) {
-    offer(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(modMain::TakeClipboardPicture());
+    const QByteArray& png = picture(kLargeWidth);
+    const bench::TimedWork taking = [] {
+        offer(kLargeWidth);
+        const double start = bench::wallSeconds();
+        if (!modMain::TakeClipboardPicture())
+            throw std::runtime_error("no picture taken off the clipboard");
+        return bench::wallSeconds() - start;
+    };
+    bench::runPaired(state, kPairs, taking, bench::timedWhole([&] {
+                         if (QImage::fromData(png, "PNG").isNull())
+                             throw std::runtime_error("the picture was not decoded");
+                     }));
 }
 
-void DecodePicture(benchmark::State& state) {
-    const QByteArray& png = picture(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QImage::fromData(png, "PNG"));
-}
-
-// 16 x 10 and 6000 x 4000 pixels.
-void sizes(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Arg(16)->Arg(6000)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-}
-
-BENCHMARK(HasPicture)->Apply(sizes);
-BENCHMARK(TakePicture)->Apply(sizes);
-BENCHMARK(DecodePicture)->Apply(sizes)->Iterations(1);
+BENCHMARK(HasPicture)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(TakePicture)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -113,9 +132,9 @@ int main(int argc, char** argv) {
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.atMost("Asking whether the clipboard holds a picture, 24 MP against 16x10 pixels",
-                    reporter.ratio("HasPicture/6000", "HasPicture/16"), 2);
+                    reporter.pairedRatio("HasPicture"), 2);
     reporter.atMost("Taking a 24 MP picture off the clipboard for Paste, against decoding it",
-                    reporter.ratio("TakePicture/6000", "DecodePicture/6000"), 0.05);
+                    reporter.pairedRatio("TakePicture"), 0.05);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,11 +3,11 @@
 // every cell a colour of its own (as a photograph placed on the grid leaves
 // it).
 //
-// Times of one model call are figured as "x_blit", over one QPainter blit
-// of the design scaled onto its 451 x 451 view, measured in the same run:
-// a full view redraw with grid lines at most 4, a pen stroke with the
-// snapshot that stores it at most 10, a snapshot that finds nothing changed
-// at most 1.
+// Times of one model call are figured over one QPainter blit of the design
+// scaled onto its 451 x 451 view, the two run in pairs close in time
+// (bench/Paired.h): a full view redraw with grid lines at most 4, a pen
+// stroke with the snapshot that stores it at most 10, a snapshot that finds
+// nothing changed at most 1.
 //
 // Memory is the heap the process holds more after one-cell pen strokes,
 // each stored by a snapshot, than before them (malloc's own count, so every
@@ -17,10 +17,12 @@
 //
 // The history grows without limit, so the cost of a stroke's snapshot and
 // of a step back and forth is measured with 125, 500 and 2,000 snapshots
-// before it (1x, 4x, 16x): at 16x at most 1.3 times the cost at 1x. A step
-// back and forth (Undo, then Redo, each with its redraw) stays under 16 ms,
-// also over a change of every cell of the distinct design.
+// before it (1x, 4x, 16x): at 16x at most 1.3 times the cost at 1x, the two
+// in pairs. A step back and forth (Undo, then Redo, each with its redraw)
+// stays under 16 ms, also over a change of every cell of the distinct
+// design.
 #include "bench/FigureReporter.h"
+#include "bench/Paired.h"
 #include "core/services/PatternPicture.h"
 #include "grid/model/HeadlessGridServices.h"
 #include "platform/gui/Screen.h"
@@ -31,7 +33,9 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <malloc.h>
+#include <memory>
 #include <random>
 
 namespace {
@@ -40,6 +44,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int Side = 150;
 constexpr double RawGridBytes = Side * Side * 4.0;
 constexpr int64_t StrokesMeasured = 1000;
+// Each figure's sides run in pairs, a turn of a side repeating its work for
+// at least TurnSeconds.
+constexpr int Pairs = 21;
+constexpr double TurnSeconds = 0.01;
 
 enum Kind { EightColours, Areas, DistinctColours };
 
@@ -106,54 +114,44 @@ struct LoadedDesign {
 
 size_t heapInUse() { return mallinfo2().uordblks; }
 
-// Seconds for one scaled blit of the design onto the view, the best of many.
-double blitSeconds(const GridDesign& model) {
-    const QImage& design = model.Design().image();
-    QImage view(model.View().widthPixels(), model.View().heightPixels(), QImage::Format_RGB32);
-    double best = 1e9;
-    for (int round = 0; round < 300; ++round) {
-        const auto start = Clock::now();
-        QPainter painter(&view);
-        painter.drawImage(view.rect(), design);
+// One scaled blit of the design onto a view of the model's size.
+std::function<void()> blitOf(const GridDesign& model) {
+    auto view = std::make_shared<QImage>(model.View().widthPixels(), model.View().heightPixels(), QImage::Format_RGB32);
+    return [&model, view] {
+        QPainter painter(view.get());
+        painter.drawImage(view->rect(), model.Design().image());
         painter.end();
-        benchmark::DoNotOptimize(view.constBits());
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
+        benchmark::DoNotOptimize(view->constBits());
+    };
 }
 
-template <typename Body>
-void runAgainstBlit(benchmark::State& state, const GridDesign& model, Body body) {
-    const double blit = blitSeconds(model);
-    const auto start = Clock::now();
-    for (auto _ : state)
-        body();
-    const double each = std::chrono::duration<double>(Clock::now() - start).count() / state.iterations();
-    state.counters["x_blit"] = each / blit;
+// The model call in pairs with a blit.
+void runAgainstBlit(benchmark::State& state, const GridDesign& model, const bench::TimedWork& call) {
+    bench::runPaired(state, Pairs, call, bench::timedWhole(blitOf(model)), TurnSeconds);
 }
 
 void FullRedraw(benchmark::State& state) {
     LoadedDesign design(static_cast<Kind>(state.range(0)));
-    runAgainstBlit(state, design.model, [&] { design.model.UpdateGrid(); });
+    runAgainstBlit(state, design.model, bench::timedWhole([&] { design.model.UpdateGrid(); }));
 }
 
-// The history starts again every so many strokes, outside the timing.
+// The history starts again every so many strokes, outside the time.
 void StoringSnapshot(benchmark::State& state) {
     LoadedDesign design(static_cast<Kind>(state.range(0)));
     int64_t strokes = 0;
     runAgainstBlit(state, design.model, [&] {
+        const double start = bench::wallSeconds();
         design.strokeAndSnapshot(strokes);
-        if (++strokes % 256 == 0) {
-            state.PauseTiming();
+        const double seconds = bench::wallSeconds() - start;
+        if (++strokes % 256 == 0)
             design.reload();
-            state.ResumeTiming();
-        }
+        return seconds;
     });
 }
 
 void UnchangedSnapshot(benchmark::State& state) {
     LoadedDesign design(static_cast<Kind>(state.range(0)));
-    runAgainstBlit(state, design.model, [&] { design.model.AddToHistory(); });
+    runAgainstBlit(state, design.model, bench::timedWhole([&] { design.model.AddToHistory(); }));
 }
 
 // The heap held after 1,000 stored one-cell strokes, over the heap held at
@@ -175,18 +173,38 @@ void StrokeMemory(benchmark::State& state) {
 }
 
 // A stroke and its snapshot with the history holding so many snapshots
-// already; each is undone outside the timing, so the history keeps its
+// already; each is undone outside the time, so the history keeps its
 // length (the next snapshot replaces the undone one).
+bench::TimedWork strokeWithHistory(int64_t snapshots) {
+    auto design = std::make_shared<LoadedDesign>(DistinctColours);
+    design->strokes(snapshots);
+    return [design, stroke = snapshots]() mutable {
+        const double start = bench::wallSeconds();
+        design->strokeAndSnapshot(stroke++);
+        const double seconds = bench::wallSeconds() - start;
+        design->model.StepThruHistory(0);
+        return seconds;
+    };
+}
+
+// Undo then Redo, each redrawing the view.
+bench::TimedWork stepBackAndForth(int64_t snapshots) {
+    auto design = std::make_shared<LoadedDesign>(DistinctColours);
+    design->strokes(snapshots);
+    return bench::timedWhole([design] {
+        design->model.StepThruHistory(0);
+        design->model.StepThruHistory(1);
+    });
+}
+
+// With the argument's snapshots before it, in pairs with the shortest
+// history's.
 void StrokeWithHistory(benchmark::State& state) {
-    LoadedDesign design(DistinctColours);
-    design.strokes(state.range(0));
-    int64_t stroke = state.range(0);
-    for (auto _ : state) {
-        design.strokeAndSnapshot(stroke++);
-        state.PauseTiming();
-        design.model.StepThruHistory(0);
-        state.ResumeTiming();
-    }
+    bench::runPaired(state, Pairs, strokeWithHistory(state.range(0)), strokeWithHistory(125), TurnSeconds);
+}
+
+void StepBackAndForth(benchmark::State& state) {
+    bench::runPaired(state, Pairs, stepBackAndForth(state.range(0)), stepBackAndForth(125), TurnSeconds);
 }
 
 // Undo then Redo, each redrawing the view; "pair_ms" for the two.
@@ -199,11 +217,6 @@ void timeStepPairs(benchmark::State& state, LoadedDesign& design, Prepare prepar
         design.model.StepThruHistory(1);
     }
     state.counters["pair_ms"] = std::chrono::duration<double>(Clock::now() - start).count() * 1000 / state.iterations();
-}
-
-void StepBackAndForth(benchmark::State& state) {
-    LoadedDesign design(DistinctColours);
-    timeStepPairs(state, design, [&] { design.strokes(state.range(0)); });
 }
 
 // The step over a box that covers the whole distinct design: every cell
@@ -225,18 +238,20 @@ void kinds(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgName("kind")->Arg(EightColours)->Arg(Areas)->Arg(DistinctColours)->Unit(benchmark::kMicrosecond);
 }
 
-void historyLengths(benchmark::internal::Benchmark* benchmark) {
-    benchmark->ArgName("snapshots")->Arg(125)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+void pairedKinds(benchmark::internal::Benchmark* benchmark) { kinds(benchmark->Iterations(1)); }
+
+void longerHistories(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("snapshots")->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(1);
 }
 
 } // namespace
 
-BENCHMARK(FullRedraw)->Apply(kinds);
-BENCHMARK(StoringSnapshot)->Apply(kinds);
-BENCHMARK(UnchangedSnapshot)->Apply(kinds);
+BENCHMARK(FullRedraw)->Apply(pairedKinds);
+BENCHMARK(StoringSnapshot)->Apply(pairedKinds);
+BENCHMARK(UnchangedSnapshot)->Apply(pairedKinds);
 BENCHMARK(StrokeMemory)->Apply(kinds)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(StrokeWithHistory)->Apply(historyLengths)->Iterations(500)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(StepBackAndForth)->Apply(historyLengths)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StrokeWithHistory)->Apply(longerHistories);
+BENCHMARK(StepBackAndForth)->Apply(longerHistories);
 BENCHMARK(StepOverWholeChange)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -248,22 +263,22 @@ int main(int argc, char** argv) {
         const std::string arg = "/kind:" + std::to_string(kind);
         const std::string of = std::string(", 150x150 ") + kindNames[kind];
         reporter.atMost("Full view redraw with grid lines, over one blit" + of,
-                        reporter.counter("FullRedraw" + arg, "x_blit"), 4);
+                        reporter.pairedRatio("FullRedraw" + arg), 4);
         reporter.atMost("Pen stroke and its snapshot, over one blit" + of,
-                        reporter.counter("StoringSnapshot" + arg, "x_blit"), 10);
+                        reporter.pairedRatio("StoringSnapshot" + arg), 10);
         reporter.atMost("Snapshot finding nothing changed, over one blit" + of,
-                        reporter.counter("UnchangedSnapshot" + arg, "x_blit"), 1);
+                        reporter.pairedRatio("UnchangedSnapshot" + arg), 1);
         reporter.atMost("Heap per stored one-cell stroke, over the raw grid (4 bytes a cell)" + of,
                         reporter.counter("StrokeMemory" + arg + "/iterations:3", "stroke_ratio"), 0.05);
     }
     reporter.atMost("Heap of 1,000 stored one-cell strokes, 150x150 distinct colours",
                     reporter.counter("StrokeMemory/kind:2/iterations:3", "history_mb"), 10, " MB");
     reporter.atMost("Stroke and snapshot with 2,000 snapshots before it, over with 125",
-                    reporter.ratio("StrokeWithHistory/snapshots:2000", "StrokeWithHistory/snapshots:125"), 1.3);
+                    reporter.pairedRatio("StrokeWithHistory/snapshots:2000"), 1.3);
     reporter.atMost("Undo and Redo with 2,000 snapshots before them, over with 125",
-                    reporter.ratio("StepBackAndForth/snapshots:2000", "StepBackAndForth/snapshots:125"), 1.3);
+                    reporter.pairedRatio("StepBackAndForth/snapshots:2000"), 1.3);
     reporter.atMost("Undo and Redo of a one-cell stroke, 150x150 distinct colours, 2,000 snapshots",
-                    reporter.counter("StepBackAndForth/snapshots:2000", "pair_ms"), 16, " ms");
+                    reporter.counter("StepBackAndForth/snapshots:2000/iterations:1", "measured_ms"), 16, " ms");
     reporter.atMost("Undo and Redo of a change of every cell, 150x150 distinct colours",
                     reporter.counter("StepOverWholeChange", "pair_ms"), 16, " ms");
     benchmark::Shutdown();

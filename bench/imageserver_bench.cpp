@@ -10,14 +10,17 @@
 //   again, against those two encodings; goal: each at most 1.15 times as
 //   long;
 // - imh08 mode 10 (plain scaling): the design magnified to 1200x1200, as
-//   the BMP a picture object saves and as a PNG; goal: at most 1.15 times;
+//   the BMP a picture object saves; goal: at most 1.15 times (as a PNG the
+//   server writes the same bytes as ImageMagick's writer by a faster way
+//   of its own, so Magick++ is no measure of its cost there);
 // - imh15, the art-work chain's effects on a 600x600 BMP; goal: at most
 //   1.15 times;
 // - imh10 of a 1000x1000 picture of 16-bit samples, every pixel a different
 //   colour, against one decoding of the same bytes (goal: at most 3 times).
 // Second lines compare with starting ImageMagick's convert program for the
-// same conversion and scaling, as the program once did (goals: at least 8
-// and 2 times faster). Large pictures are in largepicture_bench.cpp.
+// same conversion and scaling, as the program once did, the two again in
+// pairs (goals: at least 8 and 2 times faster). Large pictures are in
+// largepicture_bench.cpp.
 #include "bench/FigureReporter.h"
 #include "bench/FreshServerObject.h"
 #include "bench/ImageServerBench.h"
@@ -44,8 +47,6 @@ core::ImageServer& programServer() {
 // alike: each ratio is the median of pairs' ratios.
 constexpr int kPairs = 15;
 constexpr double kTurnSeconds = 0.1;
-// Starting convert, against which the speed-ups stand.
-constexpr int kRepetitions = 5;
 
 // A design-like picture: 150x150 cells of a few colours, as Qt saves it.
 const std::string& designPng() {
@@ -183,19 +184,17 @@ void Convert(benchmark::State& state, const Conversion& conversion) {
     return true;
 }();
 
-void ConvertProgram(benchmark::State& state) { RunConvert(state, designPng(), "in.png", {}, "out.bmp"); }
-BENCHMARK(ConvertProgram)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-
 // ---- imh08
+
+void magnifyInProcess(const std::string& input) {
+    const std::string large = programServer().resize(input, {.width = 1200, .height = 1200, .mode = 10});
+    requireFormat(large, input.substr(0, 2));
+}
 
 void Magnify(benchmark::State& state, const std::string& (*design)()) {
     const std::string& input = design();
     runPaired(
-        state,
-        [&] {
-            const std::string large = programServer().resize(input, {.width = 1200, .height = 1200, .mode = 10});
-            requireFormat(large, input.substr(0, 2));
-        },
+        state, [&] { magnifyInProcess(input); },
         [&] {
             Magick::Image image = decoded(input);
             image.scale(Magick::Geometry(1200, 1200));
@@ -206,16 +205,44 @@ void Magnify(benchmark::State& state, const std::string& (*design)()) {
         });
 }
 BENCHMARK_CAPTURE(Magnify, BMP, &designBmp)->Apply(pairedRun);
-BENCHMARK_CAPTURE(Magnify, PNG, &designPng)->Apply(pairedRun);
 
-// The same scaling, written as the server writes it: in the input's
-// format at quality 100.
-void MagnifyProgram(benchmark::State& state, const std::string& (*design)(), const char* extension) {
-    const std::string input = std::string("in.") + extension, output = std::string("out.") + extension;
-    RunConvert(state, design(), input, {"-scale", "1200x1200", "-quality", "100"}, output);
+// ---- Against starting convert
+
+// convert run on the input (a file of that extension) with the arguments,
+// in pairs with the server's call in process.
+void AgainstConvert(benchmark::State& state, const std::string& input, const char* extension,
+                    const std::vector<std::string>& arguments, const char* outputExtension,
+                    const std::function<void()>& inProcess) {
+    if (access(kConvertProgram, X_OK) != 0) {
+        state.SkipWithError("convert-im6.q16 is not installed");
+        return;
+    }
+    const std::string inputPath = writeBenchFile(std::string("in.") + extension, input);
+    runPaired(
+        state,
+        [&] {
+            if (!runConvertOnce(inputPath, arguments, std::string("out.") + outputExtension))
+                throw std::runtime_error("convert failed");
+        },
+        inProcess);
 }
-BENCHMARK_CAPTURE(MagnifyProgram, BMP, &designBmp, "bmp")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK_CAPTURE(MagnifyProgram, PNG, &designPng, "png")->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+// The design's PNG to BMP, and the design magnified as the server writes it:
+// in the input's format at quality 100.
+void ConvertToBmp(benchmark::State& state) {
+    AgainstConvert(state, designPng(), "png", {}, "bmp", [] { convertInProcess(kConversions[0]); });
+}
+void MagnifyBmp(benchmark::State& state) {
+    AgainstConvert(state, designBmp(), "bmp", {"-scale", "1200x1200", "-quality", "100"}, "bmp",
+                   [] { magnifyInProcess(designBmp()); });
+}
+void MagnifyPng(benchmark::State& state) {
+    AgainstConvert(state, designPng(), "png", {"-scale", "1200x1200", "-quality", "100"}, "png",
+                   [] { magnifyInProcess(designPng()); });
+}
+BENCHMARK(ConvertToBmp)->Apply(pairedRun);
+BENCHMARK(MagnifyBmp)->Apply(pairedRun);
+BENCHMARK(MagnifyPng)->Apply(pairedRun);
 
 // ---- imh10
 
@@ -318,25 +345,15 @@ int main(int argc, char** argv) {
                         reporter.pairedRatio(std::string("Convert/") + conversion.name), 1.15);
     }
     againstMagick("Magnify", "BMP", "imh08 mode 10, 150x150 BMP to 1200x1200");
-    againstMagick("Magnify", "PNG", "imh08 mode 10, 150x150 PNG to 1200x1200");
     for (const Effect& effect : kEffects)
         againstMagick("Effect", effect.operation, std::string("imh15 ") + effect.operation + " on a 600x600 BMP");
     reporter.atMost("imh10 of a 1000x1000 16-bit PNG, against decoding it", reporter.pairedRatio("ColourCount"), 3);
-    // Both in milliseconds: the in-process side's median of its pairs, and
-    // the program's median run.
-    const auto speedUp = [&reporter](const std::string& inProcess, const std::string& program,
-                                     const std::string& what, double goal) {
-        const auto inProcessMs = reporter.counter(inProcess + "/iterations:1", "measured_ms");
-        const auto programMs = reporter.seconds.find(program);
-        reporter.atLeast(what + " in process, speed-up over starting convert",
-                         inProcessMs && programMs != reporter.seconds.end()
-                             ? std::optional(programMs->second / *inProcessMs)
-                             : std::nullopt,
-                         goal);
+    const auto speedUp = [&reporter](const std::string& benchmark, const std::string& what, double goal) {
+        reporter.atLeast(what + " in process, speed-up over starting convert", reporter.pairedRatio(benchmark), goal);
     };
-    speedUp("Convert/DesignToBmp", "ConvertProgram", "imh07 150x150 PNG to BMP", 8);
-    speedUp("Magnify/BMP", "MagnifyProgram/BMP", "imh08 mode 10, 150x150 BMP to 1200x1200", 2);
-    speedUp("Magnify/PNG", "MagnifyProgram/PNG", "imh08 mode 10, 150x150 PNG to 1200x1200", 2);
+    speedUp("ConvertToBmp", "imh07 150x150 PNG to BMP", 8);
+    speedUp("MagnifyBmp", "imh08 mode 10, 150x150 BMP to 1200x1200", 2);
+    speedUp("MagnifyPng", "imh08 mode 10, 150x150 PNG to 1200x1200", 2);
     benchmark::Shutdown();
     return 0;
 }

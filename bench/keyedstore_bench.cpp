@@ -1,17 +1,15 @@
-// The keyed store against std::map, the most direct ordered table, in the
-// same run: filling each with distinct names in random order and looking
-// every name up, at 100,000, 400,000 and 1.6 million names, the repetitions
-// of both run in random order among one another's. Goal: at most 1.3x
-// std::map at every size, so that the store's cost grows no faster than the
-// map's.
+// The keyed store against std::map, the most direct ordered table, in pairs
+// close in time (bench/Paired.h): filling each with distinct names in random
+// order and looking every name up, at 100,000, 400,000 and 1.6 million
+// names. Goal: at most 1.3x std::map at every size, so that the store's
+// cost grows no faster than the map's.
 //
 // The heap a small store takes, as a mosaic keeps one per tile: an empty
 // store, one of five short values and one of the nine values a tile holds,
 // counted by bench/HeapCounter.h. Goal: five short values well under 1 KB.
 #include "bench/FigureReporter.h"
-#include "bench/GrowingSizes.h"
 #include "bench/HeapCounter.h"
-#include "bench/Interleaved.h"
+#include "bench/Paired.h"
 #include "core/model/clsMemMan.h"
 
 #include <algorithm>
@@ -23,7 +21,7 @@ namespace {
 
 using core::Variant;
 
-constexpr int kRepetitions = 3;
+constexpr int kPairs = 9;
 const std::string kSmallStores = "SmallStoreBytes/iterations:1";
 const std::vector<int64_t> kSizes{100000, 400000, 1600000};
 
@@ -49,40 +47,43 @@ const NameSets& namesFor(int64_t count) {
     return it->second;
 }
 
-void StdMap(benchmark::State& state) {
-    const NameSets& names = namesFor(state.range(0));
-    for (auto _ : state) {
-        std::map<std::string, Variant> map;
-        int32_t i = 0;
-        for (const std::string& name : names.inserted)
-            map.emplace(name, Variant(i++));
-        int32_t found = 0;
-        for (const std::string& name : names.lookedUp)
-            found += map.find(name) != map.end();
-        benchmark::DoNotOptimize(found);
-    }
+void fillAndLookUpMap(const NameSets& names) {
+    std::map<std::string, Variant> map;
+    int32_t i = 0;
+    for (const std::string& name : names.inserted)
+        map.emplace(name, Variant(i++));
+    int32_t found = 0;
+    for (const std::string& name : names.lookedUp)
+        found += map.find(name) != map.end();
+    benchmark::DoNotOptimize(found);
 }
 
-void KeyedStore(benchmark::State& state) {
-    const NameSets& names = namesFor(state.range(0));
-    for (auto _ : state) {
-        clsMemMan store;
-        std::vector<Variant> values(1);
-        int32_t i = 0;
-        for (const std::string& name : names.inserted) {
-            values[0] = Variant(i++);
-            store.SetVariable(name, values);
-        }
-        int32_t found = 0;
-        for (const std::string& name : names.lookedUp)
-            found += store.GetVariable(name, values);
-        benchmark::DoNotOptimize(found);
+void fillAndLookUpStore(const NameSets& names) {
+    clsMemMan store;
+    std::vector<Variant> values(1);
+    int32_t i = 0;
+    for (const std::string& name : names.inserted) {
+        values[0] = Variant(i++);
+        store.SetVariable(name, values);
     }
+    int32_t found = 0;
+    for (const std::string& name : names.lookedUp)
+        found += store.GetVariable(name, values);
+    benchmark::DoNotOptimize(found);
 }
 
-void timedAtEverySize(benchmark::internal::Benchmark* b) { atSizes(b, kSizes, benchmark::kMillisecond, kRepetitions); }
-BENCHMARK(StdMap)->Apply(timedAtEverySize);
-BENCHMARK(KeyedStore)->Apply(timedAtEverySize);
+// The store in pairs with the map.
+void KeyedStoreAgainstMap(benchmark::State& state) {
+    const NameSets& names = namesFor(state.range(0));
+    bench::runPaired(state, kPairs, bench::timedWhole([&] { fillAndLookUpStore(names); }),
+                     bench::timedWhole([&] { fillAndLookUpMap(names); }));
+}
+BENCHMARK(KeyedStoreAgainstMap)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The heap one store holds after the names were stored with short texts.
 int64_t storeBytes(std::initializer_list<const char*> names) {
@@ -109,14 +110,13 @@ BENCHMARK(SmallStoreBytes)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    // Each size's store and map in turn, not all of one before the other.
-    bench::initializeInterleaved(argc, argv);
+    benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int64_t size : kSizes) {
         const std::string arg = "/" + std::to_string(size);
         reporter.atMost("Fill and look up " + std::to_string(size) + " names, against std::map",
-                        reporter.ratio("KeyedStore" + arg, "StdMap" + arg), 1.3);
+                        reporter.pairedRatio("KeyedStoreAgainstMap" + arg), 1.3);
     }
     reporter.atMost("Heap of an empty store", reporter.counter(kSmallStores, "empty"), 400, " B");
     reporter.atMost("Heap of a store of five short values", reporter.counter(kSmallStores, "five"), 800, " B");

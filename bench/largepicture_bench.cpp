@@ -4,8 +4,9 @@
 // reads the photo's JPEG file, makes one server call and writes the result
 // to a file, as the program would; ImageMagick's convert does the same work
 // (the same operations, so that both give the same picture) from the same
-// file. The two run in turn; each pair gives the ratio of their times and
-// of their peak memories, and each figure is the median of those ratios.
+// file. The two run in pairs, the order turning from pair to pair
+// (bench/Paired.h); each pair gives the ratio of their times and of their
+// peak memories, and each figure is the median of those ratios.
 // The child takes the server's result over where the server left it, as a
 // caller that asks for ImageBytes does, instead of copying it into fresh
 // memory.
@@ -16,11 +17,13 @@
 // photo.
 #include "bench/FigureReporter.h"
 #include "bench/ImageServerBench.h"
+#include "bench/Paired.h"
 #include "bench/SmokeRun.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 using namespace imageserverbench;
 
@@ -71,7 +74,9 @@ struct LargeCase {
     std::function<core::ImageBytes(const std::string& photo)> call;
     std::vector<std::string> convert;
     const char* extension = "jpg";
-    int repetitions = 3;
+    // A conversion's time moves with the disk's writing of its file, by
+    // several times from one run to the next under load.
+    int pairs = 7;
 };
 
 // The effects are written at quality 100, as the server writes them.
@@ -156,7 +161,7 @@ const std::vector<LargeCase>& largeCases() {
              },
              atBest({"-type", "TrueColor", "-resize", halfGeometry(false) + "!", "-swirl", "90", "-implode", "1",
                      "-negate", "-raise", std::to_string(kEdge) + "x" + std::to_string(kEdge)})},
-            {"coal", effect("coal", 1), atBest(inTrueColour({"-charcoal", "1x0.5"})), "jpg", 2},
+            {"coal", effect("coal", 1), atBest(inTrueColour({"-charcoal", "1x0.5"})), "jpg", 3},
         };
     }();
     return cases;
@@ -198,47 +203,45 @@ std::optional<Run> timedRun(const std::vector<std::string>& command) {
                static_cast<double>(used->ru_maxrss) * 1024};
 }
 
-// The server's child and convert in turn; the counters are the server's
-// time and peak memory over convert's.
+// The server's child and convert in pairs: the counters "ratio" and
+// "memory" are the medians of the pairs' ratios of the server's time and
+// peak memory over convert's.
 void AgainstConvert(benchmark::State& state, const LargeCase& largeCase) {
     if (access(kConvertProgram, X_OK) != 0) {
         state.SkipWithError("convert-im6.q16 is not installed");
         return;
     }
     const std::string output = std::string("out.") + largeCase.extension;
-    const std::string serverOutput = (benchFolder() / ("server-" + output)).string();
-    const std::string convertOutput = (benchFolder() / ("convert-" + output)).string();
     std::vector<std::string> convert{kConvertProgram, photoFile()};
     convert.insert(convert.end(), largeCase.convert.begin(), largeCase.convert.end());
-    convert.push_back(convertOutput);
-    Run server, converted;
-    for (auto _ : state) {
-        const std::optional<Run> serverRun =
-            timedRun({self(), kThroughServer, largeCase.name, photoFile(), serverOutput});
-        const std::optional<Run> convertRun = timedRun(convert);
-        if (!serverRun || !convertRun) {
-            state.SkipWithError(serverRun ? "convert failed" : "the server's run failed");
-            break;
-        }
-        server = *serverRun;
-        converted = *convertRun;
-        state.SetIterationTime(server.seconds + converted.seconds);
-    }
-    state.counters["server_s"] = server.seconds;
-    state.counters["convert_s"] = converted.seconds;
-    state.counters["server_MiB"] = server.peakBytes / (1 << 20);
-    state.counters["convert_MiB"] = converted.peakBytes / (1 << 20);
-    state.counters["time"] = converted.seconds > 0 ? server.seconds / converted.seconds : 0;
-    state.counters["memory"] = converted.peakBytes > 0 ? server.peakBytes / converted.peakBytes : 0;
+    convert.push_back((benchFolder() / ("convert-" + output)).string());
+    const std::vector<std::string> server{self(), kThroughServer, largeCase.name, photoFile(),
+                                          (benchFolder() / ("server-" + output)).string()};
+    // Each side's peak memories, pair by pair (a turn is one run).
+    std::vector<double> serverPeaks, convertPeaks;
+    const auto side = [](const std::vector<std::string>& command, std::vector<double>& peaks) -> bench::TimedWork {
+        return [&command, &peaks] {
+            const std::optional<Run> run = timedRun(command);
+            if (!run)
+                throw std::runtime_error(command[0] + " failed");
+            peaks.push_back(run->peakBytes);
+            return run->seconds;
+        };
+    };
+    bench::runPaired(state, largeCase.pairs, side(server, serverPeaks), side(convert, convertPeaks));
+    std::vector<double> memory;
+    for (size_t pair = 0; pair < std::min(serverPeaks.size(), convertPeaks.size()); ++pair)
+        memory.push_back(convertPeaks[pair] > 0 ? serverPeaks[pair] / convertPeaks[pair] : 0);
+    state.counters["memory"] = bench::median(memory);
+    state.counters["server_MiB"] = bench::median(serverPeaks) / (1 << 20);
+    state.counters["convert_MiB"] = bench::median(convertPeaks) / (1 << 20);
 }
 
 [[maybe_unused]] const bool casesRegistered = [] {
     for (const LargeCase& largeCase : largeCases())
         benchmark::RegisterBenchmark((std::string("Photo/") + largeCase.name).c_str(), AgainstConvert, largeCase)
             ->Unit(benchmark::kSecond)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Repetitions(bench::smokeRun() ? 2 : largeCase.repetitions); // (medians need two)
+            ->Iterations(1);
     return true;
 }();
 
@@ -258,8 +261,8 @@ int main(int argc, char** argv) {
     for (const LargeCase& largeCase : largeCases()) {
         const std::string name = std::string("Photo/") + largeCase.name;
         const std::string what = std::string(largeCase.name) + " on " + photo + ", whole process against convert's";
-        reporter.atMost(what + ": time", reporter.counter(name, "time"), 1.2);
-        reporter.atMost(what + ": peak memory", reporter.counter(name, "memory"), 1.1);
+        reporter.atMost(what + ": time", reporter.pairedRatio(name), 1.2);
+        reporter.atMost(what + ": peak memory", reporter.counter(name + "/iterations:1", "memory"), 1.1);
     }
     benchmark::Shutdown();
     return 0;

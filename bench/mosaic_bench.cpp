@@ -1,6 +1,8 @@
 // The mosaic page's costs as its work grows, each printed against its goal
 // through the one reporter; the image server is the one the build made,
-// loaded in process, a new object for each call as the program does:
+// loaded in process, a new object for each call as the program does. Every
+// figure that sets two measurements against each other takes them in pairs
+// close in time (bench/Paired.h):
 // - composing 100 x 100 tiles of 16 px (Workpicture) against one fill and one
 //   draw of the 1600 x 1600 canvas (goal: at most 10x);
 // - opening a mosaic of 400 tiles of one 1024-px parent against the same with
@@ -16,9 +18,9 @@
 //   tiles of 32 px (1x, 4x, 16x), and with the heaviest document it takes
 //   (27,935 tiles, a 2800 x 2800 parent, 31 large tiles): opening, until the
 //   page is shown and painted, against the model's own opening of the same
-//   file, the two in turn in each repetition (goal: at most 2x); opening
-//   over the same mosaic open against over an empty page (at most 1 s
-//   more); the opening's cost per tile at 16x against 1x (at most 1.3x);
+//   file (goal: at most 2x); opening over the same mosaic open against over
+//   an empty page (at most 1 s more); the opening's cost per tile at 16x
+//   against 1x (at most 1.3x);
 //   the first click on a tile, a drag step and what a menu's opening
 //   asks of the page (each under 50 ms); File > New until the window is
 //   back (under 1 s), the processor it uses in the second after (under
@@ -41,6 +43,7 @@
 #include "bench/FreshServerObject.h"
 #include "bench/Paired.h"
 #include "bench/ProcessTime.h"
+#include "bench/SmokeRun.h"
 #include "core/model/clsMemMan.h"
 #include "core/ui/JobRunner.h"
 #include "core/ui/MainWindowRoles.h"
@@ -74,6 +77,7 @@
 #include <map>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
@@ -84,6 +88,18 @@ using Clock = std::chrono::steady_clock;
 using core::Variant;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Figures that set two measurements against each other take them in pairs
+// close in time (bench/Paired.h): short work in many pairs, each turn of a
+// side at least ShortTurnSeconds; additions of parents and openings of
+// pages in fewer.
+constexpr int ShortPairs = 15;
+constexpr double ShortTurnSeconds = 0.05;
+constexpr int ParentPairs = 9;
+constexpr int OpeningPairs = 5;
+// The tiles of the parent whose children the parent's commands act on, and
+// ten times as many (a smoke run's are fewer, bench/SmokeRun.h).
+const int ChildrenCounts[] = {bench::smokeRun() ? 100 : 1000, bench::smokeRun() ? 1000 : 10000};
 
 // Seconds of processor time the calling thread has had.
 double threadSeconds() {
@@ -243,36 +259,33 @@ MosaicModel& composedMosaic() {
     return model;
 }
 
-void ComposeMosaic(benchmark::State& state) {
+// Composing the mosaic's picture in pairs with the least any composition of
+// that canvas costs: one fill and one draw of it.
+void ComposeAgainstCanvas(benchmark::State& state) {
     application();
     MosaicModel& model = composedMosaic();
     if (model.Children() != ComposedTilesPerSide * ComposedTilesPerSide) {
         state.SkipWithError("the mosaic was not read");
         return;
     }
-    for (auto _ : state) {
-        const platform::gui::Picture picture = model.Workpicture();
-        benchmark::DoNotOptimize(picture.image().constBits());
-    }
+    QImage canvas(ComposedCanvasPixels, ComposedCanvasPixels, QImage::Format_RGB32);
+    canvas.fill(Qt::darkCyan);
+    bench::runPaired(state, ShortPairs, bench::timedWhole([&] {
+                         const platform::gui::Picture picture = model.Workpicture();
+                         benchmark::DoNotOptimize(picture.image().constBits());
+                     }),
+                     bench::timedWhole([&] {
+                         QImage drawing(ComposedCanvasPixels, ComposedCanvasPixels, QImage::Format_RGB32);
+                         drawing.fill(platform::gui::toQColor(platform::gui::SystemColorWindow));
+                         QPainter painter(&drawing);
+                         painter.setCompositionMode(QPainter::CompositionMode_Source);
+                         painter.drawImage(0, 0, canvas);
+                         painter.end();
+                         benchmark::DoNotOptimize(drawing.constBits());
+                     }),
+                     ShortTurnSeconds);
 }
-BENCHMARK(ComposeMosaic)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
-// The least any composition of that canvas costs.
-void ComposeBaseline(benchmark::State& state) {
-    application();
-    QImage picture(ComposedCanvasPixels, ComposedCanvasPixels, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    for (auto _ : state) {
-        QImage drawing(ComposedCanvasPixels, ComposedCanvasPixels, QImage::Format_RGB32);
-        drawing.fill(platform::gui::toQColor(platform::gui::SystemColorWindow));
-        QPainter painter(&drawing);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, picture);
-        painter.end();
-        benchmark::DoNotOptimize(drawing.constBits());
-    }
-}
-BENCHMARK(ComposeBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(ComposeAgainstCanvas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- Opening a mosaic of one parent
 
@@ -312,22 +325,30 @@ BENCHMARK(OpenMosaicOfOneParent)
 
 // ---- Adding parents
 
-void AddParent(benchmark::State& state) {
-    application();
-    const int nth = static_cast<int>(state.range(0));
-    for (auto _ : state) {
+// Adding the nth parent of that size (a photo's when large), the ones
+// before it added outside the time, to a model of its own.
+bench::TimedWork addingParent(int nth, QSize size, bool large) {
+    return [=] {
         MosaicModel model(builtServices());
         for (int parent = 1; parent < nth; ++parent)
-            model.AddItem(platform::gui::Picture(parentImage(48, 48, parent)), false);
-        const platform::gui::Picture last(parentImage(48, 48, nth));
+            model.AddItem(platform::gui::Picture(parentImage(size.width(), size.height(), parent)), large);
+        const platform::gui::Picture last(parentImage(size.width(), size.height(), nth));
         const auto start = Clock::now();
-        model.AddItem(last, false);
-        state.SetIterationTime(secondsSince(start));
+        model.AddItem(last, large);
+        const double seconds = secondsSince(start);
         if (model.Parents() != nth - 1)
-            state.SkipWithError("a parent was not added");
-    }
+            throw std::runtime_error("a parent was not added");
+        return seconds;
+    };
 }
-BENCHMARK(AddParent)->Arg(10)->Arg(40)->Arg(160)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(3);
+
+// The argument's parent in pairs with the 10th.
+void AddParent(benchmark::State& state) {
+    application();
+    bench::runPaired(state, ParentPairs, addingParent(static_cast<int>(state.range(0)), {48, 48}, false),
+                     addingParent(10, {48, 48}, false));
+}
+BENCHMARK(AddParent)->Arg(40)->Arg(160)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same with large parents: the duplicate test encodes each picture
 // once, however many parents there are. Half a 2-megapixel photo's sides,
@@ -335,25 +356,14 @@ BENCHMARK(AddParent)->Arg(10)->Arg(40)->Arg(160)->UseManualTime()->Unit(benchmar
 constexpr QSize PhotoParent(816, 612);
 static_assert(16 * 816 * 612 <= mosaic::MaxParentPixels);
 
+// The argument's large parent in pairs with the 4th (one addition takes
+// some 40 ms, which load on a shared machine varies by half).
 void AddPhotoParent(benchmark::State& state) {
     application();
-    const int nth = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        MosaicModel model(builtServices());
-        for (int parent = 1; parent < nth; ++parent)
-            model.AddItem(platform::gui::Picture(parentImage(PhotoParent.width(), PhotoParent.height(), parent)), true);
-        const platform::gui::Picture last(parentImage(PhotoParent.width(), PhotoParent.height(), nth));
-        const auto start = Clock::now();
-        model.AddItem(last, true);
-        state.SetIterationTime(secondsSince(start));
-        if (model.Parents() != nth - 1)
-            state.SkipWithError("a parent was not added");
-    }
+    bench::runPaired(state, ParentPairs, addingParent(static_cast<int>(state.range(0)), PhotoParent, true),
+                     addingParent(4, PhotoParent, true));
 }
-// Nine repetitions: one addition takes some 40 ms, which load on a shared
-// machine varies by half, and each size's first repetition finds the heap
-// cold; the median of three was decided by that alone.
-BENCHMARK(AddPhotoParent)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9)->Iterations(1);
+BENCHMARK(AddPhotoParent)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- Adding and opening many tiles on the page
 
@@ -594,64 +604,86 @@ void sendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton bu
     QApplication::sendEvent(&widget, &event);
 }
 
-// The page opening a document, to the page shown and painted, and in the
-// same repetition the model alone opening it as the page's does (a job on a
-// worker), its time the counter model_ms: the two in turn, so that a spell of
-// load on a shared machine falls on both alike. Each begins with the freed
-// memory given back, as in a program that has opened nothing yet.
-void ProgramOpen(benchmark::State& state, const std::function<const std::string&()>& document) {
-    application();
-    const std::string& file = document();
-    for (auto _ : state) {
+// The page opening a document, to the page shown and painted, from the
+// freed memory given back, as in a program that has opened nothing yet.
+bench::TimedWork pageOpening(const std::function<const std::string&()>& document) {
+    return [document] {
+        const std::string& file = document();
         platform::GiveBackFreedMemory();
-        {
-            ProgramPage page;
-            const auto start = Clock::now();
-            if (!page.open(file))
-                state.SkipWithError("not read");
-            state.SetIterationTime(secondsSince(start));
-        }
+        ProgramPage page;
+        const auto start = Clock::now();
+        if (!page.open(file))
+            throw std::runtime_error("not read");
+        return secondsSince(start);
+    };
+}
+
+// The model alone opening it as the page's does (a job on a worker).
+bench::TimedWork modelOpening(const std::function<const std::string&()>& document) {
+    return [document] {
+        const std::string& file = document();
         platform::GiveBackFreedMemory();
         MosaicModel model(builtServices());
         const auto start = Clock::now();
         if (!model.OpenMosaic(file))
-            state.SkipWithError("not read by the model");
-        state.counters["model_ms"] = secondsSince(start) * 1000;
-    }
+            throw std::runtime_error("not read by the model");
+        return secondsSince(start);
+    };
+}
+
+// The page's opening in pairs with the model's.
+void ProgramOpen(benchmark::State& state, const std::function<const std::string&()>& document) {
+    application();
+    bench::runPaired(state, OpeningPairs, pageOpening(document), modelOpening(document));
+}
+
+std::function<const std::string&()> programDocumentOf(int tiles) {
+    return [tiles]() -> const std::string& { return programDocument(tiles); };
 }
 
 [[maybe_unused]] const bool programOpensRegistered = [] {
     const auto opening = [](const std::string& name, const std::function<const std::string&()>& document) {
         benchmark::RegisterBenchmark(("ProgramOpen/" + name).c_str(), ProgramOpen, document)
-            ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(3)
             ->Iterations(1);
     };
     for (const int tiles : ProgramTiles)
-        opening(std::to_string(tiles), [tiles]() -> const std::string& { return programDocument(tiles); });
+        opening(std::to_string(tiles), programDocumentOf(tiles));
     opening("heavy", heavyDocument);
     return true;
 }();
 
-// Opening it over the same mosaic, open and shown.
+// The page's opening of 16x the tiles in pairs with its opening of 1x.
+void ProgramOpenGrowth(benchmark::State& state) {
+    application();
+    bench::runPaired(state, OpeningPairs, pageOpening(programDocumentOf(ProgramTiles[2])),
+                     pageOpening(programDocumentOf(ProgramTiles[0])));
+}
+BENCHMARK(ProgramOpenGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Opening it over the same mosaic, open and shown, in pairs with opening it
+// on an empty page.
 void ProgramOpenOverOpen(benchmark::State& state) {
     application();
-    const std::string& file = programDocument(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
+    const auto document = programDocumentOf(static_cast<int>(state.range(0)));
+    const bench::TimedWork overOpen = [document] {
+        const std::string& file = document();
+        platform::GiveBackFreedMemory();
         ProgramPage page;
-        page.open(file);
+        if (!page.open(file))
+            throw std::runtime_error("not read");
         const auto start = Clock::now();
         if (!page.open(file))
-            state.SkipWithError("not read");
-        state.SetIterationTime(secondsSince(start));
-    }
+            throw std::runtime_error("not read over the open mosaic");
+        return secondsSince(start);
+    };
+    bench::runPaired(state, OpeningPairs, overOpen, pageOpening(document));
 }
 
 void programSizes(benchmark::internal::Benchmark* b) {
     for (const int tiles : ProgramTiles)
         b->Arg(tiles);
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(1);
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 BENCHMARK(ProgramOpenOverOpen)->Apply(programSizes);
 
@@ -754,29 +786,34 @@ const std::string& childrenDocument(int count) {
 }
 
 // A parent's command on the page as the program makes it, for the parent
-// of that many tiles: the time until the page has shown the change.
-void ChildrenCommand(benchmark::State& state, void (Mosaic::*command)(const std::string&)) {
-    application();
-    const int count = static_cast<int>(state.range(0));
-    const std::string& file = childrenDocument(count);
-    for (auto _ : state) {
+// of that many tiles: the time until the page has shown the change (the
+// page opened outside it).
+bench::TimedWork childrenCommand(int count, void (Mosaic::*command)(const std::string&)) {
+    return [count, command] {
+        const std::string& file = childrenDocument(count);
         ProgramPage page;
-        if (!page.open(file) || page.page->Children() != count + count / 10) {
-            state.SkipWithError("not read");
-            break;
-        }
+        if (!page.open(file) || page.page->Children() != count + count / 10)
+            throw std::runtime_error("not read");
         QCoreApplication::processEvents();
         const auto start = Clock::now();
         (page.page.get()->*command)("000000");
         QCoreApplication::processEvents();
-        state.SetIterationTime(secondsSince(start));
-    }
+        return secondsSince(start);
+    };
 }
-void childrenCounts(benchmark::internal::Benchmark* b) {
-    b->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(1);
+
+// The parent of ten times the tiles in pairs with the smaller one.
+void ChildrenCommand(benchmark::State& state, void (Mosaic::*command)(const std::string&)) {
+    application();
+    bench::runPaired(state, OpeningPairs, childrenCommand(ChildrenCounts[1], command),
+                     childrenCommand(ChildrenCounts[0], command));
 }
-BENCHMARK_CAPTURE(ChildrenCommand, DeleteChildren, &Mosaic::DeleteChildren)->Apply(childrenCounts);
-BENCHMARK_CAPTURE(ChildrenCommand, ChildrenToFront, &Mosaic::ChildrenToFront)->Apply(childrenCounts);
+BENCHMARK_CAPTURE(ChildrenCommand, DeleteChildren, &Mosaic::DeleteChildren)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(ChildrenCommand, ChildrenToFront, &Mosaic::ChildrenToFront)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Every command of the page's menus and tool bars on the open page of that
 // many tiles, each until the page has shown its change (a counter each, in
@@ -1039,13 +1076,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     reporter.atMost("Composing 100x100 tiles of 16 px, against one fill and one draw of the canvas",
-                    reporter.ratio("ComposeMosaic", "ComposeBaseline"), 10);
+                    reporter.pairedRatio("ComposeAgainstCanvas"), 10);
     reporter.atMost("Opening 400 tiles of one 1024-px parent, against a 64-px parent",
                     reporter.pairedRatio("OpenMosaicOfOneParent/side:1024/against:64"), 3);
     for (const char* nth : {"40", "160"})
         reporter.atMost(std::string("Adding the ") + nth + "th parent, against the 10th",
-                        reporter.ratio(std::string("AddParent/") + nth, "AddParent/10"),
-                        1.5);
+                        reporter.pairedRatio(std::string("AddParent/") + nth), 1.5);
     for (const char* count : {"1600", "6400", "25600"})
         for (const char* kind : {"AddTiles", "OpenTiles"}) {
             const std::string name = std::string(kind) + "/" + count;
@@ -1055,27 +1091,17 @@ int main(int argc, char** argv) {
                                 " tiles on the page: the last 1,000 against the first 1,000",
                             first && last && *first > 0 ? std::optional(*last / *first) : std::nullopt, 1.3);
         }
-    for (const char* nth : {"16"})
-        reporter.atMost(std::string("Adding the ") + nth + "th large parent, against the 4th",
-                        reporter.ratio(std::string("AddPhotoParent/") + nth, "AddPhotoParent/4"), 1.5);
+    reporter.atMost("Adding the 16th large parent, against the 4th", reporter.pairedRatio("AddPhotoParent/16"), 1.5);
     const auto againstModel = [&reporter](const std::string& size, const std::string& what) {
-        const auto page = reporter.seconds.find("ProgramOpen/" + size);
-        const auto model = reporter.counter("ProgramOpen/" + size, "model_ms");
         reporter.atMost("Opening " + what + " in the page, shown and painted, against the model's opening",
-                        page != reporter.seconds.end() && model ? std::optional(page->second / *model) : std::nullopt,
-                        2);
+                        reporter.pairedRatio("ProgramOpen/" + size), 2);
     };
     againstModel("heavy", "the heaviest document (27,935 tiles, a 2800x2800 parent)");
     for (const int tiles : ProgramTiles) {
         const std::string size = std::to_string(tiles);
         againstModel(size, size + " tiles");
-        const auto over = reporter.seconds.find("ProgramOpenOverOpen/" + size);
-        const auto empty = reporter.seconds.find("ProgramOpen/" + size);
         reporter.atMost("Opening " + size + " tiles over the same mosaic open, more than over an empty page",
-                        over != reporter.seconds.end() && empty != reporter.seconds.end()
-                            ? std::optional((over->second - empty->second) / 1000) // timed in ms
-                            : std::nullopt,
-                        1, " s");
+                        reporter.pairedDifference("ProgramOpenOverOpen/" + size), 1, " s");
         const std::string use = "ProgramUse/" + size + "/iterations:1";
         reporter.atMost("The first click on a tile of " + size, reporter.counter(use, "click_ms"), 50, " ms");
         reporter.atMost("A drag step of a tile of " + size, reporter.counter(use, "drag_ms"), 50, " ms");
@@ -1090,10 +1116,9 @@ int main(int argc, char** argv) {
     }
     for (const char* command : {"DeleteChildren", "ChildrenToFront"}) {
         const std::string name = std::string("ChildrenCommand/") + command;
-        const auto large = reporter.seconds.find(name + "/10000");
         reporter.atMost(std::string(command) + " on a parent of 10,000 tiles, until shown",
-                        large != reporter.seconds.end() ? std::optional(large->second) : std::nullopt, 100, " ms");
-        const auto ratio = reporter.ratio(name + "/10000", name + "/1000");
+                        reporter.counter(name + "/iterations:1", "measured_ms"), 100, " ms");
+        const auto ratio = reporter.pairedRatio(name);
         reporter.atMost(std::string(command) + " on a parent of 10,000 tiles, per tile, against 1,000",
                         ratio ? std::optional(*ratio / 10) : std::nullopt, 1.3);
     }
@@ -1104,14 +1129,9 @@ int main(int argc, char** argv) {
                                          command + "_ms"),
                         100, " ms");
     // The opening's cost per tile as the tiles grow sixteenfold.
-    const auto perTile = [&](int tiles) -> std::optional<double> {
-        const auto found = reporter.seconds.find("ProgramOpen/" + std::to_string(tiles));
-        return found == reporter.seconds.end() ? std::nullopt : std::optional(found->second / tiles);
-    };
-    const auto small = perTile(ProgramTiles[0]);
-    const auto large = perTile(ProgramTiles[2]);
+    const auto growth = reporter.pairedRatio("ProgramOpenGrowth");
     reporter.atMost("Opening in the page, per tile, at 16x the tiles against 1x",
-                    small && large ? std::optional(*large / *small) : std::nullopt, 1.3);
+                    growth ? std::optional(*growth * ProgramTiles[0] / ProgramTiles[2]) : std::nullopt, 1.3);
     reporter.atMost("Memory of a 32-px tile in the model, against its pixels",
                     reporter.counter("TileMemory/iterations:1", "bytes_per_pixel_byte"), 2);
     std::optional<double> longest, highest;

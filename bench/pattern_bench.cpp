@@ -1,18 +1,21 @@
 // Designs through pattern text, picture and design container, for designs
 // of 150 x 9, 150 x 36 and 150 x 144 cells of random colours, each against
-// the same work done the most direct way in the same run:
+// the same work done the most direct way, the two run in pairs close in
+// time (bench/Paired.h):
 //   - picture to pattern text, against printing the pixels straight into
 //     the text as "#RRGGBB"; goal: at most 2.5x;
 //   - packing and unpacking the design container, against zlib's compress()
 //     and uncompress() of the same bytes; goal: at most 1.2x;
 //   - pattern text to picture: its time a cell at 16x the cells over 1x,
-//     at most 1.3 (the cost grows no faster than the design). Reading the
+//     the two sizes in pairs, at most 1.3 (the cost grows no faster than
+//     the design). Reading the
 //     "RowN=" lines straight into the pixels is measured beside it for
 //     reference, with no goal: the program's reading finds the lines by
 //     name, takes every colour form and draws each cell through the drawing
 //     surface, and costs some twenty times as much.
 #include "bench/FigureReporter.h"
 #include "bench/GrowingSizes.h"
+#include "bench/Paired.h"
 #include "core/model/DesignContainer.h"
 #include "core/services/PatternPicture.h"
 #include "testsupport/LastingApplication.h"
@@ -23,6 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <charconv>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -112,6 +116,8 @@ std::string printDirectly(const QImage& image) {
     return text;
 }
 
+// The program's reading of pattern text, and the direct reading beside it
+// for reference (no figure).
 void PatternTextToPicture(benchmark::State& state) {
     const std::string& text = designOf(state.range(0));
     platform::gui::DrawSurface picture;
@@ -128,70 +134,83 @@ void PatternTextParsedDirectly(benchmark::State& state) {
     }
 }
 
-void PictureToPatternText(benchmark::State& state) {
-    const std::string& text = designOf(state.range(0));
+void atEveryHeight(benchmark::internal::Benchmark* b) { atSizes(b, kHeights, benchmark::kMicrosecond, kRepetitions); }
+BENCHMARK(PatternTextToPicture)->Apply(atEveryHeight);
+BENCHMARK(PatternTextParsedDirectly)->Apply(atEveryHeight);
+
+// Each figure's two sides run in pairs close in time (bench/Paired.h), a
+// turn of a side repeating its work for at least kTurnSeconds.
+constexpr int kPairs = 21;
+constexpr double kTurnSeconds = 0.02;
+
+void runPaired(benchmark::State& state, std::function<void()> measured, std::function<void()> baseline) {
+    bench::runPaired(state, kPairs, bench::timedWhole(std::move(measured)), bench::timedWhole(std::move(baseline)),
+                     kTurnSeconds);
+}
+
+// The program's picture to pattern text against the pixels printed directly.
+void PictureToText(benchmark::State& state) {
+    const int64_t height = state.range(0);
     platform::gui::DrawSurface picture;
-    modMain::PatternToPicture(text, picture);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(modMain::PictureToPattern(picture, kWidth, static_cast<int16_t>(state.range(0))));
-}
-
-void PicturePrintedDirectly(benchmark::State& state) {
+    modMain::PatternToPicture(designOf(height), picture);
     QImage image;
-    parseDirectly(designOf(state.range(0)), image);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(printDirectly(image));
-}
-
-void PackDesign(benchmark::State& state) {
-    const std::string& text = designOf(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(modMain::PackDesign(text));
+    parseDirectly(designOf(height), image);
+    runPaired(
+        state,
+        [&] { benchmark::DoNotOptimize(modMain::PictureToPattern(picture, kWidth, static_cast<int16_t>(height))); },
+        [&] { benchmark::DoNotOptimize(printDirectly(image)); });
 }
 
 // Each baseline makes a new text of its result, as the container does.
-void ZlibCompress(benchmark::State& state) {
+void Pack(benchmark::State& state) {
     const std::string& text = designOf(state.range(0));
-    for (auto _ : state) {
-        std::string packed(compressBound(text.size()), '\0');
-        uLongf size = packed.size();
-        compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-                 text.size());
-        packed.resize(size);
-        benchmark::DoNotOptimize(packed.data());
-    }
+    runPaired(
+        state, [&] { benchmark::DoNotOptimize(modMain::PackDesign(text)); },
+        [&] {
+            std::string packed(compressBound(text.size()), '\0');
+            uLongf size = packed.size();
+            compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+                     text.size());
+            packed.resize(size);
+            benchmark::DoNotOptimize(packed.data());
+        });
 }
 
-void UnpackDesign(benchmark::State& state) {
-    const std::string packed = modMain::PackDesign(designOf(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(modMain::UnpackDesign(packed));
-}
-
-void ZlibUncompress(benchmark::State& state) {
+void Unpack(benchmark::State& state) {
     const std::string& text = designOf(state.range(0));
+    const std::string container = modMain::PackDesign(text);
     std::string packed(compressBound(text.size()), '\0');
     uLongf packedSize = packed.size();
     compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(text.data()),
              text.size());
-    for (auto _ : state) {
-        std::string plain(text.size(), '\0');
-        uLongf size = plain.size();
-        uncompress(reinterpret_cast<Bytef*>(plain.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                   packedSize);
-        benchmark::DoNotOptimize(plain.data());
-    }
+    runPaired(
+        state, [&] { benchmark::DoNotOptimize(modMain::UnpackDesign(container)); },
+        [&] {
+            std::string plain(text.size(), '\0');
+            uLongf size = plain.size();
+            uncompress(reinterpret_cast<Bytef*>(plain.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                       packedSize);
+            benchmark::DoNotOptimize(plain.data());
+        });
 }
 
-void atEveryHeight(benchmark::internal::Benchmark* b) { atSizes(b, kHeights, benchmark::kMicrosecond, kRepetitions); }
-BENCHMARK(PatternTextToPicture)->Apply(atEveryHeight);
-BENCHMARK(PatternTextParsedDirectly)->Apply(atEveryHeight);
-BENCHMARK(PictureToPatternText)->Apply(atEveryHeight);
-BENCHMARK(PicturePrintedDirectly)->Apply(atEveryHeight);
-BENCHMARK(PackDesign)->Apply(atEveryHeight);
-BENCHMARK(ZlibCompress)->Apply(atEveryHeight);
-BENCHMARK(UnpackDesign)->Apply(atEveryHeight);
-BENCHMARK(ZlibUncompress)->Apply(atEveryHeight);
+// The program's reading of the tallest design in pairs with the lowest.
+void TextToPictureGrowth(benchmark::State& state) {
+    const std::string &tallest = designOf(kHeights.back()), &lowest = designOf(kHeights.front());
+    platform::gui::DrawSurface tall, low;
+    runPaired(
+        state, [&] { modMain::PatternToPicture(tallest, tall); }, [&] { modMain::PatternToPicture(lowest, low); });
+}
+
+void pairedAtEveryHeight(benchmark::internal::Benchmark* b) {
+    for (int64_t height : kHeights)
+        b->Arg(height);
+    b->Unit(benchmark::kMicrosecond)->Iterations(1);
+}
+BENCHMARK(PictureToText)->Apply(pairedAtEveryHeight);
+BENCHMARK(Pack)->Apply(pairedAtEveryHeight);
+BENCHMARK(Unpack)->Apply(pairedAtEveryHeight);
+BENCHMARK(TextToPictureGrowth)->Unit(benchmark::kMicrosecond)->Iterations(1);
 
 } // namespace
 
@@ -200,21 +219,19 @@ int main(int argc, char** argv) {
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const struct {
-        const char *what, *measured, *baseline;
+        const char *what, *benchmark;
         double goal;
     } figures[] = {
-        {"picture to pattern text, against a direct print", "PictureToPatternText", "PicturePrintedDirectly", 2.5},
-        {"packing, against zlib's compress()", "PackDesign", "ZlibCompress", 1.2},
-        {"unpacking, against zlib's uncompress()", "UnpackDesign", "ZlibUncompress", 1.2},
+        {"picture to pattern text, against a direct print", "PictureToText", 2.5},
+        {"packing, against zlib's compress()", "Pack", 1.2},
+        {"unpacking, against zlib's uncompress()", "Unpack", 1.2},
     };
     for (const auto& figure : figures)
-        for (int64_t height : kHeights) {
-            const std::string arg = "/" + std::to_string(height);
+        for (int64_t height : kHeights)
             reporter.atMost(std::string("Design of 150 x ") + std::to_string(height) + ", " + figure.what,
-                            reporter.ratio(figure.measured + arg, figure.baseline + arg), figure.goal);
-        }
+                            reporter.pairedRatio(figure.benchmark + ("/" + std::to_string(height))), figure.goal);
     const std::string first = std::to_string(kHeights.front()), last = std::to_string(kHeights.back());
-    const auto growth = reporter.ratio("PatternTextToPicture/" + last, "PatternTextToPicture/" + first);
+    const auto growth = reporter.pairedRatio("TextToPictureGrowth");
     reporter.atMost(
         "Pattern text to picture, time a cell at 150 x " + last + " over 150 x " + first,
         growth ? std::optional(*growth * static_cast<double>(kHeights.front()) / static_cast<double>(kHeights.back()))

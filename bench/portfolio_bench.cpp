@@ -26,9 +26,10 @@
 //   400. Goal: at most 5x (it was 15x).
 // - Hostile documents of at most 4 MB, each opened by a child process of
 //   this program on a page of its own: goal, each opens or is refused within
-//   30 s and 1 GiB (wall time, and the child's own peak memory). (Left out
-//   when --benchmark_filter does not name "Hostile"; a smoke run opens only
-//   the first.)
+//   30 s and 1 GiB (wall time, and the child's own peak memory). A document
+//   that outgrew 4 MB is not what these figures claim: its figures are not
+//   measured. (Left out when --benchmark_filter does not name "Hostile"; a
+//   smoke run opens only the first.)
 #include "bench/FigureReporter.h"
 #include "bench/FreshServerObject.h"
 #include "bench/Paired.h"
@@ -72,6 +73,8 @@ constexpr int kOpeningPairs = 7;
 constexpr int kShortPairs = 15;
 constexpr double kShortTurnSeconds = 0.02;
 constexpr char kOpenOneFlag[] = "--open-portfolio=";
+// The most a hostile document's file holds.
+constexpr uintmax_t kHostileBytes = 4 << 20;
 
 QApplication& application() {
     QApplication& made = testsupport::lastingApplication<QApplication>("bench_portfolio");
@@ -311,13 +314,12 @@ void reportHostileDocuments(FigureReporter& reporter) {
         const auto bytes = std::filesystem::file_size(path);
         const ChildRun run = runChild(path);
         const bool expected =
-            run.exitCode == (hostile.outcome == portfoliotest::HostileOutcome::Opens ? 0 : 1);
+            bytes <= kHostileBytes && run.exitCode == (hostile.outcome == portfoliotest::HostileOutcome::Opens ? 0 : 1);
         const std::string what = std::string("hostile portfolio, ") + hostile.name + " (" +
                                  std::to_string(bytes / 1024) + " KiB, " +
                                  (run.exitCode == 0 ? "opened" : run.exitCode == 1 ? "refused" : "crashed") + ")";
         reporter.atMost(what + ": seconds", expected ? std::optional(run.seconds) : std::nullopt, 30, " s");
         reporter.atMost(what + ": peak memory", expected ? run.peakMiB : std::nullopt, 1024, " MiB");
-        reporter.atMost(what + ": file size", static_cast<double>(bytes) / (1024 * 1024), 4, " MiB");
     }
     std::filesystem::remove_all(folder);
 }

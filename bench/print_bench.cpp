@@ -3,12 +3,14 @@
 // the program makes them), against one smooth QImage::scaled of the same
 // picture to the size the preview shows, measured in the same run, for
 // pictures of 320x240, 640x480 and 1280x960 pixels (1x, 4x and 16x the
-// pixels). Figures: at each size at most 20x, so that dragging a size
-// slider keeps the preview up with the pointer; from 1x to 16x the pixels
-// the redraw's time grows at most 16x.
+// pixels), the two run in pairs close in time (bench/Paired.h). Figures: at
+// each size at most 20x, so that dragging a size slider keeps the preview up
+// with the pointer; from 1x to 16x the pixels the redraw's time grows at
+// most 16x (the two sizes in pairs).
 #include "app/frmPrint.h"
 #include "bench/FigureReporter.h"
 #include "bench/FreshServerObject.h"
+#include "bench/Paired.h"
 #include "core/ui/tests/FakeMainWindow.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/LastingApplication.h"
@@ -21,13 +23,16 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace {
 
-constexpr int kRepetitions = 5;
+// A turn of a side repeats its work for at least kTurnSeconds.
+constexpr int kPairs = 15;
+constexpr double kTurnSeconds = 0.05;
 
 QApplication& application() { return testsupport::lastingApplication<QApplication>("bench_print"); }
 
@@ -75,37 +80,48 @@ Dialog& dialog(int64_t width) {
     return *one;
 }
 
-void PreviewRedraw(benchmark::State& state) {
-    Dialog& shown = dialog(state.range(0));
+// The size chosen now, clicked again: the dialog redraws its preview.
+std::function<void()> previewRedraw(int64_t width) {
+    Dialog& shown = dialog(width);
     const auto* preview = shown.form.findChild<QLabel*>(QStringLiteral("picPreview"));
-    // The size chosen now, clicked again: the dialog redraws its preview.
     QRadioButton* size = nullptr;
     for (QRadioButton* option : shown.form.findChildren<QRadioButton*>(QStringLiteral("optSize")))
         if (option->isChecked())
             size = option;
-    for (auto _ : state) {
+    return [size, preview] {
         size->click();
         benchmark::DoNotOptimize(preview->pixmap().cacheKey());
-    }
+    };
 }
 
 // The same picture scaled smoothly to the size the preview shows it at.
-void SmoothScale(benchmark::State& state) {
-    const QImage& picture = dialog(state.range(0)).picture;
-    for (auto _ : state) {
+std::function<void()> smoothScale(int64_t width) {
+    const QImage& picture = dialog(width).picture;
+    return [&picture] {
         const QImage scaled = picture.scaled(152, 114, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         benchmark::DoNotOptimize(scaled.constBits());
-    }
+    };
 }
 
-void widths(benchmark::internal::Benchmark* benchmark) {
-    for (const int width : kWidths)
-        benchmark->Arg(width);
-    benchmark->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+void runPaired(benchmark::State& state, std::function<void()> measured, std::function<void()> baseline) {
+    bench::runPaired(state, kPairs, bench::timedWhole(std::move(measured)), bench::timedWhole(std::move(baseline)),
+                     kTurnSeconds);
 }
 
-BENCHMARK(PreviewRedraw)->Apply(widths);
-BENCHMARK(SmoothScale)->Apply(widths);
+void PreviewAgainstScale(benchmark::State& state) {
+    runPaired(state, previewRedraw(state.range(0)), smoothScale(state.range(0)));
+}
+
+// The largest picture's redraw in pairs with the smallest's.
+void PreviewGrowth(benchmark::State& state) { runPaired(state, previewRedraw(kWidths[2]), previewRedraw(kWidths[0])); }
+
+BENCHMARK(PreviewAgainstScale)
+    ->Arg(kWidths[0])
+    ->Arg(kWidths[1])
+    ->Arg(kWidths[2])
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(PreviewGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -117,10 +133,10 @@ int main(int argc, char** argv) {
         const std::string args = "/" + std::to_string(width);
         reporter.atMost("Print preview redraw, " + std::to_string(width) + "x" + std::to_string(width * 3 / 4) +
                             " art work, against one smooth QImage::scaled",
-                        reporter.ratio("PreviewRedraw" + args, "SmoothScale" + args), 20);
+                        reporter.pairedRatio("PreviewAgainstScale" + args), 20);
     }
     reporter.atMost("Print preview redraw, growth from 1x to 16x the picture's pixels",
-                    reporter.ratio("PreviewRedraw/1280", "PreviewRedraw/320"), 16);
+                    reporter.pairedRatio("PreviewGrowth"), 16);
     benchmark::Shutdown();
     return 0;
 }

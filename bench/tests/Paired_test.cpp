@@ -67,4 +67,15 @@ TEST(PairedTest, MediansOfOddAndEvenCountsAndABaselineOfNoTime) {
     EXPECT_EQ(bench::medianRatio({.measured = {1, 1}, .baseline = {1, 0}}), 0);
 }
 
+TEST(PairedTest, ADifferenceIsTheMedianOfThePairsOwn) {
+    // The measured side takes 0.5 s more than its baseline; a spell slows
+    // both sides of two pairs in five.
+    SpellMachine machine{.spellStart = 4, .spellEnd = 8};
+    const bench::PairedTimes times = bench::timePairs(5, machine.work(1.5), machine.work(1.0));
+    EXPECT_NEAR(bench::medianDifference(times), 0.5, 1e-12);
+    // Not the difference of the sides' medians (2 - 1), which sets times of
+    // different pairs against each other.
+    EXPECT_NEAR(bench::medianDifference({.measured = {5, 1, 2}, .baseline = {1, 0.5, 2}}), 0.5, 1e-12);
+}
+
 } // namespace
