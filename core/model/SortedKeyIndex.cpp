@@ -235,17 +235,19 @@ void sortByEightBytes(Entries& entries) {
     for (unsigned byte = 0; byte < 8; ++byte)
         if (((all ^ any) >> (8 * byte)) & 0xFF)
             shifts[places++] = 8 * byte;
-    std::array<std::array<uint32_t, 256>, 8> seen{};
+    // Which values each place takes (marked, not counted: a count is a
+    // chain of additions to the same few counters, one waiting for another).
+    std::array<std::array<bool, 256>, 8> seen{};
     for (const auto& entry : entries)
         for (size_t place = 0; place < places; ++place)
-            ++seen[place][(entry.eightBytes >> shifts[place]) & 0xFF];
+            seen[place][(entry.eightBytes >> shifts[place]) & 0xFF] = true;
     // A byte's rank times the number of ways the places below it can go.
     std::array<std::array<uint64_t, 256>, 8> weighted{};
     unsigned __int128 ways = 1; // at most 2^64
     for (size_t place = 0; place < places; ++place) {
         uint64_t rank = 0;
         for (size_t value = 0; value < 256; ++value)
-            if (seen[place][value] != 0)
+            if (seen[place][value])
                 weighted[place][value] = static_cast<uint64_t>(rank++ * ways);
         ways *= rank;
     }
@@ -266,7 +268,9 @@ void sortByEightBytes(Entries& entries) {
         for (unsigned digit = 0; digit < digits; ++digit)
             ++counts[digit][digitOf(packed, digit)];
     }
-    Entries sorted(entries.size());
+    Entries sorted;
+    reserveWhole(sorted, entries.size());
+    sorted.resize(entries.size());
     for (unsigned digit = 0; digit < digits; ++digit) {
         std::array<uint32_t, DigitValues>& count = counts[digit];
         if (std::find(count.begin(), count.end(), entries.size()) != count.end())
@@ -281,6 +285,13 @@ void sortByEightBytes(Entries& entries) {
 }
 
 } // namespace
+
+void SortedKeyIndex::reserve(Batch& batch, size_t rows, uint64_t nameBytes) {
+    constexpr uint64_t MostKeyBytes = 4 * storekey::KeyCharacters;
+    reserveWhole(batch.entries_, rows);
+    reserveWhole(keys_,
+                 keys_.size() + static_cast<size_t>(std::min(nameBytes, rows * MostKeyBytes)) + rows * LengthBytes);
+}
 
 void SortedKeyIndex::addKey(Batch& batch, std::string_view key) {
     if (batch.entries_.empty()) {

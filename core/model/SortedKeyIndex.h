@@ -53,13 +53,10 @@ private:
     };
 
 public:
-    // Building the index of a whole table at once: on an empty index, give
-    // the rows 0, 1, 2, ... their keys in row order with addKey, then call
-    // indexRows with the batch.
+    // Building the index of a whole table at once: on an empty index, make
+    // room for the batch with reserve, give the rows 0, 1, 2, ... their keys
+    // in row order with addKey, then call indexRows with the batch.
     class Batch {
-    public:
-        void reserve(size_t rows) { entries_.reserve(rows); }
-
     private:
         friend class SortedKeyIndex;
         std::vector<BatchEntry> entries_; // in row order
@@ -69,6 +66,10 @@ public:
         size_t shared_ = 0;
         size_t sharedSince_ = 0;
     };
+    // Room, taken once, for a batch of that many rows whose names take
+    // about `nameBytes` in all (a key takes at most its name's bytes, and
+    // at most 64 characters).
+    void reserve(Batch& batch, size_t rows, uint64_t nameBytes);
     void addKey(Batch& batch, std::string_view key);
     // Indexes the rows of the batch, sorting them once (not at all when they
     // came in key order). False, leaving the index empty, when two rows share

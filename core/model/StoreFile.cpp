@@ -23,10 +23,11 @@ constexpr uint16_t LongTextMarker = 0xFFFF;
 // Texts at least this long go to the output as they are, not through the
 // staging buffer, and are read straight into their place.
 constexpr size_t DirectTextSize = 4096;
-// The small pieces go out in chunks of this much (less for a smaller file):
-// each chunk is a write to the disk.
+// The small pieces go out in chunks of this much (less for a table of fewer
+// cells): each chunk is a write to the disk.
 constexpr size_t SmallestStaging = 64 * 1024;
 constexpr size_t LargestStaging = 1024 * 1024;
+constexpr size_t StagingPerCell = 16;
 
 [[noreturn]] void raise(ErrorNumber number) { throw RunTimeError(number); }
 
@@ -45,6 +46,17 @@ Unsigned inFileOrder(Unsigned bits) {
         return __builtin_bswap64(bits);
 }
 
+[[noreturn]] void raiseObjectReference() {
+    throw RunTimeError(ErrorNumber::TypeMismatch, "Type mismatch: an object reference cannot be written to a file");
+}
+
+// A text's length as the file counts it.
+uint32_t textLength(const std::string& text) {
+    if (text.size() > std::numeric_limits<uint32_t>::max())
+        raise(ErrorNumber::Overflow);
+    return static_cast<uint32_t>(text.size());
+}
+
 uint64_t encodedSize(const Variant& cell) {
     switch (cell.type()) {
     case Type::Empty:
@@ -58,21 +70,19 @@ uint64_t encodedSize(const Variant& cell) {
     case Type::Currency:
     case Type::Date: return 2 + 8;
     case Type::String: {
-        uint64_t length = cell.get<std::string>()->size();
-        if (length > std::numeric_limits<uint32_t>::max())
-            raise(ErrorNumber::Overflow);
+        const uint64_t length = textLength(*cell.get<std::string>());
         return 2 + (length >= LongTextMarker ? 2 + 4 : 2) + length;
     }
     case Type::Object: break;
     }
-    throw RunTimeError(ErrorNumber::TypeMismatch, "Type mismatch: an object reference cannot be written to a file");
+    raiseObjectReference();
 }
 
 // Collects the small pieces of the file and hands them on in large chunks.
 class Writer {
 public:
-    Writer(const ChunkHandler& out, uint64_t fileSize)
-        : out_(out), staging_(std::clamp<uint64_t>(fileSize, SmallestStaging, LargestStaging), '\0') {}
+    Writer(const ChunkHandler& out, size_t cells)
+        : out_(out), staging_(std::clamp(cells * StagingPerCell, SmallestStaging, LargestStaging), '\0') {}
 
     template <typename T>
     void put(T value) {
@@ -83,6 +93,8 @@ public:
     void putCell(const Variant& cell) {
         makeRoom(MostCellHead); // once for the cell's small parts
         const Type type = cell.type();
+        if (type == Type::Object)
+            raiseObjectReference();
         store(static_cast<uint16_t>(type));
         switch (type) {
         case Type::Empty:
@@ -98,9 +110,9 @@ public:
         case Type::Boolean: store(static_cast<uint16_t>(*cell.get<bool>() ? 0xFFFF : 0)); break;
         case Type::String: {
             const std::string& text = *cell.get<std::string>();
-            if (text.size() >= LongTextMarker) {
+            if (const uint32_t length = textLength(text); length >= LongTextMarker) {
                 store(LongTextMarker);
-                store(static_cast<uint32_t>(text.size()));
+                store(length);
             } else {
                 store(static_cast<uint16_t>(text.size()));
             }
@@ -278,15 +290,14 @@ private:
 };
 
 uint64_t fileSize(std::span<const Variant> cells) {
-    uint64_t total = 2 + 2 + 8 + 8;
+    uint64_t total = HeadBytes;
     for (const Variant& cell : cells)
         total += encodedSize(cell);
     return total;
 }
 
 void write(std::span<const Variant> cells, size_t columns, const ChunkHandler& out) {
-    // Refuses object references before anything is handed over.
-    Writer writer(out, fileSize(cells));
+    Writer writer(out, cells.size());
     writer.put(TableTag);
     writer.put(uint16_t{2});
     writer.put(static_cast<uint32_t>(columns));

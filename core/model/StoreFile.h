@@ -23,6 +23,8 @@
 namespace storefile {
 
 inline constexpr uint16_t TableTag = 0x200C;
+// The bytes before a table's first cell.
+inline constexpr uint64_t HeadBytes = 2 + 2 + 8 + 8;
 // Most columns a table may have; no store of the program has more than a few
 // dozen, and a count beyond this is taken as damage.
 inline constexpr uint32_t MaxColumns = 32767;
@@ -33,9 +35,10 @@ inline constexpr uint32_t MaxColumns = 32767;
 uint64_t fileSize(std::span<const core::Variant> cells);
 
 // Writes the file of a table of `columns` columns (the name column included)
-// whose cells are given row by row to `out` in order, in pieces (large texts are handed over
-// without copying). Raises Type mismatch for an object reference before
-// handing over anything.
+// whose cells are given row by row to `out` in order, in pieces (large texts
+// are handed over without copying), in one pass over the cells. Raises Type
+// mismatch where it meets an object reference: the pieces handed over
+// before it make no file.
 using ChunkHandler = std::function<void(std::string_view chunk)>;
 void write(std::span<const core::Variant> cells, size_t columns, const ChunkHandler& out);
 // The whole file in memory.

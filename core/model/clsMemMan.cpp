@@ -4,7 +4,6 @@
 #include "core/model/StoreKey.h"
 #include "core/model/TightGrowth.h"
 #include "platform/Files.h"
-#include "platform/LargePages.h"
 #include "platform/RunTimeError.h"
 
 #include <algorithm>
@@ -24,8 +23,6 @@ namespace {
 
 // Up to this many rows the value table grows one row at a time.
 constexpr size_t SmallRows = 16;
-// From this size on a table read from a file asks for large pages.
-constexpr size_t LargeTableBytes = size_t{8} << 20;
 
 RunTimeError fileAccessError(const std::string& reason) {
     return RunTimeError(ErrorNumber::PathFileAccessError,
@@ -331,10 +328,14 @@ bool clsMemMan::Reorganize() {
     return catchingErrors([&] {
         std::vector<Variant> old = std::move(cells_);
         const size_t liveRows = static_cast<size_t>(index_.size());
+        uint64_t nameBytes = 0;
+        for (size_t start = 0; start < old.size(); start += width())
+            if (const std::string* name = old[start].get<std::string>())
+                nameBytes += name->size();
         Columns(columns_);
-        cells_.reserve(liveRows * width());
+        reserveWhole(cells_, liveRows * width());
         SortedKeyIndex::Batch batch;
-        batch.reserve(liveRows);
+        index_.reserve(batch, liveRows, nameBytes);
         for (size_t start = 0; start < old.size(); start += width())
             appendNamedRow(batch, std::span<Variant>(old).subspan(start, width()));
         indexAppendedRows(std::move(batch));
@@ -345,8 +346,9 @@ bool clsMemMan::Reorganize() {
 bool clsMemMan::Cache(const std::string& strName, const std::function<void()>& betweenPieces) {
     ClearError();
     return catchingErrors([&] {
-        // Made with the first piece: a store that cannot be written (write
-        // refuses it before handing over anything) leaves the file alone.
+        // Made with the first piece. A store that cannot be written (an
+        // object reference in it) leaves the file alone: write refuses it
+        // where it meets it, and the writer then drops what it was given.
         std::optional<platform::AtomicFileWriter> file;
         storefile::write(cells_, width(), [&](std::string_view chunk) {
             if (!file)
@@ -401,14 +403,15 @@ bool clsMemMan::restoreFile(const std::string& strName, const std::function<void
     if (!table.isTable())
         return false;
     Columns(table.columns() - 1);
-    // Room for every row at once: a table grown row by row would now and
-    // then hold its old and its new copy together. A table of megabytes is
-    // first written in one pass, in large pages where the system has them.
-    cells_.reserve(size_t{table.rows()} * width());
-    if (const size_t bytes = cells_.capacity() * sizeof(Variant); bytes >= LargeTableBytes)
-        platform::adviseLargePages(cells_.data(), bytes);
+    // Room for every row, and every key, at once: a table grown row by row
+    // would now and then hold its old and its new copy together. The names'
+    // text is what is left of the file after every cell's two-byte tag and
+    // each name's two-byte length.
+    const uint64_t rows = table.rows(), cells = rows * width();
+    reserveWhole(cells_, static_cast<size_t>(cells));
+    const uint64_t notNames = storefile::HeadBytes + 2 * cells + 2 * rows;
     SortedKeyIndex::Batch batch;
-    batch.reserve(table.rows());
+    index_.reserve(batch, static_cast<size_t>(rows), size > notNames ? size - notNames : 0);
     appendRowsOf(table, batch, beforeRow);
     indexAppendedRows(std::move(batch));
     return true;

@@ -208,15 +208,22 @@ TEST_F(StoreFileTest, CacheAsksBetweenPiecesAndAThrowLeavesTheOldFile) {
 }
 
 TEST_F(StoreFileTest, AStoreHoldingAnObjectIsRefusedBeforeTheFileIsTouched) {
-    testsupport::writeFile(path(), "previous document");
-    clsMemMan store;
-    store.Columns(2);
-    ASSERT_TRUE(store.SetVariable("a", {Variant("text"), Variant(ObjectRef(std::make_shared<clsMemMan>()))}));
-    EXPECT_FALSE(store.Cache(path()));
-    EXPECT_EQ(store.Error(), static_cast<int>(ErrorNumber::TypeMismatch));
-    EXPECT_FALSE(store.ErrorText().empty());
-    EXPECT_EQ(testsupport::readFile(path()), "previous document");
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"store.vjPort"});
+    // The object in the only row, and in the last of rows whose megabytes
+    // of file went to the writer before it.
+    for (const int rowsBefore : {0, 200000}) {
+        SCOPED_TRACE(rowsBefore);
+        testsupport::writeFile(path(), "previous document");
+        clsMemMan store;
+        store.Columns(2);
+        for (int row = 0; row < rowsBefore; ++row)
+            store.SetVariable("row " + std::to_string(row), {Variant("a text of some length"), Variant(int16_t(1))});
+        ASSERT_TRUE(store.SetVariable("a", {Variant("text"), Variant(ObjectRef(std::make_shared<clsMemMan>()))}));
+        EXPECT_FALSE(store.Cache(path()));
+        EXPECT_EQ(store.Error(), static_cast<int>(ErrorNumber::TypeMismatch));
+        EXPECT_FALSE(store.ErrorText().empty());
+        EXPECT_EQ(testsupport::readFile(path()), "previous document");
+        EXPECT_EQ(filesInDir(), std::vector<std::string>{"store.vjPort"});
+    }
 }
 
 TEST_F(StoreFileTest, CacheOntoAReadOnlyDocumentFailsAndLeavesItAlone) {
