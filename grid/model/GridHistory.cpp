@@ -48,12 +48,17 @@ bool GridHistory::matchesCurrent(const QImage& cells, const std::string& keptLin
     if (snapshots_.empty() || *snapshots_[position_].keptLines != keptLines || cells.size() != cells_.size())
         return false;
     const QImage rgb = asRgb32(cells);
-    for (int y = 0; y < rgb.height(); ++y) {
+    // A row at a time, its differences gathered without a branch (and the
+    // width asked once: Qt answers it out of line).
+    const int width = rgb.width(), height = rgb.height();
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         const auto* stored = reinterpret_cast<const QRgb*>(cells_.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            if ((row[x] ^ stored[x]) & ColourBits)
-                return false;
+        QRgb differences = 0;
+        for (int x = 0; x < width; ++x)
+            differences |= row[x] ^ stored[x];
+        if (differences & ColourBits)
+            return false;
     }
     return true;
 }
