@@ -102,9 +102,18 @@ std::string_view trimSpaces(std::string_view text) {
 }
 
 std::string lowerCase(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t position = 0; position < text.size();)
+    // The ASCII beginning (most texts whole) lowered in place, a byte at a
+    // time without a branch; the rest a character at a time.
+    std::string out(text);
+    size_t ascii = 0;
+    while (ascii < out.size() && static_cast<unsigned char>(out[ascii]) < 0x80)
+        ++ascii;
+    std::transform(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(ascii), out.begin(),
+                   [](char c) { return asciiLower(static_cast<unsigned char>(c)); });
+    if (ascii == out.size())
+        return out;
+    out.resize(ascii);
+    for (size_t position = ascii; position < text.size();)
         position += appendLowered(out, text, position);
     return out;
 }

@@ -1,5 +1,6 @@
 #include "grid/model/PaletteModel.h"
 
+#include "core/model/KeyRadixSort.h"
 #include "core/model/StoreKey.h"
 #include "core/model/modMainColorText.h"
 
@@ -67,27 +68,45 @@ void PaletteModel::ClearRows() {
 void PaletteModel::SortRows() {
     if (rows_.empty())
         return;
-    // Each row's key and place, sorted by key, then place: the rows of one
-    // caption come together, the first of them first. Short records sorted
-    // and merged with their neighbours keep a large palette's work in far
-    // less memory than a table of its captions would.
+    // Each row's place, sorted by its key, then place: the rows of one
+    // caption come together, the first of them first. The keys are sorted
+    // in time linear in their number (storekey::sortByKeys), by eight bytes
+    // held beside each place, and most are placed without being compared
+    // whole: as the rows grow, the time a row stays the same.
+    std::vector<std::string> keys;
+    keys.reserve(rows_.size());
+    for (const PaletteRow& row : rows_)
+        keys.push_back(captionKey(row.Caption));
+    // The beginning every key shares.
+    const std::string_view first = keys.front();
+    auto shared = first.end();
+    for (const std::string_view key : keys)
+        shared = std::mismatch(first.begin(), shared, key.begin(), key.end()).first;
     struct Keyed {
-        std::string key;
+        uint64_t eightBytes;
         size_t row;
     };
     std::vector<Keyed> keyed;
-    keyed.reserve(rows_.size());
-    for (size_t row = 0; row < rows_.size(); ++row)
-        keyed.push_back({captionKey(rows_[row].Caption), row});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        const int order = storekey::compareKeys(a.key, b.key);
+    keyed.reserve(keys.size());
+    for (size_t row = 0; row < keys.size(); ++row)
+        keyed.push_back({storekey::eightBytesFrom(keys[row], static_cast<size_t>(shared - first.begin())), row});
+    storekey::sortByKeys(keyed, [&](const Keyed& a, const Keyed& b) {
+        const int order = storekey::compareKeys(keys[a.row], keys[b.row]);
         return order != 0 ? order < 0 : a.row < b.row;
     });
     std::vector<PaletteRow> sorted;
     sorted.reserve(keyed.size());
+    // The rows are gathered in their new order, each from anywhere in the
+    // table: the ones some places ahead are asked for early, so that a
+    // large palette's rows do not come one cache miss after another.
+    constexpr size_t Ahead = 16;
     for (size_t first = 0, next; first < keyed.size(); first = next) {
+        if (first + Ahead < keyed.size())
+            __builtin_prefetch(&rows_[keyed[first + Ahead].row]);
         next = first + 1;
-        while (next < keyed.size() && keyed[next].key == keyed[first].key)
+        // (Keys whose eight bytes differ differ.)
+        while (next < keyed.size() && keyed[next].eightBytes == keyed[first].eightBytes &&
+               keys[keyed[next].row] == keys[keyed[first].row])
             ++next;
         // The first row's caption, already clean, with the last one's colour.
         sorted.push_back({rows_[keyed[next - 1].row].Color, std::move(rows_[keyed[first].row].Caption)});

@@ -32,3 +32,17 @@ TEST(StoreKey, NamesMixingAsciiAndOtherLettersFoldThroughout) {
     EXPECT_EQ(std::string_view(Key(std::string(70, 'A'))), std::string(64, 'a'));
     EXPECT_EQ(std::string_view(Key(std::string(60, 'A') + "ÉÉÉÉÉÉ")), std::string(60, 'a') + "éééé");
 }
+
+// Texts are lower-cased whole: ASCII a byte at a time, and whatever follows
+// the first other byte a character at a time.
+TEST(StoreKey, TextsLowerCaseWhole) {
+    EXPECT_EQ(storekey::lowerCase(""), "");
+    EXPECT_EQ(storekey::lowerCase("Rose GARDEN 12"), "rose garden 12");
+    EXPECT_EQ(storekey::lowerCase("ÄBC"), "äbc");
+    EXPECT_EQ(storekey::lowerCase("ABCDEFGHÄRGER"), "abcdefghärger");
+    EXPECT_EQ(storekey::lowerCase("AB\xff"
+                                  "CD"),
+              "ab\xff"
+              "cd");
+    EXPECT_EQ(storekey::lowerCase(std::string(70, 'A') + "É"), std::string(70, 'a') + "é");
+}

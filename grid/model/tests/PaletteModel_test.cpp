@@ -1,8 +1,12 @@
 #include "grid/model/PaletteModel.h"
 
+#include "core/model/StoreKey.h"
 #include "grid/model/tests/PaletteRowPrinting.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -216,6 +220,38 @@ TEST(PaletteModelTest, SortingKeepsTheFirstSpellingAndTheLastColourOfACaption) {
     EXPECT_EQ(palette.CurrentPalette().size(), 3u); // one entry per caption, before any sort
     palette.SortRows();
     const std::vector<PaletteRow> expected{{4, "a"}, {5, "Apple"}, {1, "b"}};
+    EXPECT_EQ(palette.Rows(), expected);
+}
+
+// Many rows sort as their captions compare without regard to case (a
+// shorter one as if padded with blanks: "ab\t" < "ab" < "ab!"), the rows of
+// one caption merged: captions with a long beginning in common, differing
+// before, at and after eight bytes past it, in every letter case, some not
+// ASCII.
+TEST(PaletteModelTest, ManyRowsSortAsTheirCaptionsCompare) {
+    const std::vector<std::string> ends{"", "a", "B", "ab", "AB!", "ab\t", "abcdefgh", "ABCDEFGHI", "abcdefghij",
+                                        "abcdefgh!", "Äb", "äB", "z", "9", "abcdefgh\tz"};
+    std::mt19937 random(7);
+    std::vector<PaletteRow> rows;
+    for (int32_t colour = 0; colour < 3000; ++colour)
+        rows.push_back({colour, "Sea and sky " + ends[random() % ends.size()] + ends[random() % ends.size()]});
+    PaletteModel palette;
+    palette.LoadPalette(rows, "many");
+
+    // Each caption's first spelling and last colour, in the captions' order.
+    for (PaletteRow& row : rows)
+        row.Caption = PaletteModel::CleanCaption(row.Caption, row.Color);
+    std::vector<size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto key = [&](size_t row) { return storekey::lowerCase(rows[row].Caption); };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return storekey::compareKeys(key(a), key(b)) < 0; });
+    std::vector<PaletteRow> expected;
+    for (size_t at = 0; at < order.size(); ++at)
+        if (at > 0 && key(order[at]) == key(order[at - 1]))
+            expected.back().Color = rows[order[at]].Color;
+        else
+            expected.push_back(rows[order[at]]);
     EXPECT_EQ(palette.Rows(), expected);
 }
 

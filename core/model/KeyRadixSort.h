@@ -1,0 +1,126 @@
+#pragma once
+
+#include "core/model/TightGrowth.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Sorting many keys in time linear in their number: each by eight of its
+// bytes, taken after the beginning every key shares, sorted by radix; only
+// keys whose eight bytes agree are left to compare whole. The order is
+// storekey::compareKeys's.
+namespace storekey {
+
+// Eight bytes of the key from a byte position, big-endian, padded with
+// spaces as compareKeys pads a shorter key.
+inline uint64_t eightBytesFrom(std::string_view key, size_t from) {
+    constexpr uint64_t Spaces = 0x2020202020202020;
+    const size_t count = from < key.size() ? std::min<size_t>(8, key.size() - from) : 0;
+    if (count == 0)
+        return Spaces;
+    uint64_t value = 0;
+    if (count == 8) {
+        std::memcpy(&value, key.data() + from, 8);
+        return std::endian::native == std::endian::little ? __builtin_bswap64(value) : value;
+    }
+    for (size_t i = 0; i < count; ++i)
+        value = value << 8 | static_cast<unsigned char>(key[from + i]);
+    return value << (8 * (8 - count)) | Spaces >> (8 * count);
+}
+
+// Sorts entries (each with a member eightBytes) by their eight bytes, which
+// it leaves packed to smaller numbers that
+// order and match the entries as the bytes did: each byte becomes its rank
+// among the values its place takes, and the ranks of the places make one
+// number in mixed radix (keys that differ in a few digits, "tile 1" to
+// "tile 99999", need 18 bits so, not 40). The numbers are then sorted a
+// digit of 11 bits at a time from the lowest, skipping digits in which all
+// entries agree.
+template <typename Entries>
+void sortByEightBytes(Entries& entries) {
+    // Only the places where the entries differ count.
+    uint64_t all = ~uint64_t{0}, any = 0;
+    for (const auto& entry : entries) {
+        all &= entry.eightBytes;
+        any |= entry.eightBytes;
+    }
+    std::array<unsigned, 8> shifts; // of the differing places
+    size_t places = 0;
+    for (unsigned byte = 0; byte < 8; ++byte)
+        if (((all ^ any) >> (8 * byte)) & 0xFF)
+            shifts[places++] = 8 * byte;
+    // Which values each place takes (marked, not counted: a count is a
+    // chain of additions to the same few counters, one waiting for another).
+    std::array<std::array<bool, 256>, 8> seen{};
+    for (const auto& entry : entries)
+        for (size_t place = 0; place < places; ++place)
+            seen[place][(entry.eightBytes >> shifts[place]) & 0xFF] = true;
+    // A byte's rank times the number of ways the places below it can go.
+    std::array<std::array<uint64_t, 256>, 8> weighted{};
+    unsigned __int128 ways = 1; // at most 2^64
+    for (size_t place = 0; place < places; ++place) {
+        uint64_t rank = 0;
+        for (size_t value = 0; value < 256; ++value)
+            if (seen[place][value])
+                weighted[place][value] = static_cast<uint64_t>(rank++ * ways);
+        ways *= rank;
+    }
+
+    constexpr unsigned DigitBits = 11;
+    constexpr size_t DigitValues = size_t{1} << DigitBits;
+    const auto digitOf = [](uint64_t packed, unsigned digit) {
+        return static_cast<size_t>(packed >> (DigitBits * digit)) & (DigitValues - 1);
+    };
+    const unsigned digits =
+        (static_cast<unsigned>(std::bit_width(static_cast<uint64_t>(ways - 1))) + DigitBits - 1) / DigitBits;
+    std::vector<std::array<uint32_t, DigitValues>> counts(digits);
+    for (auto& entry : entries) {
+        uint64_t packed = 0;
+        for (size_t place = 0; place < places; ++place)
+            packed += weighted[place][(entry.eightBytes >> shifts[place]) & 0xFF];
+        entry.eightBytes = packed;
+        for (unsigned digit = 0; digit < digits; ++digit)
+            ++counts[digit][digitOf(packed, digit)];
+    }
+    Entries sorted;
+    for (unsigned digit = 0; digit < digits; ++digit) {
+        std::array<uint32_t, DigitValues>& count = counts[digit];
+        if (std::find(count.begin(), count.end(), entries.size()) != count.end())
+            continue;
+        if (sorted.empty()) {
+            reserveWhole(sorted, entries.size());
+            sorted.resize(entries.size());
+        }
+        uint32_t next = 0;
+        for (uint32_t& start : count)
+            next += std::exchange(start, next);
+        for (const auto& entry : entries)
+            sorted[count[digitOf(entry.eightBytes, digit)]++] = entry;
+        entries.swap(sorted);
+    }
+}
+
+// Sorts entries by their eight bytes (sortByEightBytes, unless they come in
+// that order), then each run of entries whose eight bytes agree by
+// `before`, which orders them by their whole keys.
+template <typename Entries, typename Before>
+void sortByKeys(Entries& entries, const Before& before) {
+    const auto byEightBytes = [](const auto& a, const auto& b) { return a.eightBytes < b.eightBytes; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byEightBytes))
+        sortByEightBytes(entries);
+    for (auto run = entries.begin(); run != entries.end();) {
+        const auto end = std::find_if(run + 1, entries.end(),
+                                      [&](const auto& entry) { return entry.eightBytes != run->eightBytes; });
+        if (end - run > 1 && !std::is_sorted(run, end, before))
+            std::sort(run, end, before);
+        run = end;
+    }
+}
+
+} // namespace storekey
