@@ -229,8 +229,8 @@ TEST(PaletteModelTest, SortingKeepsTheFirstSpellingAndTheLastColourOfACaption) {
 // before, at and after eight bytes past it, in every letter case, some not
 // ASCII.
 TEST(PaletteModelTest, ManyRowsSortAsTheirCaptionsCompare) {
-    const std::vector<std::string> ends{"", "a", "B", "ab", "AB!", "ab\t", "abcdefgh", "ABCDEFGHI", "abcdefghij",
-                                        "abcdefgh!", "Äb", "äB", "z", "9", "abcdefgh\tz"};
+    const std::vector<std::string> ends{"",           "a",         "B",  "ab", "AB!", "ab\t", "abcdefgh",   "ABCDEFGHI",
+                                        "abcdefghij", "abcdefgh!", "Äb", "äB", "z",   "9",    "abcdefgh\tz"};
     std::mt19937 random(7);
     std::vector<PaletteRow> rows;
     for (int32_t colour = 0; colour < 3000; ++colour)
