@@ -21,7 +21,9 @@ namespace {
 
 using core::Variant;
 
-constexpr int kPairs = 9;
+// Pairs of each size (one of the largest takes some ten seconds on a busy
+// machine).
+int pairsFor(int64_t names) { return names >= 1600000 ? 5 : 9; }
 const std::string kSmallStores = "SmallStoreBytes/iterations:1";
 const std::vector<int64_t> kSizes{100000, 400000, 1600000};
 
@@ -75,7 +77,7 @@ void fillAndLookUpStore(const NameSets& names) {
 // The store in pairs with the map.
 void KeyedStoreAgainstMap(benchmark::State& state) {
     const NameSets& names = namesFor(state.range(0));
-    bench::runPaired(state, kPairs, bench::timedWhole([&] { fillAndLookUpStore(names); }),
+    bench::runPaired(state, pairsFor(state.range(0)), bench::timedWhole([&] { fillAndLookUpStore(names); }),
                      bench::timedWhole([&] { fillAndLookUpMap(names); }));
 }
 BENCHMARK(KeyedStoreAgainstMap)
