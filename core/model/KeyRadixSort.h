@@ -40,68 +40,67 @@ inline uint64_t eightBytesFrom(std::string_view key, size_t from) {
 // among the values its place takes, and the ranks of the places make one
 // number in mixed radix (keys that differ in a few digits, "tile 1" to
 // "tile 99999", need 18 bits so, not 40). The numbers are then sorted a
-// digit of 11 bits at a time from the lowest, skipping digits in which all
-// entries agree.
+// digit at a time from the lowest, skipping digits in which all entries
+// agree.
 template <typename Entries>
 void sortByEightBytes(Entries& entries) {
-    // Only the places where the entries differ count.
-    uint64_t all = ~uint64_t{0}, any = 0;
-    for (const auto& entry : entries) {
-        all &= entry.eightBytes;
-        any |= entry.eightBytes;
-    }
-    std::array<unsigned, 8> shifts; // of the differing places
-    size_t places = 0;
-    for (unsigned byte = 0; byte < 8; ++byte)
-        if (((all ^ any) >> (8 * byte)) & 0xFF)
-            shifts[places++] = 8 * byte;
-    // Which values each place takes (marked, not counted: a count is a
-    // chain of additions to the same few counters, one waiting for another).
+    // Which values each byte place takes (marked, not counted: a count is a
+    // chain of additions to the same few counters, one waiting for
+    // another); only the places that take more than one count. A byte's
+    // weight is its rank there times the number of ways the places below it
+    // can go.
     std::array<std::array<bool, 256>, 8> seen{};
     for (const auto& entry : entries)
-        for (size_t place = 0; place < places; ++place)
-            seen[place][(entry.eightBytes >> shifts[place]) & 0xFF] = true;
-    // A byte's rank times the number of ways the places below it can go.
+        for (unsigned byte = 0; byte < 8; ++byte)
+            seen[byte][(entry.eightBytes >> (8 * byte)) & 0xFF] = true;
+    std::array<unsigned, 8> shifts; // of the places that count
     std::array<std::array<uint64_t, 256>, 8> weighted{};
+    size_t places = 0;
     unsigned __int128 ways = 1; // at most 2^64
-    for (size_t place = 0; place < places; ++place) {
+    for (unsigned byte = 0; byte < 8; ++byte) {
         uint64_t rank = 0;
         for (size_t value = 0; value < 256; ++value)
-            if (seen[place][value])
-                weighted[place][value] = static_cast<uint64_t>(rank++ * ways);
-        ways *= rank;
+            if (seen[byte][value])
+                weighted[places][value] = static_cast<uint64_t>(rank++ * ways);
+        if (rank > 1) {
+            shifts[places++] = 8 * byte;
+            ways *= rank;
+        }
     }
 
-    constexpr unsigned DigitBits = 11;
-    constexpr size_t DigitValues = size_t{1} << DigitBits;
-    const auto digitOf = [](uint64_t packed, unsigned digit) {
-        return static_cast<size_t>(packed >> (DigitBits * digit)) & (DigitValues - 1);
+    // As few digits as take the packed numbers, of at most 13 bits each.
+    constexpr unsigned MostDigitBits = 13;
+    const auto bits = static_cast<unsigned>(std::bit_width(static_cast<uint64_t>(ways - 1)));
+    const unsigned digits = (bits + MostDigitBits - 1) / MostDigitBits;
+    const unsigned digitBits = digits ? (bits + digits - 1) / digits : 0;
+    const size_t digitValues = size_t{1} << digitBits;
+    const auto digitOf = [&](uint64_t packed, unsigned digit) {
+        return static_cast<size_t>(packed >> (digitBits * digit)) & (digitValues - 1);
     };
-    const unsigned digits =
-        (static_cast<unsigned>(std::bit_width(static_cast<uint64_t>(ways - 1))) + DigitBits - 1) / DigitBits;
-    std::vector<std::array<uint32_t, DigitValues>> counts(digits);
+    std::vector<uint32_t> counts(digits * digitValues);
     for (auto& entry : entries) {
         uint64_t packed = 0;
         for (size_t place = 0; place < places; ++place)
             packed += weighted[place][(entry.eightBytes >> shifts[place]) & 0xFF];
         entry.eightBytes = packed;
         for (unsigned digit = 0; digit < digits; ++digit)
-            ++counts[digit][digitOf(packed, digit)];
+            ++counts[digit * digitValues + digitOf(packed, digit)];
     }
     Entries sorted;
     for (unsigned digit = 0; digit < digits; ++digit) {
-        std::array<uint32_t, DigitValues>& count = counts[digit];
-        if (std::find(count.begin(), count.end(), entries.size()) != count.end())
+        const auto count = counts.begin() + static_cast<std::ptrdiff_t>(digit * digitValues);
+        const auto countEnd = count + static_cast<std::ptrdiff_t>(digitValues);
+        if (std::find(count, countEnd, entries.size()) != countEnd)
             continue;
         if (sorted.empty()) {
             reserveWhole(sorted, entries.size());
             sorted.resize(entries.size());
         }
         uint32_t next = 0;
-        for (uint32_t& start : count)
-            next += std::exchange(start, next);
+        for (auto start = count; start != countEnd; ++start)
+            next += std::exchange(*start, next);
         for (const auto& entry : entries)
-            sorted[count[digitOf(entry.eightBytes, digit)]++] = entry;
+            sorted[count[static_cast<std::ptrdiff_t>(digitOf(entry.eightBytes, digit))]++] = entry;
         entries.swap(sorted);
     }
 }

@@ -297,15 +297,24 @@ uint64_t fileSize(std::span<const Variant> cells) {
 }
 
 void write(std::span<const Variant> cells, size_t columns, const ChunkHandler& out) {
-    Writer writer(out, cells.size());
+    const std::span<const Variant> whole[] = {cells};
+    write(whole, columns, out);
+}
+
+void write(std::span<const std::span<const Variant>> pieces, size_t columns, const ChunkHandler& out) {
+    size_t cells = 0;
+    for (const std::span<const Variant> piece : pieces)
+        cells += piece.size();
+    Writer writer(out, cells);
     writer.put(TableTag);
     writer.put(uint16_t{2});
     writer.put(static_cast<uint32_t>(columns));
     writer.put(int32_t{0});
-    writer.put(static_cast<uint32_t>(columns ? cells.size() / columns : 0));
+    writer.put(static_cast<uint32_t>(columns ? cells / columns : 0));
     writer.put(int32_t{0});
-    for (const Variant& cell : cells)
-        writer.putCell(cell);
+    for (const std::span<const Variant> piece : pieces)
+        for (const Variant& cell : piece)
+            writer.putCell(cell);
     writer.flush();
 }
 

@@ -41,6 +41,8 @@ uint64_t fileSize(std::span<const core::Variant> cells);
 // before it make no file.
 using ChunkHandler = std::function<void(std::string_view chunk)>;
 void write(std::span<const core::Variant> cells, size_t columns, const ChunkHandler& out);
+// The same for a table whose cells lie in pieces, one after the other.
+void write(std::span<const std::span<const core::Variant>> pieces, size_t columns, const ChunkHandler& out);
 // The whole file in memory.
 std::string write(std::span<const core::Variant> cells, size_t columns);
 

@@ -2,7 +2,6 @@
 
 #include "core/model/StoreFile.h"
 #include "core/model/StoreKey.h"
-#include "core/model/TightGrowth.h"
 #include "platform/Files.h"
 #include "platform/RunTimeError.h"
 
@@ -20,9 +19,6 @@ using core::Variant;
 namespace {
 
 [[noreturn]] void raise(ErrorNumber number) { throw RunTimeError(number); }
-
-// Up to this many rows the value table grows one row at a time.
-constexpr size_t SmallRows = 16;
 
 RunTimeError fileAccessError(const std::string& reason) {
     return RunTimeError(ErrorNumber::PathFileAccessError,
@@ -91,10 +87,8 @@ int32_t clsMemMan::rowFor(std::string_view name) {
 
 int32_t clsMemMan::newRow() {
     const int32_t r = rowCount_ + 1;
-    if (static_cast<size_t>(r) >= cells_.size() / width()) {
-        makeRoom(cells_, width(), SmallRows * width());
-        cells_.resize(cells_.size() + width());
-    }
+    if (static_cast<size_t>(r) >= table_.rows())
+        table_.appendRows(1);
     rowCount_ = r;
     return r;
 }
@@ -231,14 +225,14 @@ bool clsMemMan::SetVariable(std::string_view strVariable, const std::vector<Vari
 void clsMemMan::Columns(int32_t lngNumColumns) {
     if (lngNumColumns < 0)
         raise(ErrorNumber::SubscriptOutOfRange);
-    std::vector<Variant> emptyRow;
+    std::optional<ValueTable> emptyRow;
     try {
-        emptyRow.resize(static_cast<size_t>(lngNumColumns) + 1);
+        emptyRow.emplace(static_cast<size_t>(lngNumColumns) + 1);
     } catch (const std::bad_alloc&) {
         raise(ErrorNumber::OutOfMemory);
     }
     columns_ = lngNumColumns;
-    cells_ = std::move(emptyRow);
+    table_ = std::move(*emptyRow);
     rowCount_ = -1;
     freeRows_ = {};
     index_.clear();
@@ -278,8 +272,8 @@ void clsMemMan::appendRowsOf(storefile::TableReader& table, SortedKeyIndex::Batc
     for (uint32_t i = 0; i < table.rows(); ++i) {
         if (beforeRow)
             beforeRow();
-        if ((r + 1) * width() > cells_.size())
-            cells_.resize((r + std::min<size_t>(RowsAtATime, table.rows() - i)) * width());
+        if (r >= table_.rows())
+            table_.appendRows(std::min<size_t>(RowsAtATime, table.rows() - i));
         Variant* cells = row(static_cast<int32_t>(r));
         table.readRow(cells);
         if (!cells[0].isEmpty()) {
@@ -289,9 +283,9 @@ void clsMemMan::appendRowsOf(storefile::TableReader& table, SortedKeyIndex::Batc
     }
     rowCount_ = static_cast<int32_t>(r) - 1;
     // What freed rows at the end left behind belongs to no row.
-    cells_.resize(std::max<size_t>(r, 1) * width());
+    table_.truncate(std::max<size_t>(r, 1));
     if (r == 0)
-        std::fill(cells_.begin(), cells_.end(), Variant());
+        std::fill(row(0), row(0) + width(), Variant());
 }
 
 // The name of the row just appended: most names are texts already trimmed,
@@ -314,11 +308,11 @@ void clsMemMan::keyAppendedRow(SortedKeyIndex::Batch& batch, Variant& name) {
 void clsMemMan::indexAppendedRows(SortedKeyIndex::Batch batch) {
     if (index_.indexRows(std::move(batch)))
         return;
-    std::vector<Variant> appended = std::move(cells_);
+    ValueTable appended = std::move(table_);
     Columns(columns_);
-    cells_.reserve(appended.size());
-    for (size_t start = 0; start + width() <= appended.size(); start += width())
-        storeNamedRow(std::span<Variant>(appended).subspan(start, width()));
+    table_.reserve(appended.rows());
+    for (size_t r = 0; r < appended.rows(); ++r)
+        storeNamedRow(std::span(appended.row(r), width()));
 }
 
 bool clsMemMan::Reorganize() {
@@ -326,18 +320,18 @@ bool clsMemMan::Reorganize() {
         return false;
     ClearError();
     return catchingErrors([&] {
-        std::vector<Variant> old = std::move(cells_);
+        ValueTable old = std::move(table_);
         const size_t liveRows = static_cast<size_t>(index_.size());
         uint64_t nameBytes = 0;
-        for (size_t start = 0; start < old.size(); start += width())
-            if (const std::string* name = old[start].get<std::string>())
+        for (size_t r = 0; r < old.rows(); ++r)
+            if (const std::string* name = old.row(r)->get<std::string>())
                 nameBytes += name->size();
         Columns(columns_);
-        reserveWhole(cells_, liveRows * width());
+        table_.reserve(liveRows);
         SortedKeyIndex::Batch batch;
         index_.reserve(batch, liveRows, nameBytes);
-        for (size_t start = 0; start < old.size(); start += width())
-            appendNamedRow(batch, std::span<Variant>(old).subspan(start, width()));
+        for (size_t r = 0; r < old.rows(); ++r)
+            appendNamedRow(batch, std::span(old.row(r), width()));
         indexAppendedRows(std::move(batch));
         return true;
     });
@@ -350,7 +344,7 @@ bool clsMemMan::Cache(const std::string& strName, const std::function<void()>& b
         // object reference in it) leaves the file alone: write refuses it
         // where it meets it, and the writer then drops what it was given.
         std::optional<platform::AtomicFileWriter> file;
-        storefile::write(cells_, width(), [&](std::string_view chunk) {
+        storefile::write(table_.pieces(), width(), [&](std::string_view chunk) {
             if (!file)
                 file.emplace(strName);
             // A large text (a picture) comes as one chunk.
@@ -408,7 +402,7 @@ bool clsMemMan::restoreFile(const std::string& strName, const std::function<void
     // text is what is left of the file after every cell's two-byte tag and
     // each name's two-byte length.
     const uint64_t rows = table.rows(), cells = rows * width();
-    reserveWhole(cells_, static_cast<size_t>(cells));
+    table_.reserve(static_cast<size_t>(rows));
     const uint64_t notNames = storefile::HeadBytes + 2 * cells + 2 * rows;
     SortedKeyIndex::Batch batch;
     index_.reserve(batch, static_cast<size_t>(rows), size > notNames ? size - notNames : 0);

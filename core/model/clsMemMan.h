@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/SortedKeyIndex.h"
+#include "core/model/ValueTable.h"
 #include "core/model/Variant.h"
 
 #include <cstdint>
@@ -106,7 +107,7 @@ public:
 
 private:
     size_t width() const { return static_cast<size_t>(columns_) + 1; }
-    core::Variant* row(int32_t r) { return cells_.data() + static_cast<size_t>(r) * width(); }
+    core::Variant* row(int32_t r) { return table_.row(static_cast<size_t>(r)); }
 
     void ClearError();
     void recordError(int number, const std::string& description);
@@ -133,8 +134,8 @@ private:
     void indexAppendedRows(SortedKeyIndex::Batch batch);
 
     int32_t columns_ = 0;
-    std::vector<core::Variant> cells_; // the value table, row by row; at least row 0
-    int32_t rowCount_ = -1;            // highest row ever taken
+    ValueTable table_;      // at least row 0
+    int32_t rowCount_ = -1; // highest row ever taken
     std::vector<int32_t> freeRows_;
     SortedKeyIndex index_;
     int32_t error_ = 0;
