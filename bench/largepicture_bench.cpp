@@ -12,8 +12,8 @@
 // memory.
 // Goals: at most 1.2 times convert's time, at most 1.1 times its peak memory.
 //
-// Slow: about half an hour, most of it the charcoal drawing, which holds the
-// photo four times over. A smoke run (bench/SmokeRun.h) works on a 60x40
+// Slow: about forty minutes, most of it the charcoal drawing, which holds
+// the photo four times over. A smoke run (bench/SmokeRun.h) works on a 60x40
 // photo.
 #include "bench/FigureReporter.h"
 #include "bench/ImageServerBench.h"
@@ -75,8 +75,9 @@ struct LargeCase {
     std::vector<std::string> convert;
     const char* extension = "jpg";
     // A conversion's time moves with the disk's writing of its file, by
-    // several times from one run to the next under load.
-    int pairs = 7;
+    // several times from one run to the next under load: the median of five
+    // pairs is not moved by one or two such runs.
+    int pairs = 5;
 };
 
 // The effects are written at quality 100, as the server writes them.
