@@ -16,36 +16,53 @@ constexpr size_t SmallPieceRows = 16;
 
 } // namespace
 
-ValueTable::ValueTable(size_t width)
-    : width_(width), pieceRows_(std::bit_floor(std::max<size_t>(1, PieceBytes / (width * sizeof(Variant))))),
-      pieceShift_(static_cast<unsigned>(std::countr_zero(pieceRows_))) {
-    appendRows(1);
+ValueTable::ValueTable(size_t width) : width_(static_cast<uint32_t>(width)) { appendRows(1); }
+
+ValueTable::ValueTable(const ValueTable& other)
+    : first_(other.first_), more_(other.more_ ? std::make_unique<More>(*other.more_) : nullptr), width_(other.width_),
+      rows_(other.rows_) {}
+
+ValueTable& ValueTable::operator=(const ValueTable& other) { return *this = ValueTable(other); }
+
+ValueTable::~ValueTable() = default;
+
+size_t ValueTable::pieceRows() const {
+    return more_ ? more_->pieceRows : std::bit_floor(std::max<size_t>(1, PieceBytes / (width_ * sizeof(Variant))));
+}
+
+ValueTable::More& ValueTable::more() {
+    if (!more_) {
+        const size_t rows = pieceRows();
+        more_ = std::make_unique<More>(More{rows, static_cast<unsigned>(std::countr_zero(rows)), {}});
+    }
+    return *more_;
 }
 
 void ValueTable::reserve(size_t rows) {
-    reservedRows_ = rows;
-    reserveWhole(first_, std::min(rows, pieceRows_) * width_);
+    const size_t inPiece = pieceRows();
+    reserveWhole(first_, std::min(rows, inPiece) * width_);
+    // The later pieces, each taken whole for the rows it is to hold.
+    for (size_t start = std::max(inPiece, (more_ ? more_->pieces.size() + 1 : 1) * inPiece); start < rows;
+         start += inPiece) {
+        std::vector<Variant>& piece = more().pieces.emplace_back();
+        reserveWhole(piece, std::min(rows - start, inPiece) * width_);
+    }
 }
 
 void ValueTable::appendRows(size_t count) {
+    const size_t inPiece = pieceRows();
     while (count > 0) {
-        const size_t inPiece = rows_ & (pieceRows_ - 1);
-        const size_t take = std::min(count, pieceRows_ - inPiece);
-        if (rows_ >= pieceRows_ && inPiece == 0) {
-            // A new piece, taken whole for the rows reserved.
-            const size_t wanted = std::max(reservedRows_, rows_ + count) - rows_;
-            std::vector<Variant> piece;
-            reserveWhole(piece, std::min(wanted, pieceRows_) * width_);
-            more_.push_back(std::move(piece));
-        }
+        const size_t take = std::min(count, inPiece - (rows_ & (inPiece - 1)));
+        if (rows_ >= inPiece && (rows_ >> std::countr_zero(inPiece)) > more().pieces.size())
+            more().pieces.emplace_back();
         std::vector<Variant>& piece = pieceOf(rows_);
         const size_t needed = piece.size() + take * width_;
         if (needed > piece.capacity())
             piece.reserve(needed <= SmallPieceRows * width_
                               ? needed
-                              : std::min(std::max(needed, piece.capacity() * 2), pieceRows_ * width_));
+                              : std::min(std::max(needed, piece.capacity() * 2), inPiece * width_));
         piece.resize(needed);
-        rows_ += take;
+        rows_ += static_cast<uint32_t>(take);
         count -= take;
     }
 }
@@ -53,15 +70,18 @@ void ValueTable::appendRows(size_t count) {
 void ValueTable::truncate(size_t rows) {
     if (rows >= rows_)
         return;
-    const size_t pieces = rows <= pieceRows_ ? 0 : ((rows - 1) >> pieceShift_);
-    more_.resize(pieces);
-    std::vector<Variant>& last = pieces == 0 ? first_ : more_.back();
-    last.resize((rows - (pieces == 0 ? 0 : pieces << pieceShift_)) * width_);
-    rows_ = rows;
+    const size_t inPiece = pieceRows();
+    const size_t pieces = rows <= inPiece ? 0 : (rows - 1) / inPiece;
+    if (more_)
+        more_->pieces.resize(pieces);
+    std::vector<Variant>& last = pieces == 0 ? first_ : more_->pieces.back();
+    last.resize((rows - pieces * inPiece) * width_);
+    rows_ = static_cast<uint32_t>(rows);
 }
 
 std::vector<std::span<const Variant>> ValueTable::pieces() const {
     std::vector<std::span<const Variant>> all{first_};
-    all.insert(all.end(), more_.begin(), more_.end());
+    if (more_)
+        all.insert(all.end(), more_->pieces.begin(), more_->pieces.end());
     return all;
 }

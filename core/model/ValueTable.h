@@ -3,6 +3,8 @@
 #include "core/model/Variant.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -10,22 +12,29 @@
 // rows() - 1, held in pieces of a few megabytes at most.
 //
 // A small table (a tile's values, a palette) is one piece that grows a row
-// at a time. A large one (a document's million cells) is many pieces, each
-// taken whole once: freed, they stay in the heap for the next table, where
-// one block of a hundred megabytes would be handed back to the system and
-// its every page faulted in and cleared again by the next document read
-// (platform/HeapReuse.h keeps blocks of up to 32 MiB).
+// at a time, and costs the store little more than the piece. A large one (a
+// document's million cells) is many pieces, each taken whole once: freed,
+// they stay in the heap for the next table, where one block of a hundred
+// megabytes would be handed back to the system and its every page faulted
+// in and cleared again by the next document read (platform/HeapReuse.h
+// keeps blocks of up to 32 MiB).
 class ValueTable {
 public:
     // One empty row.
     explicit ValueTable(size_t width = 1);
+    ValueTable(const ValueTable& other);
+    ValueTable& operator=(const ValueTable& other);
+    ValueTable(ValueTable&&) noexcept = default;
+    ValueTable& operator=(ValueTable&&) noexcept = default;
+    ~ValueTable();
 
     size_t width() const { return width_; }
     size_t rows() const { return rows_; }
 
     core::Variant* row(size_t r) {
-        return r < pieceRows_ ? first_.data() + r * width_
-                              : more_[(r >> pieceShift_) - 1].data() + (r & (pieceRows_ - 1)) * width_;
+        if (!more_ || r < more_->pieceRows)
+            return first_.data() + r * width_;
+        return more_->pieces[(r >> more_->shift) - 1].data() + (r & (more_->pieceRows - 1)) * width_;
     }
     const core::Variant* row(size_t r) const { return const_cast<ValueTable*>(this)->row(r); }
 
@@ -40,14 +49,22 @@ public:
     std::vector<std::span<const core::Variant>> pieces() const;
 
 private:
-    std::vector<core::Variant>& pieceOf(size_t r) { return r < pieceRows_ ? first_ : more_[(r >> pieceShift_) - 1]; }
+    // The pieces after the first, which holds pieceRows rows (a power of
+    // two, 2 to the shift) once there are more.
+    struct More {
+        size_t pieceRows;
+        unsigned shift;
+        std::vector<std::vector<core::Variant>> pieces;
+    };
 
-    size_t width_;
-    // Rows a piece holds, a power of two, and its logarithm.
-    size_t pieceRows_;
-    unsigned pieceShift_;
-    size_t rows_ = 0;
-    size_t reservedRows_ = 0;
+    size_t pieceRows() const;
+    More& more();
+    std::vector<core::Variant>& pieceOf(size_t r) {
+        return !more_ || r < more_->pieceRows ? first_ : more_->pieces[(r >> more_->shift) - 1];
+    }
+
     std::vector<core::Variant> first_;
-    std::vector<std::vector<core::Variant>> more_;
+    std::unique_ptr<More> more_;
+    uint32_t width_;
+    uint32_t rows_ = 0;
 };

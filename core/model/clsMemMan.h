@@ -133,12 +133,13 @@ private:
     void keyAppendedRow(SortedKeyIndex::Batch& batch, core::Variant& name);
     void indexAppendedRows(SortedKeyIndex::Batch batch);
 
-    int32_t columns_ = 0;
-    ValueTable table_;      // at least row 0
-    int32_t rowCount_ = -1; // highest row ever taken
+    ValueTable table_; // at least row 0
     std::vector<int32_t> freeRows_;
     SortedKeyIndex index_;
-    int32_t error_ = 0;
     std::string errorText_;
+    // The small fields together: a document keeps a store for every tile.
+    int32_t columns_ = 0;
+    int32_t rowCount_ = -1; // highest row ever taken
+    int32_t error_ = 0;
     bool isDirty_ = false;
 };
