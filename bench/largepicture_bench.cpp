@@ -7,23 +7,30 @@
 // file. The two run in pairs, the order turning from pair to pair
 // (bench/Paired.h); each pair gives the ratio of their times and of their
 // peak memories, and each figure is the median of those ratios.
-// The child takes the server's result over where the server left it, as a
-// caller that asks for ImageBytes does, instead of copying it into fresh
+// The child calls as the program calls: a conversion through the program's
+// conversion of image text (modImgUtils::ConvertImageData), an effect as a
+// step of the art work's chain does, each result taken over where the
+// server left it, as those callers take it, instead of copied into fresh
 // memory.
+// Every case runs twice: with the system's transparent huge pages as they
+// are, and with them off for both sides (as many systems have them), where
+// every 4 KiB first written costs a page fault.
 // Goals: at most 1.2 times convert's time, at most 1.1 times its peak memory.
 //
-// Slow: about forty minutes, most of it the charcoal drawing, which holds
+// Slow: about eighty minutes, most of it the charcoal drawing, which holds
 // the photo four times over. A smoke run (bench/SmokeRun.h) works on a 60x40
 // photo.
 #include "bench/FigureReporter.h"
 #include "bench/ImageServerBench.h"
 #include "bench/Paired.h"
 #include "bench/SmokeRun.h"
+#include "core/services/modImgFiles.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <sys/prctl.h>
 
 using namespace imageserverbench;
 
@@ -35,6 +42,9 @@ constexpr const char* kThroughServer = "--through-server";
 // The child that makes the photo, so that this program holds nothing large
 // while it measures its children.
 constexpr const char* kMakePhoto = "--make-photo";
+// Runs the rest of its command line as a program of its own, with
+// transparent huge pages switched off for it and its children.
+constexpr const char* kWithoutHugePages = "--without-huge-pages";
 
 const int32_t kPhotoWidth = bench::smokeRun() ? 60 : 6000, kPhotoHeight = bench::smokeRun() ? 40 : 4000;
 const int32_t kEdge = std::max(1, kPhotoHeight / 400);
@@ -94,9 +104,11 @@ std::function<core::ImageBytes(const std::string&)> adjustment(const char* opera
     };
 }
 
-// imh07 at quality 100, as the program asks for a picture object's bitmap.
+// At quality 100, as the program asks for a picture's bitmap.
 std::function<core::ImageBytes(const std::string&)> conversion(const char* format) {
-    return [=](const std::string& photo) { return server().convert<core::ImageBytes>(100, format, photo); };
+    return [=](const std::string& photo) {
+        return modImgUtils::ConvertImageData<core::ImageBytes>(photo, 100, format, 0, server());
+    };
 }
 
 const std::vector<LargeCase>& largeCases() {
@@ -206,18 +218,22 @@ std::optional<Run> timedRun(const std::vector<std::string>& command) {
 
 // The server's child and convert in pairs: the counters "ratio" and
 // "memory" are the medians of the pairs' ratios of the server's time and
-// peak memory over convert's.
-void AgainstConvert(benchmark::State& state, const LargeCase& largeCase) {
+// peak memory over convert's. Without huge pages, both run so.
+void AgainstConvert(benchmark::State& state, const LargeCase& largeCase, bool hugePages) {
     if (access(kConvertProgram, X_OK) != 0) {
         state.SkipWithError("convert-im6.q16 is not installed");
         return;
     }
     const std::string output = std::string("out.") + largeCase.extension;
-    std::vector<std::string> convert{kConvertProgram, photoFile()};
+    const std::vector<std::string> pages =
+        hugePages ? std::vector<std::string>{} : std::vector<std::string>{self(), kWithoutHugePages};
+    std::vector<std::string> convert = pages;
+    convert.insert(convert.end(), {kConvertProgram, photoFile()});
     convert.insert(convert.end(), largeCase.convert.begin(), largeCase.convert.end());
     convert.push_back((benchFolder() / ("convert-" + output)).string());
-    const std::vector<std::string> server{self(), kThroughServer, largeCase.name, photoFile(),
-                                          (benchFolder() / ("server-" + output)).string()};
+    std::vector<std::string> server = pages;
+    server.insert(server.end(), {self(), kThroughServer, largeCase.name, photoFile(),
+                                 (benchFolder() / ("server-" + output)).string()});
     // Each side's peak memories, pair by pair (a turn is one run).
     std::vector<double> serverPeaks, convertPeaks;
     const auto side = [](const std::vector<std::string>& command, std::vector<double>& peaks) -> bench::TimedWork {
@@ -238,13 +254,32 @@ void AgainstConvert(benchmark::State& state, const LargeCase& largeCase) {
     state.counters["convert_MiB"] = bench::median(convertPeaks) / (1 << 20);
 }
 
+// The benchmark of a case, with the system's huge pages or without.
+std::string benchmarkName(const LargeCase& largeCase, bool hugePages) {
+    return std::string(hugePages ? "Photo/" : "PhotoSmallPages/") + largeCase.name;
+}
+
 [[maybe_unused]] const bool casesRegistered = [] {
-    for (const LargeCase& largeCase : largeCases())
-        benchmark::RegisterBenchmark((std::string("Photo/") + largeCase.name).c_str(), AgainstConvert, largeCase)
-            ->Unit(benchmark::kSecond)
-            ->Iterations(1);
+    for (const bool hugePages : {true, false})
+        for (const LargeCase& largeCase : largeCases())
+            benchmark::RegisterBenchmark(benchmarkName(largeCase, hugePages).c_str(), AgainstConvert, largeCase,
+                                         hugePages)
+                ->Unit(benchmark::kSecond)
+                ->Iterations(1);
     return true;
 }();
+
+// Runs the command with transparent huge pages off (the setting goes on
+// through exec); the exit code of a command that cannot start is 127.
+int withoutHugePages(char** command) {
+    if (prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) {
+        std::perror("PR_SET_THP_DISABLE");
+        return 127;
+    }
+    execv(command[0], command);
+    std::perror(command[0]);
+    return 127;
+}
 
 } // namespace
 
@@ -255,16 +290,20 @@ int main(int argc, char** argv) {
     }
     if (argc == 5 && std::strcmp(argv[1], kThroughServer) == 0)
         return throughServer(argv[2], argv[3], argv[4]);
+    if (argc >= 3 && std::strcmp(argv[1], kWithoutHugePages) == 0)
+        return withoutHugePages(argv + 2);
     benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string photo = "a " + std::to_string(kPhotoWidth) + "x" + std::to_string(kPhotoHeight) + " photo";
-    for (const LargeCase& largeCase : largeCases()) {
-        const std::string name = std::string("Photo/") + largeCase.name;
-        const std::string what = std::string(largeCase.name) + " on " + photo + ", whole process against convert's";
-        reporter.atMost(what + ": time", reporter.pairedRatio(name), 1.2);
-        reporter.atMost(what + ": peak memory", reporter.counter(name + "/iterations:1", "memory"), 1.1);
-    }
+    for (const bool hugePages : {true, false})
+        for (const LargeCase& largeCase : largeCases()) {
+            const std::string name = benchmarkName(largeCase, hugePages);
+            const std::string what = std::string(largeCase.name) + " on " + photo +
+                                     (hugePages ? "" : " without huge pages") + ", whole process against convert's";
+            reporter.atMost(what + ": time", reporter.pairedRatio(name), 1.2);
+            reporter.atMost(what + ": peak memory", reporter.counter(name + "/iterations:1", "memory"), 1.1);
+        }
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace artwork {
 
@@ -123,29 +124,35 @@ std::string ProgressText(int16_t step) {
 
 std::optional<std::string> RunEffects(core::ImageServer& server, const ChainPlan& plan, std::string image,
                                       const std::function<void()>& progress) {
+    // Each step only reads the step before's result: the server's buffer is
+    // taken over, not copied, and only the final picture becomes a text.
     struct Caller {
         core::ImageServer& server;
-        const std::string& image;
-        std::string operator()(const EffectCall& c) const { return server.effect(image, c.operation, c.amount, 0); }
-        std::string operator()(const AdjustCall& c) const {
-            return server.effectWithArguments(image, c.operation, c.argText, c.value1, c.value2, c.value3);
+        std::string_view image;
+        core::ImageBytes operator()(const EffectCall& c) const {
+            return server.effect<core::ImageBytes>(image, c.operation, c.amount, 0);
         }
-        std::string operator()(const ResizeCall& c) const {
-            return server.resize(image, {.width = static_cast<int32_t>(std::nearbyint(c.width)),
-                                         .height = static_cast<int32_t>(std::nearbyint(c.height)),
-                                         .mode = 1});
+        core::ImageBytes operator()(const AdjustCall& c) const {
+            return server.effectWithArguments<core::ImageBytes>(image, c.operation, c.argText, c.value1, c.value2,
+                                                                c.value3);
+        }
+        core::ImageBytes operator()(const ResizeCall& c) const {
+            return server.resize<core::ImageBytes>(image, {.width = static_cast<int32_t>(std::nearbyint(c.width)),
+                                                           .height = static_cast<int32_t>(std::nearbyint(c.height)),
+                                                           .mode = 1});
         }
     };
+    std::optional<core::ImageBytes> latest;
     for (const std::vector<ChainCall>& step : plan) {
         for (const ChainCall& call : step) {
-            std::string result = std::visit(Caller{server, image}, call);
-            if (core::isErrorResult(result))
+            core::ImageBytes result = std::visit(Caller{server, latest ? latest->bytes() : image}, call);
+            if (core::isErrorResult(result.bytes()))
                 return std::nullopt;
-            image = std::move(result);
+            latest = std::move(result);
         }
         progress();
     }
-    return image;
+    return latest ? std::string(latest->bytes()) : image;
 }
 
 } // namespace artwork

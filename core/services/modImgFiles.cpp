@@ -78,9 +78,10 @@ std::optional<std::string> saveImage(const std::string& imageText, const std::st
     if (!types.UseWindows(typeOfPath(types, path)))
         return saveThroughServer(server, path, imageText, quality, compression);
 
-    const std::string bitmap = server.convert(100, "BMP", imageText);
+    const core::ImageBytes taken = server.convert<core::ImageBytes>(100, "BMP", imageText);
+    const std::string_view bitmap = taken.bytes();
     if (core::isErrorResult(bitmap))
-        return bitmap;
+        return std::string(bitmap);
     // Written as the picture object saves a picture read from it: the
     // bitmap's own bytes, once they are seen to make a picture.
     try {
@@ -187,13 +188,18 @@ bool SavePictureFile(const Picture& picture, const std::string& path, uint8_t qu
     }
 }
 
-std::string ConvertImageData(const std::string& imageText, uint8_t quality, const std::string& format,
-                             int32_t compression, core::ImageServer server) {
+template <typename Result>
+Result ConvertImageData(std::string_view imageText, uint8_t quality, const std::string& format, int32_t compression,
+                        core::ImageServer server) {
     std::string upper = format;
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const int32_t c = upper == "TIFF" ? compression : 0;
-    return c < 2 ? server.convert(quality, format, imageText) : server.convertCompressed(quality, format, imageText, c);
+    return c < 2 ? server.convert<Result>(quality, format, imageText)
+                 : server.convertCompressed<Result>(quality, format, imageText, c);
 }
+
+template std::string ConvertImageData(std::string_view, uint8_t, const std::string&, int32_t, core::ImageServer);
+template core::ImageBytes ConvertImageData(std::string_view, uint8_t, const std::string&, int32_t, core::ImageServer);
 
 } // namespace modImgUtils

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Image files of every type the image type table names, loaded into image
 // text or a picture and saved from them, through the image server.
@@ -64,9 +65,12 @@ bool SavePictureFile(const platform::gui::Picture& picture, const std::string& p
                      int32_t compression, core::ImageServer server = core::ImageServer());
 
 // The image text in another type (a type name of the table). Compression (2
-// or more) applies to the format "TIFF" only, not "TIF".
-std::string ConvertImageData(const std::string& imageText, uint8_t quality, const std::string& format,
-                             int32_t compression, core::ImageServer server = core::ImageServer());
+// or more) applies to the format "TIFF" only, not "TIF". A caller that only
+// reads the result asks for core::ImageBytes, which takes the server's
+// buffer over instead of copying a photo's bytes into fresh memory.
+template <typename Result = std::string>
+Result ConvertImageData(std::string_view imageText, uint8_t quality, const std::string& format, int32_t compression,
+                        core::ImageServer server = core::ImageServer());
 
 // How long the external converter may run before it is ended.
 inline constexpr int32_t ConverterTimeoutMs = 120000;

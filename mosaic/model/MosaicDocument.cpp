@@ -304,17 +304,19 @@ std::optional<std::string> MosaicModel::readParents(clsMemMan& store, mosaic::Do
         if (entryKind(store, position, entry[0]) != ParentEntry)
             continue;
         count.next();
-        const std::string image = entry[1].toString();
+        // A parent's picture is read where the store holds it, not copied.
+        std::string converted;
+        const std::string_view image = entry[1].isString() ? entry[1].text() : (converted = entry[1].toString());
         // A picture whose header claims more pixels than the page takes is
         // refused before the image server decodes it, with the page's limit
         // as the reason (the server may only say it cannot read it).
         if (std::optional<std::string> refusal =
                 mosaic::ParentPixelsRefusal(demands.parentPixels + mosaic::PicturePixels(image)))
             return refusal;
-        std::string bitmap = services_.imageServer.convert(100, bitmapType, image);
-        if (core::isErrorResult(bitmap))
+        const core::ImageBytes bitmap = services_.imageServer.convert<core::ImageBytes>(100, bitmapType, image);
+        if (core::isErrorResult(bitmap.bytes()))
             refuseEntry(store, position, "The parent picture ",
-                        "the image server cannot read it (" + core::errorDetail(bitmap) + ")");
+                        "the image server cannot read it (" + core::errorDetail(bitmap.bytes()) + ")");
         count.check();
         // (Values that cannot be read fail when the parent is added.)
         std::string id;
@@ -323,12 +325,12 @@ std::optional<std::string> MosaicModel::readParents(clsMemMan& store, mosaic::Do
             id = values.Values("ID");
         } catch (const RunTimeError&) {
         }
-        pixelsOf[id] += mosaic::PicturePixels(bitmap);
+        pixelsOf[id] += mosaic::PicturePixels(bitmap.bytes());
         mosaic::MeasureParents(demands, pixelsOf);
         if (std::optional<std::string> refusal = mosaic::RefusalOf(demands))
             return refusal;
         readEntry(store, position, "The parent picture ",
-                  [&] { AddItem({}, entry[3].toBoolean(), bitmap, entry[2].toString()); });
+                  [&] { AddItem({}, entry[3].toBoolean(), bitmap.bytes(), entry[2].toString()); });
     }
     return std::nullopt;
 }
@@ -505,7 +507,8 @@ std::optional<std::string> MosaicModel::writeDocument(DocumentToWrite& document,
                 throw RunTimeError(ErrorNumber::InvalidPicture, "The image server cannot convert the parent picture " +
                                                                     parent.id + " (" + failure + ").");
         }
-        store.SetVariable(parent.id, {Variant(ParentEntry), Variant(*parent.bitmap), Variant(parent.values),
+        store.SetVariable(parent.id, {Variant(ParentEntry), Variant(std::string(parent.bitmap->bytes())),
+                                      Variant(parent.values),
                                       Variant(parent.asArtWork), Variant(zero), Variant(zero)});
     }
     for (DocumentToWrite::Tile& tile : document.tiles) {

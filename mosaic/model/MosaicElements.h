@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/ImageServer.h"
 #include "mosaic/model/MosaicValues.h"
 #include "mosaic/model/TileLooks.h"
 #include "platform/gui/Picture.h"
@@ -32,8 +33,9 @@ struct ParentMade {
     // Names the parent's tile renderings (TileRenderings) for its life.
     uint64_t serial = 0;
     // The picture as BMP image text, as its picture box hands it out: what
-    // its tiles are fitted from and what a save writes.
-    std::optional<std::string> bitmap;
+    // its tiles are fitted from and what a save writes, as the server
+    // handed it over.
+    std::optional<core::ImageBytes> bitmap;
     // The picture as the mark object hands it out (JPEG image text): what
     // tells a picture already among the parents.
     std::optional<std::string> comparison;

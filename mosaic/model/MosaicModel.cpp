@@ -55,54 +55,53 @@ MosaicParent& MosaicModel::parentAt(int16_t slot) {
 
 const MosaicParent& MosaicModel::parentAt(int16_t slot) const { return const_cast<MosaicModel*>(this)->parentAt(slot); }
 
-const std::string& MosaicModel::parentImage(const MosaicParent& parent) const {
+std::string_view MosaicModel::parentImage(const MosaicParent& parent) const {
     // As the picture box hands out its picture: BMP at its quality of 75,
     // any failure an invalid picture (and asked again the next time).
     if (parent.picture.isEmpty() || !parent.made)
         throw RunTimeError(ErrorNumber::InvalidPicture);
     if (!parent.made->bitmap)
         parent.made->bitmap = convertedParent(parent.picture, services_.imageServer);
-    return *parent.made->bitmap;
+    return parent.made->bitmap->bytes();
 }
 
-std::string MosaicModel::convertedParent(const platform::gui::Picture& picture, core::ImageServer server) {
+core::ImageBytes MosaicModel::convertedParent(const platform::gui::Picture& picture, core::ImageServer server) {
     std::string failure;
-    std::optional<std::string> image = parentBitmap(picture, std::move(server), &failure);
+    std::optional<core::ImageBytes> image = parentBitmap(picture, std::move(server), &failure);
     if (!image)
         throw RunTimeError(ErrorNumber::InvalidPicture,
                            "the image server cannot convert its parent picture (" + failure + ")");
     return std::move(*image);
 }
 
-std::optional<std::string> MosaicModel::parentBitmap(const platform::gui::Picture& picture, core::ImageServer server,
-                                                     std::string* failure) {
-    std::string image = modImgUtils::ConvertImageData(picture.fileBytes(), 75, "BMP", 0, server);
-    if (core::isErrorResult(image)) {
+std::optional<core::ImageBytes> MosaicModel::parentBitmap(const platform::gui::Picture& picture,
+                                                          core::ImageServer server, std::string* failure) {
+    core::ImageBytes image = modImgUtils::ConvertImageData<core::ImageBytes>(picture.fileBytes(), 75, "BMP", 0, server);
+    if (core::isErrorResult(image.bytes())) {
         if (failure)
-            *failure = core::errorDetail(image);
+            *failure = core::errorDetail(image.bytes());
         return std::nullopt;
     }
     return image;
 }
 
-platform::gui::Picture MosaicModel::pictureOfImage(const std::string& imageText) const {
+platform::gui::Picture MosaicModel::pictureOfImage(std::string_view imageText) const {
     if (imageText.empty())
         throw RunTimeError(ErrorNumber::InvalidPicture);
     core::ImageServer server = services_.imageServer;
-    const std::string bitmap = server.convert(100, "BMP", imageText);
-    if (core::isErrorResult(bitmap))
-        modMain::RaiseControlError(100, core::errorDetail(bitmap));
-    return platform::gui::Picture::fromFileBytes(bitmap);
+    const core::ImageBytes bitmap = server.convert<core::ImageBytes>(100, "BMP", imageText);
+    if (core::isErrorResult(bitmap.bytes()))
+        modMain::RaiseControlError(100, core::errorDetail(bitmap.bytes()));
+    return platform::gui::Picture::fromFileBytes(bitmap.bytes());
 }
 
-MosaicModel::Likeness MosaicModel::compareWithParents(const platform::gui::Picture& pic, const std::string& image,
+MosaicModel::Likeness MosaicModel::compareWithParents(const platform::gui::Picture& pic, std::string_view image,
                                                       std::string& comparison) const {
     // Pictures are compared as the mark object hands them out (JPEG), so a
     // document's image text (BMP, from the reader) never equals a parent's:
     // a document's parents are never refused, and need not be encoded for
     // it. Each parent's is made once, when first compared.
-    comparison = image;
-    if (!comparison.empty())
+    if (!image.empty())
         return Likeness::New;
     // The job reads the parents' pictures and comparisons, which nothing
     // changes while it runs, and keeps those it makes for the page to take
@@ -139,7 +138,7 @@ MosaicModel::Likeness MosaicModel::compareWithParents(const platform::gui::Pictu
     return duplicate ? Likeness::Duplicate : Likeness::New;
 }
 
-bool MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, const std::string& Image,
+bool MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, std::string_view Image,
                           const std::string& Values) {
     std::string comparison;
     const Likeness likeness = compareWithParents(pic, Image, comparison);

@@ -86,7 +86,7 @@ public:
     // RunTimeError and nothing is added. Otherwise the parent gets the next
     // six-digit ID. True when the picture is among the parents, added or
     // one of them already; false when it was stopped or refused.
-    bool AddItem(const platform::gui::Picture& pic, bool AsArtWork, const std::string& Image = {},
+    bool AddItem(const platform::gui::Picture& pic, bool AsArtWork, std::string_view Image = {},
                  const std::string& Values = {});
     void DeleteParent(const std::string& ID);
     // A new tile of parent ID (or the tile that Values describe) on top of
@@ -255,18 +255,18 @@ private:
     const MosaicParent& parentAt(int16_t slot) const;
     // The parent's picture as BMP image text, as its picture box gives it
     // (made once).
-    const std::string& parentImage(const MosaicParent& parent) const;
+    std::string_view parentImage(const MosaicParent& parent) const;
     // The picture as BMP image text through `server`; nothing when the
     // server refuses it, with its reason in *failure when given.
-    static std::optional<std::string> parentBitmap(const platform::gui::Picture& picture, core::ImageServer server,
-                                                   std::string* failure = nullptr);
-    platform::gui::Picture pictureOfImage(const std::string& imageText) const;
+    static std::optional<core::ImageBytes> parentBitmap(const platform::gui::Picture& picture,
+                                                        core::ImageServer server, std::string* failure = nullptr);
+    platform::gui::Picture pictureOfImage(std::string_view imageText) const;
     // Whether the picture (or the document's image text) is a parent's
-    // already; comparison receives what it was compared as. A picture is
+    // already; comparison receives what a picture was compared as. A picture is
     // compared in a job (the page's runs off the GUI thread), which the
     // user may stop: then it is neither.
     enum class Likeness { New, Duplicate, Stopped };
-    Likeness compareWithParents(const platform::gui::Picture& pic, const std::string& image,
+    Likeness compareWithParents(const platform::gui::Picture& pic, std::string_view image,
                                 std::string& comparison) const;
     void parentsChanged();
     // Gives an enabled slot the caption of its tiles' count: true when it
@@ -338,14 +338,14 @@ private:
     // look's square is `fitted`, or made from parentBitmap() and handed back
     // in fittedMade.
     static std::optional<QImage> finishLook(core::ImageServer server,
-                                            const std::function<const std::string&()>& parentBitmap,
+                                            const std::function<std::string_view()>& parentBitmap,
                                             const std::string* fitted, const TileRenderings::Look& look,
                                             int32_t rotate, std::optional<std::string>& fittedMade,
                                             std::string& failure);
     // The parent's picture as BMP image text through `server`, as its
     // picture box hands it out; RunTimeError InvalidPicture when the server
     // refuses it.
-    static std::string convertedParent(const platform::gui::Picture& picture, core::ImageServer server);
+    static core::ImageBytes convertedParent(const platform::gui::Picture& picture, core::ImageServer server);
     void raiseTile(int16_t index);
     void lowerTile(int16_t index);
     void stackTile(int16_t index, bool toFront);
@@ -417,7 +417,7 @@ private:
             std::string id;
             platform::gui::Picture picture;
             // Its BMP image text once made (by the page before, or the job).
-            std::optional<std::string> bitmap;
+            std::optional<core::ImageBytes> bitmap;
             std::string values;
             std::string asArtWork;
             // Where the page keeps the bitmap the job made.

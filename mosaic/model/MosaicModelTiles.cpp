@@ -316,18 +316,18 @@ MosaicModel::LookMaking MosaicModel::makeLookInJob(const MosaicValues& values) {
     const platform::gui::Picture picture = made->bitmap ? platform::gui::Picture() : parent.picture;
     const std::shared_ptr<const std::string> fitted = renderings_.fitted(*look);
     MadeLook result{*look, std::nullopt, {}, std::nullopt};
-    std::optional<std::string> bitmapMade;
+    std::optional<core::ImageBytes> bitmapMade;
     std::optional<std::string> fittedMade;
     const int32_t rotate = appearance->rotate;
     const modMain::JobEnd end = services_.runJob({[&](modMain::JobSteps& steps) {
                                                       const core::ImageServer server =
                                                           steps.Server(services_.imageServer);
-                                                      const auto bitmap = [&]() -> const std::string& {
+                                                      const auto bitmap = [&]() -> std::string_view {
                                                           if (made->bitmap)
-                                                              return *made->bitmap;
+                                                              return made->bitmap->bytes();
                                                           if (!bitmapMade)
                                                               bitmapMade = convertedParent(picture, server);
-                                                          return *bitmapMade;
+                                                          return bitmapMade->bytes();
                                                       };
                                                       try {
                                                           result.picture =
@@ -366,7 +366,7 @@ std::optional<QImage> MosaicModel::renderLook(const MosaicParent& parent, const 
     const std::shared_ptr<const std::string> fitted = renderings_.fitted(look);
     std::optional<std::string> fittedMade;
     std::optional<QImage> picture = finishLook(
-        services_.imageServer, [&]() -> const std::string& { return parentImage(parent); }, fitted.get(), look,
+        services_.imageServer, [&]() -> std::string_view { return parentImage(parent); }, fitted.get(), look,
         rotate, fittedMade, failure);
     if (fittedMade)
         renderings_.keepFitted(look, std::move(*fittedMade));
@@ -374,7 +374,7 @@ std::optional<QImage> MosaicModel::renderLook(const MosaicParent& parent, const 
 }
 
 std::optional<QImage> MosaicModel::finishLook(core::ImageServer server,
-                                              const std::function<const std::string&()>& parentBitmap,
+                                              const std::function<std::string_view()>& parentBitmap,
                                               const std::string* fitted, const TileRenderings::Look& look,
                                               int32_t rotate, std::optional<std::string>& fittedMade,
                                               std::string& failure) {
