@@ -70,6 +70,13 @@ std::string RecordingImageServer::call(std::string_view method, std::span<const 
     return answer;
 }
 
+core::ImageBytes RecordingImageServer::callForBytes(std::string_view method,
+                                                   std::span<const platform::AutomationValue> arguments) {
+    std::string answer = call(method, arguments);
+    calls.back().takenOver = true;
+    return core::ImageBytes(std::move(answer));
+}
+
 std::vector<std::string> RecordingImageServer::methods() const {
     std::vector<std::string> result;
     for (const Call& call : calls)

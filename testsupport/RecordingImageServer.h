@@ -26,6 +26,7 @@ public:
         size_t number; // from 1, in the order of the calls
         std::string method;
         std::vector<Argument> arguments;
+        bool takenOver = false; // the result asked for as ImageBytes (callForBytes)
 
         const std::string& text(size_t index) const { return std::get<std::string>(arguments.at(index)); }
         int32_t whole(size_t index) const { return std::get<int32_t>(arguments.at(index)); }
@@ -37,6 +38,8 @@ public:
     explicit RecordingImageServer(std::string otherwise = {}) : otherwise(std::move(otherwise)) {}
 
     std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override;
+    core::ImageBytes callForBytes(std::string_view method,
+                                  std::span<const platform::AutomationValue> arguments) override;
 
     std::vector<std::string> methods() const;
     int callsTo(std::string_view method) const;

@@ -142,3 +142,21 @@ TEST(EffectChainRun, AFailingCallEndsTheRunWithoutAnImage) {
     EXPECT_EQ(recorder->callsTo("imh15"), 2);
     EXPECT_EQ(progress, 5) << "steps 1 to 5 were done before the sixth failed";
 }
+
+TEST(EffectChainRun, EveryCallsAnswerIsTakenOverAndTheLastIsTheArtWork) {
+    auto recorder = std::make_shared<testsupport::RecordingImageServer>();
+    recorder->respond = testsupport::numberedPicture;
+    core::ImageServer server(recorder);
+    // An effect, an adjustment and the rotation's resize: each kind of call.
+    const EffectSettings settings = with([](EffectSettings& s) {
+        s.Flip = s.Balance = true;
+        s.Rotate = 90;
+    });
+    const auto artWork = artwork::RunEffects(server, artwork::PlanEffects(settings, Square), "input", [] {});
+    EXPECT_THAT(recorder->methods(), ElementsAre("imh15", "imh15", "imh08", "imh19"));
+    for (const auto& call : recorder->calls)
+        EXPECT_TRUE(call.takenOver) << call.method << ": each answer is only read by the next call";
+    ASSERT_TRUE(artWork);
+    EXPECT_EQ(*artWork, recorder->answers.back());
+    EXPECT_EQ(artwork::RunEffects(server, artwork::PlanEffects(EffectSettings{}, Square), "input", [] {}), "input");
+}

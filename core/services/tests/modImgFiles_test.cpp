@@ -140,6 +140,7 @@ TEST_F(ImageFiles, SavingImageTextToAWindowsTypeWritesABitmapUnderThatName) {
     EXPECT_EQ(modImgFetch::SaveImageFile("png data", path, 50, 9, server), "");
     ASSERT_EQ(fake->calls.size(), 1u);
     EXPECT_EQ(fake->calls[0].texts(), (std::vector<std::string>{"100", "8", "BMP", "png data"}));
+    EXPECT_TRUE(fake->calls[0].takenOver) << "the bitmap is only read: the server's buffer, not a copy of it";
     EXPECT_EQ(testsupport::readFile(path), fake->script["imh07"]);
 }
 
@@ -204,7 +205,7 @@ TEST_F(ImageFiles, SavingAPictureWritesWindowsTypesItselfAndOthersThroughTheServ
     EXPECT_FALSE(modImgUtils::SavePictureFile(fromPng, dir.file("no/such/f.bmp"), 70, 0, server));
 }
 
-TEST_F(ImageFiles, ConvertingImageTextPassesCompressionOnlyForTheNameTIFF) {
+TEST_F(ImageFiles, ConvertingImageTextPassesCompressionOnlyForTheNameTIFFInBothForms) {
     const struct {
         const char* format;
         int32_t compression;
@@ -214,15 +215,24 @@ TEST_F(ImageFiles, ConvertingImageTextPassesCompressionOnlyForTheNameTIFF) {
         {"TIFF", 1, {"imh07", "90", "4", "TIFF", "data"}},      {"TIF", 3, {"imh07", "90", "4", "TIF", "data"}},
         {"PNG", 3, {"imh07", "90", "4", "PNG", "data"}},
     };
-    for (const auto& c : cases) {
-        fake->calls.clear();
-        modImgUtils::ConvertImageData("data", 90, c.format, c.compression, server);
-        ASSERT_EQ(fake->calls.size(), 1u);
-        std::vector<std::string> seen{fake->calls[0].method};
-        const std::vector<std::string> arguments = fake->calls[0].texts();
-        seen.insert(seen.end(), arguments.begin(), arguments.end());
-        EXPECT_EQ(seen, c.expected) << c.format;
-    }
+    fake->otherwise = "converted";
+    for (const bool takenOver : {false, true})
+        for (const auto& c : cases) {
+            fake->calls.clear();
+            const std::string result =
+                takenOver
+                    ? std::string(
+                          modImgUtils::ConvertImageData<core::ImageBytes>("data", 90, c.format, c.compression, server)
+                              .bytes())
+                    : modImgUtils::ConvertImageData("data", 90, c.format, c.compression, server);
+            ASSERT_EQ(fake->calls.size(), 1u);
+            std::vector<std::string> seen{fake->calls[0].method};
+            const std::vector<std::string> arguments = fake->calls[0].texts();
+            seen.insert(seen.end(), arguments.begin(), arguments.end());
+            EXPECT_EQ(seen, c.expected) << c.format;
+            EXPECT_EQ(result, "converted") << c.format;
+            EXPECT_EQ(fake->calls[0].takenOver, takenOver) << c.format;
+        }
 }
 
 TEST_F(ImageFiles, FetchedDataIsReadFromAPrivateFileThatIsRemovedAfterwards) {

@@ -202,6 +202,23 @@ TEST_F(MosaicDocumentTest, ReadingUsesOneServerObjectForTheParentsAndTheTiles) {
     EXPECT_TRUE(server->calls.empty());
 }
 
+TEST_F(MosaicDocumentTest, TheParentsPicturesAreTakenOverFromTheServerWhenReadAndWhenSaved) {
+    buildMosaic();
+    const std::string file = saved();
+    server->reset();
+    ASSERT_TRUE(model->OpenMosaic(file));
+    // Saved again from the page as read: each parent's bitmap made in a job.
+    ASSERT_TRUE(model->SaveMosaic(path("again.vjMos")));
+    std::vector<testsupport::RecordingImageServer::Call> conversions;
+    for (const auto* recorder : {readingServer.get(), server.get()})
+        for (const auto& call : recorder->calls)
+            if (call.method == "imh07")
+                conversions.push_back(call);
+    ASSERT_EQ(conversions.size(), 6u);
+    for (const auto& call : conversions)
+        EXPECT_TRUE(call.takenOver) << "a parent's picture is only read: the server's buffer, not a copy of it";
+}
+
 TEST_F(MosaicDocumentTest, ADocumentsParentsAreNeverRefusedNorEncodedForTheDuplicateTest) {
     addParent(Qt::red);
     addParent(Qt::blue);
