@@ -6,7 +6,8 @@
 // - composing 100 x 100 tiles of 16 px (Workpicture) against one fill and one
 //   draw of the 1600 x 1600 canvas (goal: at most 10x);
 // - opening a mosaic of 400 tiles of one 1024-px parent against the same with
-//   a 64-px parent (goal: at most 3x);
+//   a 64-px parent, each the first opening of a fresh process (this program
+//   started again), as after the program's start (goal: at most 3x);
 // - the 40th and the 160th parent added against the 10th, and the 16th
 //   large parent (half a 2-megapixel photo's sides, the largest sixteen of
 //   which the page takes) against the 4th (goal: at most 1.5x);
@@ -24,8 +25,8 @@
 //   the first click on a tile, a drag step and what a menu's opening
 //   asks of the page (each under 50 ms); File > New until the window is
 //   back (under 1 s), the processor it uses in the second after (under
-//   50 ms) and the memory kept then against before the opening (at most
-//   100 MiB more);
+//   50 ms) and the memory kept then against before the opening, in a fresh
+//   process that has done nothing else (at most 25 MiB more);
 // - deleting the tiles of a parent and bringing them to the front, on the
 //   page as the program makes it, for a parent of 10,000 tiles among 1,000
 //   of another: each until shown (goal: under 100 ms), and per tile against
@@ -70,6 +71,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -77,8 +79,11 @@
 #include <map>
 #include <numeric>
 #include <random>
+#include <spawn.h>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -300,22 +305,46 @@ std::string mosaicOfOneParent(int side) {
     return document.save("parent" + std::to_string(side));
 }
 
-bench::TimedWork openingOf(const std::string& file) {
-    return [file] {
-        Page page;
-        const auto start = Clock::now();
-        if (!page.model.OpenMosaic(file))
-            throw std::runtime_error("not read");
-        return secondsSince(start);
-    };
+// This program started again with the arguments, for work measured in a
+// process of its own: the number it prints.
+double childFigure(const std::vector<std::string>& arguments) {
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string answer = std::filesystem::temp_directory_path() /
+                               ("bench_mosaic_answer_" + std::to_string(getpid()));
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, answer.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    int status = -1;
+    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the child " + arguments.front() + " failed");
+    double figure = 0;
+    std::ifstream(answer) >> figure;
+    std::filesystem::remove(answer);
+    return figure;
+}
+
+// Prints the seconds the model takes to open the file in the process.
+constexpr const char* FirstOpeningFlag = "--first-opening";
+
+// The first opening of the file in a fresh process, as after the
+// program's start.
+bench::TimedWork firstOpeningOf(const std::string& file) {
+    return [file] { return childFigure({FirstOpeningFlag, file}); };
 }
 
 // The mosaic of the first argument's parent in pairs with the second's
 // (bench/Paired.h).
 void OpenMosaicOfOneParent(benchmark::State& state) {
     application();
-    bench::runPaired(state, 9, openingOf(mosaicOfOneParent(static_cast<int>(state.range(0)))),
-                     openingOf(mosaicOfOneParent(static_cast<int>(state.range(1)))));
+    bench::runPaired(state, 9, firstOpeningOf(mosaicOfOneParent(static_cast<int>(state.range(0)))),
+                     firstOpeningOf(mosaicOfOneParent(static_cast<int>(state.range(1)))));
 }
 BENCHMARK(OpenMosaicOfOneParent)
     ->ArgNames({"side", "against"})
@@ -700,19 +729,39 @@ size_t residentBytes() {
     return resident * size_t(sysconf(_SC_PAGESIZE));
 }
 
+// File > New as the program's command gives it, and the second after it on
+// the program's event loop.
+void newMosaicAndIdle(ProgramPage& page) {
+    page.page->NewMosaic();
+    page.page->SetMosaicName("");
+    page.page->UpdateGrid();
+    QCoreApplication::processEvents();
+}
+
+void idleSecond() {
+    const auto idleStart = Clock::now();
+    while (secondsSince(idleStart) < 1) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Prints the memory (MiB) the process holds after opening the file and
+// File > New, against before the opening.
+constexpr const char* KeptAfterNewFlag = "--kept-after-new";
+
 // On the open page: the first click on a tile, one step of a drag, what a
 // menu's opening asks of the page (the Edit menu's copy and send-to states,
 // the Mosaic and File menus' items), then File > New: the time until the
-// window is back, the processor it uses in the second after, and the memory
-// the process holds then against before the opening.
+// window is back and the processor it uses in the second after; and in a
+// fresh process that has done nothing else, as the program after its start,
+// the memory held after File > New against before the opening.
 void ProgramUse(benchmark::State& state) {
     application();
     const int count = static_cast<int>(state.range(0));
     const std::string& file = programDocument(count);
     for (auto _ : state) {
-        platform::GiveBackFreedMemory();
         ProgramPage page;
-        const size_t before = residentBytes();
         page.open(file);
         MosaicCanvas& canvas = page.canvas();
         // A tile in the middle of the mosaic, scrolled into view where the
@@ -739,21 +788,12 @@ void ProgramUse(benchmark::State& state) {
                        mosaic.CurrentParent() + mosaic.CurrentTile() + mosaic.CurrentChildren() + mosaic.Dirty();
         });
         benchmark::DoNotOptimize(answers);
-        state.counters["new_ms"] = millisecondsOf([&] {
-            page.page->NewMosaic();
-            page.page->SetMosaicName("");
-            page.page->UpdateGrid();
-            QCoreApplication::processEvents();
-        });
+        state.counters["new_ms"] = millisecondsOf([&] { newMosaicAndIdle(page); });
         const double cpuBefore = bench::processSeconds();
-        const auto idleStart = Clock::now();
-        while (secondsSince(idleStart) < 1) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        idleSecond();
         state.counters["idle_cpu_ms"] = (bench::processSeconds() - cpuBefore) * 1000;
-        state.counters["kept_MiB"] = (double(residentBytes()) - double(before)) / (1 << 20);
     }
+    state.counters["kept_MiB"] = childFigure({KeptAfterNewFlag, file});
 }
 BENCHMARK(ProgramUse)->Apply([](benchmark::internal::Benchmark* b) {
     for (const int tiles : ProgramTiles)
@@ -1060,12 +1100,38 @@ void HostileFile(benchmark::State& state, const std::function<std::string()>& ma
     }
 }
 
+// The children: each measures in a process that has done nothing before.
+
+int firstOpening(const std::string& file) {
+    Page page;
+    const auto start = Clock::now();
+    if (!page.model.OpenMosaic(file))
+        return 1;
+    std::printf("%.9g\n", secondsSince(start));
+    return 0;
+}
+
+int keptAfterNew(const std::string& file) {
+    ProgramPage page;
+    const size_t before = residentBytes();
+    if (!page.open(file))
+        return 1;
+    newMosaicAndIdle(page);
+    idleSecond();
+    std::printf("%.9g\n", (double(residentBytes()) - double(before)) / (1 << 20));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     // As the program does, so that its figures are the program's.
     platform::KeepLargeBuffersForReuse();
     application();
+    if (argc == 3 && argv[1] == std::string_view(FirstOpeningFlag))
+        return firstOpening(argv[2]);
+    if (argc == 3 && argv[1] == std::string_view(KeptAfterNewFlag))
+        return keptAfterNew(argv[2]);
     for (const auto& [name, make] : hostileFiles())
         benchmark::RegisterBenchmark(("HostileFile/" + name).c_str(), HostileFile, make)
             ->UseManualTime()
@@ -1112,7 +1178,7 @@ int main(int argc, char** argv) {
         reporter.atMost("The processor used in the second after File > New on " + size + " tiles",
                         reporter.counter(use, "idle_cpu_ms"), 50, " ms");
         reporter.atMost("Memory kept after File > New on " + size + " tiles, against before the opening",
-                        reporter.counter(use, "kept_MiB"), 100, " MiB");
+                        reporter.counter(use, "kept_MiB"), 25, " MiB");
     }
     for (const char* command : {"DeleteChildren", "ChildrenToFront"}) {
         const std::string name = std::string("ChildrenCommand/") + command;

@@ -10,6 +10,7 @@ void KeepLargeBuffersForReuse() {
     constexpr int TrimThreshold = 256 << 20;
     mallopt(M_MMAP_THRESHOLD, MapThreshold);
     mallopt(M_TRIM_THRESHOLD, TrimThreshold);
+    mallopt(M_ARENA_MAX, 1);
 }
 
 void GiveBackFreedMemory() { malloc_trim(0); }

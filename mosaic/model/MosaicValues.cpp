@@ -5,15 +5,32 @@
 #include "mosaic/model/MosaicNumbers.h"
 #include "platform/RunTimeError.h"
 
-std::string MosaicValues::AllValues() const { return imaging::ValuesText(store_); }
+MosaicValues::MosaicValues(const MosaicValues& other)
+    : store_(other.store_ ? std::make_unique<clsMemMan>(*other.store_) : nullptr) {}
 
-void MosaicValues::setAllValues(const std::string& text) { imaging::SetValuesText(store_, text); }
+MosaicValues& MosaicValues::operator=(const MosaicValues& other) {
+    if (this != &other)
+        store_ = other.store_ ? std::make_unique<clsMemMan>(*other.store_) : nullptr;
+    return *this;
+}
 
-std::string MosaicValues::Values(const std::string& name) const { return store_.GetVariableEx(name); }
+clsMemMan& MosaicValues::store() {
+    if (!store_)
+        store_ = std::make_unique<clsMemMan>();
+    return *store_;
+}
 
-void MosaicValues::setValues(const std::string& name, const std::string& value) { store_.SetVariableEx(name, value); }
+std::string MosaicValues::AllValues() const { return store_ ? imaging::ValuesText(*store_) : std::string(); }
 
-void MosaicValues::ResetValues() { store_.Columns(1); }
+void MosaicValues::setAllValues(const std::string& text) { imaging::SetValuesText(store(), text); }
+
+std::string MosaicValues::Values(const std::string& name) const {
+    return store_ ? store_->GetVariableEx(name) : std::string();
+}
+
+void MosaicValues::setValues(const std::string& name, const std::string& value) { store().SetVariableEx(name, value); }
+
+void MosaicValues::ResetValues() { store_.reset(); }
 
 std::string TileImageValues(const MosaicValues& values) {
     return "Rotate=" + values.Values("Rotate") + ";Size=" + values.Values("Size") + ";Flip=" + values.Values("Flip") +

@@ -3,6 +3,7 @@
 #include "core/model/clsMemMan.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,12 @@
 // of the lower-cased names.
 class MosaicValues {
 public:
+    MosaicValues() = default;
+    MosaicValues(const MosaicValues& other);
+    MosaicValues& operator=(const MosaicValues& other);
+    MosaicValues(MosaicValues&&) noexcept = default;
+    MosaicValues& operator=(MosaicValues&&) noexcept = default;
+
     // "" when there are no values.
     std::string AllValues() const;
     // Empties the store, then stores the pairs of the text (blank text: none).
@@ -23,11 +30,17 @@ public:
     std::string Values(const std::string& name) const;
     void setValues(const std::string& name, const std::string& value);
     void ResetValues();
-    bool isEmpty() const { return store_.VariableCount() < 0; }
+    bool isEmpty() const { return !store_ || store_->VariableCount() < 0; }
 
 private:
-    // The store's lookups keep scratch state; reading values changes nothing.
-    mutable clsMemMan store_;
+    // The store, made when the first values are stored.
+    clsMemMan& store();
+
+    // None until values are stored and again once they are reset: a mosaic
+    // keeps every tile element it ever loaded, tens of thousands of them
+    // free after File > New, and a free one holds no store. The store's
+    // lookups keep scratch state; reading values changes nothing.
+    mutable std::unique_ptr<clsMemMan> store_;
 };
 
 // The values that decide how a tile is rendered from its parent, as

@@ -50,6 +50,27 @@ TEST(MosaicValues, MalformedTextRaisesAndKeepsTheOldValues) {
     }
 }
 
+TEST(MosaicValues, CopiesAreApartAndResetValuesAreNoneUntilStoredAgain) {
+    MosaicValues values;
+    values.setAllValues("Size=25;ID=000001");
+    MosaicValues copy = values;
+    copy.setValues("Size", "50");
+    EXPECT_EQ(values.AllValues(), "ID=000001;Size=25");
+    EXPECT_EQ(copy.AllValues(), "ID=000001;Size=50");
+
+    values.ResetValues();
+    EXPECT_TRUE(values.isEmpty());
+    EXPECT_EQ(values.AllValues(), "");
+    EXPECT_EQ(values.Values("Size"), "");
+    copy = values;
+    EXPECT_TRUE(copy.isEmpty());
+    values.setValues("size", "75");
+    EXPECT_EQ(values.AllValues(), "size=75");
+    EXPECT_TRUE(copy.isEmpty()) << "a copy of no values shares nothing";
+    EXPECT_TRUE(MosaicValues().isEmpty());
+    EXPECT_EQ(MosaicValues().Values("ID"), "");
+}
+
 TEST(MosaicValues, ImageValuesNameTheRenderingValuesInTheirOrder) {
     MosaicValues values;
     EXPECT_EQ(TileImageValues(values), "Rotate=;Size=;Flip=;Flop=");
