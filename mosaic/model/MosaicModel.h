@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mosaic/model/CanvasDrawing.h"
+#include "mosaic/model/FreeElements.h"
 #include "mosaic/model/MosaicElements.h"
 #include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicModelSink.h"
@@ -19,7 +20,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -476,7 +476,7 @@ private:
     std::unordered_map<std::string, int16_t> parentSlots_;
     // How many tile elements carry each ID ("" counts the free ones).
     std::unordered_map<std::string, int32_t> tilesOf_;
-    std::set<int16_t> freeTiles_;
+    FreeElements freeTiles_;
     // Tiles placed hidden that ShowLoadedTiles has not shown yet.
     std::vector<int16_t> hiddenTiles_;
     mutable TileRenderings renderings_;

@@ -102,7 +102,7 @@ bool MosaicModel::newTileRefused(int64_t pixels, const std::optional<mosaic::Til
 
 int16_t MosaicModel::freeTileElement() {
     if (!freeTiles_.empty())
-        return *freeTiles_.begin();
+        return freeTiles_.lowest();
     return loadTileElement();
 }
 
