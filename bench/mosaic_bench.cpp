@@ -729,15 +729,15 @@ size_t residentBytes() {
     return resident * size_t(sysconf(_SC_PAGESIZE));
 }
 
-// File > New as the program's command gives it, and the second after it on
-// the program's event loop.
-void newMosaicAndIdle(ProgramPage& page) {
+// File > New as the program's command gives it.
+void fileNew(ProgramPage& page) {
     page.page->NewMosaic();
     page.page->SetMosaicName("");
     page.page->UpdateGrid();
     QCoreApplication::processEvents();
 }
 
+// A second of the program's event loop with nothing to do.
 void idleSecond() {
     const auto idleStart = Clock::now();
     while (secondsSince(idleStart) < 1) {
@@ -788,7 +788,7 @@ void ProgramUse(benchmark::State& state) {
                        mosaic.CurrentParent() + mosaic.CurrentTile() + mosaic.CurrentChildren() + mosaic.Dirty();
         });
         benchmark::DoNotOptimize(answers);
-        state.counters["new_ms"] = millisecondsOf([&] { newMosaicAndIdle(page); });
+        state.counters["new_ms"] = millisecondsOf([&] { fileNew(page); });
         const double cpuBefore = bench::processSeconds();
         idleSecond();
         state.counters["idle_cpu_ms"] = (bench::processSeconds() - cpuBefore) * 1000;
@@ -1116,7 +1116,7 @@ int keptAfterNew(const std::string& file) {
     const size_t before = residentBytes();
     if (!page.open(file))
         return 1;
-    newMosaicAndIdle(page);
+    fileNew(page);
     idleSecond();
     std::printf("%.9g\n", (double(residentBytes()) - double(before)) / (1 << 20));
     return 0;
