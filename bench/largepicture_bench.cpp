@@ -25,6 +25,7 @@
 #include "bench/Paired.h"
 #include "bench/SmokeRun.h"
 #include "core/services/modImgFiles.h"
+#include "platform/HeapReuse.h"
 
 #include <chrono>
 #include <cstdio>
@@ -187,8 +188,10 @@ const LargeCase* caseNamed(std::string_view name) {
     return nullptr;
 }
 
-// The child: the photo's file through the server into the output file.
+// The child: the photo's file through the server into the output file, in
+// a process whose heap is set up as the program's.
 int throughServer(const char* name, const char* input, const char* output) {
+    platform::KeepLargeBuffersForReuse();
     const LargeCase* largeCase = caseNamed(name);
     if (!largeCase)
         return 2;
