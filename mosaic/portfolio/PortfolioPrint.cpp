@@ -5,12 +5,15 @@
 
 #include "core/ui/modMainMessages.h"
 #include "imaging/picturebox/ZbpictureBox.h"
+#include "mosaic/portfolio/SheetTurns.h"
 #include "mosaic/portfolio/model/PortfolioPrintLayout.h"
 #include "platform/gui/Screen.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTimer>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -30,10 +33,12 @@ QFont printFont(int points) {
 }
 
 // A painter on the printer's sheet, in twips from the printable area's
-// top-left corner.
+// top-left corner; a picture's pixel is a screen pixel, of the screen's size
+// read on the window's thread.
 class SheetPainter {
 public:
-    SheetPainter(QPainter& painter, const modMain::PrinterFacts& facts) : painter_(painter), facts_(facts) {
+    SheetPainter(QPainter& painter, const modMain::PrinterFacts& facts, platform::gui::TwipsPerPixel screen)
+        : painter_(painter), facts_(facts), screen_(screen) {
         painter_.setBackgroundMode(Qt::OpaqueMode);
         painter_.setBackground(Qt::white);
         painter_.setPen(Qt::black);
@@ -54,8 +59,8 @@ public:
     }
     // The picture at its own size: a pixel is a screen pixel.
     void picture(QPointF place, const platform::gui::Picture& picture) {
-        const double width = platform::gui::pixelsToTwipsX(picture.widthPixels()) / facts_.TwipsPerPixelX;
-        const double height = platform::gui::pixelsToTwipsY(picture.heightPixels()) / facts_.TwipsPerPixelY;
+        const double width = screen_.pixelsToTwipsX(picture.widthPixels()) / facts_.TwipsPerPixelX;
+        const double height = screen_.pixelsToTwipsY(picture.heightPixels()) / facts_.TwipsPerPixelY;
         painter_.drawImage(QRectF(place.x() / facts_.TwipsPerPixelX, place.y() / facts_.TwipsPerPixelY, width, height),
                            picture.image());
     }
@@ -63,6 +68,12 @@ public:
 private:
     QPainter& painter_;
     const modMain::PrinterFacts& facts_;
+    platform::gui::TwipsPerPixel screen_;
+};
+
+// Escape pressed between two of a printer's sheets: the print is aborted.
+struct PrintStopped : std::exception {
+    const char* what() const noexcept override { return "The print was stopped."; }
 };
 
 } // namespace
@@ -75,58 +86,118 @@ void Portfolio::PrintPortfolio() {
     const std::unique_ptr<modMain::ProgramPrinter> own = services_.printer.dlgPrinter().ForOneJob();
     modMain::ProgramPrinter& printer = *own;
     // A print to a file replaces no file unasked.
-    if (printer.ShowPrinter("Print Portfolio", this) && printer.ChooseOutput(this)) {
-        const modMain::BusyGuard busy(services_.busy);
-        const modMain::PrinterFacts facts = printer.Facts();
-        std::vector<int16_t> printed;
-        std::vector<QSizeF> cells;
-        for (int slot = 0; slot < model_.count(); ++slot) {
-            const ZbpictureBox& box = item(static_cast<int16_t>(slot));
-            printed.push_back(static_cast<int16_t>(slot));
-            cells.emplace_back(box.MaxWidth(), box.MaxHeight());
-        }
-        const std::vector<portfolio::PrintedPage> pages =
-            portfolio::LayoutPrintedPages(cells, facts.PrintableWidth, facts.PrintableHeight, model_.name());
-        const double captionLimit = portfolio::CaptionWidthLimit(cells.front());
-        const std::string credit = services_.creditLine ? services_.creditLine() : std::string();
-
-        // A page's pictures are taken before it begins, so that a picture
-        // that fails ends the job without a half-printed page.
-        std::vector<platform::gui::Picture> pictures;
-        const auto ready = [&](int sheet, std::string& error) {
-            const portfolio::PrintedPage& page = pages[static_cast<size_t>(sheet)];
-            services_.status.SetStatusText("Printing page " + std::to_string(page.number) + "...");
-            pictures.clear();
-            for (const portfolio::PrintedItem& placed : page.items) {
-                pictures.push_back(item(printed[placed.item]).DisplayPicture());
-                if (pictures.back().isEmpty()) {
-                    error = "The picture of \"" + model_.item(printed[placed.item]).caption + "\" cannot be printed.";
-                    return false;
-                }
-            }
-            return true;
-        };
-        const auto paint = [&](int sheet, QPainter& painter) {
-            const portfolio::PrintedPage& page = pages[static_cast<size_t>(sheet)];
-            SheetPainter sheetPainter(painter, facts);
-            sheetPainter.setFont(HeaderPoints);
-            sheetPainter.text(portfolio::CreditLinePlace(facts.PrintableHeight, sheetPainter.lineHeight()), credit);
-            sheetPainter.text(portfolio::HeaderPlace(), page.header);
-            sheetPainter.setFont(CaptionPoints);
-            for (size_t k = 0; k < page.items.size(); ++k) {
-                const portfolio::PrintedItem& placed = page.items[k];
-                sheetPainter.picture(placed.place, pictures[k]);
-                const std::string caption =
-                    portfolio::FitPrintedCaption(model_.item(printed[placed.item]).caption, captionLimit,
-                                                 [&](const std::string& text) { return sheetPainter.textWidth(text); });
-                sheetPainter.text(
-                    portfolio::CaptionPlace(placed.place, cells[placed.item], sheetPainter.textWidth(caption)),
-                    caption);
-            }
-        };
-        std::string error;
-        if (!printer.PrintJob(static_cast<int>(pages.size()), ready, paint, error))
-            reportFailure(PrintError, error);
+    if (!printer.ShowPrinter("Print Portfolio", this) || !printer.ChooseOutput(this)) {
+        services_.status.SetStatusText("");
+        return;
     }
-    services_.status.SetStatusText("");
+    const std::string statusBefore = services_.status.StatusText();
+    const modMain::BusyGuard busy(services_.busy);
+    const modMain::PrinterFacts facts = printer.Facts();
+    const platform::gui::TwipsPerPixel screen = platform::gui::screenTwipsPerPixel();
+    std::vector<QSizeF> cells;
+    std::vector<std::string> captions;
+    for (int slot = 0; slot < model_.count(); ++slot) {
+        const ZbpictureBox& box = item(static_cast<int16_t>(slot));
+        cells.emplace_back(box.MaxWidth(), box.MaxHeight());
+        captions.push_back(model_.item(static_cast<int16_t>(slot)).caption);
+    }
+    const std::vector<portfolio::PrintedPage> pages =
+        portfolio::LayoutPrintedPages(cells, facts.PrintableWidth, facts.PrintableHeight, model_.name());
+    const double captionLimit = portfolio::CaptionWidthLimit(cells.front());
+    const std::string credit = services_.creditLine ? services_.creditLine() : std::string();
+    const auto pageText = [&](int sheet) {
+        return "Printing page " + std::to_string(pages[static_cast<size_t>(sheet)].number) + "...";
+    };
+
+    // A page's pictures are taken from its boxes, on the window's thread,
+    // before it begins, so that a picture that fails ends the print without
+    // a half-printed page.
+    std::vector<platform::gui::Picture> pictures;
+    const auto takePictures = [&](int sheet, std::string& error) {
+        pictures.clear();
+        for (const portfolio::PrintedItem& placed : pages[static_cast<size_t>(sheet)].items) {
+            pictures.push_back(item(static_cast<int16_t>(placed.item)).DisplayPicture());
+            if (pictures.back().isEmpty()) {
+                error = "The picture of \"" + captions[placed.item] + "\" cannot be printed.";
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto paint = [&](int sheet, QPainter& painter) {
+        const portfolio::PrintedPage& page = pages[static_cast<size_t>(sheet)];
+        SheetPainter sheetPainter(painter, facts, screen);
+        sheetPainter.setFont(HeaderPoints);
+        sheetPainter.text(portfolio::CreditLinePlace(facts.PrintableHeight, sheetPainter.lineHeight()), credit);
+        sheetPainter.text(portfolio::HeaderPlace(), page.header);
+        sheetPainter.setFont(CaptionPoints);
+        for (size_t k = 0; k < page.items.size(); ++k) {
+            const portfolio::PrintedItem& placed = page.items[k];
+            sheetPainter.picture(placed.place, pictures[k]);
+            const std::string caption =
+                portfolio::FitPrintedCaption(captions[placed.item], captionLimit,
+                                             [&](const std::string& text) { return sheetPainter.textWidth(text); });
+            sheetPainter.text(portfolio::CaptionPlace(placed.place, cells[placed.item], sheetPainter.textWidth(caption)),
+                              caption);
+        }
+    };
+
+    const auto sheets = static_cast<int>(pages.size());
+    std::string error;
+    bool printed = false;
+    bool stopped = false;
+    if (!facts.OutputFile.empty()) {
+        // Qt paints a PDF file on any thread: the print is a job, which hands
+        // each page's pictures over from the window's thread and stops
+        // between and inside its pages; a stopped print leaves no file.
+        QTimer pieces;
+        connect(&pieces, &QTimer::timeout, this, &Portfolio::runWindowCall);
+        pieces.start(1);
+        const modMain::JobEnd end = services_.jobs.Run(
+            {[&](modMain::JobSteps& steps) {
+                 printed = printer.PrintJob(
+                     sheets,
+                     [&](int sheet, std::string& failure) {
+                         steps.At(sheet + 1);
+                         bool ready = false;
+                         onWindowThread([&] { ready = takePictures(sheet, failure); });
+                         return ready;
+                     },
+                     [&](int sheet, QPainter& painter) {
+                         paint(sheet, painter);
+                         steps.Check();
+                     },
+                     error);
+             },
+             [&](int step) { return pageText(step - 1); }, 0});
+        stopped = end != modMain::JobEnd::Done;
+    } else {
+        // A printer's sheets are painted here, one per turn of the event
+        // loop, and Escape stops the print between them: the document is
+        // then aborted, so nothing is sent.
+        SheetTurns turns;
+        try {
+            printed = printer.PrintJob(
+                sheets,
+                [&](int sheet, std::string& failure) {
+                    if (sheet > 0 && turns.TurnAndAskStop()) {
+                        stopped = true;
+                        throw PrintStopped();
+                    }
+                    services_.status.SetStatusText(pageText(sheet));
+                    return takePictures(sheet, failure);
+                },
+                paint, error);
+        } catch (const PrintStopped&) {
+            // The printer aborted its document on the throw, and passed it
+            // on or made it the job's failure.
+        }
+    }
+    // A stopped print leaves the status line as it found it; one that ran
+    // clears it.
+    const std::string statusAfter = stopped ? statusBefore : std::string();
+    if (services_.status.StatusText() != statusAfter)
+        services_.status.SetStatusText(statusAfter);
+    if (!stopped && !printed)
+        reportFailure(PrintError, error);
 }

@@ -69,17 +69,25 @@ public:
             error = records_->failure;
             return false;
         }
-        for (int sheet = 0; sheet < count; ++sheet) {
-            if (!ready(sheet, error))
-                return false;
-            QImage image(static_cast<int>(std::lround(facts.PrintableWidth / facts.TwipsPerPixelX)),
-                         static_cast<int>(std::lround(facts.PrintableHeight / facts.TwipsPerPixelY)),
-                         QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            paint(sheet, painter);
-            painter.end();
-            records_->sheets.push_back(std::move(image));
+        // A ready or paint that throws aborts the document: none of its
+        // sheets is kept.
+        const size_t before = records_->sheets.size();
+        try {
+            for (int sheet = 0; sheet < count; ++sheet) {
+                if (!ready(sheet, error))
+                    return false;
+                QImage image(static_cast<int>(std::lround(facts.PrintableWidth / facts.TwipsPerPixelX)),
+                             static_cast<int>(std::lround(facts.PrintableHeight / facts.TwipsPerPixelY)),
+                             QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                paint(sheet, painter);
+                painter.end();
+                records_->sheets.push_back(std::move(image));
+            }
+        } catch (...) {
+            records_->sheets.resize(before);
+            throw;
         }
         return true;
     }

@@ -3,7 +3,10 @@
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "mosaic/portfolio/model/PortfolioPrintLayout.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QTest>
+#include <QTimer>
 
 namespace portfoliotest {
 namespace {
@@ -91,6 +94,59 @@ TEST_F(PortfolioPrintTest, AFailureShowsMessage600AndKeepsThePagesPrinted) {
     ASSERT_EQ(errors, std::vector<int16_t>{600});
     EXPECT_EQ(reasons.back(), "Out of paper");
     EXPECT_TRUE(window.enabled);
+}
+
+// A print to a PDF file is painted in a job, a printer's sheets on the
+// window's thread: the pages are the same.
+TEST_F(PortfolioPrintTest, APrintToAFileGivesThePagesAPrinterGets) {
+    page->setThumbSize(3);
+    for (int k = 0; k < 7; ++k)
+        addItem("Item " + std::to_string(k), k % 2 ? Qt::blue : Qt::red);
+    page->PrintPortfolio();
+    const std::vector<QImage> onPrinter = window.printer.sheets;
+    ASSERT_EQ(onPrinter.size(), 2u);
+
+    window.printer.sheets.clear();
+    window.printer.facts.OutputFile = "/tmp/album.pdf";
+    window.statusTexts.clear();
+    page->PrintPortfolio();
+    EXPECT_EQ(window.printer.sheets, onPrinter);
+    EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Printing page 1...", "Printing page 2...", ""}));
+    EXPECT_TRUE(window.enabled);
+    EXPECT_TRUE(errors.empty());
+}
+
+// Escape as the print's first sheet is painted: the event loop turns
+// before the next one (between a printer's sheets, in a file's job), so
+// the print stops there and is aborted whole.
+TEST_F(PortfolioPrintTest, EscapeStopsThePrintAndLeavesEverythingAsItWas) {
+    page->setThumbSize(3);
+    for (int k = 0; k < 7; ++k)
+        addItem("Item " + std::to_string(k));
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {{"a printer", ""}, {"a PDF file", "/tmp/album.pdf"}};
+    for (const auto& c : cases) {
+        window.printer.facts.OutputFile = c.file;
+        window.printer.setup = [this](modMain::PrinterFacts&) {
+            QTimer::singleShot(0, [this] {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : page.get(), Qt::Key_Escape);
+            });
+            return true;
+        };
+        window.printer.sheets.clear();
+        window.SetStatusText("Ready");
+        const int jobs = window.printer.jobs;
+        page->PrintPortfolio();
+        EXPECT_EQ(window.printer.jobs, jobs + 1) << c.what;
+        EXPECT_TRUE(window.printer.sheets.empty()) << c.what;
+        EXPECT_EQ(window.statusText, "Ready") << c.what;
+        EXPECT_EQ(window.printer.facts.OutputFile, c.file) << c.what;
+        EXPECT_TRUE(window.enabled) << c.what;
+        EXPECT_TRUE(errors.empty()) << c.what;
+    }
 }
 
 } // namespace
