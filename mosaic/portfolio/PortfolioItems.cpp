@@ -18,6 +18,7 @@
 #include "widgets/ShapeControl.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -222,9 +223,18 @@ std::optional<std::string> Portfolio::addItem(const platform::gui::Picture& pict
 }
 
 void Portfolio::ClearPortfolio() {
+    const modMain::BusyGuard busy(services_.busy);
     model_.clear();
+    // Thousands of boxes take longer to unload than the window may stand
+    // still: all but the first go a piece per turn of the event loop, the
+    // panel unpainted meanwhile, so that the empty page shows only once the
+    // old document has gone.
+    scrollPanel_->setUpdatesEnabled(false);
+    const auto painting = qScopeGuard([this] { scrollPanel_->setUpdatesEnabled(true); });
+    unloadSlotsInPieces(1);
     for (const int slot : loadedSlots())
         freeSlot(static_cast<int16_t>(slot));
+    scrollPanel_->Reset();
 }
 
 // ---- Deleting
@@ -347,24 +357,27 @@ void Portfolio::SetPicSize(int16_t Pixels) {
     cellWidth_ = static_cast<int16_t>(std::nearbyint(cell.width));
     cellHeight_ = static_cast<int16_t>(std::nearbyint(cell.height));
     // Every item takes the first one's box, and with it its cell. Each box
-    // sized costs its picture drawn again: thousands of them are sized a
-    // piece per turn of the event loop, the window busy, and a box of that
-    // size already is left alone.
-    std::vector<int16_t> resized;
-    for (const int slot : loadedSlots()) {
-        const ZbpictureBox& box = item(static_cast<int16_t>(slot));
-        if (slot != 0 && (box.MaxWidth() != first.MaxWidth() || box.MaxHeight() != first.MaxHeight()))
-            resized.push_back(static_cast<int16_t>(slot));
+    // sized costs its picture drawn again, and each moved its place: the
+    // boxes are sized and laid out a piece per turn of the event loop, the
+    // window busy, and a box of that size already is left alone.
+    const std::vector<int> loaded = loadedSlots();
+    if (loaded.size() < 2) {
+        LayoutItems();
+        return;
     }
-    if (!resized.empty()) {
-        const modMain::BusyGuard busy(services_.busy);
-        inPieces(resized.size(), [&](size_t each) {
-            ZbpictureBox& box = item(resized[each]);
+    const modMain::BusyGuard busy(services_.busy);
+    const std::vector<std::optional<QPointF>> places = layoutPlaces();
+    inPieces(loaded.size(), [&](size_t each) {
+        const auto slot = static_cast<int16_t>(loaded[each]);
+        ZbpictureBox& box = item(slot);
+        if (box.MaxWidth() != first.MaxWidth() || box.MaxHeight() != first.MaxHeight()) {
             box.setMaxWidth(first.MaxWidth());
             box.setMaxHeight(first.MaxHeight());
-        });
-    }
-    LayoutItems();
+        }
+        moveToCell(slot, places[static_cast<size_t>(slot)]);
+        PlaceItemShadow(slot);
+    });
+    scrollPanel_->Refresh();
 }
 
 void Portfolio::setThumbSize(int16_t size) {

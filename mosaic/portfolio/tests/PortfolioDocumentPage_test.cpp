@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -448,16 +449,20 @@ TEST_F(PortfolioDocumentPageTest, EscapeWhileTheBoxesAreMadeLeavesThePageAsItWas
     EXPECT_EQ(page->GetSelectedItem(), 0);
 }
 
-// A new thumbnail size draws every box again: a large document's boxes
-// take it a piece per turn of the event loop, the window busy meanwhile.
+// A new thumbnail size draws every box again and moves it to its new cell:
+// a large document's boxes take both a piece per turn of the event loop,
+// the window busy meanwhile, so the first boxes are in their cells while
+// the last still wait.
 TEST_F(PortfolioDocumentPageTest, ANewThumbnailSizeSizesTheBoxesInPiecesWhileTheLoopTurns) {
     ASSERT_TRUE(page->OpenPortfolio(*manyItems(200), false));
     int turns = 0;
     bool busyMeanwhile = false;
+    std::vector<std::pair<platform::gui::TwipsRect, platform::gui::TwipsRect>> seen;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         ++turns;
         busyMeanwhile = busyMeanwhile || !window.enabled;
+        seen.emplace_back(platform::gui::geometryTwips(box(1)), platform::gui::geometryTwips(box(199)));
     });
     tick.start(0);
     page->setThumbSize(3);
@@ -468,6 +473,11 @@ TEST_F(PortfolioDocumentPageTest, ANewThumbnailSizeSizesTheBoxesInPiecesWhileThe
     for (int slot = 0; slot <= highestSlot(); ++slot)
         ASSERT_EQ(box(slot).MaxWidth(), 250 * 15) << slot;
     EXPECT_EQ(platform::gui::geometryTwips(box(199)).width, page->CellWidth());
+    const platform::gui::TwipsRect second = platform::gui::geometryTwips(box(1));
+    const platform::gui::TwipsRect last = platform::gui::geometryTwips(box(199));
+    EXPECT_TRUE(std::ranges::any_of(seen, [&](const auto& turn) {
+        return turn.first.left == second.left && turn.first.top == second.top && turn.second.top != last.top;
+    })) << "the boxes laid out a piece at a time";
 }
 
 // Deleting an item moves every later box up a cell: a large document's
@@ -549,6 +559,31 @@ TEST_F(PortfolioDocumentPageTest, TheBoxesOfACancelledOpenGoInPiecesWhileTheLoop
     EXPECT_EQ(highestSlot(), slotsBefore);
     EXPECT_EQ(captions(), std::vector<std::string>{"Keep"});
     EXPECT_TRUE(window.enabled);
+}
+
+// A new portfolio unloads the old document's boxes a piece per turn of the
+// event loop, the window busy meanwhile; the empty page then takes items
+// as before.
+TEST_F(PortfolioDocumentPageTest, ANewPortfolioUnloadsTheBoxesInPiecesWhileTheLoopTurns) {
+    ASSERT_TRUE(page->OpenPortfolio(*manyItems(400), false));
+    int busyTurns = 0;
+    bool partlyUnloaded = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        busyTurns += window.enabled ? 0 : 1;
+        partlyUnloaded = partlyUnloaded || (highestSlot() > 0 && highestSlot() < 399);
+    });
+    tick.start(0);
+    page->ClearPortfolio();
+    tick.stop();
+    EXPECT_GE(busyTurns, 2);
+    EXPECT_TRUE(partlyUnloaded);
+    EXPECT_TRUE(window.enabled);
+    EXPECT_EQ(highestSlot(), 0);
+    EXPECT_TRUE(captions().empty());
+    EXPECT_EQ(page->GetSelectedItem(), -1);
+    addItem("Next");
+    EXPECT_EQ(captions(), std::vector<std::string>{"Next"});
 }
 
 // Escape reaches inside a picture's conversion: the open's server calls
