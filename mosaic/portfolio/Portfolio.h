@@ -242,6 +242,9 @@ private:
     // each(0) to each(count - 1) on the window's thread, a piece per turn of
     // the event loop (the caller holds the window busy).
     void inPieces(size_t count, const std::function<void(size_t)>& each);
+    // One such piece: each(from) on, for a moment's work; the index after
+    // the last one done.
+    static size_t piece(size_t from, size_t count, const std::function<void(size_t)>& each);
     // The cells of the first count slots, all in use, at the panel's width.
     std::vector<std::optional<QPointF>> cellsOfFirst(int32_t count) const;
     // The slot's box moved to its cell (nowhere without one).

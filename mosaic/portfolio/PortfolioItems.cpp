@@ -123,13 +123,18 @@ void Portfolio::bringIntoSight() {
 void Portfolio::inPieces(size_t count, const std::function<void(size_t)>& each) {
     size_t next = 0;
     modMain::RunInPieces([&] {
-        QElapsedTimer piece;
-        piece.start();
-        const size_t from = next;
-        while (next < count && next - from < SlotsPerPiece && !piece.hasExpired(SlotsPieceMs))
-            each(next++);
+        next = piece(next, count, each);
         return next < count;
     });
+}
+
+size_t Portfolio::piece(size_t from, size_t count, const std::function<void(size_t)>& each) {
+    QElapsedTimer moment;
+    moment.start();
+    size_t next = from;
+    while (next < count && next - from < SlotsPerPiece && !moment.hasExpired(SlotsPieceMs))
+        each(next++);
+    return next;
 }
 
 void Portfolio::showSelection() {
@@ -367,7 +372,7 @@ void Portfolio::SetPicSize(int16_t Pixels) {
     }
     const modMain::BusyGuard busy(services_.busy);
     const std::vector<std::optional<QPointF>> places = layoutPlaces();
-    inPieces(loaded.size(), [&](size_t each) {
+    const auto sizeAndPlace = [&](size_t each) {
         const auto slot = static_cast<int16_t>(loaded[each]);
         ZbpictureBox& box = item(slot);
         if (box.MaxWidth() != first.MaxWidth() || box.MaxHeight() != first.MaxHeight()) {
@@ -376,8 +381,22 @@ void Portfolio::SetPicSize(int16_t Pixels) {
         }
         moveToCell(slot, places[static_cast<size_t>(slot)]);
         PlaceItemShadow(slot);
+    };
+    // The loop turns before the first piece, after the first box and the
+    // cells were measured, and again before the panel is refreshed, so that
+    // neither shares a turn with a piece of boxes.
+    size_t next = 0;
+    bool begun = false;
+    modMain::RunInPieces([&] {
+        if (!std::exchange(begun, true))
+            return true;
+        if (next < loaded.size()) {
+            next = piece(next, loaded.size(), sizeAndPlace);
+            return true;
+        }
+        scrollPanel_->Refresh();
+        return false;
     });
-    scrollPanel_->Refresh();
 }
 
 void Portfolio::setThumbSize(int16_t size) {
