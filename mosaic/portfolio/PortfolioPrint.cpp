@@ -3,6 +3,7 @@
 // print in the printer dialog (set up as the program's printer at first).
 #include "mosaic/portfolio/Portfolio.h"
 
+#include "core/ui/Jobs.h"
 #include "core/ui/modMainMessages.h"
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "mosaic/portfolio/SheetTurns.h"
