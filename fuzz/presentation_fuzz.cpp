@@ -4,8 +4,10 @@
 // control's range, and the values read must write and read back the same.
 #include "artwork/presentation/model/PresentationDocument.h"
 #include "artwork/presentation/model/PresentationModel.h"
+#include "core/services/tests/StoppableSteps.h"
 #include "fuzz/InputFile.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
@@ -37,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string refusal;
     const std::optional<PresentationRead> read = artwork::ReadPresentationFile(path, refusal);
     std::string pageRefusal;
-    const bool opened = artwork::PresentationModel().Read(path, pageRefusal).has_value();
+    const std::atomic<bool> stop = false;
+    StoppableSteps steps(stop);
+    const bool opened = artwork::PresentationModel().Read(path)(steps, pageRefusal).has_value();
     if ((!read && refusal.empty()) || (!opened && pageRefusal.empty()) || (opened && !read))
         std::abort();
     if (!read)

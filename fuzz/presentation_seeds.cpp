@@ -5,11 +5,13 @@
 #include "artwork/presentation/model/PresentationDocument.h"
 #include "artwork/presentation/model/PresentationModel.h"
 #include "core/services/modImgUtils.h"
+#include "core/services/tests/StoppableSteps.h"
 #include "fuzz/SeedCorpus.h"
 
 #include <QColor>
 #include <QImage>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -46,7 +48,9 @@ std::string storedPicture() {
 // Whether the page opens the seed as the program saved it; says why not.
 bool opens(const std::filesystem::path& folder, const char* name) {
     std::string refusal;
-    if (artwork::PresentationModel().Read((folder / name).string(), refusal))
+    const std::atomic<bool> stop = false;
+    StoppableSteps steps(stop);
+    if (artwork::PresentationModel().Read((folder / name).string())(steps, refusal))
         return true;
     std::fprintf(stderr, "%s is refused: %s\n", name, refusal.c_str());
     return false;

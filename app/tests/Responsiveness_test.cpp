@@ -407,6 +407,12 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
         {"Open portfolio, from another page", GridDesignTab, "imh07",
          savedAs(SendTarget::Portfolio, "mnuFileSavePortfolio", "other.vjPort"), item("mnuFileOpenPortfolio")},
         {"Merge portfolios", PortfolioTab, "imh07", answered("saved.vjPort"), item("mnuPortfolioMerge")},
+        // The saved presentation's picture fitted as it is framed:
+        // cancelled, the presentation, its name and the status line as
+        // they were.
+        {"Open presentation", PresentationTab, "imh08",
+         savedAs(SendTarget::Presentation, "mnuFileSavePresentation", "saved.vjPres"),
+         item("mnuFileOpenPresentation")},
         // The picture fitted for the dialog's preview: cancelled, no dialog.
         {"Watermark, its preview", PresentationTab, "imh08", sent({SendTarget::Presentation}),
          item("mnuPresentationWatermark")},

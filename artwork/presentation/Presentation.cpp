@@ -204,37 +204,26 @@ Presentation::Framing Presentation::render(std::string& failure) {
     return Framing::Shown;
 }
 
-std::optional<platform::gui::Picture> Presentation::framedPicture(const platform::gui::Picture& source,
-                                                                  const artwork::PresentationValues& settings,
-                                                                  std::string& failure) {
-    roles_.status.SetStatusText("Applying effects...");
-    try {
-        modMain::InlineJobs here;
-        std::optional<platform::gui::Picture> framed = modMain::RunForResult(here, framingWork(source, settings)).Value();
-        if (!framed || framed->isEmpty())
-            return std::nullopt;
-        return framed;
-    } catch (const RunTimeError& error) {
-        failure = error.description();
-        return std::nullopt;
-    }
+platform::gui::Picture Presentation::blankDisplay() const {
+    platform::gui::DrawSurface blank(picPicture->width(), picPicture->height());
+    blank.setBackColor(picPicture->BackColor());
+    int32_t width = 0;
+    int32_t height = 0;
+    return modImgUtils::CapturePicture(blank, width, height).value_or(platform::gui::Picture());
 }
 
 modMain::PictureWork Presentation::framingWork(const platform::gui::Picture& source,
                                                const artwork::PresentationValues& settings) {
-    platform::gui::Picture start = source;
-    if (source.isEmpty()) {
-        // The display's surface at its size, blank.
-        platform::gui::DrawSurface blank(picPicture->width(), picPicture->height());
-        blank.setBackColor(picPicture->BackColor());
-        int32_t width = 0;
-        int32_t height = 0;
-        start = modImgUtils::CapturePicture(blank, width, height).value_or(platform::gui::Picture());
-        if (start.isEmpty())
-            return [](modMain::JobSteps&) { return platform::gui::Picture(); };
-    }
-    return [start, settings, asArtWork = model_.AsArtWork(), canvasColor = model_.CanvasColor(),
-            server = roles_.imageServers.perCall](modMain::JobSteps& steps) {
+    const platform::gui::Picture start = source.isEmpty() ? blankDisplay() : source;
+    if (start.isEmpty())
+        return [](modMain::JobSteps&) { return platform::gui::Picture(); };
+    return [frame = framer(), start, settings](modMain::JobSteps& steps) { return frame(steps, start, settings); };
+}
+
+Presentation::Framer Presentation::framer() const {
+    return [asArtWork = model_.AsArtWork(), canvasColor = model_.CanvasColor(),
+            server = roles_.imageServers.perCall](modMain::JobSteps& steps, const platform::gui::Picture& start,
+                                                  const artwork::PresentationValues& settings) {
         clsZbimageThumb thumb(steps.Server(server));
         thumb.setImage(modImgUtils::PictureFileOf(steps, start));
         if (!asArtWork) {

@@ -126,6 +126,10 @@ public:
     // it is whole, and a cancelled save leaves the file, the name, the
     // unsaved changes and the status line as they were.
     bool SavePresentation(const std::string& Path) override;
+    // Reads the file, decodes its picture and frames it as a job: the page
+    // takes the presentation only once the job ended whole, and a cancelled
+    // or refused open leaves the presentation, the name, the unsaved changes
+    // and the status line as they were.
     bool OpenPresentation(const std::string& Path) override;
     std::string PresentationName() const override { return model_.Name(); }
     void setPresentationName(const std::string& path) override;
@@ -204,12 +208,15 @@ private:
     // cancelled. It gives the empty picture when the framing gives none.
     modMain::PictureWork framingWork(const platform::gui::Picture& source,
                                      const artwork::PresentationValues& settings);
-    // The source framed on the window's thread; nothing when the framing
-    // fails, with why in failure when the framing says. The page shows
-    // nothing of it yet.
-    std::optional<platform::gui::Picture> framedPicture(const platform::gui::Picture& source,
-                                                        const artwork::PresentationValues& settings,
-                                                        std::string& failure);
+    // The framing of a picture (the source, or the blank display for none)
+    // with settings, with the model's canvas colour and art-work flag taken
+    // now: for a job that learns its picture and settings as it runs (an
+    // open). Its server calls stop part-way when its job is cancelled.
+    using Framer = std::function<platform::gui::Picture(modMain::JobSteps& steps, const platform::gui::Picture& start,
+                                                        const artwork::PresentationValues& settings)>;
+    Framer framer() const;
+    // The display's surface at its size, blank: what is framed for no source.
+    platform::gui::Picture blankDisplay() const;
     // The presentation as it was before a picture was given, until it is
     // framed.
     void keepBeforeNewPicture();

@@ -6,6 +6,7 @@
 #include "artwork/shared/EfxPictureBox.h"
 #include "core/ui/Jobs.h"
 #include "core/ui/SaveQuestion.h"
+#include "platform/RunTimeError.h"
 #include "widgets/Zbslider.h"
 
 #include <QCheckBox>
@@ -61,32 +62,56 @@ bool Presentation::SavePresentation(const std::string& Path) {
 
 bool Presentation::OpenPresentation(const std::string& Path) {
     setUp();
-    modMain::BusyGuard busy(roles_.busy);
-    std::string refusal;
-    const std::optional<artwork::OpenedPresentation> opened = model_.Read(Path, refusal);
-    if (!opened) {
-        services_.reportError(NotAValidPresentation, {refusal});
-        return false;
-    }
-    // The document is framed before anything on the page changes: a file
-    // whose picture cannot be shown is refused whole, so the page keeps the
-    // document it had, under its own name, and no later save writes one
-    // document's picture into another's file.
+    const artwork::PresentationModel::ReadWork read = model_.Read(Path);
+    const Framer frame = framer();
+    // The display's blank surface, framed when the file keeps no picture.
+    const platform::gui::Picture blank = blankDisplay();
     const std::string statusBefore = roles_.status.StatusText();
-    std::string failure;
-    const std::optional<platform::gui::Picture> framed = framedPicture(opened->source, opened->settings, failure);
-    if (!framed) {
+    // Off the window's thread: a camera's photo takes seconds to decode and
+    // frame. The document is framed before anything on the page changes: a
+    // file whose picture cannot be shown is refused whole, so the page keeps
+    // the document it had, under its own name, and no later save writes one
+    // document's picture into another's file.
+    struct Opened {
+        artwork::OpenedPresentation presentation;
+        platform::gui::Picture framed;
+    };
+    modMain::JobResult<Opened> opened = modMain::RunForResult(
+        roles_.jobs,
+        [&](modMain::JobSteps& steps) {
+            std::string refusal;
+            std::optional<artwork::OpenedPresentation> presentation = read(steps, refusal);
+            if (!presentation)
+                throw modMain::JobFailed{refusal};
+            steps.Next();
+            const platform::gui::Picture& start = presentation->source.isEmpty() ? blank : presentation->source;
+            platform::gui::Picture framed;
+            std::string failure;
+            try {
+                if (!start.isEmpty())
+                    framed = frame(steps, start, presentation->settings);
+            } catch (const RunTimeError& error) {
+                steps.Check(); // a call stopped part-way is the cancel, not a failure
+                failure = error.description();
+            }
+            if (framed.isEmpty())
+                throw modMain::JobFailed{"The stored picture cannot be framed" +
+                                         (failure.empty() ? std::string(".") : ": " + failure)};
+            return Opened{std::move(*presentation), std::move(framed)};
+        },
+        [](int step) { return "Opening presentation (" + std::to_string(step) + " of 2)..."; });
+    if (!opened) {
         roles_.status.SetStatusText(statusBefore); // as it was, whatever page is shown
-        services_.reportError(NotAValidPresentation, {"The stored picture cannot be framed" +
-                                                      (failure.empty() ? std::string(".") : ": " + failure)});
+        if (opened.Outcome() == modMain::JobOutcome::Failed || opened.Outcome() == modMain::JobOutcome::Refused)
+            services_.reportError(NotAValidPresentation, {opened.Reason()});
         return false;
     }
-    model_.Take(*opened, Path);
+    model_.Take(opened->presentation, Path);
     beforeNewPicture_.reset();
     showSettings();
     if (!model_.Source().isEmpty())
         showSource();
-    showFramed(*framed);
+    showFramed(opened->framed);
     setPresentationName(Path);
     return true;
 }

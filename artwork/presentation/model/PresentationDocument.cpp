@@ -164,10 +164,11 @@ std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store, std::str
     return read;
 }
 
-std::optional<PresentationRead> ReadPresentationFile(const std::string& path, std::string& refusal) {
+std::optional<PresentationRead> ReadPresentationFile(const std::string& path, std::string& refusal,
+                                                     const std::function<void()>& beforeRow) {
     clsMemMan store;
     refusal.clear();
-    if (!modMain::RestoreDocument(store, path, PresentationKind, &refusal))
+    if (!modMain::RestoreDocument(store, path, PresentationKind, &refusal, beforeRow))
         return std::nullopt;
     return ReadPresentationStore(store, &refusal);
 }

@@ -4,6 +4,7 @@
 #include "core/model/clsMemMan.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -103,7 +104,9 @@ std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store, std::str
 // Restores the file and reads it. Nothing, with the reason in refusal, when
 // the file is no store (damaged or unreadable: the store's own reason) or
 // holds no presentation (a missing file reads as an empty store); refusal
-// is emptied when the file is read.
-std::optional<PresentationRead> ReadPresentationFile(const std::string& path, std::string& refusal);
+// is emptied when the file is read. beforeRow runs before each of the
+// file's rows is read (a job's check that stops the read).
+std::optional<PresentationRead> ReadPresentationFile(const std::string& path, std::string& refusal,
+                                                     const std::function<void()>& beforeRow = {});
 
 } // namespace artwork

@@ -112,23 +112,27 @@ void PresentationModel::Saved(const std::string& path) {
     dirty_ = false;
 }
 
-std::optional<OpenedPresentation> PresentationModel::Read(const std::string& path, std::string& refusal) const {
-    const std::optional<PresentationRead> read = ReadPresentationFile(path, refusal);
-    if (!read)
-        return std::nullopt;
-    std::optional<platform::gui::Picture> source = storedSource(*read);
-    if (!source) {
-        refusal = "The stored picture cannot be read.";
-        return std::nullopt;
-    }
-    OpenedPresentation opened{std::move(*source), read->over(settings_)};
-    opened.settings.sourceImage.clear();
-    // A font the list lacks and a direction it cannot choose keep their choice.
-    if (std::find(fonts_.begin(), fonts_.end(), opened.settings.fontName) == fonts_.end())
-        opened.settings.fontName = settings_.fontName;
-    if (opened.settings.shadowDirection >= directionCount_)
-        opened.settings.shadowDirection = settings_.shadowDirection;
-    return opened;
+PresentationModel::ReadWork PresentationModel::Read(const std::string& path) const {
+    return [path, settings = settings_, fonts = fonts_, directionCount = directionCount_](
+               modMain::JobSteps& steps, std::string& refusal) -> std::optional<OpenedPresentation> {
+        const std::optional<PresentationRead> read = ReadPresentationFile(path, refusal, [&steps] { steps.Check(); });
+        if (!read)
+            return std::nullopt;
+        steps.Check(); // a camera's photo takes a while to decode, with no stop inside
+        std::optional<platform::gui::Picture> source = storedSource(*read);
+        if (!source) {
+            refusal = "The stored picture cannot be read.";
+            return std::nullopt;
+        }
+        OpenedPresentation opened{std::move(*source), read->over(settings)};
+        opened.settings.sourceImage.clear();
+        // A font the list lacks and a direction it cannot choose keep their choice.
+        if (std::find(fonts.begin(), fonts.end(), opened.settings.fontName) == fonts.end())
+            opened.settings.fontName = settings.fontName;
+        if (opened.settings.shadowDirection >= directionCount)
+            opened.settings.shadowDirection = settings.shadowDirection;
+        return opened;
+    };
 }
 
 void PresentationModel::Take(const OpenedPresentation& opened, const std::string& path) {

@@ -90,12 +90,16 @@ public:
     // The store was written to the path: the presentation is clean under it.
     void Saved(const std::string& path);
 
-    // The presentation of a file as this one would take it: the values the
-    // file gives that the settings take (a font the list holds, a direction
-    // that can be chosen), these settings elsewhere. Nothing, with the
-    // reason for the user in refusal, when the file holds no presentation or
-    // its picture cannot be read.
-    std::optional<OpenedPresentation> Read(const std::string& path, std::string& refusal) const;
+    // The work of reading a file's presentation as this one would take it,
+    // with the settings and the choices taken now, so that it may run on a
+    // job's worker: the file is read row by row, asking the job's stop, and
+    // its picture decoded. It gives the values the file gives that the
+    // settings take (a font the list holds, a direction that can be chosen),
+    // these settings elsewhere; nothing, with the reason for the user in
+    // refusal, when the file holds no presentation or its picture cannot be
+    // read.
+    using ReadWork = std::function<std::optional<OpenedPresentation>(modMain::JobSteps& steps, std::string& refusal)>;
+    ReadWork Read(const std::string& path) const;
     // Takes what Read gave as the presentation, clean, under the path.
     void Take(const OpenedPresentation& opened, const std::string& path);
 

@@ -4,8 +4,10 @@
 #include "artwork/presentation/tests/PresentationFixture.h"
 #include "artwork/shared/EfxPictureBox.h"
 #include "core/ui/tests/ModalDialogDriver.h"
+#include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/JobTestSupport.h"
+#include "testsupport/StoppableImageServer.h"
 #include "testsupport/TempDir.h"
 #include "widgets/Zbslider.h"
 
@@ -465,6 +467,48 @@ TEST_F(PresentationTest, ASaveIsAJobThatEscapeStopsWithTheFileAndTheDocumentAsTh
     EXPECT_TRUE(page->Dirty());
     EXPECT_EQ(window.StatusText(), "Presentation: /old/Harbour.vjPres");
     EXPECT_TRUE(reported.empty()) << "a cancel is no failure";
+}
+
+// Opening a camera's photo takes seconds: the file is read and its picture
+// framed in a job, and Escape while the picture is fitted or framed leaves
+// the page's presentation, its picture, its name, its unsaved changes and
+// the status line as they were, and tells nothing.
+TEST_F(PresentationTest, ACancelledOpenLeavesThePresentationAsItWas) {
+    testsupport::TempDir folder;
+    auto stops = std::make_shared<testsupport::StoppableImageServer>(std::make_shared<core::LumexaConnection>());
+    pageContext.context.imageServers.perCall = core::ImageServer(stops);
+    makePageOnBuiltServer();
+    page->Initialize();
+    page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::blue)));
+    page->Apply();
+    const std::string path = folder.file("Other.vjPres");
+    ASSERT_TRUE(page->SavePresentation(path));
+
+    makePageOnBuiltServer();
+    showChangedDocument(*page);
+    const Shown before = shownOn(*page);
+    const QImage picture = page->Workpicture().image();
+    const std::string status = window.statusText;
+    QWidget shown;
+    shown.show();
+    for (const char* method : {"imh08", "imh03"}) {
+        stops->stopIn(method);
+        {
+            testsupport::EscapeWhenWaiting escape(*stops, &shown);
+            EXPECT_FALSE(page->OpenPresentation(path)) << method;
+            EXPECT_TRUE(escape.pressed()) << method;
+        }
+        stops->stopIn("");
+        EXPECT_EQ(shownOn(*page), before) << method;
+        EXPECT_EQ(page->Workpicture().image(), picture) << method;
+        EXPECT_EQ(page->PresentationName(), "/old/Harbour.vjPres") << method;
+        EXPECT_TRUE(page->Dirty()) << method;
+        EXPECT_EQ(window.statusText, status) << method;
+        EXPECT_TRUE(window.enabled) << method;
+    }
+    EXPECT_TRUE(reported.empty()) << "a cancel is no failure";
+    ASSERT_TRUE(page->OpenPresentation(path)) << "the next open goes ahead";
+    EXPECT_EQ(page->PresentationName(), path);
 }
 
 TEST_F(PresentationTest, ExitAsksBeforeUnsavedChangesAreLost) {

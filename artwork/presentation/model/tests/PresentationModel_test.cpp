@@ -53,6 +53,14 @@ std::optional<clsMemMan> storeOf(const PresentationModel& model) {
     return model.Store(core::Date{45000})(steps);
 }
 
+// What the model's open reads of the file, read in place.
+std::optional<artwork::OpenedPresentation> readOf(const PresentationModel& model, const std::string& path,
+                                                  std::string& refusal) {
+    std::atomic<bool> stop = false;
+    StoppableSteps steps(stop);
+    return model.Read(path)(steps, refusal);
+}
+
 } // namespace
 
 TEST(PresentationModel, OffersItsChoicesAndDefaultsOnlyOnceSetUp) {
@@ -130,7 +138,7 @@ TEST(PresentationModel, OnlyFramingMakesItDirtyAndSavingOrReadingClean) {
 
     model.MarkFramed();
     std::string errorText;
-    const auto opened = model.Read(path, errorText);
+    const auto opened = readOf(model, path, errorText);
     ASSERT_TRUE(opened);
     EXPECT_TRUE(model.Dirty()) << "reading takes nothing yet";
     model.Take(*opened, "/elsewhere.vjPres");
@@ -151,7 +159,7 @@ TEST(PresentationModel, WhatIsSavedReadsBackAndTakesItsPlace) {
     model.setCanvasColor(0x00FF00);
     model.setAsArtWork(true);
     std::string errorText;
-    const auto opened = model.Read(path, errorText);
+    const auto opened = readOf(model, path, errorText);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->settings, saved.Settings());
     EXPECT_EQ(opened->source.image(), source.image());
@@ -166,7 +174,7 @@ TEST(PresentationModel, WhatIsSavedReadsBackAndTakesItsPlace) {
     PresentationModel empty = changedModel();
     const std::string emptyPath = folder.file("Empty.vjPres");
     ASSERT_TRUE(storeOf(empty)->Cache(emptyPath));
-    const auto none = model.Read(emptyPath, errorText);
+    const auto none = readOf(model, emptyPath, errorText);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->source.isEmpty());
     model.Take(*none, emptyPath);
@@ -191,7 +199,7 @@ TEST(PresentationModel, TheSavesStoreHoldsThePresentationAsItWasAndStopsWithItsJ
     const std::string path = folder.file("Harbour.vjPres");
     ASSERT_TRUE(work(steps)->Cache(path));
     std::string errorText;
-    const auto opened = changedModel().Read(path, errorText);
+    const auto opened = readOf(changedModel(), path, errorText);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->source.image(), source.image());
     EXPECT_EQ(opened->settings, changedModel().Settings());
@@ -210,20 +218,46 @@ TEST(PresentationModel, ReadingKeepsTheChoicesItCannotTakeAndRefusesUnreadablePi
     PresentationModel model;
     model.SetUp(ScreenFonts);
     std::string errorText;
-    auto opened = model.Read(unknownFont, errorText);
+    auto opened = readOf(model, unknownFont, errorText);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->settings.fontName, "Arial") << "the list's choice stays";
     EXPECT_EQ(opened->settings.caption, "Harbour at dusk");
 
     PresentationModel notSetUp;
-    opened = notSetUp.Read(unknownFont, errorText);
+    opened = readOf(notSetUp, unknownFont, errorText);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->settings.shadowDirection, -1) << "no direction can be chosen yet";
 
     values.sourceImage = "not a picture";
     const std::string badPicture = folder.file("picture.vjPres");
     ASSERT_TRUE(artwork::PresentationStore(values, core::Date{45000}).Cache(badPicture));
-    EXPECT_FALSE(model.Read(badPicture, errorText));
+    EXPECT_FALSE(readOf(model, badPicture, errorText));
     EXPECT_EQ(errorText, "The stored picture cannot be read.");
-    EXPECT_FALSE(model.Read(folder.file("missing.vjPres"), errorText));
+    EXPECT_FALSE(readOf(model, folder.file("missing.vjPres"), errorText));
+}
+
+// An open reads its file in a job with the choices the presentation had as
+// the open began, and its read stops with the job between the file's rows.
+TEST(PresentationModel, TheOpensReadTakesTheChoicesAsTheyWereAndStopsWithItsJob) {
+    testsupport::TempDir folder;
+    PresentationValues values = changedModel().Settings();
+    values.fontName = "Comic Sans MS";
+    const std::string path = folder.file("font.vjPres");
+    ASSERT_TRUE(artwork::PresentationStore(values, core::Date{45000}).Cache(path));
+
+    PresentationModel model;
+    model.SetUp(ScreenFonts);
+    const PresentationModel::ReadWork work = model.Read(path);
+    model.SetUp({"Comic Sans MS", "Arial"});
+    ASSERT_TRUE(model.setFontName("Comic Sans MS"));
+
+    std::atomic<bool> stop = false;
+    StoppableSteps steps(stop);
+    std::string errorText;
+    const auto opened = work(steps, errorText);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->settings.fontName, "Arial") << "the list as the open began lacks the file's font";
+
+    stop = true;
+    EXPECT_THROW(work(steps, errorText), modMain::JobCancelled);
 }
