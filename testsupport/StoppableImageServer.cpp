@@ -25,6 +25,7 @@ public:
     Watching(std::shared_ptr<State> state, const std::atomic<bool>& stop) : state_(std::move(state)), stop_(stop) {}
 
     std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
+        state_->called(method);
         if (method != state_->method)
             return state_->next->call(method, arguments);
         ++state_->waiting;
@@ -44,7 +45,20 @@ StoppableImageServer::StoppableImageServer(std::shared_ptr<core::ImageServerConn
     state_->next = std::move(next);
 }
 
+void StoppableImageServer::State::called(std::string_view method) {
+    if (std::this_thread::get_id() != maker)
+        return;
+    const std::lock_guard lock(callsLock);
+    makersCalls.emplace_back(method);
+}
+
+std::vector<std::string> StoppableImageServer::callsOnTheMakersThread() const {
+    const std::lock_guard lock(state_->callsLock);
+    return state_->makersCalls;
+}
+
 std::string StoppableImageServer::call(std::string_view method, std::span<const platform::AutomationValue> arguments) {
+    state_->called(method);
     return state_->next->call(method, arguments);
 }
 

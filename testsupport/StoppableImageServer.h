@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace testsupport {
 
@@ -34,6 +37,9 @@ public:
     int stopped() const { return state_->stopped; }
     // Whether a call waits for its flag at this moment.
     bool waitingNow() const { return state_->waitingNow > 0; }
+    // The methods called so far on the thread that made this server (the
+    // window's, in a window's test), in order, through either connection.
+    std::vector<std::string> callsOnTheMakersThread() const;
 
 private:
     struct State {
@@ -43,6 +49,11 @@ private:
         std::atomic<int> waiting = 0;
         std::atomic<int> stopped = 0;
         std::atomic<int> waitingNow = 0;
+        std::thread::id maker = std::this_thread::get_id();
+        mutable std::mutex callsLock;
+        std::vector<std::string> makersCalls;
+        // Records a call made on the maker's thread.
+        void called(std::string_view method);
     };
     class Watching;
 

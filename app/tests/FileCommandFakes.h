@@ -169,7 +169,7 @@ public:
     FileDialogChoice Show(const DocumentDialogRequest& request, QWidget*) override {
         requests.push_back(request);
         if (answers.empty())
-            return {};
+            return {answering ? answering(request) : std::string()};
         FileDialogChoice choice{answers.front()};
         answers.pop_front();
         if (!filters.empty()) {
@@ -181,6 +181,9 @@ public:
 
     std::deque<std::string> answers;
     std::deque<int32_t> filters;
+    // The name chosen once the answers are used up; none: the dialog is
+    // cancelled.
+    std::function<std::string(const DocumentDialogRequest&)> answering;
     std::vector<DocumentDialogRequest> requests;
 };
 

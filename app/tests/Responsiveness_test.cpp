@@ -7,6 +7,7 @@
 // bench_responsiveness measures how long they hold it.)
 #include "FileCommandFakes.h"
 #include "ModalAnswer.h"
+#include "WindowMenuItems.h"
 #include "WondraFixture.h"
 #include "app/SendTo.h"
 #include "app/frmEmail.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -582,5 +584,99 @@ TEST_F(ResponsivenessTest, EveryRefusedCommandLeavesTheWindowAsItWas) {
         activated(*window);
         EXPECT_EQ(driver.seen.size(), row.messages);
         EXPECT_EQ(windowState(*window, dir.path()), before);
+    }
+}
+
+namespace {
+
+// Answers every modal window as a user who goes on: a message by No where
+// it asks whether to save first, else by OK; any other dialog by Escape.
+class GoingOn {
+public:
+    GoingOn() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) {
+                answered_ = nullptr;
+                return;
+            }
+            if (modal == answered_)
+                return;
+            answered_ = modal;
+            if (auto* message = qobject_cast<frmDialog*>(modal))
+                (message->cmdNo->isVisible() ? ModalDialogDriver::pressNo : ModalDialogDriver::pressOK)(*message);
+            else if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        });
+        timer_.start(5);
+    }
+    // Between commands: a dialog shown again (the same object) is answered
+    // again.
+    void forget() { answered_ = nullptr; }
+
+private:
+    QTimer timer_;
+    QPointer<QWidget> answered_;
+};
+
+// The file of the test's folder a file dialog answers: one file per
+// extension, which a save writes and an open reads.
+std::string fileFor(const fs::path& folder, const DocumentDialogRequest& request) {
+    std::string extension = request.defaultExtension;
+    if (extension.empty()) {
+        // The first pattern of the filter: "Pictures|*.png;*.bmp|...".
+        const size_t star = request.filter.find("*.");
+        const size_t end = request.filter.find_first_of(";|)", star);
+        extension = star == std::string::npos ? "file" : request.filter.substr(star + 2, end - star - 2);
+    }
+    return (folder / ("document." + extension)).string();
+}
+
+} // namespace
+
+// No item of any menu, on any page, calls the image server on the window's
+// thread: every item a user can choose is chosen on every page that offers
+// it, answering its dialogs as a user who goes on, each page holding a
+// document, and every call of the server it makes is made by a job. So an
+// item added to a menu is covered the day it is added.
+TEST_F(ResponsivenessTest, EveryItemOfEveryMenuOnEveryPageLeavesTheServerToItsJobs) {
+    auto window = programWindow();
+    fileDialog->answering = [this](const DocumentDialogRequest& request) { return fileFor(dir.path(), request); };
+    // Each page holds the Grid Design page's design, and the mosaic a tile.
+    const auto documents = [&window] {
+        for (const SendTarget target :
+             {SendTarget::ArtWork, SendTarget::Mosaic, SendTarget::Portfolio, SendTarget::Presentation}) {
+            window->SelectTab(modMain::GridDesignTab);
+            namedAction(*window, "mnuEditSendTo", static_cast<size_t>(target))->trigger();
+        }
+        auto* mosaic = modMain::PageAs<MosaicPageMembers>(&window->Page(modMain::MosaicTab));
+        if (mosaic->Children() == 0) {
+            EXPECT_NE(mosaic->AddTile("000000"), -1);
+        }
+    };
+    GoingOn user;
+    documents();
+    // Saves first, so that every open finds its file.
+    for (const bool saves : {true, false}) {
+        for (int16_t tab = 0; tab < modMain::PageCount; ++tab) {
+            window->SelectTab(tab);
+            for (const windowmenus::MenuItem& item : windowmenus::choosableItems(*window)) {
+                const bool save = item.name.rfind("mnuFileSave", 0) == 0;
+                // (File > Exit would end the window: it makes no server call.)
+                if (save != saves || item.name == "mnuFileExit")
+                    continue;
+                SCOPED_TRACE(item.path + " on page " + std::to_string(tab));
+                window->SelectTab(tab);
+                const size_t before = stops->callsOnTheMakersThread().size();
+                user.forget();
+                item.action->trigger();
+                settle();
+                const std::vector<std::string> calls = stops->callsOnTheMakersThread();
+                EXPECT_EQ(std::vector<std::string>(calls.begin() + static_cast<ptrdiff_t>(before), calls.end()),
+                          std::vector<std::string>{});
+                if (!window->Page(tab).HasWork())
+                    documents();
+            }
+        }
     }
 }
