@@ -3,6 +3,7 @@
 // encodes, a file that is never half written, and the object's next call.
 #include "imageserver/tests/LumexaFixture.h"
 
+#include "testsupport/ResidentMemory.h"
 #include "testsupport/TempDir.h"
 
 #include <atomic>
@@ -344,22 +345,14 @@ TEST(LumexaCancel, APhotosPixelStoreAsksForLargePages) {
 
 namespace {
 
-// The memory this process holds, in bytes.
-size_t residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    size_t pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
-
 // A caller's flag that reads as set once the process holds more memory than
 // it held when the flag was made, by at least a given amount.
 class SetPastMemory {
 public:
-    explicit SetPastMemory(size_t more) : past_(residentBytes() + more) {}
+    explicit SetPastMemory(size_t more) : past_(testsupport::residentBytes() + more) {}
     AutomationCancelFlag abi() const {
         return {this, [](const void* context) -> int32_t {
-                    return residentBytes() > static_cast<const SetPastMemory*>(context)->past_ ? 1 : 0;
+                    return testsupport::residentBytes() > static_cast<const SetPastMemory*>(context)->past_ ? 1 : 0;
                 }};
     }
 

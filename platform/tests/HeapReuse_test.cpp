@@ -1,9 +1,9 @@
 // The heap kept for reuse, and given back.
 #include "platform/HeapReuse.h"
+#include "testsupport/ResidentMemory.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <sys/wait.h>
 #include <thread>
@@ -12,20 +12,13 @@
 
 namespace {
 
-size_t residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    size_t pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
-
 // In a process of its own, set up as the program starts: 64 MiB of buffers
 // of 256 KiB (under the threshold of buffers mapped apart) filled and freed
 // on a worker, as a job reads a document, then given back on the main
 // thread. The exit code: 0 when all but 8 MiB of it went back.
 int givenBackAfterAWorker() {
     platform::KeepLargeBuffersForReuse();
-    const size_t before = residentBytes();
+    const size_t before = testsupport::residentBytes();
     std::thread([] {
         std::vector<std::unique_ptr<char[]>> buffers;
         for (int i = 0; i < 256; ++i) {
@@ -33,9 +26,9 @@ int givenBackAfterAWorker() {
             std::fill_n(buffers.back().get(), 256 << 10, char(i));
         }
     }).join();
-    const size_t held = residentBytes();
+    const size_t held = testsupport::residentBytes();
     platform::GiveBackFreedMemory();
-    const size_t after = residentBytes();
+    const size_t after = testsupport::residentBytes();
     if (held < before + (48 << 20))
         return 2; // the buffers were never held: the test proves nothing
     return after < before + (8 << 20) ? 0 : 1;
