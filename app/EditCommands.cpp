@@ -28,10 +28,11 @@ namespace {
 // limits and whose call stops part-way when its job is cancelled, as does
 // the reading of the bitmap the call gives.
 platform::gui::Picture pictureOfFile(modMain::JobSteps& steps, const std::string& file, core::ImageServer server) {
-    const std::string bitmap = modImgUtils::ConvertImageData(file, 100, "BMP", 0, std::move(server));
-    if (core::isErrorResult(bitmap))
-        throw RunTimeError(ErrorNumber::InvalidPicture, core::errorDetail(bitmap));
-    return modImgUtils::PicturePixelsOf(steps, bitmap);
+    const core::ImageBytes bitmap =
+        modImgUtils::ConvertImageData<core::ImageBytes>(file, 100, "BMP", 0, std::move(server));
+    if (core::isErrorResult(bitmap.bytes()))
+        throw RunTimeError(ErrorNumber::InvalidPicture, core::errorDetail(bitmap.bytes()));
+    return modImgUtils::PicturePixelsOf(steps, bitmap.bytes());
 }
 
 std::string patternOf(modMain::DocumentPage* page) {

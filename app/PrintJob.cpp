@@ -23,17 +23,17 @@ constexpr int32_t ExactSmooth = 1;
     throw RunTimeError(ErrorNumber::InvalidPicture, "Image processing error: " + core::errorDetail(result));
 }
 
-platform::gui::Picture pictureOf(const std::string& imageText) {
-    return modImgUtils::BytesToPicture(modImgUtils::StringToBytes(imageText));
+platform::gui::Picture pictureOf(std::string_view imageText) {
+    return modImgUtils::BytesToPicture(imageText);
 }
 
 } // namespace
 
 platform::gui::Picture MakeGrayscale(const std::string& ImageText, core::ImageServer server) {
-    const std::string grey = server.effect(ImageText, "grayscale", 0, 0);
-    if (core::isErrorResult(grey))
-        failOnServer(grey);
-    return pictureOf(grey);
+    const core::ImageBytes grey = server.effect<core::ImageBytes>(ImageText, "grayscale", 0, 0);
+    if (core::isErrorResult(grey.bytes()))
+        failOnServer(std::string(grey.bytes()));
+    return pictureOf(grey.bytes());
 }
 
 QImage ResizedForPreview(const QImage& picture, int32_t Width, int32_t Height, int32_t Method) {

@@ -8,10 +8,10 @@ namespace widgets {
 platform::gui::Picture MakeGreyPicture(const platform::gui::Picture& picture, core::ImageServer server) {
     modImgUtils::ByteArray bytes;
     modImgUtils::PictureToBytes(picture, bytes);
-    const std::string grey = server.effect(modImgUtils::BytesToString(bytes), "grayscale", 0, 0);
-    if (core::isErrorResult(grey))
+    const core::ImageBytes grey = server.effect<core::ImageBytes>(modImgUtils::BytesToString(bytes), "grayscale", 0, 0);
+    if (core::isErrorResult(grey.bytes()))
         return platform::gui::GreyCopy(picture);
-    return modImgUtils::BytesToPicture(modImgUtils::StringToBytes(grey));
+    return modImgUtils::BytesToPicture(grey.bytes());
 }
 
 } // namespace widgets

@@ -15,10 +15,10 @@ platform::gui::Picture markPicture(core::ImageServer& server, const std::string&
     if (imageText.empty())
         return {};
     try {
-        const std::string bitmap = server.convert(100, "BMP", imageText);
-        if (core::isErrorResult(bitmap))
+        const core::ImageBytes bitmap = server.convert<core::ImageBytes>(100, "BMP", imageText);
+        if (core::isErrorResult(bitmap.bytes()))
             return {};
-        return platform::gui::Picture::fromFileBytes(bitmap);
+        return platform::gui::Picture::fromFileBytes(bitmap.bytes());
     } catch (const RunTimeError&) {
         return {};
     }

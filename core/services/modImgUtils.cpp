@@ -181,9 +181,13 @@ void PictureToBytes(const Picture& picture, ByteArray& bytes) {
 }
 
 Picture BytesToPicture(const ByteArray& bytes) {
+    return BytesToPicture(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+Picture BytesToPicture(std::string_view bytes) {
     if (bytes.empty())
         throw RunTimeError(ErrorNumber::InvalidPicture);
-    return Picture::fromFileBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return Picture::fromFileBytes(bytes);
 }
 
 std::string PictureFileOf(modMain::JobSteps& steps, const Picture& picture) {

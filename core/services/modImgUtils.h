@@ -30,6 +30,7 @@ void PictureToBytes(const platform::gui::Picture& picture, ByteArray& bytes);
 // A new picture read from an image file's bytes. RunTimeError InvalidPicture
 // (481) when the bytes are no image or there are none.
 platform::gui::Picture BytesToPicture(const ByteArray& bytes);
+platform::gui::Picture BytesToPicture(std::string_view bytes);
 // A new picture made from the picture's saved form alone.
 platform::gui::Picture ClonePicture(const platform::gui::Picture& picture);
 // The picture's image file as image text (see Picture::fileBytes), made as

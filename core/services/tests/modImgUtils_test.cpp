@@ -41,6 +41,7 @@ TEST(ImageText, BitmapBytesBecomeAPictureAndTheSameBytesAgain) {
     const ByteArray file = StringToBytes(bmpFile());
     const Picture picture = BytesToPicture(file);
     EXPECT_EQ(picture.widthPixels(), 3);
+    EXPECT_EQ(BytesToPicture(std::string_view(bmpFile())).image(), picture.image());
     ByteArray back;
     PictureToBytes(picture, back);
     EXPECT_EQ(back, file);
@@ -52,8 +53,11 @@ TEST(ImageText, BitmapBytesBecomeAPictureAndTheSameBytesAgain) {
 }
 
 TEST(ImageText, BytesThatAreNoPictureFail) {
-    EXPECT_EQ(testsupport::errorNumberOf([] { BytesToPicture({}); }), 481);
+    EXPECT_EQ(testsupport::errorNumberOf([] { BytesToPicture(ByteArray()); }), 481);
     EXPECT_EQ(testsupport::errorNumberOf([] { BytesToPicture(StringToBytes("not an image")); }), 481);
+    // The same of the bytes as the image server hands them over.
+    EXPECT_EQ(testsupport::errorNumberOf([] { BytesToPicture(std::string_view()); }), 481);
+    EXPECT_EQ(testsupport::errorNumberOf([] { BytesToPicture(std::string_view("not an image")); }), 481);
 }
 
 // A BMP's size read from its header alone: stored bottom row first, top row
