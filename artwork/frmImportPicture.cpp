@@ -329,9 +329,10 @@ void frmImportPicture::Rotate(int Index) {
             AsJob([&](core::ImageServer server, const modMain::JobSteps&) {
                 modImgUtils::ByteArray bytes;
                 modImgUtils::PictureToBytes(working, bytes);
-                const std::string result = server.effect(modImgUtils::BytesToString(bytes), "rotate", angle, 0);
-                return core::isErrorResult(result) ? platform::gui::Picture()
-                                                   : modImgUtils::BytesToPicture(modImgUtils::StringToBytes(result));
+                const core::ImageBytes result =
+                    server.effect<core::ImageBytes>(modImgUtils::BytesToString(bytes), "rotate", angle, 0);
+                return core::isErrorResult(result.bytes()) ? platform::gui::Picture()
+                                                           : modImgUtils::BytesToPicture(result.bytes());
             });
         if (!job)
             return;
