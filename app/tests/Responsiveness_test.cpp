@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -600,9 +601,12 @@ public:
                 answered_ = nullptr;
                 return;
             }
-            if (modal == answered_)
+            // (A click sent while the dialog was still being laid out on a
+            // busy machine can miss its button: it is answered again.)
+            if (modal == answered_ && since_.elapsed() < 1000)
                 return;
             answered_ = modal;
+            since_.start();
             if (auto* message = qobject_cast<frmDialog*>(modal))
                 (message->cmdNo->isVisible() ? ModalDialogDriver::pressNo : ModalDialogDriver::pressOK)(*message);
             else if (auto* dialog = qobject_cast<QDialog*>(modal))
@@ -617,6 +621,7 @@ public:
 private:
     QTimer timer_;
     QPointer<QWidget> answered_;
+    QElapsedTimer since_;
 };
 
 // The file of the test's folder a file dialog answers: one file per

@@ -3,6 +3,7 @@
 #include "platform/widgets/frmDialog.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +28,7 @@ public:
 
     explicit ModalDialogDriver(std::function<void(frmDialog&)> answer) : answer_(std::move(answer)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        clock_.start();
         timer_.start(5);
     }
 
@@ -41,10 +43,20 @@ public:
 private:
     void poll() {
         auto* dialog = qobject_cast<frmDialog*>(QApplication::activeModalWidget());
-        // A property, not the address: a later dialog may reuse an earlier one's.
-        if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
+        if (!dialog || !dialog->isVisible())
             return;
-        dialog->setProperty("answered", true);
+        // A property, not the address: a later dialog may reuse an earlier one's.
+        const QVariant answeredAt = dialog->property("answeredAt");
+        if (answeredAt.isValid()) {
+            // A click sent while the dialog was still being laid out on a
+            // busy machine can miss its button: answered again, not seen twice.
+            if (clock_.elapsed() - answeredAt.toLongLong() > ReanswerMs) {
+                dialog->setProperty("answeredAt", clock_.elapsed());
+                answer_(*dialog);
+            }
+            return;
+        }
+        dialog->setProperty("answeredAt", clock_.elapsed());
         seen.push_back({dialog->windowTitle().toStdString(), dialog->lblTitle->text().toStdString(),
                         dialog->lblDialog->text().toStdString(), dialog->cmdOK->text().toStdString(),
                         dialog->cmdCancel->text().toStdString(), dialog->cmdCancel->isVisible(),
@@ -52,6 +64,8 @@ private:
         answer_(*dialog);
     }
 
+    static constexpr qint64 ReanswerMs = 1000;
     std::function<void(frmDialog&)> answer_;
     QTimer timer_;
+    QElapsedTimer clock_;
 };
