@@ -234,8 +234,7 @@ bool MosaicModel::OpenMosaic(const std::string& Path) {
         restoreStatus();
         if (end == modMain::JobEnd::Done)
             services_.reportError(UserErrorInvalidMosaic, {Variant(*reading.refusal)});
-        read.reset();
-        platform::GiveBackFreedMemory();
+        release({.mosaic = std::move(read)}, true);
         return false;
     }
     // The mosaic that was shown goes, and the memory it held with it. Over
@@ -245,10 +244,19 @@ bool MosaicModel::OpenMosaic(const std::string& Path) {
     const bool replacesMosaic = Parents() != -1;
     adopt(*read, reading.canvas);
     setMosaicName(Path);
-    read.reset();
-    if (replacesMosaic)
-        platform::GiveBackFreedMemory();
+    release({.mosaic = std::move(read)}, replacesMosaic);
     return true;
+}
+
+void MosaicModel::release(Released gone, bool giveBackMemory) {
+    const auto free = [&] {
+        gone = {};
+        if (giveBackMemory)
+            platform::GiveBackFreedMemory();
+    };
+    // (A job refused, as when another runs, leaves it to be freed here.)
+    if (services_.runJob({[&](modMain::JobSteps&) { free(); }, {}, 0}) == modMain::JobEnd::Refused)
+        free();
 }
 
 MosaicModel::Reading MosaicModel::refused(std::string reason) { return {std::move(reason), {}}; }
@@ -561,39 +569,36 @@ void MosaicModel::NewMosaic() {
     tileCounter_ = 0;
     frontCounter_ = StackingBase;
     backCounter_ = StackingBase;
-    emptyPage();
+    Released emptied = emptyPage();
     dirty_ = false;
-    platform::GiveBackFreedMemory();
+    release(std::move(emptied), true);
 }
 
-void MosaicModel::emptyPage() {
+MosaicModel::Released MosaicModel::emptyPage() {
     // What deleting the parent in slot 0 as many times as there are slots
     // leaves, at once: the parents' tiles freed, slot 0 empty (its caption
     // the last it had), the overlays hidden; shown anew once.
     HideHighlights();
+    Released emptied;
     std::unordered_map<std::string, bool> parentIds;
     for (const MosaicParent& parent : parents_)
         if (const std::string id = parent.values.Values("ID"); !id.empty())
             parentIds[id] = true;
     tilesOf_.clear();
+    emptied.tiles.reserve(tiles_.size());
     for (size_t index = 0; index < tiles_.size(); ++index) {
         MosaicTile& tile = tiles_[index];
         if (parentIds.contains(tile.ID())) {
-            tile.enabled = false;
-            tile.selected = false;
-            tile.visible = false;
-            tile.picture = {};
-            tile.ResetValues();
+            emptied.tiles.push_back(tile.takeAway());
             freeTiles_.insert(static_cast<int16_t>(index));
         }
         ++tilesOf_[tile.ID()];
     }
-    MosaicParent& first = parents_.front();
-    const bool hadParent = first.enabled;
-    parents_.resize(1);
-    if (hadParent)
-        first.caption = "No children";
-    first.empty();
+    const bool hadParent = parents_.front().enabled;
+    std::string caption = hadParent ? std::string("No children") : parents_.front().caption;
+    emptied.parents = std::move(parents_);
+    parents_.assign(1, MosaicParent{});
+    parents_.front().caption = std::move(caption);
     renderings_.clear();
     tally_->looks.forgetParents();
     indexParents();
@@ -601,6 +606,7 @@ void MosaicModel::emptyPage() {
         sink_->MosaicReplaced();
         sink_->ParentPanelReset();
     }
+    return emptied;
 }
 
 void MosaicModel::setMosaicName(const std::string& name) {

@@ -109,6 +109,23 @@ void MosaicTile::ResetValues() {
     recount();
 }
 
+MosaicTile MosaicTile::takeAway() {
+    TileTally* tally = tally_;
+    if (tally) {
+        tally->pixels -= pixels_;
+        if (look_)
+            tally->looks.remove(*look_);
+    }
+    const uint64_t version = valuesVersion_;
+    MosaicTile taken = std::move(*this);
+    taken.tally_ = nullptr;
+    // What ResetValues leaves: no values, nothing kept at hand or counted.
+    *this = MosaicTile();
+    tally_ = tally;
+    valuesVersion_ = version + 1;
+    return taken;
+}
+
 void MosaicTile::keepAtHand() {
     ++valuesVersion_;
     id_ = values_.Values("ID");

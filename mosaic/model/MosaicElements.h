@@ -103,6 +103,12 @@ public:
     // Stores the Top and Left values (twips), kept at hand as they are.
     void setPlaceValues(int64_t top, int64_t left);
     void ResetValues();
+    // Leaves the element free as ResetValues leaves it, its picture gone
+    // and shown nowhere (not enabled, visible or selected), and hands back
+    // what it held, counted out of the tally, so that its memory may be
+    // freed elsewhere: freeing tens of thousands of tiles' values takes
+    // longer than the window may stand still.
+    MosaicTile takeAway();
 
     platform::gui::Picture picture;
     QRect place; // on the canvas

@@ -407,8 +407,23 @@ private:
     void readTiles(clsMemMan& store, EntryCount& count);
     // Takes the mosaic read over, the page's own going to read, and shows it.
     void adopt(MosaicModel& read, QSize canvas);
-    // Every tile of a parent freed and the parents emptied at once.
-    void emptyPage();
+    // What the page lets go of at once: the mosaic it replaced, or the
+    // parents and the tiles it emptied.
+    struct Released {
+        std::unique_ptr<MosaicModel> mosaic = {};
+        std::vector<MosaicParent> parents = {};
+        std::vector<MosaicTile> tiles = {};
+    };
+    // Frees it, and gives the heap's free memory back to the system when
+    // asked, as a job (the page's runs off the GUI thread): tens of
+    // thousands of tiles' values and the parents' pictures take longer to
+    // free, and their pages longer to give back, than the window may stand
+    // still. Nothing of the page is touched, so it cannot be stopped
+    // half-way to any harm; a stopped job ends once it is done.
+    void release(Released gone, bool giveBackMemory);
+    // Every tile of a parent freed and the parents emptied at once; what
+    // they held is handed back for release().
+    Released emptyPage();
     // The page as a save takes it on the window's thread, for its job to
     // convert and write: nothing here is the page's own, so a cancelled save
     // leaves the page as it was.

@@ -579,6 +579,38 @@ TEST_F(MosaicDocumentTest, ANewMosaicEmptiesThePage) {
     EXPECT_EQ(value(model->AddTile("000000"), "Order"), "50000001");
 }
 
+// Letting go of a mosaic (thousands of tiles' values, the parents' pictures,
+// and the memory they held given back) takes longer than the window may
+// stand still: New and an open over a mosaic do it in a job.
+TEST_F(MosaicDocumentTest, ReplacingAMosaicFreesTheOldOneInAJob) {
+    buildMosaic();
+    const std::string file = saved();
+    struct Case {
+        const char* name;
+        std::function<bool(MosaicModel&)> replace;
+    };
+    for (const Case& each : {Case{"New", [](MosaicModel& page) { return page.NewMosaic(), true; }},
+                             Case{"Open", [&file](MosaicModel& page) { return page.OpenMosaic(file); }}}) {
+        SCOPED_TRACE(each.name);
+        std::weak_ptr<ParentMade> oldParent;
+        bool freedInJob = false;
+        MosaicServices watched = services();
+        watched.runJob = [&, inner = watched.runJob](const modMain::Job& job) {
+            const bool held = !oldParent.expired();
+            const modMain::JobEnd end = inner(job);
+            freedInJob = freedInJob || (held && oldParent.expired());
+            return end;
+        };
+        MosaicModel page(watched);
+        ASSERT_TRUE(page.OpenMosaic(file));
+        oldParent = page.ParentSlots().front().made;
+        ASSERT_FALSE(oldParent.expired());
+        ASSERT_TRUE(each.replace(page));
+        EXPECT_TRUE(freedInJob);
+        EXPECT_EQ(page.Children(), each.name == std::string("New") ? 0 : 3);
+    }
+}
+
 TEST_F(MosaicDocumentTest, TheStatusLineNamesTheDocument) {
     // A mosaic without a file has one name, however it came to be.
     model->setMosaicName("");
