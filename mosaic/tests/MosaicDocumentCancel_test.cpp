@@ -3,7 +3,9 @@
 #include "testsupport/JobTestSupport.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QThread>
 #include <QWidget>
 #include <atomic>
 #include <filesystem>
@@ -48,6 +50,46 @@ class MosaicDocumentOnTheWindowTest : public MosaicTest {
 protected:
     MosaicDocumentOnTheWindowTest() { jobRun = modMain::WindowJobRun(&window, &window); }
 };
+
+// Letting go of the mosaic shown (thousands of tiles, the parents' pictures)
+// and giving its memory back take longer than the window may stand still:
+// New and an open over a mosaic do it off the window's thread.
+TEST_F(MosaicDocumentOnTheWindowTest, TheMosaicLetGoIsFreedOffTheWindowsThread) {
+    buildMosaic();
+    const std::string file = saved();
+    struct Freeing {
+        std::atomic<bool> done = false;
+        std::atomic<bool> onWindowThread = false;
+    };
+    for (const bool opening : {false, true}) {
+        SCOPED_TRACE(opening ? "Open" : "New");
+        Freeing freeing;
+        QImage pixels(64, 64, QImage::Format_RGB32);
+        pixels.fill(Qt::green);
+        {
+            // A parent's picture that says on which thread it is freed.
+            const QImage watched(
+                pixels.bits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format(),
+                [](void* info) {
+                    auto* freed = static_cast<Freeing*>(info);
+                    freed->onWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+                    freed->done = true;
+                },
+                &freeing);
+            ASSERT_TRUE(model->AddItem(platform::gui::Picture(watched), false));
+        }
+        ASSERT_FALSE(freeing.done);
+
+        if (opening)
+            ASSERT_TRUE(model->OpenMosaic(file));
+        else
+            model->NewMosaic();
+
+        EXPECT_TRUE(freeing.done);
+        EXPECT_FALSE(freeing.onWindowThread);
+        EXPECT_TRUE(window.enabled);
+    }
+}
 
 TEST_F(MosaicDocumentOnTheWindowTest, AnOpeningCancelledWhileItsParentsAreReadChangesNothing) {
     buildMosaic();
