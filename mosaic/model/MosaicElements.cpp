@@ -109,21 +109,17 @@ void MosaicTile::ResetValues() {
     recount();
 }
 
-MosaicTile MosaicTile::takeAway() {
-    TileTally* tally = tally_;
-    if (tally) {
-        tally->pixels -= pixels_;
-        if (look_)
-            tally->looks.remove(*look_);
-    }
-    const uint64_t version = valuesVersion_;
-    MosaicTile taken = std::move(*this);
-    taken.tally_ = nullptr;
-    // What ResetValues leaves: no values, nothing kept at hand or counted.
-    *this = MosaicTile();
-    tally_ = tally;
-    valuesVersion_ = version + 1;
-    return taken;
+MosaicTile::Held MosaicTile::takeAway() {
+    Held held{std::move(values_), std::move(picture)};
+    // (Values moved away leave none, as ResetValues does.)
+    values_ = MosaicValues();
+    picture = {};
+    enabled = false;
+    visible = false;
+    selected = false;
+    keepAtHand();
+    recount();
+    return held;
 }
 
 void MosaicTile::keepAtHand() {

@@ -103,12 +103,17 @@ public:
     // Stores the Top and Left values (twips), kept at hand as they are.
     void setPlaceValues(int64_t top, int64_t left);
     void ResetValues();
-    // Leaves the element free as ResetValues leaves it, its picture gone
+    // What a tile held: its values and its picture.
+    struct Held {
+        MosaicValues values;
+        platform::gui::Picture picture;
+    };
+    // Leaves the element free as ResetValues leaves it, without its picture
     // and shown nowhere (not enabled, visible or selected), and hands back
-    // what it held, counted out of the tally, so that its memory may be
-    // freed elsewhere: freeing tens of thousands of tiles' values takes
-    // longer than the window may stand still.
-    MosaicTile takeAway();
+    // what it held, so that it may be freed elsewhere: freeing tens of
+    // thousands of tiles' values takes longer than the window may stand
+    // still.
+    Held takeAway();
 
     platform::gui::Picture picture;
     QRect place; // on the canvas

@@ -412,7 +412,7 @@ private:
     struct Released {
         std::unique_ptr<MosaicModel> mosaic = {};
         std::vector<MosaicParent> parents = {};
-        std::vector<MosaicTile> tiles = {};
+        std::vector<MosaicTile::Held> tiles = {};
     };
     // Frees it, and gives the heap's free memory back to the system when
     // asked, as a job (the page's runs off the GUI thread): tens of
