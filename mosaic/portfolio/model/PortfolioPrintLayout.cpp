@@ -1,5 +1,7 @@
 #include "mosaic/portfolio/model/PortfolioPrintLayout.h"
 
+#include <algorithm>
+
 namespace portfolio {
 
 namespace {
@@ -8,16 +10,24 @@ const double Margin = Millimetres(20);
 const double Gap = Millimetres(20);
 const double Reserve = Millimetres(5);
 
-// The text without its last UTF-8 character.
-std::string withoutLastCharacter(std::string text) {
-    while (!text.empty()) {
-        const auto last = static_cast<unsigned char>(text.back());
-        text.pop_back();
-        if ((last & 0xC0) != 0x80)
-            break;
-    }
-    return text;
+// The offset of the UTF-8 character that holds byte `at` (the text's size
+// stays as it is).
+size_t characterStart(const std::string& text, size_t at) {
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    return std::min(at, text.size());
 }
+
+// The offset of the character after the one that begins at `at`.
+size_t nextCharacter(const std::string& text, size_t at) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        ++at;
+    return std::min(at, text.size());
+}
+
+// Captions measured at first: this many bytes, doubled while they fit.
+constexpr size_t FirstMeasuredBytes = 64;
 
 } // namespace
 
@@ -58,13 +68,37 @@ double CaptionWidthLimit(const QSizeF& firstCell) { return firstCell.width() + M
 
 std::string FitPrintedCaption(const std::string& caption, double limit,
                               const std::function<double(const std::string&)>& width) {
-    std::string kept = caption;
-    std::string printed = caption;
-    while (width(printed) > limit && !kept.empty()) {
-        kept = withoutLastCharacter(kept);
-        printed = kept + "...";
+    if (caption.empty())
+        return caption;
+    // A text is never narrower than its beginning, so the caption is
+    // measured from its beginning, a length twice the last until it no
+    // longer fits: a caption of millions of characters is never measured
+    // whole (too long a text would take long to measure, and its width
+    // overflows the font's arithmetic, so that it seems to fit).
+    size_t tooLong = caption.size() + 1;
+    for (size_t bytes = FirstMeasuredBytes;; bytes *= 2) {
+        const size_t end = characterStart(caption, bytes);
+        if (width(caption.substr(0, end)) > limit) {
+            tooLong = end;
+            break;
+        }
+        if (end == caption.size())
+            return caption;
     }
-    return printed;
+    // The longest beginning that fits with "..." after it, found by halving
+    // the lengths between one that fits (none at all) and one that does not:
+    // what dropping a character at a time from the end would come to.
+    const auto fits = [&](size_t end) { return width(caption.substr(0, end) + "...") <= limit; };
+    size_t fitting = 0;
+    while (true) {
+        size_t middle = characterStart(caption, fitting + (tooLong - fitting) / 2);
+        if (middle <= fitting)
+            middle = nextCharacter(caption, fitting);
+        if (middle >= tooLong)
+            break;
+        (fits(middle) ? fitting : tooLong) = middle;
+    }
+    return caption.substr(0, fitting) + "...";
 }
 
 QPointF CaptionPlace(QPointF place, const QSizeF& cell, double textWidth) {

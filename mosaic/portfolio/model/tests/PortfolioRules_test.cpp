@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 
 using portfolio::SlotCaptions;
@@ -193,6 +194,23 @@ TEST(PortfolioPrintLayout, CellsFollowTheThumbnailSize) {
     EXPECT_DOUBLE_EQ(portfolio::CaptionWidthLimit(QSizeF(3750, 3750)), 3750 + 10 * Mm);
 }
 
+// A font measures a text in fixed-point device pixels, which overflow past
+// some millions: a caption of millions of characters measured whole would
+// seem to fit, and be printed whole, taking seconds. Such a caption is
+// measured only as far as the limit needs.
+TEST(PortfolioPrintLayout, ACaptionOfMillionsOfCharactersIsMeasuredOnlyAsFarAsTheLimit) {
+    size_t longestMeasured = 0;
+    const auto width = [&](const std::string& text) {
+        longestMeasured = std::max(longestMeasured, text.size());
+        const double pixels = 70.0 * static_cast<double>(text.size());
+        return pixels < (1 << 25) ? pixels : -1.0; // the overflow
+    };
+    const std::string caption(3'000'000, 'x');
+    const std::string printed = portfolio::FitPrintedCaption(caption, 7000, width);
+    EXPECT_EQ(printed, std::string(97, 'x') + "...");
+    EXPECT_LT(longestMeasured, 1000u);
+}
+
 TEST(PortfolioPrintLayout, ALongCaptionIsShortenedWithDotsAndCentredUnderItsCell) {
     QFont tahoma("Tahoma");
     tahoma.setPointSize(8);
@@ -215,6 +233,16 @@ TEST(PortfolioPrintLayout, ALongCaptionIsShortenedWithDotsAndCentredUnderItsCell
     EXPECT_TRUE(accented.ends_with("...")) << accented;
     // Nothing fits: the dots alone.
     EXPECT_EQ(portfolio::FitPrintedCaption("Rose", 1, width), "...");
+
+    // Each dropped character is one fewer to fit, whatever the caption's
+    // length: the same caption many times longer ends the same way.
+    std::string book;
+    while (book.size() < 5'000)
+        book += "Boats and gulls over grey water. ";
+    const std::string shortBook = book.substr(0, 40);
+    EXPECT_EQ(portfolio::FitPrintedCaption(book, limit, width), portfolio::FitPrintedCaption(shortBook, limit, width));
+    EXPECT_EQ(portfolio::FitPrintedCaption(book, 1, width), "...");
+    EXPECT_EQ(portfolio::FitPrintedCaption("", limit, width), "");
 
     const QPointF place = portfolio::CaptionPlace(QPointF(1000, 2000), QSizeF(1500, 1500), 600);
     EXPECT_DOUBLE_EQ(place.x(), 1000 + 750 - 300);
