@@ -72,7 +72,7 @@ private:
     platform::gui::TwipsPerPixel screen_;
 };
 
-// Escape pressed between two of a printer's sheets: the print is aborted.
+// Escape pressed while a printer's sheets are printed: the print is aborted.
 struct PrintStopped : std::exception {
     const char* what() const noexcept override { return "The print was stopped."; }
 };
@@ -125,7 +125,10 @@ void Portfolio::PrintPortfolio() {
         }
         return true;
     };
-    const auto paint = [&](int sheet, QPainter& painter) {
+    // A sheet of large thumbnails takes a while to paint: rowBegins, called
+    // as each row of it begins, asks whether the print is to stop and
+    // throws when it is.
+    const auto paint = [&](int sheet, QPainter& painter, const std::function<void()>& rowBegins) {
         const portfolio::PrintedPage& page = pages[static_cast<size_t>(sheet)];
         SheetPainter sheetPainter(painter, facts, screen);
         sheetPainter.setFont(HeaderPoints);
@@ -134,6 +137,8 @@ void Portfolio::PrintPortfolio() {
         sheetPainter.setFont(CaptionPoints);
         for (size_t k = 0; k < page.items.size(); ++k) {
             const portfolio::PrintedItem& placed = page.items[k];
+            if (k == 0 || placed.place.y() != page.items[k - 1].place.y())
+                rowBegins();
             sheetPainter.picture(placed.place, pictures[k]);
             const std::string caption =
                 portfolio::FitPrintedCaption(captions[placed.item], captionLimit,
@@ -165,7 +170,7 @@ void Portfolio::PrintPortfolio() {
                          return ready;
                      },
                      [&](int sheet, QPainter& painter) {
-                         paint(sheet, painter);
+                         paint(sheet, painter, [&] { steps.Check(); });
                          steps.Check();
                      },
                      error);
@@ -173,22 +178,26 @@ void Portfolio::PrintPortfolio() {
              [&](int step) { return pageText(step - 1); }, 0});
         stopped = end != modMain::JobEnd::Done;
     } else {
-        // A printer's sheets are painted here, one per turn of the event
-        // loop, and Escape stops the print between them: the document is
-        // then aborted, so nothing is sent.
+        // A printer's sheets are painted here, the event loop turning
+        // between them and between their rows, and Escape stops the print at
+        // the next turn: the document is then aborted, so nothing is sent.
         SheetTurns turns;
+        const auto turnAndAskStop = [&] {
+            if (turns.TurnAndAskStop()) {
+                stopped = true;
+                throw PrintStopped();
+            }
+        };
         try {
             printed = printer.PrintJob(
                 sheets,
                 [&](int sheet, std::string& failure) {
-                    if (sheet > 0 && turns.TurnAndAskStop()) {
-                        stopped = true;
-                        throw PrintStopped();
-                    }
+                    if (sheet > 0)
+                        turnAndAskStop();
                     services_.status.SetStatusText(pageText(sheet));
                     return takePictures(sheet, failure);
                 },
-                paint, error);
+                [&](int sheet, QPainter& painter) { paint(sheet, painter, turnAndAskStop); }, error);
         } catch (const PrintStopped&) {
             // The printer aborted its document on the throw, and passed it
             // on or made it the job's failure.

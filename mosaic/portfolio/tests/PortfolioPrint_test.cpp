@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 
@@ -144,6 +146,92 @@ TEST_F(PortfolioPrintTest, EscapeStopsThePrintAndLeavesEverythingAsItWas) {
         EXPECT_TRUE(window.printer.sheets.empty()) << c.what;
         EXPECT_EQ(window.statusText, "Ready") << c.what;
         EXPECT_EQ(window.printer.facts.OutputFile, c.file) << c.what;
+        EXPECT_TRUE(window.enabled) << c.what;
+        EXPECT_TRUE(errors.empty()) << c.what;
+    }
+}
+
+// The window's printer, whose user presses Escape as the first sheet begins
+// to be painted (on the thread that paints it: the window's thread hears
+// the key at once), and which keeps what that sheet showed when its paint
+// ended.
+class EscapeAsPaintingBegins : public modMain::MainWindowPrinter, public modMain::ProgramPrinter {
+public:
+    // window: where the key goes.
+    EscapeAsPaintingBegins(FakePrinter& printer, std::function<QWidget*()> window)
+        : printer_(printer), window_(std::move(window)) {}
+
+    modMain::ProgramPrinter& dlgPrinter() override { return *this; }
+    modMain::PrinterFacts Facts() const override { return printer_.Facts(); }
+    bool ShowPrinter(const std::string& title, QWidget* owner) override { return printer_.ShowPrinter(title, owner); }
+    bool ChooseOutput(QWidget* owner) override { return printer_.ChooseOutput(owner); }
+    bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) override {
+        return printer_.PrintSheet(draw, error);
+    }
+    bool PrintJob(int sheets, const std::function<bool(int sheet, std::string& error)>& ready,
+                  const std::function<void(int sheet, QPainter&)>& paint, std::string& error) override {
+        return printer_.PrintJob(
+            sheets, ready,
+            [&](int sheet, QPainter& painter) {
+                QWidget* window = window_();
+                if (sheet == 0)
+                    QMetaObject::invokeMethod(
+                        window, [window] { QTest::keyClick(window, Qt::Key_Escape); },
+                        QThread::currentThread() == window->thread() ? Qt::DirectConnection
+                                                                     : Qt::BlockingQueuedConnection);
+                const auto keep = qScopeGuard([&] { firstSheet = *static_cast<QImage*>(painter.device()); });
+                paint(sheet, painter);
+            },
+            error);
+    }
+    std::unique_ptr<modMain::ProgramPrinter> ForOneJob() const override {
+        return std::make_unique<EscapeAsPaintingBegins>(printer_, window_);
+    }
+    void KeepSetUpOf(const modMain::ProgramPrinter&) override {}
+
+    // Shared by the printers for one job made of this one.
+    inline static QImage firstSheet;
+
+private:
+    FakePrinter& printer_;
+    std::function<QWidget*()> window_;
+};
+
+// A sheet of large thumbnails takes a while to paint (at a printer's
+// resolution, on a printer or into a PDF file): Escape stops the print
+// within a row of pictures, and the document is aborted whole.
+TEST_F(PortfolioPrintTest, EscapeStopsThePrintWithinARowOfPictures) {
+    EscapeAsPaintingBegins printer(window.printer, [this] { return page.get(); });
+    const PortfolioServices usual = services();
+    page = makePage({usual.busy, usual.status, usual.toolBars, usual.pages, printer, usual.jobs, usual.reportError,
+                     usual.imageServer, usual.import, usual.gridPage, usual.creditLine, usual.beep, usual.capacity});
+    page->setThumbSize(3);
+    for (int k = 0; k < 6; ++k)
+        addItem("Item " + std::to_string(k));
+    const auto picturesOnFirstSheet = [] {
+        // Two 250-pixel cells a row, three rows, from 20 mm, 20 mm.
+        const double cellAndGapMm = 250 * 15 / portfolio::TwipsPerMillimetre + 20;
+        int pictures = 0;
+        for (const int row : {0, 1, 2})
+            for (const int column : {0, 1})
+                if (at(EscapeAsPaintingBegins::firstSheet, 21 + column * cellAndGapMm, 21 + row * cellAndGapMm) ==
+                    QColor(Qt::red))
+                    ++pictures;
+        return pictures;
+    };
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {{"a printer", ""}, {"a PDF file", "/tmp/album.pdf"}};
+    for (const auto& c : cases) {
+        window.printer.facts.OutputFile = c.file;
+        window.printer.sheets.clear();
+        EscapeAsPaintingBegins::firstSheet = QImage();
+        window.SetStatusText("Ready");
+        page->PrintPortfolio();
+        EXPECT_LE(picturesOnFirstSheet(), 2) << c.what;
+        EXPECT_TRUE(window.printer.sheets.empty()) << c.what;
+        EXPECT_EQ(window.statusText, "Ready") << c.what;
         EXPECT_TRUE(window.enabled) << c.what;
         EXPECT_TRUE(errors.empty()) << c.what;
     }
