@@ -149,10 +149,13 @@ bool Portfolio::openDocument(bool Merge, bool hasEntries, const DocumentRead& re
 std::optional<portfolio::DocumentReading> Portfolio::loadDocument(bool Merge, bool hasEntries,
                                                                   const DocumentRead& read) {
     const modMain::BusyGuard busy(services_.busy);
-    // The document is opened on a copy of the model, and its items' boxes
-    // are made in slots not loaded yet, out of sight: the page shows its
-    // items as they were until the job has ended whole.
-    portfolio::PortfolioModel opened = model_;
+    // The document is opened on a model of its own (for a merge, a copy of
+    // the page's), and its items' boxes are made in slots not loaded yet,
+    // out of sight: the page shows its items as they were until the job has
+    // ended whole.
+    portfolio::PortfolioModel opened(model_.capacity());
+    opened.setName(model_.name());
+    opened.setDirty(model_.dirty());
     const auto firstNewSlot = static_cast<int16_t>(pItem_.UBound() + 1);
     // The reading is a job: the window repaints and the user may cancel it.
     // The count goes to the status line a hundred times at most, against the
@@ -179,6 +182,10 @@ std::optional<portfolio::DocumentReading> Portfolio::loadDocument(bool Merge, bo
                                   steps.Check();
                           });
                           if (done.read) {
+                              // Copied here: thousands of design texts take a
+                              // while to copy.
+                              if (Merge)
+                                  opened = model_;
                               opened.open(std::move(done.read->items), Merge);
                               loadSlotsInPieces(steps, opened, firstNewSlot);
                           }
@@ -206,19 +213,37 @@ std::optional<portfolio::DocumentReading> Portfolio::loadDocument(bool Merge, bo
     scrollPanel_->setUpdatesEnabled(false);
     const auto painting = qScopeGuard([this] { scrollPanel_->setUpdatesEnabled(true); });
     size_t next = 0;
-    bool laidOut = false;
+    // Then one layout for the whole document, with the first item selected,
+    // a piece at a time too: the shadows of a merge's new items show for
+    // the first time, which is dear.
+    std::optional<std::vector<int>> all;
+    std::vector<std::optional<QPointF>> places;
+    size_t laidOut = 0;
+    const auto layOut = [&](size_t each) {
+        const auto slot = static_cast<int16_t>((*all)[each]);
+        moveToCell(slot, places[static_cast<size_t>(slot)]);
+        PlaceItemShadow(slot);
+        item(slot).setPictureSelected(slot == model_.selected());
+    };
+    bool shown = false;
     modMain::RunInPieces([&] {
         if (next < loaded.size()) {
             next = showSlotsPiece(loaded, next, firstNewSlot);
             return true;
         }
-        if (laidOut)
+        if (!all) {
+            all = loadedSlots();
+            places = layoutPlaces();
+        }
+        if (laidOut < all->size()) {
+            laidOut = piece(laidOut, all->size(), layOut);
+            return true;
+        }
+        if (shown)
             return false; // the loop turned once more before the window takes input again
-        // One layout for the whole document, and the first item selected.
-        LayoutItems();
-        showSelection();
+        scrollPanel_->Refresh();
         scrollPanel_->setUpdatesEnabled(true);
-        laidOut = true;
+        shown = true;
         return true;
     });
     return reading;

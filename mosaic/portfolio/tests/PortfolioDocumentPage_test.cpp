@@ -480,6 +480,35 @@ TEST_F(PortfolioDocumentPageTest, ANewThumbnailSizeSizesTheBoxesInPiecesWhileThe
     })) << "the boxes laid out a piece at a time";
 }
 
+// A merge's new items show their shadows for the first time once the job
+// has ended, which thousands at once held the window: the layout walks the
+// boxes a piece per turn of the event loop too.
+TEST_F(PortfolioDocumentPageTest, AMergeLaysOutItsBoxesInPiecesWhileTheLoopTurns) {
+    ASSERT_TRUE(page->OpenPortfolio(*manyItems(200), false));
+    const auto shadowsInSight = [this] {
+        size_t shadows = 0;
+        for (const auto& [slot, shadow] : ItemShadows(*page))
+            shadows += shadow->isVisible() ? 1 : 0;
+        return shadows;
+    };
+    size_t before = shadowsInSight();
+    size_t mostInOneTurn = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const size_t now = shadowsInSight();
+        mostInOneTurn = std::max(mostInOneTurn, now - std::min(now, before));
+        before = now;
+    });
+    tick.start(0);
+    ASSERT_TRUE(page->OpenPortfolio(*manyItems(200), true));
+    tick.stop();
+    EXPECT_EQ(shadowsInSight(), 400u);
+    EXPECT_LE(mostInOneTurn, 100u);
+    EXPECT_EQ(page->GetSelectedItem(), 0);
+    EXPECT_TRUE(box(0).PictureSelected());
+    EXPECT_TRUE(window.enabled);
+}
+
 // Deleting an item moves every later box up a cell: a large document's
 // boxes move a piece per turn of the event loop, the window busy meanwhile,
 // and each ends in its cell with its shadow.
