@@ -36,18 +36,28 @@ std::string countText(const char* what, int32_t k, int32_t n) {
 
 // ---- Gathering and saving
 
+namespace {
+
+// The items gathered into a document in a job, a step per item.
+std::shared_ptr<clsMemMan> gatherInJob(modMain::JobSteps& steps, const portfolio::PortfolioModel& items,
+                                       core::Date today, const core::ImageServer& server) {
+    std::string failure;
+    std::shared_ptr<clsMemMan> document =
+        items.gather(steps.Server(server), today, failure, [&steps](int32_t k, int32_t) { steps.At(k); });
+    // A conversion stopped part-way is a cancel, not a picture refused.
+    steps.Check();
+    if (!document)
+        throw modMain::JobFailed{failure};
+    return document;
+}
+
+} // namespace
+
 modMain::PortfolioWork Portfolio::GatherPortfolioWork() const {
     // From a copy of the items (their pictures shared, not copied) and the
     // date taken here, so that the page may change while the job runs.
     return [items = model_, today = core::CurrentDate(), server = services_.imageServer](modMain::JobSteps& steps) {
-        std::string failure;
-        std::shared_ptr<clsMemMan> document =
-            items.gather(steps.Server(server), today, failure, [&steps](int32_t k, int32_t) { steps.At(k); });
-        // A conversion stopped part-way is a cancel, not a picture refused.
-        steps.Check();
-        if (!document)
-            throw modMain::JobFailed{failure};
-        return document;
+        return gatherInJob(steps, items, today, server);
     };
 }
 
@@ -62,8 +72,10 @@ std::shared_ptr<clsMemMan> Portfolio::gatheredInJob(const std::string& path, std
     const std::string statusBefore = services_.status.StatusText();
     services_.status.SetStatusText("Getting portfolio...");
     // The pictures are converted, and the file written, as a job: the
-    // window turns and the user may stop it until the writing begins.
-    const modMain::PortfolioWork gather = GatherPortfolioWork();
+    // window turns and the user may stop it until the writing begins. The
+    // window is busy meanwhile, so the job reads the page's items as they
+    // are: thousands of design texts take a while to copy.
+    const core::Date today = core::CurrentDate();
     const int32_t count = model_.count();
     // A cancel that comes once the file is being written no longer stops
     // the save: the file is there, and the save says so.
@@ -71,7 +83,7 @@ std::shared_ptr<clsMemMan> Portfolio::gatheredInJob(const std::string& path, std
     modMain::JobResult<std::shared_ptr<clsMemMan>> gathered = modMain::RunForResult(
         services_.jobs,
         [&](modMain::JobSteps& steps) {
-            std::shared_ptr<clsMemMan> document = gather(steps);
+            std::shared_ptr<clsMemMan> document = gatherInJob(steps, model_, today, services_.imageServer);
             if (path.empty())
                 return document;
             // The last step: from here the file is written whole, or not
