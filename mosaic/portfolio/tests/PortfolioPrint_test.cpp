@@ -2,6 +2,7 @@
 
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "mosaic/portfolio/model/PortfolioPrintLayout.h"
+#include "testsupport/JobTestSupport.h"
 
 #include <QApplication>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QThread>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 
 namespace portfoliotest {
 namespace {
@@ -152,12 +154,13 @@ TEST_F(PortfolioPrintTest, EscapeStopsThePrintAndLeavesEverythingAsItWas) {
 }
 
 // The window's printer, whose user presses Escape as the first sheet begins
-// to be painted (on the thread that paints it: the window's thread hears
-// the key at once), and which keeps what that sheet showed when its paint
-// ended.
+// to be painted, and which keeps what that sheet showed when its paint
+// ended. On the window's thread the key is pressed there and then; from a
+// job's worker the window's thread presses it at its next look
+// (pressWhenAsked), the worker waiting until it has.
 class EscapeAsPaintingBegins : public modMain::MainWindowPrinter, public modMain::ProgramPrinter {
 public:
-    // window: where the key goes.
+    // window: where the key goes, read on the window's thread only.
     EscapeAsPaintingBegins(FakePrinter& printer, std::function<QWidget*()> window)
         : printer_(printer), window_(std::move(window)) {}
 
@@ -170,15 +173,16 @@ public:
     }
     bool PrintJob(int sheets, const std::function<bool(int sheet, std::string& error)>& ready,
                   const std::function<void(int sheet, QPainter&)>& paint, std::string& error) override {
+        const bool onWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         return printer_.PrintJob(
             sheets, ready,
             [&](int sheet, QPainter& painter) {
-                QWidget* window = window_();
-                if (sheet == 0)
-                    QMetaObject::invokeMethod(
-                        window, [window] { QTest::keyClick(window, Qt::Key_Escape); },
-                        QThread::currentThread() == window->thread() ? Qt::DirectConnection
-                                                                     : Qt::BlockingQueuedConnection);
+                if (sheet == 0 && onWindowThread) {
+                    QTest::keyClick(window_(), Qt::Key_Escape);
+                } else if (sheet == 0) {
+                    asked = true;
+                    jobtest::waitFor(pressed);
+                }
                 const auto keep = qScopeGuard([&] { firstSheet = *static_cast<QImage*>(painter.device()); });
                 paint(sheet, painter);
             },
@@ -189,8 +193,18 @@ public:
     }
     void KeepSetUpOf(const modMain::ProgramPrinter&) override {}
 
+    // On the window's thread: presses Escape when a worker asked for it.
+    void pressWhenAsked() {
+        if (asked.exchange(false)) {
+            QTest::keyClick(window_(), Qt::Key_Escape);
+            pressed = true;
+        }
+    }
+
     // Shared by the printers for one job made of this one.
     inline static QImage firstSheet;
+    inline static std::atomic<bool> asked = false;
+    inline static std::atomic<bool> pressed = false;
 
 private:
     FakePrinter& printer_;
@@ -227,6 +241,11 @@ TEST_F(PortfolioPrintTest, EscapeStopsThePrintWithinARowOfPictures) {
         window.printer.facts.OutputFile = c.file;
         window.printer.sheets.clear();
         EscapeAsPaintingBegins::firstSheet = QImage();
+        EscapeAsPaintingBegins::pressed = false;
+        const jobtest::Poll press([&] {
+            printer.pressWhenAsked();
+            return false;
+        });
         window.SetStatusText("Ready");
         page->PrintPortfolio();
         EXPECT_LE(picturesOnFirstSheet(), 2) << c.what;
