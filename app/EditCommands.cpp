@@ -81,16 +81,19 @@ void EditCommands::Paste() {
     if (!taken)
         return;
     platform::gui::Picture picture = taken->picture;
-    if (!taken->fileBytes.isEmpty()) {
-        // A large picture's file takes seconds to read: off the window's
-        // thread, where Escape stops it.
+    if (taken->HasFile()) {
+        // A large picture's file takes seconds to read, and another
+        // program's a while to come over: both off the window's thread,
+        // where Escape stops them.
         std::optional<platform::gui::Picture> decoded;
         bool failed = false;
         try {
             decoded = modMain::RunForResult(
                 services_.jobs,
                 [&](modMain::JobSteps& steps) {
-                    return pictureOfFile(steps, taken->fileBytes.toStdString(), steps.Server(services_.server));
+                    const std::string file = taken->TakeFile([&steps] { return steps.Stopping(); });
+                    steps.Check();
+                    return pictureOfFile(steps, file, steps.Server(services_.server));
                 },
                 [](int) { return std::string("Reading the clipboard's picture..."); })
                           .Value();

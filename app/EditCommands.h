@@ -32,8 +32,8 @@ class EditCommands {
 public:
     struct Services {
         modMain::MainWindowServices& window;
-        // The window's jobs: a pasted picture is decoded as one, and a
-        // mosaic sent on is composed as one.
+        // The window's jobs: a pasted picture is transferred and decoded as
+        // one, and a mosaic sent on is composed as one.
         modMain::Jobs& jobs;
         // The page of a tab (PageTab); nullptr for none.
         std::function<modMain::DocumentPage*(int16_t tab)> page;
@@ -61,9 +61,11 @@ public:
 
     // Puts the clipboard's picture on the design grid through the import
     // dialog and shows the Grid Design page when it was placed. A picture
-    // file the clipboard offers is read by the image server as a job: a
-    // cancelled one places nothing, and one the server refuses (no picture,
-    // or over its limits) is message 10.
+    // file the clipboard offers is transferred from another program (where
+    // the platform lets it be, off the window's thread) and read by the
+    // image server as one job: a cancelled one places nothing, and one that
+    // fails (the owner does not answer, or the server refuses the file: no
+    // picture, or over its limits) is message 10.
     void Paste();
     void Undo();
     void Redo();

@@ -29,7 +29,7 @@
 // - the longest time the window's event loop did not turn (a 1 ms timer's
 //   largest gap) while the command ran; goal 100 ms;
 // - on a display server (a virtual one, Xvfb, which the program starts when
-//   the environment names no platform: bench/VirtualDisplay.h), the longest
+//   the environment names no platform: bench/DisplayChoice.h), the longest
 //   time the window took to answer a ping that another program on the
 //   display sent it every 20 ms (bench/DisplayClient.h); goal 100 ms. The
 //   smoke run shows the window offscreen: it says so, and states the event
@@ -57,7 +57,7 @@
 #include "bench/ResponsivenessProgram.h"
 #include "bench/SmokeRun.h"
 #include "bench/StallWatch.h"
-#include "bench/VirtualDisplay.h"
+#include "bench/DisplayChoice.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/WindowServices.h"
 #include "grid/GridPageMembers.h"

@@ -3,6 +3,7 @@
 // and the drop-down that mirrors it, Paste, the five Send to commands, Undo,
 // Redo, Commit and the drawing colour, and the page events that run them.
 #include "EditCommandFakes.h"
+#include "ForeignClipboard.h"
 #include "MenuEntries.h"
 #include "NamedActions.h"
 #include "app/EditCommands.h"
@@ -218,6 +219,50 @@ TEST_F(EditCommandsTest, APastedPictureFileIsReadByTheServerAsAJobAndOneItRefuse
     EXPECT_EQ(takeCalls(), Log{});
     EXPECT_EQ(driver.seen.size(), 1u);
     EXPECT_TRUE(window.enabled);
+}
+
+// Another program's picture file is only chosen on the window's thread
+// (PNG before BMP); its bytes come over in Paste's job, whose stop ends the
+// transfer, and a transfer that fails is message 10.
+TEST_F(EditCommandsTest, AnotherProgramsPictureFileIsTransferredInPastesJob) {
+    show(MosaicTab);
+    window.importPlaces = true;
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    foreignclipboard::Transfer transfer;
+    transfer.bytes = testsupport::imageBytes("PNG", 30, 20, Qt::red);
+    const auto& offered = foreignclipboard::offer({{"image/bmp", "bmp"}, {"image/png", "png"}});
+    commands.Paste();
+    EXPECT_EQ(takeCalls(), (Log{"ImportPicture 30x20 Import from clipboard...", "SelectTab 0"}));
+    EXPECT_EQ(transfer.takeTypes(), std::vector<std::string>{"image/png"});
+    EXPECT_EQ(transfer.onWindowThread(), 0);
+    EXPECT_EQ(offered.readsOnWindowThread, 0);
+    EXPECT_EQ(messageCodes(driver), std::vector<int>{});
+
+    transfer.failure = "The program that holds the clipboard did not answer within 5000 ms.";
+    commands.Paste();
+    EXPECT_EQ(messageCodes(driver), std::vector<int>{10});
+    EXPECT_EQ(takeCalls(), Log{});
+    EXPECT_TRUE(window.enabled);
+
+    // Escape while it waits for the other program: nothing placed, nothing
+    // said.
+    transfer.waitForStop = true;
+    QWidget shown;
+    shown.show();
+    {
+        jobtest::Poll escape([&] {
+            if (!transfer.waiting)
+                return false;
+            QTest::keyClick(&shown, Qt::Key_Escape);
+            return true;
+        });
+        commands.Paste();
+    }
+    EXPECT_TRUE(transfer.waiting);
+    EXPECT_EQ(takeCalls(), Log{});
+    EXPECT_EQ(driver.seen.size(), 1u);
+    EXPECT_TRUE(window.enabled);
+    EXPECT_EQ(transfer.onWindowThread(), 0);
 }
 
 TEST_F(EditCommandsTest, PasteOffersTheClipboardsPictureAndShowsTheGridWhenPlaced) {

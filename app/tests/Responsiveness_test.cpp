@@ -6,6 +6,7 @@
 // still work on the window's thread are listed in docs/design.md, and
 // bench_responsiveness measures how long they hold it.)
 #include "FileCommandFakes.h"
+#include "ForeignClipboard.h"
 #include "ModalAnswer.h"
 #include "WindowMenuItems.h"
 #include "WondraFixture.h"
@@ -24,6 +25,7 @@
 #include "mosaic/tests/MosaicModelAccess.h"
 #include "mosaic/portfolio/PortfolioPageMembers.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/JobTestSupport.h"
 #include "testsupport/NamedControl.h"
 #include "testsupport/StoppableImageServer.h"
 #include "testsupport/TempDir.h"
@@ -489,6 +491,67 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
         activated(*window);
         EXPECT_EQ(windowState(*window, dir.path()), before);
     }
+    EXPECT_TRUE(driver.seen.empty()) << "a cancel is no failure";
+}
+
+// Another program's picture on the clipboard, which it keeps waiting:
+// every Paste of every page (the Edit menu's, and the page's own, which its
+// tool button and pop-up items raise) transfers it in Paste's job, never on
+// the window's thread, the window turns meanwhile, and Escape leaves the
+// window as it was.
+TEST_F(ResponsivenessTest, EveryPasteTransfersAnotherProgramsPictureInItsJobAndEscapeStopsIt) {
+    auto window = programWindow();
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    // An item on the Portfolio page, selected, for its pop-up's Paste.
+    window->SelectTab(modMain::GridDesignTab);
+    namedAction(*window, "mnuEditSendTo", static_cast<size_t>(SendTarget::Portfolio))->trigger();
+    ASSERT_NE(modMain::PageAs<modMain::PortfolioSelectionPage>(&window->Page(modMain::PortfolioTab))->GetSelectedItem(),
+              -1);
+    foreignclipboard::Transfer transfer;
+    transfer.waitForStop = true;
+    const auto& offered = foreignclipboard::offer({{"image/png", testsupport::imageBytes("PNG", 30, 20, Qt::red)}});
+    struct PasteRow {
+        int16_t tab;
+        std::string command;
+        std::function<void()> paste;
+    };
+    std::vector<PasteRow> rows;
+    for (int16_t tab = 0; tab < modMain::PageCount; ++tab) {
+        QWidget* page = &window->Page(tab).PageWidget();
+        rows.push_back({tab, "Edit > Paste", [&window] { choose(*window, "mnuEditPaste"); }});
+        rows.push_back({tab, "the page's Paste", [page] { QMetaObject::invokeMethod(page, "Paste"); }});
+        for (QAction* item : page->findChildren<QAction*>())
+            if (item->text().remove('&') == "Paste")
+                rows.push_back({tab, item->objectName().toStdString(), [item] {
+                                    item->setEnabled(true);
+                                    item->trigger();
+                                }});
+    }
+    for (const PasteRow& row : rows) {
+        SCOPED_TRACE(std::to_string(row.tab) + " " + row.command);
+        window->SelectTab(row.tab);
+        focusOnTheBar(*window);
+        window->SetStatusText("");
+        const std::string before = windowState(*window, dir.path());
+        transfer.waiting = false;
+        int turns = 0;
+        {
+            jobtest::Poll escape([&] {
+                if (!transfer.waiting || ++turns < 2)
+                    return false;
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
+                return true;
+            });
+            row.paste();
+        }
+        EXPECT_EQ(transfer.takeTypes(), std::vector<std::string>{"image/png"});
+        EXPECT_GE(turns, 2) << "the window turned while the picture came over";
+        activated(*window);
+        EXPECT_EQ(windowState(*window, dir.path()), before);
+    }
+    EXPECT_EQ(transfer.onWindowThread(), 0);
+    EXPECT_EQ(offered.readsOnWindowThread, 0);
     EXPECT_TRUE(driver.seen.empty()) << "a cancel is no failure";
 }
 

@@ -1,6 +1,9 @@
 #include "core/ui/WindowServices.h"
 
 #include "core/ui/MainWindowServices.h"
+#include "core/services/Job.h"
+#include "platform/RunTimeError.h"
+#include "platform/X11ClipboardTransfer.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace modMain {
 
@@ -52,12 +56,54 @@ bool holdsPicture(const QMimeData& data) {
                        [](const QString& type) { return type.startsWith(QLatin1String("image/")); });
 }
 
+// The image file types the data offers, in the order they are taken in.
+QStringList offeredPictureTypes(const QMimeData& data) {
+    const QStringList formats = data.formats();
+    QStringList types;
+    for (const char* type : PreferredPictureTypes)
+        if (formats.contains(QLatin1String(type)))
+            types.append(QString::fromLatin1(type));
+    for (const QString& offered : formats)
+        if (offered.startsWith(QLatin1String("image/")) && !types.contains(offered))
+            types.append(offered);
+    return types;
+}
+
+// Under X11, Qt's clipboard transfers another program's data on the
+// window's thread, waiting for it whole; this one runs on the caller's.
+// (The display is the one Qt connects to without a -display argument.)
+ClipboardTransfer platformTransfer() {
+    const char* display = std::getenv("DISPLAY");
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !platform::X11ClipboardTransfer::Available() ||
+        !display || !*display)
+        return {};
+    return [display = std::string(display)](const std::string& type, const std::function<bool()>& stopped) {
+        platform::X11ClipboardTransfer::Result taken = platform::X11ClipboardTransfer::Take(display, type, stopped);
+        if (taken.outcome == platform::X11ClipboardTransfer::Outcome::Stopped)
+            throw JobCancelled{};
+        if (taken.outcome == platform::X11ClipboardTransfer::Outcome::Failed)
+            throw RunTimeError(ErrorNumber::InvalidPicture, taken.failure);
+        return std::move(taken.bytes);
+    };
+}
+
+ClipboardTransfer& transferInPlace() {
+    static ClipboardTransfer transfer;
+    return transfer;
+}
+
 } // namespace
 
 bool ClipboardHasPicture() {
     const QMimeData* data = clipboardData();
     return data && holdsPicture(*data);
 }
+
+std::string ClipboardPicture::TakeFile(const std::function<bool()>& stopped) const {
+    return transfer ? transfer(offeredType, stopped) : fileBytes.toStdString();
+}
+
+void SetClipboardTransfer(ClipboardTransfer transfer) { transferInPlace() = std::move(transfer); }
 
 std::optional<ClipboardPicture> TakeClipboardPicture() {
     const QMimeData* data = clipboardData();
@@ -66,23 +112,21 @@ std::optional<ClipboardPicture> TakeClipboardPicture() {
     // An image file first, whoever put it there: data that holds a picture
     // may make it only when asked, decoding a file here, on the window's
     // thread.
-    QStringList types;
-    for (const char* type : PreferredPictureTypes)
-        types.append(QString::fromLatin1(type));
-    for (const QString& offered : data->formats())
-        if (offered.startsWith(QLatin1String("image/")) && !types.contains(offered))
-            types.append(offered);
+    const QStringList types = offeredPictureTypes(*data);
+    if (!types.isEmpty() && !QGuiApplication::clipboard()->ownsClipboard()) {
+        ClipboardTransfer transfer = transferInPlace() ? transferInPlace() : platformTransfer();
+        if (transfer)
+            return ClipboardPicture{{}, {}, types.front().toStdString(), std::move(transfer)};
+    }
     for (const QString& type : types) {
-        if (!data->hasFormat(type))
-            continue;
         const QByteArray bytes = data->data(type);
         if (!bytes.isEmpty())
-            return ClipboardPicture{bytes, {}};
+            return ClipboardPicture{bytes, {}, {}, {}};
     }
     const QImage held = qvariant_cast<QImage>(data->imageData());
     if (held.isNull())
         return std::nullopt;
-    return ClipboardPicture{{}, platform::gui::Picture(held)};
+    return ClipboardPicture{{}, platform::gui::Picture(held), {}, {}};
 }
 
 void PrintClientWndProc(QPainter& target, const QRect& clientRect, int32_t backColor,

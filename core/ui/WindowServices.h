@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,17 +27,42 @@ bool IsPositionable(const QObject* control);
 // without reading the picture, so it costs the same whatever its size.
 bool ClipboardHasPicture();
 
+// How another program's clipboard data reaches this one: its bytes as the
+// type, transferred on the thread that calls it (a job's), never on the
+// window's. stopped is asked while it waits; once it says so the transfer
+// throws JobCancelled. A transfer that fails throws RunTimeError
+// (InvalidPicture) with the reason.
+using ClipboardTransfer =
+    std::function<std::string(const std::string& type, const std::function<bool()>& stopped)>;
+
 // The clipboard's picture as it was put there, taken on the window's thread
 // without decoding it: the bytes of an image file it offers (PNG before the
-// other types), or, where it offers none, the picture it holds.
+// other types), or, where it offers none, the picture it holds. Another
+// program's file, where the platform transfers it off the window's thread
+// (X11), is only chosen here: its bytes come through Transfer.
 struct ClipboardPicture {
     // Shared with the clipboard's data, not copied.
     QByteArray fileBytes;
     platform::gui::Picture picture;
+    // The type of another program's file still to transfer, and how.
+    std::string offeredType;
+    ClipboardTransfer transfer;
+
+    // Whether the picture comes as a file (taken or still to transfer).
+    bool HasFile() const { return !fileBytes.isEmpty() || transfer; }
+    // The file's bytes: another program's transferred now (so called in a
+    // job), the clipboard's own copied.
+    std::string TakeFile(const std::function<bool()>& stopped) const;
 };
 
 // Nothing when the clipboard holds no picture.
 std::optional<ClipboardPicture> TakeClipboardPicture();
+
+// The transfer of another program's clipboard data: on X11 through a
+// connection to the display of its own; elsewhere none, and the
+// platform's clipboard hands the data over on the window's thread. Tests
+// put theirs in its place; an empty one gives the platform's back.
+void SetClipboardTransfer(ClipboardTransfer transfer);
 
 // Paints a form's client area for the window animation, which asks the
 // form to paint itself into an off-screen image: the area filled with the

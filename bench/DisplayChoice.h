@@ -3,31 +3,12 @@
 // Where bench_responsiveness shows its window: on a display server, so that
 // it can see each stall as the user's display sees it, or offscreen.
 
+#include "testsupport/VirtualDisplay.h"
+
 #include <memory>
 #include <string>
-#include <sys/types.h>
 
 namespace responsiveness {
-
-// A virtual display server (Xvfb) that this process started, ended with it.
-class VirtualDisplay {
-public:
-    // Starts Xvfb on the first free display, with one screen of that size;
-    // nothing (and why in `why`) when it cannot (no Xvfb on PATH).
-    static std::unique_ptr<VirtualDisplay> start(int width, int height, std::string& why);
-    ~VirtualDisplay();
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    // The display's name, ":N".
-    const std::string& name() const { return name_; }
-
-private:
-    VirtualDisplay(pid_t server, std::string name) : server_(server), name_(std::move(name)) {}
-
-    pid_t server_;
-    std::string name_;
-};
 
 // The display the window shows on, chosen before Qt starts, from the
 // environment:
@@ -42,7 +23,7 @@ struct DisplayChoice {
     std::string display;
     // What was chosen and why, for the output.
     std::string note;
-    std::unique_ptr<VirtualDisplay> server;
+    std::unique_ptr<testsupport::VirtualDisplay> server;
 };
 DisplayChoice ChooseDisplay(int width, int height);
 

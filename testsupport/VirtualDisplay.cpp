@@ -1,8 +1,7 @@
-#include "bench/VirtualDisplay.h"
+#include "testsupport/VirtualDisplay.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <string_view>
@@ -10,17 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace responsiveness {
+namespace testsupport {
 
 namespace {
 
 // How long Xvfb may take to come up.
 constexpr int ServerStartMs = 10000;
-
-std::string environmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 // The display number Xvfb writes to the pipe once it takes connections;
 // nothing when it ends or says nothing in time.
@@ -85,31 +79,4 @@ VirtualDisplay::~VirtualDisplay() {
     waitpid(server_, &status, 0);
 }
 
-DisplayChoice ChooseDisplay(int width, int height) {
-    DisplayChoice choice;
-    const std::string platform = environmentValue("QT_QPA_PLATFORM");
-    const std::string display = environmentValue("DISPLAY");
-    if (!platform.empty() && platform != "xcb") {
-        choice.note = "the window shows on the platform \"" + platform + "\", no display server";
-        return choice;
-    }
-    if (platform == "xcb" && !display.empty()) {
-        choice.display = display;
-        choice.note = "the window shows on the display " + display;
-        return choice;
-    }
-    std::string why;
-    choice.server = VirtualDisplay::start(width, height, why);
-    if (!choice.server) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        choice.note = "the window shows offscreen: " + why;
-        return choice;
-    }
-    choice.display = choice.server->name();
-    choice.note = "the window shows on the virtual display " + choice.display + " (Xvfb)";
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("DISPLAY", choice.display.c_str(), 1);
-    return choice;
-}
-
-} // namespace responsiveness
+} // namespace testsupport
