@@ -1,5 +1,7 @@
 #include "bench/DisplayClient.h"
 
+#include "testsupport/X11ClipboardOwner.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -19,9 +21,6 @@ namespace {
 using PingClock = std::chrono::steady_clock;
 
 constexpr auto PingInterval = std::chrono::milliseconds(20);
-// The largest piece of a clipboard transfer written at once; a larger
-// offer goes in pieces (the display server's INCR protocol).
-constexpr size_t TransferPiece = 256 * 1024;
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const std::string& name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
@@ -68,7 +67,8 @@ PropertyValue takeProperty(xcb_connection_t* connection, xcb_window_t window, xc
 struct DisplayClient::Connection {
     xcb_connection_t* display = nullptr;
     xcb_window_t root = 0;
-    // Our window: the clipboard's requestor and owner.
+    std::string name;
+    // Our window: the clipboard's requestor.
     xcb_window_t own = 0;
     xcb_atom_t wmProtocols = 0, ping = 0, clipboard = 0, targets = 0, incr = 0, pasteProperty = 0;
 
@@ -92,17 +92,9 @@ struct DisplayClient::Connection {
     bool pasteDone = true;
     std::optional<std::string> pasteBytes;
 
-    // Our copy (under mutex), and its transfers in pieces by requestor.
-    std::optional<std::pair<std::string, std::string>> copyAsked;
-    xcb_atom_t offeredType = 0;
-    std::string offered;
-    struct Transfer {
-        xcb_atom_t property;
-        xcb_atom_t type;
-        size_t sent = 0;
-        bool ended = false;
-    };
-    std::map<xcb_window_t, Transfer> transfers;
+    // Our copy: another X client of ours that owns the clipboard (the
+    // window's thread's).
+    std::unique_ptr<testsupport::X11ClipboardOwner> copy;
 
     ~Connection() {
         quit = true;
@@ -146,13 +138,6 @@ struct DisplayClient::Connection {
             pasteAsked.reset();
             xcb_convert_selection(display, own, clipboard, pasteType, pasteProperty, XCB_CURRENT_TIME);
         }
-        if (copyAsked) {
-            offeredType = internAtom(display, copyAsked->first);
-            offered = std::move(copyAsked->second);
-            copyAsked.reset();
-            transfers.clear();
-            xcb_set_selection_owner(display, own, clipboard, XCB_CURRENT_TIME);
-        }
     }
 
     void handle(const xcb_generic_event_t& event) {
@@ -160,13 +145,6 @@ struct DisplayClient::Connection {
         case XCB_CLIENT_MESSAGE: answered(reinterpret_cast<const xcb_client_message_event_t&>(event)); break;
         case XCB_SELECTION_NOTIFY: pasteAnswered(reinterpret_cast<const xcb_selection_notify_event_t&>(event)); break;
         case XCB_PROPERTY_NOTIFY: propertyChanged(reinterpret_cast<const xcb_property_notify_event_t&>(event)); break;
-        case XCB_SELECTION_REQUEST: copyAskedFor(reinterpret_cast<const xcb_selection_request_event_t&>(event)); break;
-        case XCB_SELECTION_CLEAR: {
-            const std::lock_guard lock(mutex);
-            offered.clear();
-            offeredType = 0;
-            break;
-        }
         default: break;
         }
     }
@@ -224,64 +202,14 @@ struct DisplayClient::Connection {
                 pasteDone = true;
             else
                 pasteBytes->append(piece.bytes);
-            return;
         }
-        const auto transfer = transfers.find(notify.window);
-        if (transfer != transfers.end() && notify.atom == transfer->second.property &&
-            notify.state == XCB_PROPERTY_DELETE)
-            sendPiece(notify.window, transfer->second);
-    }
-
-    // The next piece of our copy to a requestor that took the last.
-    void sendPiece(xcb_window_t requestor, Transfer& transfer) {
-        if (transfer.ended) {
-            const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
-            xcb_change_window_attributes(display, requestor, XCB_CW_EVENT_MASK, &none);
-            transfers.erase(requestor);
-            return;
-        }
-        const size_t length = std::min(TransferPiece, offered.size() - transfer.sent);
-        xcb_change_property(display, XCB_PROP_MODE_REPLACE, requestor, transfer.property, transfer.type, 8,
-                            static_cast<uint32_t>(length), offered.data() + transfer.sent);
-        transfer.sent += length;
-        // The empty piece that ends the transfer goes once this one is taken.
-        transfer.ended = length == 0;
-    }
-
-    void copyAskedFor(const xcb_selection_request_event_t& request) {
-        const std::lock_guard lock(mutex);
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request.time;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.property = request.property == XCB_ATOM_NONE ? request.target : request.property;
-        if (request.owner != own || offeredType == 0) {
-            notify.property = XCB_ATOM_NONE;
-        } else if (request.target == targets) {
-            const xcb_atom_t offer[] = {targets, offeredType};
-            xcb_change_property(display, XCB_PROP_MODE_REPLACE, request.requestor, notify.property, XCB_ATOM_ATOM, 32,
-                                2, offer);
-        } else if (request.target != offeredType) {
-            notify.property = XCB_ATOM_NONE;
-        } else if (offered.size() <= TransferPiece) {
-            xcb_change_property(display, XCB_PROP_MODE_REPLACE, request.requestor, notify.property, offeredType, 8,
-                                static_cast<uint32_t>(offered.size()), offered.data());
-        } else {
-            const uint32_t watch = XCB_EVENT_MASK_PROPERTY_CHANGE;
-            xcb_change_window_attributes(display, request.requestor, XCB_CW_EVENT_MASK, &watch);
-            const auto size = static_cast<uint32_t>(offered.size());
-            xcb_change_property(display, XCB_PROP_MODE_REPLACE, request.requestor, notify.property, incr, 32, 1, &size);
-            transfers[request.requestor] = {notify.property, offeredType};
-        }
-        xcb_send_event(display, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
     }
 };
 
 std::unique_ptr<DisplayClient> DisplayClient::connect(const std::string& display, std::string& why) {
     auto connection = std::make_unique<Connection>();
     int screenNumber = 0;
+    connection->name = display;
     connection->display = xcb_connect(display.c_str(), &screenNumber);
     if (xcb_connection_has_error(connection->display)) {
         why = "no connection to the display " + display;
@@ -363,8 +291,9 @@ std::optional<std::string> DisplayClient::requestResult() const {
 }
 
 void DisplayClient::offerClipboard(const std::string& type, std::string bytes) {
-    const std::lock_guard lock(connection_->mutex);
-    connection_->copyAsked.emplace(type, std::move(bytes));
+    // The new copy takes the clipboard before the old one goes.
+    auto copy = std::make_unique<testsupport::X11ClipboardOwner>(connection_->name, type, std::move(bytes));
+    connection_->copy = std::move(copy);
 }
 
 } // namespace responsiveness

@@ -21,8 +21,12 @@ packages+=(fonts-liberation2)
 packages+=(desktop-file-utils shared-mime-info)
 # The program hands e-mail to the user's mail program through xdg-email.
 packages+=(xdg-utils)
+# Paste takes another program's picture over its own connection to the X
+# display (xcb), and bench_responsiveness pings the window through one.
+packages+=(libxcb1-dev)
 # bench_responsiveness shows the program's window on a virtual display
-# server, to see each command's stall as the display sees it.
+# server, to see each command's stall as the display sees it; the clipboard
+# transfer's tests run against a second X client on one.
 packages+=(xvfb)
 # The fuzz targets build with clang and libFuzzer (scripts/fuzz.sh asks).
 if [ "${1:-}" = "fuzz" ]; then

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+// Another program that copied bytes as one type on an X11 display: it owns
+// the clipboard on a connection of its own and answers requests (the types
+// it offers, TARGETS, and the bytes, in pieces (INCR) when they are larger
+// than one) on a thread of its own, until it goes or another client takes
+// the clipboard. Built without xcb it owns nothing.
+class X11ClipboardOwner {
+public:
+    // How it answers a request for the bytes.
+    enum class Answer {
+        Whole,
+        // Nothing at all: the requestor waits in vain.
+        Never,
+        // The first piece of a transfer in pieces, then nothing more.
+        FirstPieceOnly,
+    };
+    static constexpr size_t Piece = 256 * 1024;
+
+    X11ClipboardOwner(const std::string& display, const std::string& type, std::string bytes,
+                      Answer answer = Answer::Whole);
+    ~X11ClipboardOwner();
+    X11ClipboardOwner(const X11ClipboardOwner&) = delete;
+    X11ClipboardOwner& operator=(const X11ClipboardOwner&) = delete;
+
+    // Whether it took the clipboard.
+    bool owns() const;
+    // The pieces sent of transfers in pieces (the empty last ones aside).
+    int piecesSent() const;
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> connection_;
+};
+
+} // namespace testsupport
