@@ -77,14 +77,7 @@ ClipboardTransfer platformTransfer() {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !platform::X11ClipboardTransfer::Available() ||
         !display || !*display)
         return {};
-    return [display = std::string(display)](const std::string& type, const std::function<bool()>& stopped) {
-        platform::X11ClipboardTransfer::Result taken = platform::X11ClipboardTransfer::Take(display, type, stopped);
-        if (taken.outcome == platform::X11ClipboardTransfer::Outcome::Stopped)
-            throw JobCancelled{};
-        if (taken.outcome == platform::X11ClipboardTransfer::Outcome::Failed)
-            throw RunTimeError(ErrorNumber::InvalidPicture, taken.failure);
-        return std::move(taken.bytes);
-    };
+    return X11ClipboardTransferFrom(display);
 }
 
 ClipboardTransfer& transferInPlace() {
@@ -101,6 +94,17 @@ bool ClipboardHasPicture() {
 
 std::string ClipboardPicture::TakeFile(const std::function<bool()>& stopped) const {
     return transfer ? transfer(offeredType, stopped) : fileBytes.toStdString();
+}
+
+ClipboardTransfer X11ClipboardTransferFrom(const std::string& display) {
+    return [display](const std::string& type, const std::function<bool()>& stopped) {
+        platform::X11ClipboardTransfer::Result taken = platform::X11ClipboardTransfer::Take(display, type, stopped);
+        if (taken.outcome == platform::X11ClipboardTransfer::Outcome::Stopped)
+            throw JobCancelled{};
+        if (taken.outcome == platform::X11ClipboardTransfer::Outcome::Failed)
+            throw RunTimeError(ErrorNumber::InvalidPicture, taken.failure);
+        return std::move(taken.bytes);
+    };
 }
 
 void SetClipboardTransfer(ClipboardTransfer transfer) { transferInPlace() = std::move(transfer); }

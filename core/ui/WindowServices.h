@@ -58,6 +58,10 @@ struct ClipboardPicture {
 // Nothing when the clipboard holds no picture.
 std::optional<ClipboardPicture> TakeClipboardPicture();
 
+// The transfer from the X11 display named (":0") through a connection of
+// its own, which an owner must answer within 5 s at each step.
+ClipboardTransfer X11ClipboardTransferFrom(const std::string& display);
+
 // The transfer of another program's clipboard data: on X11 through a
 // connection to the display of its own; elsewhere none, and the
 // platform's clipboard hands the data over on the window's thread. Tests

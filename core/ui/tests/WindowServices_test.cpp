@@ -4,6 +4,10 @@
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/RunTimeErrors.h"
+#include "testsupport/VirtualDisplay.h"
+#include "testsupport/X11ClipboardOwner.h"
+#include "platform/X11ClipboardTransfer.h"
+#include "core/services/Job.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,6 +83,39 @@ TEST(WindowServices, TheClipboardsPictureIsTakenAsItsFileWithoutDecodingIt) {
     clipboard->setText("just text");
     EXPECT_FALSE(modMain::TakeClipboardPicture());
     clipboard->clear();
+}
+
+// Paste's transfer of another program's file under X11, as its job runs
+// it: the bytes whole (a few MB come in pieces), a stop that ends the job,
+// and a type the owner does not offer a failure with its reason.
+TEST(WindowServices, AnotherProgramsFileComesOverX11AsPastesJobAsksForIt) {
+    if (!platform::X11ClipboardTransfer::Available())
+        GTEST_SKIP() << "built without xcb";
+    std::string why;
+    const auto display = testsupport::VirtualDisplay::start(64, 64, why);
+    if (!display)
+        GTEST_SKIP() << why;
+    const modMain::ClipboardTransfer transfer = modMain::X11ClipboardTransferFrom(display->name());
+    std::string photo(3 * 1024 * 1024, '\0');
+    for (size_t at = 0; at < photo.size(); ++at)
+        photo[at] = static_cast<char>(at * 7 + at / 4096);
+
+    testsupport::X11ClipboardOwner owner(display->name(), "image/png", photo);
+    ASSERT_TRUE(owner.owns());
+    const auto taken = modMain::RunInline({[&](modMain::JobSteps& steps) {
+        EXPECT_TRUE(transfer("image/png", [&steps] { return steps.Stopping(); }) == photo);
+    }});
+    EXPECT_EQ(taken, modMain::JobEnd::Done);
+    EXPECT_GT(owner.piecesSent(), 1);
+
+    std::string reason;
+    EXPECT_EQ(testsupport::errorNumberOf([&] { transfer("image/bmp", [] { return false; }); }, &reason),
+              static_cast<int>(ErrorNumber::InvalidPicture));
+    EXPECT_EQ(reason, "The clipboard holds nothing as image/bmp.");
+
+    testsupport::X11ClipboardOwner silent(display->name(), "image/png", photo,
+                                          testsupport::X11ClipboardOwner::Answer::Never);
+    EXPECT_THROW(transfer("image/png", [] { return true; }), modMain::JobCancelled);
 }
 
 TEST(WindowServices, ColorDepthOfTheScreenThroughItsSeam) {
