@@ -1,7 +1,7 @@
 #include "core/ui/WindowServices.h"
 
-#include "core/ui/MainWindowServices.h"
 #include "core/services/Job.h"
+#include "core/ui/MainWindowServices.h"
 #include "platform/RunTimeError.h"
 #include "platform/X11ClipboardTransfer.h"
 #include "platform/gui/ColorValue.h"

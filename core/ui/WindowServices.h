@@ -39,7 +39,7 @@ using ClipboardTransfer =
 // without decoding it: the bytes of an image file it offers (PNG before the
 // other types), or, where it offers none, the picture it holds. Another
 // program's file, where the platform transfers it off the window's thread
-// (X11), is only chosen here: its bytes come through Transfer.
+// (X11), is only chosen here: its bytes come through TakeFile.
 struct ClipboardPicture {
     // Shared with the clipboard's data, not copied.
     QByteArray fileBytes;
