@@ -24,11 +24,17 @@ inline uint64_t eightBytesFrom(std::string_view key, size_t from) {
     const size_t count = from < key.size() ? std::min<size_t>(8, key.size() - from) : 0;
     if (count == 0)
         return Spaces;
+    const auto bigEndianAt = [&](size_t at) {
+        uint64_t word;
+        std::memcpy(&word, key.data() + at, 8);
+        return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+    };
+    if (count == 8)
+        return bigEndianAt(from);
+    // Fewer: the key's last eight bytes end with them.
+    if (key.size() >= 8)
+        return bigEndianAt(key.size() - 8) << (8 * (8 - count)) | Spaces >> (8 * count);
     uint64_t value = 0;
-    if (count == 8) {
-        std::memcpy(&value, key.data() + from, 8);
-        return std::endian::native == std::endian::little ? __builtin_bswap64(value) : value;
-    }
     for (size_t i = 0; i < count; ++i)
         value = value << 8 | static_cast<unsigned char>(key[from + i]);
     return value << (8 * (8 - count)) | Spaces >> (8 * count);

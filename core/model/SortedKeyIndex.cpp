@@ -26,6 +26,27 @@ constexpr size_t LengthBytes = 2;
 
 size_t lowestBit(size_t k) { return k & (~k + 1); }
 
+// How many of their first `most` bytes two texts share, compared eight at a
+// time where both have them.
+size_t sharedBeginning(std::string_view a, std::string_view b, size_t most) {
+    const size_t readable = std::min(a.size(), b.size());
+    most = std::min(most, readable);
+    size_t at = 0;
+    for (; at < most && at + 8 <= readable; at += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a.data() + at, 8);
+        std::memcpy(&y, b.data() + at, 8);
+        if (const uint64_t differing = x ^ y; differing != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(differing)
+                                                                       : std::countl_zero(differing);
+            return std::min(most, at + static_cast<size_t>(bit) / 8);
+        }
+    }
+    while (at < most && a[at] == b[at])
+        ++at;
+    return std::min(at, most);
+}
+
 } // namespace
 
 std::string_view SortedKeyIndex::keyAt(uint32_t offset) const {
@@ -38,9 +59,8 @@ uint32_t SortedKeyIndex::storeKey(std::string_view key) {
     if (offset + LengthBytes + key.size() > std::numeric_limits<uint32_t>::max())
         throw std::bad_alloc();
     makeRoom(keys_, LengthBytes + key.size(), SmallKeyBytes);
-    keys_.push_back(static_cast<char>(key.size() & 0xFF));
-    keys_.push_back(static_cast<char>(key.size() >> 8));
-    keys_.append(key);
+    const char length[LengthBytes] = {static_cast<char>(key.size() & 0xFF), static_cast<char>(key.size() >> 8)};
+    keys_.append(length, LengthBytes).append(key);
     return static_cast<uint32_t>(offset);
 }
 
@@ -211,9 +231,7 @@ void SortedKeyIndex::addKey(Batch& batch, std::string_view key) {
         batch.firstKey_ = key;
         batch.shared_ = key.size();
     } else {
-        const std::string_view first = std::string_view(batch.firstKey_).substr(0, std::min(batch.shared_, key.size()));
-        const size_t common =
-            static_cast<size_t>(std::mismatch(first.begin(), first.end(), key.begin()).first - first.begin());
+        const size_t common = sharedBeginning(batch.firstKey_, key, batch.shared_);
         if (common < batch.shared_) {
             batch.shared_ = common;
             batch.sharedSince_ = batch.entries_.size();
@@ -236,13 +254,6 @@ bool SortedKeyIndex::indexRows(Batch batch) {
         return compareKeys(keyAt(a.entry.key), keyAt(b.entry.key)) < 0;
     };
     sortByKeys(entries, byKey);
-    // Two rows of one key lie side by side, their eight bytes alike.
-    if (std::adjacent_find(entries.begin(), entries.end(), [&](const BatchEntry& a, const BatchEntry& b) {
-            return a.eightBytes == b.eightBytes && !byKey(a, b);
-        }) != entries.end()) {
-        clear();
-        return false;
-    }
     // Blocks three quarters full: room for later insertions without a split.
     constexpr size_t Fill = MaxBlock * 3 / 4;
     std::vector<Block> blocks;
@@ -251,8 +262,14 @@ bool SortedKeyIndex::indexRows(Batch batch) {
         const size_t end = std::min(begin + Fill, entries.size());
         Block& block = blocks.emplace_back();
         block.reserve(end - begin);
-        for (size_t i = begin; i < end; ++i)
+        for (size_t i = begin; i < end; ++i) {
+            // Two rows of one key lie side by side, their eight bytes alike.
+            if (i > 0 && entries[i].eightBytes == entries[i - 1].eightBytes && !byKey(entries[i - 1], entries[i])) {
+                clear();
+                return false;
+            }
             block.push_back(entries[i].entry);
+        }
     }
     blocks_ = std::move(blocks);
     size_ = static_cast<int32_t>(entries.size());

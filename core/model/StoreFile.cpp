@@ -219,16 +219,33 @@ public:
         }
     }
 
+    template <typename Unsigned>
+    static Unsigned load(const char* at) {
+        Unsigned bits;
+        std::memcpy(&bits, at, sizeof(Unsigned));
+        return bits;
+    }
+
     template <typename T>
     T get() {
         static_assert(std::is_integral_v<T>);
         need(sizeof(T));
-        std::make_unsigned_t<T> bits;
-        std::memcpy(&bits, take(sizeof(T)), sizeof(T));
-        return static_cast<T>(inFileOrder(bits));
+        return static_cast<T>(inFileOrder(load<std::make_unsigned_t<T>>(take(sizeof(T)))));
     }
 
     void getCell(Variant& cell) {
+        // Most cells are short texts wholly in the buffer: read without a
+        // check for each of their parts.
+        if (const size_t buffered = static_cast<size_t>(end_ - next_); buffered >= 4) {
+            const uint16_t tag = inFileOrder(load<uint16_t>(next_));
+            const size_t length = inFileOrder(load<uint16_t>(next_ + 2));
+            if (tag == static_cast<uint16_t>(Type::String) && length < DirectTextSize && 4 + length <= buffered) {
+                cell.assignText(std::string_view(next_ + 4, length));
+                next_ += 4 + length;
+                left_ -= 4 + length;
+                return;
+            }
+        }
         switch (static_cast<Type>(get<uint16_t>())) {
         case Type::Empty: cell = Variant(); return;
         case Type::Null: cell = Variant(Null{}); return;

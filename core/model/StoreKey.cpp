@@ -165,6 +165,11 @@ Key::Key(std::string_view trimmedName) {
     size_t length = 0;
     while (length + 8 <= ascii && lowerEightAscii(trimmedName.data() + length, bytes_ + length))
         length += 8;
+    // The last few bytes as the last eight, again lowering some already
+    // lowered: when those are ASCII too, the whole beginning was.
+    if (length < ascii && length + 8 > ascii && ascii >= 8 &&
+        lowerEightAscii(trimmedName.data() + ascii - 8, bytes_ + ascii - 8))
+        length = ascii;
     for (; length < ascii && static_cast<unsigned char>(trimmedName[length]) < 0x80; ++length)
         bytes_[length] = asciiLower(static_cast<unsigned char>(trimmedName[length]));
     size_ = length;

@@ -357,6 +357,7 @@ TEST_F(StoreFileTest, DamagedFilesFailCleanlyWithoutAllocatingForTheirCounts) {
         {"2^31 columns that the file is long enough for", header(0x80000000u, 1) + text("a"), InvalidFileFormat,
          (uint64_t{1} << 32) + 64},
         {"text longer than the file", header(1, 1) + u16(8) + u16(60000) + "abc", InputPastEndOfFile},
+        {"short text longer than the file", header(1, 1) + u16(8) + u16(10) + "abc", InputPastEndOfFile},
         {"long text count beyond the file", header(1, 1) + u16(8) + u16(0xFFFF) + u32(0xFFFFFFF0) + "abc",
          InputPastEndOfFile},
         {"object reference tag", header(1, 1) + u16(9) + u32(0), InvalidFileFormat},
