@@ -55,20 +55,31 @@ std::string_view SortedKeyIndex::keyAt(uint32_t offset) const {
 }
 
 uint32_t SortedKeyIndex::storeKey(std::string_view key) {
-    const size_t offset = keys_.size();
-    if (offset + LengthBytes + key.size() > std::numeric_limits<uint32_t>::max())
+    const uint32_t offset = keyBytes_;
+    const size_t needed = size_t{offset} + LengthBytes + key.size();
+    if (needed > std::numeric_limits<uint32_t>::max())
         throw std::bad_alloc();
-    makeRoom(keys_, LengthBytes + key.size(), SmallKeyBytes);
-    const char length[LengthBytes] = {static_cast<char>(key.size() & 0xFF), static_cast<char>(key.size() >> 8)};
-    keys_.append(length, LengthBytes).append(key);
-    return static_cast<uint32_t>(offset);
+    if (needed > keys_.size()) {
+        // Grown as makeRoom grows it; the room is the text's whole length,
+        // so that a key is written into it without the text's bookkeeping.
+        keys_.resize(offset);
+        makeRoom(keys_, needed - offset, SmallKeyBytes);
+        keys_.resize(keys_.capacity());
+    }
+    char* at = keys_.data() + offset;
+    at[0] = static_cast<char>(key.size() & 0xFF);
+    at[1] = static_cast<char>(key.size() >> 8);
+    if (!key.empty())
+        std::memcpy(at + LengthBytes, key.data(), key.size());
+    keyBytes_ = static_cast<uint32_t>(needed);
+    return offset;
 }
 
 void SortedKeyIndex::compactKeysWhenWasteful() {
-    if (unusedKeyBytes_ <= SmallKeyBytes || unusedKeyBytes_ <= keys_.size() / 2)
+    if (unusedKeyBytes_ <= SmallKeyBytes || unusedKeyBytes_ <= keyBytes_ / 2)
         return;
     std::string kept;
-    kept.reserve(keys_.size() - unusedKeyBytes_);
+    kept.reserve(keyBytes_ - unusedKeyBytes_);
     const auto keep = [&](Entry& entry) {
         const auto offset = static_cast<uint32_t>(kept.size());
         kept.append(keys_, entry.key, LengthBytes + keyAt(entry.key).size());
@@ -76,6 +87,7 @@ void SortedKeyIndex::compactKeysWhenWasteful() {
     };
     for (Block& block : blocks_)
         std::for_each(block.begin(), block.end(), keep);
+    keyBytes_ = static_cast<uint32_t>(kept.size());
     keys_ = std::move(kept);
     unusedKeyBytes_ = 0;
 }
@@ -215,6 +227,7 @@ void SortedKeyIndex::clear() {
     std::vector<Block>().swap(blocks_);
     std::vector<int32_t>().swap(starts_);
     std::string().swap(keys_);
+    keyBytes_ = 0;
     unusedKeyBytes_ = 0;
     size_ = 0;
 }
@@ -222,8 +235,9 @@ void SortedKeyIndex::clear() {
 void SortedKeyIndex::reserve(Batch& batch, size_t rows, uint64_t nameBytes) {
     constexpr uint64_t MostKeyBytes = 4 * storekey::KeyCharacters;
     reserveWhole(batch.entries_, rows);
-    reserveWhole(keys_,
-                 keys_.size() + static_cast<size_t>(std::min(nameBytes, rows * MostKeyBytes)) + rows * LengthBytes);
+    keys_.resize(keyBytes_);
+    reserveWhole(keys_, keyBytes_ + static_cast<size_t>(std::min(nameBytes, rows * MostKeyBytes)) + rows * LengthBytes);
+    keys_.resize(keys_.capacity());
 }
 
 void SortedKeyIndex::addKey(Batch& batch, std::string_view key) {

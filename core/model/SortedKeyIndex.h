@@ -97,7 +97,8 @@ private:
     std::vector<Block> blocks_; // never an empty block
     // Fenwick tree over the block sizes; empty while there is one block.
     std::vector<int32_t> starts_;
-    std::string keys_;
+    std::string keys_; // its length is room; the keys take keyBytes_ of it
+    uint32_t keyBytes_ = 0;
     uint32_t unusedKeyBytes_ = 0;
     int32_t size_ = 0;
 };
