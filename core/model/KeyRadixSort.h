@@ -7,7 +7,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -92,23 +94,32 @@ void sortByEightBytes(Entries& entries) {
         for (unsigned digit = 0; digit < digits; ++digit)
             ++counts[digit * digitValues + digitOf(packed, digit)];
     }
-    Entries sorted;
+    // The digits' passes go back and forth between the entries and a second
+    // array, left unfilled until a pass fills it whole.
+    using Entry = typename Entries::value_type;
+    static_assert(std::is_trivially_copyable_v<Entry>);
+    std::unique_ptr<Entry[]> other;
+    Entry* from = entries.data();
     for (unsigned digit = 0; digit < digits; ++digit) {
         const auto count = counts.begin() + static_cast<std::ptrdiff_t>(digit * digitValues);
         const auto countEnd = count + static_cast<std::ptrdiff_t>(digitValues);
         if (std::find(count, countEnd, entries.size()) != countEnd)
             continue;
-        if (sorted.empty()) {
-            reserveWhole(sorted, entries.size());
-            sorted.resize(entries.size());
+        if (!other) {
+            other = std::make_unique_for_overwrite<Entry[]>(entries.size());
+            if (const size_t bytes = entries.size() * sizeof(Entry); bytes >= LargeBufferBytes)
+                platform::adviseLargePages(other.get(), bytes);
         }
+        Entry* to = from == entries.data() ? other.get() : entries.data();
         uint32_t next = 0;
         for (auto start = count; start != countEnd; ++start)
             next += std::exchange(*start, next);
-        for (const auto& entry : entries)
-            sorted[count[static_cast<std::ptrdiff_t>(digitOf(entry.eightBytes, digit))]++] = entry;
-        entries.swap(sorted);
+        for (const Entry* entry = from; entry != from + entries.size(); ++entry)
+            to[count[static_cast<std::ptrdiff_t>(digitOf(entry->eightBytes, digit))]++] = *entry;
+        from = to;
     }
+    if (from != entries.data())
+        std::copy(from, from + entries.size(), entries.data());
 }
 
 // Sorts entries by their eight bytes (sortByEightBytes, unless they come in
