@@ -54,26 +54,27 @@ template <typename Entries>
 void sortByEightBytes(Entries& entries) {
     // Which values each byte place takes (marked, not counted: a count is a
     // chain of additions to the same few counters, one waiting for
-    // another); only the places that take more than one count. A byte's
-    // weight is its rank there times the number of ways the places below it
-    // can go.
+    // another). A byte's weight is its rank there times the number of ways
+    // the places below it can go; a place in which all entries agree weighs
+    // nothing. The eight places are gone through unrolled, in a few
+    // instructions for each entry.
+    const auto eachPlace = [](auto&& action) {
+        [&]<size_t... Place>(std::index_sequence<Place...>) {
+            (action(std::integral_constant<unsigned, Place>{}), ...);
+        }(std::make_index_sequence<8>{});
+    };
+    const auto byteAt = [](uint64_t eightBytes, unsigned place) { return (eightBytes >> (8 * place)) & 0xFF; };
     std::array<std::array<bool, 256>, 8> seen{};
     for (const auto& entry : entries)
-        for (unsigned byte = 0; byte < 8; ++byte)
-            seen[byte][(entry.eightBytes >> (8 * byte)) & 0xFF] = true;
-    std::array<unsigned, 8> shifts; // of the places that count
+        eachPlace([&](auto place) { seen[place][byteAt(entry.eightBytes, place)] = true; });
     std::array<std::array<uint64_t, 256>, 8> weighted{};
-    size_t places = 0;
     unsigned __int128 ways = 1; // at most 2^64
-    for (unsigned byte = 0; byte < 8; ++byte) {
+    for (unsigned place = 0; place < 8; ++place) {
         uint64_t rank = 0;
         for (size_t value = 0; value < 256; ++value)
-            if (seen[byte][value])
-                weighted[places][value] = static_cast<uint64_t>(rank++ * ways);
-        if (rank > 1) {
-            shifts[places++] = 8 * byte;
-            ways *= rank;
-        }
+            if (seen[place][value])
+                weighted[place][value] = static_cast<uint64_t>(rank++ * ways);
+        ways *= std::max<uint64_t>(rank, 1);
     }
 
     // As few digits as take the packed numbers, of at most 13 bits each.
@@ -88,8 +89,7 @@ void sortByEightBytes(Entries& entries) {
     std::vector<uint32_t> counts(digits * digitValues);
     for (auto& entry : entries) {
         uint64_t packed = 0;
-        for (size_t place = 0; place < places; ++place)
-            packed += weighted[place][(entry.eightBytes >> shifts[place]) & 0xFF];
+        eachPlace([&](auto place) { packed += weighted[place][byteAt(entry.eightBytes, place)]; });
         entry.eightBytes = packed;
         for (unsigned digit = 0; digit < digits; ++digit)
             ++counts[digit * digitValues + digitOf(packed, digit)];
