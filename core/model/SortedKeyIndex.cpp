@@ -22,6 +22,7 @@ namespace {
 // one at a time.
 constexpr size_t SmallEntries = 16;
 constexpr size_t SmallKeyBytes = 128;
+constexpr size_t RoomAtATime = 64 * 1024;
 constexpr size_t LengthBytes = 2;
 
 size_t lowestBit(size_t k) { return k & (~k + 1); }
@@ -60,11 +61,15 @@ uint32_t SortedKeyIndex::storeKey(std::string_view key) {
     if (needed > std::numeric_limits<uint32_t>::max())
         throw std::bad_alloc();
     if (needed > keys_.size()) {
-        // Grown as makeRoom grows it; the room is the text's whole length,
-        // so that a key is written into it without the text's bookkeeping.
-        keys_.resize(offset);
-        makeRoom(keys_, needed - offset, SmallKeyBytes);
-        keys_.resize(keys_.capacity());
+        // The room is the text's length, so that a key is written into it
+        // without the text's bookkeeping. The text grows as makeRoom grows
+        // it; the room grows into it some kilobytes at a time, each cleared
+        // just before keys fill it.
+        if (needed > keys_.capacity()) {
+            keys_.resize(offset);
+            makeRoom(keys_, needed - offset, SmallKeyBytes);
+        }
+        keys_.resize(std::min(keys_.capacity(), std::max<size_t>(needed, offset + RoomAtATime)));
     }
     char* at = keys_.data() + offset;
     at[0] = static_cast<char>(key.size() & 0xFF);
@@ -237,7 +242,6 @@ void SortedKeyIndex::reserve(Batch& batch, size_t rows, uint64_t nameBytes) {
     reserveWhole(batch.entries_, rows);
     keys_.resize(keyBytes_);
     reserveWhole(keys_, keyBytes_ + static_cast<size_t>(std::min(nameBytes, rows * MostKeyBytes)) + rows * LengthBytes);
-    keys_.resize(keys_.capacity());
 }
 
 void SortedKeyIndex::addKey(Batch& batch, std::string_view key) {
