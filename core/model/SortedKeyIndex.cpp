@@ -58,19 +58,8 @@ std::string_view SortedKeyIndex::keyAt(uint32_t offset) const {
 uint32_t SortedKeyIndex::storeKey(std::string_view key) {
     const uint32_t offset = keyBytes_;
     const size_t needed = size_t{offset} + LengthBytes + key.size();
-    if (needed > std::numeric_limits<uint32_t>::max())
-        throw std::bad_alloc();
-    if (needed > keys_.size()) {
-        // The room is the text's length, so that a key is written into it
-        // without the text's bookkeeping. The text grows as makeRoom grows
-        // it; the room grows into it some kilobytes at a time, each cleared
-        // just before keys fill it.
-        if (needed > keys_.capacity()) {
-            keys_.resize(offset);
-            makeRoom(keys_, needed - offset, SmallKeyBytes);
-        }
-        keys_.resize(std::min(keys_.capacity(), std::max<size_t>(needed, offset + RoomAtATime)));
-    }
+    if (needed > keys_.size())
+        growKeyRoom(needed);
     char* at = keys_.data() + offset;
     at[0] = static_cast<char>(key.size() & 0xFF);
     at[1] = static_cast<char>(key.size() >> 8);
@@ -78,6 +67,21 @@ uint32_t SortedKeyIndex::storeKey(std::string_view key) {
         std::memcpy(at + LengthBytes, key.data(), key.size());
     keyBytes_ = static_cast<uint32_t>(needed);
     return offset;
+}
+
+// The room is the text's length, so that a key is written into it without
+// the text's bookkeeping, and never more than offsets reach. The text grows
+// as makeRoom grows it; the room grows into it some kilobytes at a time,
+// each cleared just before keys fill it.
+void SortedKeyIndex::growKeyRoom(size_t needed) {
+    constexpr size_t MostRoom = std::numeric_limits<uint32_t>::max();
+    if (needed > MostRoom)
+        throw std::bad_alloc();
+    if (needed > keys_.capacity()) {
+        keys_.resize(keyBytes_);
+        makeRoom(keys_, needed - keyBytes_, SmallKeyBytes);
+    }
+    keys_.resize(std::min({keys_.capacity(), MostRoom, std::max<size_t>(needed, keyBytes_ + RoomAtATime)}));
 }
 
 void SortedKeyIndex::compactKeysWhenWasteful() {

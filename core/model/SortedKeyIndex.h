@@ -83,6 +83,7 @@ private:
 
     std::string_view keyAt(uint32_t offset) const;
     uint32_t storeKey(std::string_view key);
+    void growKeyRoom(size_t needed);
     // Copies the keys in use to a new text when most of the text is unused.
     void compactKeysWhenWasteful();
 
