@@ -24,6 +24,7 @@ constexpr size_t SmallEntries = 16;
 constexpr size_t SmallKeyBytes = 128;
 constexpr size_t RoomAtATime = 64 * 1024;
 constexpr size_t LengthBytes = 2;
+constexpr size_t MostKeyBytes = 4 * storekey::KeyCharacters;
 
 size_t lowestBit(size_t k) { return k & (~k + 1); }
 
@@ -242,13 +243,27 @@ void SortedKeyIndex::clear() {
 }
 
 void SortedKeyIndex::reserve(Batch& batch, size_t rows, uint64_t nameBytes) {
-    constexpr uint64_t MostKeyBytes = 4 * storekey::KeyCharacters;
     reserveWhole(batch.entries_, rows);
     keys_.resize(keyBytes_);
-    reserveWhole(keys_, keyBytes_ + static_cast<size_t>(std::min(nameBytes, rows * MostKeyBytes)) + rows * LengthBytes);
+    // With room besides for the most the last key may take.
+    reserveWhole(keys_, keyBytes_ + static_cast<size_t>(std::min(nameBytes, rows * MostKeyBytes)) +
+                            rows * LengthBytes + LengthBytes + MostKeyBytes);
 }
 
-void SortedKeyIndex::addKey(Batch& batch, std::string_view key) {
+void SortedKeyIndex::addName(Batch& batch, std::string_view trimmedName) {
+    // The key is written straight into the text of keys, in the room the
+    // most it may take needs.
+    const uint32_t offset = keyBytes_;
+    const size_t most = size_t{offset} + LengthBytes + 4 * std::min(trimmedName.size(), storekey::KeyCharacters);
+    if (most > keys_.size())
+        growKeyRoom(most);
+    char* at = keys_.data() + offset;
+    const size_t length = storekey::writeKey(trimmedName, at + LengthBytes);
+    at[0] = static_cast<char>(length & 0xFF);
+    at[1] = static_cast<char>(length >> 8);
+    keyBytes_ = static_cast<uint32_t>(offset + LengthBytes + length);
+    const std::string_view key(at + LengthBytes, length);
+
     if (batch.entries_.empty()) {
         batch.firstKey_ = key;
         batch.shared_ = key.size();
@@ -260,7 +275,7 @@ void SortedKeyIndex::addKey(Batch& batch, std::string_view key) {
         }
     }
     const auto row = static_cast<int32_t>(batch.entries_.size());
-    batch.entries_.push_back({eightBytesFrom(key, batch.shared_), {row, storeKey(key)}});
+    batch.entries_.push_back({eightBytesFrom(key, batch.shared_), {row, offset}});
 }
 
 // The entries are sorted by eight bytes held beside each, taken after the

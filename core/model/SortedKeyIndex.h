@@ -54,8 +54,9 @@ private:
 
 public:
     // Building the index of a whole table at once: on an empty index, make
-    // room for the batch with reserve, give the rows 0, 1, 2, ... their keys
-    // in row order with addKey, then call indexRows with the batch.
+    // room for the batch with reserve, give the rows 0, 1, 2, ... their
+    // trimmed names in row order with addName, then call indexRows with the
+    // batch.
     class Batch {
     private:
         friend class SortedKeyIndex;
@@ -70,7 +71,8 @@ public:
     // about `nameBytes` in all (a key takes at most its name's bytes, and
     // at most 64 characters).
     void reserve(Batch& batch, size_t rows, uint64_t nameBytes);
-    void addKey(Batch& batch, std::string_view key);
+    // Keys the next row of the batch by its name, trimmed.
+    void addName(Batch& batch, std::string_view trimmedName);
     // Indexes the rows of the batch, sorting them once (not at all when they
     // came in key order). False, leaving the index empty, when two rows share
     // a key.

@@ -159,21 +159,37 @@ bool lowerEightAscii(const char* from, char* to) {
 
 } // namespace
 
-Key::Key(std::string_view trimmedName) {
+namespace {
+
+// A key being written at a place with room for it: what building it needs.
+struct KeyWriter {
+    char* bytes;
+    size_t length;
+
+    size_t size() const { return length; }
+    char back() const { return bytes[length - 1]; }
+    void push_back(char c) { bytes[length++] = c; }
+    void pop_back() { --length; }
+};
+
+} // namespace
+
+size_t writeKey(std::string_view trimmedName, char* out) {
     // Most names are ASCII, a byte a character: lower-cased without decoding.
     const size_t ascii = std::min(trimmedName.size(), KeyCharacters);
     size_t length = 0;
-    while (length + 8 <= ascii && lowerEightAscii(trimmedName.data() + length, bytes_ + length))
+    while (length + 8 <= ascii && lowerEightAscii(trimmedName.data() + length, out + length))
         length += 8;
     // The last few bytes as the last eight, again lowering some already
     // lowered: when those are ASCII too, the whole beginning was.
     if (length < ascii && length + 8 > ascii && ascii >= 8 &&
-        lowerEightAscii(trimmedName.data() + ascii - 8, bytes_ + ascii - 8))
+        lowerEightAscii(trimmedName.data() + ascii - 8, out + ascii - 8))
         length = ascii;
     for (; length < ascii && static_cast<unsigned char>(trimmedName[length]) < 0x80; ++length)
-        bytes_[length] = asciiLower(static_cast<unsigned char>(trimmedName[length]));
-    size_ = length;
-    buildKey(trimmedName, *this, length);
+        out[length] = asciiLower(static_cast<unsigned char>(trimmedName[length]));
+    KeyWriter key{out, length};
+    buildKey(trimmedName, key, length);
+    return key.length;
 }
 
 int compareKeys(std::string_view a, std::string_view b) {

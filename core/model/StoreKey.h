@@ -31,22 +31,20 @@ std::string lowerCase(std::string_view text);
 // characters, trailing spaces dropped (they compare as padding anyway).
 void makeKey(std::string_view trimmedName, std::string& key);
 
-// The key of a trimmed name held in place, without allocating: lower-casing
-// gives at most four bytes a character.
+// Writes the key of a trimmed name at `out` and gives its length in bytes.
+// Lower-casing gives at most four bytes a character: `out` has room for
+// four bytes for each of the name's first 64 bytes.
+size_t writeKey(std::string_view trimmedName, char* out);
+
+// The key of a trimmed name held in place, without allocating.
 class Key {
 public:
-    explicit Key(std::string_view trimmedName);
+    explicit Key(std::string_view trimmedName) : size_(writeKey(trimmedName, bytes_)) {}
     operator std::string_view() const { return {bytes_, size_}; }
-
-    // What building the key needs of it.
-    size_t size() const { return size_; }
-    char back() const { return bytes_[size_ - 1]; }
-    void push_back(char c) { bytes_[size_++] = c; }
-    void pop_back() { --size_; }
 
 private:
     char bytes_[KeyCharacters * 4];
-    size_t size_ = 0;
+    size_t size_;
 };
 
 // Orders two keys byte by byte as if both were padded with spaces to their

@@ -298,7 +298,7 @@ void clsMemMan::keyAppendedRow(SortedKeyIndex::Batch& batch, Variant& name) {
         name = std::string(trimmed);
         text = *name.get<std::string>();
     }
-    index_.addKey(batch, storekey::Key(text));
+    index_.addName(batch, text);
     isDirty_ = true;
 }
 
