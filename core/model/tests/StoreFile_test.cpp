@@ -458,6 +458,15 @@ TEST_F(StoreFileTest, RestoreGivesWhatStoringEachRowInFileOrderGives) {
     for (int number : numbers)
         distinct.rows.push_back({Variant("Tile " + std::to_string(number * 7919 % 1000003)), Variant(number)});
     cases.push_back(distinct);
+    // Names all longer than eight bytes whose shared beginning ends inside
+    // their first or their second eight bytes.
+    for (const char* beginning : {"Tile ", "Holiday pic "}) {
+        Case longer{"long names in random order", 2, {}};
+        for (int number : numbers)
+            longer.rows.push_back(
+                {Variant(beginning + std::to_string(1000000000LL + number * 7919LL % 999999937)), Variant(number)});
+        cases.push_back(longer);
+    }
     Case sorted{"names already in order", 2, {}};
     for (int i = 0; i < 1000; ++i)
         sorted.rows.push_back({Variant("Tile " + std::to_string(100000 + i)), Variant(i)});
