@@ -99,6 +99,19 @@ void MosaicCanvas::TileStacked(int16_t Index, bool toFront) {
     repaintArea(s.place);
 }
 
+void MosaicCanvas::TilesRestacked() {
+    const std::vector<int16_t> before = Stacking();
+    const std::vector<int16_t>& now = model_.TileStack();
+    topRank_ = 0;
+    bottomRank_ = 0;
+    for (size_t place = 0; place < now.size(); ++place) {
+        Shown& s = shown(now[place]);
+        s.rank = ++topRank_;
+        if (place >= before.size() || before[place] != now[place])
+            repaintArea(s.place);
+    }
+}
+
 void MosaicCanvas::HighlightsChanged() {
     for (const QRect& place : highlights_)
         repaintArea(place);

@@ -36,6 +36,9 @@ public:
     // ---- Following the model, as it reports its changes
     void TileChanged(int16_t Index);
     void TileStacked(int16_t Index, bool toFront);
+    // Ranks every tile as the model's stack runs, repainting the tiles
+    // whose place in it changed.
+    void TilesRestacked();
     void HighlightsChanged();
     // Every tile and overlay anew.
     void Reset();

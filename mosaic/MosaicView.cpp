@@ -259,6 +259,11 @@ void MosaicView::TileChanged(int16_t Index) {
 
 void MosaicView::TileStacked(int16_t Index, bool toFront) { picMain_->TileStacked(Index, toFront); }
 
+void MosaicView::TilesRestacked() {
+    picMain_->TilesRestacked();
+    emit elementsChanged();
+}
+
 void MosaicView::HighlightsChanged() { picMain_->HighlightsChanged(); }
 
 // The canvas

@@ -62,6 +62,7 @@ public:
     void ParentChanged(int16_t Slot) override;
     void TileChanged(int16_t Index) override;
     void TileStacked(int16_t Index, bool toFront) override;
+    void TilesRestacked() override;
     void HighlightsChanged() override;
     void CanvasChanged() override;
     void SizeSliderDisabled() override { emit sizeSliderDisabled(); }

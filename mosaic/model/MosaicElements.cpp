@@ -103,6 +103,13 @@ void MosaicTile::setPlaceValues(int64_t top, int64_t left) {
     ++valuesVersion_;
 }
 
+void MosaicTile::setOrderValue(int32_t order) {
+    values_.setValues("Order", std::to_string(order));
+    hasOrder_ = true;
+    order_ = order;
+    ++valuesVersion_;
+}
+
 void MosaicTile::ResetValues() {
     values_.ResetValues();
     keepAtHand();

@@ -102,6 +102,9 @@ public:
     void setOtherValue(const std::string& name, const std::string& value);
     // Stores the Top and Left values (twips), kept at hand as they are.
     void setPlaceValues(int64_t top, int64_t left);
+    // Stores the Order value (a stacking number), kept at hand as it is: a
+    // parent's tiles to the front or back number tens of thousands.
+    void setOrderValue(int32_t order);
     void ResetValues();
     // What a tile held: its values and its picture.
     struct Held {

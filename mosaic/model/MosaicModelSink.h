@@ -19,6 +19,10 @@ public:
     // Tile element Index went to the top of the canvas (toFront) or to its
     // bottom.
     virtual void TileStacked(int16_t Index, bool toFront) = 0;
+    // Many tiles went to the top or the bottom at once, and their values
+    // changed (a parent's tiles to the front or back): stack every tile as
+    // the model's order now runs.
+    virtual void TilesRestacked() = 0;
     // The overlays changed; every visible one lies in front.
     virtual void HighlightsChanged() = 0;
     // The canvas's size, place or visibility, or the shadow, changed.

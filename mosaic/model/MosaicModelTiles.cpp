@@ -600,7 +600,7 @@ void MosaicModel::TileToFront(int16_t Tile) {
     tileAt(Tile);
     raiseTile(Tile);
     frontCounter_ = mosaic::Advanced(frontCounter_, 1);
-    tiles_[static_cast<size_t>(Tile)].setValues("Order", std::to_string(frontCounter_));
+    tiles_[static_cast<size_t>(Tile)].setOrderValue(frontCounter_);
     tileChanged(Tile);
     dirty_ = true;
 }
@@ -611,7 +611,7 @@ void MosaicModel::TileToBack(int16_t Tile) {
     tileAt(Tile);
     lowerTile(Tile);
     backCounter_ = mosaic::Advanced(backCounter_, -1);
-    tiles_[static_cast<size_t>(Tile)].setValues("Order", std::to_string(backCounter_));
+    tiles_[static_cast<size_t>(Tile)].setOrderValue(backCounter_);
     tileChanged(Tile);
     dirty_ = true;
 }
@@ -647,7 +647,7 @@ void MosaicModel::stackChildren(const std::string& ID, bool toFront) {
             moved.push_back(static_cast<int16_t>(index));
             int32_t& counter = toFront ? frontCounter_ : backCounter_;
             counter = mosaic::Advanced(counter, toFront ? 1 : -1);
-            tiles_[index].setValues("Order", std::to_string(counter));
+            tiles_[index].setOrderValue(counter);
             ++numbered;
         }
     } catch (...) {
@@ -658,12 +658,10 @@ void MosaicModel::stackChildren(const std::string& ID, bool toFront) {
         stack_.insert(stack_.end(), moved.begin(), moved.end());
     else
         stack_.insert(stack_.begin(), moved.rbegin(), moved.rend());
-    for (size_t at = 0; at < moved.size(); ++at) {
-        if (sink_)
-            sink_->TileStacked(moved[at], toFront);
-        if (at < numbered)
-            tileChanged(moved[at]);
-    }
+    // One restack for all of them: a restack and a change per tile cost the
+    // page more than the stacking itself on tens of thousands of tiles.
+    if (sink_ && !moved.empty())
+        sink_->TilesRestacked();
     if (numbered > 0)
         dirty_ = true;
     if (failure)

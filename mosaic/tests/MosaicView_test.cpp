@@ -93,6 +93,29 @@ TEST_F(MosaicViewTest, ParentsShowStackedWithTheirCaptions) {
     EXPECT_TRUE(box(0).Picture().isEmpty());
 }
 
+// A parent's tiles, lying over and under another parent's, go to the front
+// and back at once: the canvas stacks and paints them as the model does.
+TEST_F(MosaicViewTest, ParentsTilesRestackOnTheCanvas) {
+    const std::string red = addParent(Qt::red);
+    const std::string blue = addParent(Qt::blue);
+    for (const std::string& id : {red, blue, red, blue, red})
+        addTile(id);
+    model->TileToBack(3);
+    model->TileToFront(0);
+    const QPoint inside = tile(0).place.center();
+    struct Case {
+        void (MosaicModel::*command)(const std::string&);
+        QColor shown;
+    };
+    for (const Case& c : {Case{&MosaicModel::ChildrenToFront, Qt::red}, Case{&MosaicModel::ChildrenToBack, Qt::blue},
+                          Case{&MosaicModel::ChildrenToFront, Qt::red}}) {
+        (model.get()->*c.command)(red);
+        EXPECT_EQ(tileStacking(), model->TileStack());
+        EXPECT_EQ(canvasWidget().TileAt(inside), model->TileStack().back());
+        EXPECT_EQ(canvasWidget().grab().toImage().pixelColor(inside), c.shown);
+    }
+}
+
 TEST_F(MosaicViewTest, TilesFollowTheModelOnTheCanvas) {
     const std::string id = addParent(Qt::red);
     addTile(id, "Top=150;Left=300");

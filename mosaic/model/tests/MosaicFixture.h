@@ -27,6 +27,7 @@ public:
     void TileStacked(int16_t index, bool toFront) override {
         calls.push_back((toFront ? "TileToFront " : "TileToBack ") + std::to_string(index));
     }
+    void TilesRestacked() override { calls.push_back("TilesRestacked"); }
     void HighlightsChanged() override { calls.push_back("HighlightsChanged"); }
     void CanvasChanged() override { calls.push_back("CanvasChanged"); }
     void SizeSliderDisabled() override { calls.push_back("SizeSliderDisabled"); }

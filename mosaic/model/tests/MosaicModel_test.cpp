@@ -303,6 +303,28 @@ TEST_F(MosaicTest, ChildrenToBackLowersThemInIndexOrder) {
     EXPECT_EQ(model->TileStack().back(), 4);
 }
 
+// The page is told of a parent's tiles going to the front or back once,
+// whatever their number, and not tile by tile.
+TEST_F(MosaicTest, ParentsTilesRestackInOneReport) {
+    const std::string a = addParent(Qt::red);
+    const std::string b = addParent(Qt::blue);
+    for (const std::string& id : {a, b, a, b, a})
+        model->AddTile(id);
+    for (const auto command : {&MosaicModel::ChildrenToFront, &MosaicModel::ChildrenToBack}) {
+        sink->calls.clear();
+        (model.get()->*command)(a);
+        EXPECT_EQ(std::count(sink->calls.begin(), sink->calls.end(), "TilesRestacked"), 1);
+        EXPECT_EQ(std::count_if(sink->calls.begin(), sink->calls.end(),
+                                [](const std::string& call) { return call.starts_with("Tile") && call != "TilesRestacked"; }),
+                  0);
+    }
+    EXPECT_EQ(model->TileStack(), (std::vector<int16_t>{4, 2, 0, 1, 3}));
+    // The stacking numbers kept at hand, which a save orders the tiles by,
+    // are those stored.
+    for (int16_t index = 0; index < 5; ++index)
+        EXPECT_EQ(tile(index).Order(), std::stoi(value(index, "Order"))) << index;
+}
+
 // A mosaic whose parents' tiles lie among each other, in a stack mixed up
 // by earlier commands, with free elements among them; the first parent's ID.
 std::string mixedMosaic(MosaicModel& model) {
