@@ -314,9 +314,10 @@ TEST_F(MosaicTest, ParentsTilesRestackInOneReport) {
         sink->calls.clear();
         (model.get()->*command)(a);
         EXPECT_EQ(std::count(sink->calls.begin(), sink->calls.end(), "TilesRestacked"), 1);
-        EXPECT_EQ(std::count_if(sink->calls.begin(), sink->calls.end(),
-                                [](const std::string& call) { return call.starts_with("Tile") && call != "TilesRestacked"; }),
-                  0);
+        const auto perTile = [](const std::string& call) {
+            return call.starts_with("Tile") && call != "TilesRestacked";
+        };
+        EXPECT_EQ(std::count_if(sink->calls.begin(), sink->calls.end(), perTile), 0);
     }
     EXPECT_EQ(model->TileStack(), (std::vector<int16_t>{4, 2, 0, 1, 3}));
     // The stacking numbers kept at hand, which a save orders the tiles by,
