@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 
 namespace {
 
@@ -127,6 +128,11 @@ void Portfolio::makeControls() {
     first->setMaxHeight(static_cast<float>(FirstThumbSize * platform::gui::twipsPerPixelY()));
     pItem_.Place(0, first);
     shpBack_.Place(0, newShadow(scrollPanel_)).lower();
+    // The panel moves its contents as a bar's value changes, before this
+    // answer runs: the boxes that came near the view show.
+    for (const char* name : {"Zb_VScroll1", "Zb_HScroll1"})
+        connect(scrollPanel_->findChild<QScrollBar*>(QString::fromLatin1(name)), &QScrollBar::valueChanged, this,
+                &Portfolio::followView);
     mnuPopup_ = MakePortfolioPopup(this, [this](PortfolioPopupCommand command) { runPopupCommand(command); });
 }
 
@@ -151,6 +157,7 @@ void Portfolio::Initialize() {
     // The status line names the document again.
     SetPortfolioName(model_.name());
     scrollPanel_->Reset();
+    followView();
     if (!initialized_) {
         SetPicSize(FirstThumbSize);
         initialized_ = true;

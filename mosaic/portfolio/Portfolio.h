@@ -39,7 +39,8 @@ class JobSteps;
 // and turns the user's doings into calls of the model. Item k of the model
 // is shown by the picture box of slot k (pItem; slot 0 placed, later slots
 // loaded as copies of it; shpBack holds a shadow per slot): a slot that
-// shows an item is visible and enabled, a free slot neither.
+// shows an item is enabled, and its box visible while in or near the
+// panel's view; a free slot neither.
 //
 // The user adds items from the Grid Design and Art Work pages, renames them
 // in place (unique names, compared trimmed and without regard to case),
@@ -177,8 +178,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // Brings the boxes an open left out of sight into sight.
-    void showEvent(QShowEvent* event) override;
 
 private:
     // How long, and for how many slots at most, the window's thread works on
@@ -209,13 +208,15 @@ private:
     void showItemIn(ZbpictureBox& box, const portfolio::Item& shown);
     // The slot emptied and out of use, its shadow hidden.
     void freeSlot(int16_t slot);
-    // The slot in use, its box (and shadow) left out of sight until the page
-    // shows: the page, shown, walks every box in sight at once.
-    void keepOutOfSight(int16_t slot);
-    // The boxes kept out of sight that still show an item come into sight
-    // with their shadows, a piece per turn of the event loop, the window
-    // busy; nothing while the page is hidden.
-    void bringIntoSight();
+    // Showing or hiding the page walks every box shown at once, and a
+    // portfolio holds thousands: only the boxes in use in or near the
+    // panel's view are shown (and one that holds the focus, which hiding
+    // would take from it), the rest hidden, their shadows following them.
+    // The hidden ones still count for the panel's scroll range.
+    bool shownInView(const ZbpictureBox& box) const;
+    // Every slot in use shown or hidden so, as the view scrolls or the
+    // layout changes.
+    void followView();
     // The slots from firstSlot up unloaded, with their shadows.
     void unloadSlotsFrom(int16_t firstSlot);
     // The same a piece per turn of the event loop.
@@ -295,7 +296,7 @@ private:
     int32_t loadSlotsPiece(const portfolio::PortfolioModel& opened, int32_t from);
     // After the open's job, one piece of bringing the loaded slots (those
     // of loaded from `from`) into line with the model: each shows its item,
-    // comes into sight or is emptied. The position after the last one done.
+    // comes into use or is emptied. The position after the last one done.
     size_t showSlotsPiece(const std::vector<int>& loaded, size_t from, int16_t firstNewSlot);
     // The work run on the window's thread: at once there; from a job's
     // worker, in a turn of its event loop while the worker waits. What the
@@ -323,8 +324,6 @@ private:
     float dragStartX_ = 0;
     float dragStartY_ = 0;
     bool initialized_ = false;
-    // Boxes of an open made while the page was hidden, not in sight yet.
-    std::vector<QPointer<ZbpictureBox>> outOfSight_;
     // The work a worker hands onWindowThread, handed over under a standard
     // mutex, which the thread sanitizer sees (Qt's own queue it does not).
     struct WindowCall {

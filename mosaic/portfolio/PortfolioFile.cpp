@@ -254,6 +254,7 @@ std::optional<portfolio::DocumentReading> Portfolio::loadDocument(bool Merge, bo
         if (shown)
             return false; // the loop turned once more before the window takes input again
         scrollPanel_->Refresh();
+        followView();
         scrollPanel_->setUpdatesEnabled(true);
         shown = true;
         return true;
@@ -313,17 +314,15 @@ size_t Portfolio::showSlotsPiece(const std::vector<int>& loaded, size_t from, in
     size_t next = from;
     while (next < loaded.size()) {
         const auto slot = static_cast<int16_t>(loaded[next++]);
-        // The slots loaded before show their items anew; the new ones only
-        // come into sight, once the page shows; an open empties the slots the
+        // The slots loaded before show their items anew; the new ones, made
+        // in their cells, only come into use; an open empties the slots the
         // document does not fill.
         if (slot >= model_.count())
             freeSlot(slot);
         else if (slot < firstNewSlot)
             showItems(slot, slot + 1);
-        else if (isVisible())
-            setInUse(slot, true);
         else
-            keepOutOfSight(slot);
+            setInUse(slot, true);
         if (static_cast<int32_t>(next - from) >= SlotsPerPiece || piece.hasExpired(SlotsPieceMs))
             break;
     }

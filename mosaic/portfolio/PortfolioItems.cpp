@@ -17,9 +17,9 @@
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QScopeGuard>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -51,9 +51,36 @@ ShapeControl& Portfolio::shadow(int16_t slot) const { return shpBack_(slot); }
 std::vector<int> Portfolio::loadedSlots() const { return pItem_.Indexes(); }
 
 void Portfolio::setInUse(int16_t slot, bool inUse) {
-    item(slot).setEnabled(inUse);
-    item(slot).setVisible(inUse);
+    ZbpictureBox& box = item(slot);
+    box.setEnabled(inUse);
+    box.setVisible(inUse && shownInView(box));
     emit Notifier().workChanged();
+}
+
+bool Portfolio::shownInView(const ZbpictureBox& box) const {
+    // Half a view around it too, so that a short scroll shows boxes already
+    // made visible rather than every step showing a row.
+    const QRect view = scrollPanel_->rect();
+    const QRect nearby = view.adjusted(-view.width() / 2, -view.height() / 2, view.width() / 2, view.height() / 2);
+    if (box.geometry().intersects(nearby))
+        return true;
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == &box || box.isAncestorOf(focus));
+}
+
+void Portfolio::followView() {
+    for (const int each : loadedSlots()) {
+        const auto slot = static_cast<int16_t>(each);
+        if (!showsItem(slot))
+            continue;
+        ZbpictureBox& box = item(slot);
+        const bool shown = shownInView(box);
+        if (box.isHidden() == shown)
+            box.setVisible(shown);
+        ShapeControl& behind = shadow(slot);
+        if (behind.isHidden() == shown)
+            behind.setVisible(shown);
+    }
 }
 
 void Portfolio::loadSlotsTo(int16_t slot) {
@@ -88,36 +115,6 @@ void Portfolio::freeSlot(int16_t slot) {
     box.setPicture({});
     box.setValues(DesignValue, "");
     shadow(slot).hide();
-}
-
-void Portfolio::keepOutOfSight(int16_t slot) {
-    item(slot).setEnabled(true);
-    outOfSight_.emplace_back(&item(slot));
-    emit Notifier().workChanged();
-}
-
-void Portfolio::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!outOfSight_.empty())
-        QTimer::singleShot(0, this, &Portfolio::bringIntoSight);
-}
-
-void Portfolio::bringIntoSight() {
-    if (outOfSight_.empty() || !isVisible())
-        return;
-    const modMain::BusyGuard busy(services_.busy);
-    std::vector<QPointer<ZbpictureBox>> boxes;
-    boxes.swap(outOfSight_);
-    inPieces(boxes.size(), [&](size_t each) {
-        ZbpictureBox* box = boxes[each];
-        // A box since unloaded, or whose slot no longer shows an item, stays
-        // as it is.
-        const std::optional<int16_t> slot = box ? slotOf(*box) : std::nullopt;
-        if (!slot || !showsItem(*slot))
-            return;
-        box->setVisible(true);
-        PlaceItemShadow(*slot);
-    });
 }
 
 void Portfolio::inPieces(size_t count, const std::function<void(size_t)>& each) {
@@ -280,6 +277,7 @@ void Portfolio::DeleteItem(int16_t Item) {
         PlaceItemShadow(slot);
     });
     scrollPanel_->Refresh();
+    followView();
 }
 
 void Portfolio::unloadSlotsFrom(int16_t firstSlot) {
@@ -319,6 +317,7 @@ void Portfolio::LayoutItems() {
     for (const int slot : loadedSlots())
         PlaceItemShadow(static_cast<int16_t>(slot));
     scrollPanel_->Refresh();
+    followView();
 }
 
 std::vector<std::optional<QPointF>> Portfolio::cellsOfFirst(int32_t count) const {
@@ -395,6 +394,7 @@ void Portfolio::SetPicSize(int16_t Pixels) {
             return true;
         }
         scrollPanel_->Refresh();
+        followView();
         return false;
     });
 }
@@ -403,6 +403,7 @@ void Portfolio::setThumbSize(int16_t size) {
     if (size >= 0 && size < static_cast<int16_t>(std::size(ThumbSizes)))
         SetPicSize(ThumbSizes[size]);
     scrollPanel_->Reset();
+    followView();
 }
 
 // ---- Moving

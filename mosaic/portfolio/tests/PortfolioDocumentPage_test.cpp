@@ -6,6 +6,7 @@
 #include "core/ui/Jobs.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "imaging/picturebox/ZbpictureBox.h"
+#include "layout/ZbscrollPanel.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "mosaic/portfolio/model/tests/PortfolioStore.h"
 #include "mosaic/portfolio/model/tests/PortfolioTestDocuments.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -502,7 +504,12 @@ TEST_F(PortfolioDocumentPageTest, AMergeLaysOutItsBoxesInPiecesWhileTheLoopTurns
     tick.start(0);
     ASSERT_TRUE(page->OpenPortfolio(*manyItems(200), true));
     tick.stop();
-    EXPECT_EQ(shadowsInSight(), 400u);
+    size_t boxesInSight = 0;
+    for (const auto& [slot, box] : ItemBoxes(*page))
+        boxesInSight += box->isVisible() ? 1 : 0;
+    EXPECT_GT(boxesInSight, 0u);
+    EXPECT_EQ(shadowsInSight(), boxesInSight);
+    EXPECT_EQ(captions().size(), 400u);
     EXPECT_LE(mostInOneTurn, 100u);
     EXPECT_EQ(page->GetSelectedItem(), 0);
     EXPECT_TRUE(box(0).PictureSelected());
@@ -534,28 +541,107 @@ TEST_F(PortfolioDocumentPageTest, DeletingAnItemMovesTheLaterBoxesInPiecesWhileT
     EXPECT_GT(shadow.top, moved.top);
 }
 
-// A page shown walks every box in sight at once: the boxes of a document
-// opened while the page was hidden come into sight, with their shadows, a
-// piece per turn of the event loop once it shows, the window busy meanwhile.
-TEST_F(PortfolioDocumentPageTest, BoxesOpenedOutOfSightComeIntoSightInPiecesOnceThePageShows) {
+// Showing or hiding the page walks every box shown at once: of a large
+// document only the boxes near the panel's view are shown, with their
+// shadows, however the layout came about; the rest are hidden until the
+// view comes near them.
+class PortfolioViewTest : public PortfolioDocumentPageTest {
+protected:
+    ZbscrollPanel& panel() const { return *page->findChild<ZbscrollPanel*>(QStringLiteral("ZbscrollPanel1")); }
+    QScrollBar& verticalBar() const { return *panel().findChild<QScrollBar*>(QStringLiteral("Zb_VScroll1")); }
+    std::vector<int> shownSlots() const {
+        std::vector<int> shown;
+        for (const auto& [slot, box] : ItemBoxes(*page))
+            if (!box->isHidden())
+                shown.push_back(slot);
+        return shown;
+    }
+    // What is wrong with the boxes shown: a box of an item in the view
+    // hidden, a box shown without its item or its shadow, a shadow without
+    // its box, or half the items or more shown.
+    std::string viewFaults() const {
+        const QRect view = panel().rect();
+        const auto shadows = ItemShadows(*page);
+        for (const auto& [slot, box] : ItemBoxes(*page)) {
+            const bool inUse = slot < page->Items();
+            if (inUse && box->isHidden() && box->geometry().intersects(view))
+                return "item " + std::to_string(slot) + " in the view is hidden";
+            if (!inUse && !box->isHidden())
+                return "free slot " + std::to_string(slot) + " is shown";
+            if (shadows.at(slot)->isHidden() != box->isHidden())
+                return "the shadow of slot " + std::to_string(slot) + " does not follow its box";
+        }
+        if (shownSlots().size() * 2 >= static_cast<size_t>(page->Items()))
+            return std::to_string(shownSlots().size()) + " of " + std::to_string(page->Items()) + " boxes shown";
+        return {};
+    }
+};
+
+TEST_F(PortfolioViewTest, OnlyTheBoxesNearTheViewShowAndScrollingShowsTheNextOnes) {
+    ASSERT_TRUE(page->OpenPortfolio(*manyItems(400), false));
+    EXPECT_EQ(viewFaults(), "");
+    EXPECT_EQ(captions().size(), 400u);
+    const std::vector<int> atTop = shownSlots();
+    ASSERT_FALSE(atTop.empty());
+    EXPECT_EQ(atTop.front(), 0);
+
+    verticalBar().setValue(verticalBar().maximum() / 2);
+    EXPECT_EQ(viewFaults(), "");
+    EXPECT_TRUE(box(0).isHidden());
+    EXPECT_GT(shownSlots().back(), atTop.back()) << "scrolling shows the next boxes";
+    verticalBar().setValue(verticalBar().maximum());
+    EXPECT_EQ(viewFaults(), "");
+    EXPECT_EQ(shownSlots().back(), 399);
+    verticalBar().setValue(0);
+    EXPECT_EQ(shownSlots(), atTop);
+}
+
+TEST_F(PortfolioViewTest, HidingAndShowingThePageLeavesTheSameBoxesShown) {
+    ASSERT_TRUE(page->OpenPortfolio(*manyItems(400), false));
+    verticalBar().setValue(verticalBar().maximum() / 3);
+    const std::vector<int> before = shownSlots();
     page->hide();
-    ASSERT_TRUE(page->OpenPortfolio(*manyItems(200), false));
-    int busyTurns = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { busyTurns += window.enabled ? 0 : 1; });
-    tick.start(0);
     page->show();
-    const auto inSight = [this] {
-        size_t shadows = 0;
-        for (const auto& [slot, shadow] : ItemShadows(*page))
-            shadows += shadow->isVisible() ? 1 : 0;
-        return captions().size() == 200 && shadows == 200;
+    EXPECT_EQ(shownSlots(), before);
+    // A document opened while the page is hidden shows as one opened in view.
+    verticalBar().setValue(0);
+    const std::vector<int> atTop = shownSlots();
+    page->hide();
+    ASSERT_TRUE(page->OpenPortfolio(*manyItems(400), false));
+    page->show();
+    QApplication::processEvents();
+    EXPECT_EQ(shownSlots(), atTop);
+    EXPECT_EQ(viewFaults(), "");
+}
+
+TEST_F(PortfolioViewTest, EveryChangeOfTheLayoutShowsTheBoxesNearTheView) {
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"open", [] {}},
+        {"merge", [this] { ASSERT_TRUE(page->OpenPortfolio(*manyItems(50), true)); }},
+        {"small thumbnails", [this] { page->setThumbSize(0); }},
+        {"very large thumbnails", [this] { page->setThumbSize(3); }},
+        {"thumbnail size when scrolled",
+         [this] {
+             verticalBar().setValue(verticalBar().maximum());
+             page->setThumbSize(2);
+         }},
+        {"delete", [this] { page->DeleteItem(0); }},
+        {"delete when scrolled",
+         [this] {
+             verticalBar().setValue(verticalBar().maximum());
+             page->DeleteItem(399);
+         }},
+        {"wider page", [this] { page->resize(1400, 900); }},
+        {"narrower page", [this] { page->resize(400, 300); }},
+        {"item added", [this] { addItem("Added", Qt::red); }},
     };
-    EXPECT_TRUE(QTest::qWaitFor(inSight, 5000));
-    tick.stop();
-    EXPECT_GE(busyTurns, 2);
-    EXPECT_TRUE(window.enabled);
-    EXPECT_EQ(captions().back(), "Item 199");
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        page->resize(900, 700);
+        ASSERT_TRUE(page->OpenPortfolio(*manyItems(400), false));
+        change();
+        EXPECT_EQ(viewFaults(), "");
+    }
 }
 
 // The boxes a cancelled open made go a piece per turn of the event loop:

@@ -90,7 +90,7 @@ std::string PortfolioFileCheck::checkOpened() {
     int64_t pixels = 0;
     for (const auto& [slot, item] : ItemBoxes(*shown_->page)) {
         const ZbpictureBox& box = *item;
-        if (box.isHidden())
+        if (!ShowsItem(box))
             continue;
         if (box.Picture().isEmpty())
             return "item " + std::to_string(slot) + " has no picture";

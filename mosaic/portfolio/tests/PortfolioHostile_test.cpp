@@ -59,7 +59,7 @@ TEST_P(PortfolioHostileTest, OpensOrIsRefusedLeavingThePageAsItWas) {
     EXPECT_TRUE(errors.empty());
     EXPECT_GE(page->Items(), 1);
     for (const auto& [slot, item] : ItemBoxes(*page)) {
-        if (!item->isHidden()) {
+        if (ShowsItem(*item)) {
             EXPECT_FALSE(item->Picture().isEmpty()) << slot;
         }
     }

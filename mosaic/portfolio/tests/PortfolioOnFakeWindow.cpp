@@ -23,6 +23,8 @@ std::map<int, ZbpictureBox*> ItemBoxes(const Portfolio& page) { return members<Z
 
 std::map<int, ShapeControl*> ItemShadows(const Portfolio& page) { return members<ShapeControl>(page, "shpBack"); }
 
+bool ShowsItem(const ZbpictureBox& box) { return box.isEnabledTo(box.parentWidget()); }
+
 PortfolioOnFakeWindow::PortfolioOnFakeWindow(core::ImageServer server) {
     page = std::make_unique<Portfolio>(PortfolioServices{
         .busy = window,

@@ -21,6 +21,10 @@ namespace portfoliotest {
 std::map<int, ZbpictureBox*> ItemBoxes(const Portfolio& page);
 std::map<int, ShapeControl*> ItemShadows(const Portfolio& page);
 
+// The box shows one of the page's items: a member in use is enabled, shown
+// or not (the page shows only the boxes near its view).
+bool ShowsItem(const ZbpictureBox& box);
+
 // The Portfolio page on a fake main window, shown at 900 x 700 pixels and
 // initialised, calling the image server given; the user messages it shows
 // are kept by their codes. (The page tests' fixture has more fakes.)

@@ -91,7 +91,7 @@ int PortfolioPageTest::highestSlot() const {
 std::vector<std::string> PortfolioPageTest::captions() const {
     std::vector<std::string> names;
     for (const auto& [slot, item] : ItemBoxes(*page))
-        if (!item->isHidden())
+        if (ShowsItem(*item))
             names.push_back(item->Caption());
     return names;
 }
@@ -99,7 +99,7 @@ std::vector<std::string> PortfolioPageTest::captions() const {
 std::vector<std::string> PortfolioPageTest::colours() const {
     std::vector<std::string> found;
     for (const auto& [slot, item] : ItemBoxes(*page)) {
-        if (item->isHidden())
+        if (!ShowsItem(*item))
             continue;
         const QImage image = item->Picture().image();
         found.push_back(image.isNull() ? "none"
