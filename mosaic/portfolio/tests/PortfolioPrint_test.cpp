@@ -15,6 +15,13 @@
 namespace portfoliotest {
 namespace {
 
+// Where a stopped print goes: a printer's sheets, or a PDF file.
+struct PrintTarget {
+    const char* what;
+    std::string file;
+};
+const PrintTarget PrintTargets[] = {{"a printer", ""}, {"a PDF file", "/tmp/album.pdf"}};
+
 class PortfolioPrintTest : public PortfolioPageTest {
 protected:
     PortfolioPrintTest() {
@@ -127,11 +134,7 @@ TEST_F(PortfolioPrintTest, EscapeStopsThePrintAndLeavesEverythingAsItWas) {
     page->setThumbSize(3);
     for (int k = 0; k < 7; ++k)
         addItem("Item " + std::to_string(k));
-    const struct {
-        const char* what;
-        std::string file;
-    } cases[] = {{"a printer", ""}, {"a PDF file", "/tmp/album.pdf"}};
-    for (const auto& c : cases) {
+    for (const PrintTarget& c : PrintTargets) {
         window.printer.facts.OutputFile = c.file;
         window.printer.setup = [this](modMain::PrinterFacts&) {
             QTimer::singleShot(0, [this] {
@@ -233,11 +236,7 @@ TEST_F(PortfolioPrintTest, EscapeStopsThePrintWithinARowOfPictures) {
                     ++pictures;
         return pictures;
     };
-    const struct {
-        const char* what;
-        std::string file;
-    } cases[] = {{"a printer", ""}, {"a PDF file", "/tmp/album.pdf"}};
-    for (const auto& c : cases) {
+    for (const PrintTarget& c : PrintTargets) {
         window.printer.facts.OutputFile = c.file;
         window.printer.sheets.clear();
         EscapeAsPaintingBegins::firstSheet = QImage();
