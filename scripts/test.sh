@@ -79,7 +79,21 @@ if [[ "${TESSELO_TSAN_STAGE:-1}" != 0 ]]; then
   # as every other portfolio open's, which the other tests run here, and
   # under this sanitizer they alone took a quarter of the stage's time.
   large='^(Files/PortfolioHostileTest|PortfolioFileShortRun)\.'
-  tests "thread sanitizer" build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L jobs -E "$large"
+  # Now and then the sanitizer's runtime cannot map shadow memory for where
+  # this machine's kernel placed a mapping ("ThreadSanitizer failed to
+  # allocate", a huge negative size): its own failure, not a finding. Tests
+  # that ended so, with no report of the sanitizer's among the failures, run
+  # once more; anything else fails as it is.
+  tsanLog=build-tsan/Testing/Temporary/LastTest.log
+  if ! ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L jobs -E "$large"; then
+    if grep -q 'ThreadSanitizer failed to allocate' "$tsanLog" && ! grep -q 'WARNING: ThreadSanitizer' "$tsanLog"; then
+      echo "== the tests the sanitizer's runtime could not map memory for, once more"
+      tests "thread sanitizer" build-tsan --output-on-failure --rerun-failed --timeout 600
+    else
+      failed+=("thread sanitizer")
+      reasons+=("$(bash scripts/failed-tests.sh build-tsan || true)")
+    fi
+  fi
   tests "include check of the thread sanitizer's build" build-tsan --output-on-failure -R '^include_check$'
 fi
 stage "done"
