@@ -8,8 +8,26 @@
 namespace lumexa {
 
 void FileSink::append(std::string_view bytes) {
+    if (gathered_.size() + bytes.size() > kTemporaryFileWriteBytes) {
+        flush();
+        if (bytes.size() >= kTemporaryFileWriteBytes) {
+            write(bytes);
+            return;
+        }
+    }
+    if (gathered_.capacity() < kTemporaryFileWriteBytes)
+        gathered_.reserve(kTemporaryFileWriteBytes);
+    gathered_ += bytes;
+}
+
+void FileSink::flush() {
+    write(gathered_);
+    gathered_.clear();
+}
+
+void FileSink::write(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = write(descriptor_, bytes.data(), bytes.size());
+        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -19,6 +37,7 @@ void FileSink::append(std::string_view bytes) {
 }
 
 void FileSink::clear() {
+    gathered_.clear();
     if (ftruncate(descriptor_, 0) != 0 || lseek(descriptor_, 0, SEEK_SET) != 0)
         throw std::runtime_error(std::string("Unable to empty a temporary file: ") + std::strerror(errno));
 }

@@ -16,6 +16,8 @@ public:
     virtual void append(std::string_view bytes) = 0;
     // Forgets what was appended (an encoder that fails part-way).
     virtual void clear() = 0;
+    // Puts down whatever the sink still holds back; after the last append.
+    virtual void flush() {}
 };
 
 class TextSink : public ByteSink {
@@ -26,15 +28,27 @@ public:
     std::string bytes;
 };
 
-// Appends to an open file, from its start.
+// How much goes into a temporary file with one write.
+inline constexpr size_t kTemporaryFileWriteBytes = size_t{1} << 20;
+
+// Appends to an open file, from its start. Encoders hand over their bytes
+// in small pieces (a row, a PNG chunk's header and CRC); each write into a
+// file on disk costs a call and an update of the file's times, which for a
+// photo's 4,000 rows took more than the copying: the pieces are gathered
+// and written a megabyte at a time. What is gathered reaches the file at
+// flush().
 class FileSink : public ByteSink {
 public:
     explicit FileSink(int descriptor) : descriptor_(descriptor) {}
     void append(std::string_view bytes) override;
     void clear() override;
+    void flush() override;
 
 private:
+    void write(std::string_view bytes);
+
     int descriptor_;
+    std::string gathered_;
 };
 
 } // namespace lumexa

@@ -456,6 +456,7 @@ std::optional<EncodedImage> encodedThroughFile(Magick::Image& image) {
     try {
         if (!encodePng(image, sink) && !encodeBmp(image, sink) && !writeWithImageMagick(image, file.descriptor()))
             return std::nullopt;
+        sink.flush();
     } catch (const std::exception&) { // the library's errors are the in-memory encoding's to report
         return std::nullopt;
     }
