@@ -56,7 +56,14 @@ Stall StallWatch::stop() {
 
 EscapeWatch::EscapeWatch(QWidget& window) : window_(window) {
     press_.setSingleShot(true);
-    QObject::connect(&press_, &QTimer::timeout, [this] {
+    arrive_.setSingleShot(true);
+    // A key the user types waits for the event loop's next turn: it is not
+    // delivered inside the turn that found the time come, which may be the
+    // last turn of a dialog the benchmark has just answered, after the
+    // dialog closed and before its command goes on (the key would reach a
+    // window no command watches yet, as no typed key can).
+    QObject::connect(&press_, &QTimer::timeout, [this] { arrive_.start(0); });
+    QObject::connect(&arrive_, &QTimer::timeout, [this] {
         QWidget* target = QApplication::focusWidget();
         if (!target)
             target = QApplication::activeModalWidget();
@@ -68,6 +75,7 @@ EscapeWatch::EscapeWatch(QWidget& window) : window_(window) {
 
 double EscapeWatch::stopMs() {
     press_.stop();
+    arrive_.stop();
     const double ended = nsToMs(clock_.nsecsElapsed());
     return ended >= EscapeAfterMs ? ended - EscapeAfterMs : ended;
 }

@@ -53,7 +53,8 @@ private:
 
 // The user presses Escape EscapeAfterMs after construction; the key
 // reaches the window the user looks at (the focus widget's, the modal one,
-// else the window given) at the first turn of its event loop since, and
+// else the window given) at the turn of its event loop after the one that
+// found the time come, as a typed key waits for the loop to take it, and
 // stopMs() gives how long after the press the window was back. A command
 // that ended before the user pressed counts its whole time.
 class EscapeWatch {
@@ -67,6 +68,8 @@ public:
 private:
     QWidget& window_;
     QTimer press_;
+    // The key's arrival, a turn after the press.
+    QTimer arrive_;
     QElapsedTimer clock_;
 };
 

@@ -18,6 +18,7 @@
 #include "artwork/presentation/PresentationPageMembers.h"
 #include "artwork/presentation/frmWatermark.h"
 #include "core/ui/DocumentPage.h"
+#include "core/ui/JobRunner.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "grid/frmPatternDefine.h"
 #include "mosaic/Mosaic.h"
@@ -40,6 +41,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -492,6 +494,45 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
         EXPECT_EQ(windowState(*window, dir.path()), before);
     }
     EXPECT_TRUE(driver.seen.empty()) << "a cancel is no failure";
+}
+
+// Portfolio > Print Portfolio chosen on every page, its printer dialog
+// answered with Print and Escape pressed as a user does once it closed (the
+// key, typed after the click, comes at the event loop's next turn, not in
+// the dialog's own last turn, where it would reach the window before the
+// print began): the print's job takes the key and stops, no file is made
+// and the window is as it was.
+TEST_F(ResponsivenessTest, PrintPortfolioFromEveryPageStopsAtEscapePressedOnceItsDialogIsAnswered) {
+    auto window = programWindow();
+    ModalDialogDriver driver(ModalDialogDriver::pressOK);
+    // An item to print.
+    window->SelectTab(modMain::GridDesignTab);
+    namedAction(*window, "mnuEditSendTo", static_cast<size_t>(SendTarget::Portfolio))->trigger();
+    for (int16_t tab = 0; tab < modMain::PageCount; ++tab) {
+        SCOPED_TRACE(tab);
+        window->SelectTab(tab);
+        focusOnTheBar(*window);
+        fileDialog->answers = {dir.file("portfolio.pdf")};
+        const std::string before = windowState(*window, dir.path());
+        bool pressedWhilePrinting = false;
+        QTimer press;
+        press.setSingleShot(true);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            pressedWhilePrinting = modMain::JobRunner::Running();
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
+        });
+        ModalAnswer<QPrintDialog> print([&press](QPrintDialog& dialog) {
+            dialog.accept();
+            press.start(0);
+        });
+        choose(*window, "mnuPortfolioPrint");
+        EXPECT_EQ(print.answered, 1);
+        EXPECT_TRUE(pressedWhilePrinting);
+        activated(*window);
+        EXPECT_EQ(windowState(*window, dir.path()), before);
+    }
+    EXPECT_TRUE(driver.seen.empty()) << "a stopped print is no failure";
 }
 
 // Another program's picture on the clipboard, which it keeps waiting:
