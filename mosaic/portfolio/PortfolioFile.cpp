@@ -54,8 +54,9 @@ std::shared_ptr<clsMemMan> gatherInJob(modMain::JobSteps& steps, const portfolio
 } // namespace
 
 modMain::PortfolioWork Portfolio::GatherPortfolioWork() const {
-    // From a copy of the items (their pictures shared, not copied) and the
-    // date taken here, so that the page may change while the job runs.
+    // From a copy of the items (shared with the page until it changes them)
+    // and the date taken here, so that the page may change while the job
+    // runs.
     return [items = model_, today = core::CurrentDate(), server = services_.imageServer](modMain::JobSteps& steps) {
         return gatherInJob(steps, items, today, server);
     };

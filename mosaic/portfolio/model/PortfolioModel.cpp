@@ -98,9 +98,15 @@ std::string firstLeftOutSentence(const std::vector<std::string>& leftOut, const 
 
 } // namespace
 
+std::vector<Item>& PortfolioModel::ownItems() {
+    if (items_.use_count() > 1)
+        items_ = std::make_shared<std::vector<Item>>(*items_);
+    return *items_;
+}
+
 int64_t PortfolioModel::pixels() const {
     int64_t total = 0;
-    for (const Item& each : items_)
+    for (const Item& each : *items_)
         total += pixelCount(each.picture.image().size());
     return total;
 }
@@ -128,7 +134,7 @@ bool PortfolioModel::add(Item item) {
         return false;
     if (item.caption.empty())
         item.caption = UniqueName(captions(), "Untitled");
-    items_.push_back(std::move(item));
+    ownItems().push_back(std::move(item));
     selected_ = count() - 1;
     dirty_ = true;
     return true;
@@ -137,7 +143,8 @@ bool PortfolioModel::add(Item item) {
 void PortfolioModel::remove(int32_t index) {
     if (index < 0 || index >= count())
         return;
-    items_.erase(items_.begin() + index);
+    std::vector<Item>& items = ownItems();
+    items.erase(items.begin() + index);
     selected_ = -1;
     dirty_ = true;
 }
@@ -145,7 +152,7 @@ void PortfolioModel::remove(int32_t index) {
 void PortfolioModel::move(int32_t from, int32_t to) {
     if (from < 0 || to < 0 || from >= count() || to >= count())
         return;
-    MoveSlotContent(items_, static_cast<size_t>(from), static_cast<size_t>(to));
+    MoveSlotContent(ownItems(), static_cast<size_t>(from), static_cast<size_t>(to));
 }
 
 Rename PortfolioModel::rename(int32_t index, const std::string& caption) {
@@ -153,13 +160,13 @@ Rename PortfolioModel::rename(int32_t index, const std::string& caption) {
         return Rename::Blank;
     if (NameInUse(captions(), caption, index))
         return Rename::InUse;
-    items_.at(static_cast<size_t>(index)).caption = caption;
+    ownItems().at(static_cast<size_t>(index)).caption = caption;
     dirty_ = true;
     return Rename::Accepted;
 }
 
 void PortfolioModel::clear() {
-    items_.clear();
+    items_ = std::make_shared<std::vector<Item>>();
     selected_ = -1;
 }
 
@@ -169,8 +176,8 @@ const Item* PortfolioModel::selectedItem() const { return selected_ == -1 ? null
 
 SlotCaptions PortfolioModel::captions() const {
     SlotCaptions names;
-    names.reserve(items_.size());
-    for (const Item& each : items_)
+    names.reserve(items_->size());
+    for (const Item& each : *items_)
         names.emplace_back(each.caption);
     return names;
 }
@@ -179,14 +186,15 @@ void PortfolioModel::open(std::vector<Item> read, bool merge) {
     if (!merge)
         clear();
     NamesInUse names(captions());
-    items_.reserve(items_.size() + read.size());
+    std::vector<Item>& items = ownItems();
+    items.reserve(items.size() + read.size());
     for (Item& each : read) {
         std::string caption = names.unique(each.caption);
         if (caption.empty())
             caption = names.unique("Untitled");
         names.add(caption);
         each.caption = std::move(caption);
-        items_.push_back(std::move(each));
+        items.push_back(std::move(each));
     }
     select(0);
     dirty_ = merge;
@@ -195,8 +203,8 @@ void PortfolioModel::open(std::vector<Item> read, bool merge) {
 std::shared_ptr<clsMemMan> PortfolioModel::gather(core::ImageServer server, core::Date when, std::string& reason,
                                                   const std::function<void(int32_t k, int32_t n)>& progress) const {
     std::vector<ItemValues> values;
-    values.reserve(items_.size());
-    for (const Item& each : items_) {
+    values.reserve(items_->size());
+    for (const Item& each : *items_) {
         std::string failure;
         std::optional<std::string> image = documentImage(server, each.picture, failure);
         if (!image) {

@@ -38,11 +38,15 @@ enum class Rename { Accepted, Blank, InUse };
 class PortfolioModel {
 public:
     explicit PortfolioModel(PageCapacity capacity = ProgramPageCapacity) : capacity_(capacity) {}
+    // (A move copies: the items are shared, and the model moved from keeps
+    // them rather than none at all.)
+    PortfolioModel(const PortfolioModel&) = default;
+    PortfolioModel& operator=(const PortfolioModel&) = default;
 
     const PageCapacity& capacity() const { return capacity_; }
-    const std::vector<Item>& items() const { return items_; }
-    int32_t count() const { return static_cast<int32_t>(items_.size()); }
-    const Item& item(int32_t index) const { return items_.at(static_cast<size_t>(index)); }
+    const std::vector<Item>& items() const { return *items_; }
+    int32_t count() const { return static_cast<int32_t>(items_->size()); }
+    const Item& item(int32_t index) const { return items_->at(static_cast<size_t>(index)); }
     bool full() const { return count() >= capacity_.items; }
     // The pixels of every item's picture together.
     int64_t pixels() const;
@@ -101,8 +105,15 @@ public:
                                       const std::function<void(int32_t k, int32_t n)>& progress = {}) const;
 
 private:
+    // The items to change: this model's own, copied first while a copy of
+    // the model shares them.
+    std::vector<Item>& ownItems();
+
     PageCapacity capacity_;
-    std::vector<Item> items_;
+    // Shared by copies of the model until one changes (copy on write): a
+    // job's copy of thousands of items, each with its design text, costs
+    // the window's thread nothing.
+    std::shared_ptr<std::vector<Item>> items_ = std::make_shared<std::vector<Item>>();
     int32_t selected_ = -1;
     bool dirty_ = false;
     std::string name_;

@@ -8,6 +8,7 @@
 #include "testsupport/TempDir.h"
 
 #include <QColor>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +130,43 @@ TEST(PortfolioModel, MovingShiftsTheItemsBetweenAndLeavesSelectionAndUnsavedStat
     EXPECT_EQ(captionsOf(model), (std::vector<std::string>{"B", "E", "C", "D", "A"})) << "outside: nothing";
     EXPECT_EQ(model.selected(), 0);
     EXPECT_FALSE(model.dirty());
+}
+
+// A copy for a job shares the items, their design texts uncopied, and
+// keeps them whatever the model does afterwards (every change of items,
+// from the copy's side too).
+TEST(PortfolioModel, ACopySharesTheItemsUntilEitherChanges) {
+    const std::vector<std::pair<const char*, std::function<void(PortfolioModel&)>>> changes = {
+        {"add", [](PortfolioModel& m) { m.add(item("D")); }},
+        {"remove", [](PortfolioModel& m) { m.remove(0); }},
+        {"move", [](PortfolioModel& m) { m.move(0, 2); }},
+        {"rename", [](PortfolioModel& m) { m.rename(1, "Z"); }},
+        {"clear", [](PortfolioModel& m) { m.clear(); }},
+        {"open, merged", [](PortfolioModel& m) { m.open({item("E")}, true); }},
+        {"open", [](PortfolioModel& m) { m.open({item("E")}, false); }},
+    };
+    const std::vector<std::string> abc{"A", "B", "C"};
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        PortfolioModel model;
+        for (const char* caption : {"A", "B", "C"})
+            model.add(item(caption));
+        PortfolioModel copy = model;
+        EXPECT_EQ(copy.item(0).design.data(), model.item(0).design.data()) << "shared, not copied";
+        change(model);
+        EXPECT_EQ(captionsOf(copy), abc);
+        EXPECT_EQ(copy.item(1).design, "design of B");
+        PortfolioModel other = copy;
+        change(copy);
+        EXPECT_EQ(captionsOf(other), abc);
+        EXPECT_EQ(captionsOf(copy), captionsOf(model)) << "each changed as it was asked";
+    }
+    // A model moved from keeps its items.
+    PortfolioModel model;
+    model.add(item("A"));
+    const PortfolioModel moved = std::move(model);
+    EXPECT_EQ(captionsOf(model), std::vector<std::string>{"A"});
+    EXPECT_EQ(captionsOf(moved), std::vector<std::string>{"A"});
 }
 
 TEST(PortfolioModel, OpeningNamesItemsUniquelyReplacingOrMerging) {
