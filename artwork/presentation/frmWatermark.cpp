@@ -22,6 +22,7 @@
 #include "widgets/Zbslider.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -221,6 +222,10 @@ void frmWatermark::LoadWatermarks(std::vector<artwork::WatermarkMark> marks) {
         if (index != 0)
             picImage.Unload(index);
     picked_ = -1; // the entries change under it
+    // The dialog's window made now, while the list is short: making it
+    // walks every control inside it, hidden or not.
+    if (!testAttribute(Qt::WA_WState_Created))
+        create();
     // Thousands of entries take seconds to make: a piece per turn of the
     // event loop, no input taken until the list is whole.
     EntryPlacing placing{.top = EntryGap};
@@ -230,6 +235,7 @@ void frmWatermark::LoadWatermarks(std::vector<artwork::WatermarkMark> marks) {
         return next < marks.size();
     });
     ZbscrollPanel2->Reset();
+    followView();
     if (placing.leftOut == 1)
         reportUnusablePicture("One item of the portfolio gives no picture and is left out of the list.");
     else if (placing.leftOut > 1)
@@ -259,16 +265,38 @@ size_t frmWatermark::loadEntriesPiece(const std::vector<artwork::WatermarkMark>&
             entry.setValues("AsArtWork", mark.asArtWork);
             entry.move(EntryLeft, placing.top);
             entry.setEnabled(true);
-            entry.show();
             // Polished now, in its piece, not all together as the dialog
             // first shows.
             entry.ensurePolished();
             placing.top = entry.y() + entry.height() + EntryGap;
+            entry.setVisible(shownInView(entry));
         }
         if (piece.hasExpired(EntriesPieceMs))
             break;
     }
     return k;
+}
+
+bool frmWatermark::shownInView(const ZbpictureBox& entry) const {
+    // Half a view around it too, so that a short scroll shows entries
+    // already made visible rather than every step showing one.
+    const QRect view = ZbscrollPanel2->rect();
+    const QRect nearby = view.adjusted(-view.width() / 2, -view.height() / 2, view.width() / 2, view.height() / 2);
+    if (entry.geometry().intersects(nearby))
+        return true;
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == &entry || entry.isAncestorOf(focus));
+}
+
+void frmWatermark::followView() {
+    for (int index : picImage.Indexes()) {
+        ZbpictureBox& entry = picImage(index);
+        if (!entry.isEnabledTo(ZbscrollPanel2))
+            continue;
+        const bool shown = shownInView(entry);
+        if (entry.isHidden() == shown)
+            entry.setVisible(shown);
+    }
 }
 
 void frmWatermark::PickMark(int Index) {

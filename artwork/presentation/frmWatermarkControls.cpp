@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 
 using platform::gui::makeButton;
 using platform::gui::setGeometryTwips;
@@ -58,6 +59,11 @@ void frmWatermark::makeControls() {
     ZbscrollPanel2->setAppearance(0);
     ZbscrollPanel2->setBorderStyle(0);
     setGeometryTwips(*ZbscrollPanel2, {60, 240, 1815, 5835});
+    // The panel moves its contents as a bar's value changes, before this
+    // answer runs: the entries that came near the view show.
+    for (const char* name : {"Zb_VScroll1", "Zb_HScroll1"})
+        connect(ZbscrollPanel2->findChild<QScrollBar*>(QString::fromLatin1(name)), &QScrollBar::valueChanged, this,
+                &frmWatermark::followView);
     ZbpictureBox* first = makeEntry(ZbscrollPanel2);
     setGeometryTwips(*first, {60, 75, EntrySide, EntrySide});
     first->hide();

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -148,6 +149,68 @@ TEST_F(WatermarkTest, MarksAreListedInNameOrderWithoutTheHeader) {
     EXPECT_EQ(entries().size(), 1u);
     EXPECT_TRUE(entries().contains(0));
     EXPECT_EQ(listed(), Strings{"Apple"});
+}
+
+// A long list shows only the entries in or near its view, each where it
+// stands in the list; scrolling shows the next and hides those left
+// behind, and the order, the places and a pick stay as they were.
+TEST_F(WatermarkTest, ALongListShowsOnlyTheEntriesNearItsView) {
+    makeDialog();
+    Strings names;
+    for (int k = 0; k < 40; ++k)
+        names.push_back("mark" + std::string(k < 10 ? "0" : "") + std::to_string(k));
+    window.pagePortfolio = portfolioOf(names);
+    window.pagePortfolioItems = static_cast<int32_t>(names.size());
+    load(400, 300);
+    dialog->show();
+
+    auto* list = testsupport::named<QWidget>(*dialog, "ZbscrollPanel2");
+    const auto shownIndexes = [this] {
+        std::vector<int> shown;
+        for (const auto& [index, each] : entries())
+            if (each->isVisible())
+                shown.push_back(index);
+        return shown;
+    };
+    const auto near = [list](const ZbpictureBox& each) {
+        const int half = list->height() / 2;
+        return each.geometry().bottom() >= -half && each.y() < list->height() + half;
+    };
+    const auto shownAreTheNearOnes = [&] {
+        for (const auto& [index, each] : entries())
+            EXPECT_EQ(each->isVisible(), near(*each)) << index;
+    };
+    std::vector<int> shown = shownIndexes();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), 0);
+    EXPECT_LT(shown.size(), names.size()) << "the entries far below the view stay hidden";
+    shownAreTheNearOnes();
+
+    dialog->PickMark(2);
+    const int pickedSide = mark()->width();
+    auto* bar = testsupport::named<QScrollBar>(*list, "Zb_VScroll1");
+    ASSERT_GT(bar->maximum(), 0) << "the hidden entries count for the scroll range";
+    bar->setValue(bar->maximum());
+    shown = shownIndexes();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), 39);
+    EXPECT_GT(shown.front(), 0) << "the entries far above the view are hidden";
+    shownAreTheNearOnes();
+    for (int index = 1; index < 40; ++index) {
+        EXPECT_EQ(entry(index).y(), entry(index - 1).y() + entry(index - 1).height() + 5) << index;
+        EXPECT_EQ(entry(index).Caption(), names[static_cast<size_t>(index)]);
+    }
+    slider("sldSize")->setValue(200);
+    EXPECT_EQ(mark()->width(), 2 * pickedSide) << "the mark picked, scrolled out of sight, is still sized";
+
+    bar->setValue(0);
+    EXPECT_EQ(shownIndexes().front(), 0);
+    shownAreTheNearOnes();
+    // Hidden and shown again with the dialog, the same entries show.
+    shown = shownIndexes();
+    dialog->hide();
+    dialog->show();
+    EXPECT_EQ(shownIndexes(), shown);
 }
 
 TEST_F(WatermarkTest, TheLoadTakesTheRememberedFileOrThePortfolioPage) {
