@@ -4,6 +4,7 @@
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 
+#include <QApplication>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVariant>
@@ -241,3 +242,12 @@ void ZbscrollPanel::ReadProperties(const platform::gui::PropertyBag& bag) {
 }
 
 void ZbscrollPanel::WriteProperties(platform::gui::PropertyBag& bag) const { writeCommonProperties(bag); }
+
+bool ZbscrollPanel::ShowsNear(const QWidget& control) const {
+    const QRect view = rect();
+    const QRect nearby = view.adjusted(-view.width() / 2, -view.height() / 2, view.width() / 2, view.height() / 2);
+    if (control.geometry().intersects(nearby))
+        return true;
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == &control || control.isAncestorOf(focus));
+}

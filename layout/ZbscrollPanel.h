@@ -52,6 +52,11 @@ public:
     // clamped to the bar's range; vertical first. An unknown name does
     // nothing.
     void ScrollIntoView(const std::string& controlName);
+    // Whether a control inside stands in or near its view (half a view
+    // around it, so that a short scroll shows controls already shown), or
+    // holds the focus. A host of thousands of controls shows only these,
+    // since showing or hiding a window walks every control shown in it.
+    bool ShowsNear(const QWidget& control) const;
 
     // Persistence: "Appearance", "BorderStyle", "BackColor", "KeyPreview".
     void ReadProperties(const platform::gui::PropertyBag& bag);

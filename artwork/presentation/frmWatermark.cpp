@@ -269,7 +269,7 @@ size_t frmWatermark::loadEntriesPiece(const std::vector<artwork::WatermarkMark>&
             // first shows.
             entry.ensurePolished();
             placing.top = entry.y() + entry.height() + EntryGap;
-            entry.setVisible(shownInView(entry));
+            entry.setVisible(ZbscrollPanel2->ShowsNear(entry));
         }
         if (piece.hasExpired(EntriesPieceMs))
             break;
@@ -277,23 +277,13 @@ size_t frmWatermark::loadEntriesPiece(const std::vector<artwork::WatermarkMark>&
     return k;
 }
 
-bool frmWatermark::shownInView(const ZbpictureBox& entry) const {
-    // Half a view around it too, so that a short scroll shows entries
-    // already made visible rather than every step showing one.
-    const QRect view = ZbscrollPanel2->rect();
-    const QRect nearby = view.adjusted(-view.width() / 2, -view.height() / 2, view.width() / 2, view.height() / 2);
-    if (entry.geometry().intersects(nearby))
-        return true;
-    const QWidget* focus = QApplication::focusWidget();
-    return focus && (focus == &entry || entry.isAncestorOf(focus));
-}
 
 void frmWatermark::followView() {
     for (int index : picImage.Indexes()) {
         ZbpictureBox& entry = picImage(index);
         if (!entry.isEnabledTo(ZbscrollPanel2))
             continue;
-        const bool shown = shownInView(entry);
+        const bool shown = ZbscrollPanel2->ShowsNear(entry);
         if (entry.isHidden() == shown)
             entry.setVisible(shown);
     }

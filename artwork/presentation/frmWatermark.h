@@ -153,13 +153,11 @@ private:
     // One piece of the list: the entries of marks from `from` made for a
     // moment's work; the mark after the last one done.
     size_t loadEntriesPiece(const std::vector<artwork::WatermarkMark>& marks, size_t from, EntryPlacing& placing);
-    // Showing the dialog walks each of its shown controls, and a list holds
-    // thousands: only the entries in or near the list's view are shown (and
-    // one that holds the focus), the rest hidden. The hidden ones still
-    // count for the list's scroll range.
-    bool shownInView(const ZbpictureBox& entry) const;
-    // Every entry of the list shown or hidden so, as the list scrolls or is
-    // filled. An entry left out of the list (disabled) stays hidden.
+    // Every entry of the list shown only near the list's view
+    // (ZbscrollPanel::ShowsNear), as the list scrolls or is filled: showing
+    // the dialog walks each of its shown controls, and a list holds
+    // thousands. The hidden ones still count for the list's scroll range; an
+    // entry left out of the list (disabled) stays hidden.
     void followView();
     void SizeMark();
     // The status line's text; the empty text gives the line back what it

@@ -208,14 +208,11 @@ private:
     void showItemIn(ZbpictureBox& box, const portfolio::Item& shown);
     // The slot emptied and out of use, its shadow hidden.
     void freeSlot(int16_t slot);
-    // Showing or hiding the page walks every box shown at once, and a
-    // portfolio holds thousands: only the boxes in use in or near the
-    // panel's view are shown (and one that holds the focus, which hiding
-    // would take from it), the rest hidden, their shadows following them.
-    // The hidden ones still count for the panel's scroll range.
-    bool shownInView(const ZbpictureBox& box) const;
-    // Every slot in use shown or hidden so, as the view scrolls or the
-    // layout changes.
+    // Every slot in use shown only near the panel's view
+    // (ZbscrollPanel::ShowsNear), its shadow following its box, as the view
+    // scrolls or the layout changes: showing or hiding the page walks every
+    // box shown at once, and a portfolio holds thousands. The hidden ones
+    // still count for the panel's scroll range.
     void followView();
     // The slots from firstSlot up unloaded, with their shadows.
     void unloadSlotsFrom(int16_t firstSlot);

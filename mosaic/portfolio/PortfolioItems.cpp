@@ -53,20 +53,10 @@ std::vector<int> Portfolio::loadedSlots() const { return pItem_.Indexes(); }
 void Portfolio::setInUse(int16_t slot, bool inUse) {
     ZbpictureBox& box = item(slot);
     box.setEnabled(inUse);
-    box.setVisible(inUse && shownInView(box));
+    box.setVisible(inUse && scrollPanel_->ShowsNear(box));
     emit Notifier().workChanged();
 }
 
-bool Portfolio::shownInView(const ZbpictureBox& box) const {
-    // Half a view around it too, so that a short scroll shows boxes already
-    // made visible rather than every step showing a row.
-    const QRect view = scrollPanel_->rect();
-    const QRect nearby = view.adjusted(-view.width() / 2, -view.height() / 2, view.width() / 2, view.height() / 2);
-    if (box.geometry().intersects(nearby))
-        return true;
-    const QWidget* focus = QApplication::focusWidget();
-    return focus && (focus == &box || box.isAncestorOf(focus));
-}
 
 void Portfolio::followView() {
     for (const int each : loadedSlots()) {
@@ -74,7 +64,7 @@ void Portfolio::followView() {
         if (!showsItem(slot))
             continue;
         ZbpictureBox& box = item(slot);
-        const bool shown = shownInView(box);
+        const bool shown = scrollPanel_->ShowsNear(box);
         if (box.isHidden() == shown)
             box.setVisible(shown);
         ShapeControl& behind = shadow(slot);
