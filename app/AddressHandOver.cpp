@@ -8,7 +8,6 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <memory>
 
 namespace {
@@ -35,28 +34,40 @@ void OpenAddressInBrowser(platform::gui::UrlOpener& urls, const std::string& add
     ShowAddressNotOpened(address);
 }
 
+namespace {
+
+// The message that no browser opened the address, with the address below it
+// for the user to select and copy.
+class AddressNotOpened : public frmDialog {
+public:
+    AddressNotOpened(const std::string& address, QWidget* parent)
+        : frmDialog({.Title = "Tesselo! online",
+                     .Message = "No web browser could be started to open the address below. It is on the clipboard: "
+                                "paste it into your web browser's address bar.",
+                     .Buttons = MessageButtons::OKOnly},
+                    parent) {
+        setMessageHeightTwips(1110);
+        // Below the message, across the dialog: the address in the message's
+        // colours, broken anywhere to fit, for the user to select and copy.
+        auto* txtAddress = new QPlainTextEdit(QString::fromStdString(address), this);
+        txtAddress->setObjectName(QStringLiteral("txtAddress"));
+        txtAddress->setReadOnly(true);
+        txtAddress->setWordWrapMode(QTextOption::WrapAnywhere);
+        txtAddress->setFrameShape(QFrame::NoFrame);
+        txtAddress->setFont(MessageLabel().font());
+        QPalette colors = txtAddress->palette();
+        colors.setColor(QPalette::Base, Qt::transparent);
+        colors.setColor(QPalette::Text, MessageLabel().palette().color(QPalette::WindowText));
+        txtAddress->setPalette(colors);
+        txtAddress->viewport()->setAutoFillBackground(false);
+        platform::gui::setGeometryTwips(*txtAddress, {240, 2250, 5505, 1230});
+    }
+};
+
+} // namespace
+
 void ShowAddressNotOpened(const std::string& address) {
     QApplication::beep();
-    auto dialog = std::make_unique<frmDialog>(QApplication::activeWindow());
-    dialog->Title = "Tesselo! online";
-    dialog->Message = "No web browser could be started to open the address below. It is on the clipboard: paste it "
-                      "into your web browser's address bar.";
-    dialog->OKonly = true;
-    platform::gui::setGeometryTwips(*dialog->scrDialog, {2820, 1080, 2925, 1110});
-
-    // Below the message, across the dialog: the address in the message's
-    // colours, broken anywhere to fit, for the user to select and copy.
-    auto* txtAddress = new QPlainTextEdit(QString::fromStdString(address), dialog.get());
-    txtAddress->setObjectName(QStringLiteral("txtAddress"));
-    txtAddress->setReadOnly(true);
-    txtAddress->setWordWrapMode(QTextOption::WrapAnywhere);
-    txtAddress->setFrameShape(QFrame::NoFrame);
-    txtAddress->setFont(dialog->lblDialog->font());
-    QPalette colors = txtAddress->palette();
-    colors.setColor(QPalette::Base, Qt::transparent);
-    colors.setColor(QPalette::Text, dialog->lblDialog->palette().color(QPalette::WindowText));
-    txtAddress->setPalette(colors);
-    txtAddress->viewport()->setAutoFillBackground(false);
-    platform::gui::setGeometryTwips(*txtAddress, {240, 2250, 5505, 1230});
-    dialog->ShowModal();
+    auto dialog = std::make_unique<AddressNotOpened>(address, QApplication::activeWindow());
+    dialog->Ask();
 }

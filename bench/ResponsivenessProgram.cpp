@@ -149,8 +149,9 @@ void Program::answer(QWidget& modal) {
     if (!open || !open->isVisible())
         return;
     lastMessage = saidBy(modal);
-    if (auto* question = qobject_cast<frmDialog*>(&modal); question && question->cmdNo->isVisible()) {
-        question->cmdNo->click();
+    auto* no = qobject_cast<frmDialog*>(&modal) ? modal.findChild<QPushButton*>(QStringLiteral("cmdNo")) : nullptr;
+    if (no && no->isVisible()) {
+        no->click();
         return;
     }
     const std::string kind = modal.metaObject()->className();

@@ -712,7 +712,7 @@ public:
             answered_ = modal;
             since_.start();
             if (auto* message = qobject_cast<frmDialog*>(modal))
-                (message->cmdNo->isVisible() ? ModalDialogDriver::pressNo : ModalDialogDriver::pressOK)(*message);
+                (ModalDialogDriver::button(*message, "cmdNo").isVisible() ? ModalDialogDriver::pressNo : ModalDialogDriver::pressOK)(*message);
             else if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
         });

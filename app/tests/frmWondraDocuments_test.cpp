@@ -128,8 +128,8 @@ TEST_F(WondraDocumentsTest, EveryPageAsksTheOneQuestionBeforeItsFileDialog) {
         for (void (*answer)(frmDialog&) : {ModalDialogDriver::pressCancel, ModalDialogDriver::pressNo}) {
             log.clear();
             ModalDialogDriver driver([&](frmDialog& dialog) {
-                log.push_back("question " + dialog.lblTitle->text().toStdString() + ": " +
-                              dialog.lblDialog->text().toStdString());
+                log.push_back("question " + ModalDialogDriver::label(dialog, "lblTitle").text().toStdString() + ": " +
+                              ModalDialogDriver::label(dialog, "lblDialog").text().toStdString());
                 answer(dialog);
             });
             window->SelectTab(modMain::GridDesignTab);
@@ -212,7 +212,7 @@ TEST_F(WondraDocumentsTest, AFileThatIsNoPortfolioIsRefusedSayingWhyAndThePortfo
     ASSERT_EQ(document.Items(), 1);
 
     ModalDialogDriver driver([](frmDialog& dialog) {
-        if (dialog.lblTitle->text() == QStringLiteral("Error"))
+        if (ModalDialogDriver::label(dialog, "lblTitle").text() == QStringLiteral("Error"))
             ModalDialogDriver::pressOK(dialog);
         else
             ModalDialogDriver::pressNo(dialog); // the unsaved changes: not saved

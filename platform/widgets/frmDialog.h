@@ -1,34 +1,61 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
 
 class QLabel;
 class QPushButton;
 class QScrollArea;
 
-// The message dialog form, captioned "Tesselo!" like the main window. Set
-// Title, Message and OKonly (or YesNoCancel), call ShowModal, then read OK
-// (and No).
+// The buttons the message dialog offers.
+enum class MessageButtons {
+    OKCancel,
+    OKOnly,      // Cancel hidden; Escape and the close box still answer as Cancel does
+    YesNo,       // "&Yes" and "&No", the second answering as Cancel does
+    YesNoCancel, // three answers: "&Yes", "&No" and "&Cancel"
+};
+
+// What the message dialog shows.
+struct MessageRequest {
+    std::string Title;
+    std::string Message;
+    MessageButtons Buttons = MessageButtons::OKCancel;
+};
+
+// The answers besides Cancel: the OK ("&Yes") button, and the "&No" of
+// YesNoCancel.
+enum class MessageAnswer { OK, No };
+
+// The message dialog form, captioned "Tesselo!" like the main window:
+//
+//     frmDialog dialog({.Title = "Error", .Message = text, .Buttons = MessageButtons::OKOnly}, owner);
+//     if (dialog.Ask() == MessageAnswer::OK) ...
+//
+// Its controls carry their names as object names (lblTitle, lblDialog,
+// scrDialog, cmdOK, cmdNo, cmdCancel), which tests press them by.
 class frmDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmDialog(QWidget* parent = nullptr);
+    explicit frmDialog(MessageRequest request, QWidget* parent = nullptr);
 
-    std::string Title;
-    std::string Message;
-    bool OKonly = false;      // hides the Cancel button
-    bool YesNoCancel = false; // three answers: "&Yes", "&No" and "&Cancel"
-    bool OK = false;          // true when the OK ("&Yes") button closed the dialog
-    bool No = false;          // true when the "&No" button of YesNoCancel closed it
+    // Shown modally until a button, Escape or the close box hides it: the
+    // answer, or nothing for Cancel, Escape and the close box (also when
+    // OKonly hides that button).
+    std::optional<MessageAnswer> Ask();
 
-    // Its load step (Cancel hidden for OKonly; for YesNoCancel the three
-    // buttons captioned and side by side; texts into the labels, OK and No
-    // false), then shown modally until a button, Escape or the close box
-    // hides it. Escape and the close box answer as Cancel does, also when
-    // OKonly hides that button.
-    void ShowModal();
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+    // For a form that shows more below the message: the message's place cut
+    // to this height, and its label, whose font and colours the rest takes.
+    void setMessageHeightTwips(double twips);
+    const QLabel& MessageLabel() const { return *lblDialog; }
+
+private:
+    const MessageRequest request_;
+    std::optional<MessageAnswer> answer_;
 
     QLabel* lblTitle;
     QLabel* lblDialog;      // the message, inside scrDialog
@@ -36,7 +63,4 @@ public:
     QPushButton* cmdCancel;
     QPushButton* cmdOK;
     QPushButton* cmdNo; // shown only for YesNoCancel
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };

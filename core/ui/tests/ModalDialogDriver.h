@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/frmDialog.h"
+#include "testsupport/NamedControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,9 +35,15 @@ public:
 
     // The buttons are pressed as a user presses them, with the mouse: the
     // events pass the application's event filters (a running job's too).
-    static void pressOK(frmDialog& dialog) { QTest::mouseClick(dialog.cmdOK, Qt::LeftButton); }
-    static void pressNo(frmDialog& dialog) { QTest::mouseClick(dialog.cmdNo, Qt::LeftButton); }
-    static void pressCancel(frmDialog& dialog) { QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton); }
+    static void pressOK(frmDialog& dialog) { QTest::mouseClick(&button(dialog, "cmdOK"), Qt::LeftButton); }
+    static void pressNo(frmDialog& dialog) { QTest::mouseClick(&button(dialog, "cmdNo"), Qt::LeftButton); }
+    static void pressCancel(frmDialog& dialog) { QTest::mouseClick(&button(dialog, "cmdCancel"), Qt::LeftButton); }
+
+    // The dialog's button and labels by their names.
+    static QPushButton& button(const frmDialog& dialog, const char* name) {
+        return testsupport::control<QPushButton>(dialog, name);
+    }
+    static QLabel& label(const frmDialog& dialog, const char* name) { return testsupport::control<QLabel>(dialog, name); }
 
     std::vector<Seen> seen;
 
@@ -57,10 +64,10 @@ private:
             return;
         }
         dialog->setProperty("answeredAt", clock_.elapsed());
-        seen.push_back({dialog->windowTitle().toStdString(), dialog->lblTitle->text().toStdString(),
-                        dialog->lblDialog->text().toStdString(), dialog->cmdOK->text().toStdString(),
-                        dialog->cmdCancel->text().toStdString(), dialog->cmdCancel->isVisible(),
-                        dialog->cmdNo->isVisible()});
+        seen.push_back({dialog->windowTitle().toStdString(), label(*dialog, "lblTitle").text().toStdString(),
+                        label(*dialog, "lblDialog").text().toStdString(), button(*dialog, "cmdOK").text().toStdString(),
+                        button(*dialog, "cmdCancel").text().toStdString(), button(*dialog, "cmdCancel").isVisible(),
+                        button(*dialog, "cmdNo").isVisible()});
         answer_(*dialog);
     }
 

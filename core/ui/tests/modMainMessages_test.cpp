@@ -166,9 +166,11 @@ TEST(MessageDialog, EscapeOnAnyButtonAnswersAsCancelOnEveryKindOfMessage) {
         bool yesNo;
     } kinds[] = {{"OK only", true, false}, {"OK and Cancel", false, false}, {"Yes and No", false, true}};
     for (const auto& k : kinds)
-        for (QPushButton* frmDialog::*button : {&frmDialog::cmdOK, &frmDialog::cmdCancel}) {
+        for (const char* button : {"cmdOK", "cmdCancel"}) {
             ModalDialogDriver driver([button](frmDialog& d) {
-                QPushButton* focused = (d.*button)->isVisible() ? d.*button : d.cmdOK;
+                QPushButton* focused = &ModalDialogDriver::button(d, button);
+                if (!focused->isVisible())
+                    focused = &ModalDialogDriver::button(d, "cmdOK");
                 focused->setFocus();
                 QTest::keyClick(focused, Qt::Key_Escape);
                 if (d.isVisible())
@@ -177,10 +179,11 @@ TEST(MessageDialog, EscapeOnAnyButtonAnswersAsCancelOnEveryKindOfMessage) {
             EXPECT_FALSE(modMain::MessageDialog("Done.", "Note", k.okOnly, k.yesNo)) << k.kind;
             EXPECT_EQ(driver.seen.at(0).cancelVisible, !k.okOnly) << k.kind;
         }
-    for (QPushButton* frmDialog::*button : {&frmDialog::cmdOK, &frmDialog::cmdNo, &frmDialog::cmdCancel}) {
+    for (const char* button : {"cmdOK", "cmdNo", "cmdCancel"}) {
         ModalDialogDriver driver([button](frmDialog& d) {
-            (d.*button)->setFocus();
-            QTest::keyClick(d.*button, Qt::Key_Escape);
+            QPushButton& focused = ModalDialogDriver::button(d, button);
+            focused.setFocus();
+            QTest::keyClick(&focused, Qt::Key_Escape);
             if (d.isVisible())
                 ModalDialogDriver::pressOK(d);
         });
@@ -221,7 +224,7 @@ TEST(MessageDialog, ShowsALongMessageWhole) {
     const auto show = [](const std::string& text) {
         Shown shown;
         ModalDialogDriver driver([&](frmDialog& d) {
-            QLabel& label = *d.lblDialog;
+            QLabel& label = ModalDialogDriver::label(d, "lblDialog");
             auto* area =
                 qobject_cast<QScrollArea*>(label.parentWidget() ? label.parentWidget()->parentWidget() : nullptr);
             QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;

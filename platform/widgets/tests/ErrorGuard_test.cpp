@@ -5,6 +5,7 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/widgets/frmDialog.h"
+#include "testsupport/NamedControl.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -83,10 +84,10 @@ TEST(ErrorGuard, ByDefaultShowsTheMessageDialog) {
         auto* dialog = qobject_cast<frmDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
-        title = dialog->lblTitle->text().toStdString();
-        message = dialog->lblDialog->text().toStdString();
-        cancelVisible = dialog->cmdCancel->isVisible();
-        dialog->cmdOK->click();
+        title = testsupport::control<QLabel>(*dialog, "lblTitle").text().toStdString();
+        message = testsupport::control<QLabel>(*dialog, "lblDialog").text().toStdString();
+        cancelVisible = testsupport::control<QPushButton>(*dialog, "cmdCancel").isVisible();
+        testsupport::control<QPushButton>(*dialog, "cmdOK").click();
     });
     answer.start(5);
     ErrorGuard guard;
