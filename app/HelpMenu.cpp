@@ -52,11 +52,9 @@ void HelpMenu::Contents() {
 void HelpMenu::Online(int32_t action) {
     bool confirmed = false;
     {
-        frmOnline dialog(services_.urls);
-        dialog.Action = action;
-        dialog.ColorScheme = services_.colorScheme ? services_.colorScheme() : 0;
-        dialog.exec();
-        confirmed = dialog.OK;
+        frmOnline dialog(services_.urls,
+                         {.Action = action, .ColorScheme = services_.colorScheme ? services_.colorScheme() : 0});
+        confirmed = dialog.Ask();
     }
     if (!confirmed)
         return;

@@ -43,8 +43,8 @@ QPushButton* pageButton(QWidget* parent, const char* name, const char* caption, 
 
 } // namespace
 
-frmOnline::frmOnline(platform::gui::UrlOpener& urls, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), urls_(urls) {
+frmOnline::frmOnline(platform::gui::UrlOpener& urls, OnlineRequest request, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), urls_(urls), request_(request) {
     setWindowTitle(QStringLiteral("Tesselo! online..."));
     setFont(tahoma(8.25));
     platform::gui::resizeTwips(*this, WidthTwips, HeightTwips);
@@ -102,6 +102,8 @@ frmOnline::frmOnline(platform::gui::UrlOpener& urls, QWidget* parent)
                   {ZbstatusBar1, "ZbstatusBar1"}});
 }
 
+bool frmOnline::Ask() { return exec() == QDialog::Accepted; }
+
 void frmOnline::showEvent(QShowEvent* event) {
     if (!loaded_) {
         loaded_ = true;
@@ -112,8 +114,8 @@ void frmOnline::showEvent(QShowEvent* event) {
 
 void frmOnline::Load() {
     for (ZbtoolBar* bar : {ZbtoolBar1, ZbtoolBar2, ZbtoolBar3})
-        bar->setColorScheme(ColorScheme);
-    ZbstatusBar1->setColorScheme(ColorScheme);
+        bar->setColorScheme(request_.ColorScheme);
+    ZbstatusBar1->setColorScheme(request_.ColorScheme);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, platform::gui::toQColor(ZbtoolBar1->ButtonBackColor()));
     setPalette(colors);
@@ -125,7 +127,7 @@ void frmOnline::Load() {
 
 void frmOnline::ShowAction() {
     const modMain::WebSite site = modMain::ConfiguredSite();
-    const auto action = online::ActionPage(Action, site.name);
+    const auto action = online::ActionPage(request_.Action, site.name);
     if (!action)
         return; // the empty browser under the title "Action..."
     lblAction->setText(QString::fromStdString(action->title));
@@ -150,12 +152,9 @@ void frmOnline::ShowPage(const std::string& body) {
 
 void frmOnline::Submit(const std::string& button, const std::string& value) {
     const std::string address = online::SubmitAddress(form_, button, value);
-    switch (online::OnlineReply(address, Action)) {
+    switch (online::OnlineReply(address, request_.Action)) {
     case online::Reply::Cancel: reject(); break;
-    case online::Reply::Finish:
-        OK = true;
-        accept();
-        break;
+    case online::Reply::Finish: accept(); break;
     case online::Reply::GoAhead:
         // The web application's pages run in the user's browser.
         OpenAddressInBrowser(urls_, address);

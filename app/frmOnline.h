@@ -21,22 +21,31 @@ class UrlOpener;
 // disabled "<<< Back" and "Next >>>". A button makes the address the page's
 // form would go to and reads it as a reply (online::OnlineReply): Cancel
 // closes the dialog; Finish, or Connect on the web-site and FAQ actions,
-// closes it with OK true; any other address (the web application's) opens
-// in the default browser (or, without one, is shown to the user) and the
-// dialog closes, OK staying false.
+// closes it confirmed; any other address (the web application's) opens in
+// the default browser (or, without one, is shown to the user) and the dialog
+// closes unconfirmed.
 //
-// Set Action and ColorScheme, run it modally (exec), then read OK.
+//     frmOnline dialog(urls, {.Action = action, .ColorScheme = scheme});
+//     if (dialog.Ask()) ...
+
+// The action whose page the dialog shows, in which colour scheme.
+struct OnlineRequest {
+    int32_t Action = 0;
+    int32_t ColorScheme = 0;
+};
+
 class frmOnline : public QDialog {
     Q_OBJECT
 
 public:
     // The default browser's addresses go to urls, which must outlive the
     // dialog.
-    explicit frmOnline(platform::gui::UrlOpener& urls, QWidget* parent = nullptr);
+    frmOnline(platform::gui::UrlOpener& urls, OnlineRequest request, QWidget* parent = nullptr);
 
-    int32_t Action = 0;
-    int32_t ColorScheme = 0;
-    bool OK = false;
+    // Shown modally: true when Finish (or Connect on the web-site and FAQ
+    // actions) closed it, the only answer it gives; false for Cancel, the
+    // close box, Escape and an address handed to the browser.
+    bool Ask();
 
 protected:
     // The page is built when the dialog is first shown, before it is drawn.
@@ -50,6 +59,7 @@ private:
     void Submit(const std::string& button, const std::string& value);
 
     platform::gui::UrlOpener& urls_;
+    const OnlineRequest request_;
     online::PageForm form_;
     bool loaded_ = false;
 

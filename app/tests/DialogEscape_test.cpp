@@ -95,12 +95,7 @@ TEST_F(DialogEscapeTest, EscapeCancelsEveryDialogFromEveryControl) {
              form->setDisplayPicture(picture);
              return form;
          }},
-        {"Online",
-         [&] {
-             auto form = std::make_unique<frmOnline>(browser);
-             form->Action = 1;
-             return form;
-         }},
+        {"Online", [&] { return std::make_unique<frmOnline>(browser, OnlineRequest{.Action = 1}); }},
         {"System information", [] { return std::make_unique<frmSysInfo>(); }},
         {"Commit art work", [] { return std::make_unique<frmExfCommit>(); }},
         {"Import picture",

@@ -131,7 +131,7 @@ TEST_F(WondraTest, TheSiteAndFaqOpenOverHttpsOnceTheDialogConfirms) {
                 EXPECT_EQ(named<QLabel>(dialog, "lblAction")->text().toStdString(), c.title);
                 EXPECT_FALSE(named<QPushButton>(dialog, "cmdBack")->isEnabled());
                 named<QPushButton>(dialog, "cmdNext")->click();
-                EXPECT_TRUE(dialog.OK);
+                EXPECT_EQ(dialog.result(), QDialog::Accepted);
             });
             c.item->trigger();
             EXPECT_EQ(next.answered, 1);
@@ -167,7 +167,7 @@ TEST_F(WondraTest, ServerPagesHandTheirRequestToTheBrowserAndTheCommandOpensNoth
                 EXPECT_EQ(named<ZbtoolBar>(dialog, "ZbtoolBar1")->ColorScheme(), 2);
                 EXPECT_EQ(named<ZbtoolBar>(dialog, "ZbtoolBar3")->ColorScheme(), 2);
                 named<QPushButton>(dialog, "cmdNext")->click();
-                EXPECT_FALSE(dialog.OK);
+                EXPECT_EQ(dialog.result(), QDialog::Rejected);
             });
             c.command();
         }
@@ -227,11 +227,10 @@ TEST_F(WondraTest, NextWaitsForXdgOpenAndShowsTheAddressWhenItFindsNoBrowser) {
             shown = shownAddress(dialog);
             ModalDialogDriver::pressOK(dialog);
         });
-        frmOnline dialog(desktop);
-        dialog.Action = 0;
+        frmOnline dialog(desktop, {.Action = 0});
         ModalAnswer<frmOnline> next(
             [](frmOnline& shownDialog) { named<QPushButton>(shownDialog, "cmdNext")->click(); });
-        dialog.exec();
+        const bool confirmed = dialog.Ask();
         const std::vector<StubPrograms::Run> runs = stubs.runs();
         ASSERT_FALSE(runs.empty());
         ASSERT_EQ(runs.back().arguments.size(), 1u);
@@ -240,7 +239,7 @@ TEST_F(WondraTest, NextWaitsForXdgOpenAndShowsTheAddressWhenItFindsNoBrowser) {
             << address;
         EXPECT_EQ(driver.seen.size(), c.message ? 1u : 0u) << c.exitCode;
         EXPECT_EQ(shown.text, c.message ? address : "") << c.exitCode;
-        EXPECT_FALSE(dialog.OK);
+        EXPECT_FALSE(confirmed);
     }
 }
 
@@ -255,7 +254,7 @@ TEST_F(WondraTest, TheOnlineDialogShowsThePageAndItsCloseBoxOpensNothing) {
         EXPECT_TRUE(page.contains(QStringLiteral("This will connect to the Ze <Site> website to Post a support")))
             << page.toStdString();
         dialog.reject(); // the close box
-        EXPECT_FALSE(dialog.OK);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
     });
     namedAction(*window, "mnuHelpSupport")->trigger();
     EXPECT_EQ(look.answered, 1);
@@ -263,8 +262,7 @@ TEST_F(WondraTest, TheOnlineDialogShowsThePageAndItsCloseBoxOpensNothing) {
 }
 
 TEST_F(WondraTest, AnActionOutsideTheTableShowsNoPage) {
-    frmOnline dialog(*urls);
-    dialog.Action = 2;
+    frmOnline dialog(*urls, {.Action = 2});
     dialog.show();
     EXPECT_EQ(named<QLabel>(dialog, "lblAction")->text(), QStringLiteral("Action..."));
     EXPECT_TRUE(named<QTextBrowser>(dialog, "www")->toPlainText().isEmpty());
