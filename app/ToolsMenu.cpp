@@ -62,8 +62,6 @@ ToolsMenu::ToolsMenu(QMenu& mnuTools, Services services)
     : QObject(&mnuTools), services_(std::move(services)), mailFolder_(services_.mailFolderParent) {
     if (!services_.mail)
         services_.mail = std::make_shared<platform::gui::XdgEmailHandOver>();
-    if (!services_.showEmail)
-        services_.showEmail = [](frmEmail& form) { form.exec(); };
     mnuToolsEmail = mnuTools.addAction(QStringLiteral("Email Wondra\u2026"));
     mnuToolsWallpaper = mnuTools.addAction(QStringLiteral("Wallpaper Wondra\u2026"));
     NameControls({{mnuToolsEmail, "mnuToolsEmail"}, {mnuToolsWallpaper, "mnuToolsWallpaper"}});
@@ -91,14 +89,11 @@ void ToolsMenu::Email() {
     // Sent, stopped or closed, the line shows again what it showed.
     const StatusLineKept kept(services_.window);
     modMain::MainWindowServices& window = services_.window;
-    frmEmail form({window, window, services_.jobs, *services_.mail, mailFolder_, services_.server, services_.clock},
+    frmEmail form({window, window, services_.jobs, *services_.mail, mailFolder_, services_.server, services_.clock,
+                   services_.showEmail},
+                  {.DisplayPicture = shown->picture, .Pattern = shown->pattern, .AsArtWork = shown->asArtWork},
                   services_.owner);
-    form.Load();
-    form.setPattern(shown->pattern);
-    form.AsArtWork = shown->asArtWork;
-    // Not shown when the user stopped the fitting of its preview.
-    if (form.setDisplayPicture(shown->picture))
-        services_.showEmail(form);
+    form.Ask();
 }
 
 void ToolsMenu::Wallpaper() {

@@ -48,7 +48,7 @@ public:
         core::ImageServer server = core::ImageServer();
         // xdg-email when none is given.
         std::shared_ptr<platform::gui::MailHandOver> mail = {};
-        // Shows the filled e-mail dialog (exec in the program).
+        // Shows the loaded e-mail dialog (exec when empty).
         std::function<void(frmEmail&)> showEmail = {};
         // modGlobal::GetSystemTimeMs when none is given.
         std::function<core::Currency()> clock = {};

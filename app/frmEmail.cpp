@@ -57,9 +57,11 @@ QPixmap letterDrawing(QSize size) {
 
 } // namespace
 
-frmEmail::frmEmail(Services services, QWidget* owner)
+frmEmail::frmEmail(Services services, EmailRequest request, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      services_(std::move(services)) {
+      services_(std::move(services)), request_(std::move(request)) {
+    if (!services_.showModal)
+        services_.showModal = [](frmEmail& form) { form.exec(); };
     setWindowTitle(QStringLiteral("Email Wondra!"));
     setFont(platform::gui::formFont());
     setModal(true);
@@ -127,17 +129,25 @@ void frmEmail::MakeControls() {
                   {cmdCancel, "cmdCancel"}});
 }
 
-void frmEmail::Load() {
+bool frmEmail::Ask() {
+    if (!Load())
+        return false;
+    services_.showModal(*this);
+    return result() == QDialog::Accepted;
+}
+
+bool frmEmail::Load() {
     std::string reason;
     if (!services_.mail.Available(reason))
         modMain::ReportError(510, {reason});
+    return DrawPreview();
 }
 
-bool frmEmail::setDisplayPicture(const platform::gui::Picture& picture) {
-    picture_ = picture;
+bool frmEmail::DrawPreview() {
+    const platform::gui::Picture& picture = request_.DisplayPicture;
     const int32_t width = PrintLayout::Whole(PreviewTwips / platform::gui::twipsPerPixelX());
     const int32_t height = PrintLayout::Whole(PreviewTwips / platform::gui::twipsPerPixelY());
-    const int32_t mode = AsArtWork ? clsZbimageThumb::FitSmooth : clsZbimageThumb::FitPlain;
+    const int32_t mode = request_.AsArtWork ? clsZbimageThumb::FitSmooth : clsZbimageThumb::FitPlain;
     const modMain::JobResult<QImage> fitted =
         RunPreviewJob(services_.jobs.ForDialog(), services_.status, [&](modMain::JobSteps& steps) {
             if (picture.isEmpty())
@@ -173,7 +183,7 @@ void frmEmail::Send() {
         std::string reason;
         sending = EmailSender({services_.status, services_.jobs.ForDialog(), services_.mail, services_.folder,
                                services_.server, services_.clock})
-                      .Send({picture_, AsArtWork, pattern_, ThumbnailSize()}, reason);
+                      .Send({request_.DisplayPicture, request_.AsArtWork, request_.Pattern, ThumbnailSize()}, reason);
         if (sending == EmailSender::Sending::Failed) {
             modMain::ReportError(500, {reason});
             services_.status.SetStatusText("There were errors while sending your email.");

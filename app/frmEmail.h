@@ -31,8 +31,20 @@ class MailHandOver;
 // the user's mail program for the user to address and send, and "&Cancel"
 // (also Escape).
 //
-// The caller loads it (Load), sets Pattern, AsArtWork and DisplayPicture,
-// shows it modally (unless the user stopped the preview) and discards it.
+//     frmEmail form(services, {.DisplayPicture = picture, .Pattern = text, .AsArtWork = false}, owner);
+//     const bool handedOver = form.Ask();
+
+// What the dialog sends.
+struct EmailRequest {
+    // The picture to send.
+    platform::gui::Picture DisplayPicture = {};
+    // The page's design text; empty for none.
+    std::string Pattern = {};
+    // True for art work and other processed pictures, false for a grid
+    // design: chooses how the picture is scaled.
+    bool AsArtWork = false;
+};
+
 class frmEmail : public QDialog {
     Q_OBJECT
 
@@ -47,23 +59,23 @@ public:
         EmailFolder& folder;
         core::ImageServer server = core::ImageServer();
         std::function<core::Currency()> clock = {}; // modGlobal::GetSystemTimeMs when none
+        // How Ask shows the loaded dialog: modally (exec) when empty. A test
+        // drives the dialog here instead.
+        std::function<void(frmEmail&)> showModal = {};
     };
 
-    explicit frmEmail(Services services, QWidget* owner = nullptr);
+    frmEmail(Services services, EmailRequest request, QWidget* owner = nullptr);
 
-    // True for art work and other processed pictures, false for a grid
-    // design: chooses how the picture is scaled. Set before DisplayPicture.
-    bool AsArtWork = false;
-    // The page's design text; empty for none.
-    void setPattern(const std::string& text) { pattern_ = text; }
-    // The picture to send; also draws the preview, fitted into the preview
-    // box as the dialog's job (message 10 when it cannot be). False when
-    // the user stopped the fitting: the dialog is then not to be shown.
-    bool setDisplayPicture(const platform::gui::Picture& picture);
-
-    // Asks whether a mail program can take the message: message 510 with the
-    // reason when not. The dialog opens all the same.
-    void Load();
+    // Loads the dialog and shows it modally (unless the user stopped the
+    // preview): true when the message was handed over, false when not.
+    bool Ask();
+    // The loading alone, Ask's first step, for tests that drive the dialog
+    // without showing it modally: asks whether a mail program can take the
+    // message (message 510 with the reason when not; the dialog opens all
+    // the same), and draws the preview, fitted into the preview box as the
+    // dialog's job (message 10 when it cannot be). False when the user
+    // stopped the fitting: the dialog is then not to be shown.
+    bool Load();
 
     // The thumbnail size of the selected option (its tag).
     int32_t ThumbnailSize() const;
@@ -76,9 +88,11 @@ public:
 private:
     void MakeControls();
 
+    // Draws the preview of the request's picture; false when stopped.
+    bool DrawPreview();
+
     Services services_;
-    std::string pattern_;
-    platform::gui::Picture picture_;
+    const EmailRequest request_;
 
     // The form's controls, each named as here (tests find them by name).
     QLabel* picPreview;

@@ -115,9 +115,9 @@ std::string previewSourceOf(modMain::JobSteps& steps, const core::ImageServer& s
 
 } // namespace
 
-frmWallpaper::frmWallpaper(Services services, QWidget* owner)
+frmWallpaper::frmWallpaper(Services services, WallpaperRequest request, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      services_(std::move(services)) {
+      services_(std::move(services)), request_(std::move(request)) {
     if (!services_.setter)
         services_.setter = std::make_shared<platform::gui::DesktopWallpaperSetter>();
     if (!services_.clock)
@@ -219,7 +219,7 @@ void frmWallpaper::ConnectHandlers() {
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmWallpaper::ShowModal() {
+void frmWallpaper::Ask() {
     if (Load())
         exec();
 }
@@ -247,9 +247,9 @@ bool frmWallpaper::Load() {
     const QSize area = AreaPixels();
     const modMain::JobResult<Made> made =
         RunPreviewJob(services_.jobs.ForDialog(), services_.status, [&](modMain::JobSteps& steps) {
-            if (Workpicture.isEmpty())
+            if (request_.Workpicture.isEmpty())
                 throw modMain::JobFailed{};
-            Made copy{previewSourceOf(steps, services_.server, Workpicture, area, ResizeMode()), {}};
+            Made copy{previewSourceOf(steps, services_.server, request_.Workpicture, area, ResizeMode()), {}};
             copy.preview =
                 ResizedPixels(steps, services_.server, copy.source, shown.width(), shown.height(), ResizeMode());
             return copy;
@@ -399,7 +399,7 @@ void frmWallpaper::SaveTile() {
     std::string reason;
     {
         const StatusLineKept kept(services_.status);
-        saved = SaveResizedPicture(services_.jobs.ForDialog(), services_.server, Workpicture, size.width(),
+        saved = SaveResizedPicture(services_.jobs.ForDialog(), services_.server, request_.Workpicture, size.width(),
                                    size.height(), ResizeMode(), path, "Saving tile", reason);
     }
     if (saved == ResizedSave::NotResized || saved == ResizedSave::NotWritten)
@@ -414,7 +414,7 @@ void frmWallpaper::SetWallpaper() {
     const WallpaperCommand::Applied applied =
         WallpaperCommand({services_.status, services_.jobs.ForDialog(), *services_.setter, services_.server,
                           services_.wallpaperFolder})
-            .Apply(Workpicture, size.width(), size.height(), ResizeMode(), placements[Type()]);
+            .Apply(request_.Workpicture, size.width(), size.height(), ResizeMode(), placements[Type()]);
     if (applied != WallpaperCommand::Applied::Stopped)
         DrawPreview();
 }

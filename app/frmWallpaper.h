@@ -45,7 +45,19 @@ class MainWindowStatus;
 // monitor's screen is resized down to it once, so that each later preview
 // fits a small picture, not a mosaic's or a photo's whole one.
 //
-// The caller sets Workpicture and Smooth, then ShowModal.
+//     frmWallpaper form(services, {.Workpicture = picture, .Smooth = true}, owner);
+//     form.Ask();
+//
+// It answers nothing: its commands do their work while it is open.
+
+// The picture the dialog previews and sets.
+struct WallpaperRequest {
+    platform::gui::Picture Workpicture = {};
+    // Whether it is art work (resized smoothly) or a grid design (resized
+    // plainly, keeping its cells sharp).
+    bool Smooth = false;
+};
+
 class frmWallpaper : public QDialog {
     Q_OBJECT
 
@@ -68,23 +80,24 @@ public:
         std::filesystem::path wallpaperFolder = {};
     };
 
-    explicit frmWallpaper(Services services, QWidget* owner = nullptr);
-
-    // The picture to use, and whether it is art work (resized smoothly) or a
-    // grid design (resized plainly, keeping its cells sharp).
-    platform::gui::Picture Workpicture;
-    bool Smooth = false;
+    frmWallpaper(Services services, WallpaperRequest request, QWidget* owner = nullptr);
 
     // Loads the dialog and shows it modally until it is closed; nothing
     // when the user stopped the loading.
-    void ShowModal();
-    // The loading alone: the sliders at the screen's size, the desktop area
-    // over the monitor's screen, the preview. False when the user stopped
-    // the making of the preview: the dialog is then not to be shown.
+    void Ask();
+    // The loading alone, Ask's first step, for tests that drive the dialog
+    // without showing it modally: the sliders at the screen's size, the
+    // desktop area over the monitor's screen, the preview. False when the
+    // user stopped the making of the preview: the dialog is then not to be
+    // shown.
     bool Load();
 
     // The selected type: 0 full screen, 1 centred, 2 tiled.
     int Type() const;
+    // The preview's scale to the screen.
+    double PreviewScale() const { return previewScale_; }
+
+private:
     // Draws the preview of the selected type; false when the user stopped
     // it, and the preview is as it was.
     bool DrawPreview();
@@ -101,11 +114,8 @@ public:
     void SetWallpaper();
 
     // The resize mode: 1 smooth with Smooth, else 0 plain; both exact.
-    int32_t ResizeMode() const { return Smooth ? 1 : 0; }
-    // The preview's scale to the screen.
-    double PreviewScale() const { return previewScale_; }
+    int32_t ResizeMode() const { return request_.Smooth ? 1 : 0; }
 
-private:
     void MakeControls();
     void ConnectHandlers();
     void DrawMonitor();
@@ -124,6 +134,7 @@ private:
     void ShowPreview(int type, const QImage& fitted);
 
     Services services_;
+    const WallpaperRequest request_;
     // The picture as the previews fit it (image text): the picture itself,
     // or a copy of it resized down to the desktop area; empty when it could
     // not be made.

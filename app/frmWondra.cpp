@@ -475,10 +475,9 @@ void frmWondra::SetPortfolio(std::shared_ptr<clsMemMan> portfolio) {
 }
 
 void frmWondra::ShowWallpaperDialog(const platform::gui::Picture& workpicture, bool smooth) {
-    frmWallpaper form({.status = *this, .jobs = jobs_, .dialogs = *dlgFile_, .server = imageServers_.perCall}, this);
-    form.Workpicture = workpicture;
-    form.Smooth = smooth;
-    form.ShowModal();
+    frmWallpaper form({.status = *this, .jobs = jobs_, .dialogs = *dlgFile_, .server = imageServers_.perCall},
+                      {.Workpicture = workpicture, .Smooth = smooth}, this);
+    form.Ask();
 }
 
 void frmWondra::BringToFront() {

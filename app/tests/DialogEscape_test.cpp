@@ -82,17 +82,17 @@ TEST_F(DialogEscapeTest, EscapeCancelsEveryDialogFromEveryControl) {
                                         std::make_shared<platform::gui::DesktopWallpaperSetter>(),
                                         core::ImageServer(server),
                                         {},
-                                        folder.path()});
-             form->Workpicture = picture;
+                                        folder.path()},
+                 WallpaperRequest{.Workpicture = picture});
              form->Load();
              return form;
          }},
         {"E-mail",
          [&] {
              auto form = std::make_unique<frmEmail>(
-                 frmEmail::Services{window, window, jobs, mail, emailFolder, core::ImageServer(server)});
+                 frmEmail::Services{window, window, jobs, mail, emailFolder, core::ImageServer(server)},
+                 EmailRequest{.DisplayPicture = picture});
              form->Load();
-             form->setDisplayPicture(picture);
              return form;
          }},
         {"Online", [&] { return std::make_unique<frmOnline>(browser, OnlineRequest{.Action = 1}); }},

@@ -221,8 +221,8 @@ TEST_F(OutputFilesTest, EveryWayAFileIsWrittenLeavesWhatStandsInItsWayAsItWasAnd
                                 std::make_shared<TakingDesktop>(),
                                 core::ImageServer(),
                                 {},
-                                file.parent_path()});
-             form.Workpicture = t.window->Page(GridDesignTab).Workpicture();
+                                file.parent_path()},
+                               {.Workpicture = t.window->Page(GridDesignTab).Workpicture()});
              form.Load();
              named<QPushButton>(form, "cmdWallpaper")->click();
              return "";
@@ -232,8 +232,8 @@ TEST_F(OutputFilesTest, EveryWayAFileIsWrittenLeavesWhatStandsInItsWayAsItWasAnd
          [](OutputFilesTest& t, const fs::path& file) {
              DocumentDialogs dialogs(*t.fileDialog);
              frmWallpaper form(
-                 {*t.window, *t.jobs, dialogs, std::make_shared<TakingDesktop>(), core::ImageServer(), {}, {}});
-             form.Workpicture = t.window->Page(GridDesignTab).Workpicture();
+                 {*t.window, *t.jobs, dialogs, std::make_shared<TakingDesktop>(), core::ImageServer(), {}, {}},
+                 {.Workpicture = t.window->Page(GridDesignTab).Workpicture()});
              form.Load();
              t.fileDialog->answers = {file.string()};
              named<QPushButton>(form, "cmdSave")->click();
@@ -243,9 +243,10 @@ TEST_F(OutputFilesTest, EveryWayAFileIsWrittenLeavesWhatStandsInItsWayAsItWasAnd
          [](OutputFilesTest& t, const fs::path& file) {
              TakingMail mail;
              EmailFolder folder(file.parent_path());
-             frmEmail form({*t.window, *t.window, *t.jobs, mail, folder, core::ImageServer(), {}});
-             form.setPattern(dynamic_cast<modMain::DesignTextPage&>(t.window->Page(GridDesignTab)).Pattern());
-             form.setDisplayPicture(t.window->Page(GridDesignTab).Workpicture());
+             frmEmail form(
+                 {*t.window, *t.window, *t.jobs, mail, folder, core::ImageServer(), {}},
+                 {.DisplayPicture = t.window->Page(GridDesignTab).Workpicture(),
+                  .Pattern = dynamic_cast<modMain::DesignTextPage&>(t.window->Page(GridDesignTab)).Pattern()});
              form.Load();
              named<QPushButton>(form, "cmdOK")->click();
              return "";

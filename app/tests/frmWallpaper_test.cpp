@@ -98,9 +98,8 @@ protected:
                                          fs::path folder = {}) {
         auto form = std::make_unique<frmWallpaper>(
             frmWallpaper::Services{window, jobs, dialogs, desktop ? desktop : setter, core::ImageServer(server),
-                                   [this] { return now; }, folder.empty() && !desktop ? bitmaps.path() : folder});
-        form->Workpicture = picture;
-        form->Smooth = smooth;
+                                   [this] { return now; }, folder.empty() && !desktop ? bitmaps.path() : folder},
+            WallpaperRequest{.Workpicture = picture, .Smooth = smooth});
         form->Load();
         return form;
     }
@@ -314,10 +313,10 @@ TEST_F(WallpaperTest, APictureLargerThanTheMonitorIsFittedDownOnceAndEachPreview
 class WallpaperJobsTest : public WallpaperTest {
 protected:
     std::unique_ptr<frmWallpaper> shown(const platform::gui::Picture& picture) {
-        auto form = std::make_unique<frmWallpaper>(frmWallpaper::Services{
-            window, windowJobs, dialogs, setter, core::ImageServer(stops), [this] { return now; }, bitmaps.path()});
-        form->Workpicture = picture;
-        form->Smooth = true;
+        auto form = std::make_unique<frmWallpaper>(frmWallpaper::Services{window, windowJobs, dialogs, setter,
+                                                                          core::ImageServer(stops),
+                                                                          [this] { return now; }, bitmaps.path()},
+                                                   WallpaperRequest{.Workpicture = picture, .Smooth = true});
         EXPECT_TRUE(form->Load());
         form->show();
         settle(*form);

@@ -18,8 +18,8 @@ enum class MessageButtons {
 
 // What the message dialog shows.
 struct MessageRequest {
-    std::string Title;
-    std::string Message;
+    std::string Title = {};
+    std::string Message = {};
     MessageButtons Buttons = MessageButtons::OKCancel;
 };
 
