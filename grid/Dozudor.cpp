@@ -44,21 +44,16 @@ std::vector<modMain::PaletteColor> Dozudor::PaletteColors() {
 const std::vector<std::string>& Dozudor::ColorNames() const { return modMain::SharedColorLookup().ColorNames(); }
 
 bool Dozudor::Show() {
-    bool cancelled;
+    std::optional<int32_t> chosen;
     {
         const modMain::HelpFileGuard help((platform::programFolder() / DialogHelpFile).string());
-        frmColorPicker& picker = Picker();
-        picker.setWindowTitle(QString::fromStdString(Caption()));
-        picker.PaletteExtension = PaletteExtension();
-        picker.setOLEcolor(Color());
-        picker.exec();
-        cancelled = picker.Cancelled;
-        if (!cancelled)
-            setColor(picker.OLEcolor());
+        chosen = Picker().Ask({.Caption = Caption(), .Color = Color(), .PaletteExtension = PaletteExtension()});
+        if (chosen)
+            setColor(*chosen);
     }
-    if (cancelled && CancelError())
+    if (!chosen && CancelError())
         throw RunTimeError(CancelWasSelected, "Cancel was selected.");
-    return !cancelled;
+    return chosen.has_value();
 }
 
 bool ChooseColor(Dozudor& dialog, int32_t& color) {

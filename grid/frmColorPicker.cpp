@@ -78,6 +78,16 @@ frmColorPicker::frmColorPicker(ColorPickerServices services, QWidget* parent)
 
 frmColorPicker::~frmColorPicker() { platform::gui::silenceParts(*this); }
 
+std::optional<int32_t> frmColorPicker::Ask(const ColorPickerRequest& request) {
+    setWindowTitle(QString::fromStdString(request.Caption));
+    paletteExtension_ = request.PaletteExtension;
+    setOLEcolor(request.Color);
+    // Hiding it, as every way out does, ends exec with the result set.
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return oleColor_;
+}
+
 void frmColorPicker::buildColorSelection() {
     frColor = platform::gui::makeFrame(this, "frColor", "Color selection", {60, 30, 7275, 3345});
     frColor->setMouseTracking(true);
@@ -237,11 +247,11 @@ void frmColorPicker::buildButtons() {
         // A shortcut press leaves the focus where it was: a value being typed
         // counts before the dialog goes.
         cmdOK->setFocus(Qt::OtherFocusReason);
-        Cancelled = false;
+        setResult(QDialog::Accepted);
         hide();
     });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Cancelled = true;
+        setResult(QDialog::Rejected);
         hide();
     });
     connect(cmdHelp, &QPushButton::clicked, this, [this] {
@@ -375,8 +385,8 @@ bool frmColorPicker::OpenPalette(const std::string& Path, bool WithUI) {
     if (WithUI && path.empty()) {
         FileDialogRequest request;
         request.title = "Open palette";
-        request.filter = "Palette (*." + PaletteExtension + ")|*." + PaletteExtension;
-        request.defaultExtension = PaletteExtension;
+        request.filter = "Palette (*." + paletteExtension_ + ")|*." + paletteExtension_;
+        request.defaultExtension = paletteExtension_;
         request.flags = FileDialogRequest::HideReadOnly;
         const std::optional<std::string> chosen = files().OpenFileName(request, this);
         if (!chosen)
@@ -412,7 +422,7 @@ bool frmColorPicker::SavePalette(const std::string& Path) {
     if (path.empty()) {
         FileDialogRequest request;
         request.title = "Save palette";
-        request.filter = "Palette (*." + PaletteExtension + ")|*.Zbpal";
+        request.filter = "Palette (*." + paletteExtension_ + ")|*.Zbpal";
         request.defaultExtension = "Zbpal";
         request.fileName = palette_.ProposedFileName();
         request.flags = FileDialogRequest::HideReadOnly | FileDialogRequest::OverwritePrompt |
@@ -492,13 +502,13 @@ bool frmColorPicker::event(QEvent* event) {
 }
 
 void frmColorPicker::closeEvent(QCloseEvent* event) {
-    Cancelled = true;
+    setResult(QDialog::Rejected);
     event->ignore();
     hide();
 }
 
 void frmColorPicker::reject() {
-    Cancelled = true;
+    setResult(QDialog::Rejected);
     hide();
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,15 +47,33 @@ struct ColorPickerServices {
 // swatch and a caption, with actions to add the colour, remove a row, start
 // anew, and open or save palette files.
 //
-// It lives for the whole run: OK, Cancel and the close box only hide it
-// (setting Cancelled), so the palette stays. Busy state during a palette
+// It lives for the whole run and is asked again and again: OK, Cancel and
+// the close box only hide it, so the palette stays.
+//
+//     if (const std::optional<int32_t> color = picker.Ask({.Caption = "Palette Wondra!", .Color = start})) ...
+// Busy state during a palette
 // load is put on the window its services name, when they name one.
+// What the palette manager is asked each time it is shown.
+struct ColorPickerRequest {
+    // Its window title.
+    std::string Caption = {};
+    // The colour in hand as it opens.
+    int32_t Color = 0;
+    // The palette files' extension, without the dot.
+    std::string PaletteExtension = "Zbpal";
+};
+
 class frmColorPicker : public QDialog {
     Q_OBJECT
 
 public:
     explicit frmColorPicker(ColorPickerServices services = {}, QWidget* parent = nullptr);
     ~frmColorPicker() override;
+
+    // Shows it modally for the request: the colour in hand when OK closed
+    // it; nothing for Cancel, Escape and the close box. Palette edits stay
+    // either way.
+    std::optional<int32_t> Ask(const ColorPickerRequest& request);
 
     // One entry per row, in row order (see PaletteModel::CurrentPalette).
     std::vector<clsZbPaletteItem> CurrentPalette() const { return palette_.CurrentPalette(); }
@@ -79,12 +98,6 @@ public:
     const std::string& CurrentPaletteName() const { return palette_.CurrentPaletteName(); }
     const PaletteModel& Palette() const { return palette_; }
 
-    // False until the dialog is first closed, then whether the last closing
-    // was a cancel (Cancel button, Escape or the close box).
-    bool Cancelled = false;
-    // The palette files' extension, without the dot.
-    std::string PaletteExtension = "Zbpal";
-
     // The views of the colour.
     void SyncViews();
     // Fills the name list in an order of colornameorder (0 by name, 1 red,
@@ -101,6 +114,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The palette files' extension, without the dot, as the last request gave it.
+    std::string paletteExtension_ = "Zbpal";
+
     void buildColorSelection();
     void buildPalettePanel();
     void buildButtons();

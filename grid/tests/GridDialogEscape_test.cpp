@@ -62,9 +62,9 @@ TEST_F(GridDialogEscapeTest, EscapeCancelsEveryDialogFromEveryControl) {
     EXPECT_TRUE(design.writes.empty());
     EXPECT_TRUE(stampedDesign.writes.empty());
 
-    // The colour dialog lives on hidden; it tells a cancel by Cancelled.
+    // The colour dialog lives on, only hidden by Escape.
     frmColorPicker picker;
-    EXPECT_EQ(ControlsEscapeDoesNotCancel(picker, [&] { return std::exchange(picker.Cancelled, false); }),
+    EXPECT_EQ(ControlsEscapeDoesNotCancel(picker),
               std::vector<std::string>{});
 }
 

@@ -26,9 +26,12 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using testsupport::named;
 using testsupport::namedArray;
@@ -126,7 +129,6 @@ TEST_F(ColorPickerTest, AFreshDialogHoldsTheDefaultPaletteShownUnchanged) {
     EXPECT_EQ(dialog->CurrentPaletteName(), "Default");
     EXPECT_EQ(frPalette().title(), "Palette: (default)");
     EXPECT_FALSE(dialog->Palette().Modified());
-    EXPECT_FALSE(dialog->Cancelled);
     EXPECT_TRUE(dialog->PaletteViewShown());
     EXPECT_EQ(namedArray<ActionLabel>(*dialog, "lblMore")[1]->text(), QString::fromUtf8("Hide your palette»"));
     // White, added last, stands fifth; the part of a row below shows too.
@@ -252,21 +254,49 @@ TEST_F(ColorPickerTest, TypingStopsAt24CharactersButALongerCaptionCanBeShortened
 TEST_F(ColorPickerTest, OKCancelAndTheCloseBoxOnlyHideTheDialog) {
     named<QPushButton>(*dialog, "cmdOK")->click();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(dialog->Cancelled);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
 
     showActive();
     QCloseEvent close;
     QApplication::sendEvent(dialog.get(), &close);
     EXPECT_FALSE(close.isAccepted());
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(dialog->Cancelled);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
 
     showActive();
     named<QPushButton>(*dialog, "cmdOK")->click();
     showActive();
     named<QPushButton>(*dialog, "cmdCancel")->click();
-    EXPECT_TRUE(dialog->Cancelled);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(dialog->Palette().RowCount(), 8);
+}
+
+// Asked, it opens at the request's colour, title and palette extension, and
+// answers the colour in hand for OK and nothing for Cancel or the close box.
+TEST_F(ColorPickerTest, AskAnswersTheColourForOKAndNothingOtherwise) {
+    dialog->hide();
+    const struct {
+        const char* way;
+        std::function<void()> answer;
+        std::optional<int32_t> expected;
+    } cases[] = {
+        {"OK", [&] { named<QPushButton>(*dialog, "cmdOK")->click(); }, 0x123456},
+        {"Cancel", [&] { named<QPushButton>(*dialog, "cmdCancel")->click(); }, std::nullopt},
+        {"close box", [&] { dialog->close(); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::string title, filter;
+        QTimer::singleShot(0, dialog.get(), [&] {
+            title = dialog->windowTitle().toStdString();
+            files.answers = {std::nullopt};
+            click(action("open"));
+            filter = files.requests.back().filter;
+            c.answer();
+        });
+        EXPECT_EQ(dialog->Ask({.Caption = "Pick", .Color = 0x123456, .PaletteExtension = "Zbx"}), c.expected) << c.way;
+        EXPECT_EQ(title, "Pick") << c.way;
+        EXPECT_EQ(filter, "Palette (*.Zbx)|*.Zbx") << c.way;
+    }
 }
 
 TEST_F(ColorPickerTest, ColoursAreAddedFromTheActionTheNameListAndThePreviewShapes) {
@@ -359,10 +389,15 @@ TEST_F(ColorPickerTest, OpenAsksForAFileAndReadsItOrSaysItIsNoPalette) {
     const std::string autumn = dir.file("Autumn.warm.Zbpal");
     ASSERT_TRUE(palettefile::WritePalette(autumn, {{0x0000FF, "a"}, {0x00FF00, "b"}}, QDateTime()).written);
     testsupport::writeFile(dir.file("not.Zbpal"), "plain text");
-    dialog->PaletteExtension = "Zbx";
     files.answers = {autumn, dir.file("not.Zbpal"), std::nullopt};
 
-    click(action("open"));
+    dialog->hide();
+    QTimer::singleShot(0, dialog.get(), [&] {
+        click(action("open"));
+        named<QPushButton>(*dialog, "cmdCancel")->click();
+    });
+    dialog->Ask({.PaletteExtension = "Zbx"});
+    showActive();
     const FileDialogRequest& request = files.requests.at(0);
     EXPECT_EQ(request.title, "Open palette");
     EXPECT_EQ(request.filter, "Palette (*.Zbx)|*.Zbx");
