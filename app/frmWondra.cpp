@@ -525,7 +525,13 @@ bool frmWondra::AskNewGrid(int16_t& GridWidth, int16_t& GridHeight, int32_t& Cur
     // Over the dialog that asks, when one does.
     QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
     frmPatternDefine dialog({.palette = *Dozudor1, .status = *this, .gridLineColor = gridLineColor_}, owner);
-    return dialog.Ask(GridWidth, GridHeight, CurrentColor);
+    const std::optional<NewGridChoice> chosen = dialog.Ask({GridWidth, GridHeight, CurrentColor});
+    if (!chosen)
+        return false;
+    GridWidth = chosen->GridWidth;
+    GridHeight = chosen->GridHeight;
+    CurrentColor = chosen->Color;
+    return true;
 }
 
 // ---- Start-up, settings, closing ----

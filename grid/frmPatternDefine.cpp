@@ -84,19 +84,16 @@ frmPatternDefine::frmPatternDefine(Services services, QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool frmPatternDefine::Ask(int16_t& Width, int16_t& Height, int32_t& Color) {
-    gridWidth_ = Width;
-    gridHeight_ = Height;
-    currentColor_ = Color;
+std::optional<NewGridChoice> frmPatternDefine::Ask(const NewGridChoice& start) {
+    gridWidth_ = start.GridWidth;
+    gridHeight_ = start.GridHeight;
+    currentColor_ = start.Color;
     ok_ = false;
     Timer1->start();
     services_.showModal(*this);
     if (!ok_)
-        return false;
-    Width = gridWidth_;
-    Height = gridHeight_;
-    Color = currentColor_;
-    return true;
+        return std::nullopt;
+    return NewGridChoice{gridWidth_, gridHeight_, currentColor_};
 }
 
 const platform::gui::DrawSurface& frmPatternDefine::Preview() const { return picTile->surface(); }

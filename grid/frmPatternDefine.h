@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class Palette;
 class PaletteSource;
@@ -22,7 +23,8 @@ class PictureArea;
 
 // "New grid": the user chooses the width, the height and the colour of a
 // new blank design, seeing a field of the colour divided into the cells.
-// Ask shows it for a size and colour and gives back the ones chosen.
+//
+//     if (const std::optional<NewGridChoice> chosen = dialog.Ask({32, 32, color})) ...
 //
 // Slider moves are gathered: the preview is redrawn once, 250 ms after the
 // last of a run of moves, by a 10 ms timer that is also running when the
@@ -54,10 +56,9 @@ public:
 
     explicit frmPatternDefine(Services services, QWidget* parent = nullptr);
 
-    // Shows the dialog modally (through showModal) for the values given:
-    // true, with the chosen ones in the arguments, when confirmed; false,
-    // the arguments unchanged, when not.
-    bool Ask(int16_t& Width, int16_t& Height, int32_t& Color) override;
+    // Shows the dialog modally (through showModal) from the values given:
+    // the chosen ones when confirmed, nothing when not.
+    std::optional<NewGridChoice> Ask(const NewGridChoice& start) override;
 
     // The colour the preview shows: the one asked for, or the strip's
     // colour the user chose since.

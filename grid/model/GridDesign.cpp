@@ -133,13 +133,10 @@ bool GridDesign::CreateNewGrid(int16_t& NewGridWidth, int16_t& NewGridHeight, in
     if (!mayReplaceDesign())
         return false;
     if (NewGridWidth == 0) {
-        int16_t width = width_;
-        int16_t height = height_;
-        int32_t color = currentColor_;
-        if (services_.newGridDialog.Ask(width, height, color)) {
-            NewGridColor = color;
-            NewGridWidth = width;
-            NewGridHeight = height;
+        if (const std::optional<NewGridChoice> chosen = services_.newGridDialog.Ask({width_, height_, currentColor_})) {
+            NewGridColor = chosen->Color;
+            NewGridWidth = chosen->GridWidth;
+            NewGridHeight = chosen->GridHeight;
         }
     }
     if (!modMain::IsPatternSide(NewGridWidth) || !modMain::IsPatternSide(NewGridHeight))

@@ -4,6 +4,7 @@
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // What the design grid's model needs from the program around it: small
@@ -52,12 +53,19 @@ protected:
     ~GridColorDialog() = default;
 };
 
-// The "New grid" dialog: shown modally with the values given; true and the
-// chosen values in the arguments when confirmed, false and the arguments
-// unchanged when cancelled.
+// A new grid's size in cells and its colour: what the "New grid" dialog
+// starts from, and what it gives back.
+struct NewGridChoice {
+    int16_t GridWidth = 0;
+    int16_t GridHeight = 0;
+    int32_t Color = 0;
+};
+
+// The "New grid" dialog: shown modally from the values given; the chosen
+// ones when confirmed, nothing when cancelled.
 class NewGridDialog {
 public:
-    virtual bool Ask(int16_t& GridWidth, int16_t& GridHeight, int32_t& CurrentColor) = 0;
+    virtual std::optional<NewGridChoice> Ask(const NewGridChoice& start) = 0;
 
 protected:
     ~NewGridDialog() = default;

@@ -27,7 +27,7 @@ public:
     void ReportError(int16_t Code) override { reportedErrors.push_back(Code); }
     bool AddColor(int32_t) override { return false; }
     void RemoveColor(int32_t) override {}
-    bool Ask(int16_t&, int16_t&, int32_t&) override { return false; }
+    std::optional<NewGridChoice> Ask(const NewGridChoice&) override { return std::nullopt; }
     platform::gui::Picture TopBarPicture(int16_t) const override { return {}; }
     platform::gui::Picture LeftBarPicture(int16_t) const override { return {}; }
 

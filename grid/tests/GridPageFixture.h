@@ -35,14 +35,11 @@ struct ScriptedNewGridDialog : NewGridDialog {
         int16_t height;
         int32_t color;
     };
-    bool Ask(int16_t& width, int16_t& height, int32_t& color) override {
+    std::optional<NewGridChoice> Ask(const NewGridChoice&) override {
         ++asked;
         if (!answer)
-            return false;
-        width = answer->width;
-        height = answer->height;
-        color = answer->color;
-        return true;
+            return std::nullopt;
+        return NewGridChoice{answer->width, answer->height, answer->color};
     }
     std::optional<Answer> answer;
     int asked = 0;

@@ -46,11 +46,11 @@ protected:
     Zbslider& sldWidth() const { return *named<Zbslider>(*dialog, "sldWidth"); }
     Zbslider& sldHeight() const { return *named<Zbslider>(*dialog, "sldHeight"); }
     QWidget& picPal() const { return *named<QWidget>(*dialog, "picPal"); }
-    // Asks for the size and colour and leaves the dialog shown; false, as
+    // Asks for the size and colour and leaves the dialog shown; nothing, as
     // nothing confirmed it.
-    bool opened(int16_t width, int16_t height, int32_t color = White) {
+    std::optional<NewGridChoice> opened(int16_t width, int16_t height, int32_t color = White) {
         showModal = [this] { dialog->show(); };
-        return dialog->Ask(width, height, color);
+        return dialog->Ask({width, height, color});
     }
     void at(int64_t ms) { now.tenThousandths = ms * 10000; }
     // One tick of the timer, when it runs.
@@ -157,17 +157,15 @@ TEST_F(NewGridDialogTest, APaletteColourRedrawsAtOnceAndCancelsThePendingRedraw)
 }
 
 TEST_F(NewGridDialogTest, AskGivesTheChoiceOnOKAndNothingOtherwise) {
-    int16_t width = 12;
-    int16_t height = 7;
-    int32_t color = 0x123456;
     showModal = [&] {
         dialog->show();
         named<QPushButton>(*dialog, "cmdOK")->click();
     };
-    EXPECT_TRUE(dialog->Ask(width, height, color));
-    EXPECT_EQ(width, 12);
-    EXPECT_EQ(height, 7);
-    EXPECT_EQ(color, 0x123456);
+    std::optional<NewGridChoice> chosen = dialog->Ask({12, 7, 0x123456});
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->GridWidth, 12);
+    EXPECT_EQ(chosen->GridHeight, 7);
+    EXPECT_EQ(chosen->Color, 0x123456);
     EXPECT_FALSE(dialog->isVisible());
 
     showModal = [&] {
@@ -176,10 +174,11 @@ TEST_F(NewGridDialogTest, AskGivesTheChoiceOnOKAndNothingOtherwise) {
         pressPalette(2);
         named<QPushButton>(*dialog, "cmdOK")->click();
     };
-    EXPECT_TRUE(dialog->Ask(width, height, color));
-    EXPECT_EQ(width, 40);
-    EXPECT_EQ(height, 7);
-    EXPECT_EQ(color, paletteColor(2));
+    chosen = dialog->Ask(*chosen);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->GridWidth, 40);
+    EXPECT_EQ(chosen->GridHeight, 7);
+    EXPECT_EQ(chosen->Color, paletteColor(2));
 
     const std::pair<const char*, std::function<void()>> refusals[] = {
         {"Cancel", [&] { named<QPushButton>(*dialog, "cmdCancel")->click(); }},
@@ -188,19 +187,13 @@ TEST_F(NewGridDialogTest, AskGivesTheChoiceOnOKAndNothingOtherwise) {
     };
     for (const auto& [name, refuse] : refusals) {
         SCOPED_TRACE(name);
-        int16_t keptWidth = 3;
-        int16_t keptHeight = 4;
-        int32_t keptColor = 5;
         showModal = [&] {
             dialog->show();
             sldWidth().setValue(90);
             refuse();
         };
-        EXPECT_FALSE(dialog->Ask(keptWidth, keptHeight, keptColor));
+        EXPECT_FALSE(dialog->Ask({3, 4, 5}));
         EXPECT_FALSE(dialog->isVisible());
-        EXPECT_EQ(keptWidth, 3);
-        EXPECT_EQ(keptHeight, 4);
-        EXPECT_EQ(keptColor, 5);
     }
 }
 

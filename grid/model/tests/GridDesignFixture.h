@@ -52,14 +52,12 @@ public:
     }
     void RemoveColor(int32_t Color) override { record("RemoveColor " + std::to_string(Color)); }
     // New-grid dialog: answers newGridAnswer, or cancels without one.
-    bool Ask(int16_t& width, int16_t& height, int32_t& color) override {
-        record("NewGridDialog " + std::to_string(width) + "x" + std::to_string(height) + " " + std::to_string(color));
+    std::optional<NewGridChoice> Ask(const NewGridChoice& start) override {
+        record("NewGridDialog " + std::to_string(start.GridWidth) + "x" + std::to_string(start.GridHeight) + " " +
+               std::to_string(start.Color));
         if (!newGridAnswer)
-            return false;
-        width = newGridAnswer->width;
-        height = newGridAnswer->height;
-        color = newGridAnswer->color;
-        return true;
+            return std::nullopt;
+        return NewGridChoice{newGridAnswer->width, newGridAnswer->height, newGridAnswer->color};
     }
     // Drawing dialogs: the text and symbols dialogs answer textAnswer and
     // symbolFontAnswer, or are cancelled without one.
