@@ -82,7 +82,7 @@ void putOnClipboard(const QByteArray& png) {
 
 FileCommands::FileCommands(Services services) : services_(std::move(services)) {
     if (!services_.showPrint)
-        services_.showPrint = [](frmPrint& form) { form.ShowModal(); };
+        services_.showPrint = [](frmPrint& form) { form.Ask(); };
 }
 
 modMain::DocumentPage* FileCommands::Shown(int16_t& tab) const {
@@ -236,9 +236,9 @@ void FileCommands::ExportPicture() {
                 const std::string written = modImgFetch::SaveImageFile(steps, mark.OutputImage(), path, mark.Quality(),
                                                                        mark.CompressionType(), server);
                 if (core::isErrorResult(written))
-                    throw RunTimeError(ErrorNumber::PathFileAccessError,
-                                       modImgUtils::ImageErrorText(imaging::ImageObject::UnableToSave,
-                                                                   core::errorDetail(written)));
+                    throw RunTimeError(
+                        ErrorNumber::PathFileAccessError,
+                        modImgUtils::ImageErrorText(imaging::ImageObject::UnableToSave, core::errorDetail(written)));
                 return true;
             },
             OutputStepText("Exporting picture", 3));

@@ -38,7 +38,7 @@ public:
         QWidget* owner = nullptr;
         // Closes the main window (its closing asks the pages first).
         std::function<void()> exit = {};
-        // Shows the filled print dialog (ShowModal in the program).
+        // Asks the filled print dialog (Ask in the program).
         std::function<void(frmPrint&)> showPrint = {};
         // Asked before a design file is replaced (the platform's rights check
         // in the program).

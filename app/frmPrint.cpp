@@ -275,9 +275,14 @@ void frmPrint::TabSelected(int16_t Index) {
 
 // ---- Loading
 
-void frmPrint::ShowModal() {
-    if (Load())
-        exec();
+platform::Outcome<> frmPrint::Ask() {
+    if (!Load())
+        return platform::Outcome<>::Failed(failure_.value_or(""));
+    if (exec() != QDialog::Accepted)
+        return platform::Outcome<>::Cancelled();
+    if (failure_)
+        return platform::Outcome<>::Failed(*failure_);
+    return platform::Outcome<>::Done();
 }
 
 bool frmPrint::Load() {
@@ -312,10 +317,11 @@ bool frmPrint::Load() {
         DrawPreview();
         return true;
     } catch (const RunTimeError& error) {
-        reportPrintError(error.description());
+        failure_ = error.description();
     } catch (const std::exception& error) {
-        reportPrintError(error.what());
+        failure_ = error.what();
     }
+    reportPrintError(*failure_);
     return false;
 }
 
@@ -506,6 +512,7 @@ bool frmPrint::PrintNow() {
     }
     if (!cancelled)
         services_.printer.KeepSetUpOf(*printer);
+    failure_ = failure;
     if (failure)
         reportPrintError(*failure);
     return !cancelled;

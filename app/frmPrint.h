@@ -3,6 +3,7 @@
 #include "app/MarkStamp.h"
 #include "core/services/ImageServer.h"
 #include "core/ui/Jobs.h"
+#include "platform/Outcome.h"
 #include "platform/gui/Picture.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QGroupBox;
@@ -38,8 +40,10 @@ class ProgramPrinter;
 //
 // Lengths are twips in the printer's terms: the page is the sheet as set up,
 // its origin the printable area's top-left corner. The caller makes the
-// dialog with what to print, then ShowModal; loading reads the printer
-// afresh.
+// dialog with what to print and asks it; loading reads the printer afresh:
+//
+//     frmPrint form(services, {.PrintPicture = picture, .AsArtWork = true}, owner);
+//     const platform::Outcome<> printed = form.Ask();
 //
 // The dialog works on a printer of its own, set up as the program's: what is
 // chosen in its set-up and the file a print to a file is given reach the
@@ -98,11 +102,17 @@ public:
     const PrintRequest& Request() const { return request_; }
     const PrintSheet& Sheet() const { return sheet_; }
 
-    // Loads the dialog and shows it modally until Print or Cancel. A failure
-    // while loading is message 600, and the dialog is not shown.
-    void ShowModal();
-    // The loading alone: false after message 600.
+    // Loads the dialog and shows it modally until Print or Cancel: done once
+    // a print went ahead and was printed; cancelled for Cancel, Escape, the
+    // close box, a print to a file left unnamed and a stopped print; failed,
+    // with the reason, after message 600 (a failure while loading, when the
+    // dialog is not shown, or of the print).
+    platform::Outcome<> Ask();
+    // The loading alone, Ask's first step: false after message 600.
     bool Load();
+    // The Load, PrintNow and SetupPrinter steps are public for tests that
+    // drive the dialog unshown.
+    //
     // The Print button: the print job, on a printer for this job alone,
     // after it made sure a print to a file replaces no file unasked
     // (ChooseOutput): false when the user cancelled that, and nothing was
@@ -144,6 +154,9 @@ private:
     const std::string statusBefore_;
     const PrintRequest request_;
     PrintSheet sheet_;
+    // Why loading or the last print failed, as message 600 said; none after
+    // a print that was printed.
+    std::optional<std::string> failure_;
     // Set while the dialog moves the sliders itself, so that their change
     // does not redraw the preview again.
     bool updatingSliders_ = false;

@@ -1,14 +1,15 @@
 #include "FileCommandFakes.h"
+#include "ModalAnswer.h"
 #include "app/PrintLayout.h"
 #include "app/frmPrint.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "testsupport/BuiltImageServer.h"
+#include "testsupport/EscapeWhenWaiting.h"
+#include "testsupport/NamedControl.h"
+#include "testsupport/StoppableImageServer.h"
 #include "widgets/ZbTabStrip.h"
 #include "widgets/Zbslider.h"
-#include "testsupport/NamedControl.h"
-#include "testsupport/EscapeWhenWaiting.h"
-#include "testsupport/StoppableImageServer.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -312,6 +313,33 @@ TEST_F(PrintDialogTest, AFailedJobIsReportedOnceAndPrintsNothing) {
     }
 }
 
+// Asked, the dialog answers how it ended: printed, cancelled, or failed with
+// the reason message 600 gave.
+TEST_F(PrintDialogTest, AskAnswersWhetherThePrintWasPrintedCancelledOrFailed) {
+    const struct {
+        const char* name;
+        const char* button;
+        const char* failure; // the printer's
+        platform::Ending ending;
+        const char* reason;
+    } cases[] = {
+        {"printed", "cmdPrint", "", platform::Ending::Done, ""},
+        {"cancelled", "cmdCancel", "", platform::Ending::Cancelled, ""},
+        {"the printer fails", "cmdPrint", "out of paper", platform::Ending::Failed, "out of paper"},
+    };
+    for (const auto& c : cases) {
+        window.printer.failure = c.failure;
+        auto form = made(solidPicture(64, 48, Qt::white), true);
+        ModalDialogDriver messages(ModalDialogDriver::pressOK);
+        ModalAnswer<frmPrint> answer([&](frmPrint& shown) { named<QPushButton>(shown, c.button)->click(); });
+        const platform::Outcome<> printed = form->Ask();
+        EXPECT_EQ(answer.answered, 1) << c.name;
+        EXPECT_EQ(printed.State(), c.ending) << c.name;
+        EXPECT_EQ(printed.Reason(), c.reason) << c.name;
+        EXPECT_EQ(messages.seen.size(), printed.IsFailed() ? 1u : 0u) << c.name;
+    }
+}
+
 TEST_F(PrintDialogTest, CancellingTheFileOfAPrintPrintsNothingAndKeepsTheDialogOpen) {
     window.printer.outputChosen = false;
     auto form = loaded(solidPicture(64, 48, Qt::white), true);
@@ -344,7 +372,7 @@ TEST_F(PrintDialogTest, APreviewFailureAfterLoadingIsReportedAndTheDialogStaysUs
     // Loading that fails hides the dialog: nothing is shown after message 600.
     auto failing = made(solidPicture(64, 48, Qt::white), true);
     server->refuse = greyFails;
-    failing->ShowModal();
+    EXPECT_TRUE(failing->Ask().IsFailed());
     EXPECT_EQ(messageCodes(driver), (std::vector<int>{600, 600, 600}));
 }
 
