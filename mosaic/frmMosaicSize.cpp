@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int16_t StartSide = 400;
-
 int16_t sideOnSlider(int16_t pixels) {
     return std::clamp(pixels, frmMosaicSize::SmallestSide, frmMosaicSize::LargestSide);
 }
@@ -28,7 +26,7 @@ int16_t sidePixels(double twips, int twipsPerPixel) {
 
 } // namespace
 
-frmMosaicSize::frmMosaicSize(QWidget* parent)
+frmMosaicSize::frmMosaicSize(Size start, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("frmMosaicSize");
     setWindowTitle("Mosaic Size");
@@ -43,7 +41,7 @@ frmMosaicSize::frmMosaicSize(QWidget* parent)
                            .toolTip = "Set the mosaic width",
                            .min = SmallestSide,
                            .max = LargestSide,
-                           .value = StartSide,
+                           .value = sideOnSlider(start.width),
                            .largeChange = 4},
                           {60, 60, 2700, 720});
     sldHeight = makeSlider(this,
@@ -52,7 +50,7 @@ frmMosaicSize::frmMosaicSize(QWidget* parent)
                             .toolTip = "Set the mosaic height",
                             .min = SmallestSide,
                             .max = LargestSide,
-                            .value = StartSide,
+                            .value = sideOnSlider(start.height),
                             .largeChange = 4},
                            {60, 840, 2700, 720});
     cmdOK = platform::gui::makeButton(this, "cmdOK", "&OK", {60, 1620, 1245, 375}, platform::gui::NoAutoDefault);
@@ -70,22 +68,21 @@ frmMosaicSize::frmMosaicSize(QWidget* parent)
 
 int16_t frmMosaicSize::MosaicWidth() const { return sldWidth->Value(); }
 
-void frmMosaicSize::setMosaicWidth(int16_t pixels) { sldWidth->setValue(sideOnSlider(pixels)); }
-
 int16_t frmMosaicSize::MosaicHeight() const { return sldHeight->Value(); }
 
-void frmMosaicSize::setMosaicHeight(int16_t pixels) { sldHeight->setValue(sideOnSlider(pixels)); }
+std::optional<frmMosaicSize::Size> frmMosaicSize::Ask() {
+    result_.reset();
+    exec();
+    return result_;
+}
 
 bool AskMosaicSize(modMain::MainWindowPages& window, MosaicPageMembers& mosaic, QWidget* parent) {
     const int tppX = platform::gui::twipsPerPixelX();
     const int tppY = platform::gui::twipsPerPixelY();
     std::optional<frmMosaicSize::Size> size;
     {
-        frmMosaicSize dialog(parent);
-        dialog.setMosaicWidth(sidePixels(mosaic.MosaicWidth(), tppX));
-        dialog.setMosaicHeight(sidePixels(mosaic.MosaicHeight(), tppY));
-        dialog.exec();
-        size = dialog.Result();
+        frmMosaicSize dialog({sidePixels(mosaic.MosaicWidth(), tppX), sidePixels(mosaic.MosaicHeight(), tppY)}, parent);
+        size = dialog.Ask();
     }
     if (!size)
         return false;

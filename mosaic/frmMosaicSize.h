@@ -17,33 +17,36 @@ class MosaicPageMembers;
 // "Mosaic Size": the width and height of the mosaic canvas in pixels, 128 to
 // the largest canvas side each (400 at first), so that it opens at the size
 // of any canvas (fitted to its tiles or read from a file). Made for one use
-// and shown modally; its result, read when it has closed, is the sliders'
-// size when "&OK" closed it, none after "&Cancel", the Escape key or the
-// close box.
+// with the size it opens at, and asked:
+//
+//     frmMosaicSize dialog({.width = 640, .height = 480}, owner);
+//     if (const std::optional<frmMosaicSize::Size> size = dialog.Ask()) ...
 class frmMosaicSize : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int16_t SmallestSide = 128;
     static constexpr int16_t LargestSide = mosaic::MaxCanvasSide;
-
-    explicit frmMosaicSize(QWidget* parent = nullptr);
-
-    // The sliders' values. A value outside their range shows as the nearer
-    // end.
-    int16_t MosaicWidth() const;
-    void setMosaicWidth(int16_t pixels);
-    int16_t MosaicHeight() const;
-    void setMosaicHeight(int16_t pixels);
+    static constexpr int16_t StartSide = 400;
 
     // Width and height in pixels.
     struct Size {
-        int16_t width;
-        int16_t height;
+        int16_t width = StartSide;
+        int16_t height = StartSide;
     };
-    const std::optional<Size>& Result() const { return result_; }
+
+    // The sliders start at the size given; a side outside their range
+    // shows as the nearer end.
+    explicit frmMosaicSize(Size start, QWidget* parent = nullptr);
+
+    // Shown modally: the sliders' size when "&OK" closed it, nothing after
+    // "&Cancel", the Escape key or the close box.
+    std::optional<Size> Ask();
 
 private:
+    int16_t MosaicWidth() const;
+    int16_t MosaicHeight() const;
+
     std::optional<Size> result_;
 
     // The dialog's controls, under their names (their object names).

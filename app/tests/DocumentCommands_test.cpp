@@ -19,6 +19,8 @@
 
 #include "core/services/DocumentStore.h"
 
+#include "testsupport/NamedControl.h"
+#include "widgets/Zbslider.h"
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
@@ -29,6 +31,7 @@ using modMain::MosaicTab;
 using modMain::PortfolioTab;
 using modMain::PresentationTab;
 using modMain::SaveAnswer;
+using testsupport::named;
 
 namespace {
 
@@ -272,7 +275,7 @@ TEST_F(DocumentCommandsTest, NewMosaicAndResizeAskTheSizeDialogAtTheCanvasSize) 
     QSize shown;
     {
         ModalAnswer<frmMosaicSize> cancel([&shown](frmMosaicSize& dialog) {
-            shown = {dialog.MosaicWidth(), dialog.MosaicHeight()};
+            shown = {named<Zbslider>(dialog, "sldWidth")->Value(), named<Zbslider>(dialog, "sldHeight")->Value()};
             dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
         });
         commands.NewMosaic();
@@ -283,8 +286,8 @@ TEST_F(DocumentCommandsTest, NewMosaicAndResizeAskTheSizeDialogAtTheCanvasSize) 
 
     {
         ModalAnswer<frmMosaicSize> ok([](frmMosaicSize& dialog) {
-            dialog.setMosaicWidth(600);
-            dialog.setMosaicHeight(300);
+            named<Zbslider>(dialog, "sldWidth")->setValue(600);
+            named<Zbslider>(dialog, "sldHeight")->setValue(300);
             dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         commands.NewMosaic();
@@ -296,7 +299,7 @@ TEST_F(DocumentCommandsTest, NewMosaicAndResizeAskTheSizeDialogAtTheCanvasSize) 
     mosaic.width = 1200; // 80 pixels
     {
         ModalAnswer<frmMosaicSize> ok([&shown](frmMosaicSize& dialog) {
-            shown = {dialog.MosaicWidth(), dialog.MosaicHeight()};
+            shown = {named<Zbslider>(dialog, "sldWidth")->Value(), named<Zbslider>(dialog, "sldHeight")->Value()};
             dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         EXPECT_TRUE(commands.AskMosaicSize());

@@ -20,6 +20,7 @@
 #include "testsupport/TempDir.h"
 #include "widgets/ZbTabStrip.h"
 
+#include "widgets/Zbslider.h"
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
@@ -56,8 +57,8 @@ TEST_F(WondraDocumentsTest, NewMosaicGivesAnEmptyUntitledMosaicOfTheSizeChosen) 
     auto& mosaic = dynamic_cast<MosaicPageMembers&>(window->Page(modMain::MosaicTab));
     {
         ModalAnswer<frmMosaicSize> size([](frmMosaicSize& dialog) {
-            dialog.setMosaicWidth(600);
-            dialog.setMosaicHeight(300);
+            named<Zbslider>(dialog, "sldWidth")->setValue(600);
+            named<Zbslider>(dialog, "sldHeight")->setValue(300);
             dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         namedAction(*window, "mnuFileNewMosaic")->trigger();

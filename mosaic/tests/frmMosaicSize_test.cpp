@@ -40,6 +40,15 @@ const std::pair<const char*, Answer> NotConfirmed[] = {
 
 void pressOK(frmMosaicSize& dialog) { named<QPushButton>(dialog, "cmdOK")->click(); }
 
+// The sides the sliders show, and the user moving them.
+QSize shownSides(const frmMosaicSize& dialog) {
+    return {named<Zbslider>(dialog, "sldWidth")->Value(), named<Zbslider>(dialog, "sldHeight")->Value()};
+}
+void slideTo(frmMosaicSize& dialog, int16_t width, int16_t height) {
+    named<Zbslider>(dialog, "sldWidth")->setValue(width);
+    named<Zbslider>(dialog, "sldHeight")->setValue(height);
+}
+
 // Runs the action and answers the dialog when it shows; the sides it
 // showed when it opened.
 QSize withSizeDialog(const Answer& answer, const std::function<void()>& action) {
@@ -50,7 +59,7 @@ QSize withSizeDialog(const Answer& answer, const std::function<void()>& action) 
         if (!dialog || !dialog->isVisible())
             return;
         poll.stop();
-        shown = {dialog->MosaicWidth(), dialog->MosaicHeight()};
+        shown = shownSides(*dialog);
         answer(*dialog);
     });
     poll.start(1);
@@ -62,9 +71,8 @@ QSize withSizeDialog(const Answer& answer, const std::function<void()>& action) 
 } // namespace
 
 TEST(MosaicSizeDialog, OffersSidesOf128To16000PixelsAndHoldsValuesToThem) {
-    frmMosaicSize dialog;
+    frmMosaicSize dialog(frmMosaicSize::Size{});
     EXPECT_EQ(dialog.windowTitle(), "Mosaic Size");
-    EXPECT_FALSE(dialog.Result());
     EXPECT_EQ(named<QPushButton>(dialog, "cmdOK")->text(), "&OK");
     EXPECT_EQ(named<QPushButton>(dialog, "cmdCancel")->text(), "&Cancel");
     for (Zbslider* slider : {named<Zbslider>(dialog, "sldWidth"), named<Zbslider>(dialog, "sldHeight")}) {
@@ -80,23 +88,43 @@ TEST(MosaicSizeDialog, OffersSidesOf128To16000PixelsAndHoldsValuesToThem) {
         int16_t given;
         int16_t shown;
     } cases[] = {{100, 128}, {128, 128}, {512, 512}, {1500, 1500}, {16000, 16000}, {20000, 16000}, {-5, 128}};
-    for (const auto& c : cases) {
-        dialog.setMosaicWidth(c.given);
-        dialog.setMosaicHeight(c.given);
-        EXPECT_EQ(dialog.MosaicWidth(), c.shown) << c.given;
-        EXPECT_EQ(dialog.MosaicHeight(), c.shown) << c.given;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(shownSides(frmMosaicSize({c.given, c.given})), QSize(c.shown, c.shown)) << c.given;
 }
 
 TEST(MosaicSizeDialog, EscapeCancelsItWhereverTheFocusIs) {
-    frmMosaicSize dialog;
+    frmMosaicSize dialog(frmMosaicSize::Size{});
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     ASSERT_NE(dialog.focusWidget(), nullptr);
     EXPECT_EQ(dialog.focusWidget()->objectName(), "Text1"); // the Width box
     EXPECT_EQ(ControlsEscapeDoesNotCancel(dialog), std::vector<std::string>{});
-    EXPECT_FALSE(dialog.Result());
+}
+
+TEST(MosaicSizeDialog, AskAnswersTheSlidersSizeForOKAndNothingOtherwise) {
+    for (const auto& [what, answer] : NotConfirmed) {
+        frmMosaicSize dialog({640, 480});
+        std::optional<frmMosaicSize::Size> size;
+        withSizeDialog(
+            [&answer](frmMosaicSize& shown) {
+                slideTo(shown, 512, 256);
+                answer(shown);
+            },
+            [&] { size = dialog.Ask(); });
+        EXPECT_FALSE(size) << what;
+    }
+    frmMosaicSize dialog({640, 480});
+    std::optional<frmMosaicSize::Size> size;
+    const QSize opened = withSizeDialog(
+        [](frmMosaicSize& shown) {
+            slideTo(shown, 512, 256);
+            pressOK(shown);
+        },
+        [&] { size = dialog.Ask(); });
+    EXPECT_EQ(opened, QSize(640, 480));
+    ASSERT_TRUE(size);
+    EXPECT_EQ(QSize(size->width, size->height), QSize(512, 256));
 }
 
 class ResizeMosaicTest : public MosaicPageTest {
@@ -121,7 +149,7 @@ TEST_F(ResizeMosaicTest, CancelEscapeAndTheCloseBoxChangeNothing) {
         bool applied = true;
         withSizeDialog(
             [&answer](frmMosaicSize& dialog) {
-                dialog.setMosaicWidth(512);
+                named<Zbslider>(dialog, "sldWidth")->setValue(512);
                 answer(dialog);
             },
             [&] { applied = AskMosaicSize(window, *page); });
@@ -137,8 +165,7 @@ TEST_F(ResizeMosaicTest, OKSetsTheSizeInTwipsOnTheMosaicPageAndRedrawsTheGrid) {
     bool applied = false;
     const QSize opened = withSizeDialog(
         [](frmMosaicSize& dialog) {
-            dialog.setMosaicWidth(512);
-            dialog.setMosaicHeight(256);
+            slideTo(dialog, 512, 256);
             pressOK(dialog);
         },
         [&] { applied = AskMosaicSize(window, *page); });
