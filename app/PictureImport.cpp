@@ -14,10 +14,7 @@ constexpr int32_t LayerStyle = 1;
 
 } // namespace
 
-PictureImport::PictureImport(Services services) : services_(std::move(services)) {
-    if (!services_.showDialog)
-        services_.showDialog = [](frmImportPicture& dialog) { dialog.ShowModal(); };
-}
+PictureImport::PictureImport(Services services) : services_(std::move(services)) {}
 
 bool PictureImport::ImportPicture(const platform::gui::Picture& picture, const std::string& caption) {
     modMain::MainWindowServices& window = services_.window;
@@ -27,16 +24,16 @@ bool PictureImport::ImportPicture(const platform::gui::Picture& picture, const s
         return false;
     bool placed = false;
     try {
-        frmImportPicture dialog(window, window, window,
-                                {services_.server, [](int16_t Code) { modMain::ReportError(Code); }, services_.jobs},
-                                {.ImportPicture = picture,
-                                 .ImportPictureName = caption,
-                                 .DesignPicture = page->Workpicture(),
-                                 .Grid = {grid->GridWidth(), grid->GridHeight(), grid->CurrentColor()},
-                                 .ShowTransparency = true},
-                                services_.owner);
-        services_.showDialog(dialog);
-        const std::optional<ImportResult>& chosen = dialog.Result();
+        frmImportPicture dialog(
+            window, window, window,
+            {services_.server, [](int16_t Code) { modMain::ReportError(Code); }, services_.jobs, services_.showDialog},
+            {.ImportPicture = picture,
+             .ImportPictureName = caption,
+             .DesignPicture = page->Workpicture(),
+             .Grid = {grid->GridWidth(), grid->GridHeight(), grid->CurrentColor()},
+             .ShowTransparency = true},
+            services_.owner);
+        const std::optional<ImportResult> chosen = dialog.Ask();
         // A new grid first, while the window takes input: it may ask to save
         // the design it replaces, and when that design stays, so does all of
         // it, with nothing placed on it.
@@ -58,14 +55,14 @@ bool PictureImport::ImportPicture(const platform::gui::Picture& picture, const s
                 const platform::gui::Picture imported = chosen->ImportPicture;
                 const uint8_t transparency = chosen->Transparency;
                 result = modMain::RunForResult(services_.jobs, [&](modMain::JobSteps& steps) {
-                    clsZbimageMark mark(steps.Server(services_.server));
-                    mark.setPicture(design);
-                    mark.setWatermarkPicture(imported);
-                    mark.setWatermarkTransparency(transparency);
-                    mark.setWatermarkType(LayerStyle);
-                    mark.Watermark();
-                    return mark.OutputPicture();
-                }).Value();
+                             clsZbimageMark mark(steps.Server(services_.server));
+                             mark.setPicture(design);
+                             mark.setWatermarkPicture(imported);
+                             mark.setWatermarkTransparency(transparency);
+                             mark.setWatermarkType(LayerStyle);
+                             mark.Watermark();
+                             return mark.OutputPicture();
+                         }).Value();
             }
             placed = result && !result->isEmpty() && grid->SetWorkpicture(*result);
         }

@@ -30,7 +30,7 @@ public:
         core::ImageServer server = core::ImageServer();
         // The owner of the dialog: a window the busy state leaves enabled.
         QWidget* owner = nullptr;
-        // Shows the filled dialog (ShowModal in the program).
+        // Shows the loaded dialog (exec when empty).
         std::function<void(frmImportPicture&)> showDialog = {};
     };
 

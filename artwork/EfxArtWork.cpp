@@ -126,8 +126,7 @@ void efx::Commit() {
     std::optional<CommitGrid> grid;
     {
         frmExfCommit dialog(this);
-        dialog.exec();
-        grid = dialog.Result();
+        grid = dialog.Ask();
     }
     if (grid && !commitArtWork(grid->GridWidth, grid->GridHeight))
         services_.reportError(modMain::UnableToUsePicture);

@@ -72,3 +72,9 @@ frmExfCommit::frmExfCommit(QWidget* parent)
     // A fixed dialog border; the size is the inside of the window.
     setFixedSize(platform::gui::twipsToPixelsX(4785), platform::gui::twipsToPixelsY(2145));
 }
+
+std::optional<CommitGrid> frmExfCommit::Ask() {
+    result_.reset();
+    exec();
+    return result_;
+}

@@ -17,16 +17,18 @@ struct CommitGrid {
 
 // The "Commit art work" dialog: asks for the grid size, 1 to 150 cells a
 // side (150 x 150 at first), to which the art work is committed. Made for
-// one use and shown modally; its result is read after it closes: the size
-// when "&OK" closed it, none after "&Cancel", the Escape key or the close
-// box.
+// one use, it asks nothing of its caller:
+//
+//     if (const std::optional<CommitGrid> grid = frmExfCommit(owner).Ask()) ...
 class frmExfCommit : public QDialog {
     Q_OBJECT
 
 public:
     explicit frmExfCommit(QWidget* parent = nullptr);
 
-    const std::optional<CommitGrid>& Result() const { return result_; }
+    // Shown modally: the size when "&OK" closed it, nothing after
+    // "&Cancel", the Escape key or the close box.
+    std::optional<CommitGrid> Ask();
 
 private:
     std::optional<CommitGrid> result_;

@@ -65,9 +65,10 @@ template <class Work>
 auto frmImportPicture::AsJob(Work work) {
     // The busy state stays as the caller has it: the dialog is modal, and
     // the job drops input to it meanwhile.
-    return modMain::RunForResult(services_.jobs.ForDialog(), [&](modMain::JobSteps& steps) {
-        return work(steps.Server(services_.imageServer), steps);
-    }).Value();
+    return modMain::RunForResult(
+               services_.jobs.ForDialog(),
+               [&](modMain::JobSteps& steps) { return work(steps.Server(services_.imageServer), steps); })
+        .Value();
 }
 
 void frmImportPicture::makeControls() {
@@ -168,9 +169,14 @@ bool frmImportPicture::Load() {
     return SetupGrid();
 }
 
-void frmImportPicture::ShowModal() {
-    if (Load())
+std::optional<ImportResult> frmImportPicture::Ask() {
+    if (!Load())
+        return std::nullopt;
+    if (services_.showModal)
+        services_.showModal(*this);
+    else
         exec();
+    return result_;
 }
 
 bool frmImportPicture::SetupGrid() {

@@ -21,6 +21,8 @@ namespace imaging {
 class PictureArea;
 }
 
+class frmImportPicture;
+
 // What the import dialog is given besides the window's roles.
 struct ImportPictureServices {
     // The server of the fitting, turning and final resizing.
@@ -30,6 +32,9 @@ struct ImportPictureServices {
     // The window's jobs; the dialog runs its own through their ForDialog(),
     // which leaves the window as the dialog found it.
     modMain::Jobs& jobs;
+    // How Ask shows the loaded dialog: modally (exec) when empty. A test
+    // drives the dialog here instead.
+    std::function<void(frmImportPicture&)> showModal = {};
 };
 
 // A design grid: its size in cells and its drawing colour.
@@ -68,8 +73,11 @@ struct ImportResult {
 // another size and colour, and sets how transparent it is to be. OK hands
 // back a picture of exactly the grid's size in pixels.
 //
-// The caller makes the dialog with its request, calls ShowModal and reads
-// its result. A failing image step reports message 10 and leaves the
+// The caller makes the dialog with its request and asks it:
+//
+//     frmImportPicture dialog(busy, status, newGrid, services, {.ImportPicture = picture, ...}, owner);
+//     if (const std::optional<ImportResult> chosen = dialog.Ask()) ...
+// A failing image step reports message 10 and leaves the
 // picture as it was; the dialog stays usable. Every image step runs as a job
 // off the GUI thread, its server calls stopping part-way when the user
 // cancels it (Escape, or the job's Cancel button): a cancelled step changes
@@ -83,19 +91,22 @@ public:
                      QWidget* parent = nullptr);
     ~frmImportPicture() override;
 
+    // Loads the dialog and, when there is a picture, shows it (modally,
+    // unless the services say otherwise): what OK handed back, nothing after
+    // a cancel or without a picture.
+    std::optional<ImportResult> Ask();
+
+    // For tests that drive the dialog unshown: the loading alone (Ask's
+    // first step), false without a picture; what OK handed back so far; the
+    // commands as the buttons run them; the grid and picture they work on.
+    bool Load();
     const ImportRequest& Request() const { return request_; }
-    // Once OK has ended the dialog; none before, and after a cancel.
     const std::optional<ImportResult>& Result() const { return result_; }
     // The grid the picture is placed on now: the request's, or the new one
     // chosen since.
     const ImportGrid& Grid() const { return grid_; }
     bool ChoseNewGrid() const { return choseNewGrid_; }
 
-    bool Load();
-    // Load, then shows the dialog modally when there is a picture.
-    void ShowModal();
-
-    // The commands, as the buttons run them.
     void Crop(int Index);
     void Rotate(int Index);
     void ResizePicture();

@@ -64,11 +64,7 @@ protected:
             .gridPage = [this] { return &grid; },
             .server = std::move(imageServer),
             .owner = nullptr,
-            .showDialog =
-                [&answer](frmImportPicture& dialog) {
-                    if (dialog.Load())
-                        answer(dialog);
-                },
+            .showDialog = answer,
         });
         return importer.ImportPicture(picture, "Import from clipboard...");
     }

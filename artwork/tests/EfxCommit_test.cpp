@@ -41,18 +41,19 @@ TEST(CommitDialog, StartsAt150CellsASideAndGivesTheSizeOnlyWhenConfirmed) {
             EXPECT_EQ(slider->Max(), 150);
             EXPECT_EQ(slider->Value(), 150);
         }
-        EXPECT_FALSE(dialog.Result());
         control<Zbslider>(dialog, "sldWidth").setValue(20);
         control<Zbslider>(dialog, "sldHeight").setValue(1);
-        withCommitDialog(pressOK, [&] { dialog.exec(); });
-        ASSERT_TRUE(dialog.Result());
-        EXPECT_EQ(dialog.Result()->GridWidth, 20);
-        EXPECT_EQ(dialog.Result()->GridHeight, 1);
+        std::optional<CommitGrid> grid;
+        withCommitDialog(pressOK, [&] { grid = dialog.Ask(); });
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->GridWidth, 20);
+        EXPECT_EQ(grid->GridHeight, 1);
     }
     for (const auto& [what, answer] : NotConfirmed) {
         frmExfCommit dialog;
-        withCommitDialog(answer, [&] { dialog.exec(); });
-        EXPECT_FALSE(dialog.Result()) << what;
+        std::optional<CommitGrid> grid;
+        withCommitDialog(answer, [&] { grid = dialog.Ask(); });
+        EXPECT_FALSE(grid) << what;
         EXPECT_FALSE(dialog.isVisible()) << what;
     }
 }
