@@ -53,7 +53,7 @@ TextDisplayHost::TextDisplayHost(const Services& services, double columnWidth, S
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       paletteSource_(services.palette), status_(services.status), fonts_(services.fonts), design_(services.design),
-      start_(start), columnWidth_(columnWidth) {
+      start_(start), textFont_(start.Font), columnWidth_(columnWidth) {
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     setFont(font);
@@ -175,7 +175,6 @@ void TextDisplayHost::showEvent(QShowEvent* event) {
 
 void TextDisplayHost::Activate() {
     activated_ = true;
-    ok_ = false;
     {
         // The preview is drawn once, below, when everything is set: drawn on
         // the way, at the size range's largest size and a small design's
@@ -269,6 +268,5 @@ void TextDisplayHost::Stamp() {
     int32_t height = 0;
     if (const auto stamped = modImgUtils::CapturePicture(picDraw_, width, height))
         design_.SetWorkpicture(*stamped);
-    ok_ = true;
     accept();
 }

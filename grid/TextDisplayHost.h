@@ -30,8 +30,8 @@ class PictureArea;
 // size slider, and "&OK", which stamps the preview's text into the design,
 // one pixel per cell, at the cell under the preview's top-left corner.
 //
-// The caller makes the dialog for one use with where it starts
-// (StampStart) and its font (TextFont), and shows it; the design is read
+// The caller makes the dialog for one use with what it starts from and
+// asks it (each dialog's Ask); the design is read
 // from and written back to the DesignPicture given. Everything the dialog does starts when it is first
 // shown (its activation); before that the preview is not drawn.
 // What a stamp dialog starts from: the colour (the stamp takes the
@@ -40,6 +40,9 @@ struct StampStart {
     int32_t Color = 0;
     int16_t GridWidth = 1;
     int16_t GridHeight = 1;
+    // The font of the stamp; by default the platform's default family at 8
+    // points.
+    GridFont Font = {"", 8, false, false};
 };
 
 class TextDisplayHost : public QDialog {
@@ -48,15 +51,11 @@ class TextDisplayHost : public QDialog {
 public:
     ~TextDisplayHost() override;
 
-    // The font of the stamp: name, size in points, bold and italic. Until
-    // the caller sets one it is a new default font: the platform's default
-    // family at 8 points.
+    // The font of the stamp as chosen so far: name, size in points, bold
+    // and italic.
     const GridFont& TextFont() const { return textFont_; }
-    void setTextFont(const GridFont& font) { textFont_ = font; }
 
     const StampStart& Start() const { return start_; }
-    // Whether "&OK" stamped the text into the design.
-    bool Confirmed() const { return ok_; }
 
     // Preview pixels per design cell; 0 until the dialog has been shown.
     int16_t PreviewCellSize() const { return previewCellSize_; }
@@ -74,6 +73,7 @@ protected:
     // is columnWidth twips wide.
     TextDisplayHost(const Services& services, double columnWidth, StampStart start, QWidget* parent);
 
+    void setTextFont(const GridFont& font) { textFont_ = font; }
     const FontCatalogue& fonts() const { return fonts_; }
     double columnLeft() const;
     double columnWidth() const { return columnWidth_; }
@@ -136,9 +136,8 @@ private:
     const FontCatalogue& fonts_;
     DesignPicture& design_;
     const StampStart start_;
-    GridFont textFont_{"", 8, false, false};
+    GridFont textFont_;
     double columnWidth_;
-    bool ok_ = false;
     bool activated_ = false;
     bool activating_ = false;
     int16_t previewCellSize_ = 0;

@@ -48,8 +48,10 @@ int riseAboveLine(const platform::gui::DrawSurface& sheet, const std::vector<std
 } // namespace
 
 frmDings::frmDings(PaletteSource& palette, modMain::MainWindowStatus& status, const FontCatalogue& fonts,
-                   DesignPicture& design, StampStart start, QWidget* parent)
-    : TextDisplayHost({palette, status, fonts, design}, ColumnWidth, start, parent) {
+                   DesignPicture& design, const GridSymbolStamp& request, QWidget* parent)
+    : TextDisplayHost({palette, status, fonts, design}, ColumnWidth,
+                      {request.Color, request.GridWidth, request.GridHeight, {request.FontName, 8, false, false}},
+                      parent) {
     setObjectName(QStringLiteral("frmDings"));
     setWindowTitle(QStringLiteral("Ding Wondra!"));
 
@@ -137,18 +139,21 @@ bool frmDings::eventFilter(QObject* watched, QEvent* event) {
     return TextDisplayHost::eventFilter(watched, event);
 }
 
+std::optional<GridSymbolStamp> frmDings::Ask() {
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return GridSymbolStamp{Start().Color, Start().GridWidth, Start().GridHeight, TextFont().Name};
+}
+
 SymbolStampForm::SymbolStampForm(PaletteSource& palette, modMain::MainWindowStatus& status, QWidget* parent,
                                  const FontCatalogue& fonts)
     : palette_(palette), status_(status), parent_(parent), fonts_(fonts) {}
 
 bool SymbolStampForm::Run(GridSymbolStamp& stamp, DesignPicture& design) {
-    frmDings form(palette_, status_, fonts_, design, {stamp.Color, stamp.GridWidth, stamp.GridHeight}, parent_);
-    GridFont font = form.TextFont();
-    font.Name = stamp.FontName;
-    form.setTextFont(font);
-    form.exec();
-    if (!form.Confirmed())
+    frmDings form(palette_, status_, fonts_, design, stamp, parent_);
+    const std::optional<GridSymbolStamp> chosen = form.Ask();
+    if (!chosen)
         return false;
-    stamp.FontName = form.TextFont().Name;
+    stamp = *chosen;
     return true;
 }

@@ -15,12 +15,21 @@ class ZbscrollPanel;
 // design. The font list holds the installed symbol fonts only; the sheet is
 // drawn whenever a font is chosen, so it stays empty while the starting
 // font is not among them. The chosen code survives a font change.
+//
+//     frmDings form(palette, status, fonts, design, {color, width, height, "Standard Symbols PS"}, owner);
+//     if (const std::optional<GridSymbolStamp> chosen = form.Ask()) ...
 class frmDings : public TextDisplayHost {
     Q_OBJECT
 
 public:
+    // Starts from the stamp's colour, the design's size and the font's name
+    // (at 8 points).
     frmDings(PaletteSource& palette, modMain::MainWindowStatus& status, const FontCatalogue& fonts,
-             DesignPicture& design, StampStart start = {}, QWidget* parent = nullptr);
+             DesignPicture& design, const GridSymbolStamp& request, QWidget* parent = nullptr);
+
+    // Shown modally: the stamp with the font chosen once "&OK" stamped the
+    // symbol into the design; nothing after a cancel.
+    std::optional<GridSymbolStamp> Ask();
 
     // The chosen character's code (33 to 255); none until one is clicked.
     std::optional<int> SelectedCode() const { return selectedCode_; }

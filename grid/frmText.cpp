@@ -17,8 +17,9 @@ constexpr double TextColumnWidth = 3495;
 } // namespace
 
 frmText::frmText(PaletteSource& palette, modMain::MainWindowStatus& status, const FontCatalogue& fonts,
-                 DesignPicture& design, StampStart start, QWidget* parent)
-    : TextDisplayHost({palette, status, fonts, design}, TextColumnWidth, start, parent) {
+                 DesignPicture& design, const GridTextStamp& request, QWidget* parent)
+    : TextDisplayHost({palette, status, fonts, design}, TextColumnWidth,
+                      {request.Color, request.GridWidth, request.GridHeight, request.TextFont}, parent) {
     setObjectName(QStringLiteral("frmText"));
     setWindowTitle(QStringLiteral("Text Wondra!"));
 
@@ -53,11 +54,16 @@ frmText::frmText(PaletteSource& palette, modMain::MainWindowStatus& status, cons
         UpdatePreview();
     });
     placeColumn(885, 1920);
+    txtText->setText(QString::fromStdString(request.Text));
+}
+
+std::optional<GridTextStamp> frmText::Ask() {
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return GridTextStamp{Start().Color, Start().GridWidth, Start().GridHeight, Text(), TextFont()};
 }
 
 std::string frmText::Text() const { return txtText->text().toStdString(); }
-
-void frmText::setText(const std::string& text) { txtText->setText(QString::fromStdString(text)); }
 
 void frmText::Activate() {
     TextDisplayHost::Activate();
@@ -96,13 +102,10 @@ TextStampForm::TextStampForm(PaletteSource& palette, modMain::MainWindowStatus& 
     : palette_(palette), status_(status), parent_(parent), fonts_(fonts) {}
 
 bool TextStampForm::Run(GridTextStamp& stamp, DesignPicture& design) {
-    frmText form(palette_, status_, fonts_, design, {stamp.Color, stamp.GridWidth, stamp.GridHeight}, parent_);
-    form.setText(stamp.Text);
-    form.setTextFont(stamp.TextFont);
-    form.exec();
-    if (!form.Confirmed())
+    frmText form(palette_, status_, fonts_, design, stamp, parent_);
+    const std::optional<GridTextStamp> chosen = form.Ask();
+    if (!chosen)
         return false;
-    stamp.Text = form.Text();
-    stamp.TextFont = form.TextFont();
+    stamp = *chosen;
     return true;
 }

@@ -4,22 +4,32 @@
 #include "grid/StampDialogs.h"
 #include "grid/TextDisplayHost.h"
 
+#include <optional>
+
 class QCheckBox;
 class QLineEdit;
 
 // "Text Wondra!": the user types a line of text, picks its font, size, bold,
 // italic and colour, places its see-through preview over the magnified
 // design and "&OK" prints the text into the design.
+//
+//     frmText form(palette, status, fonts, design, {color, width, height, "Hi", font}, owner);
+//     if (const std::optional<GridTextStamp> chosen = form.Ask()) ...
 class frmText : public TextDisplayHost {
     Q_OBJECT
 
 public:
+    // Starts from the stamp's colour, the design's size, the text and its
+    // font.
     frmText(PaletteSource& palette, modMain::MainWindowStatus& status, const FontCatalogue& fonts,
-            DesignPicture& design, StampStart start = {}, QWidget* parent = nullptr);
+            DesignPicture& design, const GridTextStamp& request, QWidget* parent = nullptr);
+
+    // Shown modally: the stamp with the text and font chosen once "&OK"
+    // stamped it into the design; nothing after a cancel.
+    std::optional<GridTextStamp> Ask();
 
     // The text box's text.
     std::string Text() const;
-    void setText(const std::string& text);
 
 protected:
     void Activate() override;

@@ -51,9 +51,16 @@ TEST_F(GridDialogEscapeTest, EscapeCancelsEveryDialogFromEveryControl) {
              return std::make_unique<frmGradient>(
                  GradientDialogServices{window, window, messages, core::ImageServer(), painterServer}, design, 4, 4);
          }},
-        {"Text", [&] { return std::make_unique<frmText>(palette, window, InstalledFontCatalogue(), stampedDesign); }},
+        {"Text",
+         [&] {
+             return std::make_unique<frmText>(palette, window, InstalledFontCatalogue(), stampedDesign,
+                                              GridTextStamp{0, 1, 1, "", {"", 8}});
+         }},
         {"Symbols",
-         [&] { return std::make_unique<frmDings>(palette, window, InstalledFontCatalogue(), stampedDesign); }},
+         [&] {
+             return std::make_unique<frmDings>(palette, window, InstalledFontCatalogue(), stampedDesign,
+                                               GridSymbolStamp{0, 1, 1, ""});
+         }},
     };
     for (const auto& [name, open] : dialogs) {
         const std::unique_ptr<QDialog> dialog = open();
@@ -64,8 +71,7 @@ TEST_F(GridDialogEscapeTest, EscapeCancelsEveryDialogFromEveryControl) {
 
     // The colour dialog lives on, only hidden by Escape.
     frmColorPicker picker;
-    EXPECT_EQ(ControlsEscapeDoesNotCancel(picker),
-              std::vector<std::string>{});
+    EXPECT_EQ(ControlsEscapeDoesNotCancel(picker), std::vector<std::string>{});
 }
 
 } // namespace

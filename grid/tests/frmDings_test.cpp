@@ -48,10 +48,8 @@ protected:
     void open(int16_t width, int16_t height, const std::string& fontName,
               const FontCatalogue& fonts = InstalledFontCatalogue()) {
         design = std::make_unique<FakeDesignPicture>(width, height, White);
-        form = std::make_unique<frmDings>(palette, window, fonts, *design, StampStart{Red, width, height});
-        GridFont font = form->TextFont();
-        font.Name = fontName;
-        form->setTextFont(font);
+        form =
+            std::make_unique<frmDings>(palette, window, fonts, *design, GridSymbolStamp{Red, width, height, fontName});
         form->show();
     }
 
@@ -163,7 +161,7 @@ TEST_F(frmDingsTest, AFontChangeKeepsTheCodeTheSizeAndThePlace) {
 TEST_F(frmDingsTest, OKStampsTheChosenGlyphInExactlyTheColourAndWithoutOneWritesTheDesignBack) {
     open(20, 20, D050000L);
     cmdOK().click();
-    EXPECT_TRUE(form->Confirmed());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
     ASSERT_EQ(design->writes.size(), 1u);
     EXPECT_EQ(design->writes[0].image().convertToFormat(QImage::Format_RGB32), design->picture.image());
 

@@ -61,9 +61,7 @@ protected:
     void open(int16_t width, int16_t height, const GridFont& font, const std::string& text, bool show = true) {
         design = std::make_unique<FakeDesignPicture>(width, height, White);
         form = std::make_unique<frmText>(palette, window, InstalledFontCatalogue(), *design,
-                                         StampStart{Red, width, height});
-        form->setText(text);
-        form->setTextFont(font);
+                                         GridTextStamp{Red, width, height, text, font});
         if (show)
             form->show();
     }
@@ -104,7 +102,7 @@ TEST_F(frmTextTest, ShowingFitsTheDesignAndPutsThePreviewAtItsCornerInTheStartin
     EXPECT_EQ(TextDisplay1().Text(), "");
     form->show();
     EXPECT_EQ(form->windowTitle(), "Text Wondra!");
-    EXPECT_FALSE(form->Confirmed());
+    EXPECT_NE(form->result(), QDialog::Accepted);
     EXPECT_EQ(form->PreviewCellSize(), 40);
     EXPECT_EQ(named<imaging::PictureArea>(*form, "picTile")->size(), QSize(401, 401));
     EXPECT_EQ(named<imaging::PictureArea>(*form, "picTile")->surface().point(200, 200), White);
@@ -135,7 +133,7 @@ TEST_F(frmTextTest, OKStampsAtTheCellUnderThePreviewsCornerInExactlyTheColour) {
     dragPreviewTo({85, 42});
     EXPECT_EQ(TextDisplay1().pos(), QPoint(85, 42));
     cmdOK().click();
-    EXPECT_TRUE(form->Confirmed());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_FALSE(form->isVisible());
     ASSERT_EQ(design->writes.size(), 1u);
     const QImage stamped = design->writes[0].image().convertToFormat(QImage::Format_RGB32);
@@ -168,7 +166,7 @@ TEST_F(frmTextTest, AnEmptyTextWritesTheDesignBackUnchanged) {
     open(10, 10, dejaVu, "");
     EXPECT_EQ(TextDisplay1().width(), 0);
     cmdOK().click();
-    EXPECT_TRUE(form->Confirmed());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
     ASSERT_EQ(design->writes.size(), 1u);
     EXPECT_EQ(design->writes[0].image().convertToFormat(QImage::Format_RGB32), design->picture.image());
 }
@@ -183,7 +181,7 @@ TEST_F(frmTextTest, CancelEscAndTheCloseBoxChangeNothing) {
         open(10, 10, dejaVu, "Ag");
         close(*form);
         EXPECT_FALSE(form->isVisible());
-        EXPECT_FALSE(form->Confirmed());
+        EXPECT_NE(form->result(), QDialog::Accepted);
         EXPECT_TRUE(design->writes.empty());
     }
 }
