@@ -75,7 +75,6 @@ void HelpMenu::About() {
         about_->activateWindow();
         return;
     }
-    about_ = new frmSplash(services_.splash, &window_);
-    about_->ShowCloseButton = true;
+    about_ = new frmSplash(SplashUse::AboutBox, services_.splash, &window_);
     about_->Show();
 }

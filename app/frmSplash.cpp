@@ -47,8 +47,8 @@ QLabel* textLabel(QWidget* parent, const char* name, double left, double top) {
 
 } // namespace
 
-frmSplash::frmSplash(SplashFade fade, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint), fadeMs_(fade.timeMs) {
+frmSplash::frmSplash(SplashUse use, SplashFade fade, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint), use_(use), fadeMs_(fade.timeMs) {
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     setFont(tahoma);
@@ -85,7 +85,7 @@ void frmSplash::Show() {
         platform::gui::moveTwips(*this, left, top);
     });
     skippingFailure([&] { ZbformFX1->PositionForm(3); });
-    skippingFailure([&] { cmdClose->setVisible(ShowCloseButton); });
+    skippingFailure([&] { cmdClose->setVisible(use_ == SplashUse::AboutBox); });
     // The picture fades in alone; the texts come when it is in.
     skippingFailure([&] {
         PrepareFade();

@@ -21,15 +21,20 @@ struct SplashFade {
 // The splash window, which is also the About box: borderless, centred on
 // the screen and on top, the artwork with the version and the legal notice
 // over it, fading in when shown and out when unloaded. As the About box it
-// has a Close button, which Enter presses.
+// has a Close button, which Enter presses. It is shown, not asked: it
+// answers nothing.
+//
+//     auto* about = new frmSplash(SplashUse::AboutBox, fade, owner);
+//     about->Show();
+
+// The window's two uses.
+enum class SplashUse { StartUp, AboutBox };
+
 class frmSplash : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmSplash(SplashFade fade = {}, QWidget* parent = nullptr);
-
-    // Shows the Close button; set before Show.
-    bool ShowCloseButton = false;
+    explicit frmSplash(SplashUse use, SplashFade fade = {}, QWidget* parent = nullptr);
 
     // Loads the window and shows it modeless; returns when the fade-in has
     // ended. A step that fails is skipped: the window is shown all the same.
@@ -48,6 +53,7 @@ private:
     // The fade of the window's transition control: from the centre, a blend.
     void PrepareFade();
 
+    const SplashUse use_;
     int32_t fadeMs_;
     bool unloading_ = false;
 

@@ -551,7 +551,7 @@ void frmWondra::StartUp() {
     // Busy from the first step to the last, however start-up is left.
     const modMain::BusyGuard busy(*this);
     const double started = timing_.nowMs();
-    QPointer<frmSplash> splash = new frmSplash(splashFade_, this);
+    QPointer<frmSplash> splash = new frmSplash(SplashUse::StartUp, splashFade_, this);
     splash->Show();
     gridLineColor_ = modMain::ProgramGridLineColor();
     LoadSettings();

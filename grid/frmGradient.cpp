@@ -69,7 +69,7 @@ frmGradient::frmGradient(GradientDialogServices services, DesignPicture& design,
                          QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      GridWidth(GridWidth), GridHeight(GridHeight), services_(std::move(services)), design_(design) {
+      gridWidth_(GridWidth), gridHeight_(GridHeight), services_(std::move(services)), design_(design) {
     setObjectName(QStringLiteral("frmGradient"));
     setWindowTitle(QStringLiteral("Gradient Wondra!"));
     QFont font(QStringLiteral("Tahoma"));
@@ -125,7 +125,7 @@ frmGradient::frmGradient(GradientDialogServices services, DesignPicture& design,
 }
 
 void frmGradient::load() {
-    cellSize_ = modMain::FitPatternPreview(GridWidth, GridHeight, picGradient->surface(), PreviewTwips);
+    cellSize_ = modMain::FitPatternPreview(gridWidth_, gridHeight_, picGradient->surface(), PreviewTwips);
     picGradient->resize(picGradient->surface().widthPixels(), picGradient->surface().heightPixels());
     Zbgradient1->setFillMethod(GradientFill);
     showColor(*cmdColorFrom, Zbgradient1->StartColor());

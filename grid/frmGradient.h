@@ -65,13 +65,13 @@ public:
     frmGradient(GradientDialogServices services, DesignPicture& design, int16_t GridWidth, int16_t GridHeight,
                 QWidget* parent = nullptr);
 
-    const int16_t GridWidth;
-    const int16_t GridHeight;
-
     // The painter's start colour on the side or corner the tag names, then a
     // new painting; any other tag only paints again.
     void SetDirection(const std::string& Tag);
     int16_t PreviewCellSize() const { return cellSize_; }
+    // The design's size in cells it was made for.
+    int16_t GridWidth() const { return gridWidth_; }
+    int16_t GridHeight() const { return gridHeight_; }
 
 private:
     void load();
@@ -82,6 +82,9 @@ private:
     // over the design when a transparency is set. Raises the image objects'
     // errors.
     platform::gui::Picture gradientForDesign();
+
+    const int16_t gridWidth_;
+    const int16_t gridHeight_;
 
     // The controls, by their names (also their object names).
     QGroupBox* frGradient = nullptr;

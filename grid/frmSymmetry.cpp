@@ -16,7 +16,7 @@ using platform::gui::setGeometryTwips;
 frmSymmetry::frmSymmetry(Step step, DesignPicture& design, int16_t GridWidth, int16_t GridHeight, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      GridWidth(GridWidth), GridHeight(GridHeight), step_(step), design_(design) {
+      gridWidth_(GridWidth), gridHeight_(GridHeight), step_(step), design_(design) {
     setObjectName(step == Step::Mirror ? QStringLiteral("frmSymmetry") : QStringLiteral("frmRoll"));
     setWindowTitle(step == Step::Mirror ? QStringLiteral("Symmetry Wondra!") : QStringLiteral("Roll Wondra!"));
     QFont font(QStringLiteral("Tahoma"));
@@ -66,14 +66,14 @@ void frmSymmetry::showEvent(QShowEvent* event) {
 
 void frmSymmetry::activate() {
     DisableDiagonals();
-    modMain::FitPatternPreview(GridWidth, GridHeight, picTile->surface(), PreviewTwips);
+    modMain::FitPatternPreview(gridWidth_, gridHeight_, picTile->surface(), PreviewTwips);
     picTile->resize(picTile->surface().widthPixels(), picTile->surface().heightPixels());
     loadWorkingCopy();
     ApplyDirection("");
 }
 
 void frmSymmetry::DisableDiagonals() {
-    if (step_ != Step::Mirror || GridWidth == GridHeight)
+    if (step_ != Step::Mirror || gridWidth_ == gridHeight_)
         return;
     for (PadDirection direction : ClockwisePadOrder)
         if (IsDiagonal(direction))
@@ -91,7 +91,7 @@ void frmSymmetry::ApplyDirection(const std::string& Tag) {
     }
     platform::gui::DrawSurface& preview = picTile->surface();
     preview.paintPicture(platform::gui::Picture(picDraw_), 0, 0, preview.scaleWidth(), preview.scaleHeight(), 0, 0,
-                         GridWidth, GridHeight);
+                         gridWidth_, gridHeight_);
 }
 
 void frmSymmetry::directionClick(const std::string& Tag) {

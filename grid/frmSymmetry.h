@@ -37,9 +37,6 @@ public:
     // must outlive the dialog.
     frmSymmetry(Step step, DesignPicture& design, int16_t GridWidth, int16_t GridHeight, QWidget* parent = nullptr);
 
-    const int16_t GridWidth;
-    const int16_t GridHeight;
-
     // Activation, run each time the dialog is shown: the diagonals disabled
     // unless the design is square (symmetry only), the preview fitted, the
     // working copy taken from the design and shown.
@@ -52,6 +49,9 @@ public:
     void DisableDiagonals();
 
     const QImage& WorkingCopy() const { return picDraw_; }
+    // The design's size in cells it was made for.
+    int16_t GridWidth() const { return gridWidth_; }
+    int16_t GridHeight() const { return gridHeight_; }
     const platform::gui::DrawSurface& Preview() const;
 
 protected:
@@ -61,6 +61,9 @@ private:
     void directionClick(const std::string& Tag);
     void loadWorkingCopy();
     void confirm();
+
+    const int16_t gridWidth_;
+    const int16_t gridHeight_;
 
     // The controls, by their names (also their object names).
     QGroupBox* frTile = nullptr;

@@ -3,8 +3,8 @@
 #include "app/frmImageDebug.h"
 #include "app/frmSplash.h"
 #include "platform/gui/Picture.h"
-#include "widgets/Zbtransition.h"
 #include "testsupport/NamedControl.h"
+#include "widgets/Zbtransition.h"
 #include <QMenu>
 
 #include <QLabel>
@@ -83,7 +83,7 @@ TEST_F(WondraTest, TheAboutBoxIsTheCentredSplashWithCloseWhichEnterPresses) {
 
 TEST(frmSplash, FadesInBeforeItsTextsAndOutBeforeItGoes) {
     auto clock = std::make_shared<SteppedClock>();
-    QPointer<frmSplash> splash = new frmSplash({2000, clock});
+    QPointer<frmSplash> splash = new frmSplash(SplashUse::StartUp, {2000, clock});
     std::vector<QString> textsWhileFading;
     clock->onPause = [&] { textsWhileFading.push_back(named<QLabel>(*splash, "lblVersion")->text()); };
     splash->Show();
@@ -110,8 +110,7 @@ TEST(frmSplash, FadesInBeforeItsTextsAndOutBeforeItGoes) {
 
 TEST(frmSplash, AFailingStepStillShowsTheWindowWithTheOtherSteps) {
     // A fade time the transition refuses: the fade-in step fails.
-    QPointer<frmSplash> splash = new frmSplash({-1, nullptr});
-    splash->ShowCloseButton = true;
+    QPointer<frmSplash> splash = new frmSplash(SplashUse::AboutBox, {-1, nullptr});
     splash->Show();
     EXPECT_TRUE(splash->isVisible());
     EXPECT_TRUE(named<QPushButton>(*splash, "cmdClose")->isVisible());

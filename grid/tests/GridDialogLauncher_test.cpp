@@ -10,10 +10,10 @@
 #include "grid/frmSymmetry.h"
 #include "grid/model/tests/GridDesignFixture.h"
 #include "grid/tests/DrawingDialogTestSupport.h"
-#include "testsupport/NamedControl.h"
 #include "platform/gui/ColorValue.h"
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/NamedControl.h"
 #include "testsupport/RecordingImageServer.h"
 
 #include <QPushButton>
@@ -119,9 +119,9 @@ TEST_F(GridDialogLauncherTest, SymmetryRollAndGradientOpenModallyForTheSizeGiven
         EXPECT_EQ(dialog.parentWidget(), &page);
         shown.push_back(dialog.windowTitle().toStdString());
         if (auto* steps = qobject_cast<frmSymmetry*>(&dialog))
-            shown.back() += " " + std::to_string(steps->GridWidth) + "x" + std::to_string(steps->GridHeight);
+            shown.back() += " " + std::to_string(steps->GridWidth()) + "x" + std::to_string(steps->GridHeight());
         if (auto* gradient = qobject_cast<frmGradient*>(&dialog))
-            shown.back() += " " + std::to_string(gradient->GridWidth) + "x" + std::to_string(gradient->GridHeight);
+            shown.back() += " " + std::to_string(gradient->GridWidth()) + "x" + std::to_string(gradient->GridHeight());
     });
     launcher.ShowSymmetryDialog(6, 4);
     launcher.ShowRollDialog(6, 4);
