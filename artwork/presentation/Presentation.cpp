@@ -177,9 +177,9 @@ void Presentation::reportUnusablePicture(const std::string& reason) {
 Presentation::Framing Presentation::render(std::string& failure) {
     std::optional<platform::gui::Picture> framed;
     try {
-        framed = modMain::RunForResult(roles_.jobs, framingWork(model_.Source(), model_.Settings()),
-                                       [](int) { return std::string("Applying effects..."); })
-                     .Value();
+        framed = modMain::RunForResult(roles_.jobs, framingWork(model_.Source(), model_.Settings()), [](int) {
+                     return std::string("Applying effects...");
+                 }).Value();
     } catch (const RunTimeError& error) {
         framed = platform::gui::Picture();
         failure = error.description();
@@ -273,16 +273,16 @@ void Presentation::Watermark() {
     std::optional<platform::gui::Picture> fitted;
     try {
         fitted = modMain::RunForResult(
-            roles_.jobs,
-            [source = model_.Source(), width = PicWidth(), height = PicHeight(),
-             mode = model_.AsArtWork() ? clsZbimageThumb::FitSmooth : clsZbimageThumb::FitPlain,
-             server = roles_.imageServers.perCall](modMain::JobSteps& steps) {
-                clsZbimageThumb thumb(steps.Server(server));
-                thumb.setImage(modImgUtils::PictureFileOf(steps, source));
-                thumb.Resize(width, height, mode);
-                return thumb.OutputPicture();
-            },
-            [](int) { return std::string("Preparing preview picture..."); })
+                     roles_.jobs,
+                     [source = model_.Source(), width = PicWidth(), height = PicHeight(),
+                      mode = model_.AsArtWork() ? clsZbimageThumb::FitSmooth : clsZbimageThumb::FitPlain,
+                      server = roles_.imageServers.perCall](modMain::JobSteps& steps) {
+                         clsZbimageThumb thumb(steps.Server(server));
+                         thumb.setImage(modImgUtils::PictureFileOf(steps, source));
+                         thumb.Resize(width, height, mode);
+                         return thumb.OutputPicture();
+                     },
+                     [](int) { return std::string("Preparing preview picture..."); })
                      .Value();
     } catch (const RunTimeError& error) {
         roles_.status.SetStatusText(statusBefore);
@@ -294,19 +294,17 @@ void Presentation::Watermark() {
         return;
     bool stamped = false;
     {
-        frmWatermark dialog(roles_.status, roles_.portfolios,
-                            {roles_.imageServers.perCall, services_.reportError, roles_.jobs}, this);
-        // The list may take a while to fill, the event loop turning: the
-        // jobs and the pieces it is filled in take no input meanwhile.
-        dialog.Load({*fitted, watermarkPortfolio_, useCurrentPortfolio_});
-        services_.showWatermarkDialog(dialog);
-        watermarkPortfolio_ = dialog.PortfolioName();
-        if (const auto& result = dialog.Result()) {
-            useCurrentPortfolio_ = result->UseCurrentPortfolio;
-            setWorkpicture(result->Workpicture);
+        frmWatermark dialog(
+            roles_.status, roles_.portfolios,
+            {roles_.imageServers.perCall, services_.reportError, roles_.jobs, services_.showWatermarkDialog},
+            {*fitted, watermarkPortfolio_, useCurrentPortfolio_}, this);
+        const WatermarkAnswer answer = dialog.Ask();
+        watermarkPortfolio_ = answer.PortfolioName;
+        if (answer.Stamped) {
+            useCurrentPortfolio_ = answer.Stamped->UseCurrentPortfolio;
+            setWorkpicture(answer.Stamped->Workpicture);
             stamped = true;
         }
-        dialog.ClearList();
     }
     if (stamped)
         Apply();

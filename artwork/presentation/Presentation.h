@@ -70,12 +70,12 @@ struct PresentationServices {
     StoreWriter writeStore = WriteStore;
     // The date and time a document is saved at.
     std::function<core::Date()> now = core::CurrentDate;
-    // Shows the watermark dialog, filled and loaded, modally.
-    std::function<void(frmWatermark&)> showWatermarkDialog = ShowModally;
+    // Shows the watermark dialog, loaded, in place of exec (a test's seam;
+    // exec when empty).
+    std::function<void(frmWatermark&)> showWatermarkDialog = {};
 
     static std::vector<std::string> ScreenFontFamilies();
     static bool WriteStore(clsMemMan& store, const std::string& path, const std::function<void()>& betweenPieces);
-    static void ShowModally(frmWatermark& dialog);
 };
 
 // The Presentation page (page 4 of the main window): it frames one picture,
@@ -206,8 +206,7 @@ private:
     // canvas colour, with what it needs taken now, so that it may run on a
     // job's worker; its server calls stop part-way when its job is
     // cancelled. It gives the empty picture when the framing gives none.
-    modMain::PictureWork framingWork(const platform::gui::Picture& source,
-                                     const artwork::PresentationValues& settings);
+    modMain::PictureWork framingWork(const platform::gui::Picture& source, const artwork::PresentationValues& settings);
     // The framing of a picture (the source, or the blank display for none)
     // with settings, with the model's canvas colour and art-work flag taken
     // now: for a job that learns its picture and settings as it runs (an

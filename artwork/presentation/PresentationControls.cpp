@@ -298,8 +298,6 @@ bool PresentationServices::WriteStore(clsMemMan& store, const std::string& path,
     return store.Cache(path, betweenPieces);
 }
 
-void PresentationServices::ShowModally(frmWatermark& dialog) { dialog.exec(); }
-
 std::unique_ptr<Presentation> MakePresentationPage(const modMain::PageContext& context, PresentationServices services,
                                                    QWidget* parent) {
     return std::make_unique<Presentation>(context, std::move(services), parent);

@@ -47,11 +47,25 @@ constexpr int16_t NotAValidPortfolio = 100;
 } // namespace
 
 frmWatermark::frmWatermark(modMain::MainWindowStatus& status, modMain::MainWindowPortfolios& portfolios,
-                           WatermarkServices services, QWidget* parent)
+                           WatermarkServices services, WatermarkRequest request, QWidget* parent)
     : QDialog(parent),
       picImage("picImage", [this](QWidget* container, const ZbpictureBox&) { return makeEntry(container); }),
-      status_(status), statusBefore_(status.StatusText()), portfolios_(portfolios), services_(std::move(services)) {
+      status_(status), statusBefore_(status.StatusText()), portfolios_(portfolios), services_(std::move(services)),
+      request_(std::move(request)) {
     makeControls();
+}
+
+WatermarkAnswer frmWatermark::Ask() {
+    // The list may take a while to fill, the event loop turning: the jobs
+    // and the pieces it is filled in take no input meanwhile.
+    Load();
+    if (services_.showModal)
+        services_.showModal(*this);
+    else
+        exec();
+    const WatermarkAnswer answer = Answer();
+    ClearList();
+    return answer;
 }
 
 frmWatermark::~frmWatermark() { platform::gui::silenceParts(*this); }
@@ -65,8 +79,7 @@ void frmWatermark::reportUnusablePicture(const std::string& reason) {
 
 bool frmWatermark::UseCurrentPortfolio() const { return mnuFileUseCurrent->isChecked(); }
 
-void frmWatermark::Load(WatermarkRequest request) {
-    request_ = std::move(request);
+void frmWatermark::Load() {
     portfolioName_ = request_.PortfolioName;
     result_.reset();
     status("Preparing preview picture...");
@@ -164,7 +177,8 @@ void frmWatermark::setVisible(bool visible) {
         // event loop of a dialog being shown may not have started yet, and
         // only a hide it sees ends it.
         if (!visible)
-            QMetaObject::invokeMethod(this, [this] { hide(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { hide(); }, Qt::QueuedConnection);
         return;
     }
     if (visible == isVisible()) {
@@ -337,16 +351,16 @@ void frmWatermark::ApplyMark() {
         // server call stops part-way when the job is cancelled, and so does
         // the making of the picture's file (a camera's photo takes a while).
         stampedOrCancelled = modMain::RunForResult(services_.jobs.ForDialog(), [&](modMain::JobSteps& steps) {
-            clsZbimageMark mark(steps.Server(services_.imageServer));
-            mark.setImage(modImgUtils::PictureFileOf(steps, before));
-            mark.setWatermarkPicture(markPicture);
-            mark.setWatermarkType(style);
-            mark.setWatermarkXoffset(left);
-            mark.setWatermarkYoffset(top);
-            mark.setWatermarkTransparency(transparency);
-            mark.Watermark();
-            return mark.OutputPicture();
-        }).Value();
+                                 clsZbimageMark mark(steps.Server(services_.imageServer));
+                                 mark.setImage(modImgUtils::PictureFileOf(steps, before));
+                                 mark.setWatermarkPicture(markPicture);
+                                 mark.setWatermarkType(style);
+                                 mark.setWatermarkXoffset(left);
+                                 mark.setWatermarkYoffset(top);
+                                 mark.setWatermarkTransparency(transparency);
+                                 mark.Watermark();
+                                 return mark.OutputPicture();
+                             }).Value();
     } catch (const RunTimeError& error) {
         reportUnusablePicture(error.description());
         return;

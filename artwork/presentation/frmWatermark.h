@@ -30,6 +30,8 @@ class ZbpictureBox;
 class Zbslider;
 class ZbscrollPanel;
 
+class frmWatermark;
+
 // What the watermark dialog is given besides the window's roles.
 struct WatermarkServices {
     // The server of the image objects and the list's picture boxes.
@@ -39,6 +41,9 @@ struct WatermarkServices {
     // The page's jobs; the dialog runs its own through their ForDialog(),
     // which leaves the window as the dialog found it.
     modMain::Jobs& jobs;
+    // How Ask shows the loaded dialog: modally (exec) when empty. A test
+    // drives the dialog here instead.
+    std::function<void(frmWatermark&)> showModal = {};
 };
 
 // What the watermark dialog is asked to stamp, and from which marks.
@@ -54,17 +59,27 @@ struct WatermarkRequest {
 // What OK hands back: the stamped preview, and the check mark of "Use
 // current portfolio".
 struct WatermarkResult {
-    platform::gui::Picture Workpicture;
+    platform::gui::Picture Workpicture = {};
     bool UseCurrentPortfolio = false;
+};
+
+// What the dialog answers: the file the marks came from last (opened or
+// read; "" when the remembered file could not be read), kept whether or not
+// OK ended the dialog, and what OK handed back, nothing after a cancel.
+struct WatermarkAnswer {
+    std::string PortfolioName;
+    std::optional<WatermarkResult> Stamped;
 };
 
 // "Watermark Wondra!": stamps marks, the pictures of a portfolio (a file,
 // or the Portfolio page's items), on a picture. The user picks a mark,
 // sizes it, places it on the preview, chooses its style and transparency
 // and applies it; the last Apply can be undone, and OK hands the stamped
-// picture back. The caller loads it with its request, shows it modally and
-// reads its result. A failing image step is reported (message
-// 10) and leaves the picture on show; the dialog stays usable.
+// picture back. A failing image step is reported (message 10) and leaves
+// the picture on show; the dialog stays usable.
+//
+//     frmWatermark dialog(status, portfolios, services, {picture, lastFile, useCurrent}, owner);
+//     const WatermarkAnswer answer = dialog.Ask();
 //
 // The list's marks are read as a job: a portfolio file is read and every
 // item's picture decoded on the job's worker, the status line counting the
@@ -75,28 +90,28 @@ class frmWatermark : public QDialog {
 
 public:
     frmWatermark(modMain::MainWindowStatus& status, modMain::MainWindowPortfolios& portfolios,
-                 WatermarkServices services, QWidget* parent = nullptr);
+                 WatermarkServices services, WatermarkRequest request, QWidget* parent = nullptr);
     ~frmWatermark() override;
 
-    const WatermarkRequest& Request() const { return request_; }
-    // Once OK has ended the dialog; none before, and after a cancel.
-    const std::optional<WatermarkResult>& Result() const { return result_; }
-    // The file the marks came from last (opened or read); "" when the
-    // remembered file could not be read at load. Kept whether or not OK
-    // ends the dialog.
-    const std::string& PortfolioName() const { return portfolioName_; }
-    // The check mark of "Use current portfolio".
-    bool UseCurrentPortfolio() const;
+    // Loads the dialog, shows it (modally, unless the services say
+    // otherwise) and answers; its list is cleared before it answers.
+    WatermarkAnswer Ask();
 
-    // Shows the request's picture on the preview and fills the list from the
-    // remembered portfolio file or the Portfolio page.
-    void Load(WatermarkRequest request);
-    // Deletes the list's entries, a piece per turn of the event loop: a
-    // list of thousands, deleted with the dialog, would hold the window.
+    // For tests that drive the dialog unshown: the loading alone (Ask's
+    // first step: the request's picture on the preview, the list filled
+    // from the remembered portfolio file or the Portfolio page); its
+    // request; what Ask would answer so far; the clearing of the list, a
+    // piece per turn of the event loop (a list of thousands, deleted with
+    // the dialog, would hold the window); the check mark of "Use current
+    // portfolio"; and the commands, as the buttons, the list and the menu
+    // run them.
+    void Load();
+    const WatermarkRequest& Request() const { return request_; }
+    WatermarkAnswer Answer() const { return {portfolioName_, result_}; }
     void ClearList();
+    bool UseCurrentPortfolio() const;
     void setVisible(bool visible) override;
 
-    // The commands, as the buttons, the list and the menu run them.
     void PickMark(int Index);
     void ApplyMark();
     void UndoMark();
@@ -170,7 +185,7 @@ private:
     const std::string statusBefore_;
     modMain::MainWindowPortfolios& portfolios_;
     WatermarkServices services_;
-    WatermarkRequest request_;
+    const WatermarkRequest request_;
     std::string portfolioName_;
     std::optional<WatermarkResult> result_;
     int picked_ = -1;

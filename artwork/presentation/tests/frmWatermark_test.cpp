@@ -46,7 +46,13 @@ protected:
         platform::gui::setTwipsPerPixel(0);
     }
 
-    void makeDialog(core::ImageServer imageServer) {
+    // The dialog's request: a picture of the size given, with the inputs given.
+    static WatermarkRequest request(int width, int height, const std::string& portfolioName = "",
+                                    bool useCurrent = false) {
+        return {platform::gui::Picture(testsupport::solidImage(width, height, QColor(250, 240, 200))), portfolioName,
+                useCurrent};
+    }
+    void makeDialog(core::ImageServer imageServer, WatermarkRequest request) {
         dialog = std::make_unique<frmWatermark>(
             window, window,
             WatermarkServices{std::move(imageServer),
@@ -54,18 +60,16 @@ protected:
                                   reported.push_back(code);
                                   reasons.push_back(details.empty() ? "" : details[0].toString());
                               },
-                              jobs});
+                              jobs},
+            std::move(request));
     }
-    void makeDialog() {
+    void makeDialog(WatermarkRequest request) {
         server = std::make_shared<testsupport::RecordingImageServer>();
         server->respond = fakeAnswer;
-        makeDialog(core::ImageServer(server));
+        makeDialog(core::ImageServer(server), std::move(request));
     }
-    // Loads the dialog on a picture of the size given, with the inputs given.
-    void load(int width, int height, const std::string& portfolioName = "", bool useCurrent = false) {
-        dialog->Load({platform::gui::Picture(testsupport::solidImage(width, height, QColor(250, 240, 200))),
-                      portfolioName, useCurrent});
-    }
+    // Loads the dialog unshown, as Ask does first.
+    void load() { dialog->Load(); }
     // The dialog's controls, by their names.
     QPushButton* button(const char* name) const { return testsupport::named<QPushButton>(*dialog, name); }
     Zbslider* slider(const char* name) const { return testsupport::named<Zbslider>(*dialog, name); }
@@ -111,10 +115,10 @@ protected:
 } // namespace
 
 TEST_F(WatermarkTest, MarksAreListedInNameOrderWithoutTheHeader) {
-    makeDialog();
+    makeDialog(request(400, 300));
     window.pagePortfolio = portfolioOf({"zebra", "Apple", "mango"});
     window.pagePortfolioItems = 3;
-    load(400, 300);
+    load();
 
     EXPECT_EQ(listed(), (Strings{"Apple", "mango", "zebra"}));
     EXPECT_EQ(entry(0).y(), 5);
@@ -140,7 +144,7 @@ TEST_F(WatermarkTest, MarksAreListedInNameOrderWithoutTheHeader) {
     // Cleared before the dialog goes: only the first entry is left.
     dialog->ClearList();
     EXPECT_EQ(entries().size(), 1u);
-    load(400, 300);
+    load();
     EXPECT_EQ(listed(), (Strings{"Apple", "mango", "zebra"}));
 
     // A portfolio without items leaves only the first entry, as it was.
@@ -155,13 +159,13 @@ TEST_F(WatermarkTest, MarksAreListedInNameOrderWithoutTheHeader) {
 // stands in the list; scrolling shows the next and hides those left
 // behind, and the order, the places and a pick stay as they were.
 TEST_F(WatermarkTest, ALongListShowsOnlyTheEntriesNearItsView) {
-    makeDialog();
+    makeDialog(request(400, 300));
     Strings names;
     for (int k = 0; k < 40; ++k)
         names.push_back("mark" + std::string(k < 10 ? "0" : "") + std::to_string(k));
     window.pagePortfolio = portfolioOf(names);
     window.pagePortfolioItems = static_cast<int32_t>(names.size());
-    load(400, 300);
+    load();
     dialog->show();
 
     auto* list = testsupport::named<QWidget>(*dialog, "ZbscrollPanel2");
@@ -235,16 +239,16 @@ TEST_F(WatermarkTest, TheLoadTakesTheRememberedFileOrThePortfolioPage) {
         {"nothing", "", 0, true, {}, false, ""},
     };
     for (const auto& c : cases) {
-        makeDialog();
+        makeDialog(request(100, 100, c.remembered, c.useCurrent));
         window.pagePortfolio = portfolioOf({"from page"});
         window.pagePortfolioItems = c.pageItems;
         window.calls.clear();
         reported.clear();
-        load(100, 100, c.remembered, c.useCurrent);
+        load();
         EXPECT_EQ(listed(), c.list) << c.name;
         EXPECT_EQ(menuItem("mnuFileUseCurrent")->isChecked(), c.checked) << c.name;
         EXPECT_EQ(dialog->UseCurrentPortfolio(), c.checked) << c.name;
-        EXPECT_EQ(dialog->PortfolioName(), c.portfolioName) << c.name;
+        EXPECT_EQ(dialog->Answer().PortfolioName, c.portfolioName) << c.name;
         // The remembered file is read without asking; one that is gone is
         // no portfolio.
         EXPECT_EQ(window.calls, Strings{}) << c.name;
@@ -253,12 +257,12 @@ TEST_F(WatermarkTest, TheLoadTakesTheRememberedFileOrThePortfolioPage) {
 }
 
 TEST_F(WatermarkTest, TheFileMenuSwitchesBetweenTheTwoSources) {
-    makeDialog();
+    makeDialog(request(100, 100, marksFile, false));
     portfolioFile(marksFile, {"from file"});
     const std::string chosen = portfolioFile(dir.file("b.vjPort"), {"chosen"});
     window.pagePortfolio = portfolioOf({"from page"});
     window.pagePortfolioItems = 1;
-    load(100, 100, marksFile, false);
+    load();
 
     emit testsupport::named<QMenu>(*dialog, "mnuFile")->aboutToShow();
     EXPECT_TRUE(menuItem("mnuFileUseCurrent")->isEnabled());
@@ -272,12 +276,12 @@ TEST_F(WatermarkTest, TheFileMenuSwitchesBetweenTheTwoSources) {
     window.promptedPortfolio = chosen;
     menuItem("mnuFileOpen")->trigger();
     EXPECT_EQ(listed(), Strings{"chosen"});
-    EXPECT_EQ(dialog->PortfolioName(), chosen);
+    EXPECT_EQ(dialog->Answer().PortfolioName, chosen);
     EXPECT_EQ(window.calls.back(), "ChoosePortfolio Open portfolio");
 
     window.promptedPortfolio = ""; // cancelled
     menuItem("mnuFileOpen")->trigger();
-    EXPECT_EQ(dialog->PortfolioName(), chosen);
+    EXPECT_EQ(dialog->Answer().PortfolioName, chosen);
 
     window.pagePortfolioItems = 0;
     emit testsupport::named<QMenu>(*dialog, "mnuFile")->aboutToShow();
@@ -289,12 +293,12 @@ TEST_F(WatermarkTest, TheFileMenuSwitchesBetweenTheTwoSources) {
 // The page's items are gathered in the dialog's job: one that cannot be
 // converted is message 10 with its reason, and the list stays as it was.
 TEST_F(WatermarkTest, PageItemsThatCannotBeGatheredAreToldWithTheirReasonAndTheListStays) {
-    makeDialog();
+    makeDialog(request(100, 100, marksFile, false));
     portfolioFile(marksFile, {"from file"});
     window.pagePortfolio = portfolioOf({"from page"});
     window.pagePortfolioItems = 1;
     window.pagePortfolioFailure = "The picture of \"from page\" cannot be converted to PNG.";
-    load(100, 100, marksFile, false);
+    load();
     ASSERT_EQ(listed(), Strings{"from file"});
 
     menuItem("mnuFileUseCurrent")->trigger();
@@ -307,8 +311,8 @@ TEST_F(WatermarkTest, PageItemsThatCannotBeGatheredAreToldWithTheirReasonAndTheL
 // A file that is no portfolio is refused saying why (message 100); the
 // list, the file and the check mark stay as they were.
 TEST_F(WatermarkTest, AFileThatIsNoPortfolioIsRefusedSayingWhyAndTheListStays) {
-    makeDialog();
-    load(100, 100);
+    makeDialog(request(100, 100));
+    load();
     const std::string marks = portfolioFile(marksFile, {"rose", "Lily"});
     window.promptedPortfolio = marks;
     window.statusTexts.clear();
@@ -335,7 +339,7 @@ TEST_F(WatermarkTest, AFileThatIsNoPortfolioIsRefusedSayingWhyAndTheListStays) {
         EXPECT_EQ(reported, std::vector<int16_t>{100}) << path;
         EXPECT_EQ(reasons, Strings{reason}) << path;
         EXPECT_EQ(listed(), (Strings{"Lily", "rose"})) << path;
-        EXPECT_EQ(dialog->PortfolioName(), marks) << path;
+        EXPECT_EQ(dialog->Answer().PortfolioName, marks) << path;
         EXPECT_EQ(window.statusText, "") << path;
     }
 }
@@ -348,7 +352,7 @@ TEST_F(WatermarkTest, EscapeWhileTheMarksAreReadLeavesTheDialogAsARefusedFileDoe
     server = std::make_shared<testsupport::RecordingImageServer>();
     server->respond = fakeAnswer;
     auto stops = std::make_shared<testsupport::StoppableImageServer>(server);
-    makeDialog(core::ImageServer(stops));
+    makeDialog(core::ImageServer(stops), request(100, 100, marksFile));
     portfolioFile(marksFile, {"from file", "second"});
     const std::string other = portfolioFile(dir.file("other.vjPort"), {"other"});
     window.pagePortfolio = portfolioOf({"from page"});
@@ -361,9 +365,9 @@ TEST_F(WatermarkTest, EscapeWhileTheMarksAreReadLeavesTheDialogAsARefusedFileDoe
         return escape.pressed();
     };
 
-    EXPECT_TRUE(escapeWhileDecoding([&] { load(100, 100, marksFile); }));
+    EXPECT_TRUE(escapeWhileDecoding([&] { load(); }));
     EXPECT_EQ(listed(), Strings{});
-    EXPECT_EQ(dialog->PortfolioName(), "");
+    EXPECT_EQ(dialog->Answer().PortfolioName, "");
     EXPECT_FALSE(dialog->UseCurrentPortfolio());
     EXPECT_EQ(window.statusText, "");
 
@@ -373,7 +377,7 @@ TEST_F(WatermarkTest, EscapeWhileTheMarksAreReadLeavesTheDialogAsARefusedFileDoe
     window.promptedPortfolio = other;
     EXPECT_TRUE(escapeWhileDecoding([&] { dialog->OpenWatermarkPortfolio(); }));
     EXPECT_EQ(listed(), (Strings{"from file", "second"}));
-    EXPECT_EQ(dialog->PortfolioName(), marksFile);
+    EXPECT_EQ(dialog->Answer().PortfolioName, marksFile);
 
     window.pagePortfolioItems = 1;
     menuItem("mnuFileUseCurrent")->trigger();
@@ -387,10 +391,10 @@ TEST_F(WatermarkTest, EscapeWhileTheMarksAreReadLeavesTheDialogAsARefusedFileDoe
 }
 
 TEST_F(WatermarkTest, TheMarkIsFittedIntoItsSquareFromTheWholePicture) {
-    makeDialog();
+    makeDialog(request(400, 300));
     window.pagePortfolio = portfolioOf({"mark"});
     window.pagePortfolioItems = 1;
-    load(400, 300);
+    load();
     EXPECT_FALSE(effects()->isEnabled());
     EXPECT_FALSE(button("cmdApply")->isEnabled());
     dialog->PickMark(0);
@@ -411,10 +415,10 @@ TEST_F(WatermarkTest, TheMarkIsFittedIntoItsSquareFromTheWholePicture) {
 }
 
 TEST_F(WatermarkTest, DraggingAndArrowKeysPlaceTheMarkAnywhere) {
-    makeDialog();
+    makeDialog(request(200, 200));
     window.pagePortfolio = portfolioOf({"mark"});
     window.pagePortfolioItems = 1;
-    load(200, 200);
+    load();
     dialog->show();
     dialog->PickMark(0);
     WatermarkMarkBox* markBox = mark();
@@ -439,10 +443,10 @@ TEST_F(WatermarkTest, DraggingAndArrowKeysPlaceTheMarkAnywhere) {
 }
 
 TEST_F(WatermarkTest, ApplyStampsWithTheOffsetsStyleAndTransparency) {
-    makeDialog();
+    makeDialog(request(200, 150));
     window.pagePortfolio = portfolioOf({"mark"});
     window.pagePortfolioItems = 1;
-    load(200, 150);
+    load();
     dialog->PickMark(0);
     mark()->move(-3, 12);
     effects()->setCurrentIndex(4);
@@ -471,10 +475,10 @@ TEST_F(WatermarkTest, ApplyStampsWithTheOffsetsStyleAndTransparency) {
 }
 
 TEST_F(WatermarkTest, AFailingStepIsReportedWithTheServersReasonAndTheDialogGoesOn) {
-    makeDialog();
+    makeDialog(request(200, 150));
     window.pagePortfolio = portfolioOf({"mark"});
     window.pagePortfolioItems = 1;
-    load(200, 150);
+    load();
     dialog->PickMark(0);
     const QImage before = preview()->Picture().image();
     server->failingCall = server->calls.size() + 1;
@@ -489,7 +493,7 @@ TEST_F(WatermarkTest, AFailingStepIsReportedWithTheServersReasonAndTheDialogGoes
 }
 
 TEST_F(WatermarkTest, ItemsThatGiveNoPictureAreLeftOutSayingHowMany) {
-    makeDialog();
+    makeDialog(request(200, 150));
     for (const auto& [garbled, reason] :
          {std::pair<size_t, std::string>{1, "One item of the portfolio gives no picture and is left out of the list."},
           {2, "2 items of the portfolio give no picture and are left out of the list."}}) {
@@ -500,7 +504,7 @@ TEST_F(WatermarkTest, ItemsThatGiveNoPictureAreLeftOutSayingHowMany) {
         window.pagePortfolio = marks;
         window.pagePortfolioItems = 3;
         reported.clear();
-        load(200, 150);
+        load();
         EXPECT_EQ(reported, std::vector<int16_t>{10}) << garbled;
         EXPECT_EQ(reasons.back(), reason);
         EXPECT_EQ(listed().size(), 3 - garbled);
@@ -515,10 +519,10 @@ TEST_F(WatermarkTest, EscapeStopsTheStampPartWayAndLeavesThePreview) {
     server = std::make_shared<testsupport::RecordingImageServer>();
     server->respond = fakeAnswer;
     auto stops = std::make_shared<testsupport::StoppableImageServer>(server);
-    makeDialog(core::ImageServer(stops));
+    makeDialog(core::ImageServer(stops), request(200, 150));
     window.pagePortfolio = portfolioOf({"mark"});
     window.pagePortfolioItems = 1;
-    load(200, 150);
+    load();
     dialog->show();
     dialog->PickMark(0);
     const QImage before = preview()->Picture().image();
@@ -550,10 +554,10 @@ TEST_F(WatermarkTest, EscapeStopsTheStampPartWayAndLeavesThePreview) {
 
 TEST_F(WatermarkTest, UndoGivesBackExactlyThePictureBeforeTheLastApply) {
     ASSERT_TRUE(testsupport::registerBuiltImageServer());
-    makeDialog(core::ImageServer());
+    makeDialog(core::ImageServer(), request(120, 90));
     window.pagePortfolio = portfolioOf({"first", "second"});
     window.pagePortfolioItems = 2;
-    load(120, 90);
+    load();
     const QImage original = preview()->Picture().image();
 
     dialog->PickMark(0);
@@ -573,35 +577,35 @@ TEST_F(WatermarkTest, UndoGivesBackExactlyThePictureBeforeTheLastApply) {
     EXPECT_FALSE(button("cmdUndo")->isEnabled());
 
     button("cmdOK")->click();
-    ASSERT_TRUE(dialog->Result());
-    EXPECT_EQ(dialog->Result()->Workpicture.image().convertToFormat(QImage::Format_RGB32),
+    ASSERT_TRUE(dialog->Answer().Stamped);
+    EXPECT_EQ(dialog->Answer().Stamped->Workpicture.image().convertToFormat(QImage::Format_RGB32),
               afterFirst.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(WatermarkTest, CancelAndExitEndWithoutOK) {
-    makeDialog();
-    load(50, 50);
+    makeDialog(request(50, 50));
+    load();
     dialog->show();
     button("cmdCancel")->click();
-    EXPECT_FALSE(dialog->Result());
+    EXPECT_FALSE(dialog->Answer().Stamped);
     EXPECT_FALSE(dialog->isVisible());
     dialog->show();
     menuItem("mnuFileExit")->trigger();
-    EXPECT_FALSE(dialog->Result());
+    EXPECT_FALSE(dialog->Answer().Stamped);
     EXPECT_EQ(dialog->windowTitle(), "Watermark Wondra!");
     EXPECT_EQ(menuItem("mnuFileOpen")->shortcut(), QKeySequence("Ctrl+O"));
 }
 
 // With a mark picked every control is enabled and the mark on show.
 TEST_F(WatermarkTest, EscapeCancelsWhereverTheFocusIs) {
-    makeDialog();
+    makeDialog(request(200, 150));
     window.pagePortfolio = portfolioOf({"mark", "seal"});
     window.pagePortfolioItems = 2;
-    load(200, 150);
+    load();
     dialog->PickMark(0);
     const QImage before = preview()->Picture().image();
     EXPECT_EQ(ControlsEscapeDoesNotCancel(*dialog), std::vector<std::string>{});
-    EXPECT_FALSE(dialog->Result());
+    EXPECT_FALSE(dialog->Answer().Stamped);
     EXPECT_EQ(preview()->Picture().image(), before);
     EXPECT_TRUE(reported.empty());
 }
