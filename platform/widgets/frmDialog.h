@@ -42,7 +42,7 @@ public:
 
     // Shown modally until a button, Escape or the close box hides it: the
     // answer, or nothing for Cancel, Escape and the close box (also when
-    // OKonly hides that button).
+    // MessageButtons::OKOnly hides that button).
     std::optional<MessageAnswer> Ask();
 
 protected:
