@@ -28,11 +28,11 @@ namespace {
 // limits and whose call stops part-way when its job is cancelled, as does
 // the reading of the bitmap the call gives.
 platform::gui::Picture pictureOfFile(modMain::JobSteps& steps, const std::string& file, core::ImageServer server) {
-    const core::ImageBytes bitmap =
+    const platform::Outcome<core::ImageBytes> bitmap =
         modImgUtils::ConvertImageData<core::ImageBytes>(file, 100, "BMP", 0, std::move(server));
-    if (core::isErrorResult(bitmap.bytes()))
-        throw RunTimeError(ErrorNumber::InvalidPicture, core::errorDetail(bitmap.bytes()));
-    return modImgUtils::PicturePixelsOf(steps, bitmap.bytes());
+    if (!bitmap)
+        throw RunTimeError(ErrorNumber::InvalidPicture, bitmap.Reason());
+    return modImgUtils::PicturePixelsOf(steps, bitmap->bytes());
 }
 
 std::string patternOf(modMain::DocumentPage* page) {
@@ -89,13 +89,13 @@ void EditCommands::Paste() {
         bool failed = false;
         try {
             decoded = modMain::RunForResult(
-                services_.jobs,
-                [&](modMain::JobSteps& steps) {
-                    const std::string file = taken->TakeFile([&steps] { return steps.Stopping(); });
-                    steps.Check();
-                    return pictureOfFile(steps, file, steps.Server(services_.server));
-                },
-                [](int) { return std::string("Reading the clipboard's picture..."); })
+                          services_.jobs,
+                          [&](modMain::JobSteps& steps) {
+                              const std::string file = taken->TakeFile([&steps] { return steps.Stopping(); });
+                              steps.Check();
+                              return pictureOfFile(steps, file, steps.Server(services_.server));
+                          },
+                          [](int) { return std::string("Reading the clipboard's picture..."); })
                           .Value();
         } catch (const std::exception&) {
             failed = true;

@@ -233,12 +233,12 @@ void FileCommands::ExportPicture() {
                 // type of the path as the mark object would write it, its
                 // stop read by what the program writes itself too (a BMP).
                 mark.setBlobType(ExportedBitmapType);
-                const std::string written = modImgFetch::SaveImageFile(steps, mark.OutputImage(), path, mark.Quality(),
-                                                                       mark.CompressionType(), server);
-                if (core::isErrorResult(written))
+                const platform::Outcome<> written = modImgFetch::SaveImageFile(
+                    steps, mark.OutputImage(), path, mark.Quality(), mark.CompressionType(), server);
+                if (!written)
                     throw RunTimeError(
                         ErrorNumber::PathFileAccessError,
-                        modImgUtils::ImageErrorText(imaging::ImageObject::UnableToSave, core::errorDetail(written)));
+                        modImgUtils::ImageErrorText(imaging::ImageObject::UnableToSave, written.Reason()));
                 return true;
             },
             OutputStepText("Exporting picture", 3));

@@ -6,12 +6,13 @@
 
 std::string ResizedImage(modMain::JobSteps& steps, const core::ImageServer& server, std::string_view imageText,
                          int32_t width, int32_t height, int32_t mode) {
-    std::string resized = steps.Server(server).resize(imageText, {.width = width, .height = height, .mode = mode});
+    platform::Outcome<std::string> resized =
+        steps.Server(server).resize(imageText, {.width = width, .height = height, .mode = mode});
     // A call stopped part-way is a stop, not a failure.
     steps.Check();
-    if (core::isErrorResult(resized))
-        throw modMain::JobFailed{core::errorDetail(resized)};
-    return resized;
+    if (!resized)
+        throw modMain::JobFailed{resized.Reason()};
+    return std::move(*resized);
 }
 
 QImage ResizedPixels(modMain::JobSteps& steps, const core::ImageServer& server, std::string_view imageText,

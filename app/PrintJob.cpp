@@ -19,21 +19,19 @@ namespace {
 // The resize method to exactly the size, smoothly.
 constexpr int32_t ExactSmooth = 1;
 
-[[noreturn]] void failOnServer(const std::string& result) {
-    throw RunTimeError(ErrorNumber::InvalidPicture, "Image processing error: " + core::errorDetail(result));
+[[noreturn]] void failOnServer(const std::string& reason) {
+    throw RunTimeError(ErrorNumber::InvalidPicture, "Image processing error: " + reason);
 }
 
-platform::gui::Picture pictureOf(std::string_view imageText) {
-    return modImgUtils::BytesToPicture(imageText);
-}
+platform::gui::Picture pictureOf(std::string_view imageText) { return modImgUtils::BytesToPicture(imageText); }
 
 } // namespace
 
 platform::gui::Picture MakeGrayscale(const std::string& ImageText, core::ImageServer server) {
-    const core::ImageBytes grey = server.effect<core::ImageBytes>(ImageText, "grayscale", 0, 0);
-    if (core::isErrorResult(grey.bytes()))
-        failOnServer(std::string(grey.bytes()));
-    return pictureOf(grey.bytes());
+    const platform::Outcome<core::ImageBytes> grey = server.effect<core::ImageBytes>(ImageText, "grayscale", 0, 0);
+    if (!grey)
+        failOnServer(grey.Reason());
+    return pictureOf(grey->bytes());
 }
 
 QImage ResizedForPreview(const QImage& picture, int32_t Width, int32_t Height, int32_t Method) {
@@ -78,10 +76,10 @@ PreparedSheet PrepareSheet(modMain::JobSteps& steps, const PrintJobSettings& set
     } else {
         // The sheet stays upright: its printable width is the landscape
         // area's height.
-        const std::string turned = stoppable.effect(thumb.OutputImage(), "rotate", 90, 0);
-        if (core::isErrorResult(turned))
-            failOnServer(turned);
-        thumb.setImage(turned);
+        const platform::Outcome<std::string> turned = stoppable.effect(thumb.OutputImage(), "rotate", 90, 0);
+        if (!turned)
+            failOnServer(turned.Reason());
+        thumb.setImage(*turned);
         sheet.picture = thumb.Picture();
         sheet.left = HalfOf(settings.printAreaHeight - ty * sheet.picture.widthPixels());
         sheet.top = HalfOf(settings.printAreaWidth - tx * sheet.picture.heightPixels());

@@ -335,10 +335,9 @@ void frmImportPicture::Rotate(int Index) {
             AsJob([&](core::ImageServer server, const modMain::JobSteps&) {
                 modImgUtils::ByteArray bytes;
                 modImgUtils::PictureToBytes(working, bytes);
-                const core::ImageBytes result =
+                const platform::Outcome<core::ImageBytes> result =
                     server.effect<core::ImageBytes>(modImgUtils::BytesToString(bytes), "rotate", angle, 0);
-                return core::isErrorResult(result.bytes()) ? platform::gui::Picture()
-                                                           : modImgUtils::BytesToPicture(result.bytes());
+                return result ? modImgUtils::BytesToPicture(result->bytes()) : platform::gui::Picture();
             });
         if (!job)
             return;

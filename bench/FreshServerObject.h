@@ -9,6 +9,7 @@
 #include "core/services/ImageServer.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace bench {
 
@@ -24,6 +25,16 @@ inline void useBuiltImageServer() {
 inline core::ImageServer programImageServer() {
     useBuiltImageServer();
     return core::ImageServer();
+}
+
+// The value of a server call the benchmark cannot go on without; a call
+// that did not end done ends the run with why.
+template <class T>
+T doneValue(platform::Outcome<T> outcome) {
+    if (!outcome)
+        throw std::runtime_error("the image server's call " + (outcome.IsCancelled() ? std::string("was cancelled")
+                                                                                     : "failed: " + outcome.Reason()));
+    return std::move(*outcome);
 }
 
 } // namespace bench

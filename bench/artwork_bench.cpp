@@ -69,9 +69,9 @@ const std::string& startImage(int side) {
         }
         platform::gui::DrawSurface design;
         modMain::PatternToPicture(text, design);
-        const std::string enlarged = server().resize(platform::gui::Picture(design.image()).fileBytes(),
-                                                     {.width = side, .height = side, .mode = 1});
-        return server().convert(85, "BMP", enlarged);
+        const std::string enlarged = bench::doneValue(server().resize(
+            platform::gui::Picture(design.image()).fileBytes(), {.width = side, .height = side, .mode = 1}));
+        return bench::doneValue(server().convert(85, "BMP", enlarged));
     }();
     return made.emplace(side, bmp).first->second;
 }

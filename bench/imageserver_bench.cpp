@@ -65,7 +65,7 @@ const std::string& designPng() {
 }
 
 const std::string& designBmp() {
-    static const std::string bytes = [] { return server().convert(100, "BMP", designPng()); }();
+    static const std::string bytes = [] { return bench::doneValue(server().convert(100, "BMP", designPng())); }();
     return bytes;
 }
 
@@ -83,8 +83,9 @@ const std::string& photoPng() {
 // 600x600, as a picture object's BMP bytes.
 const std::string& artWorkBmp() {
     static const std::string bytes = [] {
-        const std::string large = server().resize(designPng(), {.width = 600, .height = 600, .mode = 1});
-        return server().convert(100, "BMP", large);
+        const std::string large =
+            bench::doneValue(server().resize(designPng(), {.width = 600, .height = 600, .mode = 1}));
+        return bench::doneValue(server().convert(100, "BMP", large));
     }();
     return bytes;
 }
@@ -107,9 +108,7 @@ void runPaired(benchmark::State& state, std::function<void()> inProcess, std::fu
                      kTurnSeconds);
 }
 
-void pairedRun(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Iterations(1)->Unit(benchmark::kMillisecond);
-}
+void pairedRun(benchmark::internal::Benchmark* benchmark) { benchmark->Iterations(1)->Unit(benchmark::kMillisecond); }
 
 // ---- imh07 and imh18
 
@@ -149,10 +148,10 @@ const Conversion kConversions[] = {
 
 void convertInProcess(const Conversion& conversion) {
     const std::string& input = conversion.input();
-    const std::string result =
+    const std::string result = bench::doneValue(
         conversion.compression < 0
             ? programServer().convert(conversion.quality, conversion.format, input)
-            : programServer().convertCompressed(conversion.quality, conversion.format, input, conversion.compression);
+            : programServer().convertCompressed(conversion.quality, conversion.format, input, conversion.compression));
     requireFormat(result, conversion.signature);
 }
 
@@ -174,20 +173,22 @@ void convertWithMagick(const Conversion& conversion) {
 }
 
 void Convert(benchmark::State& state, const Conversion& conversion) {
-    runPaired(state, [&] { convertInProcess(conversion); }, [&] { convertWithMagick(conversion); });
+    runPaired(
+        state, [&] { convertInProcess(conversion); }, [&] { convertWithMagick(conversion); });
 }
 
 [[maybe_unused]] const bool conversionsRegistered = [] {
     for (const Conversion& conversion : kConversions)
-        pairedRun(benchmark::RegisterBenchmark((std::string("Convert/") + conversion.name).c_str(), Convert,
-                                               conversion));
+        pairedRun(
+            benchmark::RegisterBenchmark((std::string("Convert/") + conversion.name).c_str(), Convert, conversion));
     return true;
 }();
 
 // ---- imh08
 
 void magnifyInProcess(const std::string& input) {
-    const std::string large = programServer().resize(input, {.width = 1200, .height = 1200, .mode = 10});
+    const std::string large =
+        bench::doneValue(programServer().resize(input, {.width = 1200, .height = 1200, .mode = 10}));
     requireFormat(large, input.substr(0, 2));
 }
 
@@ -269,7 +270,7 @@ void ColourCount(benchmark::State& state) {
     runPaired(
         state,
         [&] {
-            const std::string info = programServer().imageInfo(png);
+            const std::string info = bench::doneValue(programServer().imageInfo(png));
             if (info.find("|colors=1000000|") == std::string::npos)
                 throw std::runtime_error("imh10 did not count a million colours: " + info);
         },
@@ -301,7 +302,8 @@ const Effect kEffects[] = {
 void ApplyEffect(benchmark::State& state, const Effect& effect) {
     const std::string& bmp = artWorkBmp();
     runPaired(
-        state, [&] { requireFormat(programServer().effect(bmp, effect.operation, effect.amount, 0), "BM"); },
+        state,
+        [&] { requireFormat(bench::doneValue(programServer().effect(bmp, effect.operation, effect.amount, 0)), "BM"); },
         [&] {
             Magick::Image image = decoded(bmp);
             forceTrueColor(image);
@@ -316,7 +318,8 @@ void ApplyEffect(benchmark::State& state, const Effect& effect) {
 
 [[maybe_unused]] const bool effectsRegistered = [] {
     for (const Effect& effect : kEffects)
-        pairedRun(benchmark::RegisterBenchmark((std::string("Effect/") + effect.operation).c_str(), ApplyEffect, effect));
+        pairedRun(
+            benchmark::RegisterBenchmark((std::string("Effect/") + effect.operation).c_str(), ApplyEffect, effect));
     return true;
 }();
 

@@ -82,7 +82,7 @@ const std::string& photoFile() {
 // the same, writing a file of the extension.
 struct LargeCase {
     const char* name;
-    std::function<core::ImageBytes(const std::string& photo)> call;
+    std::function<platform::Outcome<core::ImageBytes>(const std::string& photo)> call;
     std::vector<std::string> convert;
     const char* extension = "jpg";
     // A conversion's time moves with the disk's writing of its file, by
@@ -92,21 +92,21 @@ struct LargeCase {
 };
 
 // The effects are written at quality 100, as the server writes them.
-std::function<core::ImageBytes(const std::string&)> effect(const char* operation, int32_t amount1,
-                                                           int32_t amount2 = 0) {
+std::function<platform::Outcome<core::ImageBytes>(const std::string&)> effect(const char* operation, int32_t amount1,
+                                                                              int32_t amount2 = 0) {
     return
         [=](const std::string& photo) { return server().effect<core::ImageBytes>(photo, operation, amount1, amount2); };
 }
 
-std::function<core::ImageBytes(const std::string&)> adjustment(const char* operation, std::string text, double v1,
-                                                               double v2, double v3) {
+std::function<platform::Outcome<core::ImageBytes>(const std::string&)>
+adjustment(const char* operation, std::string text, double v1, double v2, double v3) {
     return [=](const std::string& photo) {
         return server().effectWithArguments<core::ImageBytes>(photo, operation, text, v1, v2, v3);
     };
 }
 
 // At quality 100, as the program asks for a picture's bitmap.
-std::function<core::ImageBytes(const std::string&)> conversion(const char* format) {
+std::function<platform::Outcome<core::ImageBytes>(const std::string&)> conversion(const char* format) {
     return [=](const std::string& photo) {
         return modImgUtils::ConvertImageData<core::ImageBytes>(photo, 100, format, 0, server());
     };
@@ -195,12 +195,12 @@ int throughServer(const char* name, const char* input, const char* output) {
     const LargeCase* largeCase = caseNamed(name);
     if (!largeCase)
         return 2;
-    const core::ImageBytes result = largeCase->call(fileBytes(input));
-    if (core::isErrorResult(result.bytes())) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(result.bytes().size()), result.bytes().data());
+    const platform::Outcome<core::ImageBytes> result = largeCase->call(fileBytes(input));
+    if (!result) {
+        std::fprintf(stderr, "%s\n", result.IsCancelled() ? "cancelled" : result.Reason().c_str());
         return 1;
     }
-    std::ofstream(output, std::ios::binary) << result.bytes();
+    std::ofstream(output, std::ios::binary) << result->bytes();
     return 0;
 }
 

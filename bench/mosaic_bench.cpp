@@ -82,8 +82,8 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string_view>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <time.h>
 #include <unistd.h>
 
@@ -187,8 +187,8 @@ QImage parentImage(int width, int height, int seed = 0) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb((x * 255 / width + seed * 37) % 256, (y * 255 / height) % 256,
-                                      ((x ^ y) + seed * 11) % 256));
+            image.setPixel(
+                x, y, qRgb((x * 255 / width + seed * 37) % 256, (y * 255 / height) % 256, ((x ^ y) + seed * 11) % 256));
     return image;
 }
 
@@ -298,7 +298,8 @@ BENCHMARK(ComposeAgainstCanvas)->Unit(benchmark::kMillisecond)->Iterations(1);
 // kept in the BMP the program saves a parent in (the image server's).
 std::string mosaicOfOneParent(int side) {
     Document document;
-    const std::string saved = builtServices().imageServer.convert(75, "BMP", encoded(parentImage(side, side), "BMP"));
+    const std::string saved =
+        bench::doneValue(builtServices().imageServer.convert(75, "BMP", encoded(parentImage(side, side), "BMP")));
     const std::string id = document.addParent(saved);
     for (int tile = 0; tile < 400; ++tile)
         document.addTile(id, "Size=100", gridPlace(tile, 128) / 4);
@@ -309,8 +310,8 @@ std::string mosaicOfOneParent(int side) {
 // process of its own: the number it prints.
 double childFigure(const std::vector<std::string>& arguments) {
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string answer = std::filesystem::temp_directory_path() /
-                               ("bench_mosaic_answer_" + std::to_string(getpid()));
+    const std::string answer =
+        std::filesystem::temp_directory_path() / ("bench_mosaic_answer_" + std::to_string(getpid()));
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -1006,8 +1007,8 @@ void resetPeakResident() {
 
 // A document of one parent (its image text) and a tile of each look, at
 // places in a grid of tiles of that side; its path.
-std::string oneParentDocument(const std::string& name, const std::string& parent,
-                              const std::vector<std::string>& looks, int gridSide = 0) {
+std::string oneParentDocument(const std::string& name, const std::string& parent, const std::vector<std::string>& looks,
+                              int gridSide = 0) {
     Document document;
     const std::string id = document.addParent(parent);
     for (size_t tile = 0; tile < looks.size(); ++tile)
@@ -1033,10 +1034,11 @@ std::map<std::string, std::function<std::string()>> hostileFiles() {
          [=] { return oneParentDocument("hostile-count", small, looks(33000, [](int) { return "Size=25"; }), 16); }},
         {"32767 tiles, each a look of its own",
          [=] {
-             return oneParentDocument("hostile-looks", small, looks(mosaic::MaxTiles, [](int tile) {
-                                          return "Size=25;Flip=True;Flop=True;Rotate=" + std::to_string(tile);
-                                      }),
-                                      32);
+             return oneParentDocument(
+                 "hostile-looks", small,
+                 looks(mosaic::MaxTiles,
+                       [](int tile) { return "Size=25;Flip=True;Flop=True;Rotate=" + std::to_string(tile); }),
+                 32);
          }},
         {"300 tiles of Size 800",
          [=] { return oneParentDocument("hostile-large", small, looks(300, [](int) { return "Size=800"; })); }},
@@ -1189,11 +1191,10 @@ int main(int argc, char** argv) {
                         ratio ? std::optional(*ratio / 10) : std::nullopt, 1.3);
     }
     for (const auto& [command, run] : pageCommands())
-        reporter.atMost("The page's command " + command + " on " + std::to_string(ProgramTiles[2]) +
-                            " tiles, until shown",
-                        reporter.counter("ProgramCommands/" + std::to_string(ProgramTiles[2]) + "/iterations:1",
-                                         command + "_ms"),
-                        100, " ms");
+        reporter.atMost(
+            "The page's command " + command + " on " + std::to_string(ProgramTiles[2]) + " tiles, until shown",
+            reporter.counter("ProgramCommands/" + std::to_string(ProgramTiles[2]) + "/iterations:1", command + "_ms"),
+            100, " ms");
     // The opening's cost per tile as the tiles grow sixteenfold.
     const auto growth = reporter.pairedRatio("ProgramOpenGrowth");
     reporter.atMost("Opening in the page, per tile, at 16x the tiles against 1x",
@@ -1213,8 +1214,8 @@ int main(int argc, char** argv) {
         highest = std::max(highest.value_or(0), *peak);
     }
     reporter.atMost("Crafted mosaic files of at most 4 MB opened or refused: the longest", longest, 30, " s");
-    reporter.atMost("Crafted mosaic files of at most 4 MB opened or refused: the highest peak of memory", highest,
-                    1024, " MiB");
+    reporter.atMost("Crafted mosaic files of at most 4 MB opened or refused: the highest peak of memory", highest, 1024,
+                    " MiB");
     benchmark::Shutdown();
     return 0;
 }

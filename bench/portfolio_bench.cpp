@@ -143,10 +143,10 @@ bench::TimedWork labelsOf(clsMemMan& store) {
             store.GetValuesByIndex(position, values);
             if (store.GetVariableByIndex(position).starts_with("$$"))
                 continue;
-            const std::string bitmap = server.convert(100, "BMP", values[0].toString());
+            const std::string bitmap = bench::doneValue(server.convert(100, "BMP", values[0].toString()));
             auto* label = new QLabel(&page);
-            label->setPixmap(QPixmap::fromImage(QImage::fromData(
-                reinterpret_cast<const uchar*>(bitmap.data()), static_cast<int>(bitmap.size()))));
+            label->setPixmap(QPixmap::fromImage(
+                QImage::fromData(reinterpret_cast<const uchar*>(bitmap.data()), static_cast<int>(bitmap.size()))));
             label->setGeometry((position % 6) * 150, (position / 6) * 150, 150, 150);
             label->show();
         }
@@ -317,7 +317,10 @@ void reportHostileDocuments(FigureReporter& reporter) {
             bytes <= kHostileBytes && run.exitCode == (hostile.outcome == portfoliotest::HostileOutcome::Opens ? 0 : 1);
         const std::string what = std::string("hostile portfolio, ") + hostile.name + " (" +
                                  std::to_string(bytes / 1024) + " KiB, " +
-                                 (run.exitCode == 0 ? "opened" : run.exitCode == 1 ? "refused" : "crashed") + ")";
+                                 (run.exitCode == 0   ? "opened"
+                                  : run.exitCode == 1 ? "refused"
+                                                      : "crashed") +
+                                 ")";
         reporter.atMost(what + ": seconds", expected ? std::optional(run.seconds) : std::nullopt, 30, " s");
         reporter.atMost(what + ": peak memory", expected ? run.peakMiB : std::nullopt, 1024, " MiB");
     }
@@ -358,15 +361,13 @@ int main(int argc, char** argv) {
     for (const int items : {25, 400, 1600})
         reporter.atMost("Opening " + std::to_string(items) +
                             " items against reading their pictures into as many plain labels",
-                        reporter.pairedRatio("OpenAgainstLabels/" + std::to_string(items)),
-                        3);
+                        reporter.pairedRatio("OpenAgainstLabels/" + std::to_string(items)), 3);
     reporter.atMost("Naming 1,600 items of one caption against 400",
                     reporter.pairedRatio("NameItems/items:1600/against:400"), 5);
     for (const int items : {100, 400, 1600})
         reporter.atMost("Naming " + std::to_string(items) +
                             " items of one caption against putting as many names into a hash set",
-                        reporter.pairedRatio("NameItems/items:" + std::to_string(items) + "/against:0"),
-                        10);
+                        reporter.pairedRatio("NameItems/items:" + std::to_string(items) + "/against:0"), 10);
     reporter.atMost("Gathering 1,600 items of captions alike in their first 64 characters against 400",
                     reporter.pairedRatio("GatherAlike/items:1600/against:400"), 5);
     if (hostile)

@@ -79,12 +79,12 @@ bool ImageObject::failWithText(int32_t code, std::string text) {
     return false;
 }
 
-std::string ImageObject::serverDetail(std::string_view result) const {
-    std::string detail = trimBlanks(core::errorDetail(result));
+std::string ImageObject::serverDetail(const std::string& reason) const {
+    std::string detail = trimBlanks(reason);
     return defaults_.detailSaysImage ? sayImage(std::move(detail)) : detail;
 }
 
-bool ImageObject::failOnServer(int32_t code, std::string_view result) { return fail(code, serverDetail(result)); }
+bool ImageObject::failOnServer(int32_t code, const std::string& reason) { return fail(code, serverDetail(reason)); }
 
 clsImageTypes& ImageObject::types() {
     if (!types_)
@@ -201,14 +201,13 @@ std::string ImageObject::handOut(const std::string& picture) {
         fail(ReadOnlyType, types().TypeName(blobType_));
         return {};
     }
-    std::string converted =
+    platform::Outcome<std::string> converted =
         modImgUtils::ConvertImageData(picture, quality_, types().TypeName(blobType_), compressionType_, server_);
-    // The server's failure is no picture: handed out, it would be stored as one.
-    if (core::isErrorResult(converted)) {
-        failOnServer(ProcessingError, converted);
+    if (!converted) {
+        failOnServer(ProcessingError, converted.Reason());
         return {};
     }
-    return converted;
+    return std::move(*converted);
 }
 
 std::string ImageObject::Image() { return handOut(image_); }
@@ -262,12 +261,12 @@ void ImageObject::replaceOutput(std::string picture) {
     forget(outputInfo_);
 }
 
-bool ImageObject::takeOutput(std::string result) {
-    if (core::isErrorResult(result)) {
+bool ImageObject::takeOutput(platform::Outcome<std::string> result) {
+    if (!result) {
         replaceOutput({});
-        return failOnServer(ProcessingError, result);
+        return failOnServer(ProcessingError, result.Reason());
     }
-    replaceOutput(std::move(result));
+    replaceOutput(std::move(*result));
     return true;
 }
 
@@ -298,44 +297,44 @@ void ImageObject::setPicture(const platform::gui::Picture& picture) {
 
 // Loading and saving
 
-bool ImageObject::takeFetched(std::string fetched, std::string& picture, bool asBitmap) {
+bool ImageObject::takeFetched(platform::Outcome<std::string> fetched, std::string& picture, bool asBitmap) {
     // A failed fetch is not given to the conversion: it is no picture, and
-    // its own text says what failed and why.
-    if (core::isErrorResult(fetched)) {
+    // its own reason says what failed and why.
+    if (!fetched) {
         picture.clear();
-        return failWithText(UnableToFetch, core::errorDetail(fetched));
+        return failWithText(UnableToFetch, fetched.Reason());
     }
     if (asBitmap)
-        fetched = server_.convert(100, "BMP", fetched);
-    if (core::isErrorResult(fetched)) {
+        fetched = server_.convert(100, "BMP", *fetched);
+    if (!fetched) {
         picture.clear();
-        return failOnServer(UnableToFetch, fetched);
+        return failOnServer(UnableToFetch, fetched.Reason());
     }
-    picture = std::move(fetched);
+    picture = std::move(*fetched);
     return true;
 }
 
 bool ImageObject::loadFile(const std::string& path, std::string& picture) {
     std::string format = "BMP";
-    std::string loaded = modImgFetch::LoadImageFile(path, format, server_);
-    if (core::isErrorResult(loaded)) {
+    platform::Outcome<std::string> loaded = modImgFetch::LoadImageFile(path, format, server_);
+    if (!loaded) {
         picture.clear();
-        return failOnServer(InvalidImage, loaded);
+        return failOnServer(InvalidImage, loaded.Reason());
     }
     // The picture object gives nothing for a file of its own types that it
     // cannot read at all; that is no picture either.
-    if (loaded.empty()) {
+    if (loaded->empty()) {
         picture.clear();
         return fail(InvalidImage, path);
     }
-    picture = std::move(loaded);
+    picture = std::move(*loaded);
     return true;
 }
 
 bool ImageObject::save(const std::string& picture, const std::string& path) {
-    const std::string result = modImgFetch::SaveImageFile(picture, path, quality_, compressionType_, server_);
-    if (core::isErrorResult(result))
-        return failOnServer(UnableToSave, result);
+    const platform::Outcome<> saved = modImgFetch::SaveImageFile(picture, path, quality_, compressionType_, server_);
+    if (!saved)
+        return failOnServer(UnableToSave, saved.Reason());
     return true;
 }
 

@@ -171,8 +171,8 @@ protected:
     bool fail(int32_t code, const std::string& detail = {});
     // The same with the whole error text given.
     bool failWithText(int32_t code, std::string text);
-    // The same with the detail of the server's ErrorResult.
-    bool failOnServer(int32_t code, std::string_view result);
+    // The same with the reason the server gave for a call that failed.
+    bool failOnServer(int32_t code, const std::string& reason);
     void refuseReadOnly() { fail(ReadOnlyProperty); }
 
     // Clears, then hands the picture out in BlobType (see Image).
@@ -186,17 +186,17 @@ protected:
     static void forget(clsMemMan& store) { store.Columns(1); }
 
     // The fetched text into the picture, as BMP when asked; error 210 and the
-    // picture emptied when the fetch fails (its text the fetch's failure
-    // text) or the conversion does (with the server's detail).
-    bool takeFetched(std::string fetched, std::string& picture, bool asBitmap);
+    // picture emptied when the fetch fails (its text the fetch's reason) or
+    // the conversion does (with the server's reason).
+    bool takeFetched(platform::Outcome<std::string> fetched, std::string& picture, bool asBitmap);
     bool loadFile(const std::string& path, std::string& picture);
     bool save(const std::string& picture, const std::string& path);
 
     // A new output picture; its description is asked again.
     void replaceOutput(std::string picture);
-    // The server's answer as the output picture; an ErrorResult empties the
+    // The server's answer as the output picture; a failure empties the
     // output picture instead and is error 30.
-    bool takeOutput(std::string result);
+    bool takeOutput(platform::Outcome<std::string> result);
     // The font that captions are drawn in (made when none is set).
     const QFont& captionFont();
 
@@ -213,7 +213,7 @@ protected:
 
 private:
     clsImageTypes& types();
-    std::string serverDetail(std::string_view result) const;
+    std::string serverDetail(const std::string& reason) const;
 
     Defaults defaults_;
     int32_t error_ = 0;

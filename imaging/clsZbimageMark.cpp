@@ -115,9 +115,9 @@ bool clsZbimageMark::Stegano(const std::string& ImagePath, const std::string& St
     clear();
     if (ImagePath.empty() || SteganoPath.empty() || ResultPath.empty())
         return fail(InvalidPropertyValue);
-    const std::string result = server_.hidePicture(SteganoPath, ResultPath, 100, ImagePath);
-    if (core::isErrorResult(result))
-        return failOnServer(ProcessingError, result);
+    const platform::Outcome<> hidden = server_.hidePicture(SteganoPath, ResultPath, 100, ImagePath);
+    if (!hidden)
+        return failOnServer(ProcessingError, hidden.Reason());
     return true;
 }
 
@@ -126,9 +126,10 @@ bool clsZbimageMark::ExtractStegano(int16_t Width, int16_t Height, const std::st
     clear();
     if (ImagePath.empty() || ResultPath.empty() || Width < 1 || Height < 1 || Quality < 1 || Quality > 100)
         return fail(InvalidPropertyValue);
-    const std::string result = server_.recoverHiddenPicture(Height, ResultPath, Quality, "", Width, ImagePath);
-    if (core::isErrorResult(result))
-        return failOnServer(ProcessingError, result);
+    const platform::Outcome<> recovered =
+        server_.recoverHiddenPicture(Height, ResultPath, Quality, "", Width, ImagePath);
+    if (!recovered)
+        return failOnServer(ProcessingError, recovered.Reason());
     return true;
 }
 
@@ -138,12 +139,12 @@ std::string clsZbimageMark::ExtractSignature(const std::string& ImagePath) {
         fail(InvalidPropertyValue);
         return {};
     }
-    std::string result = server_.signature(ImagePath);
-    if (core::isErrorResult(result)) {
-        failOnServer(ProcessingError, result);
+    platform::Outcome<std::string> signature = server_.signature(ImagePath);
+    if (!signature) {
+        failOnServer(ProcessingError, signature.Reason());
         return {};
     }
-    return result;
+    return std::move(*signature);
 }
 
 bool clsZbimageMark::CompareImages(const std::string& FirstImagePath, const std::string& SecondImagePath) {

@@ -9,15 +9,15 @@
 namespace {
 
 // One server call on the current image, giving the next image.
-using Step = std::function<std::string(const std::string& image)>;
+using Step = std::function<platform::Outcome<std::string>(const std::string& image)>;
 
-// Runs the steps in order; the first ErrorResult ends the chain.
+// Runs the steps in order; the first step that fails ends the chain.
 std::optional<std::string> runChain(std::string image, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
-        std::string result = step(image);
-        if (core::isErrorResult(result))
+        platform::Outcome<std::string> result = step(image);
+        if (!result)
             return std::nullopt;
-        image = std::move(result);
+        image = std::move(*result);
     }
     return image;
 }

@@ -42,12 +42,13 @@ int32_t PixelColor(const QImage& image, int x, int y);
 // the resize-bound effects, emboss, the crop that swirl, implode and emboss
 // want (a square from the height less 8, 4 pixels in) and the stretch back,
 // charcoal, oil, solarize, shade, and rotation with its stretch back. Every
-// result is tested: the first ErrorResult ends the chain and gives nothing.
+// result is tested: the first call that fails ends the chain and gives
+// nothing.
 std::optional<std::string> RenderGradientImage(core::ImageServer& server, const std::string& gridImageFile,
                                                const GradientEffects& effects, int32_t width, int32_t height);
 
 // The picture read into a pattern grid: the file bytes stretched by the
 // server to the grid's size, turned a half turn and mirrored left to right
-// (so it stands upside down). Nothing at the first ErrorResult.
+// (so it stands upside down). Nothing at the first call that fails.
 std::optional<std::string> PatternImageFromPicture(core::ImageServer& server, const std::string& pictureFile,
                                                    int16_t width, int16_t height);

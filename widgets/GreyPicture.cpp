@@ -8,10 +8,11 @@ namespace widgets {
 platform::gui::Picture MakeGreyPicture(const platform::gui::Picture& picture, core::ImageServer server) {
     modImgUtils::ByteArray bytes;
     modImgUtils::PictureToBytes(picture, bytes);
-    const core::ImageBytes grey = server.effect<core::ImageBytes>(modImgUtils::BytesToString(bytes), "grayscale", 0, 0);
-    if (core::isErrorResult(grey.bytes()))
+    const platform::Outcome<core::ImageBytes> grey =
+        server.effect<core::ImageBytes>(modImgUtils::BytesToString(bytes), "grayscale", 0, 0);
+    if (!grey)
         return platform::gui::GreyCopy(picture);
-    return modImgUtils::BytesToPicture(grey.bytes());
+    return modImgUtils::BytesToPicture(grey->bytes());
 }
 
 } // namespace widgets

@@ -138,8 +138,8 @@ public:
     void Refresh();
     // 38. Renders the fill into the target now: fill method 0 takes the
     // target's picture away, 1 renders the gradient and 2 the pattern. Never
-    // fails to the caller: a failing step (no target, no server, an
-    // ErrorResult) ends the rendering and the target keeps its picture.
+    // fails to the caller: a failing step (no target, no server, a server
+    // call that fails) ends the rendering and the target keeps its picture.
     // CurrentPattern is rewritten in every case.
     void Apply();
     // 39. The channel-wise mean of two colours (GradientFill.h).

@@ -5,6 +5,7 @@
 #include "platform/AutomationRegistration.h"
 #include "platform/ImageServerIdentity.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/Outcomes.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TempDir.h"
 
@@ -136,7 +137,7 @@ TEST(ProgramImageServer, PicturesConvertWhateverTheSettingsFolderAllows) {
         const std::atomic<bool> stop = false;
         core::ImageServer servers[] = {core::ImageServer(), modMain::KeptImageServer(stop)};
         for (core::ImageServer& server : servers) {
-            const std::string bmp = server.convert(100, "BMP", png);
+            const std::string bmp = testsupport::textOf(server.convert(100, "BMP", png));
             EXPECT_EQ(testsupport::decodedImage(bmp).size(), QSize(5, 3)) << bmp.substr(0, 300);
         }
     }
@@ -150,10 +151,10 @@ TEST(ProgramImageServer, AMissingServerIsNamedAsTheProgramKnowsIt) {
     const ProgramImageServer imageServer(registry, dir.path(), &problem);
     EXPECT_NE(problem.find("no image server"), std::string::npos) << problem;
 
-    const std::string result = core::ImageServer().convert(100, "BMP", "x");
-    EXPECT_EQ(core::errorDetail(result).rfind("Can't create object: Lumexa image server (clsLumexa) cannot be loaded: " +
-                                                  dir.file(lumexa::kLibraryFile) + ": ",
-                                              0),
-              0u)
-        << result;
+    const std::string missing =
+        "Can't create object: Lumexa image server (clsLumexa) cannot be loaded: " + dir.file(lumexa::kLibraryFile) +
+        ": ";
+    const platform::Outcome<std::string> result = core::ImageServer().convert(100, "BMP", "x");
+    EXPECT_TRUE(result.IsFailed());
+    EXPECT_EQ(result.Reason().rfind(missing, 0), 0u) << result.Reason();
 }

@@ -254,23 +254,27 @@ TEST_F(OutputFilesTest, EveryWayAFileIsWrittenLeavesWhatStandsInItsWayAsItWasAnd
          true},
         {"Image server: a picture written to a file", "written.png", Told::Reason,
          [](OutputFilesTest&, const fs::path& file) {
-             return core::ImageServer().writeFile(file.string(), picture(), 90);
+             return core::ImageServer().writeFile(file.string(), picture(), 90).Reason();
          }},
         {"Image server: a picture written compressed", "written.tif", Told::Reason,
          [](OutputFilesTest&, const fs::path& file) {
-             return core::ImageServer().writeFileCompressed(file.string(), picture(), 90, 5);
+             return core::ImageServer().writeFileCompressed(file.string(), picture(), 90, 5).Reason();
          }},
         {"Image server: a hidden picture recovered", "recovered.png", Told::Reason,
          [](OutputFilesTest& t, const fs::path& file) {
-             return core::ImageServer().recoverHiddenPicture(8, file.string(), 90, "", 8, t.source("carrier.png"));
+             return core::ImageServer()
+                 .recoverHiddenPicture(8, file.string(), 90, "", 8, t.source("carrier.png"))
+                 .Reason();
          }},
         {"Image server: a picture hidden in another", "hidden.png", Told::Reason,
          [](OutputFilesTest& t, const fs::path& file) {
-             return core::ImageServer().hidePicture(t.source("mark.png"), file.string(), 90, t.source("carrier.png"));
+             return core::ImageServer()
+                 .hidePicture(t.source("mark.png"), file.string(), 90, t.source("carrier.png"))
+                 .Reason();
          }},
         {"Image server: a file's report", "report.txt", Told::Nothing,
          [](OutputFilesTest& t, const fs::path& file) {
-             return core::ImageServer().writeFileInfoReport(t.source("carrier.png"), file.string());
+             return core::ImageServer().writeFileInfoReport(t.source("carrier.png"), file.string()).Reason();
          }},
     };
 

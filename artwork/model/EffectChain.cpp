@@ -129,14 +129,14 @@ std::optional<std::string> RunEffects(core::ImageServer& server, const ChainPlan
     struct Caller {
         core::ImageServer& server;
         std::string_view image;
-        core::ImageBytes operator()(const EffectCall& c) const {
+        platform::Outcome<core::ImageBytes> operator()(const EffectCall& c) const {
             return server.effect<core::ImageBytes>(image, c.operation, c.amount, 0);
         }
-        core::ImageBytes operator()(const AdjustCall& c) const {
+        platform::Outcome<core::ImageBytes> operator()(const AdjustCall& c) const {
             return server.effectWithArguments<core::ImageBytes>(image, c.operation, c.argText, c.value1, c.value2,
                                                                 c.value3);
         }
-        core::ImageBytes operator()(const ResizeCall& c) const {
+        platform::Outcome<core::ImageBytes> operator()(const ResizeCall& c) const {
             return server.resize<core::ImageBytes>(image, {.width = static_cast<int32_t>(std::nearbyint(c.width)),
                                                            .height = static_cast<int32_t>(std::nearbyint(c.height)),
                                                            .mode = 1});
@@ -145,10 +145,11 @@ std::optional<std::string> RunEffects(core::ImageServer& server, const ChainPlan
     std::optional<core::ImageBytes> latest;
     for (const std::vector<ChainCall>& step : plan) {
         for (const ChainCall& call : step) {
-            core::ImageBytes result = std::visit(Caller{server, latest ? latest->bytes() : image}, call);
-            if (core::isErrorResult(result.bytes()))
+            platform::Outcome<core::ImageBytes> result =
+                std::visit(Caller{server, latest ? latest->bytes() : image}, call);
+            if (!result)
                 return std::nullopt;
-            latest = std::move(result);
+            latest = std::move(*result);
         }
         progress();
     }

@@ -94,8 +94,8 @@ std::string ProgressText(int16_t step);
 
 // Runs the plan on the image, one call after the other on the server, each
 // on the previous call's answer; progress is called after every step, run
-// or skipped. The final image, or nothing when a call answered with an
-// ErrorResult (the run stops there).
+// or skipped. The final image, or nothing when a call did not end done (the
+// run stops there).
 std::optional<std::string> RunEffects(core::ImageServer& server, const ChainPlan& plan, std::string image,
                                       const std::function<void()>& progress);
 

@@ -15,10 +15,10 @@ platform::gui::Picture markPicture(core::ImageServer& server, const std::string&
     if (imageText.empty())
         return {};
     try {
-        const core::ImageBytes bitmap = server.convert<core::ImageBytes>(100, "BMP", imageText);
-        if (core::isErrorResult(bitmap.bytes()))
+        const platform::Outcome<core::ImageBytes> bitmap = server.convert<core::ImageBytes>(100, "BMP", imageText);
+        if (!bitmap)
             return {};
-        return platform::gui::Picture::fromFileBytes(bitmap.bytes());
+        return platform::gui::Picture::fromFileBytes(bitmap->bytes());
     } catch (const RunTimeError&) {
         return {};
     }

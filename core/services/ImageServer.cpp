@@ -18,12 +18,28 @@ int32_t lengthOf(std::string_view data) { return static_cast<int32_t>(data.size(
 
 int32_t flag(bool on) { return on ? 1 : 0; }
 
-// The ErrorResult for images whose length a 32-bit number cannot carry.
-std::optional<std::string> refuseLarge(std::initializer_list<std::string_view> images) {
+// Why images whose length a 32-bit number cannot carry fail; nothing for
+// images that can be passed.
+std::optional<std::string> tooLarge(std::initializer_list<std::string_view> images) {
     for (std::string_view image : images)
         if (image.size() > kMaxImageBytes)
-            return errorResult("Image data of 2 GiB or more cannot be passed to the image server");
+            return "Image data of 2 GiB or more cannot be passed to the image server";
     return std::nullopt;
+}
+
+std::string_view textOf(const std::string& result) { return result; }
+std::string_view textOf(const ImageBytes& result) { return result.bytes(); }
+
+// How a call ended, read from the server's text: the one place the program
+// reads the wire's ErrorResult.
+template <typename Result>
+platform::Outcome<Result> outcomeOf(Result result) {
+    const std::string_view text = textOf(result);
+    if (isCancelledResult(text))
+        return platform::Outcome<Result>::Cancelled();
+    if (isErrorResult(text))
+        return platform::Outcome<Result>::Failed(errorDetail(text));
+    return platform::Outcome<Result>::Done(std::move(result));
 }
 
 } // namespace
@@ -112,166 +128,183 @@ ImageServer ImageServer::watching(const std::atomic<bool>& stop) const {
 }
 
 template <typename Result>
-Result ImageServer::call(std::string_view method, std::initializer_list<platform::AutomationValue> arguments) {
+platform::Outcome<Result> ImageServer::call(std::string_view method,
+                                            std::initializer_list<platform::AutomationValue> arguments) {
     const std::span<const platform::AutomationValue> passed(arguments.begin(), arguments.size());
     try {
         if constexpr (std::is_same_v<Result, ImageBytes>)
-            return connection_->callForBytes(method, passed);
+            return outcomeOf(connection_->callForBytes(method, passed));
         else
-            return connection_->call(method, passed);
+            return outcomeOf(connection_->call(method, passed));
     } catch (const RunTimeError& error) {
-        return Result(errorResult(error.description()));
+        return platform::Outcome<Result>::Failed(error.description());
     }
 }
 
+// A method that writes a file answers the empty text once it is written.
+platform::Outcome<> ImageServer::write(std::string_view method,
+                                       std::initializer_list<platform::AutomationValue> arguments) {
+    platform::Outcome<std::string> written = call<std::string>(method, arguments);
+    return written ? platform::Outcome<>::Done() : platform::Outcome<>::EndedAs(written);
+}
+
 template <typename Result>
-Result ImageServer::readFile(std::string_view path, std::string_view format) {
+platform::Outcome<Result> ImageServer::readFile(std::string_view path, std::string_view format) {
     return call<Result>("imh01", {path, format});
 }
 
-std::string ImageServer::writeFile(std::string_view path, std::string_view data, int32_t quality) {
-    if (auto refused = refuseLarge({data}))
-        return *refused;
-    return call<std::string>("imh02", {lengthOf(data), path, data, quality});
+platform::Outcome<> ImageServer::writeFile(std::string_view path, std::string_view data, int32_t quality) {
+    if (auto refused = tooLarge({data}))
+        return platform::Outcome<>::Failed(*refused);
+    return write("imh02", {lengthOf(data), path, data, quality});
 }
 
 template <typename Result>
-Result ImageServer::convert(int32_t quality, std::string_view format, std::string_view data) {
-    if (auto refused = refuseLarge({data}))
-        return Result(*refused);
+platform::Outcome<Result> ImageServer::convert(int32_t quality, std::string_view format, std::string_view data) {
+    if (auto refused = tooLarge({data}))
+        return platform::Outcome<Result>::Failed(*refused);
     return call<Result>("imh07", {quality, lengthOf(data), format, data});
 }
 
 template <typename Result>
-Result ImageServer::convertWithSettings(std::string_view data, std::string_view format, int32_t colorSpace,
-                                        int32_t imageType, int32_t depth, int32_t compression) {
-    if (auto refused = refuseLarge({data}))
-        return Result(*refused);
+platform::Outcome<Result> ImageServer::convertWithSettings(std::string_view data, std::string_view format,
+                                                           int32_t colorSpace, int32_t imageType, int32_t depth,
+                                                           int32_t compression) {
+    if (auto refused = tooLarge({data}))
+        return platform::Outcome<Result>::Failed(*refused);
     return call<Result>("imh13", {data, format, colorSpace, imageType, lengthOf(data), depth, compression});
 }
 
-std::string ImageServer::writeFileCompressed(std::string_view path, std::string_view data, int32_t quality,
-                                             int32_t compression) {
-    if (auto refused = refuseLarge({data}))
-        return *refused;
-    return call<std::string>("imh17", {lengthOf(data), path, data, quality, compression});
+platform::Outcome<> ImageServer::writeFileCompressed(std::string_view path, std::string_view data, int32_t quality,
+                                                     int32_t compression) {
+    if (auto refused = tooLarge({data}))
+        return platform::Outcome<>::Failed(*refused);
+    return write("imh17", {lengthOf(data), path, data, quality, compression});
 }
 
 template <typename Result>
-Result ImageServer::convertCompressed(int32_t quality, std::string_view format, std::string_view data,
-                                      int32_t compression) {
-    if (auto refused = refuseLarge({data}))
-        return Result(*refused);
+platform::Outcome<Result> ImageServer::convertCompressed(int32_t quality, std::string_view format,
+                                                         std::string_view data, int32_t compression) {
+    if (auto refused = tooLarge({data}))
+        return platform::Outcome<Result>::Failed(*refused);
     return call<Result>("imh18", {quality, lengthOf(data), format, data, compression});
 }
 
 template <typename Result>
-Result ImageServer::thumbnail(std::string_view data, const ThumbnailRequest& t) {
-    if (auto refused = refuseLarge({data, t.overlay}))
-        return Result(*refused);
+platform::Outcome<Result> ImageServer::thumbnail(std::string_view data, const ThumbnailRequest& t) {
+    if (auto refused = tooLarge({data, t.overlay}))
+        return platform::Outcome<Result>::Failed(*refused);
     return call<Result>("imh03", {data, lengthOf(data), t.overlay, lengthOf(t.overlay), t.captionSpace, t.canvasColor,
                                   t.borderSize, t.borderColor, t.frameSize, t.frameColor, t.reserved1, t.reserved2,
                                   t.maxWidth, t.maxHeight});
 }
 
 template <typename Result>
-Result ImageServer::resize(std::string_view data, const ResizeRequest& request) {
-    if (auto refused = refuseLarge({data}))
-        return Result(*refused);
+platform::Outcome<Result> ImageServer::resize(std::string_view data, const ResizeRequest& request) {
+    if (auto refused = tooLarge({data}))
+        return platform::Outcome<Result>::Failed(*refused);
     return call<Result>("imh08", {request.height, lengthOf(data), data, request.mode, request.width});
 }
 
 template <typename Result>
-Result ImageServer::addBorder(std::string_view color, int32_t width, int32_t height, std::string_view data) {
-    if (auto refused = refuseLarge({data}))
-        return Result(*refused);
+platform::Outcome<Result> ImageServer::addBorder(std::string_view color, int32_t width, int32_t height,
+                                                 std::string_view data) {
+    if (auto refused = tooLarge({data}))
+        return platform::Outcome<Result>::Failed(*refused);
     return call<Result>("imh09", {color, lengthOf(data), width, height, data});
 }
 
 template <typename Result>
-Result ImageServer::watermark(std::string_view cover, const WatermarkRequest& w) {
-    if (auto refused = refuseLarge({cover, w.mark, w.hidden, w.overlay}))
-        return Result(*refused);
+platform::Outcome<Result> ImageServer::watermark(std::string_view cover, const WatermarkRequest& w) {
+    if (auto refused = tooLarge({cover, w.mark, w.hidden, w.overlay}))
+        return platform::Outcome<Result>::Failed(*refused);
     return call<Result>("imh04", {cover, w.mark, w.hidden, w.overlay, lengthOf(cover), lengthOf(w.mark),
                                   lengthOf(w.hidden), lengthOf(w.overlay), w.style, w.left, w.top, w.transparency});
 }
 
-std::string ImageServer::recoverHiddenPicture(int32_t height, std::string_view resultPath, int32_t quality,
-                                              std::string_view reserved, int32_t width, std::string_view imagePath) {
-    return call<std::string>("imh05", {height, resultPath, quality, reserved, width, imagePath});
+platform::Outcome<> ImageServer::recoverHiddenPicture(int32_t height, std::string_view resultPath, int32_t quality,
+                                                      std::string_view reserved, int32_t width,
+                                                      std::string_view imagePath) {
+    return write("imh05", {height, resultPath, quality, reserved, width, imagePath});
 }
 
-std::string ImageServer::hidePicture(std::string_view markPath, std::string_view resultPath, int32_t quality,
-                                     std::string_view imagePath) {
-    return call<std::string>("imh06", {markPath, resultPath, quality, imagePath});
+platform::Outcome<> ImageServer::hidePicture(std::string_view markPath, std::string_view resultPath, int32_t quality,
+                                             std::string_view imagePath) {
+    return write("imh06", {markPath, resultPath, quality, imagePath});
 }
 
-std::string ImageServer::signature(std::string_view path) { return call<std::string>("imh11", {path}); }
+platform::Outcome<std::string> ImageServer::signature(std::string_view path) {
+    return call<std::string>("imh11", {path});
+}
 
-std::string ImageServer::imageInfo(std::string_view data) {
-    if (auto refused = refuseLarge({data}))
-        return *refused;
+platform::Outcome<std::string> ImageServer::imageInfo(std::string_view data) {
+    if (auto refused = tooLarge({data}))
+        return platform::Outcome<std::string>::Failed(*refused);
     return call<std::string>("imh10", {lengthOf(data), data});
 }
 
-std::string ImageServer::fileInfo(int32_t detail, std::string_view path) {
+platform::Outcome<std::string> ImageServer::fileInfo(int32_t detail, std::string_view path) {
     return call<std::string>("imh12", {detail, path});
 }
 
-std::string ImageServer::writeFileInfoReport(std::string_view path, std::string_view reportPath) {
-    return call<std::string>("imh14", {path, reportPath});
+platform::Outcome<> ImageServer::writeFileInfoReport(std::string_view path, std::string_view reportPath) {
+    return write("imh14", {path, reportPath});
 }
 
 template <typename Result>
-Result ImageServer::effect(std::string_view data, std::string_view operation, int32_t amount1, int32_t amount2) {
-    if (auto refused = refuseLarge({data}))
-        return Result(*refused);
+platform::Outcome<Result> ImageServer::effect(std::string_view data, std::string_view operation, int32_t amount1,
+                                              int32_t amount2) {
+    if (auto refused = tooLarge({data}))
+        return platform::Outcome<Result>::Failed(*refused);
     return call<Result>("imh15", {lengthOf(data), data, operation, amount1, amount2});
 }
 
 template <typename Result>
-Result ImageServer::resizeWithEffects(std::string_view data, const ResizeEffectsRequest& e) {
-    if (auto refused = refuseLarge({data}))
-        return Result(*refused);
+platform::Outcome<Result> ImageServer::resizeWithEffects(std::string_view data, const ResizeEffectsRequest& e) {
+    if (auto refused = tooLarge({data}))
+        return platform::Outcome<Result>::Failed(*refused);
     // The server switches a step on by the value 1 alone.
     return call<Result>("imh16", {e.height, lengthOf(data), data, e.mode, e.width, flag(e.swirl), e.swirlDegrees,
                                   flag(e.implode), flag(e.negate), flag(e.edge), e.edgeSize, flag(e.edgeRaised)});
 }
 
 template <typename Result>
-Result ImageServer::effectWithArguments(std::string_view data, std::string_view operation, std::string_view argText,
-                                        double value1, double value2, double value3) {
-    if (auto refused = refuseLarge({data}))
-        return Result(*refused);
+platform::Outcome<Result> ImageServer::effectWithArguments(std::string_view data, std::string_view operation,
+                                                           std::string_view argText, double value1, double value2,
+                                                           double value3) {
+    if (auto refused = tooLarge({data}))
+        return platform::Outcome<Result>::Failed(*refused);
     return call<Result>("imh19", {lengthOf(data), data, operation, argText, value1, value2, value3});
 }
 
 // Both forms of every image result.
-template std::string ImageServer::readFile(std::string_view, std::string_view);
-template ImageBytes ImageServer::readFile(std::string_view, std::string_view);
-template std::string ImageServer::convert(int32_t, std::string_view, std::string_view);
-template ImageBytes ImageServer::convert(int32_t, std::string_view, std::string_view);
-template std::string ImageServer::convertWithSettings(std::string_view, std::string_view, int32_t, int32_t, int32_t,
-                                                      int32_t);
-template ImageBytes ImageServer::convertWithSettings(std::string_view, std::string_view, int32_t, int32_t, int32_t,
-                                                     int32_t);
-template std::string ImageServer::convertCompressed(int32_t, std::string_view, std::string_view, int32_t);
-template ImageBytes ImageServer::convertCompressed(int32_t, std::string_view, std::string_view, int32_t);
-template std::string ImageServer::thumbnail(std::string_view, const ThumbnailRequest&);
-template ImageBytes ImageServer::thumbnail(std::string_view, const ThumbnailRequest&);
-template std::string ImageServer::resize(std::string_view, const ResizeRequest&);
-template ImageBytes ImageServer::resize(std::string_view, const ResizeRequest&);
-template std::string ImageServer::addBorder(std::string_view, int32_t, int32_t, std::string_view);
-template ImageBytes ImageServer::addBorder(std::string_view, int32_t, int32_t, std::string_view);
-template std::string ImageServer::watermark(std::string_view, const WatermarkRequest&);
-template ImageBytes ImageServer::watermark(std::string_view, const WatermarkRequest&);
-template std::string ImageServer::effect(std::string_view, std::string_view, int32_t, int32_t);
-template ImageBytes ImageServer::effect(std::string_view, std::string_view, int32_t, int32_t);
-template std::string ImageServer::resizeWithEffects(std::string_view, const ResizeEffectsRequest&);
-template ImageBytes ImageServer::resizeWithEffects(std::string_view, const ResizeEffectsRequest&);
-template std::string ImageServer::effectWithArguments(std::string_view, std::string_view, std::string_view, double,
-                                                      double, double);
-template ImageBytes ImageServer::effectWithArguments(std::string_view, std::string_view, std::string_view, double,
-                                                     double, double);
+template platform::Outcome<std::string> ImageServer::readFile(std::string_view, std::string_view);
+template platform::Outcome<ImageBytes> ImageServer::readFile(std::string_view, std::string_view);
+template platform::Outcome<std::string> ImageServer::convert(int32_t, std::string_view, std::string_view);
+template platform::Outcome<ImageBytes> ImageServer::convert(int32_t, std::string_view, std::string_view);
+template platform::Outcome<std::string> ImageServer::convertWithSettings(std::string_view, std::string_view, int32_t,
+                                                                         int32_t, int32_t, int32_t);
+template platform::Outcome<ImageBytes> ImageServer::convertWithSettings(std::string_view, std::string_view, int32_t,
+                                                                        int32_t, int32_t, int32_t);
+template platform::Outcome<std::string> ImageServer::convertCompressed(int32_t, std::string_view, std::string_view,
+                                                                       int32_t);
+template platform::Outcome<ImageBytes> ImageServer::convertCompressed(int32_t, std::string_view, std::string_view,
+                                                                      int32_t);
+template platform::Outcome<std::string> ImageServer::thumbnail(std::string_view, const ThumbnailRequest&);
+template platform::Outcome<ImageBytes> ImageServer::thumbnail(std::string_view, const ThumbnailRequest&);
+template platform::Outcome<std::string> ImageServer::resize(std::string_view, const ResizeRequest&);
+template platform::Outcome<ImageBytes> ImageServer::resize(std::string_view, const ResizeRequest&);
+template platform::Outcome<std::string> ImageServer::addBorder(std::string_view, int32_t, int32_t, std::string_view);
+template platform::Outcome<ImageBytes> ImageServer::addBorder(std::string_view, int32_t, int32_t, std::string_view);
+template platform::Outcome<std::string> ImageServer::watermark(std::string_view, const WatermarkRequest&);
+template platform::Outcome<ImageBytes> ImageServer::watermark(std::string_view, const WatermarkRequest&);
+template platform::Outcome<std::string> ImageServer::effect(std::string_view, std::string_view, int32_t, int32_t);
+template platform::Outcome<ImageBytes> ImageServer::effect(std::string_view, std::string_view, int32_t, int32_t);
+template platform::Outcome<std::string> ImageServer::resizeWithEffects(std::string_view, const ResizeEffectsRequest&);
+template platform::Outcome<ImageBytes> ImageServer::resizeWithEffects(std::string_view, const ResizeEffectsRequest&);
+template platform::Outcome<std::string> ImageServer::effectWithArguments(std::string_view, std::string_view,
+                                                                         std::string_view, double, double, double);
+template platform::Outcome<ImageBytes> ImageServer::effectWithArguments(std::string_view, std::string_view,
+                                                                        std::string_view, double, double, double);
 
 } // namespace core

@@ -2,6 +2,7 @@
 
 #include "platform/AutomationClient.h"
 #include "platform/AutomationValue.h"
+#include "platform/Outcome.h"
 #include "platform/Registry.h"
 
 #include <atomic>
@@ -14,14 +15,16 @@
 
 // The program's side of the image server "Lumexa.clsLumexa".
 //
-// Every result is the server's text: image bytes, an ImageInfoText, the
-// empty text, or an ErrorResult ("|_error_|" and a detail). A server that
+// On the wire every result is the server's text: image bytes, an
+// ImageInfoText, the empty text, or an ErrorResult ("|_error_|" and a
+// detail). The connections below carry that text as it is. ImageServer's
+// typed methods read it once and answer with a platform::Outcome: the value,
+// cancelled (the server's "cancelled" result, a call stopped through its stop
+// flag), or failed with the server's detail as the reason. A server that
 // cannot be created or refuses a call (unknown method, wrong arguments)
-// gives an ErrorResult too, with the reason as its detail, so callers test
-// one thing. A call its caller stopped through a stop flag gives the
-// ErrorResult whose detail is kCancelledDetail.
+// fails the same way, with the reason.
 //
-// A call's result comes as a text of its own, or, asked for as ImageBytes,
+// A call's image comes as a text of its own, or, asked for as ImageBytes,
 // as the server handed it over: a large picture then stays in the server's
 // buffer instead of being copied into fresh memory.
 namespace core {
@@ -31,6 +34,8 @@ using ImageBytes = platform::AutomationBytes;
 inline constexpr std::string_view kErrorResultMarker = "|_error_|";
 inline constexpr std::string_view kCancelledDetail = "cancelled";
 
+// The wire's ErrorResult, for the connections and the fakes that stand in
+// for the server.
 bool isErrorResult(std::string_view result);      // begins with the marker
 std::string errorDetail(std::string_view result); // from the tenth character on; "" when no ErrorResult
 std::string errorResult(std::string_view detail);
@@ -170,83 +175,90 @@ struct WatermarkRequest {
 
 // The server's methods with typed arguments, named by what they do (the
 // server's own name of each, imh01 to imh19, stands beside it); each passes
-// them on in the server's order. Each image's length is the length of its bytes, passed where
-// the server expects it; images of 2 GiB or more are refused before any call.
-// The methods that give image bytes give them as a text, or as ImageBytes
-// when asked (server.convert<core::ImageBytes>(...)).
+// them on in the server's order. Each image's length is the length of its
+// bytes, passed where the server expects it; images of 2 GiB or more fail
+// before any call. Each answers with an Outcome (see above): the methods
+// that give image bytes give them as a text, or as ImageBytes when asked
+// (server.convert<core::ImageBytes>(...)); those that write a file give no
+// value.
 class ImageServer {
 public:
     explicit ImageServer(std::shared_ptr<ImageServerConnection> connection = std::make_shared<LumexaConnection>());
 
     // This server with its calls watching `stop`, for a job's work: once the
-    // job is cancelled, a call stops part-way and gives the cancelled
-    // ErrorResult (see ImageServerConnection::watching). Over a connection
-    // that cannot stop a call, the same server. `stop` must outlive it.
+    // job is cancelled, a call stops part-way and answers cancelled (see
+    // ImageServerConnection::watching). Over a connection that cannot stop a
+    // call, the same server. `stop` must outlive it.
     ImageServer watching(const std::atomic<bool>& stop) const;
 
     // File and format conversion
     // imh01: a file's picture as bytes in the format.
     template <typename Result = std::string>
-    Result readFile(std::string_view path, std::string_view format);
+    platform::Outcome<Result> readFile(std::string_view path, std::string_view format);
     // imh02: the bytes written to a file.
-    std::string writeFile(std::string_view path, std::string_view data, int32_t quality);
+    platform::Outcome<> writeFile(std::string_view path, std::string_view data, int32_t quality);
     // imh07: the bytes in another format.
     template <typename Result = std::string>
-    Result convert(int32_t quality, std::string_view format, std::string_view data);
+    platform::Outcome<Result> convert(int32_t quality, std::string_view format, std::string_view data);
     // imh13: the same, with colour space, type, depth and compression.
     template <typename Result = std::string>
-    Result convertWithSettings(std::string_view data, std::string_view format, int32_t colorSpace, int32_t imageType,
-                               int32_t depth, int32_t compression);
+    platform::Outcome<Result> convertWithSettings(std::string_view data, std::string_view format, int32_t colorSpace,
+                                                  int32_t imageType, int32_t depth, int32_t compression);
     // imh17: the bytes written to a file with a compression.
-    std::string writeFileCompressed(std::string_view path, std::string_view data, int32_t quality, int32_t compression);
+    platform::Outcome<> writeFileCompressed(std::string_view path, std::string_view data, int32_t quality,
+                                            int32_t compression);
     // imh18: the bytes in another format with a compression.
     template <typename Result = std::string>
-    Result convertCompressed(int32_t quality, std::string_view format, std::string_view data, int32_t compression);
+    platform::Outcome<Result> convertCompressed(int32_t quality, std::string_view format, std::string_view data,
+                                                int32_t compression);
     // Resizing, borders and thumbnails
     // imh03
     template <typename Result = std::string>
-    Result thumbnail(std::string_view data, const ThumbnailRequest& request);
+    platform::Outcome<Result> thumbnail(std::string_view data, const ThumbnailRequest& request);
     // imh08
     template <typename Result = std::string>
-    Result resize(std::string_view data, const ResizeRequest& request);
+    platform::Outcome<Result> resize(std::string_view data, const ResizeRequest& request);
     // imh09: a border of the colour, width and height.
     template <typename Result = std::string>
-    Result addBorder(std::string_view color, int32_t width, int32_t height, std::string_view data);
+    platform::Outcome<Result> addBorder(std::string_view color, int32_t width, int32_t height, std::string_view data);
     // Watermarks, hidden images and signatures
     // imh04
     template <typename Result = std::string>
-    Result watermark(std::string_view cover, const WatermarkRequest& request);
+    platform::Outcome<Result> watermark(std::string_view cover, const WatermarkRequest& request);
     // imh05: the picture hidden in the image file, written to resultPath.
-    std::string recoverHiddenPicture(int32_t height, std::string_view resultPath, int32_t quality,
-                                     std::string_view reserved, int32_t width, std::string_view imagePath);
+    platform::Outcome<> recoverHiddenPicture(int32_t height, std::string_view resultPath, int32_t quality,
+                                             std::string_view reserved, int32_t width, std::string_view imagePath);
     // imh06: the mark's picture hidden inside the image file's, written to
     // resultPath.
-    std::string hidePicture(std::string_view markPath, std::string_view resultPath, int32_t quality,
-                            std::string_view imagePath);
+    platform::Outcome<> hidePicture(std::string_view markPath, std::string_view resultPath, int32_t quality,
+                                    std::string_view imagePath);
     // imh11: the file's pixel signature.
-    std::string signature(std::string_view path);
+    platform::Outcome<std::string> signature(std::string_view path);
     // Image information
     // imh10: of the bytes.
-    std::string imageInfo(std::string_view data);
+    platform::Outcome<std::string> imageInfo(std::string_view data);
     // imh12: of a file.
-    std::string fileInfo(int32_t detail, std::string_view path);
+    platform::Outcome<std::string> fileInfo(int32_t detail, std::string_view path);
     // imh14: of a file, written as a report.
-    std::string writeFileInfoReport(std::string_view path, std::string_view reportPath);
+    platform::Outcome<> writeFileInfoReport(std::string_view path, std::string_view reportPath);
     // Effects
     // imh15: one effect with up to two amounts.
     template <typename Result = std::string>
-    Result effect(std::string_view data, std::string_view operation, int32_t amount1, int32_t amount2);
+    platform::Outcome<Result> effect(std::string_view data, std::string_view operation, int32_t amount1,
+                                     int32_t amount2);
     // imh16
     template <typename Result = std::string>
-    Result resizeWithEffects(std::string_view data, const ResizeEffectsRequest& request);
+    platform::Outcome<Result> resizeWithEffects(std::string_view data, const ResizeEffectsRequest& request);
     // imh19: one effect with its argument text and values.
     template <typename Result = std::string>
-    Result effectWithArguments(std::string_view data, std::string_view operation, std::string_view argText,
-                               double value1, double value2, double value3);
+    platform::Outcome<Result> effectWithArguments(std::string_view data, std::string_view operation,
+                                                  std::string_view argText, double value1, double value2,
+                                                  double value3);
 
 private:
     template <typename Result>
-    Result call(std::string_view method, std::initializer_list<platform::AutomationValue> arguments);
+    platform::Outcome<Result> call(std::string_view method, std::initializer_list<platform::AutomationValue> arguments);
+    platform::Outcome<> write(std::string_view method, std::initializer_list<platform::AutomationValue> arguments);
 
     std::shared_ptr<ImageServerConnection> connection_;
 };

@@ -32,7 +32,7 @@ core::ImageServer KeptImageServer(const std::atomic<bool>& stop);
 // calls Next, At or Check, which throw JobCancelled once the job is to
 // stop; inside an image-server call it stops because it calls the server
 // its steps give it (Server, KeptServer), whose running call then ends
-// part-way with the cancelled ErrorResult (the next Check ends the job).
+// part-way, cancelled (the next Check ends the job).
 class JobSteps {
 public:
     // Ends the step that ran and begins the next one, whose text the status

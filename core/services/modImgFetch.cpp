@@ -26,8 +26,8 @@ int64_t millisecondsUntil(Clock::time_point deadline) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
 }
 
-std::string failure(int32_t code, const std::string& reason = {}) {
-    return core::errorResult(modImgUtils::ImageErrorText(code, reason));
+platform::Outcome<std::string> failure(int32_t code, const std::string& reason = {}) {
+    return platform::Outcome<std::string>::Failed(modImgUtils::ImageErrorText(code, reason));
 }
 
 // A line break would end the command it is put in and start another.
@@ -131,30 +131,31 @@ bool describesPicture(std::string_view information) {
 
 // What the image server says of fetched bytes: the picture it refuses, and
 // why (say, too large), or that they are no picture at all.
-std::string notUsable(const std::string& description) {
-    if (core::isErrorResult(description))
-        return failure(kUnableToRetrieve, "The picture was refused: " + core::errorDetail(description));
+platform::Outcome<std::string> notUsable(const platform::Outcome<std::string>& description) {
+    if (!description)
+        return failure(kUnableToRetrieve, "The picture was refused: " + description.Reason());
     return failure(kUnableToRetrieve, "The server did not send a picture");
 }
 
 // Files of a type the image server can only read arrive as BMP image text
 // (or the conversion's failure). Other bytes count only when the image
 // server reads them as a picture: a server's error page is none.
-std::string asUsableImage(const std::string& image, const std::string& path, core::ImageServer& imageServer) {
+platform::Outcome<std::string> asUsableImage(std::string image, const std::string& path,
+                                             core::ImageServer& imageServer) {
     const std::string extension = modImgUtils::GetImageExtension(path);
     clsImageTypes types;
     if (types.ReadOnly(types.NameType(extension))) {
-        const std::string converted = LoadFetchedImage(image, extension, imageServer);
-        if (!core::isErrorResult(converted))
+        platform::Outcome<std::string> converted = LoadFetchedImage(image, extension, imageServer);
+        if (converted)
             return converted;
         // The reading's own words name a temporary file: what the image
         // server says of the bytes themselves tells the user why.
         return notUsable(imageServer.imageInfo(image));
     }
-    const std::string description = imageServer.imageInfo(image);
-    if (core::isErrorResult(description) || !describesPicture(description))
+    const platform::Outcome<std::string> description = imageServer.imageInfo(image);
+    if (!description || !describesPicture(*description))
         return notUsable(description);
-    return image;
+    return platform::Outcome<std::string>::Done(std::move(image));
 }
 
 bool isStatusLine(const std::string& answer) {
@@ -175,8 +176,9 @@ std::string SendFTPCommand(const std::string& commandLine, FtpControl& control) 
     return control.readReply();
 }
 
-std::string FetchByFTP(const std::string& server, int32_t port, const std::string& path, const std::string& user,
-                       const std::string& password, const FetchLimits& limits, core::ImageServer imageServer) {
+platform::Outcome<std::string> FetchByFTP(const std::string& server, int32_t port, const std::string& path,
+                                          const std::string& user, const std::string& password,
+                                          const FetchLimits& limits, core::ImageServer imageServer) {
     if (hasLineBreak(user))
         return failure(kUnableToRetrieve, "Line break in the user name");
     if (hasLineBreak(password))
@@ -277,11 +279,11 @@ std::string FetchByFTP(const std::string& server, int32_t port, const std::strin
         return fail("The server sent no image");
     SendFTPCommand("QUIT\r\n", control);
     control.close();
-    return asUsableImage(image, path, imageServer);
+    return asUsableImage(std::move(image), path, imageServer);
 }
 
-std::string FetchByHTTP(const std::string& server, int32_t port, const std::string& path, const FetchLimits& limits,
-                        core::ImageServer imageServer) {
+platform::Outcome<std::string> FetchByHTTP(const std::string& server, int32_t port, const std::string& path,
+                                           const FetchLimits& limits, core::ImageServer imageServer) {
     if (hasLineBreak(path))
         return failure(kUnableToRetrieve, "Line break in the path");
     const std::string request = "GET " + (path.starts_with('/') ? path : "/" + path) + "\r\n";
@@ -319,7 +321,7 @@ std::string FetchByHTTP(const std::string& server, int32_t port, const std::stri
     client.CloseConnection();
     if (answer.empty())
         return failure(kUnableToRetrieve, "The server sent no image");
-    return asUsableImage(answer, path, imageServer);
+    return asUsableImage(std::move(answer), path, imageServer);
 }
 
 } // namespace modImgFetch

@@ -17,7 +17,7 @@
 // refuses (say, one beyond its size limits) fails with 210 and the reason
 // "The picture was refused: " and the image server's own reason.
 //
-// Every failure is an ErrorResult: "|_error_|" and the image object error
+// Every failure is a failed outcome whose reason is the image object error
 // text of 200 ("Unable to connect to server") when a connection cannot be
 // opened, else of 210 ("Unable to retrieve image using HTTP/FTP") with a short
 // reason. No text ever holds the password. Only the read-only conversion
@@ -43,9 +43,10 @@ struct FetchLimits {
 // address the passive reply names. A transfer counts only when the server's
 // final reply is positive and the bytes match the size the server gave,
 // in its answer to SIZE or else in its opening reply.
-std::string FetchByFTP(const std::string& server, int32_t port, const std::string& path, const std::string& user,
-                       const std::string& password, const FetchLimits& limits = {},
-                       core::ImageServer imageServer = core::ImageServer());
+platform::Outcome<std::string> FetchByFTP(const std::string& server, int32_t port, const std::string& path,
+                                          const std::string& user, const std::string& password,
+                                          const FetchLimits& limits = {},
+                                          core::ImageServer imageServer = core::ImageServer());
 
 // The one-line request "GET <path>" (a "/" put in front when missing), with
 // no version and no header lines, after which the sending side of the
@@ -53,8 +54,9 @@ std::string FetchByFTP(const std::string& server, int32_t port, const std::strin
 // end of the request answers too. The server's whole answer, up to its
 // close, is the image, and an answer that begins with "HTTP/" (a status
 // line) fails.
-std::string FetchByHTTP(const std::string& server, int32_t port, const std::string& path,
-                        const FetchLimits& limits = {}, core::ImageServer imageServer = core::ImageServer());
+platform::Outcome<std::string> FetchByHTTP(const std::string& server, int32_t port, const std::string& path,
+                                           const FetchLimits& limits = {},
+                                           core::ImageServer imageServer = core::ImageServer());
 
 // Sends one command line (with its line end) and answers the server's whole
 // reply, or "" when sending fails or no reply comes within the wait.

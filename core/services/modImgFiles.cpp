@@ -9,7 +9,6 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -33,20 +32,21 @@ bool unreadableWindowsType(const std::string& typeName) { return typeName == "EM
 
 // A Windows-type file: as the picture object reads it, else as the server
 // reads it into a bitmap. The empty text when the file cannot be read.
-std::string loadWindowsType(const std::string& path, const std::string& typeName, core::ImageServer& server) {
+platform::Outcome<std::string> loadWindowsType(const std::string& path, const std::string& typeName,
+                                               core::ImageServer& server) {
     const auto bytes = platform::readWholeFile(path);
     if (!bytes)
-        return {};
+        return platform::Outcome<std::string>::Done({});
     try {
         const Picture picture = Picture::fromFileBytes(*bytes);
         modImgUtils::ByteArray saved;
         modImgUtils::PictureToBytes(picture, saved);
-        return modImgUtils::BytesToString(saved);
+        return platform::Outcome<std::string>::Done(modImgUtils::BytesToString(saved));
     } catch (const RunTimeError&) {
         // Not a picture the picture object can draw.
     }
     if (unreadableWindowsType(typeName))
-        return core::errorResult(typeName + " pictures cannot be read here: " + path);
+        return platform::Outcome<std::string>::Failed(typeName + " pictures cannot be read here: " + path);
     return server.readFile(path, "BMP");
 }
 
@@ -59,8 +59,8 @@ std::string windowsForm(const Picture& picture) {
     return bitmap || icon ? bytes : Picture(picture.image()).fileBytes();
 }
 
-std::string saveThroughServer(core::ImageServer& server, const std::string& path, const std::string& data,
-                              uint8_t quality, int32_t compression) {
+platform::Outcome<> saveThroughServer(core::ImageServer& server, const std::string& path, const std::string& data,
+                                      uint8_t quality, int32_t compression) {
     const int32_t c = isTiffPath(path) ? compression : 0;
     return c < 2 ? server.writeFile(path, data, quality) : server.writeFileCompressed(path, data, quality, c);
 }
@@ -70,47 +70,46 @@ std::string saveThroughServer(core::ImageServer& server, const std::string& path
 constexpr size_t SavedPieceBytes = size_t{4} << 20;
 
 // SaveImageFile, asking `stopped` as it goes where the server does not:
-// nothing once it answers true.
-std::optional<std::string> saveImage(const std::string& imageText, const std::string& path, uint8_t quality,
-                                     int32_t compression, core::ImageServer& server,
-                                     const std::function<bool()>& stopped) {
+// cancelled once it answers true.
+platform::Outcome<> saveImage(const std::string& imageText, const std::string& path, uint8_t quality,
+                              int32_t compression, core::ImageServer& server, const std::function<bool()>& stopped) {
     clsImageTypes types;
     if (!types.UseWindows(typeOfPath(types, path)))
         return saveThroughServer(server, path, imageText, quality, compression);
 
-    const core::ImageBytes taken = server.convert<core::ImageBytes>(100, "BMP", imageText);
-    const std::string_view bitmap = taken.bytes();
-    if (core::isErrorResult(bitmap))
-        return std::string(bitmap);
+    const platform::Outcome<core::ImageBytes> taken = server.convert<core::ImageBytes>(100, "BMP", imageText);
+    if (!taken)
+        return platform::Outcome<>::EndedAs(taken);
+    const std::string_view bitmap = taken->bytes();
     // Written as the picture object saves a picture read from it: the
     // bitmap's own bytes, once they are seen to make a picture.
     try {
         if (!Picture::pixelsOf(bitmap, stopped))
-            return std::nullopt;
+            return platform::Outcome<>::Cancelled();
     } catch (const RunTimeError& error) {
-        return core::errorResult("Unable to make a picture of the image: " + error.description());
+        return platform::Outcome<>::Failed("Unable to make a picture of the image: " + error.description());
     }
     platform::AtomicFileWriter file(path);
     for (std::string_view rest = bitmap; !rest.empty();) {
         if (stopped())
-            return std::nullopt;
+            return platform::Outcome<>::Cancelled();
         const std::string_view piece = rest.substr(0, SavedPieceBytes);
         if (!file.write(piece))
-            return core::errorResult("Unable to write " + path + ": " + file.error());
+            return platform::Outcome<>::Failed("Unable to write " + path + ": " + file.error());
         rest.remove_prefix(piece.size());
     }
     if (stopped())
-        return std::nullopt;
+        return platform::Outcome<>::Cancelled();
     if (!file.commit())
-        return core::errorResult("Unable to write " + path + ": " + file.error());
-    return std::string();
+        return platform::Outcome<>::Failed("Unable to write " + path + ": " + file.error());
+    return platform::Outcome<>::Done();
 }
 
 } // namespace
 
 namespace modImgFetch {
 
-std::string LoadImageFile(const std::string& path, std::string& format, core::ImageServer server) {
+platform::Outcome<std::string> LoadImageFile(const std::string& path, std::string& format, core::ImageServer server) {
     clsImageTypes types;
     const int32_t type = typeOfPath(types, path);
     if (types.UseWindows(type))
@@ -118,39 +117,40 @@ std::string LoadImageFile(const std::string& path, std::string& format, core::Im
     if (format.empty() && types.ReadOnly(type))
         format = "BMP";
     if (modImgUtils::GetImageExtension(path) == "dcm") {
-        const std::string converted = modImgUtils::ConvertImage(path, "BMP");
-        if (core::isErrorResult(converted))
+        const platform::Outcome<std::string> converted = modImgUtils::ConvertImage(path, "BMP");
+        if (!converted)
             return converted;
-        std::string image = server.readFile(converted, format);
-        modImgUtils::DeleteConvertedImage(converted);
+        platform::Outcome<std::string> image = server.readFile(*converted, format);
+        modImgUtils::DeleteConvertedImage(*converted);
         return image;
     }
     return server.readFile(path, format);
 }
 
-std::string SaveImageFile(const std::string& imageText, const std::string& path, uint8_t quality, int32_t compression,
-                          core::ImageServer server) {
-    return *saveImage(imageText, path, quality, compression, server, [] { return false; });
+platform::Outcome<> SaveImageFile(const std::string& imageText, const std::string& path, uint8_t quality,
+                                  int32_t compression, core::ImageServer server) {
+    return saveImage(imageText, path, quality, compression, server, [] { return false; });
 }
 
-std::string SaveImageFile(modMain::JobSteps& steps, const std::string& imageText, const std::string& path,
-                          uint8_t quality, int32_t compression, core::ImageServer server) {
-    std::optional<std::string> result =
+platform::Outcome<> SaveImageFile(modMain::JobSteps& steps, const std::string& imageText, const std::string& path,
+                                  uint8_t quality, int32_t compression, core::ImageServer server) {
+    platform::Outcome<> result =
         saveImage(imageText, path, quality, compression, server, [&steps] { return steps.Stopping(); });
     // Given up, or a server's call stopped part-way, only once the job is to
     // stop, which ends it here.
     steps.Check();
-    return std::move(result).value();
+    return result;
 }
 
-std::string LoadFetchedImage(const std::string& imageText, const std::string& extension, core::ImageServer server) {
+platform::Outcome<std::string> LoadFetchedImage(const std::string& imageText, const std::string& extension,
+                                                core::ImageServer server) {
     const std::string suffix = !extension.empty() && clsImageTypes().NameType(extension) >= 0 ? "." + extension : "";
     std::string reason;
     const auto folder = platform::createPrivateFolder(modGlobal::TemporaryFolder(), "Zbw", &reason);
     if (!folder)
         throw RunTimeError(ErrorNumber::PathFileAccessError, reason);
     const std::string file = (*folder / ("fetched" + suffix)).string();
-    std::string result;
+    platform::Outcome<std::string> result = platform::Outcome<std::string>::Done({});
     const bool written = platform::writeFileAtomically(file, imageText, &reason);
     if (written) {
         std::string format;
@@ -169,7 +169,9 @@ namespace modImgUtils {
 
 Picture LoadPictureFile(const std::string& path, core::ImageServer server) {
     std::string format = "BMP";
-    return BytesToPicture(StringToBytes(modImgFetch::LoadImageFile(path, format, server)));
+    const platform::Outcome<std::string> loaded = modImgFetch::LoadImageFile(path, format, server);
+    // A failure's reason is no picture either.
+    return BytesToPicture(loaded ? *loaded : std::string_view());
 }
 
 bool SavePictureFile(const Picture& picture, const std::string& path, uint8_t quality, int32_t compression,
@@ -182,15 +184,15 @@ bool SavePictureFile(const Picture& picture, const std::string& path, uint8_t qu
             return platform::writeFileAtomically(path, windowsForm(picture));
         ByteArray bytes;
         PictureToBytes(picture, bytes);
-        return saveThroughServer(server, path, BytesToString(bytes), quality, compression).empty();
+        return static_cast<bool>(saveThroughServer(server, path, BytesToString(bytes), quality, compression));
     } catch (const RunTimeError&) {
         return false;
     }
 }
 
 template <typename Result>
-Result ConvertImageData(std::string_view imageText, uint8_t quality, const std::string& format, int32_t compression,
-                        core::ImageServer server) {
+platform::Outcome<Result> ConvertImageData(std::string_view imageText, uint8_t quality, const std::string& format,
+                                           int32_t compression, core::ImageServer server) {
     std::string upper = format;
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -199,7 +201,9 @@ Result ConvertImageData(std::string_view imageText, uint8_t quality, const std::
                  : server.convertCompressed<Result>(quality, format, imageText, c);
 }
 
-template std::string ConvertImageData(std::string_view, uint8_t, const std::string&, int32_t, core::ImageServer);
-template core::ImageBytes ConvertImageData(std::string_view, uint8_t, const std::string&, int32_t, core::ImageServer);
+template platform::Outcome<std::string> ConvertImageData(std::string_view, uint8_t, const std::string&, int32_t,
+                                                         core::ImageServer);
+template platform::Outcome<core::ImageBytes> ConvertImageData(std::string_view, uint8_t, const std::string&, int32_t,
+                                                              core::ImageServer);
 
 } // namespace modImgUtils

@@ -16,39 +16,40 @@
 // server: the picture object reads them (BMP and DIB, ICO and CUR where Qt's
 // icon reader is installed); what it cannot draw, the server reads as a
 // bitmap, except EMF, which nothing here reads, so it is refused with an
-// ErrorResult naming the type. Saving to a Windows type always writes bitmap
+// failure naming the type. Saving to a Windows type always writes bitmap
 // content, whatever the extension. DICOM files ("dcm") are first turned into
 // a bitmap by the external converter (ConvertImage).
 //
-// Failures come back as an ErrorResult ("|_error_|" and the reason).
+// Each answers with an outcome: the value, or failed with the reason (or
+// cancelled, where a job's server stopped a call).
 namespace modImgFetch {
 
 // The file as image text: for a Windows type in its own form, else from the
 // server, re-encoded in the format when one is given. An empty format of a
 // read-only or unknown type becomes "BMP" (the caller's variable receives
 // it). The empty text when a Windows-type file cannot be read at all.
-std::string LoadImageFile(const std::string& path, std::string& format, core::ImageServer server = core::ImageServer());
+platform::Outcome<std::string> LoadImageFile(const std::string& path, std::string& format,
+                                             core::ImageServer server = core::ImageServer());
 
 // Writes the image text to the path in the type of its extension. TIFF
-// compression (2 or more) applies to paths ending in TIF or TIFF. The empty
-// text on success, else an ErrorResult: the server's, or the reason a local
-// step failed.
-std::string SaveImageFile(const std::string& imageText, const std::string& path, uint8_t quality, int32_t compression,
-                          core::ImageServer server = core::ImageServer());
+// compression (2 or more) applies to paths ending in TIF or TIFF. Fails
+// with the server's reason, or the reason a local step failed.
+platform::Outcome<> SaveImageFile(const std::string& imageText, const std::string& path, uint8_t quality,
+                                  int32_t compression, core::ImageServer server = core::ImageServer());
 // The same as a step of a job, whose stop a camera's photo is answered
 // within: the server's calls stop part-way when it watches the job (its
 // JobSteps::Server), and a Windows type's bitmap is checked a band of rows
 // at a time and written a piece at a time, the stop asked between them and
 // before the file replaces the old one (JobCancelled, the old file whole).
-std::string SaveImageFile(modMain::JobSteps& steps, const std::string& imageText, const std::string& path,
-                          uint8_t quality, int32_t compression, core::ImageServer server);
+platform::Outcome<> SaveImageFile(modMain::JobSteps& steps, const std::string& imageText, const std::string& path,
+                                  uint8_t quality, int32_t compression, core::ImageServer server);
 
 // Fetched image text read as a file of that extension would be (the
 // extension is used when the type table knows it), through a file in a
 // private temporary folder that is removed afterwards. Raises
 // PathFileAccessError when the file cannot be made.
-std::string LoadFetchedImage(const std::string& imageText, const std::string& extension,
-                             core::ImageServer server = core::ImageServer());
+platform::Outcome<std::string> LoadFetchedImage(const std::string& imageText, const std::string& extension,
+                                                core::ImageServer server = core::ImageServer());
 
 } // namespace modImgFetch
 
@@ -69,8 +70,8 @@ bool SavePictureFile(const platform::gui::Picture& picture, const std::string& p
 // reads the result asks for core::ImageBytes, which takes the server's
 // buffer over instead of copying a photo's bytes into fresh memory.
 template <typename Result = std::string>
-Result ConvertImageData(std::string_view imageText, uint8_t quality, const std::string& format, int32_t compression,
-                        core::ImageServer server = core::ImageServer());
+platform::Outcome<Result> ConvertImageData(std::string_view imageText, uint8_t quality, const std::string& format,
+                                           int32_t compression, core::ImageServer server = core::ImageServer());
 
 // How long the external converter may run before it is ended.
 inline constexpr int32_t ConverterTimeoutMs = 120000;
@@ -79,9 +80,10 @@ inline constexpr int32_t ConverterTimeoutMs = 120000;
 // folder into a new file of the format (a type name of the table), which
 // lies alone in a private temporary folder; the caller removes both with
 // DeleteConvertedImage. The source's type comes from its extension. Never
-// raises: a failure is a text beginning "|_error_|", and leaves nothing
+// raises: a failure is a failed outcome with its reason, and leaves nothing
 // behind. A converter still running after timeoutMs is ended.
-std::string ConvertImage(const std::string& source, const std::string& format, int32_t timeoutMs = ConverterTimeoutMs);
+platform::Outcome<std::string> ConvertImage(const std::string& source, const std::string& format,
+                                            int32_t timeoutMs = ConverterTimeoutMs);
 // Removes a file that ConvertImage made, and its folder.
 void DeleteConvertedImage(const std::string& converted);
 

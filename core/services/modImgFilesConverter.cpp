@@ -26,12 +26,12 @@ namespace {
 
 constexpr const char* ConverterName = "convert.exe";
 
-// A failure of the conversion, as its text: the marker, then the detail.
+// A failure of the conversion, and why.
 struct Failure {
-    std::string text;
+    std::string reason;
 };
 
-[[noreturn]] void fail(const std::string& detail) { throw Failure{core::errorResult(detail)}; }
+[[noreturn]] void fail(const std::string& detail) { throw Failure{detail}; }
 
 [[noreturn]] void failNumbered(int number, const std::string& description) {
     fail("ConvertImage - (" + std::to_string(number) + ") " + description);
@@ -119,25 +119,24 @@ std::string convert(const std::string& source, const std::string& format, int32_
 
 } // namespace
 
-std::string ConvertImage(const std::string& source, const std::string& format, int32_t timeoutMs) {
+platform::Outcome<std::string> ConvertImage(const std::string& source, const std::string& format, int32_t timeoutMs) {
     std::optional<fs::path> folder;
     std::string failure;
     try {
-        return convert(source, format, timeoutMs, folder);
+        return platform::Outcome<std::string>::Done(convert(source, format, timeoutMs, folder));
     } catch (const Failure& f) {
-        failure = f.text;
+        failure = f.reason;
     } catch (const RunTimeError& error) {
-        failure = core::errorResult("ConvertImage - (" + std::to_string(error.number()) + ") " + error.description());
+        failure = "ConvertImage - (" + std::to_string(error.number()) + ") " + error.description();
     } catch (const fs::filesystem_error& error) {
-        failure =
-            core::errorResult("ConvertImage - (" + std::to_string(static_cast<int>(ErrorNumber::PathFileAccessError)) +
-                              ") " + error.what());
+        failure = "ConvertImage - (" + std::to_string(static_cast<int>(ErrorNumber::PathFileAccessError)) + ") " +
+                  error.what();
     }
     if (folder) {
         std::error_code ignored;
         fs::remove_all(*folder, ignored);
     }
-    return failure;
+    return platform::Outcome<std::string>::Failed(failure);
 }
 
 void DeleteConvertedImage(const std::string& converted) {

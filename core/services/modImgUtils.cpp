@@ -74,8 +74,7 @@ uint8_t paethPredictor(int left, int above, int aboveLeft) {
 // the one whose bytes, read as signed numbers, add up to the least.
 class PngRowFilter {
 public:
-    PngRowFilter(size_t rowBytes, size_t pixelBytes)
-        : rowBytes_(rowBytes), pixelBytes_(pixelBytes), noRow_(rowBytes) {
+    PngRowFilter(size_t rowBytes, size_t pixelBytes) : rowBytes_(rowBytes), pixelBytes_(pixelBytes), noRow_(rowBytes) {
         for (size_t type = 0; type < candidates_.size(); ++type) {
             candidates_[type].resize(rowBytes + 1);
             candidates_[type][0] = static_cast<uint8_t>(type);
@@ -299,11 +298,11 @@ std::optional<Picture> CapturePicture(const platform::gui::DrawSurface& surface,
 
 void GetImageInfo(const std::string& imageText, clsMemMan& store, core::ImageServer server) {
     store.Columns(store.Columns());
-    const std::string info = server.imageInfo(imageText);
-    // An ErrorResult is no description, even when its detail holds a "=".
-    if (info.empty() || core::isErrorResult(info))
+    const platform::Outcome<std::string> info = server.imageInfo(imageText);
+    // A failure is no description, even when its reason holds a "=".
+    if (!info || info->empty())
         return;
-    std::string_view rest(info);
+    std::string_view rest(*info);
     while (true) {
         const size_t bar = rest.find('|');
         const std::string_view item = rest.substr(0, bar);

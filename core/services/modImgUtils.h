@@ -68,7 +68,7 @@ std::optional<platform::gui::Picture> CapturePicture(const platform::gui::DrawSu
 // Refills the one-column store with the image server's description of the
 // image ("imh10"): one entry per "key=value" item, a later key replacing an
 // earlier one. The store stays empty when the server describes nothing or
-// answers with an ErrorResult.
+// fails.
 void GetImageInfo(const std::string& imageText, clsMemMan& store, core::ImageServer server = core::ImageServer());
 
 // The text of an image object's error code ("" for an unknown code),

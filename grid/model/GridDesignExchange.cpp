@@ -90,10 +90,10 @@ bool GridDesign::SetWorkpicture(const platform::gui::Picture& picture) {
     try {
         modImgUtils::ByteArray bytes;
         modImgUtils::PictureToBytes(picture, bytes);
-        const std::string result = services_.imageServer.resize(modImgUtils::BytesToString(bytes),
-                                                                {.width = width_, .height = height_, .mode = 1});
-        if (!core::isErrorResult(result))
-            resampled = modImgUtils::BytesToPicture(modImgUtils::StringToBytes(result));
+        const platform::Outcome<std::string> result = services_.imageServer.resize(
+            modImgUtils::BytesToString(bytes), {.width = width_, .height = height_, .mode = 1});
+        if (result)
+            resampled = modImgUtils::BytesToPicture(modImgUtils::StringToBytes(*result));
     } catch (const RunTimeError&) {
     }
     if (!resampled || resampled->widthPixels() != width_ || resampled->heightPixels() != height_) {

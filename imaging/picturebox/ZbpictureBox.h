@@ -223,10 +223,9 @@ public:
     // Lays the control out again and repaints it.
     void Refresh();
 
-    // The detail of a server failure as the control reports it: the text
-    // after the marker, trimmed, its first "magick" (exact case) made
-    // "Image".
-    static std::string ServerErrorText(std::string_view result);
+    // The reason of a server failure as the control reports it: trimmed,
+    // its first "magick" (exact case) made "Image".
+    static std::string ServerErrorText(std::string_view reason);
 
     // Persistence, in the control's fixed order; a value equal to its
     // default is not stored, and a refused value is skipped when read.
@@ -285,10 +284,10 @@ private:
 
     // Image exchange
     clsImageTypes& imageTypes();
-    std::string convertToBitmap(const std::string& imageText);
+    platform::Outcome<std::string> convertToBitmap(const std::string& imageText);
     // Picture as image text of BlobType; nothing when it cannot be given.
     std::optional<std::string> imageOfBlobType();
-    bool loadFetched(const std::string& fetched);
+    bool loadFetched(const platform::Outcome<std::string>& fetched);
 
     // Events, selection and caption editing
     void pictureAreaLostFocus();

@@ -21,8 +21,8 @@ void checkPort(int32_t port) {
 
 } // namespace
 
-std::string ZbpictureBox::ServerErrorText(std::string_view result) {
-    std::string detail = core::errorDetail(result);
+std::string ZbpictureBox::ServerErrorText(std::string_view reason) {
+    std::string detail(reason);
     const size_t first = detail.find_first_not_of(' ');
     const size_t last = detail.find_last_not_of(' ');
     detail = first == std::string::npos ? std::string() : detail.substr(first, last - first + 1);
@@ -65,17 +65,17 @@ float ZbpictureBox::OriginalHeight() const {
     return static_cast<float>(std::nearbyint(picture_.heightHimetric() * platform::gui::HimetricToTwips));
 }
 
-std::string ZbpictureBox::convertToBitmap(const std::string& imageText) {
+platform::Outcome<std::string> ZbpictureBox::convertToBitmap(const std::string& imageText) {
     return server_.convert(100, "BMP", imageText);
 }
 
 void ZbpictureBox::setImage(const std::string& imageText) {
     if (imageText.empty())
         throw RunTimeError(ErrorNumber::InvalidPicture);
-    const std::string bitmap = convertToBitmap(imageText);
-    if (core::isErrorResult(bitmap))
-        modMain::RaiseControlError(100, ServerErrorText(bitmap));
-    picture_ = modImgUtils::BytesToPicture(modImgUtils::StringToBytes(bitmap));
+    const platform::Outcome<std::string> bitmap = convertToBitmap(imageText);
+    if (!bitmap)
+        modMain::RaiseControlError(100, ServerErrorText(bitmap.Reason()));
+    picture_ = modImgUtils::BytesToPicture(modImgUtils::StringToBytes(*bitmap));
     DrawPicture();
     ArrangeControls();
 }
@@ -86,11 +86,9 @@ std::optional<std::string> ZbpictureBox::imageOfBlobType() {
     try {
         modImgUtils::ByteArray bytes;
         modImgUtils::PictureToBytes(picture_, bytes);
-        std::string result = modImgUtils::ConvertImageData(modImgUtils::BytesToString(bytes), quality_,
-                                                           ImageTypeToName(blobType_), compressionType_, server_);
-        if (core::isErrorResult(result))
-            return std::nullopt;
-        return result;
+        platform::Outcome<std::string> result = modImgUtils::ConvertImageData(
+            modImgUtils::BytesToString(bytes), quality_, ImageTypeToName(blobType_), compressionType_, server_);
+        return std::move(result).Value();
     } catch (const RunTimeError&) {
         return std::nullopt;
     }
@@ -118,36 +116,39 @@ std::string ZbpictureBox::DisplayImage() {
         modMain::RaiseControlError(110, ImageTypeToName(blobType_));
     modImgUtils::ByteArray bytes;
     modImgUtils::PictureToBytes(copy, bytes);
-    std::string result = server_.convert(quality_, ImageTypeToName(blobType_), modImgUtils::BytesToString(bytes));
-    if (core::isErrorResult(result))
-        modMain::RaiseControlError(100, ServerErrorText(result));
-    return result;
+    platform::Outcome<std::string> result =
+        server_.convert(quality_, ImageTypeToName(blobType_), modImgUtils::BytesToString(bytes));
+    if (!result)
+        modMain::RaiseControlError(100, ServerErrorText(result.Reason()));
+    return std::move(*result);
 }
 
 bool ZbpictureBox::Thumbnail() {
     const std::string image = Image();
     const platform::gui::DrawSurface& surface = picMain_->surface();
-    const std::string resized =
+    const platform::Outcome<std::string> resized =
         server_.resize(image, {.width = surface.widthPixels(), .height = surface.heightPixels(), .mode = 1});
-    if (core::isErrorResult(resized))
-        modMain::RaiseControlError(100, ServerErrorText(resized));
-    // Not tested for failure: a failure text is no picture, and the
-    // conversion to a picture raises its own error.
-    const std::string bitmap = convertToBitmap(resized);
+    if (!resized)
+        modMain::RaiseControlError(100, ServerErrorText(resized.Reason()));
+    // A failure gives no bytes, which the conversion to a picture refuses
+    // with its own error.
+    const platform::Outcome<std::string> bitmap = convertToBitmap(*resized);
     const platform::gui::Picture original = picture_;
-    picture_ = modImgUtils::BytesToPicture(modImgUtils::StringToBytes(bitmap));
+    picture_ = modImgUtils::BytesToPicture(bitmap ? std::string_view(*bitmap) : std::string_view());
     DrawPicture();
     ArrangeControls();
     picture_ = original;
     return true;
 }
 
-bool ZbpictureBox::loadFetched(const std::string& fetched) {
-    // A failed fetch is no picture to convert: its own text says why.
-    const std::string bitmap = core::isErrorResult(fetched) ? fetched : convertToBitmap(fetched);
-    if (core::isErrorResult(bitmap))
-        modMain::RaiseControlError(200, core::errorDetail(bitmap));
-    setImage(bitmap);
+bool ZbpictureBox::loadFetched(const platform::Outcome<std::string>& fetched) {
+    // A failed fetch is no picture to convert: its own reason says why.
+    if (!fetched)
+        modMain::RaiseControlError(200, fetched.Reason());
+    const platform::Outcome<std::string> bitmap = convertToBitmap(*fetched);
+    if (!bitmap)
+        modMain::RaiseControlError(200, bitmap.Reason());
+    setImage(*bitmap);
     return true;
 }
 

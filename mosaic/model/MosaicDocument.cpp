@@ -117,7 +117,8 @@ int16_t entryKind(clsMemMan& store, int32_t position, const Variant& kind) {
     try {
         return kind.toInteger();
     } catch (const RunTimeError&) {
-        throw EntryRefused("The entry " + store.GetVariableByIndex(position) + " is neither a parent picture nor a tile.");
+        throw EntryRefused("The entry " + store.GetVariableByIndex(position) +
+                           " is neither a parent picture nor a tile.");
     }
 }
 
@@ -226,9 +227,9 @@ bool MosaicModel::OpenMosaic(const std::string& Path) {
     const size_t elements = tiles_.size();
     Reading reading;
     std::atomic<int32_t> entries = 0;
-    const modMain::JobEnd end =
-        services_.runJob({[&](modMain::JobSteps& steps) { reading = read->readDocument(Path, elements, steps, entries); },
-                          [&entries](int entry) { return loadingText(entry, entries); }, 0});
+    const modMain::JobEnd end = services_.runJob(
+        {[&](modMain::JobSteps& steps) { reading = read->readDocument(Path, elements, steps, entries); },
+         [&entries](int entry) { return loadingText(entry, entries); }, 0});
     if (end != modMain::JobEnd::Done || reading.refusal) {
         // The page, its name and the status line as they were.
         restoreStatus();
@@ -261,8 +262,8 @@ void MosaicModel::release(Released gone, bool giveBackMemory) {
 
 MosaicModel::Reading MosaicModel::refused(std::string reason) { return {std::move(reason), {}}; }
 
-MosaicModel::Reading MosaicModel::readDocument(const std::string& path, size_t elementsBefore,
-                                               modMain::JobSteps& steps, std::atomic<int32_t>& entries) {
+MosaicModel::Reading MosaicModel::readDocument(const std::string& path, size_t elementsBefore, modMain::JobSteps& steps,
+                                               std::atomic<int32_t>& entries) {
     clsMemMan store;
     const bool restored = store.Restore(path, [&steps] { steps.Check(); });
     std::vector<Variant> header(static_cast<size_t>(std::max(store.Columns(), DocumentColumns)));
@@ -321,10 +322,11 @@ std::optional<std::string> MosaicModel::readParents(clsMemMan& store, mosaic::Do
         if (std::optional<std::string> refusal =
                 mosaic::ParentPixelsRefusal(demands.parentPixels + mosaic::PicturePixels(image)))
             return refusal;
-        const core::ImageBytes bitmap = services_.imageServer.convert<core::ImageBytes>(100, bitmapType, image);
-        if (core::isErrorResult(bitmap.bytes()))
+        const platform::Outcome<core::ImageBytes> bitmap =
+            services_.imageServer.convert<core::ImageBytes>(100, bitmapType, image);
+        if (!bitmap)
             refuseEntry(store, position, "The parent picture ",
-                        "the image server cannot read it (" + core::errorDetail(bitmap.bytes()) + ")");
+                        "the image server cannot read it (" + bitmap.Reason() + ")");
         count.check();
         // (Values that cannot be read fail when the parent is added.)
         std::string id;
@@ -333,12 +335,12 @@ std::optional<std::string> MosaicModel::readParents(clsMemMan& store, mosaic::Do
             id = values.Values("ID");
         } catch (const RunTimeError&) {
         }
-        pixelsOf[id] += mosaic::PicturePixels(bitmap.bytes());
+        pixelsOf[id] += mosaic::PicturePixels(bitmap->bytes());
         mosaic::MeasureParents(demands, pixelsOf);
         if (std::optional<std::string> refusal = mosaic::RefusalOf(demands))
             return refusal;
         readEntry(store, position, "The parent picture ",
-                  [&] { AddItem({}, entry[3].toBoolean(), bitmap.bytes(), entry[2].toString()); });
+                  [&] { AddItem({}, entry[3].toBoolean(), bitmap->bytes(), entry[2].toString()); });
     }
     return std::nullopt;
 }
@@ -516,15 +518,13 @@ std::optional<std::string> MosaicModel::writeDocument(DocumentToWrite& document,
                                                                     parent.id + " (" + failure + ").");
         }
         store.SetVariable(parent.id, {Variant(ParentEntry), Variant(std::string(parent.bitmap->bytes())),
-                                      Variant(parent.values),
-                                      Variant(parent.asArtWork), Variant(zero), Variant(zero)});
+                                      Variant(parent.values), Variant(parent.asArtWork), Variant(zero), Variant(zero)});
     }
     for (DocumentToWrite::Tile& tile : document.tiles) {
         steps.Check();
         tile.values.setValues("Order", tile.order);
-        store.SetVariable("c" + tile.order,
-                          {Variant(TileEntry), Variant(tile.values.AllValues()), Variant(tile.id),
-                           Variant(tile.values.Values("UID")), Variant(zero), Variant(zero)});
+        store.SetVariable("c" + tile.order, {Variant(TileEntry), Variant(tile.values.AllValues()), Variant(tile.id),
+                                             Variant(tile.values.Values("UID")), Variant(zero), Variant(zero)});
     }
     store.SetVariable(HeaderName, document.header);
     // The last step: from here the file is written whole.

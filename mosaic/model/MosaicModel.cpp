@@ -38,8 +38,9 @@ std::string childrenCaption(int16_t children) {
 } // namespace
 
 MosaicModel::MosaicModel(MosaicServices services)
-    : services_(std::move(services)), parents_(1), tiles_(1), highlights_(1), stack_{0}, parentSlots_{{"", 0}},
-      tilesOf_{{"", 1}}, freeTiles_{0}, renderings_(services_.keptRenderings) {
+    : services_(std::move(services)), parents_(1), tiles_(1),
+      highlights_(1), stack_{0}, parentSlots_{{"", 0}}, tilesOf_{{"", 1}}, freeTiles_{0},
+      renderings_(services_.keptRenderings) {
     tiles_.front().countIn(tally_.get());
     const platform::gui::TwipsPerPixel screen = twips();
     canvas_.resizePixels(screen.twipsToPixelsX(CanvasStartTwips), screen.twipsToPixelsY(CanvasStartTwips));
@@ -76,23 +77,21 @@ core::ImageBytes MosaicModel::convertedParent(const platform::gui::Picture& pict
 
 std::optional<core::ImageBytes> MosaicModel::parentBitmap(const platform::gui::Picture& picture,
                                                           core::ImageServer server, std::string* failure) {
-    core::ImageBytes image = modImgUtils::ConvertImageData<core::ImageBytes>(picture.fileBytes(), 75, "BMP", 0, server);
-    if (core::isErrorResult(image.bytes())) {
-        if (failure)
-            *failure = core::errorDetail(image.bytes());
-        return std::nullopt;
-    }
-    return image;
+    platform::Outcome<core::ImageBytes> image =
+        modImgUtils::ConvertImageData<core::ImageBytes>(picture.fileBytes(), 75, "BMP", 0, server);
+    if (!image && failure)
+        *failure = image.Reason();
+    return std::move(image).Value();
 }
 
 platform::gui::Picture MosaicModel::pictureOfImage(std::string_view imageText) const {
     if (imageText.empty())
         throw RunTimeError(ErrorNumber::InvalidPicture);
     core::ImageServer server = services_.imageServer;
-    const core::ImageBytes bitmap = server.convert<core::ImageBytes>(100, "BMP", imageText);
-    if (core::isErrorResult(bitmap.bytes()))
-        modMain::RaiseControlError(100, core::errorDetail(bitmap.bytes()));
-    return platform::gui::Picture::fromFileBytes(bitmap.bytes());
+    const platform::Outcome<core::ImageBytes> bitmap = server.convert<core::ImageBytes>(100, "BMP", imageText);
+    if (!bitmap)
+        modMain::RaiseControlError(100, bitmap.Reason());
+    return platform::gui::Picture::fromFileBytes(bitmap->bytes());
 }
 
 MosaicModel::Likeness MosaicModel::compareWithParents(const platform::gui::Picture& pic, std::string_view image,

@@ -270,8 +270,8 @@ std::optional<QPoint> MosaicModel::placeOf(const MosaicTile& tile, const platfor
 
 TileRenderings::Look MosaicModel::renderingLook(const MosaicParent& parent, const TileAppearance& appearance) {
     const int32_t mode = core::Variant(parent.values.Values("AsArtWork")).toBoolean() ? 11 : 10;
-    return {parent.made->serial, appearance.side, mode, mosaic::SameTurn(appearance.rotate), appearance.flip,
-            appearance.flop};
+    return {parent.made->serial, appearance.side, mode, mosaic::SameTurn(appearance.rotate),
+            appearance.flip,     appearance.flop};
 }
 
 std::optional<QImage> MosaicModel::lookPicture(const MosaicParent& parent, const TileAppearance& appearance,
@@ -319,28 +319,27 @@ MosaicModel::LookMaking MosaicModel::makeLookInJob(const MosaicValues& values) {
     std::optional<core::ImageBytes> bitmapMade;
     std::optional<std::string> fittedMade;
     const int32_t rotate = appearance->rotate;
-    const modMain::JobEnd end = services_.runJob({[&](modMain::JobSteps& steps) {
-                                                      const core::ImageServer server =
-                                                          steps.Server(services_.imageServer);
-                                                      const auto bitmap = [&]() -> std::string_view {
-                                                          if (made->bitmap)
-                                                              return made->bitmap->bytes();
-                                                          if (!bitmapMade)
-                                                              bitmapMade = convertedParent(picture, server);
-                                                          return bitmapMade->bytes();
-                                                      };
-                                                      try {
-                                                          result.picture =
-                                                              finishLook(server, bitmap, fitted.get(), result.look,
-                                                                         rotate, fittedMade, result.failure);
-                                                      } catch (const RunTimeError& error) {
-                                                          result.error = error;
-                                                      }
-                                                      // A call stopped part-way is a stop, not a failure.
-                                                      steps.Check();
-                                                  },
-                                                  {},
-                                                  0});
+    const modMain::JobEnd end =
+        services_.runJob({[&](modMain::JobSteps& steps) {
+                              const core::ImageServer server = steps.Server(services_.imageServer);
+                              const auto bitmap = [&]() -> std::string_view {
+                                  if (made->bitmap)
+                                      return made->bitmap->bytes();
+                                  if (!bitmapMade)
+                                      bitmapMade = convertedParent(picture, server);
+                                  return bitmapMade->bytes();
+                              };
+                              try {
+                                  result.picture = finishLook(server, bitmap, fitted.get(), result.look, rotate,
+                                                              fittedMade, result.failure);
+                              } catch (const RunTimeError& error) {
+                                  result.error = error;
+                              }
+                              // A call stopped part-way is a stop, not a failure.
+                              steps.Check();
+                          },
+                          {},
+                          0});
     if (end != modMain::JobEnd::Done)
         return LookMaking::Stopped;
     if (bitmapMade && !parent.made->bitmap)
@@ -366,8 +365,8 @@ std::optional<QImage> MosaicModel::renderLook(const MosaicParent& parent, const 
     const std::shared_ptr<const std::string> fitted = renderings_.fitted(look);
     std::optional<std::string> fittedMade;
     std::optional<QImage> picture = finishLook(
-        services_.imageServer, [&]() -> std::string_view { return parentImage(parent); }, fitted.get(), look,
-        rotate, fittedMade, failure);
+        services_.imageServer, [&]() -> std::string_view { return parentImage(parent); }, fitted.get(), look, rotate,
+        fittedMade, failure);
     if (fittedMade)
         renderings_.keepFitted(look, std::move(*fittedMade));
     return picture;
@@ -381,27 +380,29 @@ std::optional<QImage> MosaicModel::finishLook(core::ImageServer server,
     // Fit into the square (from the parent's picture, kept), turn, mirror
     // top to bottom, mirror left to right.
     if (!fitted) {
-        std::string image =
+        platform::Outcome<std::string> image =
             server.resize(parentBitmap(), {.width = look.side, .height = look.side, .mode = look.mode});
-        if (core::isErrorResult(image)) {
-            failure = core::errorDetail(image);
+        if (!image) {
+            failure = image.Reason();
             return std::nullopt;
         }
-        fittedMade = std::move(image);
+        fittedMade = std::move(*image);
         fitted = &*fittedMade;
     }
     std::string_view latest = *fitted;
     std::string image;
     // Each step takes the one before's result.
     const auto step = [&](std::string_view operation, int32_t amount) {
-        image = server.effect(latest, operation, amount, 0);
+        platform::Outcome<std::string> result = server.effect(latest, operation, amount, 0);
+        if (!result) {
+            failure = result.Reason();
+            return false;
+        }
+        image = std::move(*result);
         latest = image;
-        if (core::isErrorResult(image))
-            failure = core::errorDetail(image);
-        return !core::isErrorResult(image);
+        return true;
     };
-    if ((rotate != 0 && !step("rotate", rotate)) || (look.flip && !step("flip", 0)) ||
-        (look.flop && !step("flop", 0)))
+    if ((rotate != 0 && !step("rotate", rotate)) || (look.flip && !step("flip", 0)) || (look.flop && !step("flop", 0)))
         return std::nullopt;
     // Kept in the one format the canvas is composed from.
     QImage pixels;

@@ -3,6 +3,7 @@
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/LoopbackServer.h"
+#include "testsupport/Outcomes.h"
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/ScriptedFtpServer.h"
 #include "testsupport/TempDir.h"
@@ -24,12 +25,13 @@
 using modImgFetch::FetchLimits;
 using testsupport::LoopbackServer;
 using testsupport::ScriptedFtpServer;
+using testsupport::textOf;
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kUnableToRetrieve = "|_error_|Unable to retrieve image using HTTP/FTP";
-const std::string kUnableToConnect = "|_error_|Unable to connect to server";
+const std::string kUnableToRetrieve = "failed: Unable to retrieve image using HTTP/FTP";
+const std::string kUnableToConnect = "failed: Unable to connect to server";
 const std::string kNoPicture = kUnableToRetrieve + " ( The server did not send a picture)";
 const std::string kTooLong = kUnableToRetrieve + " ( The fetch took longer than allowed)";
 
@@ -139,14 +141,14 @@ protected:
     std::string fetchByFtp(ScriptedFtpServer& server, const std::string& path = "pic.png", const std::string& user = "",
                            const std::string& password = "") {
         std::string result =
-            modImgFetch::FetchByFTP("127.0.0.1", server.port(), path, user, password, limits, imageServer);
+            textOf(modImgFetch::FetchByFTP("127.0.0.1", server.port(), path, user, password, limits, imageServer));
         server.finish();
         return result;
     }
 
     std::string fetchByHttp(const std::function<void(int)>& script, const std::string& path = "/pic.png") {
         LoopbackServer server(script);
-        return modImgFetch::FetchByHTTP("127.0.0.1", server.port(), path, limits, imageServer);
+        return textOf(modImgFetch::FetchByHTTP("127.0.0.1", server.port(), path, limits, imageServer));
     }
 
     FetchLimits limits{300, 1024 * 1024};
@@ -428,7 +430,7 @@ TEST_F(ImageFetch, FtpRefusesLineBreaksBeforeConnecting) {
     const testsupport::ClosedLoopbackPort nobody;
     for (const auto& c : cases) {
         const std::string result =
-            modImgFetch::FetchByFTP("127.0.0.1", nobody.port(), c.path, c.user, c.password, limits);
+            textOf(modImgFetch::FetchByFTP("127.0.0.1", nobody.port(), c.path, c.user, c.password, limits));
         EXPECT_TRUE(failedToRetrieve(result)) << result;
         EXPECT_NE(result.find("Line break"), std::string::npos) << result;
         EXPECT_EQ(result.find("DELE"), std::string::npos) << "no part of the input in the text";
@@ -437,7 +439,7 @@ TEST_F(ImageFetch, FtpRefusesLineBreaksBeforeConnecting) {
 
 TEST_F(ImageFetch, FtpCannotConnectToControlOrData) {
     const testsupport::ClosedLoopbackPort nobody;
-    EXPECT_EQ(modImgFetch::FetchByFTP("127.0.0.1", nobody.port(), "pic.png", "", "", limits), kUnableToConnect);
+    EXPECT_EQ(textOf(modImgFetch::FetchByFTP("127.0.0.1", nobody.port(), "pic.png", "", "", limits)), kUnableToConnect);
     ScriptedFtpServer server(
         {.replies = {{"PASV", "227 Entering Passive Mode (127,0,0,1," + std::to_string(nobody.port() / 256) + "," +
                                   std::to_string(nobody.port() % 256) + ")\r\n"}}});
@@ -528,8 +530,9 @@ TEST_F(ImageFetch, HttpFetchesFromPythonsWebServer) {
     if (web.port() == 0)
         GTEST_SKIP() << "python3 is not installed, so its web server cannot be tried";
     limits.waitTimeOutMs = 5000;
-    EXPECT_EQ(modImgFetch::FetchByHTTP("127.0.0.1", web.port(), "/pic.png", limits, imageServer), png);
-    EXPECT_EQ(modImgFetch::FetchByHTTP("127.0.0.1", web.port(), "missing.png", limits, imageServer), kNoPicture);
+    EXPECT_EQ(textOf(modImgFetch::FetchByHTTP("127.0.0.1", web.port(), "/pic.png", limits, imageServer)), png);
+    EXPECT_EQ(textOf(modImgFetch::FetchByHTTP("127.0.0.1", web.port(), "missing.png", limits, imageServer)),
+              kNoPicture);
 }
 
 TEST_F(ImageFetch, AnAnswerThatIsNoPictureFailsBothFetches) {
@@ -589,10 +592,10 @@ TEST_F(ImageFetch, HttpFailsOnceItsTimeIsUpOrItsCapIsPassed) {
 TEST_F(ImageFetch, HttpRefusesALineBreakAndReportsAFailedConnection) {
     const testsupport::ClosedLoopbackPort nobody;
     const std::string refused =
-        modImgFetch::FetchByHTTP("127.0.0.1", nobody.port(), "/pic.png\r\nHost: elsewhere", limits);
+        textOf(modImgFetch::FetchByHTTP("127.0.0.1", nobody.port(), "/pic.png\r\nHost: elsewhere", limits));
     EXPECT_TRUE(failedToRetrieve(refused)) << refused;
     EXPECT_NE(refused.find("Line break"), std::string::npos) << refused;
-    EXPECT_EQ(modImgFetch::FetchByHTTP("127.0.0.1", nobody.port(), "/pic.png", limits), kUnableToConnect);
+    EXPECT_EQ(textOf(modImgFetch::FetchByHTTP("127.0.0.1", nobody.port(), "/pic.png", limits)), kUnableToConnect);
 }
 
 TEST_F(ImageFetch, HttpTurnsAnUnknownTypeIntoBitmapImageText) {

@@ -5,6 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/Outcomes.h"
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/TempDir.h"
 
@@ -16,7 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
-using core::isErrorResult;
+using testsupport::textOf;
 
 namespace {
 
@@ -68,7 +69,7 @@ struct Converter : testing::Test {
 
     std::string load(const std::string& path) {
         std::string format;
-        return modImgFetch::LoadImageFile(path, format, core::ImageServer(reading));
+        return textOf(modImgFetch::LoadImageFile(path, format, core::ImageServer(reading)));
     }
 
     std::shared_ptr<testsupport::RecordingImageServer> reading = readingServer();
@@ -105,15 +106,15 @@ TEST_F(Converter, ADicomFileIsConvertedOnceToABitmapThatTheServerReads) {
     EXPECT_FALSE(fs::exists(target.parent_path()));
 }
 
-TEST_F(Converter, FailuresAreErrorTextsAndLeaveNothingBehind) {
+TEST_F(Converter, FailuresFailWithTheirReasonAndLeaveNothingBehind) {
     const struct {
         const char* name;
         const char* script; // nullptr: no converter at all
         const char* expected;
     } cases[] = {
-        {"no converter", nullptr, "|_error_| ConvertImage - Missing image processor."},
-        {"empty target", ": > \"$target\"", "|_error_|ConvertImage - Image conversion failed."},
-        {"no target", "exit 1", "|_error_|ConvertImage - (53) File not found: "},
+        {"no converter", nullptr, "failed:  ConvertImage - Missing image processor."},
+        {"empty target", ": > \"$target\"", "failed: ConvertImage - Image conversion failed."},
+        {"no target", "exit 1", "failed: ConvertImage - (53) File not found: "},
     };
     for (const auto& c : cases) {
         fs::remove(programFolder.file("convert.exe"));
@@ -127,16 +128,17 @@ TEST_F(Converter, FailuresAreErrorTextsAndLeaveNothingBehind) {
 
     converter("exit 0");
     fs::permissions(programFolder.file("convert.exe"), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(load(dicom()), "|_error_|ConvertImage - (-1) Unable to start process");
+    EXPECT_EQ(load(dicom()), "failed: ConvertImage - (-1) Unable to start process");
+    EXPECT_TRUE(textOf(modImgUtils::ConvertImage(sources.file("picture.unknown"), "BMP"))
+                    .starts_with("failed: ConvertImage - (5) "));
     EXPECT_TRUE(
-        modImgUtils::ConvertImage(sources.file("picture.unknown"), "BMP").starts_with("|_error_|ConvertImage - (5) "));
-    EXPECT_TRUE(modImgUtils::ConvertImage(dicom(), "BMP:/tmp/elsewhere").starts_with("|_error_|ConvertImage - (5) "));
+        textOf(modImgUtils::ConvertImage(dicom(), "BMP:/tmp/elsewhere")).starts_with("failed: ConvertImage - (5) "));
 }
 
 TEST_F(Converter, AConverterStillRunningAtTheTimeOutIsEndedAndItsPartialFileRemoved) {
     converter("printf partial > \"$target\"\nexec sleep 30");
-    const std::string result = modImgUtils::ConvertImage(dicom(), "BMP", 300);
-    EXPECT_EQ(result, "|_error_|ConvertImage - (-1) Process timed out and was terminated");
+    EXPECT_EQ(textOf(modImgUtils::ConvertImage(dicom(), "BMP", 300)),
+              "failed: ConvertImage - (-1) Process timed out and was terminated");
 }
 
 // A DICOM file of the few elements a reader needs for an 8-bit grey picture:
@@ -192,8 +194,9 @@ struct RealConverter : testing::Test {
 };
 
 TEST_F(RealConverter, ConvertsAPictureIntoAPrivateFolder) {
-    const std::string converted = modImgUtils::ConvertImage(png, "BMP");
-    ASSERT_FALSE(isErrorResult(converted)) << converted;
+    const platform::Outcome<std::string> made = modImgUtils::ConvertImage(png, "BMP");
+    ASSERT_TRUE(made) << testsupport::endOf(made);
+    const std::string& converted = *made;
     EXPECT_EQ(decodedSize(testsupport::readFile(converted)), QSize(6, 4));
     modImgUtils::DeleteConvertedImage(converted);
     EXPECT_FALSE(fs::exists(fs::path(converted).parent_path()));
@@ -208,8 +211,7 @@ TEST_F(RealConverter, LoadsADicomFileAsABitmapOfItsPixels) {
     testsupport::writeFile(dcm, dicomFile(grey));
 
     std::string format;
-    const std::string image = modImgFetch::LoadImageFile(dcm, format, core::ImageServer(readingServer()));
-    ASSERT_FALSE(isErrorResult(image)) << image;
+    const std::string image = textOf(modImgFetch::LoadImageFile(dcm, format, core::ImageServer(readingServer())));
     EXPECT_TRUE(image.starts_with("BM"));
     const QImage loaded = testsupport::decodedImage(image);
     ASSERT_EQ(loaded.size(), grey.size());
@@ -225,10 +227,11 @@ TEST(RealImageServer, LoadsAndSavesFilesByTheirExtension) {
     core::ImageServer server(connection);
 
     const std::string tif = dir.file("scan.TIF");
-    ASSERT_EQ(modImgFetch::SaveImageFile(imageBytes("PNG", 5, 3), tif, 100, 5, server), ""); // LZW
+    ASSERT_EQ(testsupport::endOf(modImgFetch::SaveImageFile(imageBytes("PNG", 5, 3), tif, 100, 5, server)),
+              "done"); // LZW
     EXPECT_TRUE(testsupport::readFile(tif).starts_with("II*") || testsupport::readFile(tif).starts_with("MM"));
     std::string format;
-    const std::string bmp = modImgFetch::LoadImageFile(tif, format, server);
+    const std::string bmp = textOf(modImgFetch::LoadImageFile(tif, format, server));
     EXPECT_EQ(format, "BMP");
     EXPECT_TRUE(bmp.starts_with("BM")) << bmp.substr(0, 40);
     EXPECT_EQ(decodedSize(bmp), QSize(5, 3));
@@ -238,6 +241,6 @@ TEST(RealImageServer, LoadsAndSavesFilesByTheirExtension) {
     EXPECT_TRUE(modImgUtils::SavePictureFile(picture, dir.file("copy.png"), 100, 0, server));
     EXPECT_EQ(decodedSize(testsupport::readFile(dir.file("copy.png"))), QSize(5, 3));
 
-    const std::string gif = modImgUtils::ConvertImageData(bmp, 100, "GIF", 0, server);
+    const std::string gif = textOf(modImgUtils::ConvertImageData(bmp, 100, "GIF", 0, server));
     EXPECT_TRUE(gif.starts_with("GIF8")) << gif.substr(0, 40);
 }

@@ -6,6 +6,7 @@
 #include "core/services/tests/TemporaryFiles.h"
 #include "platform/ProgramFolder.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/Outcomes.h"
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/RunTimeErrors.h"
 #include "testsupport/TempDir.h"
@@ -16,10 +17,11 @@
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
-using core::isErrorResult;
 using platform::gui::Picture;
 using testsupport::decodedImage;
+using testsupport::endOf;
 using testsupport::imageBytes;
+using testsupport::textOf;
 
 namespace {
 
@@ -54,7 +56,7 @@ TEST_F(ImageFiles, ServerTypesLoadThroughTheServerWithBMPForReadOnlyAndUnknownTy
         fake->calls.clear();
         std::string format = c.formatIn;
         const std::string path = dir.file(c.name);
-        EXPECT_EQ(modImgFetch::LoadImageFile(path, format, server), "image text") << c.name;
+        EXPECT_EQ(textOf(modImgFetch::LoadImageFile(path, format, server)), "image text") << c.name;
         EXPECT_EQ(format, c.formatOut) << c.name;
         ASSERT_EQ(fake->calls.size(), 1u) << c.name;
         EXPECT_EQ(fake->calls[0].method, "imh01");
@@ -68,12 +70,12 @@ TEST_F(ImageFiles, WindowsTypesLoadThroughThePictureObjectInTheirOwnForm) {
     for (const auto& [name, bytes] :
          {std::pair{"a.bmp", bmp}, std::pair{"b.DIB", bmp}, std::pair{"c.ico", ico}, std::pair{"d.emf", bmp}}) {
         std::string format = "PNG";
-        EXPECT_EQ(modImgFetch::LoadImageFile(file(name, bytes), format, server), bytes) << name;
+        EXPECT_EQ(textOf(modImgFetch::LoadImageFile(file(name, bytes), format, server)), bytes) << name;
         EXPECT_EQ(format, "PNG"); // neither used nor changed
     }
     EXPECT_TRUE(fake->calls.empty());
     std::string format;
-    EXPECT_EQ(modImgFetch::LoadImageFile(dir.file("missing.bmp"), format, server), "");
+    EXPECT_EQ(textOf(modImgFetch::LoadImageFile(dir.file("missing.bmp"), format, server)), "");
     EXPECT_TRUE(fake->calls.empty());
 }
 
@@ -81,14 +83,15 @@ TEST_F(ImageFiles, WindowsTypesThePictureObjectCannotDrawGoToTheServerExceptEMF)
     fake->script["imh01"] = "bitmap";
     std::string format;
     const std::string wmf = file("clip.wmf", "\xd7\xcd\xc6\x9a metafile records");
-    EXPECT_EQ(modImgFetch::LoadImageFile(wmf, format, server), "bitmap");
+    EXPECT_EQ(textOf(modImgFetch::LoadImageFile(wmf, format, server)), "bitmap");
     ASSERT_EQ(fake->calls.size(), 1u);
     EXPECT_EQ(fake->calls[0].texts(), (std::vector<std::string>{wmf, "BMP"}));
 
     fake->calls.clear();
-    const std::string result = modImgFetch::LoadImageFile(file("clip.emf", "\x01\0\0\0 EMF records"), format, server);
-    EXPECT_TRUE(isErrorResult(result)) << result;
-    EXPECT_NE(core::errorDetail(result).find("EMF"), std::string::npos) << result;
+    const platform::Outcome<std::string> result =
+        modImgFetch::LoadImageFile(file("clip.emf", "\x01\0\0\0 EMF records"), format, server);
+    EXPECT_TRUE(result.IsFailed()) << endOf(result);
+    EXPECT_NE(result.Reason().find("EMF"), std::string::npos) << endOf(result);
     EXPECT_TRUE(fake->calls.empty());
     EXPECT_EQ(testsupport::errorNumberOf([&] { modImgUtils::LoadPictureFile(dir.file("clip.emf"), server); }), 481);
 }
@@ -115,7 +118,7 @@ TEST_F(ImageFiles, SavingChoosesTheTIFFCompressionCallOnlyForTIFPathsWithCompres
     for (const auto& c : cases) {
         fake->calls.clear();
         const std::string path = dir.file(c.name);
-        EXPECT_EQ(modImgFetch::SaveImageFile("data", path, 80, c.compression, server), "") << c.name;
+        EXPECT_EQ(endOf(modImgFetch::SaveImageFile("data", path, 80, c.compression, server)), "done") << c.name;
         ASSERT_EQ(fake->calls.size(), 1u);
         const auto& call = fake->calls[0];
         std::vector<std::string> seen{call.method};
@@ -130,14 +133,13 @@ TEST_F(ImageFiles, SavingChoosesTheTIFFCompressionCallOnlyForTIFPathsWithCompres
 
     fake->calls.clear();
     fake->script["imh02"] = core::errorResult("cannot write");
-    EXPECT_EQ(modImgFetch::SaveImageFile("data", dir.file("out.png"), 80, 0, server),
-              core::errorResult("cannot write"));
+    EXPECT_EQ(endOf(modImgFetch::SaveImageFile("data", dir.file("out.png"), 80, 0, server)), "failed: cannot write");
 }
 
 TEST_F(ImageFiles, SavingImageTextToAWindowsTypeWritesABitmapUnderThatName) {
     fake->script["imh07"] = imageBytes("BMP", 6, 2, kBlue);
     const std::string path = dir.file("icon.ico");
-    EXPECT_EQ(modImgFetch::SaveImageFile("png data", path, 50, 9, server), "");
+    EXPECT_EQ(endOf(modImgFetch::SaveImageFile("png data", path, 50, 9, server)), "done");
     ASSERT_EQ(fake->calls.size(), 1u);
     EXPECT_EQ(fake->calls[0].texts(), (std::vector<std::string>{"100", "8", "BMP", "png data"}));
     EXPECT_TRUE(fake->calls[0].takenOver) << "the bitmap is only read: the server's buffer, not a copy of it";
@@ -164,23 +166,23 @@ TEST_F(ImageFiles, SavingAWindowsTypeAsAJobsStepStopsWithTheJobAndLeavesTheOldFi
     stop = false;
     fake->respond = {};
     fake->script["imh07"] = bitmap;
-    EXPECT_EQ(modImgFetch::SaveImageFile(steps, "png data", path, 100, 0, server), "");
+    EXPECT_EQ(endOf(modImgFetch::SaveImageFile(steps, "png data", path, 100, 0, server)), "done");
     EXPECT_EQ(testsupport::readFile(path), bitmap);
 }
 
 TEST_F(ImageFiles, SavingImageTextReportsLocalFailuresInsteadOfTheEmptyText) {
     fake->script["imh07"] = imageBytes("BMP", 4, 3, kBlue);
-    std::string result = modImgFetch::SaveImageFile("x", dir.file("no/such/folder/a.bmp"), 100, 0, server);
-    EXPECT_TRUE(isErrorResult(result)) << result;
-    EXPECT_NE(result.find("no/such/folder/a.bmp"), std::string::npos);
+    platform::Outcome<> result = modImgFetch::SaveImageFile("x", dir.file("no/such/folder/a.bmp"), 100, 0, server);
+    EXPECT_TRUE(result.IsFailed()) << endOf(result);
+    EXPECT_NE(result.Reason().find("no/such/folder/a.bmp"), std::string::npos);
 
     fake->script["imh07"] = "not a picture";
     result = modImgFetch::SaveImageFile("x", dir.file("a.bmp"), 100, 0, server);
-    EXPECT_TRUE(isErrorResult(result)) << result;
+    EXPECT_TRUE(result.IsFailed()) << endOf(result);
     EXPECT_FALSE(fs::exists(dir.file("a.bmp")));
 
     fake->script["imh07"] = core::errorResult("bad image");
-    EXPECT_EQ(modImgFetch::SaveImageFile("x", dir.file("a.bmp"), 100, 0, server), core::errorResult("bad image"));
+    EXPECT_EQ(endOf(modImgFetch::SaveImageFile("x", dir.file("a.bmp"), 100, 0, server)), "failed: bad image");
 }
 
 TEST_F(ImageFiles, SavingAPictureWritesWindowsTypesItselfAndOthersThroughTheServer) {
@@ -220,11 +222,9 @@ TEST_F(ImageFiles, ConvertingImageTextPassesCompressionOnlyForTheNameTIFFInBothF
         for (const auto& c : cases) {
             fake->calls.clear();
             const std::string result =
-                takenOver
-                    ? std::string(
-                          modImgUtils::ConvertImageData<core::ImageBytes>("data", 90, c.format, c.compression, server)
-                              .bytes())
-                    : modImgUtils::ConvertImageData("data", 90, c.format, c.compression, server);
+                takenOver ? textOf(modImgUtils::ConvertImageData<core::ImageBytes>("data", 90, c.format, c.compression,
+                                                                                   server))
+                          : textOf(modImgUtils::ConvertImageData("data", 90, c.format, c.compression, server));
             ASSERT_EQ(fake->calls.size(), 1u);
             std::vector<std::string> seen{fake->calls[0].method};
             const std::vector<std::string> arguments = fake->calls[0].texts();
@@ -244,12 +244,12 @@ TEST_F(ImageFiles, FetchedDataIsReadFromAPrivateFileThatIsRemovedAfterwards) {
         EXPECT_EQ(fs::status(fs::path(readPath).parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
         return std::string("image");
     };
-    EXPECT_EQ(modImgFetch::LoadFetchedImage("fetched bytes", "tga", server), "image");
+    EXPECT_EQ(textOf(modImgFetch::LoadFetchedImage("fetched bytes", "tga", server)), "image");
     EXPECT_EQ(modImgUtils::GetImageExtension(readPath), "tga");
     EXPECT_EQ(fake->calls.at(0).text(1), "");
     EXPECT_FALSE(fs::exists(readPath));
 
-    EXPECT_EQ(modImgFetch::LoadFetchedImage("fetched bytes", "jpeg", server), "image"); // not a table name
+    EXPECT_EQ(textOf(modImgFetch::LoadFetchedImage("fetched bytes", "jpeg", server)), "image"); // not a table name
     EXPECT_EQ(modImgUtils::GetImageExtension(readPath), "");
     EXPECT_EQ(fake->calls.at(1).text(1), "BMP");
     EXPECT_EQ(temporaryFiles(), before);

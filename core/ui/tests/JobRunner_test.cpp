@@ -7,6 +7,7 @@
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/JobTestSupport.h"
+#include "testsupport/Outcomes.h"
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/StoppableImageServer.h"
 
@@ -159,13 +160,13 @@ TEST_F(JobRunnerTest, EscapeStopsACallOfTheServersTheJobsStepsGive) {
         testsupport::EscapeWhenWaiting escape(*stops, &page);
         std::string answer;
         EXPECT_EQ(runner.Run({[&](JobSteps& steps) {
-                      answer = c.server(steps).imageInfo("picture");
+                      answer = testsupport::endOf(c.server(steps).imageInfo("picture"));
                       steps.Check();
                       ADD_FAILURE() << "the job went on after its cancel";
                   }}),
                   JobEnd::Cancelled);
         EXPECT_TRUE(escape.pressed());
-        EXPECT_TRUE(core::isCancelledResult(answer)) << answer;
+        EXPECT_EQ(answer, "cancelled");
         EXPECT_EQ(stops->stopped(), stoppedBefore + 1);
     }
     EXPECT_EQ(keptMade, 1);

@@ -7,6 +7,7 @@
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/LoopbackServer.h"
+#include "testsupport/Outcomes.h"
 #include "testsupport/RunTimeErrors.h"
 #include "testsupport/ScriptedFtpServer.h"
 #include "testsupport/TempDir.h"
@@ -64,9 +65,9 @@ TEST_F(PictureBoxTest, ImageTextOfEveryReadableTypeShowsAndGoesOutAsPngWithTheRe
     box->setImageServer(core::ImageServer(real));
     const std::string png = testsupport::imageBytes("PNG", twoColourImage(30, 10));
     for (const char* type : {"PNG", "GIF", "TIFF", "JPG", "PCX", "BMP"}) {
-        const std::string text = core::ImageServer(real).convert(100, type, png);
-        ASSERT_FALSE(core::isErrorResult(text)) << type << ": " << text;
-        box->setImage(text);
+        const platform::Outcome<std::string> text = core::ImageServer(real).convert(100, type, png);
+        ASSERT_TRUE(text) << type << ": " << testsupport::endOf(text);
+        box->setImage(*text);
         EXPECT_EQ(box->Picture().widthPixels(), 30) << type;
         EXPECT_EQ(picMain().size(), QSize(128, 43)) << type;
         box->setBlobType(31);

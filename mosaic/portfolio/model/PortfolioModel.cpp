@@ -44,10 +44,10 @@ std::optional<std::string> bitmapOf(core::ImageServer& server, const std::string
     if (imageText.empty())
         return fail("it has no picture");
     try {
-        std::string bitmap = server.convert(100, "BMP", imageText);
-        if (core::isErrorResult(bitmap))
-            return fail("the image server cannot read it (" + core::errorDetail(bitmap) + ")");
-        return bitmap;
+        platform::Outcome<std::string> bitmap = server.convert(100, "BMP", imageText);
+        if (!bitmap)
+            return fail("the image server cannot read it (" + bitmap.Reason() + ")");
+        return std::move(bitmap).Value();
     } catch (const RunTimeError& error) {
         return fail("the image server cannot read it (" + error.description() + ")");
     }
@@ -64,13 +64,11 @@ std::optional<std::string> documentImage(core::ImageServer& server, const platfo
     try {
         modImgUtils::ByteArray bytes;
         modImgUtils::PictureToBytes(picture, bytes);
-        std::string image = modImgUtils::ConvertImageData(modImgUtils::BytesToString(bytes), DocumentPictureQuality,
-                                                          DocumentPictureType, 0, server);
-        if (core::isErrorResult(image)) {
-            failure = core::errorDetail(image);
-            return std::nullopt;
-        }
-        return image;
+        platform::Outcome<std::string> image = modImgUtils::ConvertImageData(
+            modImgUtils::BytesToString(bytes), DocumentPictureQuality, DocumentPictureType, 0, server);
+        if (!image)
+            failure = image.Reason();
+        return std::move(image).Value();
     } catch (const RunTimeError& error) {
         failure = error.description();
         return std::nullopt;
@@ -261,7 +259,9 @@ std::optional<DocumentItems> ReadDocumentItems(clsMemMan& store, const PageCapac
     int64_t pixels = pixelsHeld;
     // A picture's header tells its size before anything decodes it: first
     // the image text's (where Qt knows its type), then the server's bitmap.
-    const auto fits = [&](std::string_view file) { return capacity.holdsPixels(pixels + pixelCount(declaredSize(file))); };
+    const auto fits = [&](std::string_view file) {
+        return capacity.holdsPixels(pixels + pixelCount(declaredSize(file)));
+    };
     const int32_t last = store.VariableCount();
     int32_t items = 0;
     for (int32_t position = 0; position <= last; ++position) {
