@@ -43,7 +43,7 @@ QPushButton* pageButton(QWidget* parent, const char* name, const char* caption, 
 
 } // namespace
 
-frmOnline::frmOnline(platform::gui::UrlOpener& urls, OnlineRequest request, QWidget* parent)
+frmOnline::frmOnline(platform::gui::UrlOpener& urls, OnlinePageChoice request, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), urls_(urls), request_(request) {
     setWindowTitle(QStringLiteral("Tesselo! online..."));
     setFont(tahoma(8.25));

@@ -29,7 +29,7 @@ class UrlOpener;
 //     if (dialog.Ask()) ...
 
 // The action whose page the dialog shows, in which colour scheme.
-struct OnlineRequest {
+struct OnlinePageChoice {
     int32_t Action = 0;
     int32_t ColorScheme = 0;
 };
@@ -40,7 +40,7 @@ class frmOnline : public QDialog {
 public:
     // The default browser's addresses go to urls, which must outlive the
     // dialog.
-    frmOnline(platform::gui::UrlOpener& urls, OnlineRequest request, QWidget* parent = nullptr);
+    frmOnline(platform::gui::UrlOpener& urls, OnlinePageChoice request, QWidget* parent = nullptr);
 
     // Shown modally: true when Finish (or Connect on the web-site and FAQ
     // actions) closed it, the only answer it gives; false for Cancel, the
@@ -59,7 +59,7 @@ private:
     void Submit(const std::string& button, const std::string& value);
 
     platform::gui::UrlOpener& urls_;
-    const OnlineRequest request_;
+    const OnlinePageChoice request_;
     online::PageForm form_;
     bool loaded_ = false;
 

@@ -95,7 +95,7 @@ TEST_F(DialogEscapeTest, EscapeCancelsEveryDialogFromEveryControl) {
              form->Load();
              return form;
          }},
-        {"Online", [&] { return std::make_unique<frmOnline>(browser, OnlineRequest{.Action = 1}); }},
+        {"Online", [&] { return std::make_unique<frmOnline>(browser, OnlinePageChoice{.Action = 1}); }},
         {"System information", [] { return std::make_unique<frmSysInfo>(); }},
         {"Commit art work", [] { return std::make_unique<frmExfCommit>(); }},
         {"Import picture",
