@@ -69,7 +69,7 @@ EmailSender::Sending EmailSender::Send(const EmailContent& content, std::string&
 
     // Made and written off the window's thread; the server writes the file
     // whole or not at all, so a stopped one leaves no thumbnail.
-    const modMain::JobResult<bool> made = modMain::RunForResult(
+    const platform::Outcome<bool> made = modMain::RunForResult(
         services_.jobs,
         [&](modMain::JobSteps& steps) {
             clsZbimageThumb thumb(steps.Server(services_.server));
@@ -97,7 +97,7 @@ EmailSender::Sending EmailSender::Send(const EmailContent& content, std::string&
             return true;
         },
         OutputStepText("Creating image thumbnail", 2));
-    if (made.Outcome() == modMain::JobOutcome::Cancelled)
+    if (made.IsCancelled())
         return Sending::Stopped;
     if (!made) {
         reason = made.Reason();

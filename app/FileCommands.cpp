@@ -298,7 +298,7 @@ void FileCommands::ImportPictureFile() {
             // Read and fitted as a job off the GUI thread, whose server calls
             // stop part-way when it is cancelled; a cancelled import places
             // nothing.
-            const modMain::JobResult<platform::gui::Picture> fitted =
+            const platform::Outcome<platform::gui::Picture> fitted =
                 modMain::RunForResult(services_.jobs, [&](modMain::JobSteps& steps) {
                     clsZbimageThumb thumb(steps.Server(services_.server));
                     thumb.LoadImage(path);

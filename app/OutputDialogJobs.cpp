@@ -27,7 +27,7 @@ ResizedSave SaveResizedPicture(modMain::Jobs& jobs, const core::ImageServer& ser
                                const std::string& path, const std::string& doing, std::string& reason) {
     // The failure, once the job has ended.
     ResizedSave failure = ResizedSave::NotWritten;
-    const modMain::JobResult<bool> saved = modMain::RunForResult(
+    const platform::Outcome<bool> saved = modMain::RunForResult(
         jobs,
         [&](modMain::JobSteps& steps) {
             clsZbimageThumb thumb(steps.Server(server));
@@ -52,7 +52,7 @@ ResizedSave SaveResizedPicture(modMain::Jobs& jobs, const core::ImageServer& ser
         OutputStepText(doing, 2));
     if (saved)
         return ResizedSave::Written;
-    if (saved.Outcome() == modMain::JobOutcome::Cancelled)
+    if (saved.IsCancelled())
         return ResizedSave::Stopped;
     reason = saved.Reason();
     return failure;

@@ -148,14 +148,14 @@ bool frmEmail::DrawPreview() {
     const int32_t width = PrintLayout::Whole(PreviewTwips / platform::gui::twipsPerPixelX());
     const int32_t height = PrintLayout::Whole(PreviewTwips / platform::gui::twipsPerPixelY());
     const int32_t mode = request_.AsArtWork ? clsZbimageThumb::FitSmooth : clsZbimageThumb::FitPlain;
-    const modMain::JobResult<QImage> fitted =
+    const platform::Outcome<QImage> fitted =
         RunPreviewJob(services_.jobs.ForDialog(), services_.status, [&](modMain::JobSteps& steps) {
             if (picture.isEmpty())
                 throw modMain::JobFailed{};
             return ResizedPixels(steps, services_.server, modImgUtils::PictureFileOf(steps, picture), width, height,
                                  mode);
         });
-    if (fitted.Outcome() == modMain::JobOutcome::Cancelled)
+    if (fitted.IsCancelled())
         return false;
     if (!fitted) {
         modMain::ReportError(10);

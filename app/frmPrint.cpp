@@ -485,7 +485,7 @@ bool frmPrint::PrintNow() {
             std::optional<PreparedSheet> sheet;
             std::string error;
             bool printed = false;
-            const modMain::JobEnd end = services_.jobs.ForDialog().Run(
+            const platform::Outcome<> end = services_.jobs.ForDialog().Run(
                 {[&](modMain::JobSteps& steps) {
                      // Every picture step is done before the printer begins,
                      // so a failure in one prints nothing.
@@ -496,7 +496,7 @@ bool frmPrint::PrintNow() {
                      }
                  },
                  [](int step) { return std::string(step == 1 ? "Preparing to print..." : "Printing..."); }});
-            cancelled = end != modMain::JobEnd::Done;
+            cancelled = !end;
             if (!cancelled && !paintedByJob) {
                 services_.status.SetStatusText("Printing...");
                 printed = printSheet(*sheet, nullptr, error);

@@ -245,7 +245,7 @@ bool frmWallpaper::Load() {
     };
     const QSize shown = PreviewSize(FullScreen, {});
     const QSize area = AreaPixels();
-    const modMain::JobResult<Made> made =
+    const platform::Outcome<Made> made =
         RunPreviewJob(services_.jobs.ForDialog(), services_.status, [&](modMain::JobSteps& steps) {
             if (request_.Workpicture.isEmpty())
                 throw modMain::JobFailed{};
@@ -254,7 +254,7 @@ bool frmWallpaper::Load() {
                 ResizedPixels(steps, services_.server, copy.source, shown.width(), shown.height(), ResizeMode());
             return copy;
         });
-    if (made.Outcome() == modMain::JobOutcome::Cancelled)
+    if (made.IsCancelled())
         return false;
     if (made)
         previewSource_ = made->source;
@@ -307,12 +307,12 @@ bool frmWallpaper::DrawPreview(int type, QSize sliders) {
     const QSize size = PreviewSize(type, sliders);
     QImage fitted;
     if (!previewSource_.empty()) {
-        modMain::JobResult<QImage> made =
+        platform::Outcome<QImage> made =
             RunPreviewJob(services_.jobs.ForDialog(), services_.status, [&](modMain::JobSteps& steps) {
                 return ResizedPixels(steps, services_.server, previewSource_, size.width(), size.height(),
                                      ResizeMode());
             });
-        if (made.Outcome() == modMain::JobOutcome::Cancelled)
+        if (made.IsCancelled())
             return false;
         fitted = std::move(made).Value().value_or(QImage());
     }

@@ -88,7 +88,7 @@ efx::Made efx::CreateArtWork() {
         if (!design)
             return Made::Failed;
         const artwork::ChainPlan plan = artwork::PlanEffects(document_.Settings(), working);
-        const modMain::JobResult<platform::gui::Picture> shown = modMain::RunForResult(
+        const platform::Outcome<platform::gui::Picture> shown = modMain::RunForResult(
             roles_.jobs,
             [&](modMain::JobSteps& steps) -> platform::gui::Picture {
                 clsZbimageThumb thumb(steps.Server(roles_.imageServers.perCall));
@@ -105,7 +105,7 @@ efx::Made efx::CreateArtWork() {
                 return thumb.OutputPicture();
             },
             [](int step) { return artwork::ProgressText(static_cast<int16_t>(step)); });
-        if (shown.Outcome() == modMain::JobOutcome::Failed)
+        if (shown.IsFailed())
             return Made::Failed;
         if (!shown)
             return Made::Cancelled;
@@ -139,7 +139,7 @@ bool efx::commitArtWork(int16_t gridWidth, int16_t gridHeight) {
     std::string design;
     try {
         const platform::gui::Picture artWork = picPicture->Picture();
-        const modMain::JobResult<platform::gui::Picture> cells =
+        const platform::Outcome<platform::gui::Picture> cells =
             modMain::RunForResult(roles_.jobs, [&](modMain::JobSteps& steps) {
                 clsZbimageThumb thumb(steps.Server(roles_.imageServers.perCall));
                 thumb.setPicture(artWork);

@@ -229,8 +229,8 @@ TEST_F(WondraTest, AWindowClosedDuringAJobStopsTheJobAndThenClosesWithItsQuestio
                 jobtest::waitFor(closed);
                 steps.Next();
                 ++stepsRun;
-            }}),
-                      modMain::JobEnd::Cancelled);
+            }}).State(),
+                      platform::Ending::Cancelled);
             EXPECT_EQ(stepsRun, 1);
             EXPECT_TRUE(driver.seen.empty()) << "nothing asked while the job ran";
             if (c.busyAfterTheJob)

@@ -35,7 +35,7 @@ bool Presentation::SavePresentation(const std::string& Path) {
     // Off the window's thread: the file of a camera's photo is tens of
     // megabytes. The writer asks the job's stop between its pieces and
     // before the new file replaces the old one.
-    const modMain::JobResult<bool> written = modMain::RunForResult(
+    const platform::Outcome<bool> written = modMain::RunForResult(
         roles_.jobs,
         [&](modMain::JobSteps& steps) {
             std::optional<clsMemMan> document = store(steps);
@@ -51,7 +51,7 @@ bool Presentation::SavePresentation(const std::string& Path) {
         roles_.status.SetStatusText(statusBefore);
         // The old file is left whole, and the presentation stays unsaved
         // under its old name, so nothing later discards it unasked.
-        if (written.Outcome() == modMain::JobOutcome::Failed || written.Outcome() == modMain::JobOutcome::Refused)
+        if (written.IsFailed() || written.IsRefused())
             services_.reportError(UnableToSavePresentation, {written.Reason()});
         return false;
     }
@@ -76,7 +76,7 @@ bool Presentation::OpenPresentation(const std::string& Path) {
         artwork::OpenedPresentation presentation;
         platform::gui::Picture framed;
     };
-    modMain::JobResult<Opened> opened = modMain::RunForResult(
+    platform::Outcome<Opened> opened = modMain::RunForResult(
         roles_.jobs,
         [&](modMain::JobSteps& steps) {
             std::string refusal;
@@ -102,7 +102,7 @@ bool Presentation::OpenPresentation(const std::string& Path) {
         [](int step) { return "Opening presentation (" + std::to_string(step) + " of 2)..."; });
     if (!opened) {
         roles_.status.SetStatusText(statusBefore); // as it was, whatever page is shown
-        if (opened.Outcome() == modMain::JobOutcome::Failed || opened.Outcome() == modMain::JobOutcome::Refused)
+        if (!opened.IsCancelled())
             services_.reportError(NotAValidPresentation, {opened.Reason()});
         return false;
     }

@@ -129,7 +129,7 @@ bool frmWatermark::readWatermarks(const MarkReading& read, int32_t gathered) {
     // pictures one by one, each server call watching the job. The list
     // changes only once the job has ended whole.
     std::atomic<int32_t> marks = 0;
-    std::optional<modMain::JobResult<artwork::WatermarkReading>> result;
+    std::optional<platform::Outcome<artwork::WatermarkReading>> result;
     try {
         result = modMain::RunForResult(
             services_.jobs.ForDialog(),
@@ -149,7 +149,7 @@ bool frmWatermark::readWatermarks(const MarkReading& read, int32_t gathered) {
     } catch (const std::exception&) {
         // A file that cannot be read at all gives no list, and no message.
     }
-    if (result && result->Outcome() == modMain::JobOutcome::Failed) {
+    if (result && result->IsFailed()) {
         // The page's items could not be gathered: the user hears why.
         status("");
         services_.reportError(modMain::UnableToUsePicture, {core::Variant(result->Reason())});

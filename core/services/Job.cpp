@@ -28,16 +28,18 @@ core::ImageServer KeptImageServer(const std::atomic<bool>& stop) {
     return core::ImageServer(std::make_shared<core::KeptLumexaConnection>(platform::Registry(), &stop));
 }
 
-JobEnd RunInline(const Job& job) { return RunInlineTellingSteps(job, {}); }
+platform::Outcome<> RunInline(const Job& job) { return RunInlineTellingSteps(job, {}); }
 
-JobEnd RunInlineTellingSteps(const Job& job, const std::function<void(int step)>& onStep) {
+platform::Outcome<> RunInlineTellingSteps(const Job& job, const std::function<void(int step)>& onStep) {
     InlineSteps steps(job.firstStep, onStep);
     try {
         job.work(steps);
     } catch (const JobCancelled&) {
-        return JobEnd::Cancelled;
+        return platform::Outcome<>::Cancelled();
+    } catch (JobFailed& failed) {
+        return platform::Outcome<>::Failed(std::move(failed.reason));
     }
-    return JobEnd::Done;
+    return platform::Outcome<>::Done();
 }
 
 } // namespace modMain

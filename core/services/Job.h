@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/services/ImageServer.h"
+#include "platform/Outcome.h"
 
 #include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 // Long work in steps, described apart from whatever runs it. The window runs
@@ -88,68 +91,49 @@ struct Job {
     int firstStep = 1;
 };
 
-enum class JobEnd {
-    Done,
-    Cancelled,
-    // Another job was running: this one did not start.
-    Refused,
-};
+// Why a job did not start: another job was running.
+inline constexpr std::string_view JobRefusedReason = "Another piece of work is running.";
 
-// Thrown by the work of a job run for its result (RunForResult) that cannot
-// make its result: the job ends Failed with the reason. Any other failure
-// the work throws is thrown again by the runner.
+// Thrown by a job's work that cannot do what it is for (a picture the server
+// refuses, a file that cannot be written): the job ends Failed with the
+// reason. Any other failure the work throws is thrown again by the runner,
+// to the caller's own error path.
 struct JobFailed {
     std::string reason;
 };
 
-// How a job run for its result ended.
-enum class JobOutcome {
-    Done,
-    Cancelled,
-    // Another job was running: this one did not start.
-    Refused,
-    Failed,
-};
+// Runs a job to its end, which it answers: done; cancelled (the user's
+// stop, or JobCancelled thrown by the work); refused with JobRefusedReason,
+// without starting, when another job was running; failed with the reason
+// of the JobFailed the work threw. A cancel wins over the work's own end.
+using JobRun = std::function<platform::Outcome<>(const Job& job)>;
 
-// What a job run for its result gives its caller: the value once done, the
-// reason when it was refused or failed. It reads as an optional that holds
-// the value only when the job is done.
-template <class T>
-class JobResult {
-public:
-    static JobResult Done(T value) { return JobResult(JobOutcome::Done, std::move(value), {}); }
-    // Any other end: the reason for Refused and Failed.
-    static JobResult Ended(JobOutcome outcome, std::string reason = {}) {
-        return JobResult(outcome, std::nullopt, std::move(reason));
-    }
-
-    JobOutcome Outcome() const { return outcome_; }
-    const std::string& Reason() const { return reason_; }
-    explicit operator bool() const { return outcome_ == JobOutcome::Done; }
-    T& operator*() { return *value_; }
-    const T& operator*() const { return *value_; }
-    T* operator->() { return &*value_; }
-    const T* operator->() const { return &*value_; }
-    // The value once done, else nothing.
-    std::optional<T> Value() && { return std::move(value_); }
-
-private:
-    JobResult(JobOutcome outcome, std::optional<T> value, std::string reason)
-        : outcome_(outcome), value_(std::move(value)), reason_(std::move(reason)) {}
-
-    JobOutcome outcome_;
-    std::optional<T> value_;
-    std::string reason_;
-};
-
-// Runs a job to its end. A failure the work throws is thrown again.
-using JobRun = std::function<JobEnd(const Job& job)>;
-
-// Runs the job on the calling thread, with steps that nothing stops: Done,
-// or Cancelled when the work throws JobCancelled itself. No status line
-// shows its steps.
-JobEnd RunInline(const Job& job);
+// Runs the job on the calling thread, with steps that nothing stops: done,
+// cancelled when the work throws JobCancelled itself, or failed. No status
+// line shows its steps.
+platform::Outcome<> RunInline(const Job& job);
 // The same, telling onStep (when given) each step as it begins.
-JobEnd RunInlineTellingSteps(const Job& job, const std::function<void(int step)>& onStep);
+platform::Outcome<> RunInlineTellingSteps(const Job& job, const std::function<void(int step)>& onStep);
+
+// Runs work(JobSteps&) as a job for its value, on a runner: a JobRun, or
+// anything with Run(const Job&) that answers as a JobRun does (the window's
+// Jobs, a JobRunner). Done with the work's value, or the job's other end
+// with its reason.
+template <class Runner, class Work>
+auto RunForResult(Runner&& runner, Work work, std::function<std::string(int)> stepText = {}, int firstStep = 1)
+    -> platform::Outcome<std::invoke_result_t<Work&, JobSteps&>> {
+    using Value = std::invoke_result_t<Work&, JobSteps&>;
+    std::optional<Value> value;
+    const Job job{[&](JobSteps& steps) { value.emplace(work(steps)); }, std::move(stepText), firstStep};
+    platform::Outcome<> end = [&] {
+        if constexpr (std::is_invocable_v<Runner&, const Job&>)
+            return runner(job);
+        else
+            return runner.Run(job);
+    }();
+    if (!end)
+        return platform::Outcome<Value>::EndedAs(end);
+    return platform::Outcome<Value>::Done(std::move(*value));
+}
 
 } // namespace modMain

@@ -84,9 +84,9 @@ bool JobRunner::showProgress() {
     return ended;
 }
 
-JobEnd JobRunner::Run(const Job& job) {
+platform::Outcome<> JobRunner::Run(const Job& job) {
     if (runningJobs > 0)
-        return JobEnd::Refused;
+        return platform::Outcome<>::Refused(std::string(JobRefusedReason));
     ++runningJobs;
     struct Counted {
         ~Counted() { --runningJobs; }
@@ -124,12 +124,15 @@ JobEnd JobRunner::Run(const Job& job) {
         application->installEventFilter(this);
 
     std::exception_ptr failure;
+    std::optional<std::string> failedReason;
     std::thread worker([&] {
         WorkerSteps steps(*this, job.firstStep);
         try {
             job.work(steps);
         } catch (const JobCancelled&) {
             cancel_ = true;
+        } catch (JobFailed& failed) {
+            failedReason = std::move(failed.reason);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -165,9 +168,13 @@ JobEnd JobRunner::Run(const Job& job) {
     if (const QPointer<QWidget> closing = std::exchange(closeAfterJob_, nullptr))
         QMetaObject::invokeMethod(
             closing.data(), [closing] { closing->close(); }, Qt::QueuedConnection);
-    if (failure && !cancel_)
+    if (cancel_)
+        return platform::Outcome<>::Cancelled();
+    if (failure)
         std::rethrow_exception(failure);
-    return cancel_ ? JobEnd::Cancelled : JobEnd::Done;
+    if (failedReason)
+        return platform::Outcome<>::Failed(std::move(*failedReason));
+    return platform::Outcome<>::Done();
 }
 
 QWidget* JobRunner::jobWindow() const {

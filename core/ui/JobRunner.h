@@ -34,7 +34,7 @@
 //   boxes of other windows do nothing (code still closes its own windows);
 // - Escape, or the Cancel button of a small window that shows when a job
 //   takes more than a moment, asks the job to stop: the worker stops at
-//   its next step and Run answers JobEnd::Cancelled. A cancel asked for
+//   its next step and Run answers Cancelled. A cancel asked for
 //   during the last step discards that step's result too, so a cancelled
 //   job never hands a result to its page;
 // - the status line shows the job's text for the step that runs, when the
@@ -42,8 +42,10 @@
 //
 // The worker may use only what the job gives it: QImage, bytes and the
 // image-server objects its steps give it (made on the worker, watching the
-// job), never a widget or a QPixmap. A failure the work throws is thrown again by Run on the GUI
-// thread, once, after the busy state and the worker have ended.
+// job), never a widget or a QPixmap. The work's JobFailed ends the job
+// Failed with its reason; any other failure it throws is thrown again by
+// Run on the GUI thread, once, after the busy state and the worker have
+// ended.
 namespace modMain {
 
 class MainWindowBusy;
@@ -58,8 +60,9 @@ public:
     JobRunner(MainWindowBusy* busy, MainWindowStatus* status);
     ~JobRunner() override;
 
-    // Runs the job to its end; see above. Only on the GUI thread.
-    JobEnd Run(const Job& job);
+    // Runs the job to its end and answers it, as a JobRun does (see
+    // above). Only on the GUI thread.
+    platform::Outcome<> Run(const Job& job);
     // Asks the running job to stop (Escape and the Cancel button call it).
     void Cancel();
 

@@ -9,7 +9,7 @@ WindowJobs::WindowJobs(MainWindowBusy* busy, MainWindowStatus* status)
 
 WindowJobs::~WindowJobs() = default;
 
-JobEnd WindowJobs::Run(const Job& job) { return JobRunner(busy_, status_).Run(job); }
+platform::Outcome<> WindowJobs::Run(const Job& job) { return JobRunner(busy_, status_).Run(job); }
 
 Jobs& WindowJobs::ForDialog() { return dialogJobs_ ? static_cast<Jobs&>(*dialogJobs_) : *this; }
 

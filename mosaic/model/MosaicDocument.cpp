@@ -225,16 +225,16 @@ bool MosaicModel::OpenMosaic(const std::string& Path) {
     auto read = std::make_unique<MosaicModel>(services_);
     read->handedTwips_ = twips();
     const size_t elements = tiles_.size();
-    Reading reading;
     std::atomic<int32_t> entries = 0;
-    const modMain::JobEnd end = services_.runJob(
-        {[&](modMain::JobSteps& steps) { reading = read->readDocument(Path, elements, steps, entries); },
-         [&entries](int entry) { return loadingText(entry, entries); }, 0});
-    if (end != modMain::JobEnd::Done || reading.refusal) {
+    const platform::Outcome<QSize> canvas = modMain::RunForResult(
+        services_.runJob,
+        [&](modMain::JobSteps& steps) { return read->readDocument(Path, elements, steps, entries); },
+        [&entries](int entry) { return loadingText(entry, entries); }, 0);
+    if (!canvas) {
         // The page, its name and the status line as they were.
         restoreStatus();
-        if (end == modMain::JobEnd::Done)
-            services_.reportError(UserErrorInvalidMosaic, {Variant(*reading.refusal)});
+        if (canvas.IsFailed())
+            services_.reportError(UserErrorInvalidMosaic, {Variant(canvas.Reason())});
         release({.mosaic = std::move(read)}, true);
         return false;
     }
@@ -243,7 +243,7 @@ bool MosaicModel::OpenMosaic(const std::string& Path) {
     // for the next picture work (platform::KeepLargeBuffersForReuse), which
     // would otherwise fault in every page of it again.
     const bool replacesMosaic = Parents() != -1;
-    adopt(*read, reading.canvas);
+    adopt(*read, *canvas);
     setMosaicName(Path);
     release({.mosaic = std::move(read)}, replacesMosaic);
     return true;
@@ -256,24 +256,22 @@ void MosaicModel::release(Released gone, bool giveBackMemory) {
             platform::GiveBackFreedMemory();
     };
     // (A job refused, as when another runs, leaves it to be freed here.)
-    if (services_.runJob({[&](modMain::JobSteps&) { free(); }, {}, 0}) == modMain::JobEnd::Refused)
+    if (services_.runJob({[&](modMain::JobSteps&) { free(); }, {}, 0}).IsRefused())
         free();
 }
 
-MosaicModel::Reading MosaicModel::refused(std::string reason) { return {std::move(reason), {}}; }
-
-MosaicModel::Reading MosaicModel::readDocument(const std::string& path, size_t elementsBefore, modMain::JobSteps& steps,
-                                               std::atomic<int32_t>& entries) {
+QSize MosaicModel::readDocument(const std::string& path, size_t elementsBefore,
+                                modMain::JobSteps& steps, std::atomic<int32_t>& entries) {
     clsMemMan store;
     const bool restored = store.Restore(path, [&steps] { steps.Check(); });
     std::vector<Variant> header(static_cast<size_t>(std::max(store.Columns(), DocumentColumns)));
     const platform::gui::TwipsPerPixel screen = twips();
     if (std::optional<std::string> refusal = headerRefusal(store, restored, header, screen))
-        return refused(std::move(*refusal));
+        throw modMain::JobFailed{std::move(*refusal)};
     entries = store.VariableCount();
     mosaic::DocumentDemands demands = mosaic::MeasureDocument(store, screen, [&steps] { steps.Check(); });
     if (std::optional<std::string> refusal = mosaic::RefusalOf(demands))
-        return refused(std::move(*refusal));
+        throw modMain::JobFailed{std::move(*refusal)};
 
     // One server object, made where the job runs, converts every parent and
     // renders every tile; its calls stop part-way when the job is cancelled.
@@ -290,15 +288,15 @@ MosaicModel::Reading MosaicModel::readDocument(const std::string& path, size_t e
     EntryCount count(steps, services_.entryBegun);
     try {
         if (std::optional<std::string> refusal = readParents(store, demands, count))
-            return refused(std::move(*refusal));
+            throw modMain::JobFailed{std::move(*refusal)};
         readTiles(store, count);
         frontCounter_ = header[LastOrderValue].toLong();
     } catch (const std::exception& failure) {
         // (A server call stopped part-way fails too: the job then ends
         // cancelled, and its refusal is not reported.)
-        return refused(failureText(failure));
+        throw modMain::JobFailed{failureText(failure)};
     }
-    return {std::nullopt, *canvasPixels(header[WidthValue], header[HeightValue], screen)};
+    return *canvasPixels(header[WidthValue], header[HeightValue], screen);
 }
 
 std::optional<std::string> MosaicModel::readParents(clsMemMan& store, mosaic::DocumentDemands& demands,
@@ -434,11 +432,13 @@ bool MosaicModel::SaveMosaic(const std::string& Path) {
         // changes only once the file is written.
         DocumentToWrite document = documentToWrite();
         const int steps = static_cast<int>(document.parents.size()) + 1;
-        services_.runJob({[&](modMain::JobSteps& jobSteps) {
-                              failure = writeDocument(document, Path, jobSteps);
-                              written = !failure;
-                          },
-                          [steps](int step) { return savingText(step, steps); }});
+        const platform::Outcome<> end = services_.runJob({[&](modMain::JobSteps& jobSteps) {
+                                                              writeDocument(document, Path, jobSteps);
+                                                              written = true;
+                                                          },
+                                                          [steps](int step) { return savingText(step, steps); }});
+        if (end.IsFailed())
+            failure = end.Reason();
         if (written)
             documentWritten(document);
     } catch (const std::exception& error) {
@@ -500,8 +500,7 @@ MosaicModel::DocumentToWrite MosaicModel::documentToWrite() const {
     return document;
 }
 
-std::optional<std::string> MosaicModel::writeDocument(DocumentToWrite& document, const std::string& path,
-                                                      modMain::JobSteps& steps) const {
+void MosaicModel::writeDocument(DocumentToWrite& document, const std::string& path, modMain::JobSteps& steps) const {
     clsMemMan store;
     store.Columns(DocumentColumns);
     const int16_t zero = 0;
@@ -529,7 +528,8 @@ std::optional<std::string> MosaicModel::writeDocument(DocumentToWrite& document,
     store.SetVariable(HeaderName, document.header);
     // The last step: from here the file is written whole.
     steps.At(++step);
-    return services_.writeStore(store, path);
+    if (std::optional<std::string> failure = services_.writeStore(store, path))
+        throw modMain::JobFailed{std::move(*failure)};
 }
 
 void MosaicModel::documentWritten(const DocumentToWrite& document) {

@@ -94,14 +94,14 @@ platform::gui::Picture MosaicModel::pictureOfImage(std::string_view imageText) c
     return platform::gui::Picture::fromFileBytes(bitmap->bytes());
 }
 
-MosaicModel::Likeness MosaicModel::compareWithParents(const platform::gui::Picture& pic, std::string_view image,
-                                                      std::string& comparison) const {
+platform::Outcome<MosaicModel::Likeness> MosaicModel::compareWithParents(const platform::gui::Picture& pic,
+                                                                         std::string_view image) const {
     // Pictures are compared as the mark object hands them out (JPEG), so a
     // document's image text (BMP, from the reader) never equals a parent's:
     // a document's parents are never refused, and need not be encoded for
     // it. Each parent's is made once, when first compared.
     if (!image.empty())
-        return Likeness::New;
+        return platform::Outcome<Likeness>::Done({});
     // The job reads the parents' pictures and comparisons, which nothing
     // changes while it runs, and keeps those it makes for the page to take
     // once it has ended whole.
@@ -113,36 +113,43 @@ MosaicModel::Likeness MosaicModel::compareWithParents(const platform::gui::Pictu
     if (Parents() != -1)
         for (const MosaicParent& parent : parents_)
             parents.push_back({parent.made, parent.picture});
-    std::vector<std::pair<size_t, std::string>> made;
-    bool duplicate = false;
-    const modMain::JobEnd end = services_.runJob({[&](modMain::JobSteps& steps) {
+    struct Found {
+        Likeness likeness;
+        std::vector<std::pair<size_t, std::string>> made;
+    };
+    platform::Outcome<Found> found = modMain::RunForResult(services_.runJob, [&](modMain::JobSteps& steps) {
+        Found compared;
+        Likeness& likeness = compared.likeness;
         clsZbimageMark mark(steps.Server(services_.imageServer));
         mark.setPicture(pic);
-        comparison = mark.Image();
-        for (size_t index = 0; index < parents.size() && !duplicate; ++index) {
+        likeness.comparison = mark.Image();
+        for (size_t index = 0; index < parents.size() && !likeness.duplicate; ++index) {
             steps.Check();
             const std::optional<std::string>& kept = parents[index].made->comparison;
             if (!kept) {
                 mark.setPicture(parents[index].picture);
-                made.emplace_back(index, mark.Image());
+                compared.made.emplace_back(index, mark.Image());
             }
-            duplicate = (kept ? *kept : made.back().second) == comparison;
+            likeness.duplicate = (kept ? *kept : compared.made.back().second) == likeness.comparison;
         }
         steps.Check();
-    }});
-    if (end != modMain::JobEnd::Done)
-        return Likeness::Stopped;
-    for (auto& [index, text] : made)
+        return compared;
+    });
+    if (!found)
+        return platform::Outcome<Likeness>::EndedAs(found);
+    for (auto& [index, text] : found->made)
         parents[index].made->comparison = std::move(text);
-    return duplicate ? Likeness::Duplicate : Likeness::New;
+    return platform::Outcome<Likeness>::Done(std::move(found->likeness));
 }
 
 bool MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, std::string_view Image,
                           const std::string& Values) {
-    std::string comparison;
-    const Likeness likeness = compareWithParents(pic, Image, comparison);
-    if (likeness != Likeness::New)
-        return likeness == Likeness::Duplicate;
+    platform::Outcome<Likeness> likeness = compareWithParents(pic, Image);
+    // A stopped comparison adds nothing; a duplicate is there already.
+    if (!likeness)
+        return false;
+    if (likeness->duplicate)
+        return true;
     if (Image.empty() && parentRefused(int64_t(pic.widthPixels()) * pic.heightPixels()))
         return false;
     // The parent is made whole before it takes a slot, so a failure adds
@@ -165,7 +172,7 @@ bool MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, std
         parent.picture = pic;
         parent.values.setValues("ID", mosaic::SixDigits(parentCounter_));
         // The picture's comparison is what it was compared as.
-        parent.made->comparison = std::move(comparison);
+        parent.made->comparison = std::move(likeness->comparison);
     }
     parent.values.setValues("AsArtWork", AsArtWork ? "True" : "False");
     parent.enabled = true;

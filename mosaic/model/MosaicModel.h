@@ -262,12 +262,14 @@ private:
                                                         core::ImageServer server, std::string* failure = nullptr);
     platform::gui::Picture pictureOfImage(std::string_view imageText) const;
     // Whether the picture (or the document's image text) is a parent's
-    // already; comparison receives what a picture was compared as. A picture is
-    // compared in a job (the page's runs off the GUI thread), which the
-    // user may stop: then it is neither.
-    enum class Likeness { New, Duplicate, Stopped };
-    Likeness compareWithParents(const platform::gui::Picture& pic, std::string_view image,
-                                std::string& comparison) const;
+    // already, and what a picture was compared as.
+    struct Likeness {
+        bool duplicate = false;
+        std::string comparison;
+    };
+    // A picture is compared in a job (the page's runs off the GUI thread),
+    // which the user may stop: then it ends as that job did.
+    platform::Outcome<Likeness> compareWithParents(const platform::gui::Picture& pic, std::string_view image) const;
     void parentsChanged();
     // Gives an enabled slot the caption of its tiles' count: true when it
     // changed.
@@ -383,20 +385,14 @@ private:
     static int64_t parentPixels(const MosaicParent& parent);
 
     // Document and canvas
-    // What reading a document into a mosaic of its own gives: the reason
-    // the file is refused, or the canvas size it asks for.
-    struct Reading {
-        std::optional<std::string> refusal;
-        QSize canvas;
-    };
-    static Reading refused(std::string reason);
     // Reads the document into this mosaic, new and not shown, on the job's
     // thread: it reads no screen (its twips are handed in) and calls the
     // server through one object made there. Checks everything the document
     // holds (values, parents and their pictures, every tile rendered) and
     // counts its entries on steps; the tile elements are those of a page
-    // that had elementsBefore of them, all freed.
-    Reading readDocument(const std::string& path, size_t elementsBefore, modMain::JobSteps& steps,
+    // that had elementsBefore of them, all freed. The canvas size the
+    // document asks for; JobFailed with the reason it is refused.
+    QSize readDocument(const std::string& path, size_t elementsBefore, modMain::JobSteps& steps,
                          std::atomic<int32_t>& entries);
     class EntryCount;
     // Converts and adds the document's parents, refusing them once their
@@ -455,10 +451,9 @@ private:
     // time (services_.runInPieces).
     DocumentToWrite documentToWrite() const;
     // Converts the parents' pictures (a step each) and writes the document
-    // (the last step), on the job's thread: nothing, or the reason of a
-    // failure that stopped it.
-    std::optional<std::string> writeDocument(DocumentToWrite& document, const std::string& path,
-                                             modMain::JobSteps& steps) const;
+    // (the last step), on the job's thread: JobFailed with the writer's
+    // reason when the file cannot be written.
+    void writeDocument(DocumentToWrite& document, const std::string& path, modMain::JobSteps& steps) const;
     // The page once its document is written: the tiles' new stacking
     // numbers and the parents' bitmaps.
     void documentWritten(const DocumentToWrite& document);

@@ -319,28 +319,29 @@ MosaicModel::LookMaking MosaicModel::makeLookInJob(const MosaicValues& values) {
     std::optional<core::ImageBytes> bitmapMade;
     std::optional<std::string> fittedMade;
     const int32_t rotate = appearance->rotate;
-    const modMain::JobEnd end =
-        services_.runJob({[&](modMain::JobSteps& steps) {
-                              const core::ImageServer server = steps.Server(services_.imageServer);
-                              const auto bitmap = [&]() -> std::string_view {
-                                  if (made->bitmap)
-                                      return made->bitmap->bytes();
-                                  if (!bitmapMade)
-                                      bitmapMade = convertedParent(picture, server);
-                                  return bitmapMade->bytes();
-                              };
-                              try {
-                                  result.picture = finishLook(server, bitmap, fitted.get(), result.look, rotate,
-                                                              fittedMade, result.failure);
-                              } catch (const RunTimeError& error) {
-                                  result.error = error;
-                              }
-                              // A call stopped part-way is a stop, not a failure.
-                              steps.Check();
-                          },
-                          {},
-                          0});
-    if (end != modMain::JobEnd::Done)
+    const platform::Outcome<> end = services_.runJob({[&](modMain::JobSteps& steps) {
+                                                      const core::ImageServer server =
+                                                          steps.Server(services_.imageServer);
+                                                      const auto bitmap = [&]() -> std::string_view {
+                                                          if (made->bitmap)
+                                                              return made->bitmap->bytes();
+                                                          if (!bitmapMade)
+                                                              bitmapMade = convertedParent(picture, server);
+                                                          return bitmapMade->bytes();
+                                                      };
+                                                      try {
+                                                          result.picture =
+                                                              finishLook(server, bitmap, fitted.get(), result.look,
+                                                                         rotate, fittedMade, result.failure);
+                                                      } catch (const RunTimeError& error) {
+                                                          result.error = error;
+                                                      }
+                                                      // A call stopped part-way is a stop, not a failure.
+                                                      steps.Check();
+                                                  },
+                                                  {},
+                                                  0});
+    if (!end)
         return LookMaking::Stopped;
     if (bitmapMade && !parent.made->bitmap)
         parent.made->bitmap = std::move(bitmapMade);

@@ -81,7 +81,7 @@ std::shared_ptr<clsMemMan> Portfolio::gatheredInJob(const std::string& path, std
     // A cancel that comes once the file is being written no longer stops
     // the save: the file is there, and the save says so.
     std::shared_ptr<clsMemMan> written;
-    modMain::JobResult<std::shared_ptr<clsMemMan>> gathered = modMain::RunForResult(
+    platform::Outcome<std::shared_ptr<clsMemMan>> gathered = modMain::RunForResult(
         services_.jobs,
         [&](modMain::JobSteps& steps) {
             std::shared_ptr<clsMemMan> document = gatherInJob(steps, model_, today, services_.imageServer);
@@ -105,7 +105,7 @@ std::shared_ptr<clsMemMan> Portfolio::gatheredInJob(const std::string& path, std
     }
     services_.status.SetStatusText(statusBefore);
     // No reason for a cancel: the user stopped it.
-    if (gathered.Outcome() != modMain::JobOutcome::Cancelled)
+    if (!gathered.IsCancelled())
         reason = gathered.Reason();
     return nullptr;
 }

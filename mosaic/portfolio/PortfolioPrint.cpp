@@ -159,7 +159,7 @@ void Portfolio::PrintPortfolio() {
         QTimer pieces;
         connect(&pieces, &QTimer::timeout, this, &Portfolio::runWindowCall);
         pieces.start(1);
-        const modMain::JobEnd end = services_.jobs.Run(
+        const platform::Outcome<> end = services_.jobs.Run(
             {[&](modMain::JobSteps& steps) {
                  printed = printer.PrintJob(
                      sheets,
@@ -176,7 +176,7 @@ void Portfolio::PrintPortfolio() {
                      error);
              },
              [&](int step) { return pageText(step - 1); }, 0});
-        stopped = end != modMain::JobEnd::Done;
+        stopped = !end;
     } else {
         // A printer's sheets are painted here, the event loop turning
         // between them and between their rows, and Escape stops the print at

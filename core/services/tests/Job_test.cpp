@@ -6,13 +6,12 @@
 #include <thread>
 
 using modMain::Job;
-using modMain::JobEnd;
 using modMain::JobSteps;
 
 TEST(JobTest, RunInlineRunsTheWorkOnTheCallingThreadWithStepsThatNeverStop) {
     std::thread::id ranOn;
     int steps = 0;
-    const JobEnd end = modMain::RunInline({[&](JobSteps& job) {
+    const platform::Outcome<> end = modMain::RunInline({[&](JobSteps& job) {
                                                ranOn = std::this_thread::get_id();
                                                for (; steps < 3; ++steps) {
                                                    job.Check();
@@ -21,12 +20,29 @@ TEST(JobTest, RunInlineRunsTheWorkOnTheCallingThreadWithStepsThatNeverStop) {
                                                }
                                            },
                                            [](int) -> std::string { throw std::logic_error("no status line"); }});
-    EXPECT_EQ(end, JobEnd::Done);
+    EXPECT_EQ(end.State(), platform::Ending::Done);
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     EXPECT_EQ(steps, 3);
 }
 
 TEST(JobTest, RunInlineEndsAsTheWorkDoes) {
-    EXPECT_EQ(modMain::RunInline({[](JobSteps&) { throw modMain::JobCancelled{}; }}), JobEnd::Cancelled);
+    EXPECT_TRUE(modMain::RunInline({[](JobSteps&) {}}));
+    EXPECT_EQ(modMain::RunInline({[](JobSteps&) { throw modMain::JobCancelled{}; }}).State(),
+              platform::Ending::Cancelled);
+    const platform::Outcome<> failed = modMain::RunInline({[](JobSteps&) { throw modMain::JobFailed{"No room."}; }});
+    EXPECT_EQ(failed.State(), platform::Ending::Failed);
+    EXPECT_EQ(failed.Reason(), "No room.");
     EXPECT_THROW(modMain::RunInline({[](JobSteps&) { throw std::runtime_error("unreadable"); }}), std::runtime_error);
+}
+
+// A model runs a job for its value through the JobRun it was given.
+TEST(JobTest, AJobRunForItsValueGivesTheValueOrHowTheRunEnded) {
+    const modMain::JobRun inPlace = modMain::RunInline;
+    EXPECT_EQ(modMain::RunForResult(inPlace, [](JobSteps&) { return 7; }).Value(), 7);
+    const modMain::JobRun refusing = [](const Job&) {
+        return platform::Outcome<>::Refused(std::string(modMain::JobRefusedReason));
+    };
+    const platform::Outcome<int> refused = modMain::RunForResult(refusing, [](JobSteps&) { return 7; });
+    EXPECT_EQ(refused.State(), platform::Ending::Refused);
+    EXPECT_EQ(refused.Reason(), modMain::JobRefusedReason);
 }

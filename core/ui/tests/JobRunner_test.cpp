@@ -29,7 +29,6 @@ using jobtest::cancelButton;
 using jobtest::Poll;
 using jobtest::waitFor;
 using modMain::Job;
-using modMain::JobEnd;
 using modMain::JobRunner;
 using modMain::JobSteps;
 using Strings = std::vector<std::string>;
@@ -83,13 +82,13 @@ TEST_F(JobRunnerTest, TheWindowsJobRunRunsEachJobAsARunnerDoes) {
                        worker = std::this_thread::get_id();
                        steps.Next();
                    },
-                   stepOf3}),
-              JobEnd::Done);
+                   stepOf3}).State(),
+              platform::Ending::Done);
     EXPECT_NE(worker, std::this_thread::get_id());
     EXPECT_EQ(window.statusTexts, (Strings{"Step 1 of 3", "Step 2 of 3"}));
     EXPECT_EQ(window.calls,
               (Strings{"SetEnabled false", "SetMousePointer 11", "SetEnabled true", "SetMousePointer 0"}));
-    EXPECT_EQ(run({[](JobSteps&) { throw modMain::JobCancelled{}; }}), JobEnd::Cancelled);
+    EXPECT_EQ(run({[](JobSteps&) { throw modMain::JobCancelled{}; }}).State(), platform::Ending::Cancelled);
 }
 
 TEST_F(JobRunnerTest, CancelOrEscapeStopsTheJobBetweenSteps) {
@@ -163,8 +162,8 @@ TEST_F(JobRunnerTest, EscapeStopsACallOfTheServersTheJobsStepsGive) {
                       answer = testsupport::endOf(c.server(steps).imageInfo("picture"));
                       steps.Check();
                       ADD_FAILURE() << "the job went on after its cancel";
-                  }}),
-                  JobEnd::Cancelled);
+                  }}).State(),
+                  platform::Ending::Cancelled);
         EXPECT_TRUE(escape.pressed());
         EXPECT_EQ(answer, "cancelled");
         EXPECT_EQ(stops->stopped(), stoppedBefore + 1);
@@ -179,12 +178,12 @@ TEST_F(JobRunnerTest, ACancelDuringTheLastStepDiscardsItsResult) {
         return cancelled = true;
     });
     bool finished = false;
-    const JobEnd end = runner.Run({[&](JobSteps&) {
+    const platform::Outcome<> end = runner.Run({[&](JobSteps&) {
         waitFor(cancelled);
         finished = true;
     }});
     EXPECT_TRUE(finished);
-    EXPECT_EQ(end, JobEnd::Cancelled);
+    EXPECT_EQ(end.State(), platform::Ending::Cancelled);
 }
 
 TEST_F(JobRunnerTest, AFailureOfTheWorkIsThrownOnTheGuiThreadAfterTheBusyStateEnds) {
@@ -200,7 +199,7 @@ TEST_F(JobRunnerTest, AFailureOfTheWorkIsThrownOnTheGuiThreadAfterTheBusyStateEn
     EXPECT_EQ(window.mousePointer, modMain::DefaultPointer);
     EXPECT_FALSE(JobRunner::Running());
     // The runner is ready for the next job.
-    EXPECT_EQ(runner.Run({[](JobSteps&) {}}), JobEnd::Done);
+    EXPECT_EQ(runner.Run({[](JobSteps&) {}}).State(), platform::Ending::Done);
 }
 
 TEST_F(JobRunnerTest, WhileAJobRunsInputIsDroppedAndNoSecondJobStarts) {
@@ -209,7 +208,7 @@ TEST_F(JobRunnerTest, WhileAJobRunsInputIsDroppedAndNoSecondJobStarts) {
     QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
     button.show();
     std::atomic<bool> tried = false;
-    std::optional<JobEnd> second;
+    std::optional<platform::Outcome<>> second;
     JobRunner other(nullptr, &window);
     Poll poll([&] {
         QTest::mouseClick(&button, Qt::LeftButton);
@@ -217,9 +216,11 @@ TEST_F(JobRunnerTest, WhileAJobRunsInputIsDroppedAndNoSecondJobStarts) {
         return tried = true;
     });
     window.calls.clear();
-    EXPECT_EQ(runner.Run({[&](JobSteps&) { waitFor(tried); }}), JobEnd::Done);
+    EXPECT_EQ(runner.Run({[&](JobSteps&) { waitFor(tried); }}).State(), platform::Ending::Done);
 
-    EXPECT_EQ(second, JobEnd::Refused);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->State(), platform::Ending::Refused);
+    EXPECT_EQ(second->Reason(), modMain::JobRefusedReason);
     EXPECT_EQ(clicks, 0);
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks, 1) << "input reaches the window again after the job";
@@ -228,7 +229,7 @@ TEST_F(JobRunnerTest, WhileAJobRunsInputIsDroppedAndNoSecondJobStarts) {
 TEST_F(JobRunnerTest, AWindowBusyAlreadyStaysBusyAfterTheJob) {
     const modMain::BusyGuard outer(window);
     window.calls.clear();
-    EXPECT_EQ(runner.Run({[](JobSteps&) {}}), JobEnd::Done);
+    EXPECT_EQ(runner.Run({[](JobSteps&) {}}).State(), platform::Ending::Done);
     EXPECT_TRUE(window.calls.empty());
     EXPECT_FALSE(window.enabled);
 }
@@ -267,8 +268,8 @@ TEST_F(JobRunnerTest, AMessageThatOpensDuringAJobTakesTheUsersAnswerAndTheJobEnd
         EXPECT_EQ(runner.Run({[&](JobSteps& steps) {
             waitFor(answered);
             steps.Next();
-        }}),
-                  JobEnd::Done);
+        }}).State(),
+                  platform::Ending::Done);
         EXPECT_EQ(answer, c.answeredYes);
         EXPECT_EQ(driver.seen.size(), 1u);
         EXPECT_TRUE(window.enabled);
@@ -283,7 +284,7 @@ TEST_F(JobRunnerTest, ADialogRunningItsOwnJobTakesNoInputButItsCancelBoxDoes) {
     JobRunner dialogJobs(nullptr, &window);
     std::atomic<bool> started = false;
     std::atomic<bool> cancelled = false;
-    std::optional<JobEnd> end;
+    std::optional<platform::Outcome<>> end;
     QTimer::singleShot(0, &dialog, [&] {
         end = dialogJobs.Run({[&](JobSteps& steps) {
             started = true;
@@ -305,7 +306,8 @@ TEST_F(JobRunnerTest, ADialogRunningItsOwnJobTakesNoInputButItsCancelBoxDoes) {
     });
     dialog.exec();
 
-    EXPECT_EQ(end, JobEnd::Cancelled);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->State(), platform::Ending::Cancelled);
     EXPECT_EQ(clicks, 0) << "the dialog was open before the job began";
 }
 
@@ -342,8 +344,8 @@ TEST_F(JobRunnerTest, ACloseOfTheJobsWindowCancelsTheJobAndHappensOnceItHasEnded
         waitFor(closed);
         steps.Next();
         ++stepsRun;
-    }}),
-              JobEnd::Cancelled);
+    }}).State(),
+              platform::Ending::Cancelled);
     EXPECT_EQ(stepsRun, 1);
     EXPECT_TRUE(jobsWindow.closedWhileAJobRan.empty()) << "the close waits for the job";
     EXPECT_TRUE(jobsWindow.isVisible());
@@ -375,8 +377,8 @@ TEST_F(JobRunnerTest, TheCancelBoxShowsInsideTheWindowAtTheRightEndOfItsStatusLi
     EXPECT_EQ(runner.Run({[&](JobSteps& steps) {
         waitFor(shown);
         steps.Next();
-    }}),
-              JobEnd::Cancelled);
+    }}).State(),
+              platform::Ending::Cancelled);
 
     const QRect line(statusLine.mapToGlobal(QPoint(0, 0)), statusLine.size());
     EXPECT_TRUE(QRect(jobsWindow.mapToGlobal(QPoint(0, 0)), jobsWindow.size()).contains(box)) << "inside the window";

@@ -105,7 +105,7 @@ TEST(WindowServices, AnotherProgramsFileComesOverX11AsPastesJobAsksForIt) {
     const auto taken = modMain::RunInline({[&](modMain::JobSteps& steps) {
         EXPECT_TRUE(transfer("image/png", [&steps] { return steps.Stopping(); }) == photo);
     }});
-    EXPECT_EQ(taken, modMain::JobEnd::Done);
+    EXPECT_EQ(taken.State(), platform::Ending::Done);
     EXPECT_GT(owner.piecesSent(), 1);
 
     std::string reason;

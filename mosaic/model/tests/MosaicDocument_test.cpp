@@ -597,7 +597,7 @@ TEST_F(MosaicDocumentTest, ReplacingAMosaicFreesTheOldOneInAJob) {
         MosaicServices watched = services();
         watched.runJob = [&, inner = watched.runJob](const modMain::Job& job) {
             const bool held = !oldParent.expired();
-            const modMain::JobEnd end = inner(job);
+            platform::Outcome<> end = inner(job);
             freedInJob = freedInJob || (held && oldParent.expired());
             return end;
         };

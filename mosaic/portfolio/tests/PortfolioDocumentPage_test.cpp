@@ -856,7 +856,7 @@ TEST_F(PortfolioDocumentPageTest, AFailedGatheringHandsOutNothingAndSaysWhy) {
     // A reader's own job fails with the same reason, for the reader to tell.
     modMain::InlineJobs inPlace;
     const auto gathered = modMain::RunForResult(inPlace, page->GatherPortfolioWork());
-    EXPECT_EQ(gathered.Outcome(), modMain::JobOutcome::Failed);
+    EXPECT_TRUE(gathered.IsFailed());
     EXPECT_EQ(gathered.Reason(), reason);
     EXPECT_TRUE(errors.empty());
 }
