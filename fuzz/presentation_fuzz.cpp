@@ -38,11 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzzing::inputPath("fuzz-presentation-", ".vjPres", data, size);
     std::string refusal;
     const std::optional<PresentationRead> read = artwork::ReadPresentationFile(path, refusal);
-    std::string pageRefusal;
     const std::atomic<bool> stop = false;
     StoppableSteps steps(stop);
-    const bool opened = artwork::PresentationModel().Read(path)(steps, pageRefusal).has_value();
-    if ((!read && refusal.empty()) || (!opened && pageRefusal.empty()) || (opened && !read))
+    const platform::Outcome<artwork::OpenedPresentation> opened = artwork::PresentationModel().Read(path)(steps);
+    if ((!read && refusal.empty()) || (!opened && opened.Reason().empty()) || (opened && !read))
         std::abort();
     if (!read)
         return 0;

@@ -47,12 +47,13 @@ std::string storedPicture() {
 
 // Whether the page opens the seed as the program saved it; says why not.
 bool opens(const std::filesystem::path& folder, const char* name) {
-    std::string refusal;
     const std::atomic<bool> stop = false;
     StoppableSteps steps(stop);
-    if (artwork::PresentationModel().Read((folder / name).string())(steps, refusal))
+    const platform::Outcome<artwork::OpenedPresentation> opened =
+        artwork::PresentationModel().Read((folder / name).string())(steps);
+    if (opened)
         return true;
-    std::fprintf(stderr, "%s is refused: %s\n", name, refusal.c_str());
+    std::fprintf(stderr, "%s is refused: %s\n", name, opened.Reason().c_str());
     return false;
 }
 

@@ -46,8 +46,8 @@ WatermarkReading ReadWatermarkFile(const std::string& path, core::ImageServer se
     clsMemMan portfolio;
     std::string refusal;
     if (!modMain::RestoreDocument(portfolio, path, modMain::PortfolioKind, &refusal, beforeRow))
-        return {std::nullopt, std::move(refusal)};
-    return {DecodeWatermarks(portfolio, std::move(server), decoding), {}};
+        return WatermarkReading::Refused(std::move(refusal));
+    return WatermarkReading::Done(DecodeWatermarks(portfolio, std::move(server), decoding));
 }
 
 } // namespace artwork

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/ImageServer.h"
+#include "platform/Outcome.h"
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
@@ -30,11 +31,9 @@ struct WatermarkMark {
 std::vector<WatermarkMark> DecodeWatermarks(clsMemMan& portfolio, core::ImageServer server,
                                             const std::function<void(int32_t k, int32_t n)>& decoding = {});
 
-// A portfolio file read for the list: its marks, or why it is refused.
-struct WatermarkReading {
-    std::optional<std::vector<WatermarkMark>> marks;
-    std::string refusal; // for the user, when refused
-};
+// A portfolio file read for the list: its marks, or refused saying why
+// (for the user).
+using WatermarkReading = platform::Outcome<std::vector<WatermarkMark>>;
 // The portfolio file at `path`: restored (beforeRow runs before each of its
 // rows, and what it throws ends the read), refused when it is no portfolio
 // (missing, no store, empty, without header, of another kind; with

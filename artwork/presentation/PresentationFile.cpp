@@ -79,10 +79,9 @@ bool Presentation::OpenPresentation(const std::string& Path) {
     platform::Outcome<Opened> opened = modMain::RunForResult(
         roles_.jobs,
         [&](modMain::JobSteps& steps) {
-            std::string refusal;
-            std::optional<artwork::OpenedPresentation> presentation = read(steps, refusal);
+            platform::Outcome<artwork::OpenedPresentation> presentation = read(steps);
             if (!presentation)
-                throw modMain::JobFailed{refusal};
+                throw modMain::JobFailed{presentation.Reason()};
             steps.Next();
             const platform::gui::Picture& start = presentation->source.isEmpty() ? blank : presentation->source;
             platform::gui::Picture framed;

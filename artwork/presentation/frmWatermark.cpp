@@ -117,7 +117,7 @@ void frmWatermark::loadPagePortfolio() {
     readWatermarks(
         [&gather](modMain::JobSteps& steps, core::ImageServer server, const MarkDecoding& decoding) {
             const std::shared_ptr<clsMemMan> portfolio = gather(steps);
-            return artwork::WatermarkReading{artwork::DecodeWatermarks(*portfolio, std::move(server), decoding), {}};
+            return artwork::WatermarkReading::Done(artwork::DecodeWatermarks(*portfolio, std::move(server), decoding));
         },
         portfolios_.PortfolioItems());
 }
@@ -156,13 +156,13 @@ bool frmWatermark::readWatermarks(const MarkReading& read, int32_t gathered) {
         return false;
     }
     std::optional<artwork::WatermarkReading> reading = result ? std::move(*result).Value() : std::nullopt;
-    if (!reading || !reading->marks) {
+    if (!reading || !*reading) {
         if (reading)
-            services_.reportError(NotAValidPortfolio, {core::Variant(reading->refusal)});
+            services_.reportError(NotAValidPortfolio, {core::Variant(reading->Reason())});
         status("");
         return false;
     }
-    LoadWatermarks(std::move(*reading->marks));
+    LoadWatermarks(std::move(**reading));
     return true;
 }
 

@@ -143,19 +143,19 @@ bool Portfolio::openDocument(bool Merge, bool hasEntries, const DocumentRead& re
     const std::string statusBefore = services_.status.StatusText();
     services_.status.SetStatusText("Loading portfolio...");
     const std::optional<portfolio::DocumentReading> reading = loadDocument(Merge, hasEntries, read);
-    if (!reading || !reading->read) {
+    if (!reading || !*reading) {
         // The page, and the status line, as they were.
         services_.status.SetStatusText(statusBefore);
         if (reading)
-            reportFailure(NotAValidPortfolio, reading->refusal);
+            reportFailure(NotAValidPortfolio, reading->Reason());
         if (focusBefore && focusBefore->isEnabled() && focusBefore->isVisible())
             focusBefore->setFocus(Qt::OtherFocusReason);
         return false;
     }
     services_.status.SetStatusText("");
-    if (!reading->read->leftOut.empty())
-        reportFailure(modMain::UnableToUsePicture,
-                      portfolio::LeftOutReason(reading->read->leftOut, reading->read->firstLeftOutFailure));
+    const portfolio::DocumentItems& items = **reading;
+    if (!items.leftOut.empty())
+        reportFailure(modMain::UnableToUsePicture, portfolio::LeftOutReason(items.leftOut, items.firstLeftOutFailure));
     return true;
 }
 
@@ -194,12 +194,12 @@ std::optional<portfolio::DocumentReading> Portfolio::loadDocument(bool Merge, bo
                               else
                                   steps.Check();
                           });
-                          if (done.read) {
+                          if (done) {
                               // Copied here: thousands of design texts take a
                               // while to copy.
                               if (Merge)
                                   opened = model_;
-                              opened.open(std::move(done.read->items), Merge);
+                              opened.open(std::move(done->items), Merge);
                               loadSlotsInPieces(steps, opened, firstNewSlot);
                           }
                           return done;
@@ -210,7 +210,7 @@ std::optional<portfolio::DocumentReading> Portfolio::loadDocument(bool Merge, bo
         unloadSlotsFrom(firstNewSlot);
         throw;
     }
-    if (!reading || !reading->read) {
+    if (!reading || !*reading) {
         unloadSlotsInPieces(firstNewSlot);
         return reading;
     }

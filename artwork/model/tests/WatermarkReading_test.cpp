@@ -83,10 +83,10 @@ TEST_F(WatermarkReadingTest, AFileIsReadOrRefusedSayingWhy) {
 
     const artwork::WatermarkReading read =
         artwork::ReadWatermarkFile(dir.file("rose.vjPort"), core::ImageServer(server));
-    ASSERT_TRUE(read.marks);
-    ASSERT_EQ(read.marks->size(), 1u);
-    EXPECT_EQ(read.marks->front().caption, "rose");
-    EXPECT_EQ(read.marks->front().picture.image().size(), QSize(12, 8));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 1u);
+    EXPECT_EQ(read->front().caption, "rose");
+    EXPECT_EQ(read->front().picture.image().size(), QSize(12, 8));
 
     const std::pair<const char*, const char*> refused[] = {
         {"gone.vjPort", "The document is empty."},
@@ -95,8 +95,8 @@ TEST_F(WatermarkReadingTest, AFileIsReadOrRefusedSayingWhy) {
     };
     for (const auto& [name, reason] : refused) {
         const artwork::WatermarkReading reading = artwork::ReadWatermarkFile(dir.file(name), core::ImageServer(server));
-        EXPECT_FALSE(reading.marks) << name;
-        EXPECT_EQ(reading.refusal, reason) << name;
+        EXPECT_TRUE(reading.IsRefused()) << name;
+        EXPECT_EQ(reading.Reason(), reason) << name;
     }
 }
 

@@ -114,16 +114,15 @@ void PresentationModel::Saved(const std::string& path) {
 
 PresentationModel::ReadWork PresentationModel::Read(const std::string& path) const {
     return [path, settings = settings_, fonts = fonts_, directionCount = directionCount_](
-               modMain::JobSteps& steps, std::string& refusal) -> std::optional<OpenedPresentation> {
+               modMain::JobSteps& steps) -> platform::Outcome<OpenedPresentation> {
+        std::string refusal;
         const std::optional<PresentationRead> read = ReadPresentationFile(path, refusal, [&steps] { steps.Check(); });
         if (!read)
-            return std::nullopt;
+            return platform::Outcome<OpenedPresentation>::Refused(std::move(refusal));
         steps.Check(); // a camera's photo takes a while to decode, with no stop inside
         std::optional<platform::gui::Picture> source = storedSource(*read);
-        if (!source) {
-            refusal = "The stored picture cannot be read.";
-            return std::nullopt;
-        }
+        if (!source)
+            return platform::Outcome<OpenedPresentation>::Refused("The stored picture cannot be read.");
         OpenedPresentation opened{std::move(*source), read->over(settings)};
         opened.settings.sourceImage.clear();
         // A font the list lacks and a direction it cannot choose keep their choice.
@@ -131,7 +130,7 @@ PresentationModel::ReadWork PresentationModel::Read(const std::string& path) con
             opened.settings.fontName = settings.fontName;
         if (opened.settings.shadowDirection >= directionCount)
             opened.settings.shadowDirection = settings.shadowDirection;
-        return opened;
+        return platform::Outcome<OpenedPresentation>::Done(std::move(opened));
     };
 }
 

@@ -3,6 +3,7 @@
 #include "artwork/presentation/model/PresentationDocument.h"
 #include "core/model/clsMemMan.h"
 #include "core/services/Job.h"
+#include "platform/Outcome.h"
 #include "platform/gui/Picture.h"
 
 #include <array>
@@ -95,10 +96,9 @@ public:
     // job's worker: the file is read row by row, asking the job's stop, and
     // its picture decoded. It gives the values the file gives that the
     // settings take (a font the list holds, a direction that can be chosen),
-    // these settings elsewhere; nothing, with the reason for the user in
-    // refusal, when the file holds no presentation or its picture cannot be
-    // read.
-    using ReadWork = std::function<std::optional<OpenedPresentation>(modMain::JobSteps& steps, std::string& refusal)>;
+    // these settings elsewhere; refused, with the reason for the user, when
+    // the file holds no presentation or its picture cannot be read.
+    using ReadWork = std::function<platform::Outcome<OpenedPresentation>(modMain::JobSteps& steps)>;
     ReadWork Read(const std::string& path) const;
     // Takes what Read gave as the presentation, clean, under the path.
     void Take(const OpenedPresentation& opened, const std::string& path);

@@ -296,16 +296,16 @@ DocumentReading ReadAcceptedDocument(clsMemMan& store, const PageRoom& room, cor
                                      const std::function<void(int32_t position, int32_t last)>& progress) {
     std::optional<DocumentItems> read = ReadDocumentItems(store, room.capacity, room.pixels, server, progress);
     if (!read)
-        return {std::nullopt,
+        return DocumentReading::Refused(
                 "The portfolio's pictures" + std::string(room.pixels > 0 ? ", with the page's own," : "") +
-                    " need more than the " + std::to_string(room.capacity.pixels) + " pixels the page holds."};
+                    " need more than the " + std::to_string(room.capacity.pixels) + " pixels the page holds.");
     if (read->items.empty() && !read->leftOut.empty())
-        return {std::nullopt,
+        return DocumentReading::Refused(
                 (read->leftOut.size() == 1
                      ? std::string("The portfolio's only item cannot be read. ")
                      : "Not one of the portfolio's " + std::to_string(read->leftOut.size()) + " items can be read. ") +
-                    firstLeftOutSentence(read->leftOut, read->firstLeftOutFailure)};
-    return {std::move(read), {}};
+                    firstLeftOutSentence(read->leftOut, read->firstLeftOutFailure));
+    return DocumentReading::Done(std::move(*read));
 }
 
 DocumentReading ReadDocumentFile(const std::string& path, const PageRoom& room, core::ImageServer server,
@@ -315,7 +315,7 @@ DocumentReading ReadDocumentFile(const std::string& path, const PageRoom& room, 
     std::string refusal;
     if (!modMain::RestoreDocument(store, path, modMain::PortfolioKind, &refusal, beforeRow) ||
         !AcceptsDocument(store, room, refusal))
-        return {std::nullopt, std::move(refusal)};
+        return DocumentReading::Refused(std::move(refusal));
     return ReadAcceptedDocument(store, room, std::move(server), progress);
 }
 

@@ -4,6 +4,7 @@
 #include "core/services/ImageServer.h"
 #include "mosaic/portfolio/model/PortfolioDocument.h"
 #include "mosaic/portfolio/model/PortfolioNames.h"
+#include "platform/Outcome.h"
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
@@ -164,11 +165,9 @@ std::optional<DocumentItems>
 ReadDocumentItems(clsMemMan& store, const PageCapacity& capacity, int64_t pixelsHeld, core::ImageServer server,
                   const std::function<void(int32_t position, int32_t last)>& progress = {});
 
-// A document read for the page: its items, or why the page refuses it.
-struct DocumentReading {
-    std::optional<DocumentItems> read;
-    std::string refusal; // for the user, when refused
-};
+// A document read for the page: its items, or refused saying why (for the
+// user).
+using DocumentReading = platform::Outcome<DocumentItems>;
 // The items of a document that AcceptsDocument took, read into the room:
 // refused when their pictures need more pixels than the room has, or when
 // it has items and not one of them can be read (saying why the first

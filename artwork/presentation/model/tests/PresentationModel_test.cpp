@@ -54,11 +54,10 @@ std::optional<clsMemMan> storeOf(const PresentationModel& model) {
 }
 
 // What the model's open reads of the file, read in place.
-std::optional<artwork::OpenedPresentation> readOf(const PresentationModel& model, const std::string& path,
-                                                  std::string& refusal) {
+platform::Outcome<artwork::OpenedPresentation> readOf(const PresentationModel& model, const std::string& path) {
     std::atomic<bool> stop = false;
     StoppableSteps steps(stop);
-    return model.Read(path)(steps, refusal);
+    return model.Read(path)(steps);
 }
 
 } // namespace
@@ -137,8 +136,7 @@ TEST(PresentationModel, OnlyFramingMakesItDirtyAndSavingOrReadingClean) {
     EXPECT_EQ(model.Name(), path);
 
     model.MarkFramed();
-    std::string errorText;
-    const auto opened = readOf(model, path, errorText);
+    const auto opened = readOf(model, path);
     ASSERT_TRUE(opened);
     EXPECT_TRUE(model.Dirty()) << "reading takes nothing yet";
     model.Take(*opened, "/elsewhere.vjPres");
@@ -158,8 +156,7 @@ TEST(PresentationModel, WhatIsSavedReadsBackAndTakesItsPlace) {
     model.SetUp(ScreenFonts);
     model.setCanvasColor(0x00FF00);
     model.setAsArtWork(true);
-    std::string errorText;
-    const auto opened = readOf(model, path, errorText);
+    const auto opened = readOf(model, path);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->settings, saved.Settings());
     EXPECT_EQ(opened->source.image(), source.image());
@@ -174,7 +171,7 @@ TEST(PresentationModel, WhatIsSavedReadsBackAndTakesItsPlace) {
     PresentationModel empty = changedModel();
     const std::string emptyPath = folder.file("Empty.vjPres");
     ASSERT_TRUE(storeOf(empty)->Cache(emptyPath));
-    const auto none = readOf(model, emptyPath, errorText);
+    const auto none = readOf(model, emptyPath);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->source.isEmpty());
     model.Take(*none, emptyPath);
@@ -198,8 +195,7 @@ TEST(PresentationModel, TheSavesStoreHoldsThePresentationAsItWasAndStopsWithItsJ
     StoppableSteps steps(stop);
     const std::string path = folder.file("Harbour.vjPres");
     ASSERT_TRUE(work(steps)->Cache(path));
-    std::string errorText;
-    const auto opened = readOf(changedModel(), path, errorText);
+    const auto opened = readOf(changedModel(), path);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->source.image(), source.image());
     EXPECT_EQ(opened->settings, changedModel().Settings());
@@ -217,23 +213,23 @@ TEST(PresentationModel, ReadingKeepsTheChoicesItCannotTakeAndRefusesUnreadablePi
 
     PresentationModel model;
     model.SetUp(ScreenFonts);
-    std::string errorText;
-    auto opened = readOf(model, unknownFont, errorText);
+    auto opened = readOf(model, unknownFont);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->settings.fontName, "Arial") << "the list's choice stays";
     EXPECT_EQ(opened->settings.caption, "Harbour at dusk");
 
     PresentationModel notSetUp;
-    opened = readOf(notSetUp, unknownFont, errorText);
+    opened = readOf(notSetUp, unknownFont);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->settings.shadowDirection, -1) << "no direction can be chosen yet";
 
     values.sourceImage = "not a picture";
     const std::string badPicture = folder.file("picture.vjPres");
     ASSERT_TRUE(artwork::PresentationStore(values, core::Date{45000}).Cache(badPicture));
-    EXPECT_FALSE(readOf(model, badPicture, errorText));
-    EXPECT_EQ(errorText, "The stored picture cannot be read.");
-    EXPECT_FALSE(readOf(model, folder.file("missing.vjPres"), errorText));
+    const auto badRead = readOf(model, badPicture);
+    EXPECT_TRUE(badRead.IsRefused());
+    EXPECT_EQ(badRead.Reason(), "The stored picture cannot be read.");
+    EXPECT_TRUE(readOf(model, folder.file("missing.vjPres")).IsRefused());
 }
 
 // An open reads its file in a job with the choices the presentation had as
@@ -253,11 +249,10 @@ TEST(PresentationModel, TheOpensReadTakesTheChoicesAsTheyWereAndStopsWithItsJob)
 
     std::atomic<bool> stop = false;
     StoppableSteps steps(stop);
-    std::string errorText;
-    const auto opened = work(steps, errorText);
+    const auto opened = work(steps);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->settings.fontName, "Arial") << "the list as the open began lacks the file's font";
 
     stop = true;
-    EXPECT_THROW(work(steps, errorText), modMain::JobCancelled);
+    EXPECT_THROW(work(steps), modMain::JobCancelled);
 }

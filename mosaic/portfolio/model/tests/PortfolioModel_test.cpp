@@ -287,8 +287,8 @@ TEST(PortfolioModel, ARefusalSaysWhyAndTheItemsLeftOutAreNamed) {
     });
     const portfolio::PageRoom room{{10, 1'000}};
     const auto read = portfolio::ReadAcceptedDocument(mixed, room, qt.connection());
-    ASSERT_TRUE(read.read);
-    EXPECT_EQ(read.read->leftOut,
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->leftOut,
               (std::vector<std::string>{"\"Lily\"", "item 3", "\"" + std::string(64, 'w') + "...\""}));
 
     clsMemMan bad = document({{"a", entry("not a picture", "Lily")}, {"b", entry("", "Iris")}});
@@ -316,8 +316,8 @@ TEST(PortfolioModel, ARefusalSaysWhyAndTheItemsLeftOutAreNamed) {
     };
     for (const auto& c : refused) {
         const auto reading = portfolio::ReadAcceptedDocument(c.store, c.room, qt.connection());
-        EXPECT_FALSE(reading.read) << c.what;
-        EXPECT_EQ(reading.refusal, c.refusal) << c.what;
+        EXPECT_TRUE(reading.IsRefused()) << c.what;
+        EXPECT_EQ(reading.Reason(), c.refusal) << c.what;
     }
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> leftOut = {
@@ -342,8 +342,8 @@ TEST(PortfolioModel, AFileIsReadWholeOrRefusedWithTheStoresReasonAndStopsWhereIt
     const portfolio::PageRoom room{{10, 1'000}};
     int rows = 0;
     const auto read = portfolio::ReadDocumentFile(path, room, qt.connection(), [&] { ++rows; });
-    ASSERT_TRUE(read.read);
-    EXPECT_EQ(read.read->items.size(), 2u);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->items.size(), 2u);
     EXPECT_EQ(rows, 3) << "the header and two items";
 
     struct Stop {};
@@ -368,10 +368,10 @@ TEST(PortfolioModel, AFileIsReadWholeOrRefusedWithTheStoresReasonAndStopsWhereIt
     };
     for (const auto& [file, reason] : refused) {
         const auto reading = portfolio::ReadDocumentFile(file, room, qt.connection());
-        EXPECT_FALSE(reading.read) << file;
-        EXPECT_EQ(reading.refusal, reason) << file;
+        EXPECT_TRUE(reading.IsRefused()) << file;
+        EXPECT_EQ(reading.Reason(), reason) << file;
     }
-    EXPECT_EQ(portfolio::ReadDocumentFile(path, {{1, 1'000}}, qt.connection()).refusal,
+    EXPECT_EQ(portfolio::ReadDocumentFile(path, {{1, 1'000}}, qt.connection()).Reason(),
               "The portfolio has 2 items; the page holds 1.");
 }
 
