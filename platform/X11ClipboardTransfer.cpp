@@ -42,9 +42,7 @@ xcb_atom_t internAtom(xcb_connection_t* display, const std::string& name) {
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-X11ClipboardTransfer::Result failed(std::string why) {
-    return {X11ClipboardTransfer::Outcome::Failed, {}, std::move(why)};
-}
+Outcome<std::string> failed(std::string why) { return Outcome<std::string>::Failed(std::move(why)); }
 
 // Reads and deletes the property (deleting it asks an owner sending in
 // pieces for the next).
@@ -65,9 +63,9 @@ std::string_view valueOf(const xcb_get_property_reply_t& reply) {
 
 bool X11ClipboardTransfer::Available() { return true; }
 
-X11ClipboardTransfer::Result X11ClipboardTransfer::Take(const std::string& display, const std::string& type,
-                                                        const std::function<bool()>& stopped,
-                                                        std::chrono::milliseconds answerWait, size_t maxBytes) {
+Outcome<std::string> X11ClipboardTransfer::Take(const std::string& display, const std::string& type,
+                                                const std::function<bool()>& stopped,
+                                                std::chrono::milliseconds answerWait, size_t maxBytes) {
     Connection connection;
     int screenNumber = 0;
     connection.display = xcb_connect(display.c_str(), &screenNumber);
@@ -90,13 +88,13 @@ X11ClipboardTransfer::Result X11ClipboardTransfer::Take(const std::string& displ
     xcb_convert_selection(x, connection.window, clipboard, target, property, XCB_CURRENT_TIME);
     xcb_flush(x);
 
-    Result result{Outcome::Done, {}, {}};
+    std::string bytesTaken;
     bool inPieces = false;
     auto due = Clock::now() + answerWait;
     const pollfd readable{xcb_get_file_descriptor(x), POLLIN, 0};
     for (;;) {
         if (stopped())
-            return {Outcome::Stopped, {}, {}};
+            return Outcome<std::string>::Cancelled();
         if (xcb_connection_has_error(x))
             return failed("The connection to the display " + display + " was lost.");
         ReplyPtr<xcb_generic_event_t> event(xcb_poll_for_event(x));
@@ -121,8 +119,7 @@ X11ClipboardTransfer::Result X11ClipboardTransfer::Take(const std::string& displ
             if (value->type != incr) {
                 if (valueOf(*value).size() > maxBytes)
                     return failed("The clipboard's " + type + " is too large.");
-                result.bytes.assign(valueOf(*value));
-                return result;
+                return Outcome<std::string>::Done(std::string(valueOf(*value)));
             }
             // The owner sends the data in pieces, each once the last is taken;
             // an empty piece ends it.
@@ -137,10 +134,10 @@ X11ClipboardTransfer::Result X11ClipboardTransfer::Take(const std::string& displ
                 return failed("The clipboard's " + type + " could not be read.");
             const std::string_view bytes = valueOf(*piece);
             if (bytes.empty())
-                return result;
-            if (result.bytes.size() + bytes.size() > maxBytes)
+                return Outcome<std::string>::Done(std::move(bytesTaken));
+            if (bytesTaken.size() + bytes.size() > maxBytes)
                 return failed("The clipboard's " + type + " is too large.");
-            result.bytes.append(bytes);
+            bytesTaken.append(bytes);
         } else {
             continue;
         }
@@ -153,10 +150,9 @@ X11ClipboardTransfer::Result X11ClipboardTransfer::Take(const std::string& displ
 
 bool X11ClipboardTransfer::Available() { return false; }
 
-X11ClipboardTransfer::Result X11ClipboardTransfer::Take(const std::string&, const std::string&,
-                                                        const std::function<bool()>&, std::chrono::milliseconds,
-                                                        size_t) {
-    return {Outcome::Failed, {}, "This program was built without X11."};
+Outcome<std::string> X11ClipboardTransfer::Take(const std::string&, const std::string&, const std::function<bool()>&,
+                                                std::chrono::milliseconds, size_t) {
+    return Outcome<std::string>::Failed("This program was built without X11.");
 }
 
 #endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Outcome.h"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -14,14 +16,6 @@ namespace platform {
 // own connection, so the window's thread goes on answering meanwhile.
 class X11ClipboardTransfer {
 public:
-    enum class Outcome { Done, Stopped, Failed };
-    struct Result {
-        Outcome outcome = Outcome::Failed;
-        std::string bytes;
-        // Why it failed, for the user.
-        std::string failure;
-    };
-
     // How long the owner may take to answer, or to send the next piece.
     static constexpr std::chrono::milliseconds DefaultAnswerWait{5000};
     // The most an owner may send: one that sends more is refused, not
@@ -32,10 +26,11 @@ public:
     static bool Available();
 
     // The clipboard's content as the type (a MIME type, "image/png"), from
-    // the display named (":0"). stopped is asked between pieces and at
-    // least every 50 ms while waiting; once it says so the transfer ends
-    // with Stopped.
-    static Result Take(const std::string& display, const std::string& type, const std::function<bool()>& stopped,
+    // the display named (":0"): done with its bytes, or failed with the
+    // reason for the user. stopped is asked between pieces and at least
+    // every 50 ms while waiting; once it says so the transfer ends
+    // cancelled.
+    static Outcome<std::string> Take(const std::string& display, const std::string& type, const std::function<bool()>& stopped,
                        std::chrono::milliseconds answerWait = DefaultAnswerWait, size_t maxBytes = MaxBytes);
 };
 

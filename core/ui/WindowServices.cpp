@@ -98,12 +98,12 @@ std::string ClipboardPicture::TakeFile(const std::function<bool()>& stopped) con
 
 ClipboardTransfer X11ClipboardTransferFrom(const std::string& display) {
     return [display](const std::string& type, const std::function<bool()>& stopped) {
-        platform::X11ClipboardTransfer::Result taken = platform::X11ClipboardTransfer::Take(display, type, stopped);
-        if (taken.outcome == platform::X11ClipboardTransfer::Outcome::Stopped)
+        platform::Outcome<std::string> taken = platform::X11ClipboardTransfer::Take(display, type, stopped);
+        if (taken.IsCancelled())
             throw JobCancelled{};
-        if (taken.outcome == platform::X11ClipboardTransfer::Outcome::Failed)
-            throw RunTimeError(ErrorNumber::InvalidPicture, taken.failure);
-        return std::move(taken.bytes);
+        if (!taken)
+            throw RunTimeError(ErrorNumber::InvalidPicture, taken.Reason());
+        return std::move(*taken);
     };
 }
 

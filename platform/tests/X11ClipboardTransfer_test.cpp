@@ -12,7 +12,7 @@
 #include <thread>
 
 using platform::X11ClipboardTransfer;
-using Outcome = X11ClipboardTransfer::Outcome;
+using platform::Ending;
 
 namespace {
 
@@ -53,9 +53,10 @@ TEST_F(X11ClipboardTransferTest, TakesAnOfferWholeInOnePieceOrInMany) {
         const std::string photo = photoBytes(size);
         Owner owner(display(), "image/png", photo, Answer::Whole);
         ASSERT_TRUE(owner.owns());
-        const X11ClipboardTransfer::Result taken = X11ClipboardTransfer::Take(display(), "image/png", NeverStopped);
-        EXPECT_EQ(taken.outcome, Outcome::Done) << taken.failure;
-        EXPECT_TRUE(taken.bytes == photo) << size << ": " << taken.bytes.size() << " bytes taken";
+        const platform::Outcome<std::string> taken =
+            X11ClipboardTransfer::Take(display(), "image/png", NeverStopped);
+        ASSERT_EQ(taken.State(), Ending::Done) << taken.Reason();
+        EXPECT_TRUE(*taken == photo) << size << ": " << taken->size() << " bytes taken";
         const size_t pieces = size > Owner::Piece ? (size + Owner::Piece - 1) / Owner::Piece : 0;
         EXPECT_EQ(owner.piecesSent(), static_cast<int>(pieces));
     }
@@ -66,27 +67,27 @@ TEST_F(X11ClipboardTransferTest, RefusalsTimeOutsAndOversizedOffersFailWithTheir
     {
         Owner owner(display(), "image/png", photo, Answer::Whole);
         const auto taken = X11ClipboardTransfer::Take(display(), "image/bmp", NeverStopped);
-        EXPECT_EQ(taken.outcome, Outcome::Failed);
-        EXPECT_EQ(taken.failure, "The clipboard holds nothing as image/bmp.");
+        EXPECT_EQ(taken.State(), Ending::Failed);
+        EXPECT_EQ(taken.Reason(), "The clipboard holds nothing as image/bmp.");
 
         const auto tooLarge = X11ClipboardTransfer::Take(display(), "image/png", NeverStopped,
                                                          X11ClipboardTransfer::DefaultAnswerWait, photo.size() - 1);
-        EXPECT_EQ(tooLarge.outcome, Outcome::Failed);
-        EXPECT_EQ(tooLarge.failure, "The clipboard's image/png is too large.");
+        EXPECT_EQ(tooLarge.State(), Ending::Failed);
+        EXPECT_EQ(tooLarge.Reason(), "The clipboard's image/png is too large.");
     }
     // An owner that never answers, and one that stops half-way.
     for (const Answer answer : {Answer::Never, Answer::FirstPieceOnly}) {
         Owner owner(display(), "image/png", photo, answer);
         const auto taken =
             X11ClipboardTransfer::Take(display(), "image/png", NeverStopped, std::chrono::milliseconds(300));
-        EXPECT_EQ(taken.outcome, Outcome::Failed);
-        EXPECT_EQ(taken.failure, "The program that holds the clipboard did not answer within 300 ms.");
-        EXPECT_TRUE(taken.bytes.empty());
+        EXPECT_EQ(taken.State(), Ending::Failed);
+        EXPECT_EQ(taken.Reason(), "The program that holds the clipboard did not answer within 300 ms.");
+        EXPECT_FALSE(taken) << "no bytes";
     }
 
     const auto noDisplay = X11ClipboardTransfer::Take(":99999", "image/png", NeverStopped);
-    EXPECT_EQ(noDisplay.outcome, Outcome::Failed);
-    EXPECT_EQ(noDisplay.failure, "There is no connection to the display :99999.");
+    EXPECT_EQ(noDisplay.State(), Ending::Failed);
+    EXPECT_EQ(noDisplay.Reason(), "There is no connection to the display :99999.");
 }
 
 TEST_F(X11ClipboardTransferTest, ItsStopEndsATransferWaitingForTheOwner) {
@@ -102,8 +103,8 @@ TEST_F(X11ClipboardTransferTest, ItsStopEndsATransferWaitingForTheOwner) {
         const auto taken = X11ClipboardTransfer::Take(
             display(), "image/png", [&] { return stop.load(); }, std::chrono::hours(1));
         stopper.join();
-        EXPECT_EQ(taken.outcome, Outcome::Stopped);
-        EXPECT_TRUE(taken.bytes.empty());
+        EXPECT_EQ(taken.State(), Ending::Cancelled);
+        EXPECT_FALSE(taken) << "no bytes";
     }
 }
 
