@@ -78,11 +78,11 @@ bool PortfolioCommands::SavePortfolio(const std::string& AsName) {
     if (path.empty())
         return false;
     // Gathered and written in the page's job.
-    std::string reason;
-    if (!portfolio->SavePortfolioFile(path, reason)) {
+    const platform::Outcome<> saved = portfolio->SavePortfolioFile(path);
+    if (!saved) {
         // A save the user stopped writes nothing and says nothing.
-        if (!reason.empty())
-            modMain::ReportError(UnableToSavePortfolio, {reason});
+        if (!saved.IsCancelled())
+            modMain::ReportError(UnableToSavePortfolio, {saved.Reason()});
         return false;
     }
     document->SetPortfolioName(path);

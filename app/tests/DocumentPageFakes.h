@@ -190,22 +190,22 @@ public:
         note(std::string("setDirty ") + (value ? "true" : "false"));
         dirty = value;
     }
-    std::shared_ptr<clsMemMan> GatherPortfolio(std::string&) override { return nullptr; }
-    // A store with the header alone written to path; nothing, with a
+    platform::Outcome<std::shared_ptr<clsMemMan>> GatherPortfolio() override {
+        return platform::Outcome<std::shared_ptr<clsMemMan>>::Cancelled();
+    }
+    // A store with the header alone written to path; failed, with a
     // reason, unless writeSucceeds.
-    bool SavePortfolioFile(const std::string& path, std::string& reason) override {
+    platform::Outcome<> SavePortfolioFile(const std::string& path) override {
         note("SavePortfolioFile");
-        if (!writeSucceeds) {
-            reason = "item 2 has no picture";
-            return false;
-        }
+        if (!writeSucceeds)
+            return platform::Outcome<>::Failed("item 2 has no picture");
         clsMemMan store;
         store.Columns(5);
         store.SetVariable("$$Header$$", {core::Variant("Portfolio"), core::Variant("1.0"), core::Variant(""),
                                          core::Variant(0), core::Variant(0)});
         if (!store.Cache(path))
-            reason = store.ErrorText();
-        return reason.empty();
+            return platform::Outcome<>::Failed(store.ErrorText());
+        return platform::Outcome<>::Done();
     }
     bool OpenPortfolio(clsMemMan& store, bool Merge) override {
         note(std::string("OpenPortfolio ") + (Merge ? "merge " : "replace ") + entries(store));

@@ -112,8 +112,10 @@ public:
     void SetPicSize(int16_t) override {}
     std::string PortfolioName() const override { return {}; }
     void setDirty(bool) override {}
-    std::shared_ptr<clsMemMan> GatherPortfolio(std::string&) override { return nullptr; }
-    bool SavePortfolioFile(const std::string&, std::string&) override { return false; }
+    platform::Outcome<std::shared_ptr<clsMemMan>> GatherPortfolio() override {
+        return platform::Outcome<std::shared_ptr<clsMemMan>>::Cancelled();
+    }
+    platform::Outcome<> SavePortfolioFile(const std::string&) override { return platform::Outcome<>::Cancelled(); }
     bool OpenPortfolio(clsMemMan&, bool) override { return false; }
     bool OpenPortfolioFile(const std::string&, bool) override { return false; }
     void PrintPortfolio() override {}

@@ -132,8 +132,8 @@ public:
     void setThumbSize(int16_t size) override;
     std::string PortfolioName() const override { return model_.name(); }
     void setDirty(bool value) override { model_.setDirty(value); }
-    std::shared_ptr<clsMemMan> GatherPortfolio(std::string& reason) override;
-    bool SavePortfolioFile(const std::string& path, std::string& reason) override;
+    platform::Outcome<std::shared_ptr<clsMemMan>> GatherPortfolio() override;
+    platform::Outcome<> SavePortfolioFile(const std::string& path) override;
     bool OpenPortfolio(clsMemMan& store, bool Merge) override;
     bool OpenPortfolioFile(const std::string& path, bool Merge) override;
     void PrintPortfolio() override;
@@ -272,7 +272,7 @@ private:
     // The items gathered as a job and, with a path, written there in the
     // same job; nullptr with the reason when they cannot be (none when
     // cancelled).
-    std::shared_ptr<clsMemMan> gatheredInJob(const std::string& path, std::string& reason);
+    platform::Outcome<std::shared_ptr<clsMemMan>> gatheredInJob(const std::string& path);
     using DocumentRead = std::function<portfolio::DocumentReading(modMain::JobSteps&, const ItemProgress&)>;
     // OpenPortfolio and OpenPortfolioFile: the document read and, when the
     // page takes it, shown (message 10 naming the items left out); a refusal

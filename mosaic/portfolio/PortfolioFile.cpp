@@ -62,13 +62,14 @@ modMain::PortfolioWork Portfolio::GatherPortfolioWork() const {
     };
 }
 
-std::shared_ptr<clsMemMan> Portfolio::GatherPortfolio(std::string& reason) { return gatheredInJob({}, reason); }
+platform::Outcome<std::shared_ptr<clsMemMan>> Portfolio::GatherPortfolio() { return gatheredInJob({}); }
 
-bool Portfolio::SavePortfolioFile(const std::string& path, std::string& reason) {
-    return gatheredInJob(path, reason) != nullptr;
+platform::Outcome<> Portfolio::SavePortfolioFile(const std::string& path) {
+    const platform::Outcome<std::shared_ptr<clsMemMan>> written = gatheredInJob(path);
+    return written ? platform::Outcome<>::Done() : platform::Outcome<>::EndedAs(written);
 }
 
-std::shared_ptr<clsMemMan> Portfolio::gatheredInJob(const std::string& path, std::string& reason) {
+platform::Outcome<std::shared_ptr<clsMemMan>> Portfolio::gatheredInJob(const std::string& path) {
     // A save that is stopped or fails gives the status line back as it was.
     const std::string statusBefore = services_.status.StatusText();
     services_.status.SetStatusText("Getting portfolio...");
@@ -81,7 +82,7 @@ std::shared_ptr<clsMemMan> Portfolio::gatheredInJob(const std::string& path, std
     // A cancel that comes once the file is being written no longer stops
     // the save: the file is there, and the save says so.
     std::shared_ptr<clsMemMan> written;
-    platform::Outcome<std::shared_ptr<clsMemMan>> gathered = modMain::RunForResult(
+    const platform::Outcome<std::shared_ptr<clsMemMan>> gathered = modMain::RunForResult(
         services_.jobs,
         [&](modMain::JobSteps& steps) {
             std::shared_ptr<clsMemMan> document = gatherInJob(steps, model_, today, services_.imageServer);
@@ -101,13 +102,10 @@ std::shared_ptr<clsMemMan> Portfolio::gatheredInJob(const std::string& path, std
         0);
     if (written || gathered) {
         services_.status.SetStatusText("");
-        return written ? written : *gathered;
+        return platform::Outcome<std::shared_ptr<clsMemMan>>::Done(written ? written : *gathered);
     }
     services_.status.SetStatusText(statusBefore);
-    // No reason for a cancel: the user stopped it.
-    if (!gathered.IsCancelled())
-        reason = gathered.Reason();
-    return nullptr;
+    return gathered;
 }
 
 // ---- Reading

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Outcome.h"
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
@@ -43,17 +44,17 @@ public:
     virtual std::string PortfolioName() const = 0;
     virtual void setDirty(bool value) = 0;
     // The items gathered into a portfolio document, their pictures
-    // converted in a job that Escape stops, or nullptr with the reason when
-    // an item's picture cannot be converted (nothing is shown to the user);
-    // nullptr without a reason when the user stopped it.
-    virtual std::shared_ptr<clsMemMan> GatherPortfolio(std::string& reason) = 0;
+    // converted in a job that Escape stops: failed with the reason when an
+    // item's picture cannot be converted (nothing is shown to the user),
+    // cancelled when the user stopped it.
+    virtual platform::Outcome<std::shared_ptr<clsMemMan>> GatherPortfolio() = 0;
     // The items gathered and written to a portfolio file at path (through
-    // the atomic writer) in one job that Escape stops; true when written.
-    // False with the reason when an item's picture cannot be converted or
-    // the file cannot be written (nothing is shown to the user), without a
-    // reason when the user stopped it before the writing began: nothing is
-    // written then. The page's name and unsaved state stay as they are.
-    virtual bool SavePortfolioFile(const std::string& path, std::string& reason) = 0;
+    // the atomic writer) in one job that Escape stops: done once written;
+    // failed with the reason when an item's picture cannot be converted or
+    // the file cannot be written (nothing is shown to the user); cancelled
+    // when the user stopped it before the writing began: nothing is written
+    // then. The page's name and unsaved state stay as they are.
+    virtual platform::Outcome<> SavePortfolioFile(const std::string& path) = 0;
     // Fills the page from a portfolio document, replacing its items or, with
     // Merge, adding to them; a caption in use gets "_1", "_2", ... appended.
     // A store of another kind, or one that would give the page more than it

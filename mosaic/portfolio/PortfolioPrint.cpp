@@ -149,9 +149,7 @@ void Portfolio::PrintPortfolio() {
     };
 
     const auto sheets = static_cast<int>(pages.size());
-    std::string error;
-    bool printed = false;
-    bool stopped = false;
+    platform::Outcome<> ended = platform::Outcome<>::Done();
     if (!facts.OutputFile.empty()) {
         // Qt paints a PDF file on any thread: the print is a job, which hands
         // each page's pictures over from the window's thread and stops
@@ -159,9 +157,10 @@ void Portfolio::PrintPortfolio() {
         QTimer pieces;
         connect(&pieces, &QTimer::timeout, this, &Portfolio::runWindowCall);
         pieces.start(1);
-        const platform::Outcome<> end = services_.jobs.Run(
+        ended = services_.jobs.Run(
             {[&](modMain::JobSteps& steps) {
-                 printed = printer.PrintJob(
+                 std::string error;
+                 const bool printed = printer.PrintJob(
                      sheets,
                      [&](int sheet, std::string& failure) {
                          steps.At(sheet + 1);
@@ -174,20 +173,24 @@ void Portfolio::PrintPortfolio() {
                          steps.Check();
                      },
                      error);
+                 if (!printed)
+                     throw modMain::JobFailed{error};
              },
              [&](int step) { return pageText(step - 1); }, 0});
-        stopped = !end;
     } else {
         // A printer's sheets are painted here, the event loop turning
         // between them and between their rows, and Escape stops the print at
         // the next turn: the document is then aborted, so nothing is sent.
         SheetTurns turns;
+        bool stopped = false;
         const auto turnAndAskStop = [&] {
             if (turns.TurnAndAskStop()) {
                 stopped = true;
                 throw PrintStopped();
             }
         };
+        std::string error;
+        bool printed = false;
         try {
             printed = printer.PrintJob(
                 sheets,
@@ -200,14 +203,18 @@ void Portfolio::PrintPortfolio() {
                 [&](int sheet, QPainter& painter) { paint(sheet, painter, turnAndAskStop); }, error);
         } catch (const PrintStopped&) {
             // The printer aborted its document on the throw, and passed it
-            // on or made it the job's failure.
+            // on or made it the print's failure.
         }
+        if (stopped)
+            ended = platform::Outcome<>::Cancelled();
+        else if (!printed)
+            ended = platform::Outcome<>::Failed(error);
     }
-    // A stopped print leaves the status line as it found it; one that ran
-    // clears it.
-    const std::string statusAfter = stopped ? statusBefore : std::string();
+    // A print stopped (or refused, another job running) leaves the status
+    // line as it found it; one that ran clears it.
+    const std::string statusAfter = ended || ended.IsFailed() ? std::string() : statusBefore;
     if (services_.status.StatusText() != statusAfter)
         services_.status.SetStatusText(statusAfter);
-    if (!stopped && !printed)
-        reportFailure(PrintError, error);
+    if (ended.IsFailed())
+        reportFailure(PrintError, ended.Reason());
 }

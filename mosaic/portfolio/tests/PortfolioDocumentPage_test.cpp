@@ -39,11 +39,10 @@ protected:
     // The page's items gathered, written to a file and restored, as saving
     // and opening do.
     clsMemMan savedAndRestored() {
-        std::string reason;
-        const auto document = page->GatherPortfolio(reason);
-        EXPECT_TRUE(document) << reason;
+        const auto document = page->GatherPortfolio();
+        EXPECT_TRUE(document) << document.Reason();
         const std::string path = dir.file("album.vjPort");
-        EXPECT_TRUE(document->Cache(path));
+        EXPECT_TRUE((*document)->Cache(path));
         clsMemMan restored;
         EXPECT_TRUE(modMain::RestoreDocument(restored, path, modMain::PortfolioKind));
         return restored;
@@ -98,8 +97,7 @@ TEST_F(PortfolioDocumentPageTest, MovedAndDeletedItemsAreStillCarriedAsPng) {
     for (const auto& [caption, colour] :
          std::vector<std::pair<std::string, QColor>>{{"a", Qt::red}, {"b", Qt::green}, {"c", Qt::blue}})
         addItem(caption, colour);
-    std::string reason;
-    ASSERT_TRUE(page->GatherPortfolio(reason));
+    ASSERT_TRUE(page->GatherPortfolio());
     page->DeleteItem(0);
     clsMemMan restored = savedAndRestored();
     std::vector<Variant> values(5);
@@ -745,15 +743,11 @@ TEST_F(PortfolioDocumentPageTest, EscapeStopsAGatheringAndANewItemInsideAServerC
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"a gathering, in the PNG conversion", [&] {
              stops->stopIn("imh07");
-             std::string reason;
-             EXPECT_EQ(page->GatherPortfolio(reason), nullptr);
-             EXPECT_EQ(reason, "") << "a cancel is no failure";
+             EXPECT_TRUE(page->GatherPortfolio().IsCancelled()) << "a cancel is no failure";
          }},
         {"a save, in the PNG conversion", [&] {
              stops->stopIn("imh07");
-             std::string reason;
-             EXPECT_FALSE(page->SavePortfolioFile(dir.file("stopped.vjPort"), reason));
-             EXPECT_EQ(reason, "") << "a cancel is no failure";
+             EXPECT_TRUE(page->SavePortfolioFile(dir.file("stopped.vjPort")).IsCancelled()) << "a cancel is no failure";
              EXPECT_FALSE(std::filesystem::exists(dir.file("stopped.vjPort")));
          }},
         {"a new item, in its thumbnail", [&] {
@@ -813,8 +807,7 @@ TEST_F(PortfolioDocumentPageTest, StatusTextsCountTheItemsGatheredAndLoaded) {
                                         "Loading portfolio (2 of 3)...", "Loading portfolio (3 of 3)...", ""}));
     // Nothing to gather: the header alone.
     page->ClearPortfolio();
-    std::string reason;
-    EXPECT_EQ(page->GatherPortfolio(reason)->VariableCount(), 0);
+    EXPECT_EQ((*page->GatherPortfolio())->VariableCount(), 0);
 }
 
 // The file is written in the job that gathers the items, as its last step;
@@ -824,8 +817,8 @@ TEST_F(PortfolioDocumentPageTest, SavingWritesTheFileInTheGatheringsJob) {
     addItem("b", Qt::blue);
     window.statusTexts.clear();
     const std::string path = dir.file("album.vjPort");
-    std::string reason;
-    ASSERT_TRUE(page->SavePortfolioFile(path, reason)) << reason;
+    const platform::Outcome<> saved = page->SavePortfolioFile(path);
+    ASSERT_TRUE(saved) << saved.Reason();
     EXPECT_EQ(window.statusTexts,
               (std::vector<std::string>{"Getting portfolio...", "Getting portfolio (1 of 2)...",
                                         "Getting portfolio (2 of 2)...", "Saving portfolio (1 of 1)...", ""}));
@@ -836,8 +829,9 @@ TEST_F(PortfolioDocumentPageTest, SavingWritesTheFileInTheGatheringsJob) {
     EXPECT_TRUE(page->Dirty()) << "the command that saves says when the portfolio is saved";
 
     const std::string unwritable = dir.file("missing/album.vjPort");
-    EXPECT_FALSE(page->SavePortfolioFile(unwritable, reason));
-    EXPECT_NE(reason, "");
+    const platform::Outcome<> unwritten = page->SavePortfolioFile(unwritable);
+    EXPECT_TRUE(unwritten.IsFailed());
+    EXPECT_NE(unwritten.Reason(), "");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(unwritable).parent_path()));
     EXPECT_TRUE(errors.empty()) << "the caller tells the user";
     EXPECT_EQ(window.statusText, "");
@@ -848,8 +842,9 @@ TEST_F(PortfolioDocumentPageTest, AFailedGatheringHandsOutNothingAndSaysWhy) {
     addItem("Lily");
     server->script["imh07"] = core::errorResult("Bad image");
     const std::string statusBefore = window.statusText;
-    std::string reason;
-    EXPECT_EQ(page->GatherPortfolio(reason), nullptr);
+    const auto failed = page->GatherPortfolio();
+    EXPECT_TRUE(failed.IsFailed());
+    const std::string reason = failed.Reason();
     EXPECT_EQ(reason, "The picture of \"Rose\" cannot be converted to PNG (Bad image).");
     EXPECT_EQ(window.statusText, statusBefore) << "the status line as it was";
     EXPECT_TRUE(errors.empty()) << "the caller tells the user";

@@ -106,11 +106,10 @@ std::string PortfolioFileCheck::checkOpened() {
         return "the page holds more than it can";
     if (shown_->page->Items() > 0 && shown_->page->GetSelectedItem() != 0)
         return "the first item is not selected";
-    std::string reason;
-    const auto gathered = shown_->page->GatherPortfolio(reason);
+    const auto gathered = shown_->page->GatherPortfolio();
     if (!gathered)
-        return "the opened items do not gather: " + reason;
-    if (itemKeys(readItems(*gathered), false) != sorted(captions))
+        return "the opened items do not gather: " + gathered.Reason();
+    if (itemKeys(readItems(**gathered), false) != sorted(captions))
         return "the opened items gather into other captions";
     return {};
 }
