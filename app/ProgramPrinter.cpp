@@ -83,19 +83,16 @@ public:
     // Why nothing may be printed; nothing when the print may begin.
     const std::optional<std::string>& refusal() const { return refusal_; }
 
-    // Once the document has ended: its file replaces the chosen one. False,
-    // with the reason, when it cannot.
-    bool commit(std::string& error) {
+    // Once the document has ended: its file replaces the chosen one.
+    // Failed, with the reason, when it cannot.
+    platform::Outcome<> commit() {
         if (!file_)
-            return true;
-        if (const std::optional<std::string> cut = pdfCutShort(file_->temporaryPath())) {
-            error = unwritten(*cut);
-            return false;
-        }
+            return platform::Outcome<>::Done();
+        if (const std::optional<std::string> cut = pdfCutShort(file_->temporaryPath()))
+            return platform::Outcome<>::Failed(unwritten(*cut));
         if (file_->commit())
-            return true;
-        error = unwritten(file_->error());
-        return false;
+            return platform::Outcome<>::Done();
+        return platform::Outcome<>::Failed(unwritten(file_->error()));
     }
 
 private:
@@ -165,11 +162,9 @@ std::optional<std::string> QtProgramPrinter::refusal() const {
     return std::nullopt;
 }
 
-bool QtProgramPrinter::PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) {
-    if (const auto refused = refusal()) {
-        error = *refused;
-        return false;
-    }
+platform::Outcome<> QtProgramPrinter::PrintSheet(const std::function<void(QPainter&)>& draw) {
+    if (const auto refused = refusal())
+        return platform::Outcome<>::Failed(*refused);
     const QPageLayout chosen = printer_->pageLayout();
     printer_->setPageOrientation(QPageLayout::Portrait);
     const auto putBack = [&] { printer_->setPageLayout(chosen); };
@@ -177,14 +172,12 @@ bool QtProgramPrinter::PrintSheet(const std::function<void(QPainter&)>& draw, st
     FileOutput output(*printer_);
     if (output.refusal()) {
         putBack();
-        error = *output.refusal();
-        return false;
+        return platform::Outcome<>::Failed(*output.refusal());
     }
     QPainter painter;
     if (!painter.begin(printer_.get())) {
         putBack();
-        error = "The printer could not begin the document.";
-        return false;
+        return platform::Outcome<>::Failed("The printer could not begin the document.");
     }
     try {
         draw(painter);
@@ -192,8 +185,7 @@ bool QtProgramPrinter::PrintSheet(const std::function<void(QPainter&)>& draw, st
         printer_->abort();
         painter.end();
         putBack();
-        error = failure.what();
-        return false;
+        return platform::Outcome<>::Failed(failure.what());
     } catch (...) {
         // A cancelled job: nothing is sent.
         printer_->abort();
@@ -203,49 +195,40 @@ bool QtProgramPrinter::PrintSheet(const std::function<void(QPainter&)>& draw, st
     }
     const bool sent = painter.end() && printer_->printerState() != QPrinter::Error;
     putBack();
-    if (!sent) {
-        error = "The printer failed while printing.";
-        return false;
-    }
-    return output.commit(error);
+    if (!sent)
+        return platform::Outcome<>::Failed("The printer failed while printing.");
+    return output.commit();
 }
 
-bool QtProgramPrinter::PrintJob(int sheets, const std::function<bool(int sheet, std::string& error)>& ready,
-                                const std::function<void(int sheet, QPainter&)>& paint, std::string& error) {
-    if (const auto refused = refusal()) {
-        error = *refused;
-        return false;
-    }
+platform::Outcome<> QtProgramPrinter::PrintJob(int sheets, const std::function<platform::Outcome<>(int sheet)>& ready,
+                                               const std::function<void(int sheet, QPainter&)>& paint) {
+    if (const auto refused = refusal())
+        return platform::Outcome<>::Failed(*refused);
     // The first sheet is readied before the document begins, so a job that
     // fails there sends nothing at all.
     if (sheets <= 0)
-        return true;
-    if (!ready(0, error))
-        return false;
+        return platform::Outcome<>::Done();
+    if (platform::Outcome<> first = ready(0); !first)
+        return first;
     FileOutput output(*printer_);
-    if (output.refusal()) {
-        error = *output.refusal();
-        return false;
-    }
+    if (output.refusal())
+        return platform::Outcome<>::Failed(*output.refusal());
     QPainter painter;
-    if (!painter.begin(printer_.get())) {
-        error = "The printer could not begin the document.";
-        return false;
-    }
+    if (!painter.begin(printer_.get()))
+        return platform::Outcome<>::Failed("The printer could not begin the document.");
     const auto failed = [&](std::string reason) {
         printer_->abort();
         painter.end();
-        error = std::move(reason);
-        return false;
+        return platform::Outcome<>::Failed(std::move(reason));
     };
-    bool complete = true;
+    // A sheet not ready ends the document early, with the sheets before it.
+    platform::Outcome<> ended = platform::Outcome<>::Done();
     try {
         for (int sheet = 0; sheet < sheets; ++sheet) {
             if (sheet > 0) {
-                if (!ready(sheet, error)) {
-                    complete = false;
+                ended = ready(sheet);
+                if (!ended)
                     break;
-                }
                 if (!printer_->newPage())
                     return failed("The printer could not begin a new page.");
             }
@@ -255,16 +238,11 @@ bool QtProgramPrinter::PrintJob(int sheets, const std::function<bool(int sheet, 
         return failed(failure.what());
     }
     // Ending the document sends what was printed, a job that ended early too.
-    if (!painter.end() || printer_->printerState() == QPrinter::Error) {
-        error = "The printer failed while printing.";
-        return false;
-    }
-    std::string unwritten;
-    if (!output.commit(unwritten)) {
-        error = unwritten;
-        return false;
-    }
-    return complete;
+    if (!painter.end() || printer_->printerState() == QPrinter::Error)
+        return platform::Outcome<>::Failed("The printer failed while printing.");
+    if (platform::Outcome<> committed = output.commit(); !committed)
+        return committed;
+    return ended;
 }
 
 namespace {

@@ -40,9 +40,9 @@ public:
     bool ChooseOutput(QWidget* owner) override;
     // The sheet is printed upright: a landscape set-up is put back after the
     // job.
-    bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) override;
-    bool PrintJob(int sheets, const std::function<bool(int sheet, std::string& error)>& ready,
-                  const std::function<void(int sheet, QPainter&)>& paint, std::string& error) override;
+    platform::Outcome<> PrintSheet(const std::function<void(QPainter&)>& draw) override;
+    platform::Outcome<> PrintJob(int sheets, const std::function<platform::Outcome<>(int sheet)>& ready,
+                                 const std::function<void(int sheet, QPainter&)>& paint) override;
     // A QPrinter of its own with this one's printer or file, paper,
     // orientation, colour, copies, sides and resolution, and the same
     // dialogs.

@@ -466,15 +466,13 @@ bool frmPrint::PrintNow() {
     // the job; a printer's sheet is painted here once the job has made the
     // picture ready.
     const bool paintedByJob = !facts.OutputFile.empty();
-    const auto printSheet = [&](const PreparedSheet& sheet, modMain::JobSteps* steps, std::string& error) {
-        return printer->PrintSheet(
-            [&](QPainter& painter) {
-                PaintSheet(painter, sheet, facts.TwipsPerPixelX, facts.TwipsPerPixelY, credit);
-                // A cancel while the sheet was painted sends nothing.
-                if (steps)
-                    steps->Check();
-            },
-            error);
+    const auto printSheet = [&](const PreparedSheet& sheet, modMain::JobSteps* steps) {
+        return printer->PrintSheet([&](QPainter& painter) {
+            PaintSheet(painter, sheet, facts.TwipsPerPixelX, facts.TwipsPerPixelY, credit);
+            // A cancel while the sheet was painted sends nothing.
+            if (steps)
+                steps->Check();
+        });
     };
 
     std::optional<std::string> failure;
@@ -483,26 +481,25 @@ bool frmPrint::PrintNow() {
         const modMain::BusyGuard busy(services_.busy);
         try {
             std::optional<PreparedSheet> sheet;
-            std::string error;
-            bool printed = false;
-            const platform::Outcome<> end = services_.jobs.ForDialog().Run(
+            platform::Outcome<> printed = services_.jobs.ForDialog().Run(
                 {[&](modMain::JobSteps& steps) {
                      // Every picture step is done before the printer begins,
                      // so a failure in one prints nothing.
                      sheet = PrepareSheet(steps, settings, marks, services_.server);
                      if (paintedByJob) {
                          steps.Next();
-                         printed = printSheet(*sheet, &steps, error);
+                         if (const platform::Outcome<> sent = printSheet(*sheet, &steps); !sent)
+                             throw modMain::JobFailed{sent.Reason()};
                      }
                  },
                  [](int step) { return std::string(step == 1 ? "Preparing to print..." : "Printing..."); }});
-            cancelled = !end;
-            if (!cancelled && !paintedByJob) {
+            cancelled = !printed && !printed.IsFailed();
+            if (printed && !paintedByJob) {
                 services_.status.SetStatusText("Printing...");
-                printed = printSheet(*sheet, nullptr, error);
+                printed = printSheet(*sheet, nullptr);
             }
-            if (!cancelled && !printed)
-                failure = error;
+            if (printed.IsFailed())
+                failure = printed.Reason();
         } catch (const RunTimeError& error) {
             failure = error.description();
         } catch (const std::exception& error) {

@@ -152,16 +152,16 @@ TEST_F(PdfPrintTest, APrintToAFileTheWriterCannotTakeEndsWithItsReasonAndOpensNo
             ObstacleAt target(obstacle, dir.path() / std::to_string(++made) / "sheet.pdf");
             printer->Printer().setOutputFileName(QString::fromStdString(target.path().string()));
             const auto paint = [](QPainter& painter) { painter.fillRect(QRect(0, 0, 600, 600), Qt::blue); };
-            std::string error;
-            bool printed = false;
+            platform::Outcome<> printed = platform::Outcome<>::Done();
             {
                 const ObstacleAt::Blocking blocking(target);
                 printed = job ? printer->PrintJob(
-                                    2, [](int, std::string&) { return true; },
-                                    [&](int, QPainter& painter) { paint(painter); }, error)
-                              : printer->PrintSheet(paint, error);
+                                    2, [](int) { return platform::Outcome<>::Done(); },
+                                    [&](int, QPainter& painter) { paint(painter); })
+                              : printer->PrintSheet(paint);
             }
-            EXPECT_FALSE(printed);
+            EXPECT_TRUE(printed.IsFailed());
+            const std::string& error = printed.Reason();
             EXPECT_EQ(error.rfind("Unable to write " + target.path().string() + ": ", 0), 0u) << error;
             if (obstacle != Obstacle::FullDisk) { // Qt's printer tells no reason of its own
                 EXPECT_NE(error.find(target.reason()), std::string::npos) << error;
@@ -175,24 +175,23 @@ TEST_F(PdfPrintTest, APrintToAFileTheWriterCannotTakeEndsWithItsReasonAndOpensNo
 }
 
 TEST_F(PdfPrintTest, AJobOfSeveralSheetsEndsWithTheSheetsReadyBeforeAFailure) {
-    std::string error;
     std::vector<int> painted;
     const auto paint = [&](int sheet, QPainter& painter) {
         painted.push_back(sheet);
         painter.fillRect(QRect(0, 0, 100, 100), Qt::black);
     };
-    EXPECT_TRUE(printer->PrintJob(
-        3, [](int, std::string&) { return true; }, paint, error))
-        << error;
+    const platform::Outcome<> printed = printer->PrintJob(
+        3, [](int) { return platform::Outcome<>::Done(); }, paint);
+    EXPECT_TRUE(printed) << printed.Reason();
     EXPECT_EQ(pdfPages(testsupport::readFile(output)).size(), 3u);
 
     painted.clear();
-    const auto readyUntilTheThird = [](int sheet, std::string& reason) {
-        reason = "no picture";
-        return sheet < 2;
+    const auto readyUntilTheThird = [](int sheet) {
+        return sheet < 2 ? platform::Outcome<>::Done() : platform::Outcome<>::Failed("no picture");
     };
-    EXPECT_FALSE(printer->PrintJob(3, readyUntilTheThird, paint, error));
-    EXPECT_EQ(error, "no picture");
+    const platform::Outcome<> cutShort = printer->PrintJob(3, readyUntilTheThird, paint);
+    EXPECT_TRUE(cutShort.IsFailed());
+    EXPECT_EQ(cutShort.Reason(), "no picture");
     EXPECT_EQ(painted, (std::vector<int>{0, 1}));
     EXPECT_EQ(pdfPages(testsupport::readFile(output)).size(), 2u);
 }

@@ -3,6 +3,7 @@
 #include "core/services/WindowRoles.h"
 #include "core/ui/DocumentPage.h"
 #include "core/ui/ToolBar.h"
+#include "platform/Outcome.h"
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
@@ -108,23 +109,23 @@ public:
     // Prints one sheet, always upright (portrait) whatever the set-up: begins
     // the document, lets draw paint it (device pixels, the origin at the top
     // left of the printable area) and ends the document, which sends the
-    // sheet. False, with the reason in error, when the printer fails; the
-    // document is then aborted, so nothing is sent. A draw that throws what
+    // sheet. Failed, with the reason, when the printer fails; the document
+    // is then aborted, so nothing is sent. A draw that throws what
     // is no std::exception (its job's cancel) aborts the document too, and
     // the throw goes on. A print to a file (Facts().OutputFile named) may be
     // printed by a job's worker; a printer's sheet is printed on the
     // window's thread.
-    virtual bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) = 0;
+    virtual platform::Outcome<> PrintSheet(const std::function<void(QPainter&)>& draw) = 0;
     // Prints sheets 0 to sheets - 1 as one document in the set-up's
     // orientation. Before sheet n begins, ready(n) does its work that can
-    // fail: false, with the reason in error, ends the job there; the
-    // document is ended all the same, so the sheets before n are sent.
-    // Otherwise the sheet begins and paint(n) draws it (device pixels, the
-    // origin at the top left of the printable area). False, with the reason
-    // in error, when a sheet was not ready or the printer fails (the
-    // document is then aborted and nothing is sent).
-    virtual bool PrintJob(int sheets, const std::function<bool(int sheet, std::string& error)>& ready,
-                          const std::function<void(int sheet, QPainter&)>& paint, std::string& error) = 0;
+    // fail: failed, with the reason, ends the job there; the document is
+    // ended all the same, so the sheets before n are sent. Otherwise the
+    // sheet begins and paint(n) draws it (device pixels, the origin at the
+    // top left of the printable area). Failed, with the reason, when a
+    // sheet was not ready or the printer fails (the document is then
+    // aborted and nothing is sent).
+    virtual platform::Outcome<> PrintJob(int sheets, const std::function<platform::Outcome<>(int sheet)>& ready,
+                                         const std::function<void(int sheet, QPainter&)>& paint) = 0;
     // A printer of its own for one job, set up as this one is now: what is
     // chosen in its set-up dialog, and the file it is given, serve that job
     // only and leave this printer as it was.

@@ -114,16 +114,15 @@ void Portfolio::PrintPortfolio() {
     // before it begins, so that a picture that fails ends the print without
     // a half-printed page.
     std::vector<platform::gui::Picture> pictures;
-    const auto takePictures = [&](int sheet, std::string& error) {
+    const auto takePictures = [&](int sheet) {
         pictures.clear();
         for (const portfolio::PrintedItem& placed : pages[static_cast<size_t>(sheet)].items) {
             pictures.push_back(item(static_cast<int16_t>(placed.item)).DisplayPicture());
-            if (pictures.back().isEmpty()) {
-                error = "The picture of \"" + captions[placed.item] + "\" cannot be printed.";
-                return false;
-            }
+            if (pictures.back().isEmpty())
+                return platform::Outcome<>::Failed("The picture of \"" + captions[placed.item] +
+                                                   "\" cannot be printed.");
         }
-        return true;
+        return platform::Outcome<>::Done();
     };
     // A sheet of large thumbnails takes a while to paint: rowBegins, called
     // as each row of it begins, asks whether the print is to stop and
@@ -159,22 +158,20 @@ void Portfolio::PrintPortfolio() {
         pieces.start(1);
         ended = services_.jobs.Run(
             {[&](modMain::JobSteps& steps) {
-                 std::string error;
-                 const bool printed = printer.PrintJob(
+                 const platform::Outcome<> printed = printer.PrintJob(
                      sheets,
-                     [&](int sheet, std::string& failure) {
+                     [&](int sheet) {
                          steps.At(sheet + 1);
-                         bool ready = false;
-                         onWindowThread([&] { ready = takePictures(sheet, failure); });
+                         platform::Outcome<> ready = platform::Outcome<>::Done();
+                         onWindowThread([&] { ready = takePictures(sheet); });
                          return ready;
                      },
                      [&](int sheet, QPainter& painter) {
                          paint(sheet, painter, [&] { steps.Check(); });
                          steps.Check();
-                     },
-                     error);
+                     });
                  if (!printed)
-                     throw modMain::JobFailed{error};
+                     throw modMain::JobFailed{printed.Reason()};
              },
              [&](int step) { return pageText(step - 1); }, 0});
     } else {
@@ -189,26 +186,22 @@ void Portfolio::PrintPortfolio() {
                 throw PrintStopped();
             }
         };
-        std::string error;
-        bool printed = false;
         try {
-            printed = printer.PrintJob(
+            ended = printer.PrintJob(
                 sheets,
-                [&](int sheet, std::string& failure) {
+                [&](int sheet) {
                     if (sheet > 0)
                         turnAndAskStop();
                     services_.status.SetStatusText(pageText(sheet));
-                    return takePictures(sheet, failure);
+                    return takePictures(sheet);
                 },
-                [&](int sheet, QPainter& painter) { paint(sheet, painter, turnAndAskStop); }, error);
+                [&](int sheet, QPainter& painter) { paint(sheet, painter, turnAndAskStop); });
         } catch (const PrintStopped&) {
             // The printer aborted its document on the throw, and passed it
             // on or made it the print's failure.
         }
         if (stopped)
             ended = platform::Outcome<>::Cancelled();
-        else if (!printed)
-            ended = platform::Outcome<>::Failed(error);
     }
     // A print stopped (or refused, another job running) leaves the status
     // line as it found it; one that ran clears it.

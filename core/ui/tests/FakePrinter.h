@@ -40,12 +40,10 @@ public:
         return records_->setup ? records_->setup(facts) : false;
     }
 
-    bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) override {
+    platform::Outcome<> PrintSheet(const std::function<void(QPainter&)>& draw) override {
         ++records_->jobs;
-        if (!records_->failure.empty()) {
-            error = records_->failure;
-            return false;
-        }
+        if (!records_->failure.empty())
+            return platform::Outcome<>::Failed(records_->failure);
         const bool landscape = facts.Orientation == 2;
         const double width = landscape ? facts.PrintableHeight : facts.PrintableWidth;
         const double height = landscape ? facts.PrintableWidth : facts.PrintableHeight;
@@ -56,26 +54,24 @@ public:
         draw(painter);
         painter.end();
         records_->sheets.push_back(std::move(sheet));
-        return true;
+        return platform::Outcome<>::Done();
     }
 
     // Every sheet of a job is painted onto an image of the printable area in
     // the set-up's orientation; a job ended early by its ready keeps the
     // sheets before.
-    bool PrintJob(int count, const std::function<bool(int sheet, std::string& error)>& ready,
-                  const std::function<void(int sheet, QPainter&)>& paint, std::string& error) override {
+    platform::Outcome<> PrintJob(int count, const std::function<platform::Outcome<>(int sheet)>& ready,
+                                 const std::function<void(int sheet, QPainter&)>& paint) override {
         ++records_->jobs;
-        if (!records_->failure.empty()) {
-            error = records_->failure;
-            return false;
-        }
+        if (!records_->failure.empty())
+            return platform::Outcome<>::Failed(records_->failure);
         // A ready or paint that throws aborts the document: none of its
         // sheets is kept.
         const size_t before = records_->sheets.size();
         try {
             for (int sheet = 0; sheet < count; ++sheet) {
-                if (!ready(sheet, error))
-                    return false;
+                if (platform::Outcome<> readied = ready(sheet); !readied)
+                    return readied;
                 QImage image(static_cast<int>(std::lround(facts.PrintableWidth / facts.TwipsPerPixelX)),
                              static_cast<int>(std::lround(facts.PrintableHeight / facts.TwipsPerPixelY)),
                              QImage::Format_RGB32);
@@ -89,7 +85,7 @@ public:
             records_->sheets.resize(before);
             throw;
         }
-        return true;
+        return platform::Outcome<>::Done();
     }
 
     std::unique_ptr<modMain::ProgramPrinter> ForOneJob() const override {

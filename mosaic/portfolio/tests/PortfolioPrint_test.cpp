@@ -171,11 +171,11 @@ public:
     modMain::PrinterFacts Facts() const override { return printer_.Facts(); }
     bool ShowPrinter(const std::string& title, QWidget* owner) override { return printer_.ShowPrinter(title, owner); }
     bool ChooseOutput(QWidget* owner) override { return printer_.ChooseOutput(owner); }
-    bool PrintSheet(const std::function<void(QPainter&)>& draw, std::string& error) override {
-        return printer_.PrintSheet(draw, error);
+    platform::Outcome<> PrintSheet(const std::function<void(QPainter&)>& draw) override {
+        return printer_.PrintSheet(draw);
     }
-    bool PrintJob(int sheets, const std::function<bool(int sheet, std::string& error)>& ready,
-                  const std::function<void(int sheet, QPainter&)>& paint, std::string& error) override {
+    platform::Outcome<> PrintJob(int sheets, const std::function<platform::Outcome<>(int sheet)>& ready,
+                                 const std::function<void(int sheet, QPainter&)>& paint) override {
         const bool onWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         return printer_.PrintJob(
             sheets, ready,
@@ -188,8 +188,7 @@ public:
                 }
                 const auto keep = qScopeGuard([&] { firstSheet = *static_cast<QImage*>(painter.device()); });
                 paint(sheet, painter);
-            },
-            error);
+            });
     }
     std::unique_ptr<modMain::ProgramPrinter> ForOneJob() const override {
         return std::make_unique<EscapeAsPaintingBegins>(printer_, window_);
