@@ -220,19 +220,19 @@ private:
     void unloadSlotsInPieces(int16_t firstSlot);
     // Every slot's highlight as the model's selection.
     void showSelection();
-    // Why the page takes no further item; nothing while it has room. Slot
-    // numbers are 16-bit: however much the page may hold, none past 32,767.
-    std::optional<std::string> roomRefusal() const;
-    // AddItem of the item's picture made, without its message: why the model
-    // refuses it (nothing is added), or nothing when it was added.
-    std::optional<std::string> addItem(const platform::gui::Picture& picture, const std::string& Pattern,
-                                       const std::string& Caption, bool AsArtWork);
-    // A new item's picture, made as a job that the user may stop (then
-    // nothing): a thumbnail of the page's picture, or the picture of image
-    // text; empty, with why in failure, when it cannot be made.
-    std::optional<platform::gui::Picture> itemPicture(const platform::gui::Picture& DisplayPicture, bool AsImage,
-                                                      const std::string& Image, bool AsArtWork,
-                                                      std::string& failure) const;
+    // Whether the page takes a further item: refused, saying why, once it
+    // is full. Slot numbers are 16-bit: however much the page may hold, none
+    // past 32,767.
+    platform::Outcome<> roomForAnother() const;
+    // AddItem of the item's picture made, without its message: refused,
+    // saying why, when the model does not take it (nothing is added).
+    platform::Outcome<> addItem(const platform::gui::Picture& picture, const std::string& Pattern,
+                                const std::string& Caption, bool AsArtWork);
+    // A new item's picture, made as a job that the user may stop: a
+    // thumbnail of the page's picture, or the picture of image text; failed,
+    // saying why, when it cannot be made.
+    platform::Outcome<platform::gui::Picture> itemPicture(const platform::gui::Picture& DisplayPicture, bool AsImage,
+                                                          const std::string& Image, bool AsArtWork) const;
     void DeselectAll();
     void LayoutItems();
     // The cells of the loaded slots in use, at the panel's width.

@@ -114,9 +114,8 @@ void Portfolio::SetPortfolio(clsMemMan& store) { OpenPortfolio(store, false); }
 
 bool Portfolio::OpenPortfolio(clsMemMan& store, bool Merge) {
     const portfolio::PageRoom room = portfolio::RoomFor(model_, Merge);
-    std::string reason;
-    if (!portfolio::AcceptsDocument(store, room, reason)) {
-        reportFailure(NotAValidPortfolio, reason);
+    if (const platform::Outcome<> accepted = portfolio::AcceptsDocument(store, room); !accepted) {
+        reportFailure(NotAValidPortfolio, accepted.Reason());
         return false;
     }
     return openDocument(Merge, store.VariableCount() >= 0, [&](modMain::JobSteps& steps, const ItemProgress& progress) {

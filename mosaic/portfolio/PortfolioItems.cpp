@@ -136,72 +136,69 @@ int32_t Portfolio::Items() const { return model_.count(); }
 bool Portfolio::AddItem(const platform::gui::Picture& DisplayPicture, const std::string& Pattern,
                         const std::string& Caption, bool AsImage, const std::string& Image, bool AsArtWork) {
     // A full page refuses before any picture is made.
-    if (std::optional<std::string> refusal = roomRefusal()) {
-        reportFailure(modMain::UnableToUsePicture, *refusal);
+    if (const platform::Outcome<> room = roomForAnother(); !room) {
+        reportFailure(modMain::UnableToUsePicture, room.Reason());
         return false;
     }
-    std::string failure;
-    const std::optional<platform::gui::Picture> picture =
-        itemPicture(DisplayPicture, AsImage, Image, AsArtWork, failure);
+    const platform::Outcome<platform::gui::Picture> picture = itemPicture(DisplayPicture, AsImage, Image, AsArtWork);
+    if (picture.IsFailed()) {
+        reportFailure(modMain::UnableToUsePicture, picture.Reason());
+        return false;
+    }
     // A picture the user stopped making adds nothing and is no failure.
     if (!picture)
         return false;
-    if (picture->isEmpty() && !failure.empty()) {
-        reportFailure(modMain::UnableToUsePicture, failure);
-        return false;
-    }
-    if (std::optional<std::string> refusal = addItem(*picture, Pattern, Caption, AsArtWork)) {
-        reportFailure(modMain::UnableToUsePicture, *refusal);
+    if (const platform::Outcome<> added = addItem(*picture, Pattern, Caption, AsArtWork); !added) {
+        reportFailure(modMain::UnableToUsePicture, added.Reason());
         return false;
     }
     return true;
 }
 
-std::optional<std::string> Portfolio::roomRefusal() const {
+platform::Outcome<> Portfolio::roomForAnother() const {
     if (model_.count() > std::numeric_limits<int16_t>::max())
-        return "The page holds at most " + std::to_string(std::numeric_limits<int16_t>::max() + 1) + " items.";
-    return model_.fullRefusal();
+        return platform::Outcome<>::Refused("The page holds at most " +
+                                            std::to_string(std::numeric_limits<int16_t>::max() + 1) + " items.");
+    return model_.roomForAnother();
 }
 
-std::optional<platform::gui::Picture> Portfolio::itemPicture(const platform::gui::Picture& DisplayPicture, bool AsImage,
-                                                             const std::string& Image, bool AsArtWork,
-                                                             std::string& failure) const {
+platform::Outcome<platform::gui::Picture> Portfolio::itemPicture(const platform::gui::Picture& DisplayPicture,
+                                                                 bool AsImage, const std::string& Image,
+                                                                 bool AsArtWork) const {
     return modMain::RunForResult(services_.jobs, [&](modMain::JobSteps& steps) -> platform::gui::Picture {
-               const core::ImageServer server = steps.Server(services_.imageServer);
-               if (AsImage) {
-                   std::optional<platform::gui::Picture> picture =
-                       portfolio::PictureOfImageText(server, Image, &failure);
-                   if (!picture)
-                       failure = "The picture cannot be used: " + failure + ".";
-                   return picture.value_or(platform::gui::Picture());
-               }
-               try {
-                   clsZbimageThumb thumb(server);
-                   thumb.setPicture(DisplayPicture);
-                   if (AsArtWork) {
-                       thumb.setMaxWidth(ThumbnailPixels);
-                       thumb.setMaxHeight(ThumbnailPixels);
-                       thumb.Thumbnail();
-                   } else {
-                       // Plain scaling keeps a design's cells sharp.
-                       thumb.Resize(ThumbnailPixels, ThumbnailPixels, FitPlainly);
-                   }
-                   return thumb.OutputPicture();
-               } catch (const RunTimeError& error) {
-                   // A call stopped part-way is a cancel, not a picture refused.
-                   steps.Check();
-                   failure = error.description();
-                   return platform::gui::Picture();
-               }
-           })
-        .Value();
+        const core::ImageServer server = steps.Server(services_.imageServer);
+        if (AsImage) {
+            std::string failure;
+            std::optional<platform::gui::Picture> picture = portfolio::PictureOfImageText(server, Image, &failure);
+            if (!picture)
+                throw modMain::JobFailed{"The picture cannot be used: " + failure + "."};
+            return *picture;
+        }
+        try {
+            clsZbimageThumb thumb(server);
+            thumb.setPicture(DisplayPicture);
+            if (AsArtWork) {
+                thumb.setMaxWidth(ThumbnailPixels);
+                thumb.setMaxHeight(ThumbnailPixels);
+                thumb.Thumbnail();
+            } else {
+                // Plain scaling keeps a design's cells sharp.
+                thumb.Resize(ThumbnailPixels, ThumbnailPixels, FitPlainly);
+            }
+            return thumb.OutputPicture();
+        } catch (const RunTimeError& error) {
+            // A call stopped part-way is a cancel, not a picture refused.
+            steps.Check();
+            throw modMain::JobFailed{error.description()};
+        }
+    });
 }
 
-std::optional<std::string> Portfolio::addItem(const platform::gui::Picture& picture, const std::string& Pattern,
-                                              const std::string& Caption, bool AsArtWork) {
+platform::Outcome<> Portfolio::addItem(const platform::gui::Picture& picture, const std::string& Pattern,
+                                       const std::string& Caption, bool AsArtWork) {
     portfolio::Item added{picture, Pattern, Caption, AsArtWork};
-    if (std::optional<std::string> refusal = model_.addRefusal(added))
-        return refusal;
+    if (platform::Outcome<> taken = model_.takes(added); !taken)
+        return taken;
     model_.add(std::move(added));
     const auto slot = static_cast<int16_t>(model_.count() - 1);
     loadSlotsTo(slot);
@@ -211,7 +208,7 @@ std::optional<std::string> Portfolio::addItem(const platform::gui::Picture& pict
     box.raise();
     showSelection();
     box.Refresh();
-    return std::nullopt;
+    return platform::Outcome<>::Done();
 }
 
 void Portfolio::ClearPortfolio() {

@@ -109,26 +109,28 @@ int64_t PortfolioModel::pixels() const {
     return total;
 }
 
-std::optional<std::string> PortfolioModel::fullRefusal() const {
+platform::Outcome<> PortfolioModel::roomForAnother() const {
     if (!full())
-        return std::nullopt;
-    return "The page holds " + std::to_string(capacity_.items) + " items, and has no room for another.";
+        return platform::Outcome<>::Done();
+    return platform::Outcome<>::Refused("The page holds " + std::to_string(capacity_.items) +
+                                        " items, and has no room for another.");
 }
 
-std::optional<std::string> PortfolioModel::addRefusal(const Item& item) const {
-    if (std::optional<std::string> refusal = fullRefusal())
-        return refusal;
+platform::Outcome<> PortfolioModel::takes(const Item& item) const {
+    if (platform::Outcome<> room = roomForAnother(); !room)
+        return room;
     if (item.picture.isEmpty())
-        return std::string("The item has no picture.");
+        return platform::Outcome<>::Refused("The item has no picture.");
     const int64_t picture = pixelCount(item.picture.image().size());
     if (!capacity_.holdsPixels(pixels() + picture))
-        return "The pictures on the page, with this one of " + std::to_string(picture) +
-               " pixels, would need more than the " + std::to_string(capacity_.pixels) + " pixels the page holds.";
-    return std::nullopt;
+        return platform::Outcome<>::Refused("The pictures on the page, with this one of " + std::to_string(picture) +
+                                            " pixels, would need more than the " +
+                                            std::to_string(capacity_.pixels) + " pixels the page holds.");
+    return platform::Outcome<>::Done();
 }
 
 bool PortfolioModel::add(Item item) {
-    if (addRefusal(item))
+    if (!takes(item))
         return false;
     if (item.caption.empty())
         item.caption = UniqueName(captions(), "Untitled");
@@ -238,18 +240,18 @@ PageRoom RoomFor(const PortfolioModel& model, bool merge) {
     return {model.capacity(), model.count(), model.pixels()};
 }
 
-bool AcceptsDocument(clsMemMan& store, const PageRoom& room, std::string& reason) {
+platform::Outcome<> AcceptsDocument(clsMemMan& store, const PageRoom& room) {
+    std::string reason;
     if (CheckPortfolioStore(store, &reason) == StoreContent::Other)
-        return false;
-    reason.clear();
+        return platform::Outcome<>::Refused(std::move(reason));
     // More items than the page holds: refused before any picture is read.
     const int32_t items = CountItems(store);
     if (room.items + items <= room.capacity.items)
-        return true;
-    reason = "The portfolio has " + std::to_string(items) + " items" +
-             (room.items > 0 ? " and the page " + std::to_string(room.items) + " already" : "") + "; the page holds " +
-             std::to_string(room.capacity.items) + ".";
-    return false;
+        return platform::Outcome<>::Done();
+    return platform::Outcome<>::Refused(
+        "The portfolio has " + std::to_string(items) + " items" +
+        (room.items > 0 ? " and the page " + std::to_string(room.items) + " already" : "") + "; the page holds " +
+        std::to_string(room.capacity.items) + ".");
 }
 
 std::optional<DocumentItems> ReadDocumentItems(clsMemMan& store, const PageCapacity& capacity, int64_t pixelsHeld,
@@ -313,9 +315,10 @@ DocumentReading ReadDocumentFile(const std::string& path, const PageRoom& room, 
                                  const std::function<void(int32_t position, int32_t last)>& progress) {
     clsMemMan store;
     std::string refusal;
-    if (!modMain::RestoreDocument(store, path, modMain::PortfolioKind, &refusal, beforeRow) ||
-        !AcceptsDocument(store, room, refusal))
+    if (!modMain::RestoreDocument(store, path, modMain::PortfolioKind, &refusal, beforeRow))
         return DocumentReading::Refused(std::move(refusal));
+    if (platform::Outcome<> accepted = AcceptsDocument(store, room); !accepted)
+        return DocumentReading::EndedAs(accepted);
     return ReadAcceptedDocument(store, room, std::move(server), progress);
 }
 

@@ -52,16 +52,16 @@ public:
     // The pixels of every item's picture together.
     int64_t pixels() const;
 
-    // Why the model takes no further item, for the user: it holds as many
-    // as its capacity allows. Nothing while it has room.
-    std::optional<std::string> fullRefusal() const;
-    // Why the model would not take the item, for the user: it is full, the
-    // item has no picture, or its pictures would pass the capacity's pixels
-    // with this one's. Nothing when it takes it.
-    std::optional<std::string> addRefusal(const Item& item) const;
+    // Whether the model takes a further item: refused, saying why for the
+    // user, once it holds as many as its capacity allows.
+    platform::Outcome<> roomForAnother() const;
+    // Whether the model takes the item: refused, saying why for the user,
+    // when it is full, the item has no picture, or its pictures would pass
+    // the capacity's pixels with this one's.
+    platform::Outcome<> takes(const Item& item) const;
     // A new item at the end, selected; an empty caption names it "Untitled"
     // ("Untitled_1", ...). Its caption is kept as given otherwise. False,
-    // nothing added, when addRefusal gives a reason. An unsaved change.
+    // nothing added, when takes refuses it. An unsaved change.
     bool add(Item item);
     // The item goes, the items after it move up one place; nothing is
     // selected afterwards.
@@ -141,10 +141,10 @@ struct PageRoom {
 // `merge`).
 PageRoom RoomFor(const PortfolioModel& model, bool merge);
 
-// Whether a store handed to the page may be opened in the room: not when it
-// is of another kind, or holds more items than the page would then hold.
-// The reason, for the user, when it may not.
-bool AcceptsDocument(clsMemMan& store, const PageRoom& room, std::string& reason);
+// Whether a store handed to the page may be opened in the room: refused,
+// saying why for the user, when it is of another kind, or holds more items
+// than the page would then hold.
+platform::Outcome<> AcceptsDocument(clsMemMan& store, const PageRoom& room);
 
 // The items of a document with their pictures decoded, in the store's order.
 // `pixelsHeld` are the pixels already on the page that the document's join.

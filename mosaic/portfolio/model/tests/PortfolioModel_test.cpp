@@ -69,13 +69,15 @@ TEST(PortfolioModel, AddingNamesUntitledItemsSelectsTheNewOneAndRefusesWhatDoesN
     EXPECT_TRUE(model.add(item("")));
     EXPECT_EQ(captionsOf(model), (std::vector<std::string>{"Untitled_1", "Untitled"}));
     EXPECT_FALSE(model.add({platform::gui::Picture(), "", "No picture", false}));
-    EXPECT_EQ(model.addRefusal({platform::gui::Picture(), "", "No picture", false}), "The item has no picture.");
-    EXPECT_EQ(model.fullRefusal(), std::nullopt);
+    EXPECT_EQ(model.takes({platform::gui::Picture(), "", "No picture", false}).Reason(), "The item has no picture.");
+    EXPECT_TRUE(model.roomForAnother());
     EXPECT_TRUE(model.add(item("Third")));
     EXPECT_TRUE(model.full());
     EXPECT_FALSE(model.add(item("Fourth")));
-    EXPECT_EQ(model.addRefusal(item("Fourth")), "The page holds 3 items, and has no room for another.");
-    EXPECT_EQ(model.fullRefusal(), model.addRefusal(item("Fourth")));
+    EXPECT_TRUE(model.takes(item("Fourth")).IsRefused());
+    EXPECT_EQ(model.takes(item("Fourth")).Reason(), "The page holds 3 items, and has no room for another.");
+    EXPECT_TRUE(model.roomForAnother().IsRefused());
+    EXPECT_EQ(model.roomForAnother().Reason(), model.takes(item("Fourth")).Reason());
     EXPECT_EQ(model.count(), 3);
     EXPECT_EQ(model.pixels(), 3 * 12);
 }
@@ -90,7 +92,7 @@ TEST(PortfolioModel, AddingRefusesAPictureThatWouldPassThePixelsTheOpenTakes) {
     EXPECT_FALSE(model.full());
 
     EXPECT_FALSE(model.add(item("Fourth")));
-    EXPECT_EQ(model.addRefusal(item("Fourth")),
+    EXPECT_EQ(model.takes(item("Fourth")).Reason(),
               "The pictures on the page, with this one of 12 pixels, would need more than the 36 pixels the page "
               "holds.");
     EXPECT_EQ(captionsOf(model), (std::vector<std::string>{"One", "Two", "Three"}));
@@ -229,7 +231,9 @@ TEST(PortfolioModel, ADocumentIsAcceptedOnlyWhenOfItsKindAndWithinTheItemsTheMod
     std::string reason;
     clsMemMan two = document({{"a", entry(red, "A")}, {"b", entry(red, "B")}});
     const auto accepts = [&](clsMemMan& store, bool merge) {
-        return portfolio::AcceptsDocument(store, portfolio::RoomFor(model, merge), reason);
+        const platform::Outcome<> accepted = portfolio::AcceptsDocument(store, portfolio::RoomFor(model, merge));
+        reason = accepted.Reason();
+        return static_cast<bool>(accepted);
     };
     EXPECT_TRUE(accepts(two, false));
     EXPECT_FALSE(accepts(two, true)) << "merged, three items";
