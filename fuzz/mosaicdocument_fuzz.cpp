@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         .imageServer = core::ImageServer(std::make_shared<fuzzing::BuiltImageServer>()),
         .readingServer =
             [](const std::atomic<bool>&) { return core::ImageServer(std::make_shared<fuzzing::BuiltImageServer>(true)); },
-        .writeStore = [](clsMemMan&, const std::string&) { return std::nullopt; }});
+        .writeStore = [](clsMemMan&, const std::string&) { return platform::Outcome<>::Done(); }});
     const bool read = model.OpenMosaic(path);
     // Every way out of a reading but a whole mosaic tells the user.
     if (read == (reported > 0))

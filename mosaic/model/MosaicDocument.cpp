@@ -528,8 +528,8 @@ void MosaicModel::writeDocument(DocumentToWrite& document, const std::string& pa
     store.SetVariable(HeaderName, document.header);
     // The last step: from here the file is written whole.
     steps.At(++step);
-    if (std::optional<std::string> failure = services_.writeStore(store, path))
-        throw modMain::JobFailed{std::move(*failure)};
+    if (const platform::Outcome<> written = services_.writeStore(store, path); !written)
+        throw modMain::JobFailed{written.Reason()};
 }
 
 void MosaicModel::documentWritten(const DocumentToWrite& document) {

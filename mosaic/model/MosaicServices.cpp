@@ -2,8 +2,8 @@
 
 #include "core/model/clsMemMan.h"
 
-std::optional<std::string> MosaicServices::CacheStore(clsMemMan& store, const std::string& path) {
+platform::Outcome<> MosaicServices::CacheStore(clsMemMan& store, const std::string& path) {
     if (store.Cache(path))
-        return std::nullopt;
-    return store.ErrorText();
+        return platform::Outcome<>::Done();
+    return platform::Outcome<>::Failed(store.ErrorText());
 }

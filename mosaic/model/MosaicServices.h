@@ -4,6 +4,7 @@
 #include "core/services/ImageServer.h"
 #include "core/services/Job.h"
 #include "core/services/WindowRoles.h"
+#include "platform/Outcome.h"
 #include "platform/gui/Screen.h"
 
 #include <cstddef>
@@ -21,13 +22,13 @@ class clsMemMan;
 // running of long work as a job, and the writing of a document file. Tests
 // hand in recorders and stand-ins.
 struct MosaicServices {
-    // Writes the store as a file: nothing on success, else the reason.
-    using StoreWriter = std::function<std::optional<std::string>(clsMemMan& store, const std::string& path)>;
+    // Writes the store as a file: done, or failed with the reason.
+    using StoreWriter = std::function<platform::Outcome<>(clsMemMan& store, const std::string& path)>;
     using ErrorReporter = std::function<void(int16_t Code, const std::vector<core::Variant>& Details)>;
 
     // The keyed store's own file writing (atomic: a temporary file renamed
     // over the target).
-    static std::optional<std::string> CacheStore(clsMemMan& store, const std::string& path);
+    static platform::Outcome<> CacheStore(clsMemMan& store, const std::string& path);
 
     modMain::MainWindowBusy& busy;
     modMain::MainWindowStatus& status;

@@ -547,7 +547,7 @@ TEST_F(MosaicDocumentTest, AFailedSaveKeepsTheNameTheChangesAndTheOldFile) {
     model->AddTile("000000");
     ASSERT_TRUE(model->Dirty());
 
-    writeStore = [](clsMemMan&, const std::string&) { return std::optional<std::string>("No space left on device"); };
+    writeStore = [](clsMemMan&, const std::string&) { return platform::Outcome<>::Failed("No space left on device"); };
     EXPECT_FALSE(model->SaveMosaic(file));
     EXPECT_EQ(errors, std::vector<int16_t>{220});
     EXPECT_EQ(reasons.back(), "No space left on device");
