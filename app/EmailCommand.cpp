@@ -28,11 +28,14 @@ EmailFolder::~EmailFolder() {
     }
 }
 
-std::optional<fs::path> EmailFolder::Path(std::string& reason) {
+platform::Outcome<fs::path> EmailFolder::Path() {
+    std::string reason;
     if (!folder_)
         folder_ = platform::createPrivateFolder(parent_.empty() ? fs::path(modGlobal::TemporaryFolder()) : parent_,
                                                 "TesseloMail", &reason);
-    return folder_;
+    if (!folder_)
+        return platform::Outcome<fs::path>::Failed(std::move(reason));
+    return platform::Outcome<fs::path>::Done(*folder_);
 }
 
 std::string EmailBody(const modMain::WebSite& site) {
@@ -54,15 +57,15 @@ EmailSender::EmailSender(Services services) : services_(std::move(services)) {
         services_.clock = modGlobal::GetSystemTimeMs;
 }
 
-EmailSender::Sending EmailSender::Send(const EmailContent& content, std::string& reason) {
+platform::Outcome<> EmailSender::Send(const EmailContent& content) {
     modMain::MainWindowStatus& status = services_.status;
     status.SetStatusText("Preparing image thumbnail...");
     const int32_t size = std::max(content.size, MinimumSize);
     status.SetStatusText("Creating image thumbnail...");
 
-    const std::optional<fs::path> folder = services_.folder.Path(reason);
+    const platform::Outcome<fs::path> folder = services_.folder.Path();
     if (!folder)
-        return Sending::Failed;
+        return platform::Outcome<>::EndedAs(folder);
     const std::string id = EmailId(services_.clock());
     const std::string thumbnailPath = (*folder / ("Tesselo (" + id + ").jpg")).string();
     const std::string designPath = (*folder / ("Tesselo (" + id + ").vjDes")).string();
@@ -97,16 +100,11 @@ EmailSender::Sending EmailSender::Send(const EmailContent& content, std::string&
             return true;
         },
         OutputStepText("Creating image thumbnail", 2));
-    if (made.IsCancelled())
-        return Sending::Stopped;
-    if (!made) {
-        reason = made.Reason();
-        return Sending::Failed;
-    }
-    if (!content.pattern.empty() && !platform::writeFileAtomically(designPath, content.pattern, &reason)) {
-        reason = "Unable to write " + designPath + ": " + reason;
-        return Sending::Failed;
-    }
+    if (!made)
+        return platform::Outcome<>::EndedAs(made);
+    if (std::string unwritten;
+        !content.pattern.empty() && !platform::writeFileAtomically(designPath, content.pattern, &unwritten))
+        return platform::Outcome<>::Failed("Unable to write " + designPath + ": " + unwritten);
 
     status.SetStatusText("Preparing your email...");
     platform::gui::MailMessage message{EmailSubject, EmailBody(modMain::ConfiguredSite()), {thumbnailPath}};
@@ -114,9 +112,7 @@ EmailSender::Sending EmailSender::Send(const EmailContent& content, std::string&
         message.attachments.push_back(designPath);
     status.SetStatusText("Your email is ready to address and send...");
     const platform::gui::MailHandOverResult handed = services_.mail.HandOver(message);
-    if (handed.status != platform::gui::MailHandOverResult::Status::HandedOver) {
-        reason = handed.reason;
-        return Sending::Failed;
-    }
-    return Sending::HandedOver;
+    if (handed.status != platform::gui::MailHandOverResult::Status::HandedOver)
+        return platform::Outcome<>::Failed(handed.reason);
+    return platform::Outcome<>::Done();
 }

@@ -3,6 +3,7 @@
 #include "core/model/Variant.h"
 #include "core/services/ImageServer.h"
 #include "core/services/ProgramSite.h"
+#include "platform/Outcome.h"
 #include "platform/gui/Picture.h"
 
 #include <cstdint>
@@ -32,8 +33,8 @@ public:
     EmailFolder(const EmailFolder&) = delete;
     EmailFolder& operator=(const EmailFolder&) = delete;
 
-    // The folder; nullopt, with the reason, when it cannot be made.
-    std::optional<std::filesystem::path> Path(std::string& reason);
+    // The folder; failed, with the reason, when it cannot be made.
+    platform::Outcome<std::filesystem::path> Path();
 
 private:
     std::filesystem::path parent_;
@@ -77,17 +78,12 @@ public:
 
     explicit EmailSender(Services services);
 
-    enum class Sending {
-        // The message is with the mail program.
-        HandedOver,
-        // The user stopped the making of the thumbnail: nothing was sent.
-        Stopped,
-        // Nothing was sent, for the reason given.
-        Failed,
-    };
     // The thumbnail is made and written as a job, the window turning and
-    // the user able to stop it; then the message is handed over.
-    Sending Send(const EmailContent& content, std::string& reason);
+    // the user able to stop it; then the message is handed over. Done once
+    // the message is with the mail program; cancelled when the user stopped
+    // the making of the thumbnail; otherwise nothing was sent, for the
+    // reason given.
+    platform::Outcome<> Send(const EmailContent& content);
 
 private:
     Services services_;

@@ -176,22 +176,21 @@ int32_t frmEmail::ThumbnailSize() const {
 }
 
 void frmEmail::Send() {
-    EmailSender::Sending sending = EmailSender::Sending::Failed;
+    platform::Outcome<> sent = platform::Outcome<>::Cancelled();
     const std::string statusBefore = services_.status.StatusText();
     {
         const modMain::BusyGuard busy(services_.busy);
-        std::string reason;
-        sending = EmailSender({services_.status, services_.jobs.ForDialog(), services_.mail, services_.folder,
-                               services_.server, services_.clock})
-                      .Send({request_.DisplayPicture, request_.AsArtWork, request_.Pattern, ThumbnailSize()}, reason);
-        if (sending == EmailSender::Sending::Failed) {
-            modMain::ReportError(500, {reason});
+        sent = EmailSender({services_.status, services_.jobs.ForDialog(), services_.mail, services_.folder,
+                            services_.server, services_.clock})
+                   .Send({request_.DisplayPicture, request_.AsArtWork, request_.Pattern, ThumbnailSize()});
+        if (!sent && !sent.IsCancelled()) {
+            modMain::ReportError(500, {sent.Reason()});
             services_.status.SetStatusText("There were errors while sending your email.");
         } else {
             // Handed over or stopped: the line shows again what it showed.
             services_.status.SetStatusText(statusBefore);
         }
     }
-    if (sending == EmailSender::Sending::HandedOver)
+    if (sent)
         accept();
 }
