@@ -106,6 +106,7 @@ struct JobFailed {
 // stop, or JobCancelled thrown by the work); refused with JobRefusedReason,
 // without starting, when another job was running; failed with the reason
 // of the JobFailed the work threw. A cancel wins over the work's own end.
+// Any other failure the work throws is thrown again.
 using JobRun = std::function<platform::Outcome<>(const Job& job)>;
 
 // Runs the job on the calling thread, with steps that nothing stops: done,
