@@ -111,8 +111,8 @@ platform::Outcome<> EmailSender::Send(const EmailContent& content) {
     if (!content.pattern.empty())
         message.attachments.push_back(designPath);
     status.SetStatusText("Your email is ready to address and send...");
-    const platform::gui::MailHandOverResult handed = services_.mail.HandOver(message);
-    if (handed.status != platform::gui::MailHandOverResult::Status::HandedOver)
-        return platform::Outcome<>::Failed(handed.reason);
-    return platform::Outcome<>::Done();
+    const platform::Outcome<> handed = services_.mail.HandOver(message);
+    if (!handed)
+        return platform::Outcome<>::Failed(handed.Reason());
+    return handed;
 }

@@ -29,9 +29,9 @@ namespace {
 // Nothing is handed over or opened: Escape never gets that far.
 struct NoMail : platform::gui::MailHandOver {
     bool Available(std::string&) override { return true; }
-    platform::gui::MailHandOverResult HandOver(const platform::gui::MailMessage&) override {
+    platform::Outcome<> HandOver(const platform::gui::MailMessage&) override {
         ADD_FAILURE() << "a message was handed over";
-        return {};
+        return platform::Outcome<>::Done();
     }
 };
 

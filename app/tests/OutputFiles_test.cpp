@@ -47,8 +47,8 @@ enum class Told {
 // A mail program that takes every message.
 struct TakingMail : platform::gui::MailHandOver {
     bool Available(std::string&) override { return true; }
-    platform::gui::MailHandOverResult HandOver(const platform::gui::MailMessage&) override {
-        return {platform::gui::MailHandOverResult::Status::HandedOver, {}};
+    platform::Outcome<> HandOver(const platform::gui::MailMessage&) override {
+        return platform::Outcome<>::Done();
     }
 };
 

@@ -24,35 +24,25 @@ bool XdgEmailHandOver::Available(std::string& reason) {
     return false;
 }
 
-MailHandOverResult XdgEmailHandOver::HandOver(const MailMessage& message) {
+Outcome<> XdgEmailHandOver::HandOver(const MailMessage& message) {
     std::vector<std::string> arguments{"--utf8", "--subject", message.subject, "--body", message.body};
     for (const std::string& file : message.attachments) {
         arguments.push_back("--attach");
         arguments.push_back(file);
     }
     const DesktopProgramRun run = runDesktopProgram(Program, arguments, timeoutMs_, AtTimeOut::LeaveRunning);
-    MailHandOverResult result;
     switch (run.outcome) {
-    case DesktopProgramRun::Outcome::NotFound:
-        result.status = MailHandOverResult::Status::NoMailProgram;
-        result.reason = NotInstalled;
-        break;
-    case DesktopProgramRun::Outcome::NotStarted:
-        result.status = MailHandOverResult::Status::Failed;
-        result.reason = NotStarted;
-        break;
+    case DesktopProgramRun::Outcome::NotFound: return Outcome<>::Refused(NotInstalled);
+    case DesktopProgramRun::Outcome::NotStarted: return Outcome<>::Failed(NotStarted);
     case DesktopProgramRun::Outcome::Exited:
-        if (run.exitCode == NoMailTool) {
-            result.status = MailHandOverResult::Status::NoMailProgram;
-            result.reason = NotSetUp;
-        } else if (run.exitCode != 0) {
-            result.status = MailHandOverResult::Status::Failed;
-            result.reason = run.exitCode == FileNotFound ? NotAttached : NotStarted;
-        }
+        if (run.exitCode == NoMailTool)
+            return Outcome<>::Refused(NotSetUp);
+        if (run.exitCode != 0)
+            return Outcome<>::Failed(run.exitCode == FileNotFound ? NotAttached : NotStarted);
         break;
     case DesktopProgramRun::Outcome::TimedOut: break; // the mail program is showing the message
     }
-    return result;
+    return Outcome<>::Done();
 }
 
 } // namespace platform::gui

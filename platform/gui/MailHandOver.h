@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Outcome.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,17 +17,6 @@ struct MailMessage {
     std::vector<std::string> attachments;
 };
 
-// What became of handing a message over.
-struct MailHandOverResult {
-    enum class Status {
-        HandedOver,    // the mail program has it (or is still taking it)
-        NoMailProgram, // nothing that takes a message is installed
-        Failed,        // the hand-over failed: reason says how
-    };
-    Status status = Status::HandedOver;
-    std::string reason;
-};
-
 // Hands a message to the user's mail program, which shows its own window for
 // the user to address and send it. Whether the user then sends it or cancels
 // cannot be seen from here. The program hands mail over only through this
@@ -35,7 +26,10 @@ public:
     virtual ~MailHandOver() = default;
     // False, with the reason, when no message can be handed over.
     virtual bool Available(std::string& reason) = 0;
-    virtual MailHandOverResult HandOver(const MailMessage& message) = 0;
+    // Done once the mail program has the message (or is still taking it);
+    // refused when nothing that takes a message is set up; failed when the
+    // hand-over failed. The reason says which, in the user's words.
+    virtual Outcome<> HandOver(const MailMessage& message) = 0;
 };
 
 // The desktop's mail hand-over: "xdg-email --utf8 --subject <subject> --body
@@ -58,7 +52,7 @@ public:
 
     explicit XdgEmailHandOver(int64_t timeoutMs = 120000) : timeoutMs_(timeoutMs) {}
     bool Available(std::string& reason) override;
-    MailHandOverResult HandOver(const MailMessage& message) override;
+    Outcome<> HandOver(const MailMessage& message) override;
 
 private:
     int64_t timeoutMs_;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-using platform::gui::MailHandOverResult;
+using platform::Ending;
 using platform::gui::MailMessage;
 using platform::gui::XdgEmailHandOver;
 
@@ -20,8 +20,8 @@ TEST(MailHandOver, HandsTheMessageToXdgEmailAsItsArgumentVector) {
     XdgEmailHandOver mail;
     std::string reason;
     EXPECT_TRUE(mail.Available(reason));
-    const MailHandOverResult result = mail.HandOver(Message);
-    EXPECT_EQ(result.status, MailHandOverResult::Status::HandedOver);
+    const platform::Outcome<> result = mail.HandOver(Message);
+    EXPECT_TRUE(result.IsDone());
     EXPECT_EQ(stubs.runs(),
               (std::vector<StubPrograms::Run>{{"xdg-email",
                                                {"--utf8", "--subject", Message.subject, "--body", Message.body,
@@ -34,9 +34,9 @@ TEST(MailHandOver, WithoutXdgEmailThereIsNoMailProgram) {
     std::string reason;
     EXPECT_FALSE(mail.Available(reason));
     EXPECT_EQ(reason, "no mail program was found (xdg-email is not installed)");
-    const MailHandOverResult result = mail.HandOver(Message);
-    EXPECT_EQ(result.status, MailHandOverResult::Status::NoMailProgram);
-    EXPECT_EQ(result.reason, reason);
+    const platform::Outcome<> result = mail.HandOver(Message);
+    EXPECT_TRUE(result.IsRefused());
+    EXPECT_EQ(result.Reason(), reason);
 }
 
 TEST(MailHandOver, AFailedHandOverSaysWhatFailedInTheUsersWords) {
@@ -44,19 +44,19 @@ TEST(MailHandOver, AFailedHandOverSaysWhatFailedInTheUsersWords) {
     stubs.add("xdg-email");
     const struct {
         const char* exitCode;
-        MailHandOverResult::Status status;
+        Ending status;
         const char* reason;
     } cases[] = {
-        {"3", MailHandOverResult::Status::NoMailProgram, "no e-mail program is set up"},
-        {"2", MailHandOverResult::Status::Failed, "the picture could not be attached"},
-        {"4", MailHandOverResult::Status::Failed, "the mail program could not be started"},
-        {"1", MailHandOverResult::Status::Failed, "the mail program could not be started"},
+        {"3", Ending::Refused, "no e-mail program is set up"},
+        {"2", Ending::Failed, "the picture could not be attached"},
+        {"4", Ending::Failed, "the mail program could not be started"},
+        {"1", Ending::Failed, "the mail program could not be started"},
     };
     for (const auto& c : cases) {
         testsupport::ScopedEnvironmentVariable failing("TESSELO_STUB_EXIT", c.exitCode);
-        const MailHandOverResult result = XdgEmailHandOver().HandOver(Message);
-        EXPECT_EQ(result.status, c.status) << c.exitCode;
-        EXPECT_EQ(result.reason, c.reason) << c.exitCode;
+        const platform::Outcome<> result = XdgEmailHandOver().HandOver(Message);
+        EXPECT_EQ(result.State(), c.status) << c.exitCode;
+        EXPECT_EQ(result.Reason(), c.reason) << c.exitCode;
     }
 }
 
@@ -66,9 +66,9 @@ TEST(MailHandOver, WaitsForXdgEmailThatTakesSecondsToFail) {
     StubPrograms stubs;
     stubs.add("xdg-email", "/bin/sleep 5.5");
     testsupport::ScopedEnvironmentVariable failing("TESSELO_STUB_EXIT", "3");
-    const MailHandOverResult result = XdgEmailHandOver().HandOver(Message);
-    EXPECT_EQ(result.status, MailHandOverResult::Status::NoMailProgram);
-    EXPECT_EQ(result.reason, "no e-mail program is set up");
+    const platform::Outcome<> result = XdgEmailHandOver().HandOver(Message);
+    EXPECT_TRUE(result.IsRefused());
+    EXPECT_EQ(result.Reason(), "no e-mail program is set up");
 }
 
 TEST(MailHandOver, AMailProgramStillOpenAtTheTimeOutHasTheMessageAndRunsOn) {
@@ -77,8 +77,8 @@ TEST(MailHandOver, AMailProgramStillOpenAtTheTimeOutHasTheMessageAndRunsOn) {
     const std::filesystem::path ended = stubs.folder() / "ended";
     stubs.add("xdg-email",
               "while [ ! -e '" + release.string() + "' ]; do /bin/sleep 0.01; done; : > '" + ended.string() + "'");
-    const MailHandOverResult result = XdgEmailHandOver(30).HandOver(Message);
-    EXPECT_EQ(result.status, MailHandOverResult::Status::HandedOver);
+    const platform::Outcome<> result = XdgEmailHandOver(30).HandOver(Message);
+    EXPECT_TRUE(result.IsDone());
 
     // Still running: it ends of itself once let go.
     EXPECT_FALSE(std::filesystem::exists(ended));
