@@ -111,7 +111,7 @@ bool efx::MakeArtWork(const std::string& designText) {
     const bool applyBefore = cmdApplyEffects->isEnabled();
     if (!loadPattern(designText))
         return false;
-    if (applyEffects() == Made::ArtWork)
+    if (applyEffects())
         return true;
     // The design goes with the art work that was not made of it.
     document_ = documentBefore;

@@ -9,6 +9,7 @@
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/modMainMessages.h"
+#include "platform/Outcome.h"
 #include "platform/widgets/ControlArray.h"
 
 #include <QWidget>
@@ -168,16 +169,14 @@ private:
     // The colour button's face in the document's colouring colour.
     void showColorizeColor();
 
-    // How a run of the chain ended.
-    enum class Made { ArtWork, Failed, Cancelled };
-
-    // ApplyEffects, telling how the run ended.
-    Made applyEffects();
+    // ApplyEffects, telling how the run ended: done once the art work is
+    // made.
+    platform::Outcome<> applyEffects();
     Shown shownNow() const;
     void putBack(const Shown& shown);
 
     void SetProportions();
-    Made CreateArtWork();
+    platform::Outcome<> CreateArtWork();
     bool commitArtWork(int16_t gridWidth, int16_t gridHeight);
     void pictureMouseUp(int16_t Button, int16_t Shift, float X, float Y);
 

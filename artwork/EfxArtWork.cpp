@@ -32,9 +32,9 @@ int32_t wholePixels(float pixels) { return static_cast<int32_t>(std::nearbyint(p
 
 void efx::ApplyEffects() { applyEffects(); }
 
-efx::Made efx::applyEffects() {
+platform::Outcome<> efx::applyEffects() {
     const Shown before = shownNow();
-    Made made = Made::Failed;
+    platform::Outcome<> made = platform::Outcome<>::Cancelled();
     {
         modMain::BusyGuard busy(roles_.busy);
         shpBack->hide();
@@ -42,11 +42,11 @@ efx::Made efx::applyEffects() {
         PlaceShadowBehind(*shpBack, *picPicture);
         made = CreateArtWork();
     }
-    if (made == Made::ArtWork)
+    if (made)
         return made;
     roles_.status.SetStatusText("");
     putBack(before);
-    if (made == Made::Failed)
+    if (made.IsFailed())
         services_.reportError(modMain::UnableToUsePicture);
     return made;
 }
@@ -75,7 +75,7 @@ void efx::SetProportions() {
 // picture's size run as a job: the chain on a server object of its own made
 // on the job's worker, the resizing on the page's server watching the job,
 // whose calls stop part-way when the job is cancelled.
-efx::Made efx::CreateArtWork() {
+platform::Outcome<> efx::CreateArtWork() {
     try {
         // (The picture box's size is read here: the worker may not.)
         const int32_t shownWidth = PicWidth();
@@ -86,7 +86,7 @@ efx::Made efx::CreateArtWork() {
         const std::optional<platform::gui::Picture> design =
             modImgUtils::CapturePicture(document_.Design().picDraw(), width, height);
         if (!design)
-            return Made::Failed;
+            return platform::Outcome<>::Failed("The design could not be captured.");
         const artwork::ChainPlan plan = artwork::PlanEffects(document_.Settings(), working);
         const platform::Outcome<platform::gui::Picture> shown = modMain::RunForResult(
             roles_.jobs,
@@ -105,21 +105,19 @@ efx::Made efx::CreateArtWork() {
                 return thumb.OutputPicture();
             },
             [](int step) { return artwork::ProgressText(static_cast<int16_t>(step)); });
-        if (shown.IsFailed())
-            return Made::Failed;
         if (!shown)
-            return Made::Cancelled;
+            return platform::Outcome<>::EndedAs(shown);
         if (shown->isEmpty())
-            return Made::Failed;
+            return platform::Outcome<>::Failed("The art work came back empty.");
         picPicture->setPicture(*shown);
-    } catch (const RunTimeError&) {
-        return Made::Failed;
+    } catch (const RunTimeError& error) {
+        return platform::Outcome<>::Failed(error.description());
     }
     picPicture->show();
     shpBack->show();
     roles_.status.SetStatusText("");
     picPicture->repaint();
-    return Made::ArtWork;
+    return platform::Outcome<>::Done();
 }
 
 void efx::Commit() {

@@ -162,11 +162,10 @@ void Presentation::showSource() {
 }
 
 bool Presentation::Apply() {
-    std::string failure;
-    const Framing framing = render(failure);
-    if (framing == Framing::Failed)
-        reportUnusablePicture(failure);
-    return framing == Framing::Shown;
+    const platform::Outcome<> framing = render();
+    if (framing.IsFailed())
+        reportUnusablePicture(framing.Reason());
+    return bool(framing);
 }
 
 void Presentation::reportUnusablePicture(const std::string& reason) {
@@ -174,8 +173,9 @@ void Presentation::reportUnusablePicture(const std::string& reason) {
     services_.reportError(modMain::UnableToUsePicture, {core::Variant(reason)});
 }
 
-Presentation::Framing Presentation::render(std::string& failure) {
+platform::Outcome<> Presentation::render() {
     std::optional<platform::gui::Picture> framed;
+    std::string failure;
     try {
         framed = modMain::RunForResult(roles_.jobs, framingWork(model_.Source(), model_.Settings()), [](int) {
                      return std::string("Applying effects...");
@@ -195,13 +195,13 @@ Presentation::Framing Presentation::render(std::string& failure) {
                 shpBack->hide();
             }
         }
-        return Framing::Cancelled;
+        return platform::Outcome<>::Cancelled();
     }
     model_.MarkFramed();
     if (framed->isEmpty())
-        return Framing::Failed;
+        return platform::Outcome<>::Failed(failure);
     showFramed(*framed);
-    return Framing::Shown;
+    return platform::Outcome<>::Done();
 }
 
 platform::gui::Picture Presentation::blankDisplay() const {

@@ -9,6 +9,7 @@
 #include "core/ui/MainWindowServices.h"
 #include "core/ui/PageContext.h"
 #include "core/ui/modMainMessages.h"
+#include "platform/Outcome.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -199,9 +200,8 @@ private:
     // takes seconds) and shows it. A failed framing keeps the picture on
     // show; a cancelled one changes nothing: a picture given since the last
     // framing (sent from another page, or stamped) is given up again.
-    enum class Framing { Shown, Failed, Cancelled };
-    // failure: why a failed framing failed ("" when nothing says).
-    Framing render(std::string& failure);
+    // Done once shown; a failure's reason is "" when nothing says why.
+    platform::Outcome<> render();
     // The work of framing the source with the settings and the model's
     // canvas colour, with what it needs taken now, so that it may run on a
     // job's worker; its server calls stop part-way when its job is
