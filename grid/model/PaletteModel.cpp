@@ -15,6 +15,22 @@ namespace {
 // apart.)
 std::string captionKey(const std::string& caption) { return storekey::lowerCase(storekey::trimSpaces(caption)); }
 
+// Appends a caption's key (captionKey) to `keys`; a caption no longer than
+// a store's names is lowered in place, without a string of its own.
+void appendCaptionKey(std::string_view caption, std::string& keys) {
+    caption = storekey::trimSpaces(caption);
+    if (caption.size() <= storekey::KeyCharacters)
+        keys.append(std::string_view(storekey::Key(caption)));
+    else
+        keys.append(storekey::lowerCase(caption));
+}
+
+// Whether cleaning leaves the caption as it is (PaletteModel::CleanCaption).
+bool isClean(std::string_view caption) {
+    return !caption.empty() && caption.front() != ' ' && caption.back() != ' ' &&
+           std::none_of(caption.begin(), caption.end(), [](char c) { return c == ';' || c == '='; });
+}
+
 // Whether each caption sorts after the one before without regard to case, as
 // the rows are once sorted: then no caption comes twice, which a palette of
 // many rows can tell so without a table of its captions.
@@ -29,11 +45,104 @@ bool captionsAscend(const std::vector<PaletteRow>& rows) {
     return true;
 }
 
+// A row as it is sorted: its place, its colour and eight bytes of its key.
+struct SortEntry {
+    uint64_t eightBytes;
+    // The key ends within the eight bytes, so that entries whose eight bytes
+    // agree have equal keys when both do: a shorter key is padded there with
+    // blanks, and no key ends in one of its own (captions are trimmed).
+    uint32_t keyWithinEightBytes : 1;
+    uint32_t row : 31; // a palette numbers its rows in 31 bits
+    int32_t color;
+};
+
+// The rows in the order of their captions without regard to case, one entry
+// per caption: the place of its first row with the colour of its last. The
+// rows are sorted as short records of their colour and place, by eight bytes
+// of their keys held beside them, in time linear in their number
+// (storekey::sortByKeys); only the records are moved. The keys lie one after
+// another in one block, read again only where eight bytes cannot tell two
+// apart, so that a large palette is not sorted through scattered strings.
+std::vector<SortEntry> captionOrder(const std::vector<PaletteRow>& rows) {
+    std::string keys;
+    std::vector<size_t> keyEnds;
+    keyEnds.reserve(rows.size());
+    // The beginning every key shares, as a length of the first key.
+    size_t shared = 0;
+    for (size_t row = 0; row < rows.size(); ++row) {
+        const size_t start = keys.size();
+        appendCaptionKey(rows[row].Caption, keys);
+        keyEnds.push_back(keys.size());
+        const std::string_view first(keys.data(), row == 0 ? keys.size() : shared),
+            key = std::string_view(keys).substr(start);
+        shared = static_cast<size_t>(std::mismatch(first.begin(), first.end(), key.begin(), key.end()).first -
+                                     first.begin());
+    }
+    const auto keyOf = [&](size_t row) {
+        const size_t start = row == 0 ? 0 : keyEnds[row - 1];
+        return std::string_view(keys).substr(start, keyEnds[row] - start);
+    };
+
+    std::vector<SortEntry> entries;
+    entries.reserve(rows.size());
+    for (size_t row = 0; row < rows.size(); ++row) {
+        const std::string_view key = keyOf(row);
+        entries.push_back({storekey::eightBytesFrom(key, shared), key.size() <= shared + 8, static_cast<uint32_t>(row),
+                           rows[row].Color});
+    }
+    const auto sameKey = [&](const SortEntry& a, const SortEntry& b) {
+        return a.eightBytes == b.eightBytes &&
+               ((a.keyWithinEightBytes && b.keyWithinEightBytes) || keyOf(a.row) == keyOf(b.row));
+    };
+    // (Only entries whose eight bytes agree are compared so.)
+    storekey::sortByKeys(entries, [&](const SortEntry& a, const SortEntry& b) {
+        if (!(a.keyWithinEightBytes && b.keyWithinEightBytes))
+            if (const int order = storekey::compareKeys(keyOf(a.row), keyOf(b.row)))
+                return order < 0;
+        return a.row < b.row;
+    });
+
+    // The rows of one caption now come together, the first of them first.
+    size_t kept = 0;
+    for (size_t first = 0, next; first < entries.size(); first = next) {
+        next = first + 1;
+        while (next < entries.size() && sameKey(entries[first], entries[next]))
+            ++next;
+        SortEntry entry = entries[first];
+        entry.color = entries[next - 1].color;
+        entries[kept++] = entry;
+    }
+    entries.resize(kept);
+    return entries;
+}
+
+// The rows in caption order, one per caption (captionOrder): the caption of
+// its first row, taken from `rows` by `take` (copied or moved), with the
+// colour of its last.
+template <typename Rows, typename Take>
+std::vector<PaletteRow> rowsInCaptionOrder(Rows& rows, const Take& take) {
+    const std::vector<SortEntry> order = captionOrder(rows);
+    std::vector<PaletteRow> sorted;
+    sorted.reserve(order.size());
+    // The rows are gathered from anywhere in the table: the ones some places
+    // ahead are asked for early, so that a large palette's rows do not come
+    // one cache miss after another.
+    constexpr size_t Ahead = 16;
+    for (size_t at = 0; at < order.size(); ++at) {
+        if (at + Ahead < order.size())
+            __builtin_prefetch(&rows[order[at + Ahead].row]);
+        sorted.push_back({order[at].color, take(rows[order[at].row].Caption)});
+    }
+    return sorted;
+}
+
 } // namespace
 
 std::string PaletteModel::DefaultCaption(int32_t color) { return modMain::ColorToText(color); }
 
 std::string PaletteModel::CleanCaption(const std::string& caption, int32_t color) {
+    if (isClean(caption))
+        return caption;
     std::string cleaned;
     cleaned.reserve(caption.size());
     std::copy_if(caption.begin(), caption.end(), std::back_inserter(cleaned),
@@ -68,57 +177,16 @@ void PaletteModel::ClearRows() {
 void PaletteModel::SortRows() {
     if (rows_.empty())
         return;
-    // Each row's place, sorted by its key, then place: the rows of one
-    // caption come together, the first of them first. The keys are sorted
-    // in time linear in their number (storekey::sortByKeys), by eight bytes
-    // held beside each place, and most are placed without being compared
-    // whole: as the rows grow, the time a row stays the same.
-    std::vector<std::string> keys;
-    keys.reserve(rows_.size());
-    for (const PaletteRow& row : rows_)
-        keys.push_back(captionKey(row.Caption));
-    // The beginning every key shares.
-    const std::string_view first = keys.front();
-    auto shared = first.end();
-    for (const std::string_view key : keys)
-        shared = std::mismatch(first.begin(), shared, key.begin(), key.end()).first;
-    struct Keyed {
-        uint64_t eightBytes;
-        size_t row;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(keys.size());
-    for (size_t row = 0; row < keys.size(); ++row)
-        keyed.push_back({storekey::eightBytesFrom(keys[row], static_cast<size_t>(shared - first.begin())), row});
-    storekey::sortByKeys(keyed, [&](const Keyed& a, const Keyed& b) {
-        const int order = storekey::compareKeys(keys[a.row], keys[b.row]);
-        return order != 0 ? order < 0 : a.row < b.row;
-    });
-    std::vector<PaletteRow> sorted;
-    sorted.reserve(keyed.size());
-    // The rows are gathered in their new order, each from anywhere in the
-    // table: the ones some places ahead are asked for early, so that a
-    // large palette's rows do not come one cache miss after another.
-    constexpr size_t Ahead = 16;
-    for (size_t first = 0, next; first < keyed.size(); first = next) {
-        if (first + Ahead < keyed.size())
-            __builtin_prefetch(&rows_[keyed[first + Ahead].row]);
-        next = first + 1;
-        // (Keys whose eight bytes differ differ.)
-        while (next < keyed.size() && keyed[next].eightBytes == keyed[first].eightBytes &&
-               keys[keyed[next].row] == keys[keyed[first].row])
-            ++next;
-        // The first row's caption, already clean, with the last one's colour.
-        sorted.push_back({rows_[keyed[next - 1].row].Color, std::move(rows_[keyed[first].row].Caption)});
-    }
-    rows_ = std::move(sorted);
+    // The captions are clean already.
+    rows_ = rowsInCaptionOrder(rows_, [](std::string& caption) { return std::move(caption); });
     ++generation_;
     modified_ = true;
     highlighted_ = 0;
 }
 
-void PaletteModel::UpdateScrollRange() {
-    const int32_t rows = RowCount();
+void PaletteModel::UpdateScrollRange() { UpdateScrollRange(RowCount()); }
+
+void PaletteModel::UpdateScrollRange(int32_t rows) {
     if (rows > RowsShown) {
         scrollBar_.Enabled = true;
         scrollBar_.Max = rows - RowsShown;
@@ -219,14 +287,28 @@ std::vector<clsZbPaletteItem> PaletteModel::CurrentPalette() const {
 }
 
 void PaletteModel::LoadPalette(const std::vector<PaletteRow>& rows, const std::string& name) {
+    // The rows are sorted from where they are, their captions copied once,
+    // into their places; only a palette with captions to clean (none that
+    // the program writes) is cleaned into a table of its own first.
+    std::vector<PaletteRow> cleaned;
+    const bool clean =
+        std::all_of(rows.begin(), rows.end(), [](const PaletteRow& row) { return isClean(row.Caption); });
+    if (!clean) {
+        cleaned.reserve(rows.size());
+        for (const PaletteRow& row : rows)
+            cleaned.push_back({row.Color, CleanCaption(row.Caption, row.Color)});
+    }
+    const std::vector<PaletteRow>& added = clean ? rows : cleaned;
     ClearRows();
-    rows_.reserve(rows.size());
-    for (const PaletteRow& row : rows)
-        AddRow(row.Color, row.Caption);
     name_ = name;
     panelCaption_ = "Palette: " + name;
-    UpdateScrollRange();
-    SortRows();
+    // The scroll range is set for the rows read, before the sort merges
+    // those of one caption.
+    UpdateScrollRange(static_cast<int32_t>(added.size()));
+    if (!added.empty())
+        rows_ = rowsInCaptionOrder(added, [](const std::string& caption) { return caption; });
+    ++generation_;
+    highlighted_ = 0;
     ScrollToRow(1);
     modified_ = false;
 }

@@ -133,6 +133,8 @@ public:
 
 private:
     int32_t FirstRowOf(int32_t color) const; // 0 when none
+    // UpdateScrollRange for that many rows.
+    void UpdateScrollRange(int32_t rows);
 
     std::vector<PaletteRow> rows_;
     uint64_t generation_ = 0;

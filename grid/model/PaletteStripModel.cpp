@@ -1,5 +1,6 @@
 #include "grid/model/PaletteStripModel.h"
 
+#include "core/model/KeyRadixSort.h"
 #include "platform/gui/ColorValue.h"
 
 #include <QPainter>
@@ -16,19 +17,22 @@ int32_t textOrder(int32_t color) { return ((color & 0xFF) << 16) | (color & 0xFF
 } // namespace
 
 void PaletteStripModel::Rebuild(const std::vector<clsZbPaletteItem>& palette) {
+    // Sorted by radix, in time linear in their number, and stably: the cells
+    // of one text stay in the palette's order.
     struct Cell {
-        int32_t order;
+        uint64_t eightBytes; // the text order
         int32_t color;
     };
     std::vector<Cell> cells;
     cells.reserve(palette.size());
     for (const clsZbPaletteItem& item : palette)
-        cells.push_back({textOrder(item.Color()), item.Color()});
-    std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.order < b.order; });
+        cells.push_back({static_cast<uint64_t>(textOrder(item.Color())), item.Color()});
+    storekey::sortByEightBytes(cells);
     colors_.clear();
+    colors_.reserve(cells.size());
     for (size_t i = 0; i < cells.size(); ++i) {
         // Of one text the last colour given stays.
-        if (i + 1 < cells.size() && cells[i + 1].order == cells[i].order)
+        if (i + 1 < cells.size() && cells[i + 1].eightBytes == cells[i].eightBytes)
             continue;
         colors_.push_back(cells[i].color);
     }

@@ -227,32 +227,42 @@ TEST(PaletteModelTest, SortingKeepsTheFirstSpellingAndTheLastColourOfACaption) {
 // shorter one as if padded with blanks: "ab\t" < "ab" < "ab!"), the rows of
 // one caption merged: captions with a long beginning in common, differing
 // before, at and after eight bytes past it, in every letter case, some not
-// ASCII.
+// ASCII. Both as read (some to be cleaned) and as the program writes them
+// (all clean, sorted from where they are), opened and sorted again.
 TEST(PaletteModelTest, ManyRowsSortAsTheirCaptionsCompare) {
     const std::vector<std::string> ends{"",           "a",         "B",  "ab", "AB!", "ab\t", "abcdefgh",   "ABCDEFGHI",
                                         "abcdefghij", "abcdefgh!", "Äb", "äB", "z",   "9",    "abcdefgh\tz"};
     std::mt19937 random(7);
-    std::vector<PaletteRow> rows;
+    std::vector<PaletteRow> read;
     for (int32_t colour = 0; colour < 3000; ++colour)
-        rows.push_back({colour, "Sea and sky " + ends[random() % ends.size()] + ends[random() % ends.size()]});
-    PaletteModel palette;
-    palette.LoadPalette(rows, "many");
+        read.push_back({colour, "Sea and sky " + ends[random() % ends.size()] + ends[random() % ends.size()]});
+    std::vector<PaletteRow> clean = read;
+    for (PaletteRow& row : clean)
+        row.Caption = PaletteModel::CleanCaption(row.Caption, row.Color);
 
     // Each caption's first spelling and last colour, in the captions' order.
-    for (PaletteRow& row : rows)
-        row.Caption = PaletteModel::CleanCaption(row.Caption, row.Color);
-    std::vector<size_t> order(rows.size());
+    std::vector<size_t> order(clean.size());
     std::iota(order.begin(), order.end(), 0);
-    const auto key = [&](size_t row) { return storekey::lowerCase(rows[row].Caption); };
+    const auto key = [&](size_t row) { return storekey::lowerCase(clean[row].Caption); };
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return storekey::compareKeys(key(a), key(b)) < 0; });
     std::vector<PaletteRow> expected;
     for (size_t at = 0; at < order.size(); ++at)
         if (at > 0 && key(order[at]) == key(order[at - 1]))
-            expected.back().Color = rows[order[at]].Color;
+            expected.back().Color = clean[order[at]].Color;
         else
-            expected.push_back(rows[order[at]]);
-    EXPECT_EQ(palette.Rows(), expected);
+            expected.push_back(clean[order[at]]);
+
+    for (const std::vector<PaletteRow>* rows : {&read, &clean}) {
+        PaletteModel palette;
+        palette.LoadPalette(*rows, "many");
+        EXPECT_EQ(palette.Rows(), expected) << (rows == &read ? "read" : "clean");
+    }
+    PaletteModel added;
+    for (const PaletteRow& row : read)
+        added.AddRow(row.Color, row.Caption);
+    added.SortRows();
+    EXPECT_EQ(added.Rows(), expected) << "added";
 }
 
 TEST(PaletteModelTest, LongCaptionsThatShareABeginningStayApart) {
@@ -260,6 +270,16 @@ TEST(PaletteModelTest, LongCaptionsThatShareABeginningStayApart) {
     PaletteModel palette;
     palette.LoadPalette({{1, start + "a"}, {2, start + "b"}}, "long");
     EXPECT_EQ(palette.RowCount(), 2);
+}
+
+// The scroll range is set for the rows read, before those of one caption
+// are merged.
+TEST(PaletteModelTest, ALoadedPalettesScrollRangeCountsTheRowsRead) {
+    PaletteModel palette;
+    palette.LoadPalette({{1, "a"}, {2, "A"}, {3, "b"}, {4, "B"}, {5, "c"}, {6, "C"}, {7, "d"}, {8, "e"}}, "pairs");
+    EXPECT_EQ(palette.RowCount(), 5);
+    EXPECT_TRUE(palette.ScrollBar().Enabled);
+    EXPECT_EQ(palette.ScrollBar().Max, 3);
 }
 
 TEST(PaletteModelTest, ALoadedPaletteIsNamedSortedAndScrolledToPositionOne) {

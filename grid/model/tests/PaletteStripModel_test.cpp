@@ -1,9 +1,11 @@
 #include "grid/model/PaletteStripModel.h"
 
+#include "core/model/clsColorLookup.h"
 #include "grid/model/PaletteModel.h"
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +51,28 @@ TEST(PaletteStripModelTest, CellsGoInTheOrderOfTheColoursTextsOnePerText) {
 
     strip.Rebuild({});
     EXPECT_EQ(strip.SmallestColor(), 0xFFFFFF);
+}
+
+// Colours that differ only in the byte the text leaves out share one cell,
+// which the last of them given takes, wherever they stand among many.
+TEST(PaletteStripModelTest, OfColoursOfOneTextTheLastGivenStays) {
+    clsColorLookup colors;
+    std::vector<int32_t> same{0x000000FF, 0x010000FF, 0x7F0000FF}; // all "#FF0000"
+    do {
+        std::vector<clsZbPaletteItem> palette;
+        for (int32_t i = 0; i < 300; ++i)
+            palette.emplace_back(0x10 | (299 - i) << 8, "other"); // texts "#10...."
+        for (size_t i = 0; i < same.size(); ++i)
+            palette.emplace(palette.begin() + static_cast<std::ptrdiff_t>(100 * i + 50), same[i], "red");
+        PaletteStripModel strip;
+        strip.Rebuild(palette);
+        std::vector<std::string> texts;
+        for (int32_t i = 0; i < strip.Count(); ++i)
+            texts.push_back(colors.RGBtoHEX(strip.ColorOf(i)));
+        EXPECT_EQ(strip.Count(), 301);
+        EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end()));
+        EXPECT_EQ(strip.ColorOf(strip.LastIndex()), same.back());
+    } while (std::next_permutation(same.begin(), same.end()));
 }
 
 TEST(PaletteStripModelTest, CellAtFindsCellsButNotLinesEdgesOrEmptyCells) {
