@@ -35,12 +35,13 @@ bool isClean(std::string_view caption) {
 // the rows are once sorted: then no caption comes twice, which a palette of
 // many rows can tell so without a table of its captions.
 bool captionsAscend(const std::vector<PaletteRow>& rows) {
-    std::string previous;
+    std::string previous, key;
     for (size_t row = 0; row < rows.size(); ++row) {
-        std::string key = storekey::lowerCase(rows[row].Caption);
+        key.clear();
+        appendCaptionKey(rows[row].Caption, key);
         if (row > 0 && storekey::compareKeys(previous, key) >= 0)
             return false;
-        previous = std::move(key);
+        previous.swap(key);
     }
     return true;
 }
@@ -66,7 +67,9 @@ struct SortEntry {
 std::vector<SortEntry> captionOrder(const std::vector<PaletteRow>& rows) {
     std::string keys;
     std::vector<size_t> keyEnds;
+    std::vector<SortEntry> entries;
     keyEnds.reserve(rows.size());
+    entries.reserve(rows.size());
     // The beginning every key shares, as a length of the first key.
     size_t shared = 0;
     for (size_t row = 0; row < rows.size(); ++row) {
@@ -77,18 +80,16 @@ std::vector<SortEntry> captionOrder(const std::vector<PaletteRow>& rows) {
             key = std::string_view(keys).substr(start);
         shared = static_cast<size_t>(std::mismatch(first.begin(), first.end(), key.begin(), key.end()).first -
                                      first.begin());
+        entries.push_back({0, false, static_cast<uint32_t>(row), rows[row].Color});
     }
     const auto keyOf = [&](size_t row) {
         const size_t start = row == 0 ? 0 : keyEnds[row - 1];
         return std::string_view(keys).substr(start, keyEnds[row] - start);
     };
-
-    std::vector<SortEntry> entries;
-    entries.reserve(rows.size());
-    for (size_t row = 0; row < rows.size(); ++row) {
-        const std::string_view key = keyOf(row);
-        entries.push_back({storekey::eightBytesFrom(key, shared), key.size() <= shared + 8, static_cast<uint32_t>(row),
-                           rows[row].Color});
+    for (SortEntry& entry : entries) {
+        const std::string_view key = keyOf(entry.row);
+        entry.eightBytes = storekey::eightBytesFrom(key, shared);
+        entry.keyWithinEightBytes = key.size() <= shared + 8;
     }
     const auto sameKey = [&](const SortEntry& a, const SortEntry& b) {
         return a.eightBytes == b.eightBytes &&
@@ -129,8 +130,12 @@ std::vector<PaletteRow> rowsInCaptionOrder(Rows& rows, const Take& take) {
     // one cache miss after another.
     constexpr size_t Ahead = 16;
     for (size_t at = 0; at < order.size(); ++at) {
-        if (at + Ahead < order.size())
-            __builtin_prefetch(&rows[order[at + Ahead].row]);
+        if (at + Ahead < order.size()) {
+            // (A row may lie across two cache lines.)
+            const auto* row = reinterpret_cast<const char*>(&rows[order[at + Ahead].row]);
+            __builtin_prefetch(row);
+            __builtin_prefetch(row + sizeof(PaletteRow) - 1);
+        }
         sorted.push_back({order[at].color, take(rows[order[at].row].Caption)});
     }
     return sorted;
