@@ -42,4 +42,30 @@ void FileSink::clear() {
         throw std::runtime_error(std::string("Unable to empty a temporary file: ") + std::strerror(errno));
 }
 
+FileStream::FileStream(int descriptor) {
+    const int duplicate = dup(descriptor);
+    if (duplicate < 0)
+        return;
+    file_ = fdopen(duplicate, "wb");
+    if (!file_) {
+        ::close(duplicate);
+        return;
+    }
+    buffer_ = std::make_unique_for_overwrite<char[]>(kTemporaryFileWriteBytes);
+    setvbuf(file_, buffer_.get(), _IOFBF, kTemporaryFileWriteBytes);
+}
+
+FileStream::~FileStream() { close(); }
+
+bool FileStream::close() {
+    if (!file_)
+        return false;
+    // (A write that failed in the middle may be followed by ones that did
+    // not: the stream's error mark tells of it.)
+    const bool flushed = fflush(file_) == 0 && !ferror(file_);
+    const bool closed = fclose(file_) == 0;
+    file_ = nullptr;
+    return flushed && closed;
+}
+
 } // namespace lumexa

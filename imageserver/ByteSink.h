@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -49,6 +51,29 @@ private:
 
     int descriptor_;
     std::string gathered_;
+};
+
+// FileSink's counterpart for a writer that takes a stream of the C library
+// (ImageMagick's): a stream over a duplicate of an open file's descriptor,
+// from its current offset, that writes a megabyte at a time. The library
+// gives a stream 4 KB, and keeps that size when asked for a larger buffer
+// without being given one: the buffer is the stream's own here.
+class FileStream {
+public:
+    explicit FileStream(int descriptor);
+    ~FileStream();
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+
+    // None where the stream could not be opened.
+    FILE* file() const { return file_; }
+    // Puts down what the buffer holds and closes the stream; false where any
+    // write into it failed.
+    bool close();
+
+private:
+    std::unique_ptr<char[]> buffer_;
+    FILE* file_ = nullptr;
 };
 
 } // namespace lumexa

@@ -413,15 +413,28 @@ private:
     int descriptor_;
 };
 
-// ImageMagick's writer into the open file, as it writes into memory.
+// After a write that failed, the picture in a copy (its pixels shared) that
+// no longer carries the failure: the failed write leaves its error with the
+// picture and with the picture's stream, and every later writing of it, the
+// encoding in memory too, would fail on them or come out empty.
+void forgetFailedWrite(Magick::Image& image) {
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::Image* fresh = MagickCore::CloneImage(image.constImage(), 0, 0, MagickCore::MagickTrue, exception);
+    MagickCore::DestroyExceptionInfo(exception);
+    if (!fresh)
+        throw std::bad_alloc();
+    MagickCore::ClearMagickException(&fresh->exception);
+    image.replaceImage(fresh);
+}
+
+// ImageMagick's writer into the open file, as it writes into memory, through
+// a stream that writes a megabyte at a time (ImageMagick's own writes are a
+// few kilobytes, each a system call and an update of the file's times).
+// False where it could not; the picture is then left to be written again.
 bool writeWithImageMagick(Magick::Image& image, int descriptor) {
-    const int duplicate = dup(descriptor);
-    FILE* file = duplicate >= 0 ? fdopen(duplicate, "wb") : nullptr;
-    if (!file) {
-        if (duplicate >= 0)
-            close(duplicate);
+    FileStream stream(descriptor);
+    if (!stream.file())
         return false;
-    }
     image.modifyImage();
     MagickCore::Image* picture = image.image();
     MagickCore::ImageInfo* settings = MagickCore::CloneImageInfo(image.constImageInfo());
@@ -430,7 +443,7 @@ bool writeWithImageMagick(Magick::Image& image, int descriptor) {
     if (*settings->magick != '\0')
         MagickCore::CopyMagickString(picture->magick, settings->magick, MaxTextExtent);
     MagickCore::CopyMagickString(settings->magick, picture->magick, MaxTextExtent);
-    MagickCore::SetImageInfoFile(settings, file);
+    MagickCore::SetImageInfoFile(settings, stream.file());
     *picture->filename = '\0';
     // (A warning, too, is left to the in-memory encoding to report.)
     const bool written =
@@ -438,7 +451,10 @@ bool writeWithImageMagick(Magick::Image& image, int descriptor) {
         exception->severity == MagickCore::UndefinedException;
     MagickCore::DestroyExceptionInfo(exception);
     MagickCore::DestroyImageInfo(settings);
-    return fclose(file) == 0 && written;
+    if (stream.close() && written)
+        return true;
+    forgetFailedWrite(image);
+    return false;
 }
 
 // A large picture encoded into a temporary file, as ImageMagick's writers
@@ -485,9 +501,11 @@ std::optional<EncodedImage> encodedAsPcd(Magick::Image& image) {
                       " picture is too thin for PCD: fitted into 768x512 it must keep 2 pixels a side"};
     if (image.columns() >= image.rows())
         return std::nullopt;
+    // (Its encoding in memory would come out empty: a failure here is the
+    // encoding's.)
     TemporaryFile file;
     if (file.descriptor() < 0 || !writeWithImageMagick(image, file.descriptor()))
-        return std::nullopt; // the encoding in memory tells why
+        throw Refusal{"Unable to write a PCD picture: its temporary file could not be written"};
     return mappedFile(file.descriptor());
 }
 

@@ -3,7 +3,10 @@
 // server's temporary folder.
 #include "imageserver/tests/LumexaFixture.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 #include <zlib.h>
 
 using namespace lumexatest;
@@ -90,38 +93,121 @@ TEST(LumexaLargePicture, SixteenBitPngKeepsItsFormatAndDepth) {
     EXPECT_EQ(infoValue(call("imh10", {length(png), sv(png)}), "colors"), std::to_string(side * side));
 }
 
+namespace {
+
+// 2400x1800 with 8-bit samples: 33 MB of pixels, over the size that a
+// method that has done with its picture encodes through a temporary file.
+// A photo's grain, and a design's blocks of a few colours.
+struct LargePictures {
+    static constexpr size_t width = 2400, height = 1800;
+    std::vector<uint16_t> photo, design;
+    std::string photoPng, designPng;
+};
+
+const LargePictures& largePictures() {
+    static const LargePictures pictures = [] {
+        LargePictures made;
+        constexpr size_t width = LargePictures::width, height = LargePictures::height;
+        made.photo.resize(width * height * 3);
+        made.design.resize(width * height * 3);
+        for (size_t y = 0; y < height; ++y)
+            for (size_t x = 0; x < width; ++x)
+                for (size_t channel = 0; channel < 3; ++channel) {
+                    const size_t at = (y * width + x) * 3 + channel;
+                    made.photo[at] = static_cast<uint16_t>((x * (channel + 3) + y * 7) % 256 * 257);
+                    made.design[at] = static_cast<uint16_t>((x / 100 + y / 100 * (channel + 5)) % 12 * 20 * 257);
+                }
+        Magick::Image photo = fromSamples(width, height, made.photo), design = fromSamples(width, height, made.design);
+        photo.depth(8);
+        design.depth(8);
+        made.photoPng = encode(photo, "PNG");
+        made.designPng = encode(design, "PNG");
+        return made;
+    }();
+    return pictures;
+}
+
+// The formats whose encoding of a large picture ImageMagick's own writers
+// put into the temporary file (PNG and BMP have the server's encoders).
+constexpr const char* kImageMagickFileFormats[] = {"JPEG", "TIFF", "GIF", "PPM", "PGM", "PBM", "TGA", "PCX"};
+
+std::string converted(const std::string& source, const char* format) {
+    return call("imh07", {90, length(source), std::string_view(format), sv(source)});
+}
+
+// The write calls this process has made so far, all its threads together;
+// none where the system does not count them.
+std::optional<uint64_t> writeCalls() {
+    std::ifstream counters("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (counters >> key >> value)
+        if (key == "syscw:")
+            return value;
+    return std::nullopt;
+}
+
+} // namespace
+
 // A large picture a method has done with is encoded through a temporary
 // file (so that it and its encoding are not held in memory together): the
 // bytes are those of the encoding in memory, in every format that takes
 // that way, from the server's own encoders and from ImageMagick's writers.
 TEST(LumexaLargePicture, PicturesEncodedThroughAFileGiveTheBytesOfTheirEncodingInMemory) {
-    // 2400x1800: 33 MB of pixels, over the size that takes a file.
-    constexpr size_t width = 2400, height = 1800;
-    std::vector<uint16_t> photo(width * height * 3), design(width * height * 3);
-    for (size_t y = 0; y < height; ++y)
-        for (size_t x = 0; x < width; ++x)
-            for (size_t channel = 0; channel < 3; ++channel) {
-                const size_t at = (y * width + x) * 3 + channel;
-                photo[at] = static_cast<uint16_t>((x * (channel + 3) + y * 7) % 256 * 257);
-                design[at] = static_cast<uint16_t>((x / 100 + y / 100 * (channel + 5)) % 12 * 20 * 257);
-            }
-    Magick::Image photoPicture = fromSamples(width, height, photo), designPicture = fromSamples(width, height, design);
-    photoPicture.depth(8);
-    designPicture.depth(8);
+    const LargePictures& pictures = largePictures();
     struct Case {
         const std::string& source;
         const char* format;
     };
-    const std::string photoPng = encode(photoPicture, "PNG"), designPng = encode(designPicture, "PNG");
-    const Case cases[] = {{photoPng, "PNG"},  {designPng, "PNG"}, {photoPng, "BMP"},
-                          {photoPng, "JPEG"}, {photoPng, "TIFF"}, {designPng, "GIF"},
-                          {photoPng, "PPM"},  {photoPng, "TGA"},  {photoPng, "PCX"}};
+    std::vector<Case> cases = {{pictures.photoPng, "PNG"}, {pictures.designPng, "PNG"}, {pictures.photoPng, "BMP"}};
+    for (const char* format : kImageMagickFileFormats)
+        cases.push_back({std::string_view(format) == "GIF" ? pictures.designPng : pictures.photoPng, format});
     for (const auto& c : cases) {
-        const std::string result = call("imh07", {90, length(c.source), std::string_view(c.format), sv(c.source)});
+        const std::string result = converted(c.source, c.format);
         ASSERT_FALSE(isErrorResult(result)) << c.format << ": " << result.substr(0, 200);
         EXPECT_TRUE(comparableEncoding(result) == comparableEncoding(convertedLikeTheServer(c.source, 90, c.format)))
             << "to " << c.format;
     }
     // Every row is written.
-    EXPECT_TRUE(rgbSamples(call("imh07", {100, length(photoPng), std::string_view("BMP"), sv(photoPng)})) == photo);
+    EXPECT_TRUE(rgbSamples(call("imh07", {100, length(pictures.photoPng), std::string_view("BMP"),
+                                          sv(pictures.photoPng)})) == pictures.photo);
+}
+
+// Each write call into a file costs a system call and an update of the
+// file's times: ImageMagick's writers, which write a few kilobytes at a
+// time, reach the temporary file in large writes.
+TEST(LumexaLargePicture, ImageMagickWritersFillTheTemporaryFileInLargeWrites) {
+    // (Without compression: TIFF takes PNG's, and then writes little.)
+    const std::string photo = encode(decode(largePictures().photoPng), "PPM");
+    if (!writeCalls())
+        GTEST_SKIP() << "the system does not count this process's write calls";
+    for (const char* format : kImageMagickFileFormats) {
+        const uint64_t before = *writeCalls();
+        const std::string result = converted(photo, format);
+        const uint64_t writes = *writeCalls() - before;
+        ASSERT_FALSE(isErrorResult(result)) << format << ": " << result.substr(0, 200);
+        // (A conversion may encode twice; TIFF's writer seeks between its
+        // parts, and each seek puts down what was gathered.)
+        EXPECT_LE(writes, result.size() / 65536 + 16) << "to " << format << ", " << result.size() << " bytes";
+    }
+}
+
+// A temporary file that the disk will not take is not the conversion's
+// failure: the picture is encoded in memory instead, its bytes whole, and
+// nothing is left in the server's folder.
+TEST(LumexaLargePicture, TemporaryFileOnAFullDiskLeavesTheConversionWhole) {
+    const std::string& photo = largePictures().photoPng;
+    for (const char* format : kImageMagickFileFormats) {
+        const std::string expected = converted(photo, format);
+        ASSERT_FALSE(isErrorResult(expected)) << format << ": " << expected.substr(0, 200);
+        std::string result;
+        {
+            FullDisk full;
+            result = converted(photo, format);
+        }
+        EXPECT_FALSE(isErrorResult(result)) << format << ": " << result.substr(0, 200);
+        EXPECT_TRUE(comparableEncoding(result) == comparableEncoding(expected))
+            << "to " << format << ": " << result.size() << " bytes, not " << expected.size();
+        EXPECT_EQ(serverTemporaryFiles(), std::vector<std::filesystem::path>{}) << "to " << format;
+    }
 }

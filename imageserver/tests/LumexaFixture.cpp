@@ -354,4 +354,29 @@ std::string base64(const std::string& bytes) {
     return out;
 }
 
+std::vector<std::filesystem::path> serverTemporaryFiles() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& folder : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        if (folder.is_directory() && folder.path().filename().string().starts_with("lumexa-"))
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                if (entry.path().filename() != "owner.lock")
+                    files.push_back(entry.path());
+    return files;
+}
+
+FullDisk::FullDisk() {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &oldSignal_);
+    rlimit limit = old_;
+    limit.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FullDisk::~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    sigaction(SIGXFSZ, &oldSignal_, nullptr);
+}
+
 } // namespace lumexatest

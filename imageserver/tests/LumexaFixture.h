@@ -3,11 +3,14 @@
 #include "platform/AutomationClient.h"
 
 #include <Magick++.h>
+#include <csignal>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/resource.h>
+#include <vector>
 
 // The image server as the program meets it: the freshly built library,
 // copied into a private folder of this test process and registered in the
@@ -103,6 +106,24 @@ std::string comparableEncoding(const std::string& bytes);
 const std::string& convertProgram();
 // Runs it with the arguments; true when it ended with exit code 0.
 bool runConvert(const std::vector<std::string>& arguments);
+
+// The files in the server's private temporary folders but their marks.
+std::vector<std::filesystem::path> serverTemporaryFiles();
+
+// While it lives, no file of this process may grow past a few kilobytes:
+// every write beyond fails as on a full disk (EFBIG; the signal is
+// ignored).
+class FullDisk {
+public:
+    FullDisk();
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit old_{};
+    struct sigaction oldSignal_ {};
+};
 
 // Bytes in base64, as "data:" addresses carry them.
 std::string base64(const std::string& bytes);

@@ -373,3 +373,18 @@ TEST(LumexaThinPicture, PortraitPicturesConvertToPcdAsTheConverterWritesThem) {
     EXPECT_EQ(call("imh02", {length(portrait), sv(dir.file("written.pcd")), sv(portrait), 100}), "");
     EXPECT_TRUE(testsupport::readFile(dir.file("written.pcd")) == testsupport::readFile(dir.file("converted.pcd")));
 }
+
+// That copy's bytes reach no encoding in memory either: where its temporary
+// file cannot be written, the conversion fails and says so rather than give
+// no bytes.
+TEST(LumexaThinPicture, PortraitPictureToPcdOnAFullDiskIsRefusedWithTheReason) {
+    const std::string portrait = encode(varied(6, 8), "PNG");
+    std::string pcd;
+    {
+        FullDisk full;
+        pcd = call("imh07", {100, length(portrait), std::string_view("PCD"), sv(portrait)});
+    }
+    EXPECT_TRUE(isErrorResult(pcd)) << pcd.size() << " bytes";
+    EXPECT_NE(pcd.find("temporary file could not be written"), std::string::npos) << pcd;
+    EXPECT_EQ(serverTemporaryFiles(), std::vector<std::filesystem::path>{});
+}
