@@ -2,6 +2,7 @@
 // ranges, defaults and steps.
 #include "artwork/presentation/Presentation.h"
 
+#include "artwork/presentation/CaptionEdit.h"
 #include "artwork/presentation/PresentationColorButton.h"
 #include "artwork/presentation/frmWatermark.h"
 #include "artwork/shared/EfxPictureBox.h"
@@ -152,7 +153,7 @@ void Presentation::connectSettings() {
 
 void Presentation::makeCaptionAndFont(QWidget* column) {
     frCaption = makeFrame(column, "frCaption", "Caption", {60, 210, FrameWidth, 615}, Covering);
-    txtCaption = new QLineEdit(frCaption);
+    txtCaption = new CaptionEdit(frCaption);
     txtCaption->setObjectName("txtCaption");
     txtCaption->setToolTip("Give your presentation this caption");
     setGeometryTwips(*txtCaption, {90, 240, 2535, 285});
