@@ -1,5 +1,6 @@
 // Named effects and adjustments.
 #include "imageserver/ArgumentChecks.h"
+#include "imageserver/CancelMonitor.h"
 #include "imageserver/GreyRows.h"
 #include "imageserver/ImageData.h"
 #include "imageserver/MethodFrame.h"
@@ -112,6 +113,28 @@ void implodePicture(Magick::Image& image, double factor) {
     });
 }
 
+// ImageMagick's charcoal drawing, made step by step as its own charcoal
+// makes it, with the same pixels. Made whole there it reads no stop
+// between its steps, and it holds the photo while it makes the edges and
+// blurs them: four pictures of a photo's size at once, the last of them in
+// a file read a pixel at a time, minutes on a camera's photo. Here the
+// photo goes once its edges are made, the blur works in memory, and the
+// caller's stop is read between the steps.
+void charcoalDrawing(Magick::Image& image, double radius, double sigma) {
+    const MagickCore::PixelIntensityMethod intensity = image.constImage()->intensity;
+    image.edge(radius);
+    stopIfRequested();
+    image.clamp();
+    stopIfRequested();
+    image.blur(radius, sigma);
+    stopIfRequested();
+    image.normalize();
+    stopIfRequested();
+    image.negate(false);
+    stopIfRequested();
+    image.grayscale(intensity);
+}
+
 // Applies the named effect; a name outside the vocabulary changes nothing.
 void applyEffect(Magick::Image& image, std::string_view operation, int32_t amount1, int32_t amount2) {
     auto radius = [&](int32_t high, std::string_view what) {
@@ -126,7 +149,7 @@ void applyEffect(Magick::Image& image, std::string_view operation, int32_t amoun
     else if (operation == "oil")
         image.oilPaint(radius(kMaxSlowRadius, "Oil radius"));
     else if (operation == "coal")
-        image.charcoal(1.0, 0.5);
+        charcoalDrawing(image, 1.0, 0.5);
     else if (operation == "sun")
         image.solarize(amount1 * kQuantumScale);
     else if (operation == "shade")

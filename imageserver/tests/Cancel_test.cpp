@@ -149,6 +149,66 @@ TEST(LumexaCancel, GreyStepsStopPartWay) {
     }
 }
 
+namespace {
+
+// A caller's flag that is never set and notes, each time it is read, the
+// most pixel memory the server's pictures held so far (on the heap, in
+// mapped files and in files read a row at a time), in pictures of a size.
+class PeakPictures {
+public:
+    explicit PeakPictures(size_t pictureBytes) : pictureBytes_(pictureBytes) {}
+    AutomationCancelFlag abi() const {
+        return {this, [](const void* context) -> int32_t {
+                    const auto* flag = static_cast<const PeakPictures*>(context);
+                    MagickCore::MagickSizeType held = 0;
+                    for (const auto resource :
+                         {MagickCore::MemoryResource, MagickCore::MapResource, MagickCore::DiskResource})
+                        held += MagickCore::GetMagickResource(resource);
+                    for (auto peak = flag->peak_.load(); held > peak && !flag->peak_.compare_exchange_weak(peak, held);)
+                        ;
+                    return 0;
+                }};
+    }
+    double pictures() const { return static_cast<double>(peak_) / static_cast<double>(pictureBytes_); }
+
+private:
+    size_t pictureBytes_;
+    mutable std::atomic<MagickCore::MagickSizeType> peak_ = 0;
+};
+
+} // namespace
+
+// The charcoal drawing is made in steps (edges, blur, levels, negation,
+// grey) that each read the flag: stopped anywhere in any of them, it goes
+// no further. The photo goes once its edges are made, so a camera's photo
+// is drawn in memory rather than in a file read a pixel at a time, which
+// took minutes and seconds more to clear away when it was stopped.
+TEST(LumexaCancel, TheCharcoalDrawingStopsInEachOfItsStepsAndLetsThePhotoGoFirst) {
+    constexpr long kColumns = 60, kRows = 40;
+    const std::string picture = encode(varied(size_t{kColumns}, size_t{kRows}), "BMP");
+    const auto draw = [&](const AutomationCancelFlag& abi) {
+        installedServer();
+        const platform::AutomationObjectRef object = platform::createObject("Lumexa.clsLumexa");
+        EXPECT_EQ(object.get()->functions->watchCancelFlag(object.get(), &abi), AUTOMATION_OK);
+        return object.call("imh15", {length(picture), sv(picture), std::string_view("coal"), 1, 0});
+    };
+    const PeakPictures peak(size_t{kColumns * kRows} * sizeof(MagickCore::PixelPacket));
+    ASSERT_FALSE(isErrorResult(draw(peak.abi())));
+    // The edges, then the blur's two passes into a picture of their own.
+    EXPECT_LE(peak.pictures(), 3.0);
+
+    const CountedFlag never;
+    ASSERT_FALSE(isErrorResult(draw(never.abi())));
+    // Every reading of the drawing's work, which follows the decoding's row
+    // by row; the encoding's last rows are left out.
+    for (long setFrom = kRows; setFrom < never.readings() - kRows; ++setFrom) {
+        SCOPED_TRACE(setFrom);
+        const CountedFlag flag(setFrom);
+        ASSERT_EQ(draw(flag.abi()), kCancelled);
+        EXPECT_LT(flag.readings() - setFrom, 3);
+    }
+}
+
 // A description measures the pixels in several scans (the colours are
 // sorted in passes): stopped in any of them, it answers cancelled, not a
 // description cut short.

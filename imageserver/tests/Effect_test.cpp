@@ -94,12 +94,13 @@ TEST(LumexaEffect, PixelExactEffects) {
     EXPECT_TRUE(grey.red == grey.green && grey.green == grey.blue && grey.red > 0 && grey.red < 255) << grey;
 }
 
-// The server turns pictures grey, and grey pictures back into RGB, in its
-// own steps (so that a photo's can stop part-way): its bytes are those of
-// ImageMagick's own operations between the server's true-colour steps,
-// whatever the picture brings (16-bit samples, opacity, a palette, grey
-// already, CMYK, its own gamma and primaries), in each format.
-TEST(LumexaEffect, GreyStepsGiveImageMagicksBytes) {
+// The server turns pictures grey, and grey pictures back into RGB, and
+// makes the charcoal drawing, in its own steps (so that a photo's can stop
+// part-way): its bytes are those of ImageMagick's own operations between
+// the server's true-colour steps, whatever the picture brings (16-bit
+// samples, opacity, a palette, grey already, CMYK, its own gamma and
+// primaries), in each format.
+TEST(LumexaEffect, StepsOfTheServersOwnGiveImageMagicksBytes) {
     const auto trueColour = [](Magick::Image& image) {
         image.classType(MagickCore::DirectClass);
         image.type(MagickCore::TrueColorType);
@@ -134,11 +135,16 @@ TEST(LumexaEffect, GreyStepsGiveImageMagicksBytes) {
         {"green", [](Magick::Image& image) { image.channel(MagickCore::GreenChannel); }},
         {"blue", [](Magick::Image& image) { image.channel(MagickCore::BlueChannel); }},
         {"flip", [](Magick::Image& image) { image.flip(); }},
+        {"coal", [](Magick::Image& image) { image.charcoal(1.0, 0.5); }},
     };
     for (const auto& [operation, imageMagicks] : operations)
         for (const std::string& input : inputs) {
             Magick::Image expected = readLikeTheServer(input);
             SCOPED_TRACE(std::string(operation) + " on " + expected.magick());
+            // The drawing's grey levels in a GIF are its writer's to reduce:
+            // the drawing itself is compared in the other formats.
+            if (std::string_view(operation) == "coal" && expected.magick() == "GIF")
+                continue;
             trueColour(expected);
             imageMagicks(expected);
             trueColour(expected);
