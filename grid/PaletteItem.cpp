@@ -3,6 +3,7 @@
 #include "grid/model/PaletteModel.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/LockedLongText.h"
 #include "platform/widgets/TwipsGeometry.h"
 
 #include <QApplication>
@@ -74,9 +75,14 @@ void PaletteItem::setColor(int32_t color) {
     setGround(*Picture1_, platform::gui::toQColor(color));
 }
 
-std::string PaletteItem::Caption() const { return Text1_->text().toStdString(); }
+std::string PaletteItem::Caption() const {
+    return Text1_->isReadOnly() ? lockedCaption_ : Text1_->text().toStdString();
+}
 
-void PaletteItem::setCaption(const std::string& caption) { Text1_->setText(QString::fromStdString(caption)); }
+void PaletteItem::setCaption(const std::string& caption) {
+    const bool whole = platform::gui::showWholeOrLocked(*Text1_, QString::fromStdString(caption), QString());
+    lockedCaption_ = whole ? std::string() : caption;
+}
 
 bool PaletteItem::Highlight() const { return frameShape() == QFrame::Box; }
 

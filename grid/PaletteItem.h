@@ -9,7 +9,8 @@ class QLineEdit;
 // One row of the palette manager's list: a colour swatch ("Picture1") and
 // an editable caption ("Text1") of at most 24 typed characters that refuses
 // ";" and "=", on a window-coloured ground 3480 by 345 twips. The swatch and
-// the caption both count as the row for the focus.
+// the caption both count as the row for the focus. A caption longer than the
+// box holds (from a palette file) is shown locked, and kept whole.
 class PaletteItem : public QFrame {
     Q_OBJECT
 
@@ -50,6 +51,8 @@ private:
 
     QWidget* Picture1_;
     QLineEdit* Text1_;
+    // The whole caption while the box is locked, showing its beginning.
+    std::string lockedCaption_;
     int32_t color_ = 0;
     bool hasFocus_ = false;
 };

@@ -225,6 +225,8 @@ private:
     void showSource();
     // Shows the model's settings in their controls.
     void showSettings();
+    // The caption box's tool tip while it may edit the caption.
+    static constexpr char CaptionToolTip[] = "Give your presentation this caption";
     void pictureMouseUp(int16_t Button, int16_t Shift, float X, float Y);
     void LoadWatermarkSettings();
     void SaveWatermarkSettings();

@@ -155,7 +155,7 @@ void Presentation::makeCaptionAndFont(QWidget* column) {
     frCaption = makeFrame(column, "frCaption", "Caption", {60, 210, FrameWidth, 615}, Covering);
     txtCaption = new CaptionEdit(frCaption);
     txtCaption->setObjectName("txtCaption");
-    txtCaption->setToolTip("Give your presentation this caption");
+    txtCaption->setToolTip(CaptionToolTip);
     setGeometryTwips(*txtCaption, {90, 240, 2535, 285});
 
     frFont = makeFrame(column, "frFont", "Font", {60, 870, FrameWidth, 1215}, Covering);

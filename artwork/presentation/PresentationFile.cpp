@@ -7,6 +7,7 @@
 #include "core/ui/Jobs.h"
 #include "core/ui/SaveQuestion.h"
 #include "platform/RunTimeError.h"
+#include "platform/widgets/LockedLongText.h"
 #include "widgets/Zbslider.h"
 
 #include <QCheckBox>
@@ -118,7 +119,8 @@ bool Presentation::OpenPresentation(const std::string& Path) {
 void Presentation::showSettings() {
     QScopedValueRollback guard(showing_, true);
     const artwork::PresentationValues& settings = model_.Settings();
-    txtCaption->setText(QString::fromStdString(settings.caption));
+    // A caption longer than the box holds is shown locked: the model keeps it whole.
+    platform::gui::showWholeOrLocked(*txtCaption, QString::fromStdString(settings.caption), CaptionToolTip);
     cmbFont->setCurrentIndex(
         cmbFont->findText(QString::fromStdString(settings.fontName), Qt::MatchExactly | Qt::MatchCaseSensitive));
     for (const auto& [setting, box] : checkBoxes_)

@@ -11,11 +11,13 @@
 #include "grid/model/PaletteFile.h"
 #include "grid/tests/PaletteTestSupport.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/LineEditEdits.h"
 #include "testsupport/NamedControl.h"
 #include "testsupport/TempDir.h"
 #include "widgets/Zbslider.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -249,6 +251,40 @@ TEST_F(ColorPickerTest, TypingStopsAt24CharactersButALongerCaptionCanBeShortened
     EXPECT_EQ(caption.text().size(), 29);
     QTest::keyClicks(&caption, "zz");
     EXPECT_EQ(caption.text().size(), 29);
+}
+
+TEST_F(ColorPickerTest, ACaptionLongerThanItsBoxIsShownLockedAndKeptWholeThroughEveryEdit) {
+    testsupport::TempDir dir;
+    // Beyond the 32,767 characters a line edit holds.
+    const std::string whole = std::string(40000, 'g') + "reen";
+    const std::string path = dir.file("long.Zbpal");
+    ASSERT_TRUE(palettefile::WritePalette(path, {{0x00FF00, whole}, {0x0000FF, "blue"}}, QDateTime()).written);
+    QApplication::clipboard()->setText(QStringLiteral("Pasted"));
+    // (Compared whole, not printed.)
+    const std::vector<std::string> opened{"blue", whole};
+    for (const testsupport::LineEditEdit& e : testsupport::userEditsOfALineEdit()) {
+        ASSERT_TRUE(dialog->OpenPalette(path, false));
+        ASSERT_TRUE(captions(dialog->Palette()) == opened);
+        QLineEdit& caption = row(2).CaptionBox();
+        caption.setFocus();
+        e.make(caption);
+        EXPECT_TRUE(caption.isReadOnly()) << e.name;
+        EXPECT_TRUE(caption.toolTip().contains(QStringLiteral("40,004 characters"))) << e.name;
+        leaveBoxes();
+        EXPECT_TRUE(captions(dialog->Palette()) == opened) << e.name << ": " << captions(dialog->Palette())[1].size();
+        EXPECT_FALSE(dialog->Palette().Modified()) << e.name;
+    }
+    // The row that shows a short caption again edits it.
+    ASSERT_TRUE(palettefile::WritePalette(path, {{0x00FF00, "green"}}, QDateTime()).written);
+    ASSERT_TRUE(dialog->OpenPalette(path, false));
+    QLineEdit& caption = row(1).CaptionBox();
+    EXPECT_FALSE(caption.isReadOnly());
+    EXPECT_EQ(caption.toolTip(), "");
+    caption.setFocus();
+    caption.end(false);
+    QTest::keyClick(&caption, Qt::Key_Backspace);
+    leaveBoxes();
+    EXPECT_EQ(captions(dialog->Palette()), (std::vector<std::string>{"gree"}));
 }
 
 TEST_F(ColorPickerTest, OKCancelAndTheCloseBoxOnlyHideTheDialog) {

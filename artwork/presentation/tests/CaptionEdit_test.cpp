@@ -1,15 +1,23 @@
 // The caption's editor on the Presentation page: it keeps its painting
-// until what it shows changes, and shows what a line edit shows.
+// until what it shows changes, and shows what a line edit shows; a caption
+// longer than it holds is shown locked and kept whole.
 #include "artwork/presentation/CaptionEdit.h"
+#include "artwork/presentation/model/PresentationDocument.h"
 #include "artwork/presentation/tests/PresentationFixture.h"
+#include "core/model/clsMemMan.h"
+#include "testsupport/LineEditEdits.h"
+#include "testsupport/TempDir.h"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -134,4 +142,56 @@ TEST_F(PresentationTest, CaptionShowsWhatALineEditShows) {
         for (int time = 1; time <= 2; ++time)
             EXPECT_EQ(onWindow(caption), onWindow(*plain)) << s.state << ", painting " << time;
     }
+}
+
+TEST_F(PresentationTest, CaptionLongerThanItsBoxIsShownLockedAndKeptWholeThroughEveryEdit) {
+    testsupport::TempDir folder;
+    // Beyond the 32,767 characters a line edit holds, ending in letters of
+    // two bytes each.
+    const std::string whole = longCaption(40000).toStdString() + "\u00e9t\u00e9";
+    const auto writeWithCaption = [&](const std::string& name, const std::string& caption) {
+        artwork::PresentationValues values;
+        values.caption = caption;
+        const std::string path = folder.file(name);
+        EXPECT_TRUE(artwork::PresentationStore(values, core::Date{45000}).Cache(path));
+        return path;
+    };
+    const std::string longPath = writeWithCaption("Long.vjPres", whole);
+    QApplication::clipboard()->setText(QStringLiteral("Pasted"));
+    for (const testsupport::LineEditEdit& e : testsupport::userEditsOfALineEdit()) {
+        makePage();
+        page->Initialize();
+        ASSERT_TRUE(page->OpenPresentation(longPath));
+        QLineEdit& box = control<QLineEdit>(*page, "txtCaption");
+        box.setFocus();
+        e.make(box);
+        const std::string& kept = page->Model().Settings().caption;
+        EXPECT_TRUE(kept == whole) << e.name << ": " << kept.size() << " bytes kept"; // (not printed whole)
+        EXPECT_FALSE(page->Dirty()) << e.name;
+        EXPECT_TRUE(box.isReadOnly()) << e.name;
+        EXPECT_TRUE(box.text() == longCaption(box.maxLength())) << e.name << ": its beginning";
+        EXPECT_TRUE(box.toolTip().contains(QStringLiteral("40,003 characters"))) << box.toolTip().toStdString();
+    }
+    const std::string savedAgain = folder.file("Again.vjPres");
+    ASSERT_TRUE(page->SavePresentation(savedAgain));
+    makePage();
+    page->Initialize();
+    ASSERT_TRUE(page->OpenPresentation(savedAgain));
+    EXPECT_TRUE(page->Model().Settings().caption == whole) << "saved whole";
+
+    // A short caption unlocks the box, which edits it as before.
+    ASSERT_TRUE(page->OpenPresentation(writeWithCaption("Short.vjPres", "Harbour")));
+    QLineEdit& box = control<QLineEdit>(*page, "txtCaption");
+    EXPECT_FALSE(box.isReadOnly());
+    EXPECT_EQ(box.toolTip(), "Give your presentation this caption");
+    box.setFocus();
+    box.end(false);
+    QTest::keyClicks(&box, " at dusk");
+    EXPECT_EQ(page->Model().Settings().caption, "Harbour at dusk");
+    // A paste longer than the room left is cut to it; what was there stays.
+    QApplication::clipboard()->setText(QString(40000, QLatin1Char('p')));
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    const std::string& pasted = page->Model().Settings().caption;
+    EXPECT_EQ(pasted.size(), static_cast<size_t>(box.maxLength()));
+    EXPECT_EQ(pasted.substr(0, 16), "Harbour at duskp");
 }
