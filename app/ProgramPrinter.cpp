@@ -139,7 +139,13 @@ modMain::PrinterFacts QtProgramPrinter::Facts() const {
 }
 
 bool QtProgramPrinter::ShowPrinter(const std::string& title, QWidget* owner) {
+    if (ahead_ && owner && ahead_->owner() == owner)
+        return ahead_->Run(title);
     return setup_ && setup_(*printer_, title, owner);
+}
+
+void QtProgramPrinter::MakeSetupDialogsAhead(QWidget& owner) {
+    ahead_ = std::make_unique<AheadPrinterSetup>(*printer_, owner);
 }
 
 bool QtProgramPrinter::ChooseOutput(QWidget* owner) {
@@ -153,6 +159,8 @@ bool QtProgramPrinter::ChooseOutput(QWidget* owner) {
     if (chosen.empty())
         return false;
     printer_->setOutputFileName(QString::fromStdString(chosen));
+    if (ahead_)
+        ahead_->Renew();
     return true;
 }
 
@@ -270,15 +278,17 @@ std::unique_ptr<modMain::ProgramPrinter> QtProgramPrinter::ForOneJob() const {
 }
 
 void QtProgramPrinter::KeepSetUpOf(const modMain::ProgramPrinter& oneJob) {
-    if (const auto* own = dynamic_cast<const QtProgramPrinter*>(&oneJob); own && own != this)
+    if (const auto* own = dynamic_cast<const QtProgramPrinter*>(&oneJob); own && own != this) {
         copySetUp(*own->printer_, *printer_);
+        if (ahead_)
+            ahead_->Renew();
+    }
 }
 
 bool QtProgramPrinter::RunPrinterSetup(QPrinter& printer, const std::string& title, QWidget* owner) {
-    QPrintDialog dialog(&printer, owner);
-    dialog.setWindowTitle(QString::fromStdString(title));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    return dialog.exec() == QDialog::Accepted;
+    const std::unique_ptr<QPrintDialog> dialog(NewPrinterSetupDialog(printer, owner));
+    dialog->setWindowTitle(QString::fromStdString(title));
+    return dialog->exec() == QDialog::Accepted;
 }
 
 std::string QtProgramPrinter::AskPrintFile(const std::string& proposed, QWidget* owner) {

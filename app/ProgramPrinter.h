@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AheadPrinterSetup.h"
 #include "core/ui/MainWindowRoles.h"
 
 #include <functional>
@@ -51,9 +52,13 @@ public:
 
     QPrinter& Printer() { return *printer_; }
 
-    // The platform's print dialog in its set-up form: printer, paper,
-    // orientation, colour and copies, or a file to print to; no page range
-    // or selection.
+    // Has this printer's set-up dialog, in the platform's form, made ahead at
+    // idle for each ShowPrinter over owner (see AheadPrinterSetup); other
+    // owners, and printers of ForOneJob, get theirs as they ask.
+    void MakeSetupDialogsAhead(QWidget& owner);
+
+    // The platform's print dialog in its set-up form
+    // (NewPrinterSetupDialog), made as it is asked for.
     static bool RunPrinterSetup(QPrinter& printer, const std::string& title, QWidget* owner);
     // The program's "Print to file" dialog on the platform's file dialog.
     static std::string AskPrintFile(const std::string& proposed, QWidget* owner);
@@ -68,4 +73,6 @@ private:
     std::unique_ptr<QPrinter> printer_;
     SetupDialog setup_;
     FileChooser chooseFile_;
+    // (After the printer, which it sets up: it goes first.)
+    std::unique_ptr<AheadPrinterSetup> ahead_;
 };

@@ -251,6 +251,9 @@ void frmWondra::MakeFileCommands() {
         .owner = this,
         .exit = [this] { close(); },
     });
+    // Print setup shows a dialog made while the window was idle.
+    if (auto* own = dynamic_cast<QtProgramPrinter*>(printer_.get()))
+        own->MakeSetupDialogsAhead(*this);
     fileMenu_.emplace(*mnuFile, *fileCommands_);
     toolsMenu_ = new ToolsMenu(*mnuTools, {.window = *this,
                                            .jobs = jobs_,

@@ -1,5 +1,6 @@
 #include "FileCommandFakes.h"
 #include "MenuEntries.h"
+#include "ModalAnswer.h"
 #include "WondraFixture.h"
 #include "app/ProgramPrinter.h"
 #include "app/frmPrint.h"
@@ -16,7 +17,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
@@ -337,6 +341,56 @@ TEST_F(WondraFilesTest, AChangedDesignIsOfferedForSavingBeforeNewOpenOrExitTakeI
     EXPECT_EQ(testsupport::readFile(dir.file("last.vjDes")), last);
     EXPECT_EQ(terminations, std::vector<int>{0});
     EXPECT_EQ(driver.seen.size(), 5u);
+}
+
+// File > Print setup on the program's own printer: the dialog it shows was
+// made while the window was idle, before the menu was chosen, and is shown
+// once; the next one is made ahead again.
+TEST_F(WondraTest, PrintSetupShowsADialogMadeBeforeTheMenuWasChosen) {
+    frmWondra window(environment());
+    ASSERT_TRUE(window.Show());
+    std::vector<QPointer<QPrintDialog>> shown;
+    ModalAnswer<QPrintDialog> answer([&](QPrintDialog& dialog) {
+        shown.push_back(&dialog);
+        dialog.reject();
+    });
+    for (int chosen = 1; chosen <= 2; ++chosen) {
+        SCOPED_TRACE(chosen);
+        settle();
+        const QList<QPrintDialog*> madeAhead = window.findChildren<QPrintDialog*>();
+        namedAction(window, "mnuFilePrintSetup")->trigger();
+        ASSERT_EQ(shown.size(), static_cast<size_t>(chosen));
+        EXPECT_TRUE(madeAhead.contains(shown.back().data()));
+    }
+    // Each is shown once: the first is gone.
+    EXPECT_TRUE(shown.front().isNull());
+}
+
+// A dialog made ahead shows what the printer was set up as when it was made:
+// once a print set the program's printer up otherwise (its file, taken from
+// the print's own printer), Print setup shows the new set-up, whether the
+// window was idle since or not.
+TEST_F(WondraTest, PrintSetupShowsThePrintersSetUpAsItIsWhenTheMenuIsChosen) {
+    frmWondra window(environment());
+    ASSERT_TRUE(window.Show());
+    testsupport::TempDir dir;
+    std::string shownFile;
+    ModalAnswer<QPrintDialog> answer([&](QPrintDialog& dialog) {
+        shownFile = named<QLineEdit>(dialog, "filename")->text().toStdString();
+        dialog.reject();
+    });
+    for (const bool idleSince : {false, true}) {
+        SCOPED_TRACE(idleSince);
+        settle();
+        const std::string file = dir.file(idleSince ? "after idle.pdf" : "at once.pdf");
+        const std::unique_ptr<modMain::ProgramPrinter> print = window.dlgPrinter().ForOneJob();
+        dynamic_cast<QtProgramPrinter&>(*print).Printer().setOutputFileName(QString::fromStdString(file));
+        window.dlgPrinter().KeepSetUpOf(*print);
+        if (idleSince)
+            settle();
+        namedAction(window, "mnuFilePrintSetup")->trigger();
+        EXPECT_EQ(shownFile, file);
+    }
 }
 
 } // namespace
