@@ -176,8 +176,9 @@ QAction& Program::action(const std::string& item) {
     throw std::logic_error("the window has no menu item " + item);
 }
 
-void Program::choose(const std::string& item) {
-    QAction& chosen = action(item);
+void Program::choose(const std::string& item) { choose(action(item)); }
+
+void Program::choose(QAction& chosen) {
     for (QMenu* menu : menusHolding(chosen))
         emit menu->aboutToShow();
     chosen.trigger();

@@ -48,6 +48,10 @@ public:
     // open first, then it is chosen. A pop-up menu's is that of the part
     // shown.
     void choose(const std::string& item);
+    void choose(QAction& item);
+    // The item, found among every menu's of the window: a walk over all its
+    // controls, which a user's choosing does not make (it is found before a
+    // measure begins).
     QAction& action(const std::string& item);
 
     // Takes the modal windows that show, before the answers above, while

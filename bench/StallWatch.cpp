@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace responsiveness {
 
@@ -62,15 +63,36 @@ EscapeWatch::EscapeWatch(QWidget& window) : window_(window) {
     // last turn of a dialog the benchmark has just answered, after the
     // dialog closed and before its command goes on (the key would reach a
     // window no command watches yet, as no typed key can).
-    QObject::connect(&press_, &QTimer::timeout, [this] { arrive_.start(0); });
+    QObject::connect(&press_, &QTimer::timeout, [this] {
+        modalClosed_ = false;
+        arrive_.start(0);
+    });
     QObject::connect(&arrive_, &QTimer::timeout, [this] {
+        // A modal window that closed in this turn ends its loop with it, even
+        // though its command has not gone on yet: the key waits a turn more.
+        if (std::exchange(modalClosed_, false)) {
+            arrive_.start(0);
+            return;
+        }
         QWidget* target = QApplication::focusWidget();
         if (!target)
             target = QApplication::activeModalWidget();
         QTest::keyClick(target ? target : &window_, Qt::Key_Escape);
     });
+    QCoreApplication::instance()->installEventFilter(this);
     clock_.start();
     press_.start(EscapeAfterMs);
+}
+
+EscapeWatch::~EscapeWatch() { QCoreApplication::instance()->removeEventFilter(this); }
+
+bool EscapeWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && widget->isModal())
+            modalClosed_ = true;
+    }
+    return false;
 }
 
 double EscapeWatch::stopMs() {

@@ -57,13 +57,22 @@ private:
 // found the time come, as a typed key waits for the loop to take it, and
 // stopMs() gives how long after the press the window was back. A command
 // that ended before the user pressed counts its whole time.
-class EscapeWatch {
+//
+// A turn in which a modal window closed is the last of the loop that window
+// ran (a dialog the benchmark answered): the key then comes at the turn
+// after it, in the loop of the command that goes on, as a key typed once the
+// dialog is gone does.
+class EscapeWatch : public QObject {
 public:
     explicit EscapeWatch(QWidget& window);
+    ~EscapeWatch() override;
     EscapeWatch(const EscapeWatch&) = delete;
     EscapeWatch& operator=(const EscapeWatch&) = delete;
 
     double stopMs();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget& window_;
@@ -71,6 +80,8 @@ private:
     // The key's arrival, a turn after the press.
     QTimer arrive_;
     QElapsedTimer clock_;
+    // A modal window closed since the press, or since the key last waited.
+    bool modalClosed_ = false;
 };
 
 } // namespace responsiveness

@@ -586,8 +586,9 @@ bool runOnce(const Row& row, int16_t tab, bool cancelling, Measure*& measured, s
     if (row.run) {
         row.run(program, *measure);
     } else {
+        QAction& item = program.action(row.item);
         measure->begin();
-        program.choose(row.item);
+        program.choose(item);
         measure->end();
     }
     if (!program.closed)
