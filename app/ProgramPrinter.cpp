@@ -145,7 +145,10 @@ bool QtProgramPrinter::ShowPrinter(const std::string& title, QWidget* owner) {
 }
 
 void QtProgramPrinter::MakeSetupDialogsAhead(QWidget& owner) {
-    ahead_ = std::make_unique<AheadPrinterSetup>(*printer_, owner);
+    using PlatformSetup = bool (*)(QPrinter&, const std::string&, QWidget*);
+    const PlatformSetup* setup = setup_.target<PlatformSetup>();
+    if (setup && *setup == &RunPrinterSetup)
+        ahead_ = std::make_unique<AheadPrinterSetup>(*printer_, owner);
 }
 
 bool QtProgramPrinter::ChooseOutput(QWidget* owner) {

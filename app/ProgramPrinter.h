@@ -52,9 +52,10 @@ public:
 
     QPrinter& Printer() { return *printer_; }
 
-    // Has this printer's set-up dialog, in the platform's form, made ahead at
-    // idle for each ShowPrinter over owner (see AheadPrinterSetup); other
-    // owners, and printers of ForOneJob, get theirs as they ask.
+    // Has this printer's set-up dialog, when it is the platform's
+    // (RunPrinterSetup), made ahead at idle for each ShowPrinter over owner
+    // (see AheadPrinterSetup); other owners, and printers of ForOneJob, get
+    // theirs as they ask. A printer given another set-up keeps it.
     void MakeSetupDialogsAhead(QWidget& owner);
 
     // The platform's print dialog in its set-up form

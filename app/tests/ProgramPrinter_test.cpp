@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <deque>
 #include <filesystem>
@@ -112,6 +113,17 @@ TEST_F(PdfPrintTest, PortraitAndLandscapeEachPrintOneUprightSheetOfThePaper) {
     // The choice stays with the program's printer for the run, and only there.
     EXPECT_EQ(printer->Facts().Orientation, 2);
     EXPECT_EQ(QtProgramPrinter().Facts().Orientation, 1);
+}
+
+// Only the platform's set-up dialog is made ahead: a printer given its own
+// set-up keeps it.
+TEST_F(PdfPrintTest, ASetUpOtherThanThePlatformsDialogIsNotMadeAhead) {
+    QWidget owner;
+    printer->MakeSetupDialogsAhead(owner);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(owner.findChildren<QPrintDialog*>().isEmpty());
+    EXPECT_TRUE(printer->ShowPrinter("Select printer", &owner));
+    EXPECT_EQ(setupTitle, "Select printer");
 }
 
 TEST_F(PdfPrintTest, AJobWhoseTurnFailsWritesNoPage) {
