@@ -246,12 +246,28 @@ DisplayClient::DisplayClient(std::unique_ptr<Connection> connection) : connectio
 DisplayClient::~DisplayClient() = default;
 
 void DisplayClient::startPinging(uint32_t window) {
-    const std::lock_guard lock(connection_->mutex);
-    connection_->pinged = window;
-    connection_->pinging = true;
-    connection_->pingDue = PingClock::now();
-    connection_->unanswered.clear();
-    connection_->longestMs = 0;
+    uint32_t first = 0;
+    {
+        const std::lock_guard lock(connection_->mutex);
+        connection_->pinged = window;
+        connection_->pinging = true;
+        connection_->pingDue = PingClock::now();
+        connection_->unanswered.clear();
+        connection_->longestMs = 0;
+        first = connection_->nextPing;
+    }
+    // The first ping is out before this returns, ahead of the command: a
+    // command over within one interval between pings still holds one that
+    // the window answers only once it turns again.
+    const auto giveUp = PingClock::now() + std::chrono::seconds(1);
+    while (PingClock::now() < giveUp) {
+        {
+            const std::lock_guard lock(connection_->mutex);
+            if (connection_->nextPing != first)
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void DisplayClient::stopPinging() {

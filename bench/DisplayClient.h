@@ -29,7 +29,7 @@ public:
     DisplayClient& operator=(const DisplayClient&) = delete;
 
     // Begins pinging the window (its display server's id), forgetting the
-    // waits of earlier pings.
+    // waits of earlier pings; the first ping is sent before it returns.
     void startPinging(uint32_t window);
     // Sends no more pings.
     void stopPinging();
