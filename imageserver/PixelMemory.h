@@ -10,9 +10,9 @@ namespace lumexa {
 inline constexpr size_t kLeastLargePageBlock = size_t{2} << 20;
 
 // Makes ImageMagick's aligned blocks (the pixel stores of the pictures it
-// holds on the heap) of kLeastLargePageBlock or more start on a large-page
-// boundary and asks the system to back them with large pages where it
-// offers them. A picture's store is first written a row at a time, and
+// holds on the heap) of kLeastLargePageBlock or more lie on a large-page
+// boundary (starting a cache line past it) and asks the system to back
+// them with large pages where it offers them. A picture's store is first written a row at a time, and
 // this ImageMagick clears every store before it lets it go, the rows never
 // written among them (as when an operation stops part-way): in pages of
 // 4 KiB each first write costs the system a fault, which on a virtual

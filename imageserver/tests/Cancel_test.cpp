@@ -385,19 +385,19 @@ Mapping mappingAt(const void* address) {
 // picture's pixels before it lets them go: in pages of 4 KiB that first
 // touch costs most of a second for a photo's unwritten rows. A photo's
 // pixel store asks for large pages (where the system offers them, 512
-// times fewer faults).
+// times fewer faults). It does not start on a page boundary: copied into a
+// file-mapped store, which does, such a store faulted the file in page by
+// page.
 TEST(LumexaCancel, APhotosPixelStoreAsksForLargePages) {
     ASSERT_FALSE(isErrorResult(call("imh10", {length(png(4, 4)), sv(png(4, 4))}))); // the server is set up
-    const auto mappingOfABlock = [](size_t bytes) {
-        void* block = MagickCore::AcquireAlignedMemory(1, bytes);
-        EXPECT_NE(block, nullptr);
-        std::memset(block, 0, bytes);
-        const Mapping mapping = mappingAt(block);
-        MagickCore::RelinquishAlignedMemory(block);
-        return mapping;
-    };
     const size_t photoBytes = size_t{6000} * 4000 * sizeof(MagickCore::PixelPacket);
-    const Mapping photos = mappingOfABlock(photoBytes);
+    void* block = MagickCore::AcquireAlignedMemory(1, photoBytes);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0, photoBytes);
+    const Mapping photos = mappingAt(block);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 64, 0u) << "aligned to a cache line";
+    EXPECT_NE(reinterpret_cast<uintptr_t>(block) % 4096, 0u);
+    MagickCore::RelinquishAlignedMemory(block);
     EXPECT_NE(photos.flags.find(" hg"), std::string::npos) << photos.flags;
     // The block itself, not a multiple of it.
     EXPECT_LT(photos.bytes, photoBytes + (size_t{8} << 20));
