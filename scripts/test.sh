@@ -88,7 +88,11 @@ if [[ "${TESSELO_TSAN_STAGE:-1}" != 0 ]]; then
   if ! ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)" --timeout 600 -L jobs -E "$large"; then
     if grep -q 'ThreadSanitizer failed to allocate' "$tsanLog" && ! grep -q 'WARNING: ThreadSanitizer' "$tsanLog"; then
       echo "== the tests the sanitizer's runtime could not map memory for, once more"
-      tests "thread sanitizer" build-tsan --output-on-failure --rerun-failed --timeout 600
+      # Named, not by number (--rerun-failed): ctest numbered the tests
+      # differently on the next run, and ran another test in its place.
+      rerun=$(sed -n 's/^[0-9]*://p' build-tsan/Testing/Temporary/LastTestsFailed.log |
+        sed 's/[][\\.*+?()|^$]/\\&/g' | paste -sd '|')
+      tests "thread sanitizer" build-tsan --output-on-failure --timeout 600 -R "^($rerun)\$"
     else
       failed+=("thread sanitizer")
       reasons+=("$(bash scripts/failed-tests.sh build-tsan || true)")
