@@ -89,10 +89,11 @@ if [[ "${TESSELO_TSAN_STAGE:-1}" != 0 ]]; then
     if grep -q 'ThreadSanitizer failed to allocate' "$tsanLog" && ! grep -q 'WARNING: ThreadSanitizer' "$tsanLog"; then
       echo "== the tests the sanitizer's runtime could not map memory for, once more"
       # Named, not by number (--rerun-failed): ctest numbered the tests
-      # differently on the next run, and ran another test in its place.
+      # differently on the next run, and ran another test in its place. A
+      # list that names none fails rather than passing with nothing run.
       rerun=$(sed -n 's/^[0-9]*://p' build-tsan/Testing/Temporary/LastTestsFailed.log |
         sed 's/[][\\.*+?()|^$]/\\&/g' | paste -sd '|')
-      tests "thread sanitizer" build-tsan --output-on-failure --timeout 600 -R "^($rerun)\$"
+      tests "thread sanitizer" build-tsan --output-on-failure --no-tests=error --timeout 600 -R "^($rerun)\$"
     else
       failed+=("thread sanitizer")
       reasons+=("$(bash scripts/failed-tests.sh build-tsan || true)")
