@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/ErrorText.h"
+#include "platform/ReplacedFileAccess.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/file.h>
@@ -79,57 +79,63 @@ std::string temporaryPrefix(const std::filesystem::path& target) {
     return "." + name + std::string(kTemporaryMark);
 }
 
-bool isTemporaryOf(const std::string& name, const std::string& prefix) {
-    return name.size() == prefix.size() + kUniqueLetters && name.starts_with(prefix) &&
-           std::all_of(name.end() - kUniqueLetters, name.end(), [](char c) {
+// Whether a name is of a writer's temporary file, whatever its target.
+bool isTemporaryName(const std::string& name) {
+    if (name.size() <= 1 + kTemporaryMark.size() + kUniqueLetters || name[0] != '.')
+        return false;
+    const size_t letters = name.size() - kUniqueLetters;
+    return name.compare(letters - kTemporaryMark.size(), kTemporaryMark.size(), kTemporaryMark) == 0 &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(letters), name.end(), [](char c) {
                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
            });
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_ino == b.st_ino && a.st_dev == b.st_dev; }
+
 // A writer killed before its commit (the program ended, the machine went
 // down) leaves its temporary file behind. A live writer, in this process or
-// another, holds a lock on its file from the moment it makes it until it
-// goes, so a file whose lock can be taken has no writer any more; one made
-// or written in the last ten minutes is left too, for the instant between
-// its making and its locking. Only this user's own regular files named as
-// this writer names them count, so nothing else the folder holds is ever
-// touched.
-constexpr time_t kLeftBehindAfterSeconds = 10 * 60;
-
+// another, holds a lock on its file from just after making it until it
+// goes, so a file whose lock can be taken has no writer any more, however
+// young it is. (A writer that finds its file taken in that instant makes
+// another.) Only this user's own regular files are taken, never through a
+// link, so nothing else the folder holds is ever touched.
 void removeIfLeftBehind(const std::filesystem::path& path) {
     struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
         return;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat opened {};
-    const bool leftBehind = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_ino == named.st_ino &&
-                            opened.st_dev == named.st_dev && opened.st_uid == ::geteuid() &&
-                            ::time(nullptr) - opened.st_mtime >= kLeftBehindAfterSeconds &&
-                            ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    if (leftBehind)
+    struct stat locked {};
+    // Still the file at that name once locked: its writer may have
+    // committed it, or another sweep taken it, in between.
+    if (::fstat(fd, &opened) == 0 && sameFile(opened, named) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(path.c_str(), &locked) == 0 && sameFile(locked, named))
         ::unlink(path.c_str());
     ::close(fd);
 }
 
-void removeLeftBehindTemporaries(const std::filesystem::path& target) {
-    const std::string prefix = temporaryPrefix(target);
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::error_code ec;
-    for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
-        if (isTemporaryOf(entry->path().filename().string(), prefix))
-            removeIfLeftBehind(entry->path());
+// The writer's file is its own once locked, unless a sweep took it between
+// its making and its locking. (Where the file system keeps no locks, no
+// sweep can take one either.)
+bool lockedAtItsName(int fd, const char* path) {
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path, &named) == 0 && sameFile(opened, named);
 }
 
-// The new file takes the owner and group of the one it replaces, as far as
-// this process may give them: the superuser any, another user only a group
-// of its own. Otherwise it stays the saver's.
-void keepOwnerOf(int fd, const struct stat& replaced) {
-    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0)
-        (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+// What the user's umask leaves of read and write for all.
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
 } // namespace
@@ -165,20 +171,26 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target, const Wr
             return;
         }
     }
-    std::filesystem::path folder = target_.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string pattern = (folder / (temporaryPrefix(target_) + std::string(kUniqueLetters, 'X'))).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        fail(errno);
-        return;
+    const std::string pattern =
+        (folderOf(target_) / (temporaryPrefix(target_) + std::string(kUniqueLetters, 'X'))).string();
+    // Locked until the writer goes, so no sweep takes the file while it
+    // lives.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            fail(errno);
+            return;
+        }
+        if (lockedAtItsName(fd_, name.data())) {
+            temporary_ = name.data();
+            return;
+        }
+        ::close(fd_);
+        fd_ = -1;
     }
-    temporary_ = name.data();
-    // Held until the writer goes: no clean-up takes the file while it lives.
-    (void)::flock(fd_, LOCK_EX | LOCK_NB);
+    fail(EAGAIN);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -229,27 +241,32 @@ bool AtomicFileWriter::commit() {
     if (fd_ < 0 || !error_.empty() || committed_)
         return false;
     struct stat existing {};
-    mode_t mode = 0666 & ~[] {
-        mode_t m = ::umask(0);
-        ::umask(m);
-        return m;
-    }();
     if (::stat(target_.c_str(), &existing) == 0) {
         if (!S_ISREG(existing.st_mode)) // put there since the writer began
             return failWith(kNotRegularFile);
-        mode = existing.st_mode & 07777;
-        keepOwnerOf(fd_, existing);
-    }
-    // After the owner: a change of owner clears the set-user and set-group bits.
-    if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0)
+        if (const int refused = keepAccessOf(fd_, target_, existing))
+            return fail(refused);
+    } else if (::fchmod(fd_, newFileMode()) != 0) {
         return fail(errno);
-    int closed = ::close(fd_);
-    fd_ = -1;
-    if (closed != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0)
+    }
+    if (::fsync(fd_) != 0)
+        return fail(errno);
+    // Renamed while still locked, so that no sweep takes the file first.
+    // The flush has reported what closing it would.
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         return fail(errno);
     committed_ = true;
-    removeLeftBehindTemporaries(target_);
+    ::close(fd_);
+    fd_ = -1;
+    removeLeftBehindTemporaries(folderOf(target_));
     return true;
+}
+
+void removeLeftBehindTemporaries(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
+        if (isTemporaryName(entry->path().filename().string()))
+            removeIfLeftBehind(entry->path());
 }
 
 bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes, std::string* error,

@@ -33,27 +33,28 @@ using WriteAccessCheck = std::function<int(const std::filesystem::path& existing
 // Writes the bytes to a new temporary file in the target's folder, flushes it
 // and renames it over the target, so the target is either the old file or
 // the complete new one. The folder must let this user make files. An
-// existing target keeps its permission bits, and its owner and group as far
-// as this process may give them (the superuser any, another user a group of
-// its own); being replaced, it keeps no hard links: they keep the old
-// content. One this user may not write, or one that is not a regular file
-// (kNotRegularFile), is refused before anything is written, and nothing is
-// ever opened at the target's name. A target that is a symbolic link stays
-// one: the file it names (through any chain of links) is written, beside
-// itself. On failure returns false, leaves the target alone and puts the
-// reason into *error when given.
+// existing target keeps its access: its permission bits, access list and
+// other extended attributes, and its owner and group as far as this process
+// may give them (the superuser any, another user a group of its own); where
+// its access list cannot be kept, the new file grants no one more than the
+// old one did (platform/ReplacedFileAccess.h). Being replaced, it keeps no
+// hard links: they keep the old content. One this user may not write, or
+// one that is not a regular file (kNotRegularFile), is refused before
+// anything is written, and nothing is ever opened at the target's name. A
+// target that is a symbolic link stays one: the file it names (through any
+// chain of links) is written, beside itself. On failure returns false,
+// leaves the target alone and puts the reason into *error when given.
 bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes, std::string* error = nullptr,
                          const WriteAccessCheck& mayWrite = writeAccessError);
 
 // The same in pieces, for content too large to assemble in memory first:
 // write() appends to a new temporary file in the target's folder
 // (".<name>.tesselo-" and six letters or digits), commit() flushes it and
-// renames it over the target, and then removes the temporary files of the
-// same target that writers killed before their commit left behind: a
-// writer locks its file while it lives, so only files whose lock is free
-// and that no one has written for ten minutes go. Without a successful
-// commit the temporary file is removed and the target left alone. After a
-// failure every call returns false and error() tells why.
+// renames it over the target, and then removes from that folder the
+// temporary files that writers killed before their commit left behind
+// (removeLeftBehindTemporaries). Without a successful commit the temporary
+// file is removed and the target left alone. After a failure every call
+// returns false and error() tells why.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const std::filesystem::path& target, const WriteAccessCheck& mayWrite = writeAccessError);
@@ -83,6 +84,13 @@ private:
     uint64_t written_ = 0;
     uint64_t handedToDisk_ = 0;
 };
+
+// Removes from the folder the temporary files of writers that were killed
+// before their commit, of whatever target and age: a writer locks its file
+// while it lives, so only those whose lock is free go. Only this user's
+// regular files named as the writer names them are touched, never through
+// a link.
+void removeLeftBehindTemporaries(const std::filesystem::path& folder);
 
 // The whole file, or nothing when it cannot be read. Refuses files larger
 // than maxBytes (reason in *error).

@@ -1,7 +1,9 @@
 #include "app/ImageServerRegistration.h"
 #include "platform/AutomationRegistration.h"
+#include "platform/Files.h"
 #include "platform/ImageServerIdentity.h"
 #include "platform/Process.h"
+#include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TempDir.h"
@@ -69,17 +71,29 @@ bool waitWhileRunning(platform::Process& process, Condition holds) {
     return holds();
 }
 
+// The Qt platform of the programs this test starts: a screen of 1024 x 768
+// pixels, where the program starts without a question, described in a file
+// in the folder. The folders of this test process are private already.
+std::string offscreenOf1024(const fs::path& folder) {
+    const fs::path screen = folder / "screen.json";
+    writeFile(screen, R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1024, "height": 768,)"
+                      R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    return "offscreen:configfile=" + screen.string();
+}
+
+// Whether the image server the program registers at its start is the one
+// beside it.
+bool ownServerRegistered() {
+    const auto found = platform::findInProcServer(platform::Registry(), lumexa::kProgId);
+    return found && fs::path(found->library) == fs::canonical(buildBin() / lumexa::kLibraryFile);
+}
+
 } // namespace
 
 TEST(Program, RunsAsOneCopyPerUserWithTheImageServerOfItsOwnFolder) {
     ASSERT_FALSE(buildBin().empty()) << "run the tests with ctest";
     testsupport::TempDir dir;
-    // A screen of 1024 x 768 pixels, where the program starts without a
-    // question; the folders of this test process are private already.
-    const fs::path screen = dir.path() / "screen.json";
-    writeFile(screen, R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1024, "height": 768,)"
-                      R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    const testsupport::ScopedEnvironmentVariable platform("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.string());
+    const testsupport::ScopedEnvironmentVariable platform("QT_QPA_PLATFORM", offscreenOf1024(dir.path()));
     const fs::path program = buildBin() / "tesselo";
 
     const StartedProgram started{platform::Process::start(program.string(), {})};
@@ -90,13 +104,35 @@ TEST(Program, RunsAsOneCopyPerUserWithTheImageServerOfItsOwnFolder) {
 
     EXPECT_EQ(run(program, {"/nowhere/rose.vjDes"}), 0);
 
-    const fs::path ownServer = fs::canonical(buildBin() / lumexa::kLibraryFile);
-    const auto registered = [&] {
-        const auto found = platform::findInProcServer(platform::Registry(), lumexa::kProgId);
-        return found && fs::path(found->library) == ownServer;
-    };
-    EXPECT_TRUE(waitWhileRunning(*first, registered));
+    EXPECT_TRUE(waitWhileRunning(*first, ownServerRegistered));
     EXPECT_FALSE(first->waitFor(0)) << "the first copy ended";
+}
+
+// Saves killed with an earlier run left their temporary files beside the
+// document and in the settings folder. The program's start removes them
+// before it registers its image server, and leaves the file of a save still
+// under way.
+TEST(Program, ItsStartRemovesTheTemporaryFilesOfKilledSaves) {
+    ASSERT_FALSE(buildBin().empty()) << "run the tests with ctest";
+    testsupport::TempDir dir;
+    const testsupport::ScopedEnvironmentVariable platform("QT_QPA_PLATFORM", offscreenOf1024(dir.path()));
+    const fs::path document = dir.path() / "documents" / "rose.vjDes";
+    fs::create_directories(document.parent_path());
+    writeFile(document, "");
+    const fs::path besideDocument = document.parent_path() / ".rose.vjDes.tesselo-Ab3d5f";
+    const fs::path inSettings = platform::Registry::defaultFolder() / ".HKCU.tesselo-Ab3d5f";
+    writeFile(besideDocument, "left behind");
+    writeFile(inSettings, "left behind");
+    platform::AtomicFileWriter underWay(document);
+    ASSERT_TRUE(underWay.write("a save under way"));
+
+    const StartedProgram started{platform::Process::start((buildBin() / "tesselo").string(), {document.string()})};
+    ASSERT_TRUE(started.process);
+    ASSERT_TRUE(waitWhileRunning(*started.process, ownServerRegistered));
+    EXPECT_FALSE(fs::exists(besideDocument));
+    EXPECT_FALSE(fs::exists(inSettings));
+    EXPECT_TRUE(fs::exists(underWay.temporaryPath()));
+    EXPECT_TRUE(underWay.commit());
 }
 
 TEST(Program, InstallsWithADesktopEntryAndTheTypesOfItsDocuments) {

@@ -1,11 +1,15 @@
 #include "platform/Files.h"
+#include "platform/tests/FilesTestSupport.h"
 
 #include "testsupport/SpecialFiles.h"
 #include "testsupport/TempDir.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
@@ -16,6 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
+using filestests::exitCodeOf;
+using filestests::modeOf;
 using testsupport::readFile;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
@@ -23,12 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 long filesIn(const fs::path& folder) { return std::distance(fs::directory_iterator(folder), {}); }
-
-mode_t modeOf(const fs::path& file) {
-    struct stat st {};
-    ::stat(file.c_str(), &st);
-    return st.st_mode & 07777;
-}
 
 } // namespace
 
@@ -176,18 +176,11 @@ TEST(Files, ATargetThatIsNotARegularFileIsRefusedAndStaysWhatItIs) {
 
 namespace {
 
-void age(const fs::path& file, time_t seconds) {
-    const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
-    ::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW);
-}
-
-// The temporary file of a writer of the target in a process of its own,
-// which is killed (ends without a commit) or stays alive until told to
-// commit through its pipe; it answers through its exit status whether the
-// commit kept its file.
+// A writer of the target in a process of its own, which holds its temporary
+// file until it is killed or told to commit.
 class WriterProcess {
 public:
-    WriterProcess(const fs::path& target, bool killed) {
+    explicit WriterProcess(const fs::path& target) {
         int started[2], go[2];
         if (::pipe(started) != 0 || ::pipe(go) != 0)
             throw std::runtime_error("pipe");
@@ -197,8 +190,6 @@ public:
             const bool written = writer.write("a second instance's save");
             char c = 1;
             (void)::write(started[1], &c, 1);
-            if (killed)
-                ::_exit(0); // as if killed: no commit, no clean-up
             (void)::read(go[0], &c, 1);
             ::_exit(written && writer.commit() ? 0 : 1);
         }
@@ -208,10 +199,6 @@ public:
         (void)::read(started[0], &c, 1);
         ::close(started[0]);
         go_ = go[1];
-        if (killed) {
-            ::close(go_);
-            ended_ = ::waitpid(pid_, nullptr, 0) == pid_;
-        }
     }
     ~WriterProcess() {
         if (!ended_)
@@ -221,13 +208,20 @@ public:
     bool commit() {
         const char c = 1;
         (void)::write(go_, &c, 1);
-        ::close(go_);
-        int status = 0;
-        ended_ = true;
-        return ::waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return end();
+    }
+    void kill() {
+        ::kill(pid_, SIGKILL);
+        end();
     }
 
 private:
+    bool end() {
+        ::close(go_);
+        ended_ = true;
+        return exitCodeOf(pid_) == 0;
+    }
+
     pid_t pid_ = -1;
     int go_ = -1;
     bool ended_ = false;
@@ -241,66 +235,123 @@ std::vector<fs::path> othersThan(const fs::path& folder, const std::set<fs::path
     return others;
 }
 
+bool isNamedWithSixLettersAfter(const fs::path& file, const std::string& prefix) {
+    const std::string name = file.filename().string();
+    return name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+           std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
 } // namespace
 
-// A write killed before its commit leaves its hidden temporary file beside
-// the document; the next save of the document removes it, and nothing
-// else: not the partial files other programs name alike, not a file a
-// writer alive in another process still writes, however long ago it
-// began, nor a fresh one.
-TEST(Files, ASaveRemovesOnlyTheTemporaryFilesItsOwnKilledWritesLeft) {
+// A save killed before its commit leaves its hidden temporary file beside
+// the document, named after it. The next save of any document in that
+// folder removes it, however young, and so does the sweep at start; they
+// remove the like files of other documents' killed saves too, and nothing
+// else: not the partial files other programs name alike, not a link, not
+// another user's file, not a file that a writer alive in another process or
+// in this one still holds.
+TEST(Files, TemporaryFilesOfKilledSavesGoAtTheNextSaveInTheirFolderOrTheSweep) {
     const struct {
-        const char* target;
-        std::vector<const char*> kept; // all written eleven minutes ago
+        std::string target;
+        std::string temporaryPrefix;
+        std::vector<const char*> kept;
+        std::vector<const char*> ofOtherKilledSaves;
     } cases[] = {
         {"p.vjport",
+         ".p.vjport.tesselo-",
          {".p.vjport.backup", ".p.vjport.Backup", ".p.vjport.tesselo-Ab3d5", ".p.vjport.tesselo-Ab3d5f7",
-          ".p.vjport.tesselo-Ab-d5f", "p.vjport.tesselo-Ab3d5f", ".p.vjport.tesselo-AbCdEf.x"}},
-        {"plan.vjmos", {".plan.vjmos.v2copy", ".other.vjmos.tesselo-Ab3d5f", ".plan.vjmos.Ab3d5f"}},
-        {"d.vjDes", {".d.vjDes.notes1", ".d.vjdes.tesselo-Ab3d5f"}},
+          ".p.vjport.tesselo-Ab-d5f", "p.vjport.tesselo-Ab3d5f", ".p.vjport.tesselo-AbCdEf.x", "..tesselo-Ab3d5f"},
+         {".other.vjmos.tesselo-Ab3d5f"}},
+        {"plan.vjmos",
+         ".plan.vjmos.tesselo-",
+         {".plan.vjmos.v2copy", ".plan.vjmos.Ab3d5f"},
+         {".d.vjdes.tesselo-Ab3d5f", ".plan.vjmos.tesselo-000000"}},
         // Too long for the mark and the letters to follow it whole.
-        {"", {}},
+        {std::string(244, 'n') + ".vjDes", "." + std::string(239, 'n') + ".tesselo-", {}, {}},
     };
     for (const auto& c : cases) {
-        TempDir dir;
-        const std::string name = *c.target ? c.target : std::string(244, 'n') + ".vjDes";
-        SCOPED_TRACE(name.substr(0, 20));
-        const auto target = dir.path() / name;
-        testsupport::writeFile(target, "old");
-        std::set<fs::path> known{target};
-        for (const char* kept : c.kept) {
-            testsupport::writeFile(dir.path() / kept, "not ours to remove");
-            age(dir.path() / kept, 11 * 60);
-            known.insert(dir.path() / kept);
+        for (const bool atStart : {false, true}) {
+            SCOPED_TRACE(c.target.substr(0, 20) + (atStart ? " at start" : " by a save"));
+            TempDir dir;
+            const auto target = dir.path() / c.target;
+            testsupport::writeFile(target, "old");
+            std::set<fs::path> kept{target};
+            for (const char* name : c.kept) {
+                testsupport::writeFile(dir.path() / name, "not ours to remove");
+                kept.insert(dir.path() / name);
+            }
+            for (const char* name : c.ofOtherKilledSaves)
+                testsupport::writeFile(dir.path() / name, "left behind");
+            const auto link = dir.path() / (c.temporaryPrefix + "Link12");
+            fs::create_symlink(c.target, link);
+            kept.insert(link);
+            if (::geteuid() == 0) {
+                const auto othersFile = dir.path() / (c.temporaryPrefix + "Other1");
+                testsupport::writeFile(othersFile, "another user's");
+                ASSERT_EQ(::chown(othersFile.c_str(), 65534, 65534), 0);
+                kept.insert(othersFile);
+            }
+
+            WriterProcess killed(target);
+            killed.kill();
+            const std::vector<fs::path> leftBehind = othersThan(dir.path(), kept);
+            ASSERT_EQ(leftBehind.size(), c.ofOtherKilledSaves.size() + 1);
+            const auto killedFile = std::find_if(leftBehind.begin(), leftBehind.end(), [&](const fs::path& file) {
+                return isNamedWithSixLettersAfter(file, c.temporaryPrefix);
+            });
+            ASSERT_NE(killedFile, leftBehind.end()) << "a killed save leaves its file named after the document";
+            std::set<fs::path> known = kept;
+            known.insert(leftBehind.begin(), leftBehind.end());
+            WriterProcess secondInstance(target);
+            const std::vector<fs::path> beingWritten = othersThan(dir.path(), known);
+            ASSERT_EQ(beingWritten.size(), 1u);
+            platform::AtomicFileWriter live(target);
+            ASSERT_TRUE(live.write("still writing"));
+
+            if (atStart)
+                platform::removeLeftBehindTemporaries(dir.path());
+            else
+                ASSERT_TRUE(platform::writeFileAtomically(dir.path() / "another.vjDes", "new"));
+            for (const auto& file : leftBehind)
+                EXPECT_FALSE(fs::exists(file)) << file.filename();
+            for (const auto& file : kept)
+                EXPECT_TRUE(fs::exists(fs::symlink_status(file))) << file.filename();
+            EXPECT_TRUE(secondInstance.commit()) << "the live writer's file stays";
+            EXPECT_EQ(readFile(target), "a second instance's save");
+            EXPECT_TRUE(live.commit());
+            EXPECT_EQ(readFile(target), "still writing");
+            EXPECT_EQ(filesIn(dir.path()), static_cast<long>(kept.size()) + (atStart ? 0 : 1));
         }
-        const auto link = dir.path() / ("." + name + ".tesselo-Link12").substr(0, 255);
-        fs::create_symlink(name, link);
-        known.insert(link);
-
-        { WriterProcess killed(target, true); }
-        const std::vector<fs::path> leftBehind = othersThan(dir.path(), known);
-        ASSERT_EQ(leftBehind.size(), 1u);
-        known.insert(leftBehind[0]);
-        age(leftBehind[0], 11 * 60);
-        WriterProcess secondInstance(target, false);
-        const std::vector<fs::path> beingWritten = othersThan(dir.path(), known);
-        ASSERT_EQ(beingWritten.size(), 1u);
-        age(beingWritten[0], 11 * 60);
-        platform::AtomicFileWriter fresh(target);
-        ASSERT_TRUE(fresh.write("still writing"));
-
-        ASSERT_TRUE(platform::writeFileAtomically(target, "new"));
-        EXPECT_EQ(readFile(target), "new");
-        EXPECT_FALSE(fs::exists(leftBehind[0])) << leftBehind[0].filename();
-        for (const char* kept : c.kept)
-            EXPECT_TRUE(fs::exists(dir.path() / kept)) << kept;
-        EXPECT_TRUE(fs::is_symlink(link));
-        EXPECT_TRUE(secondInstance.commit()) << "the live writer's file stays";
-        EXPECT_EQ(readFile(target), "a second instance's save");
-        EXPECT_TRUE(fresh.commit());
-        EXPECT_EQ(readFile(target), "still writing");
-        EXPECT_EQ(filesIn(dir.path()), static_cast<long>(c.kept.size()) + 2);
     }
+}
+
+// A writer makes its file, then locks it; a sweep in between finds its
+// lock free. Neither may lose a save to the other.
+TEST(Files, SavesAndSweepsAtOnceInOneFolderLoseNoSave) {
+    TempDir dir;
+    constexpr int writers = 4, savesEach = 200;
+    std::atomic<bool> saving{true};
+    std::thread sweeper([&] {
+        while (saving)
+            platform::removeLeftBehindTemporaries(dir.path());
+    });
+    std::atomic<int> lost{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < writers; ++w)
+        threads.emplace_back([&, w] {
+            const auto target = dir.path() / ("doc" + std::to_string(w) + ".vjPort");
+            for (int i = 0; i < savesEach; ++i) {
+                platform::AtomicFileWriter file(target);
+                if (!file.write(std::to_string(i)) || !file.commit())
+                    ++lost;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    saving = false;
+    sweeper.join();
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(filesIn(dir.path()), writers);
 }
 
 // A save replaces the file: the new one takes the old one's owner and group
