@@ -127,11 +127,17 @@ bool lockedAtItsName(int fd, const char* path) {
     return ::fstat(fd, &opened) == 0 && ::lstat(path, &named) == 0 && sameFile(opened, named);
 }
 
-// What the user's umask leaves of read and write for all.
+// What the user's umask leaves of read and write for all. The mask is read
+// from the kernel's record of the process: setting it to learn it would, for
+// that instant, let every other thread make files open to all. Where the
+// record cannot be read, the file is the user's alone.
 mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return 0666 & ~static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 0600;
 }
 
 std::filesystem::path folderOf(const std::filesystem::path& file) {

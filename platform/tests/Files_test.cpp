@@ -455,3 +455,29 @@ TEST(Files, UniqueFilesMadeFromManyThreadsAtOnceAreAllDistinct) {
     EXPECT_EQ(distinct.size(), size_t(threads * perThread));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), threads * perThread);
 }
+
+// A new file takes what the umask leaves, and learning the mask never
+// changes it: a file another thread makes meanwhile keeps the mask too.
+TEST(Files, NewFilesTakeTheUmaskWhichStaysAsItWasMeanwhile) {
+    TempDir dir;
+    const mode_t before = ::umask(027);
+    std::atomic<bool> saving = true;
+    std::thread other([&] {
+        for (int i = 0; saving; ++i) {
+            const fs::path file = dir.path() / ("other" + std::to_string(i % 50));
+            fs::remove(file);
+            const int fd = ::open(file.c_str(), O_CREAT | O_WRONLY, 0666);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+            EXPECT_EQ(modeOf(file), 0640u);
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        const fs::path target = dir.path() / ("new" + std::to_string(i));
+        ASSERT_TRUE(platform::writeFileAtomically(target, "x"));
+        EXPECT_EQ(modeOf(target), 0640u);
+    }
+    saving = false;
+    other.join();
+    ::umask(before);
+}
