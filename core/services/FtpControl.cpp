@@ -5,8 +5,10 @@
 #include <chrono>
 
 bool FtpControl::beginsWithCode(const std::string& text) {
-    return text.size() >= 3 &&
-           std::all_of(text.begin(), text.begin() + 3, [](unsigned char c) { return std::isdigit(c) != 0; });
+    // A reply's first digit says how it went (1 to 5), its second what it is
+    // about (0 to 5).
+    return text.size() >= 3 && text[0] >= '1' && text[0] <= '5' && text[1] >= '0' && text[1] <= '5' &&
+           std::isdigit(static_cast<unsigned char>(text[2])) != 0;
 }
 
 FtpControl::FtpControl(int32_t waitTimeOutMs, Clock::time_point deadline)

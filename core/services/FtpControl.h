@@ -34,7 +34,8 @@ public:
     // one reply may hold: an answer that is not understood, where "" from
     // readReply otherwise means no answer.
     bool overflowed() const { return pending_.size() > MaxReplyBytes; }
-    // Whether a text begins as every reply does, with a three-digit code.
+    // Whether a text begins as every reply does, with a three-digit reply
+    // code ("220", not "999").
     static bool beginsWithCode(const std::string& text);
 
     void close() { socket_.CloseConnection(); }

@@ -1,7 +1,7 @@
 #include "core/services/modImgFetch.h"
 
 #include "core/model/clsImageTypes.h"
-#include "core/services/modImgFiles.h"
+#include "core/services/DeadlineStop.h"
 #include "core/services/modImgUtils.h"
 
 #include <algorithm>
@@ -18,6 +18,7 @@ namespace {
 
 constexpr int32_t kUnableToConnect = 200;
 constexpr int32_t kUnableToRetrieve = 210;
+constexpr const char* kTooLong = "The fetch took longer than allowed";
 
 using Clock = std::chrono::steady_clock;
 
@@ -129,30 +130,40 @@ bool describesPicture(std::string_view information) {
     return false;
 }
 
-// What the image server says of fetched bytes: the picture it refuses, and
-// why (say, too large), or that they are no picture at all.
-platform::Outcome<std::string> notUsable(const platform::Outcome<std::string>& description) {
+// Why the image server takes no picture from fetched bytes, as its
+// description of them (given as image data) tells: a picture it refuses,
+// with its reason (say, too large) or, where the description gives none,
+// `reasonIfPicture`; else that the bytes are no picture at all.
+platform::Outcome<std::string> notUsable(const platform::Outcome<std::string>& description,
+                                         const std::string& reasonIfPicture = {}) {
+    if (description.IsCancelled())
+        return failure(kUnableToRetrieve, kTooLong);
     if (!description)
         return failure(kUnableToRetrieve, "The picture was refused: " + description.Reason());
+    if (describesPicture(*description) && !reasonIfPicture.empty())
+        return failure(kUnableToRetrieve, "The picture was refused: " + reasonIfPicture);
     return failure(kUnableToRetrieve, "The server did not send a picture");
 }
 
-// Files of a type the image server can only read arrive as BMP image text
-// (or the conversion's failure). Other bytes count only when the image
-// server reads them as a picture: a server's error page is none.
+// The fetched bytes as the caller gets them, each server call made on the
+// bytes as image data and stopped part-way at the deadline. Files of a type
+// the image server can only read arrive as BMP image text; other bytes
+// count only when the server describes a picture in them (a server's error
+// page is none).
 platform::Outcome<std::string> asUsableImage(std::string image, const std::string& path,
-                                             core::ImageServer& imageServer) {
-    const std::string extension = modImgUtils::GetImageExtension(path);
+                                             const core::ImageServer& imageServer, Clock::time_point deadline) {
+    const DeadlineStop stop(deadline);
+    core::ImageServer server = imageServer.watching(stop.flag());
     clsImageTypes types;
-    if (types.ReadOnly(types.NameType(extension))) {
-        platform::Outcome<std::string> converted = LoadFetchedImage(image, extension, imageServer);
-        if (converted)
-            return converted;
-        // The reading's own words name a temporary file: what the image
-        // server says of the bytes themselves tells the user why.
-        return notUsable(imageServer.imageInfo(image));
+    if (types.ReadOnly(types.NameType(modImgUtils::GetImageExtension(path)))) {
+        platform::Outcome<std::string> bitmap = server.convert(100, "BMP", image);
+        if (bitmap)
+            return bitmap;
+        if (bitmap.IsCancelled())
+            return failure(kUnableToRetrieve, kTooLong);
+        return notUsable(server.imageInfo(image), bitmap.Reason());
     }
-    const platform::Outcome<std::string> description = imageServer.imageInfo(image);
+    const platform::Outcome<std::string> description = server.imageInfo(image);
     if (!description || !describesPicture(*description))
         return notUsable(description);
     return platform::Outcome<std::string>::Done(std::move(image));
@@ -188,19 +199,24 @@ platform::Outcome<std::string> FetchByFTP(const std::string& server, int32_t por
     const std::string name = remoteFileName(path);
 
     // However busy a server keeps each wait, the fetch ends by this time.
-    const auto deadline = Clock::now() + std::chrono::milliseconds(limits.ftpTimeLimitMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(limits.timeLimitMs);
     FtpControl control(limits.waitTimeOutMs, deadline);
     if (!control.open(server, port))
         return failure(kUnableToConnect);
     const auto fail = [&control, deadline](const char* reason) {
         control.close();
-        return failure(kUnableToRetrieve,
-                       millisecondsUntil(deadline) < 1 ? "The fetch took longer than allowed" : reason);
+        return failure(kUnableToRetrieve, millisecondsUntil(deadline) < 1 ? kTooLong : reason);
     };
-    // The greeting, whatever its code says; a server that sends none, or
-    // no reply, is not talked to.
-    if (const char* fault = replyFault(control.readReply(), control))
+    // A server that sends no greeting, or no reply, is not talked to; nor is
+    // one that turns the user away (421). One that first says when it will
+    // be ready (120) greets once it is.
+    std::string greeting = control.readReply();
+    if (beginsWith(greeting, '1'))
+        greeting = control.readReply();
+    if (const char* fault = replyFault(greeting, control))
         return fail(fault);
+    if (!beginsWith(greeting, '2'))
+        return fail("The server refused the connection");
 
     // A server may log the user in on the name alone (230, as anonymous
     // servers do); it is then asked for no password.
@@ -255,7 +271,7 @@ platform::Outcome<std::string> FetchByFTP(const std::string& server, int32_t por
     while (true) {
         const int64_t left = millisecondsUntil(deadline);
         if (left < 1)
-            return fail("The fetch took longer than allowed");
+            return fail(kTooLong);
         data.WaitTimeOutMs(static_cast<int32_t>(std::min<int64_t>(limits.waitTimeOutMs, left)));
         std::string chunk;
         int32_t count = 0;
@@ -279,7 +295,7 @@ platform::Outcome<std::string> FetchByFTP(const std::string& server, int32_t por
         return fail("The server sent no image");
     SendFTPCommand("QUIT\r\n", control);
     control.close();
-    return asUsableImage(std::move(image), path, imageServer);
+    return asUsableImage(std::move(image), path, imageServer, deadline);
 }
 
 platform::Outcome<std::string> FetchByHTTP(const std::string& server, int32_t port, const std::string& path,
@@ -287,6 +303,8 @@ platform::Outcome<std::string> FetchByHTTP(const std::string& server, int32_t po
     if (hasLineBreak(path))
         return failure(kUnableToRetrieve, "Line break in the path");
     const std::string request = "GET " + (path.starts_with('/') ? path : "/" + path) + "\r\n";
+    // However long each part takes, the fetch ends by this time.
+    const auto fetchDeadline = Clock::now() + std::chrono::milliseconds(limits.timeLimitMs);
 
     clsWsck client;
     client.ReceiveLimit(limits.maxImageBytes);
@@ -301,7 +319,7 @@ platform::Outcome<std::string> FetchByHTTP(const std::string& server, int32_t po
 
     // The whole answer must come within one wait time-out, so a server that
     // trickles or never ends cannot hold the program.
-    const auto deadline = Clock::now() + std::chrono::milliseconds(limits.waitTimeOutMs);
+    const auto deadline = std::min(Clock::now() + std::chrono::milliseconds(limits.waitTimeOutMs), fetchDeadline);
     std::string answer;
     while (true) {
         const int64_t left = millisecondsUntil(deadline);
@@ -321,7 +339,7 @@ platform::Outcome<std::string> FetchByHTTP(const std::string& server, int32_t po
     client.CloseConnection();
     if (answer.empty())
         return failure(kUnableToRetrieve, "The server sent no image");
-    return asUsableImage(std::move(answer), path, imageServer);
+    return asUsableImage(std::move(answer), path, imageServer, fetchDeadline);
 }
 
 } // namespace modImgFetch

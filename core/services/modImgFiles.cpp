@@ -1,13 +1,11 @@
 #include "core/services/modImgFiles.h"
 
 #include "core/model/clsImageTypes.h"
-#include "core/services/modGlobal.h"
 #include "core/services/modImgUtils.h"
 #include "platform/Files.h"
 #include "platform/RunTimeError.h"
 
 #include <cctype>
-#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -139,27 +137,6 @@ platform::Outcome<> SaveImageFile(modMain::JobSteps& steps, const std::string& i
     // Given up, or a server's call stopped part-way, only once the job is to
     // stop, which ends it here.
     steps.Check();
-    return result;
-}
-
-platform::Outcome<std::string> LoadFetchedImage(const std::string& imageText, const std::string& extension,
-                                                core::ImageServer server) {
-    const std::string suffix = !extension.empty() && clsImageTypes().NameType(extension) >= 0 ? "." + extension : "";
-    std::string reason;
-    const auto folder = platform::createPrivateFolder(modGlobal::TemporaryFolder(), "Zbw", &reason);
-    if (!folder)
-        throw RunTimeError(ErrorNumber::PathFileAccessError, reason);
-    const std::string file = (*folder / ("fetched" + suffix)).string();
-    platform::Outcome<std::string> result = platform::Outcome<std::string>::Done({});
-    const bool written = platform::writeFileAtomically(file, imageText, &reason);
-    if (written) {
-        std::string format;
-        result = LoadImageFile(file, format, server);
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(*folder, ignored);
-    if (!written)
-        throw RunTimeError(ErrorNumber::PathFileAccessError, reason);
     return result;
 }
 

@@ -44,13 +44,6 @@ platform::Outcome<> SaveImageFile(const std::string& imageText, const std::strin
 platform::Outcome<> SaveImageFile(modMain::JobSteps& steps, const std::string& imageText, const std::string& path,
                                   uint8_t quality, int32_t compression, core::ImageServer server);
 
-// Fetched image text read as a file of that extension would be (the
-// extension is used when the type table knows it), through a file in a
-// private temporary folder that is removed afterwards. Raises
-// PathFileAccessError when the file cannot be made.
-platform::Outcome<std::string> LoadFetchedImage(const std::string& imageText, const std::string& extension,
-                                                core::ImageServer server = core::ImageServer());
-
 } // namespace modImgFetch
 
 namespace modImgUtils {

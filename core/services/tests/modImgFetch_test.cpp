@@ -2,10 +2,12 @@
 
 #include "testsupport/BuiltImageServer.h"
 #include "testsupport/ImageBytes.h"
+#include "testsupport/LocalPictureSvgs.h"
 #include "testsupport/LoopbackServer.h"
 #include "testsupport/Outcomes.h"
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/ScriptedFtpServer.h"
+#include "testsupport/StoppableImageServer.h"
 #include "testsupport/TempDir.h"
 
 #include <QImage>
@@ -126,13 +128,10 @@ protected:
     void SetUp() override {
         descriptorsBefore_ = openDescriptors();
         // Describes PNG bytes only, as the server describes only what it can
-        // read; answers a file read with a fixed text and keeps what the file
-        // held at that moment.
-        fakeServer->respond = [this](const testsupport::RecordingImageServer::Call& call) {
+        // read; answers every conversion with a fixed text.
+        fakeServer->respond = [](const testsupport::RecordingImageServer::Call& call) {
             if (call.method == "imh10")
                 return std::string(call.text(1).starts_with("\x89PNG") ? "type=PNG|width=3|height=2" : "");
-            if (call.method == "imh01")
-                fileRead = testsupport::readFile(call.text(0));
             return std::string("bitmap image text");
         };
     }
@@ -154,7 +153,6 @@ protected:
     FetchLimits limits{300, 1024 * 1024};
     std::shared_ptr<testsupport::RecordingImageServer> fakeServer =
         std::make_shared<testsupport::RecordingImageServer>();
-    std::string fileRead;
     core::ImageServer imageServer{fakeServer};
 
     // The image server as built, registered in `registry`. Once loaded, it
@@ -328,6 +326,16 @@ TEST_F(ImageFetch, FtpSaysWhetherTheServerDidNotAnswerOrWasNotUnderstood) {
          "anonymous",
          notUnderstood},
         {"a greeting that is no reply", {.greeting = "SSH-2.0-OpenSSH_9.2\r\n"}, "anonymous", notUnderstood},
+        {"a greeting with no reply code", {.greeting = "999 what\r\n"}, "anonymous", notUnderstood},
+        {"a greeting with no reply code, without a login", {.greeting = "290 what\r\n"}, "", notUnderstood},
+        {"a greeting that turns the user away",
+         {.greeting = "421 Too many users\r\n"},
+         "anonymous",
+         kUnableToRetrieve + " ( The server refused the connection)"},
+        {"ready later, then not at all",
+         {.greeting = "120 Ready in 1 minute\r\n421 Not today\r\n"},
+         "",
+         kUnableToRetrieve + " ( The server refused the connection)"},
         {"silent after the greeting", {.replies = silent}, "anonymous", noAnswer},
         {"silent after the greeting, without a login", {.replies = silent}, "", noAnswer},
         {"closed after the greeting", {.closeAt = "USER"}, "anonymous", noAnswer},
@@ -342,7 +350,17 @@ TEST_F(ImageFetch, FtpSaysWhetherTheServerDidNotAnswerOrWasNotUnderstood) {
     for (auto& c : cases) {
         ScriptedFtpServer server(c.script);
         EXPECT_EQ(fetchByFtp(server, "pic.png", c.user, "pw"), c.expected) << c.name;
+        EXPECT_EQ(server.commands().empty(), c.script.greeting != "220 Ready\r\n")
+            << c.name << ": nothing is sent to a server that gives no positive greeting";
     }
+}
+
+// A server may first say when it will be ready, and greet once it is.
+TEST_F(ImageFetch, FtpWaitsForTheGreetingAfterAPreliminaryReply) {
+    const std::string png = pngBytes();
+    ScriptedFtpServer server({.greeting = "120 Ready in a moment\r\n220 Ready\r\n", .transfer = sends(png)});
+    EXPECT_EQ(fetchByFtp(server), png);
+    EXPECT_EQ(server.commands().front(), "TYPE I");
 }
 
 TEST_F(ImageFetch, FtpFailsOnMoreThanAnnouncedOrAllowed) {
@@ -403,7 +421,7 @@ TEST_F(ImageFetch, FtpHoldsTheTransferToTheSizeTheServerGivesForTheFile) {
 
 TEST_F(ImageFetch, FtpEndsAFetchThatOutlastsItsTimeLimitHoweverBusyEachWait) {
     limits.waitTimeOutMs = 2000;
-    limits.ftpTimeLimitMs = 400;
+    limits.timeLimitMs = 400;
     // Each byte comes well within the wait; the whole picture would take
     // seconds.
     const std::string png = pngBytes();
@@ -450,13 +468,16 @@ TEST_F(ImageFetch, FtpTurnsAReadOnlyOrUnknownTypeIntoBitmapImageText) {
     for (const char* path : {"drawing.svg", "scan.tif"}) {
         ScriptedFtpServer server({.transfer = sends("fetched bytes")});
         EXPECT_EQ(fetchByFtp(server, path), "bitmap image text") << path;
-        EXPECT_EQ(fileRead, "fetched bytes") << path;
     }
+    // Converted as image data: no file is read.
+    EXPECT_EQ(fakeServer->described(),
+              (std::vector<std::string>{"imh07(100, len, BMP, @in)", "imh07(100, len, BMP, @in)"}));
+    EXPECT_EQ(fakeServer->imageOf(2), "fetched bytes");
 }
 
-// A file whose extension names no picture type is read through a file of
-// its own by the real image server: bytes that are no picture give the
-// program's message, not the image server's words.
+// A file whose extension names no picture type is made a bitmap by the real
+// image server: bytes that are no picture give the program's message, not
+// the image server's words.
 TEST_F(ImageFetch, AFileOfNoPictureTypeThatIsNoPictureFailsWithTheProgramsMessage) {
     testsupport::TempDir registry;
     ASSERT_TRUE(useBuiltServer(registry));
@@ -474,7 +495,7 @@ TEST_F(ImageFetch, AFileOfNoPictureTypeThatIsNoPictureFailsWithTheProgramsMessag
 }
 
 // A picture the image server refuses fails with the server's reason, as
-// fetched under its own type or under one read through a file.
+// fetched under its own type or under one made a bitmap.
 TEST_F(ImageFetch, APictureTheImageServerRefusesFailsWithItsReason) {
     testsupport::TempDir registry;
     ASSERT_TRUE(useBuiltServer(registry));
@@ -490,6 +511,81 @@ TEST_F(ImageFetch, APictureTheImageServerRefusesFailsWithItsReason) {
         EXPECT_EQ(fetchByFtp(server, path), refused) << path;
         std::string received;
         EXPECT_EQ(fetchByHttp(answersWith(huge, received), path), refused) << path;
+    }
+}
+
+// A peer's SVG that names a picture of the user's (under a name of a type
+// the server only reads, of no type it knows, or of none) reaches the image
+// server as image data, which draws no file it names: the fetch never holds
+// that picture's pixels.
+TEST_F(ImageFetch, NoFetchShowsAPictureOfTheUsersThatAFetchedSvgNames) {
+    testsupport::TempDir registry;
+    ASSERT_TRUE(useBuiltServer(registry));
+    limits.waitTimeOutMs = 5000;
+    const testsupport::LocalPictureSvgs own(registry.path());
+    for (const auto& form : own.forms())
+        for (const char* path : {"/drawing.pct", "/drawing.xyz", "/drawing"}) {
+            std::string received;
+            const platform::Outcome<std::string> overHttp = [&] {
+                LoopbackServer server(answersWith(form.svg, received));
+                return modImgFetch::FetchByHTTP("127.0.0.1", server.port(), path, limits, imageServer);
+            }();
+            ScriptedFtpServer ftp({.transfer = sends(form.svg)});
+            const platform::Outcome<std::string> overFtp =
+                modImgFetch::FetchByFTP("127.0.0.1", ftp.port(), path, "", "", limits, imageServer);
+            ftp.finish();
+            for (const auto* fetched : {&overHttp, &overFtp}) {
+                if (*fetched)
+                    EXPECT_FALSE(own.showsLocalPicture(**fetched)) << form.name << ", " << path;
+                else
+                    EXPECT_TRUE(failedToRetrieve(textOf(*fetched))) << form.name << ", " << path;
+            }
+        }
+}
+
+// Where the image server sees a picture but will not take it, its reason
+// reaches the user; where it sees none, the fetch says so.
+TEST_F(ImageFetch, APictureTheServerWillNotTakeFailsWithTheServersReason) {
+    const std::string frames = "GIF89a and a thousand frames";
+    struct Case {
+        const char* name;
+        std::string path, description, conversion, expected;
+    } cases[] = {
+        {"a picture the conversion refuses", "/frames.xyz", "type=GIF|width=300|height=300",
+         core::errorResult("memory allocation failed"),
+         kUnableToRetrieve + " ( The picture was refused: memory allocation failed)"},
+        {"a picture the description refuses", "/frames.xyz", core::errorResult("Picture 20000x20000 is beyond"),
+         core::errorResult("Picture 20000x20000 is beyond"),
+         kUnableToRetrieve + " ( The picture was refused: Picture 20000x20000 is beyond)"},
+        {"no picture at all", "/frames.xyz", "", core::errorResult("no decode delegate"), kNoPicture},
+        {"a picture of its own type refused", "/frames.gif", core::errorResult("too many frames"), "",
+         kUnableToRetrieve + " ( The picture was refused: too many frames)"},
+        {"no picture of its own type", "/frames.gif", "", "", kNoPicture},
+    };
+    for (const auto& c : cases) {
+        fakeServer->reset();
+        fakeServer->script = {{"imh10", c.description}, {"imh07", c.conversion}};
+        std::string received;
+        EXPECT_EQ(fetchByHttp(answersWith(frames, received), c.path), c.expected) << c.name;
+    }
+}
+
+// The fetch's time limit holds for the image server's reading of the
+// picture too: a reading still going then stops part-way.
+TEST_F(ImageFetch, TheTimeLimitStopsTheImageServersReadingOfThePicture) {
+    limits.waitTimeOutMs = 60000;
+    limits.timeLimitMs = 3000;
+    const std::string png = pngBytes();
+    for (const auto& [path, reading] : {std::pair{"/pic.png", "imh10"}, std::pair{"/pic.xyz", "imh07"}}) {
+        // The reading waits until it is stopped.
+        auto stoppable = std::make_shared<testsupport::StoppableImageServer>(fakeServer);
+        stoppable->stopIn(reading);
+        imageServer = core::ImageServer(stoppable);
+        std::string received;
+        EXPECT_EQ(fetchByHttp(answersWith(png, received), path), kTooLong) << path;
+        ScriptedFtpServer server({.transfer = sends(png)});
+        EXPECT_EQ(fetchByFtp(server, path), kTooLong) << path;
+        EXPECT_EQ(stoppable->stopped(), 2) << path;
     }
 }
 
@@ -601,7 +697,8 @@ TEST_F(ImageFetch, HttpRefusesALineBreakAndReportsAFailedConnection) {
 TEST_F(ImageFetch, HttpTurnsAnUnknownTypeIntoBitmapImageText) {
     std::string received;
     EXPECT_EQ(fetchByHttp(answersWith("fetched bytes", received), "/scan.tif"), "bitmap image text");
-    EXPECT_EQ(fileRead, "fetched bytes");
+    EXPECT_EQ(fakeServer->described(), std::vector<std::string>{"imh07(100, len, BMP, @in)"});
+    EXPECT_EQ(fakeServer->imageOf(1), "fetched bytes");
 }
 
 } // namespace

@@ -1,9 +1,7 @@
 #include "core/services/modImgFiles.h"
 
-#include "core/services/modGlobal.h"
 #include "core/services/modImgUtils.h"
 #include "core/services/tests/StoppableSteps.h"
-#include "core/services/tests/TemporaryFiles.h"
 #include "platform/ProgramFolder.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/Outcomes.h"
@@ -233,24 +231,4 @@ TEST_F(ImageFiles, ConvertingImageTextPassesCompressionOnlyForTheNameTIFFInBothF
             EXPECT_EQ(result, "converted") << c.format;
             EXPECT_EQ(fake->calls[0].takenOver, takenOver) << c.format;
         }
-}
-
-TEST_F(ImageFiles, FetchedDataIsReadFromAPrivateFileThatIsRemovedAfterwards) {
-    const auto before = temporaryFiles();
-    std::string readPath;
-    fake->respond = [&](const testsupport::RecordingImageServer::Call& call) {
-        readPath = call.text(0);
-        EXPECT_EQ(testsupport::readFile(readPath), "fetched bytes");
-        EXPECT_EQ(fs::status(fs::path(readPath).parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
-        return std::string("image");
-    };
-    EXPECT_EQ(textOf(modImgFetch::LoadFetchedImage("fetched bytes", "tga", server)), "image");
-    EXPECT_EQ(modImgUtils::GetImageExtension(readPath), "tga");
-    EXPECT_EQ(fake->calls.at(0).text(1), "");
-    EXPECT_FALSE(fs::exists(readPath));
-
-    EXPECT_EQ(textOf(modImgFetch::LoadFetchedImage("fetched bytes", "jpeg", server)), "image"); // not a table name
-    EXPECT_EQ(modImgUtils::GetImageExtension(readPath), "");
-    EXPECT_EQ(fake->calls.at(1).text(1), "BMP");
-    EXPECT_EQ(temporaryFiles(), before);
 }
