@@ -20,9 +20,10 @@ std::string drawingNaming(const std::string& reference) {
 
 } // namespace
 
-LocalPictureSvgs::LocalPictureSvgs(const std::filesystem::path& folder) : colour_(20, 200, 60) {
+LocalPictureSvgs::LocalPictureSvgs(const std::filesystem::path& folder)
+    : colour_(20, 200, 60), pictureBytes_(imageBytes("PNG", Side, Side, colour_)) {
     const std::filesystem::path picture = folder / "own-picture.png";
-    writeFile(picture, imageBytes("PNG", Side, Side, colour_));
+    writeFile(picture, pictureBytes_);
     const char* serverFolder = std::getenv("TESSELO_BUILD_BIN");
     const std::filesystem::path relative =
         serverFolder ? std::filesystem::relative(picture, serverFolder) : picture.filename();

@@ -24,6 +24,8 @@ public:
         std::string svg;
     };
     const std::vector<Form>& forms() const { return forms_; }
+    // The picture's own file bytes (a PNG).
+    const std::string& pictureBytes() const { return pictureBytes_; }
 
     // Whether any pixel of the picture has the local picture's colour.
     bool showsLocalPicture(const QImage& picture) const;
@@ -35,6 +37,7 @@ public:
 
 private:
     QColor colour_;
+    std::string pictureBytes_;
     std::vector<Form> forms_;
 };
 
