@@ -543,6 +543,23 @@ TEST_F(ImageFetch, NoFetchShowsAPictureOfTheUsersThatAFetchedSvgNames) {
         }
 }
 
+// A GIF of many frames is read for its first: it comes back under any name.
+TEST_F(ImageFetch, AGifOfAThousandFramesComesBackUnderAnyName) {
+    testsupport::TempDir registry;
+    ASSERT_TRUE(useBuiltServer(registry));
+    limits.waitTimeOutMs = 5000;
+    // 1 x 1 pixels, two colours; each frame one white pixel.
+    std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00", 19);
+    for (int frame = 0; frame < 1000; ++frame)
+        gif += std::string(",\0\0\0\0\1\0\1\0\0\2\2D\1\0", 15);
+    gif += ";";
+    for (const char* path : {"/frames.gif", "/frames.xyz"}) {
+        std::string received;
+        const std::string fetched = fetchByHttp(answersWith(gif, received), path);
+        EXPECT_EQ(testsupport::decodedImage(fetched).size(), QSize(1, 1)) << path << ": " << fetched.substr(0, 80);
+    }
+}
+
 // Where the image server sees a picture but will not take it, its reason
 // reaches the user; where it sees none, the fetch says so.
 TEST_F(ImageFetch, APictureTheServerWillNotTakeFailsWithTheServersReason) {
