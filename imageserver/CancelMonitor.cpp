@@ -1,5 +1,7 @@
 #include "imageserver/CancelMonitor.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <pthread.h>
 
 namespace lumexa {
@@ -43,24 +45,56 @@ MagickCore::MagickBooleanType keepGoing(const char*, const MagickCore::MagickOff
     return static_cast<const CancelScope*>(scope)->requested() ? MagickCore::MagickFalse : MagickCore::MagickTrue;
 }
 
+// kMostCallTime, or the shorter time the environment asks for.
+std::chrono::steady_clock::duration callTimeLimit() {
+    const std::chrono::steady_clock::duration most = kMostCallTime;
+    const char* asked = std::getenv("TESSELO_SERVER_CALL_SECONDS");
+    if (!asked || !*asked)
+        return most;
+    char* end = nullptr;
+    const double seconds = std::strtod(asked, &end);
+    if (*end != '\0' || !(seconds >= 0) || seconds >= std::chrono::duration<double>(most).count())
+        return most;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 } // namespace
 
 CancelScope::CancelScope(const AutomationCancelFlag* flag) : outer_(current()) {
     if (flag)
         flag_ = *flag;
+    else
+        deadline_ = std::chrono::steady_clock::now() + callTimeLimit();
     currentScope().set(this);
 }
 
 CancelScope::~CancelScope() { currentScope().set(outer_); }
 
-bool watching() noexcept {
+bool watching() noexcept { return current() != nullptr; }
+
+bool cancellable() noexcept {
     const CancelScope* scope = current();
-    return scope && scope->watching();
+    return scope && scope->flagHanded();
 }
 
 bool stopRequested() noexcept {
     const CancelScope* scope = current();
     return scope && scope->requested();
+}
+
+bool cancelRequested() noexcept {
+    const CancelScope* scope = current();
+    return scope && scope->cancelled();
+}
+
+std::string stopReason() {
+    const CancelScope* scope = current();
+    // (A call with a flag has no deadline; the flag is not read again.)
+    if (!scope || scope->flagHanded() || !scope->pastDeadline())
+        return std::string(kCancelled);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", std::chrono::duration<double>(callTimeLimit()).count());
+    return std::string("Stopped: the picture took longer than ") + seconds + " seconds to work on";
 }
 
 void stopIfRequested() {

@@ -3,48 +3,71 @@
 #include "platform/AutomationAbi.h"
 
 #include <Magick++.h>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
 
-// Stopping a call part-way when its caller sets its cancel flag: the flag is
-// read as the work goes on, by ImageMagick's progress monitor (which its
-// worker threads also call) and between the server's own steps. A stopped
-// call answers the cancelled ErrorResult (MethodFrame), whatever its work
-// left behind.
+// Stopping a call part-way: when its caller sets its cancel flag, or, for a
+// caller that handed none (and so could wait for ever), once the call has
+// run for kMostCallTime. The stop is read as the work goes on, by
+// ImageMagick's progress monitor (which its worker threads also call) and
+// between the server's own steps. A stopped call answers an ErrorResult with
+// why it stopped (MethodFrame), whatever its work left behind.
 namespace lumexa {
 
-// Thrown where a call finds its caller's flag set; the frame catches it.
+// How long a call of a caller without a cancel flag may run. The
+// environment variable TESSELO_SERVER_CALL_SECONDS may shorten it (tests
+// do), never lengthen it.
+inline constexpr std::chrono::seconds kMostCallTime{60};
+
+// The ErrorResult's detail of a call its caller stopped through its flag.
+inline constexpr std::string_view kCancelled = "cancelled";
+
+// Thrown where a call finds it is to stop; the frame catches it.
 struct Cancelled {};
 
-// The caller's cancel flag for the call that runs on this thread, from its
-// start to its end.
+// What stops the call that runs on this thread, from its start to its end:
+// the caller's cancel flag, else the deadline.
 class CancelScope {
 public:
-    // nullptr: the caller handed no flag, and nothing stops the call.
+    // nullptr: the caller handed no flag; the call stops at its deadline.
     explicit CancelScope(const AutomationCancelFlag* flag);
     ~CancelScope();
     CancelScope(const CancelScope&) = delete;
     CancelScope& operator=(const CancelScope&) = delete;
 
     // Whether the caller handed a flag.
-    bool watching() const noexcept { return flag_.isSet != nullptr; }
+    bool flagHanded() const noexcept { return flag_.isSet != nullptr; }
     // Whether the caller has set its flag; safe on any thread.
-    bool requested() const noexcept { return watching() && flag_.isSet(flag_.context) != 0; }
+    bool cancelled() const noexcept { return flag_.isSet && flag_.isSet(flag_.context) != 0; }
+    // Whether the call is past its deadline; safe on any thread.
+    bool pastDeadline() const noexcept { return deadline_ && std::chrono::steady_clock::now() >= *deadline_; }
+    bool requested() const noexcept { return cancelled() || pastDeadline(); }
 
 private:
     AutomationCancelFlag flag_{};
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
     const CancelScope* outer_;
 };
 
-// Whether the caller of the call running on this thread handed a flag.
+// Whether a call runs on this thread (and so can be stopped).
 bool watching() noexcept;
-// Whether the caller of the call running on this thread set its flag.
+// Whether its caller handed a cancel flag.
+bool cancellable() noexcept;
+// Whether the call running on this thread is to stop.
 bool stopRequested() noexcept;
-// Throws Cancelled when it did.
+// Whether its caller set its flag (the deadline aside).
+bool cancelRequested() noexcept;
+// Throws Cancelled when the call is to stop.
 void stopIfRequested();
+// Why the call running on this thread stopped: kCancelled when its caller
+// handed a flag, else that it ran past its deadline.
+std::string stopReason();
 
 // Lets ImageMagick's work on the picture, and on the pictures made from it
-// (decoding, every operation, encoding), stop part-way when the caller of
-// the call running on this thread sets its flag. Nothing when the call
-// watches no flag.
+// (decoding, every operation, encoding), stop part-way when the call
+// running on this thread is to stop. Nothing outside a call.
 void watchForStop(Magick::Image& image);
 void watchForStop(MagickCore::ImageInfo* info);
 // Lets the work on the picture run to its end, once it may not stop half-way.

@@ -4,12 +4,15 @@
 #include "imageserver/BmpEncoder.h"
 #include "imageserver/ByteSink.h"
 #include "imageserver/CancelMonitor.h"
+#include "imageserver/FileBytes.h"
 #include "imageserver/GifColours.h"
 #include "imageserver/GreyRows.h"
 #include "imageserver/ImageFormat.h"
 #include "imageserver/LittleEndian.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/PngEncoder.h"
+#include "imageserver/ReaderGuard.h"
+#include "imageserver/ServerFolder.h"
 #include "imageserver/WriterFaults.h"
 #include "platform/Files.h"
 
@@ -38,15 +41,13 @@ std::string upper(std::string_view text) {
     return out;
 }
 
-// The format ImageMagick finds for a blob or a file (from its signature,
-// else from the file's extension); "" when none.
-std::string detectFormat(const void* blob, size_t length, const std::string& path) {
+// The format ImageMagick finds for bytes (from their signature, else from
+// the extension of the file they were read from, if any); "" when none.
+std::string detectFormat(std::string_view bytes, const std::string& fileName) {
     MagickCore::ImageInfo* info = MagickCore::AcquireImageInfo();
     MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
-    if (blob)
-        MagickCore::SetImageInfoBlob(info, blob, length);
-    else
-        path.copy(info->filename, MaxTextExtent - 1);
+    MagickCore::SetImageInfoBlob(info, bytes.data(), bytes.size());
+    fileName.copy(info->filename, MaxTextExtent - 1);
     MagickCore::SetImageInfo(info, 0, exception);
     std::string format = info->magick;
     MagickCore::DestroyExceptionInfo(exception);
@@ -103,18 +104,6 @@ std::optional<std::pair<int64_t, int64_t>> claimedPngSize(std::string_view head)
     return std::pair{big32(16), big32(20)};
 }
 
-// The first bytes of a file, for a look at its header; opened without
-// waiting, as a FIFO put in its place would hold the open.
-std::string fileHead(const std::string& path) {
-    std::string head(24, '\0');
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const ssize_t read = descriptor >= 0 ? ::read(descriptor, head.data(), head.size()) : 0;
-    head.resize(read > 0 ? static_cast<size_t>(read) : 0);
-    if (descriptor >= 0)
-        close(descriptor);
-    return head;
-}
-
 // Refuses, with the limits as the reason, a picture whose measuring
 // ImageMagick gave up on for its width or height.
 void refuseUnmeasuredPicture(const MagickCore::ExceptionInfo* exception, std::string_view head) {
@@ -130,18 +119,17 @@ void refuseUnmeasuredPicture(const MagickCore::ExceptionInfo* exception, std::st
 // the server takes, as far as its reader can tell without decoding (where
 // it cannot, the resource limits bound the work). The reader is asked for
 // every frame (asked for the first alone, this ImageMagick's PNM reader
-// leaks), and all of them count when all are to be decoded. `head` is the
-// picture's first bytes.
-void refuseOversizedFrames(const std::string& readName, std::string_view blob, std::string_view head,
-                           bool firstFrameOnly) {
+// leaks); the first counts, or all of them when all are to be decoded.
+// `readName` is the format to read them in and the file they came from.
+// The number of frames the reader found.
+size_t refuseOversizedFrames(const std::string& readName, std::string_view bytes, bool firstFrameOnly) {
     MagickCore::ImageInfo* info = MagickCore::CloneImageInfo(nullptr);
     readName.copy(info->filename, MaxTextExtent - 1);
     MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
-    MagickCore::Image* frames = blob.data() ? MagickCore::PingBlob(info, blob.data(), blob.size(), exception)
-                                            : MagickCore::PingImage(info, exception);
-    size_t columns = 0, rows = 0;
-    for (const MagickCore::Image* frame = frames; frame; frame = firstFrameOnly ? nullptr : frame->next)
-        if (frame->columns * frame->rows > columns * rows) {
+    MagickCore::Image* frames = MagickCore::PingBlob(info, bytes.data(), bytes.size(), exception);
+    size_t columns = 0, rows = 0, count = 0;
+    for (const MagickCore::Image* frame = frames; frame; frame = frame->next, ++count)
+        if ((count == 0 || !firstFrameOnly) && frame->columns * frame->rows > columns * rows) {
             columns = frame->columns;
             rows = frame->rows;
         }
@@ -156,15 +144,17 @@ void refuseOversizedFrames(const std::string& readName, std::string_view blob, s
     if (columns > 0 && rows > 0)
         requirePictureSize(static_cast<int64_t>(columns), static_cast<int64_t>(rows), "Picture");
     else
-        refuseUnmeasuredPicture(exception, head);
+        refuseUnmeasuredPicture(exception, bytes);
+    return count;
 }
 
 // What Magick++ does when it reads image bytes, without first copying them
-// into a blob of its own: a 24-megapixel BMP is 72 MB.
-void readBytes(Magick::Image& image, std::string_view bytes) {
+// into a blob of its own: a 24-megapixel BMP is 72 MB. The first frame, or
+// all of them when `allFrames`.
+void readBytes(Magick::Image& image, std::string_view bytes, bool allFrames) {
     MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
     MagickCore::Image* decoded = MagickCore::BlobToImage(image.imageInfo(), bytes.data(), bytes.size(), exception);
-    if (decoded && decoded->next) {
+    if (decoded && decoded->next && !allFrames) {
         MagickCore::Image* rest = decoded->next;
         decoded->next = nullptr;
         rest->previous = nullptr;
@@ -255,33 +245,80 @@ void refuseSpecialFile(std::string_view path) {
 
 size_t qualityValue(int32_t quality) { return quality < 0 ? 0 : static_cast<size_t>(quality); }
 
-Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings warnings, std::string_view formatHint) {
-    if (length < 0 || static_cast<uint64_t>(length) > data.size())
-        throw Refusal{"Image length " + std::to_string(length) + " does not fit the " + std::to_string(data.size()) +
-                      " bytes of image data"};
-    const std::string_view bytes = data.substr(0, static_cast<size_t>(length));
+namespace {
+
+// The file a caller names, as the server opens it.
+std::string readablePath(std::string_view path) {
+    refusePathSyntax(path);
+    return inServerFolder(path);
+}
+
+// The reading rule on a picture read from a file: a layered PSD flattened,
+// any other picture of several frames (`frames`, as its reader counted
+// them) left with its first, each saying so.
+void applyFrameRule(Magick::Image& image, size_t frames) {
+    MagickCore::Image* list = image.image();
+    if (list && list->next) {
+        std::cout << "Flattening image ..." << std::endl;
+        MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+        MagickCore::Image* flattened = MagickCore::MergeImageLayers(list, MagickCore::FlattenLayer, exception);
+        if (flattened) {
+            image.replaceImage(flattened);
+        } else {
+            MagickCore::Image* rest = list->next;
+            list->next = nullptr;
+            rest->previous = nullptr;
+            MagickCore::DestroyImageList(rest);
+        }
+        // Destroys the record itself when it throws.
+        Magick::throwException(exception, image.quiet());
+        MagickCore::DestroyExceptionInfo(exception);
+    } else if (frames > 1) {
+        std::cout << "Destroying excess image frames! ..." << std::endl;
+    }
+}
+
+// Picture bytes decoded as the server decodes them: the first frame (a
+// file's layers, too, when it is a layered PSD to be flattened), its pixels
+// or (`ping`) its attributes alone. `fileName` is the file the bytes were
+// read from, "" for image data; its extension names the formats that carry
+// no signature.
+Magick::Image decodeBytes(std::string_view bytes, const std::string& fileName, Warnings warnings,
+                          std::string_view formatHint, bool ping) {
+    const bool file = !fileName.empty();
     std::string format(formatHint);
     std::string detected(formatHint);
+    size_t frames = 1;
     // Bytes the server encoded itself hold a picture it has already taken;
     // a PNG or BMP whose header says it is one the server takes is neither an
-    // SVG nor larger.
-    if (formatHint.empty() && length > 0 && !headerSizeIsWithinLimits(bytes)) {
-        detected = detectFormat(bytes.data(), bytes.size(), {});
-        if (detected == "SVG")
+    // SVG nor larger, and holds one frame.
+    if (formatHint.empty() && !bytes.empty() && !headerSizeIsWithinLimits(bytes)) {
+        detected = detectFormat(bytes, fileName);
+        if (detected == "SVG" && !file)
             refuseOutsideReferences(bytes);
         format = readerFormatFor(detected);
-        refuseOversizedFrames(format.empty() ? std::string() : format + ":", bytes, bytes, true);
+        // (Measuring the attributes alone decodes no pixels.)
+        if (!ping)
+            frames = refuseOversizedFrames((format.empty() ? "" : format + ":") + fileName, bytes,
+                                           !(file && detected == "PSD"));
     }
+    const bool layers = file && !ping && detected == "PSD";
     Magick::Image image;
     // (The PCD reader takes the range as the resolution, the first a
     // sixteenth of the picture; without one it reads the picture whole.)
-    if (detected != "PCD" && detected != "PCDS")
+    if (detected != "PCD" && detected != "PCDS" && !layers)
         image.subRange(1);
     if (!format.empty())
         image.magick(format);
+    if (file)
+        image.fileName(fileName);
+    image.imageInfo()->ping = ping ? MagickCore::MagickTrue : MagickCore::MagickFalse;
     watchForStop(image);
+    std::optional<CallersFileRead> callersFile;
+    if (file)
+        callersFile.emplace();
     try {
-        readBytes(image, bytes);
+        readBytes(image, bytes, layers);
     } catch (const Magick::Warning& warning) {
         // A decoding its caller stopped is no warning to tell of.
         stopIfRequested();
@@ -289,49 +326,65 @@ Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings wa
     }
     // A decoding stopped part-way leaves part of a picture.
     stopIfRequested();
+    image.imageInfo()->ping = MagickCore::MagickFalse;
+    if (file && !ping)
+        applyFrameRule(image, frames);
     return image;
 }
 
+} // namespace
+
+Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings warnings, std::string_view formatHint) {
+    if (length < 0 || static_cast<uint64_t>(length) > data.size())
+        throw Refusal{"Image length " + std::to_string(length) + " does not fit the " + std::to_string(data.size()) +
+                      " bytes of image data"};
+    if (formatHint.empty())
+        requirePictureBytes(static_cast<size_t>(length), "Image data");
+    return decodeBytes(data.substr(0, static_cast<size_t>(length)), {}, warnings, formatHint, false);
+}
+
 Magick::Image readImageFile(std::string_view path, Warnings warnings) {
-    refusePathSyntax(path);
-    refuseSpecialFile(path);
-    std::string file(path);
-    std::string reader = readerFormatFor(detectFormat(nullptr, 0, file));
-    const std::string readName = reader.empty() ? file : reader + ":" + file;
-    refuseOversizedFrames(readName, {}, fileHead(file), false);
-    std::vector<Magick::Image> frames;
-    Magick::ReadOptions options;
-    watchForStop(options.imageInfo());
-    try {
-        Magick::readImages(&frames, readName, options);
-    } catch (const Magick::Warning& warning) {
-        stopIfRequested();
-        handleWarning(warning, warnings);
-    }
-    stopIfRequested();
-    if (frames.empty())
-        return Magick::Image();
-    if (frames.size() > 1) {
-        if (upper(frames.front().magick()) == "PSD") {
-            std::cout << "Flattening image ..." << std::endl;
-            Magick::Image flattened;
-            Magick::flattenImages(&flattened, frames.begin(), frames.end());
-            if (flattened.isValid())
-                return flattened;
-        } else {
-            std::cout << "Destroying excess image frames! ..." << std::endl;
-        }
-    }
-    return frames.front();
+    const std::string file = readablePath(path);
+    return decodeBytes(fileBytes(file), file, warnings, {}, false);
 }
 
 Magick::Image pingImageFile(std::string_view path) {
-    refusePathSyntax(path);
-    refuseSpecialFile(path);
-    std::string file(path);
-    std::string reader = readerFormatFor(detectFormat(nullptr, 0, file));
+    const std::string file = readablePath(path);
+    return decodeBytes(fileBytes(file), file, Warnings::AreErrors, {}, true);
+}
+
+Magick::Image readHiddenPicture(std::string_view carrierPath, size_t width, size_t height) {
+    const std::string file = readablePath(carrierPath);
+    const std::string bytes = fileBytes(file);
+    // ImageMagick's steganography reader reads its carrier by name: it
+    // reads these bytes from a copy in the server's private folder, which
+    // nothing else names.
+    char copy[MaxTextExtent] = {};
+    const int descriptor = MagickCore::AcquireUniqueFileResource(copy);
+    struct Copy {
+        int descriptor;
+        char* name;
+        ~Copy() {
+            if (descriptor >= 0) {
+                ::close(descriptor);
+                MagickCore::RelinquishUniqueFileResource(name);
+            }
+        }
+    } held{descriptor, copy};
+    if (descriptor < 0)
+        throw Refusal{"Unable to read the hidden picture: its carrier could not be copied"};
+    FileSink sink(descriptor);
+    sink.append(bytes);
+    sink.flush();
     Magick::Image image;
-    image.ping(reader.empty() ? file : reader + ":" + file);
+    image.size(Magick::Geometry(width, height, 0, 0));
+    watchForStop(image);
+    image.read("stegano:" + std::string(copy)); // warnings are errors here
+    stopIfRequested();
+    // The reader names the picture STEGANO, which nothing writes: it takes
+    // the carrier's format.
+    if (image.isValid())
+        image.magick(decodeBytes(bytes, file, Warnings::AreErrors, {}, true).magick());
     return image;
 }
 
@@ -626,8 +679,8 @@ void writeMpcFiles(Magick::Image& image, const std::filesystem::path& target) {
 
 void writeImageFile(Magick::Image& image, std::string_view path, const WriteCheck& check) {
     refusePathSyntax(path);
-    refuseSpecialFile(path);
-    const std::filesystem::path target{std::string(path)};
+    const std::filesystem::path target{inServerFolder(path)};
+    refuseSpecialFile(target.string());
     std::string format = formatForPath(target, image);
     if (format == "MPC") {
         if (check)

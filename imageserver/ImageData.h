@@ -44,23 +44,33 @@ private:
 // one that cannot be mapped.
 std::optional<EncodedImage> mappedFile(int descriptor);
 
-// Decodes exactly `length` bytes of `data` (0 <= length <= data's size, else
-// a Refusal), read where they are; the format comes from the content, and
-// a picture larger than the server takes is refused before it is decoded.
-// Only the first frame is decoded: methods work on it alone. `formatHint`
-// names the format of bytes the server encoded itself (some formats carry
-// no signature), which are neither sniffed nor measured first.
+// Decodes exactly `length` bytes of `data` (0 <= length <= data's size and
+// at most kMostPictureBytes, else a Refusal), read where they are; the
+// format comes from the content, and a picture larger than the server takes
+// is refused before it is decoded. Only the first frame is decoded: methods
+// work on it alone. `formatHint` names the format of bytes the server
+// encoded itself (some formats carry no signature), which are neither
+// sniffed nor measured first.
 Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings warnings = Warnings::ToStandardError,
                               std::string_view formatHint = {});
 
-// Reads a file under the reading rule: a layered PSD is flattened ("Flattening
-// image ..." on standard output), any other file with several frames keeps
-// its first ("Destroying excess image frames! ..."). The path must be a plain
-// file name (refusePathSyntax).
+// Reads a file under the reading rule: its bytes read once (FileBytes.h) and
+// decoded as image data is, the file's extension naming formats without a
+// signature; a layered PSD is flattened ("Flattening image ..." on standard
+// output), any other file with several frames keeps its first ("Destroying
+// excess image frames! ..."). The path must be a plain file name
+// (refusePathSyntax); a relative one is taken in the server's folder.
 Magick::Image readImageFile(std::string_view path, Warnings warnings);
 
-// The picture's attributes without its pixels; no frame rule. Warnings are errors.
+// The picture's attributes without its pixels, from the file's bytes read
+// once; no frame rule. Warnings are errors.
 Magick::Image pingImageFile(std::string_view path);
+
+// The picture of width x height hidden in the carrier file (a path as
+// readImageFile takes it), recovered by ImageMagick's steganography reader
+// from the file's bytes read once; it takes the carrier's format. Warnings
+// are errors.
+Magick::Image readHiddenPicture(std::string_view carrierPath, size_t width, size_t height);
 
 // A colour text through ImageMagick's colour lookup (its names and "#RRGGBB");
 // an unknown text throws the library's option error naming it.
@@ -90,9 +100,10 @@ EncodedImage encodeImageBlob(Magick::Image&& image);
 // the write. The picture's format is then the one written.
 using WriteCheck = std::function<void(std::string_view bytes)>;
 
-// Writes the picture to `path` in the format its extension names (or its own
-// format when the extension names none) through a temporary file in the
-// same folder, renamed over the target: a failed write leaves the old file
+// Writes the picture to `path` (a relative one in the server's folder) in
+// the format its extension names (or its own format when the extension
+// names none) through a temporary file in the same folder, renamed over
+// the target: a failed write leaves the old file
 // whole. MPC, which is two files, is written in place, and cannot be checked.
 void writeImageFile(Magick::Image& image, std::string_view path, const WriteCheck& check = {});
 

@@ -2,7 +2,7 @@
 
 #include "imageserver/PixelMemory.h"
 #include "imageserver/PrivateFolder.h"
-#include "imageserver/SvgGuard.h"
+#include "imageserver/ReaderGuard.h"
 
 #include <Magick++.h>
 #include <iostream>
@@ -21,7 +21,7 @@ namespace {
 // aborts the process), EPHEMERAL (which deletes the file it reads), MSL,
 // URL, HTTP, FTP, FILE and the like, which read other files, run scripts or
 // reach the network. Of those allowed, each reads only the picture it is
-// given but for these, held by SvgGuard.h: SVG, whose drawings name other
+// given but for these, held by ReaderGuard.h: SVG, whose drawings name other
 // pictures (SVG files may; SVG given as image data may name only "data:"
 // addresses), MVG (read only as the SVG renderer's drawing) and the coders
 // such a drawing names. STEGANO reads the file it is named with, which only
@@ -42,12 +42,16 @@ constexpr const char* kCoders[] = {
 
 // No external program (delegate) ever runs, and no file name may open a
 // pipe or name a list of files. No single allocation may exceed the memory
-// limit (a chunk length in a damaged PNG would otherwise ask for gigabytes).
+// limit (a chunk length in a damaged PNG would otherwise ask for gigabytes;
+// the largest encoding in memory still fits). Readers follow symbolic
+// links, as the writers do: this ImageMagick refuses to once any rule of
+// the system domain is set, unless a later one says so.
 constexpr const char* kPolicyRules = R"(
   <policy domain="delegate" rights="none" pattern="*"/>
   <policy domain="path" rights="none" pattern="@*"/>
   <policy domain="path" rights="none" pattern="|*"/>
-  <policy domain="system" name="max-memory-request" value="256MiB"/>
+  <policy domain="system" name="max-memory-request" value="%MOST%"/>
+  <policy domain="system" rights="read" pattern="follow"/>
 )";
 
 std::string xmlAttributeText(const std::string& text) {
@@ -84,9 +88,11 @@ std::string policy() {
     std::string coders;
     for (const char* coder : kCoders)
         coders += std::string(coders.empty() ? "" : ",") + coder;
+    std::string rules = kPolicyRules;
+    rules.replace(rules.find("%MOST%"), 6, std::to_string(kMaxMemory));
     std::string text = "<policymap>\n  <policy domain=\"coder\" rights=\"none\" pattern=\"*\"/>\n"
                        "  <policy domain=\"coder\" rights=\"read|write\" pattern=\"{" +
-                       coders + "}\"/>" + kPolicyRules;
+                       coders + "}\"/>" + rules;
     const std::filesystem::path& folder = temporaryFolder().path();
     if (!folder.empty())
         text += "  <policy domain=\"resource\" name=\"temporary-path\" value=\"" + xmlAttributeText(folder.string()) +
@@ -101,7 +107,7 @@ void setUp() {
     if (MagickCore::SetMagickSecurityPolicy(policy().c_str(), exception) == MagickCore::MagickFalse)
         std::cerr << "Lumexa: the ImageMagick security policy could not be set\n";
     MagickCore::DestroyExceptionInfo(exception);
-    guardSvgReaders(kCoders, temporaryFolder().path());
+    guardReaders(kCoders, temporaryFolder().path());
     Magick::ResourceLimits::width(kMaxWidth);
     Magick::ResourceLimits::height(kMaxHeight);
     // A picture of more pixels than this never goes on the heap.

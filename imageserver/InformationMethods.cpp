@@ -5,6 +5,7 @@
 #include "imageserver/ImageData.h"
 #include "imageserver/MethodFrame.h"
 #include "imageserver/Methods.h"
+#include "imageserver/ServerFolder.h"
 #include "platform/Files.h"
 
 #include <cstdio>
@@ -114,7 +115,7 @@ void imh14(MethodResult& result, std::string_view path, std::string_view reportP
     Magick::Image image = readImageFile(path, Warnings::ToStandardError);
     requireValid(image);
     std::string report = verboseDescription(image);
-    platform::writeFileAtomically(std::filesystem::path(std::string(reportPath)), report);
+    platform::writeFileAtomically(std::filesystem::path(inServerFolder(reportPath)), report);
     result.clear();
 }
 

@@ -56,10 +56,11 @@ RunningWork& runningWork() {
 
 void runLeavingBehindOnStop(std::function<void()> work) {
     stopIfRequested();
-    if (!watching()) {
-        // Nothing can stop the call: the work runs here, on this thread's
-        // warm heap and with its ImageMagick threads, where a new thread
-        // cost up to a third of a photo's GIF encoding.
+    if (!cancellable()) {
+        // No caller can stop the call, and the work takes far less than the
+        // call's deadline: it runs here, on this thread's warm heap and with
+        // its ImageMagick threads, where a new thread cost up to a third of
+        // a photo's GIF encoding.
         work();
         return;
     }

@@ -9,7 +9,7 @@
 namespace lumexa {
 
 // Runs work to its end and returns, or throws what it threw (on this
-// thread when the call watches no flag). When the
+// thread when the call's caller handed no flag). When the
 // caller of the call on this thread stops first, throws Cancelled at once
 // and leaves the work to end on its own: it must own all it touches (and
 // watch no flag, which may be gone by then). The library waits for such

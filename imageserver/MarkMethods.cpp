@@ -128,16 +128,10 @@ void imh04(MethodResult& result, std::string_view cover, std::string_view mark, 
 // Recovers a hidden picture of width x height from the carrier file.
 void imh05(MethodResult& result, int32_t height, std::string_view resultPath, int32_t quality,
            std::string_view /*reserved*/, int32_t width, std::string_view imagePath) {
-    refusePathSyntax(imagePath);
-    refuseSpecialFile(imagePath);
     requirePictureSize(width, height, "Hidden picture");
-    Magick::Image image;
-    image.size(Magick::Geometry(static_cast<size_t>(width), static_cast<size_t>(height), 0, 0));
-    image.read("stegano:" + std::string(imagePath)); // warnings are errors here
+    // (A result path that names no format takes the carrier's.)
+    Magick::Image image = readHiddenPicture(imagePath, static_cast<size_t>(width), static_cast<size_t>(height));
     requireValid(image);
-    // The reader names the picture STEGANO, which nothing writes: a result
-    // path that names no format takes the carrier's, the file it came from.
-    image.magick(pingImageFile(imagePath).magick());
     image.quality(qualityValue(quality));
     writeImageFile(image, resultPath);
     result.clear();

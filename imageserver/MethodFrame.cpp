@@ -48,7 +48,7 @@ platform::AutomationResult runMethodBody(ExceptionRule rule, const std::function
         stopIfRequested();
         body(result);
     } catch (const Cancelled&) {
-        result = errorResult(kCancelled);
+        result = errorResult(stopReason());
     } catch (const Refusal& refusal) {
         result = errorResult(refusal.detail);
     } catch (const Magick::Exception& exception) {
@@ -60,9 +60,10 @@ platform::AutomationResult runMethodBody(ExceptionRule rule, const std::function
     // nor what remains to hand over of a picture when the caller gives up
     // meanwhile.
     if (stopRequested())
-        result = errorResult(kCancelled);
+        result = errorResult(stopReason());
     platform::AutomationResult handedOn = std::move(result).handedOn();
-    handedOn.stopHandingOverWhen(&stopRequested, errorResult(kCancelled));
+    // (A result made in time is handed over whole: that takes a moment.)
+    handedOn.stopHandingOverWhen(&cancelRequested, errorResult(kCancelled));
     return handedOn;
 }
 

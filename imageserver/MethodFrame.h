@@ -32,8 +32,6 @@ private:
 // Callers recognise a failure by these first nine characters.
 inline constexpr std::string_view kErrorMarker = "|_error_|";
 inline constexpr std::string_view kBadImage = "Bad image or unsupported image format";
-// The detail of a call its caller stopped through its cancel flag.
-inline constexpr std::string_view kCancelled = "cancelled";
 
 std::string errorResult(std::string_view detail);
 
@@ -49,10 +47,11 @@ enum class ExceptionRule {
     KeepText,    // the exception is dropped; the text built so far is the result
 };
 
-// Runs the body under its exception rule. A call whose caller set its
-// cancel flag (before, during or at the end of the body, or while its
-// result is handed over) answers the cancelled ErrorResult instead,
-// whatever the body left.
+// Runs the body under its exception rule. A call that is to stop (its
+// caller set its cancel flag, or it ran past its deadline: CancelMonitor.h)
+// before, during or at the end of the body answers the ErrorResult with why
+// instead, whatever the body left; so does one whose caller sets its flag
+// while its result is handed over.
 platform::AutomationResult runMethodBody(ExceptionRule rule, const std::function<void(MethodResult&)>& body);
 
 // A row of the method table. The parameter types come from the body's
