@@ -1,11 +1,13 @@
 #include "imageserver/DrawingWork.h"
 
 #include <algorithm>
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace lumexa {
@@ -22,6 +24,12 @@ constexpr double kCurvedBox = 4;             // the same for a curved outline (o
 constexpr double kStroke = 2;                // a pixel of a stroke's box
 constexpr double kEdgeCrossing = 1.0 / 32;   // an edge met on a row, for each pixel of the row
 constexpr double kWholeCanvas = 4;           // a gradient, a pattern's tile or a mask, per canvas pixel
+constexpr double kWorkPerDash = 100;         // a dash's set-up: it is stroked as a shape of its own
+constexpr double kGlyphRaster = 1.0 / 32;    // a pixel of a glyph's bitmap, made by the font renderer
+
+// ImageMagick's bezier curves: at most this many segments between two of
+// their points.
+constexpr double kBezierQuantum = 200;
 
 // A word of the drawing as ImageMagick's reader splits the text: a quoted
 // text, a number, a word, or one other character.
@@ -147,6 +155,8 @@ struct Affine {
     }
     // How far the transform can stretch a length.
     double stretch() const { return std::max(std::abs(sx) + std::abs(ry), std::abs(rx) + std::abs(sy)); }
+    // The renderer's scale of a stroke's width and of a dash pattern.
+    double expansion() const { return std::sqrt(std::abs(sx * sy - rx * ry)); }
 };
 
 // A finite coordinate: the renderer's canvas is small; beyond a few
@@ -158,7 +168,35 @@ struct Context {
     double strokeWidth = 1;
     bool stroke = false;
     double pointSize = 12;
+    double density = 72; // of text, in dots per inch
+    std::vector<double> dashes; // the dash pattern, its entries doubled when odd in number; empty: none
+    bool roundJoins = false;
+    bool roundCaps = false;
 };
+
+// What the renderer traces for one shape: the points of its outline (its
+// curves and arcs in short segments) and how many open ends it has.
+struct Traced {
+    double points = 0;
+    double ends = 0;
+};
+
+// The points ImageMagick traces for a bezier curve through `controls`: as
+// many segments per point as the farthest two points lie apart in either
+// direction, divided by their number, at most kBezierQuantum.
+double bezierPoints(std::span<const Point> controls) {
+    const auto n = static_cast<double>(controls.size());
+    double farthest = n;
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            farthest = std::max({farthest, std::floor(std::abs(controls[j].x - controls[i].x)),
+                                 std::floor(std::abs(controls[j].y - controls[i].y))});
+    return std::min(std::floor(farthest / n), kBezierQuantum) * n + 1;
+}
+
+// The points of an ellipse's arc of `radius` (the larger of its radii) over
+// at most a whole turn: one per pixel of the radius and radian.
+double ellipsePoints(double radius) { return radius > 16 / M_PI ? std::ceil(2 * M_PI * radius) + 1 : 17; }
 
 // The outline of one shape on the canvas: its box, the rows its edges
 // cross (each edge counted over at most the canvas's height) and its points.
@@ -166,6 +204,7 @@ struct Outline {
     double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     double crossings = 0;
     double points = 0;
+    double length = 0; // of the polygon through the points
     double twiceArea = 0; // of the polygon the points go round, signed
     std::optional<Point> last, first;
 
@@ -176,6 +215,7 @@ struct Outline {
         bottom = std::max(bottom, p.y);
         if (last) {
             crossings += std::min(std::abs(p.y - last->y), canvasHeight);
+            length += std::hypot(p.x - last->x, p.y - last->y);
             twiceArea += last->x * p.y - p.x * last->y;
         } else
             first = p;
@@ -207,8 +247,8 @@ public:
         if (refusal_)
             return refusal_;
         if (work_ > static_cast<double>(kMostDrawingWork))
-            return std::string("An SVG drawing may take at most about 30 seconds to draw: its shapes cover too "
-                               "many pixels");
+            return std::string("An SVG drawing may take at most about 30 seconds to draw: its shapes, dashes and "
+                               "glyphs cover too many pixels");
         return std::nullopt;
     }
 
@@ -299,11 +339,20 @@ private:
         return token ? token->text : std::string_view();
     }
 
-    // What filling (and stroking) `outline` costs: the pixels it covers
-    // (`cover` of its polygon's area), the pixels of its box on the canvas
-    // that the renderer looks at, and the edges it meets on each row.
-    void shape(Outline outline, const Context& context, bool curved, double cover = 1) {
-        double work = kWorkPerShape + kWorkPerPoint * outline.points;
+    // What filling (and stroking) `outline` costs: the points the renderer
+    // traces (`traced`, with its stroke's outline and joins), the pixels it
+    // covers (`cover` of its polygon's area), the pixels of its box on the
+    // canvas that the renderer looks at, the edges it meets on each row, and
+    // the dashes and round caps of its stroke.
+    void shape(Outline outline, const Context& context, bool curved, const Traced& traced, double cover = 1) {
+        double points = traced.points;
+        double work = kWorkPerShape;
+        if (context.stroke)
+            points += strokePoints(context, traced);
+        if (points > static_cast<double>(kMostShapePoints) && !refusal_)
+            refusal_ = "An SVG drawing may trace at most " + std::to_string(kMostShapePoints) +
+                       " points for one shape (its curves, arcs and stroke joins)";
+        work += kWorkPerPoint * points;
         if (outline.points > 0) {
             const double area = std::abs(outline.twiceArea) / 2 * cover;
             if (context.stroke)
@@ -315,7 +364,47 @@ private:
                     kEdgeCrossing * columns * outline.crossings * (context.stroke ? 3 : 1) +
                     (context.stroke ? kStroke * box : 0);
         }
+        if (context.stroke)
+            work += strokeEndsWork(outline, context, traced);
         work_ += work;
+    }
+
+    // The width of the stroke on the canvas, half of it as the renderer
+    // measures its joins.
+    static double halfStroke(const Context& context) {
+        return bounded(context.strokeWidth) * context.affine.expansion() / 2;
+    }
+
+    // The points of the stroke's outline: both sides of every point, and at
+    // each round join an arc of as many points as the turn (at most a whole
+    // one) over twice the step the renderer takes, which narrows as the
+    // square root of the stroke's half-width.
+    static double strokePoints(const Context& context, const Traced& traced) {
+        const double perJoin = context.roundJoins ? std::ceil(M_PI * std::sqrt(halfStroke(context))) : 2;
+        return traced.points * (2 + perJoin);
+    }
+
+    // Each dash is a stroked shape of its own over the dash's box; each
+    // round cap (of the shape, or of each dash) fills a box as wide as the
+    // stroke.
+    double strokeEndsWork(const Outline& outline, const Context& context, const Traced& traced) const {
+        const double width = 2 * halfStroke(context) + 2;
+        // (A dash's or cap's own box: its stroke's edges measured at each pixel.)
+        const double capBox = std::min(canvasArea(), width * width) * (kStroke + kCurvedBox);
+        double work = context.roundCaps ? traced.ends * capBox : 0;
+        if (!context.dashes.empty()) {
+            double cycle = 0;
+            for (double dash : context.dashes)
+                cycle += dash;
+            cycle *= context.affine.expansion();
+            const double perCycle = static_cast<double>(context.dashes.size() / 2);
+            const double dashes =
+                outline.length <= 0 ? 0
+                : cycle > 0         ? (std::ceil(outline.length / cycle) + 1) * perCycle + traced.points
+                                    : INFINITY;
+            work += dashes * (kWorkPerDash + capBox * (context.roundCaps ? 3 : 1));
+        }
+        return work;
     }
 
     void part(std::string_view reference, const Context& context, int reuse) {
@@ -339,15 +428,17 @@ private:
         if (kind == "image")
             argument(i, end); // how it is laid over
         if (kind == "path") {
-            pathOutline(argument(i, end), a, outline);
+            Traced traced;
+            pathOutline(argument(i, end), a, outline, traced);
             outline.close(canvasHeight);
-            shape(outline, context, true);
+            shape(outline, context, true, traced);
             return;
         }
         const std::vector<double> v = numbers(i, end);
         std::vector<Point> points;
         for (size_t k = 0; k + 1 < v.size(); k += 2)
             points.push_back({v[k], v[k + 1]});
+        const auto count = static_cast<double>(points.size());
         if ((kind == "rectangle" || kind == "roundrectangle" || kind == "image" || kind == "arc") &&
             points.size() >= 2) {
             Point corner = points[1];
@@ -356,7 +447,12 @@ private:
             for (Point p : {points[0], Point{corner.x, points[0].y}, corner, Point{points[0].x, corner.y}})
                 outline.add(a.apply(p), canvasHeight);
             outline.close(canvasHeight);
-            shape(outline, context, kind == "roundrectangle" || kind == "arc");
+            // A round rectangle's corners and an arc are arcs of ellipses.
+            const double radius = kind == "roundrectangle" && points.size() >= 3
+                                      ? std::max(std::abs(points[2].x), std::abs(points[2].y))
+                                      : std::max(std::abs(corner.x - points[0].x), std::abs(corner.y - points[0].y)) / 2;
+            const bool arcs = kind == "roundrectangle" || kind == "arc";
+            shape(outline, context, arcs, {arcs ? ellipsePoints(radius) + 5 : 5, kind == "arc" ? 2.0 : 0.0});
         } else if ((kind == "circle" || kind == "ellipse") && points.size() >= 2) {
             const double radius = kind == "circle" ? std::hypot(points[1].x - points[0].x, points[1].y - points[0].y)
                                                    : std::max(std::abs(points[1].x), std::abs(points[1].y));
@@ -366,30 +462,46 @@ private:
                             Point{centre.x + r, centre.y + r}, Point{centre.x - r, centre.y + r}})
                 outline.add(p, canvasHeight);
             outline.close(canvasHeight);
-            shape(outline, context, true, M_PI / 4);
+            shape(outline, context, true, {ellipsePoints(radius), kind == "ellipse" ? 2.0 : 0.0}, M_PI / 4);
         } else if (kind == "text") {
-            const std::string_view words = argument(i, end);
-            const double size = bounded(context.pointSize) * a.stretch();
-            const double glyph = std::min(canvasArea(), size * size);
-            work_ += static_cast<double>(words.size()) * (kWorkPerShape + (1 + kCurvedBox) * glyph);
+            text(argument(i, end), context);
         } else if (kind == "color" || kind == "matte") {
             argument(i, end); // how it fills
             work_ += kWorkPerShape + kWholeCanvas * canvasArea();
         } else {
             for (Point p : points)
                 outline.add(a.apply(p), canvasHeight);
-            if (kind == "polygon" || kind == "bezier")
+            const bool closed = kind == "polygon" || kind == "bezier";
+            if (closed)
                 outline.close(canvasHeight);
-            shape(outline, context, kind == "bezier");
+            const bool open = kind == "line" || kind == "polyline" || kind == "bezier";
+            shape(outline, context, kind == "bezier",
+                  {kind == "bezier" ? bezierPoints(points) : count + (closed ? 1 : 0), open ? 2.0 : 0.0});
         }
         if (kind == "image")
             argument(i, end); // the picture's name
     }
 
+    // Each glyph of the text is a bitmap the size of the font's em on the
+    // canvas, made whole and then laid over the canvas where it shows.
+    void text(std::string_view words, const Context& context) {
+        const double size = bounded(context.pointSize) * std::min(bounded(context.density), 1e6) / 72 *
+                            context.affine.stretch();
+        const double glyph = size * size;
+        if (glyph > static_cast<double>(kMostGlyphPixels) && !refusal_)
+            refusal_ = "An SVG drawing's text may be at most " +
+                       std::to_string(static_cast<uint64_t>(std::sqrt(static_cast<double>(kMostGlyphPixels)))) +
+                       " pixels high";
+        work_ += static_cast<double>(words.size()) *
+                 (kWorkPerShape + kGlyphRaster * glyph + (1 + kCurvedBox) * std::min(canvasArea(), glyph));
+    }
+
     // The points of an SVG path's outline (its curves' control points
     // included: a curve lies within them; an arc within twice its radius of
-    // its ends).
-    void pathOutline(std::string_view d, const Affine& a, Outline& outline) {
+    // its ends), and what the renderer traces of it: a point for each end
+    // of a straight segment, its curves in short segments (an arc as up to
+    // four curves), two open ends for each subpath.
+    void pathOutline(std::string_view d, const Affine& a, Outline& outline, Traced& traced) {
         const double h = height_;
         Point current{0, 0}, start{0, 0}, control{0, 0};
         char command = 'M';
@@ -418,6 +530,7 @@ private:
                 if (command == 'Z' || command == 'z') {
                     current = start;
                     add(current);
+                    traced.points += 1;
                     previous = command;
                     continue;
                 }
@@ -443,37 +556,53 @@ private:
             }
             const Point base = relative ? current : Point{0, 0};
             const auto at2 = [&](int k) { return Point{base.x + v[k], base.y + v[k + 1]}; };
+            const Point reflected{2 * current.x - control.x, 2 * current.y - control.y};
             Point end = current;
             switch (upper) {
             case 'M':
                 end = at2(0);
                 start = end;
+                traced.points += 1;
+                traced.ends += 2;
                 break;
             case 'L':
-            case 'T':
                 end = at2(0);
-                if (upper == 'T')
-                    add(previous == 'Q' || previous == 'T' ? Point{2 * current.x - control.x, 2 * current.y - control.y}
-                                                           : current);
+                traced.points += 1;
                 break;
-            case 'H': end = {relative ? current.x + v[0] : v[0], current.y}; break;
-            case 'V': end = {current.x, relative ? current.y + v[0] : v[0]}; break;
+            case 'T': {
+                end = at2(0);
+                const Point through = previous == 'Q' || previous == 'T' ? reflected : current;
+                add(through);
+                traced.points += bezierPoints(std::array{current, through, end});
+                break;
+            }
+            case 'H':
+                end = {relative ? current.x + v[0] : v[0], current.y};
+                traced.points += 1;
+                break;
+            case 'V':
+                end = {current.x, relative ? current.y + v[0] : v[0]};
+                traced.points += 1;
+                break;
             case 'C':
                 add(at2(0));
                 control = at2(2);
                 add(control);
                 end = at2(4);
+                traced.points += bezierPoints(std::array{current, at2(0), control, end});
                 break;
             case 'S':
-                add(Point{2 * current.x - control.x, 2 * current.y - control.y});
+                add(reflected);
                 control = at2(0);
                 add(control);
                 end = at2(2);
+                traced.points += bezierPoints(std::array{current, reflected, control, end});
                 break;
             case 'Q':
                 control = at2(0);
                 add(control);
                 end = at2(2);
+                traced.points += bezierPoints(std::array{current, control, end});
                 break;
             case 'A': {
                 end = at2(5);
@@ -481,6 +610,10 @@ private:
                 for (Point p : {current, end})
                     for (Point q : {Point{p.x - r, p.y - r}, Point{p.x + r, p.y + r}})
                         add(q);
+                // (Radii too small to reach the end grow until they do.)
+                const double reach = std::max(r, std::hypot(end.x - current.x, end.y - current.y));
+                traced.points += 4 * bezierPoints(std::array{current, Point{current.x + reach, current.y + reach},
+                                                             Point{current.x, current.y + reach}, end});
                 break;
             }
             default: break;
@@ -577,8 +710,24 @@ private:
                 argument(i, end);
                 argument(i, end);
             } else if (word == "stroke-dasharray") {
-                if (numbers(i, end).empty())
-                    argument(i, end);
+                // (The renderer repeats an odd number of dashes and gaps
+                // once, and refuses a pattern with a length that is not
+                // positive.)
+                std::vector<double> dashes = numbers(i, end);
+                if (dashes.empty())
+                    argument(i, end); // none
+                if (std::any_of(dashes.begin(), dashes.end(), [](double dash) { return !(dash > 0); }))
+                    dashes.clear();
+                if (dashes.size() % 2 == 1)
+                    dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+                context.dashes = std::move(dashes);
+            } else if (word == "stroke-linejoin" || word == "stroke-linecap") {
+                const Token how{Token::Kind::Word, argument(i, end)};
+                (word == "stroke-linejoin" ? context.roundJoins : context.roundCaps) = isWord(how, "round");
+            } else if (word == "density") {
+                const std::vector<double> v = numbers(i, end, 1);
+                if (!v.empty())
+                    context.density = std::abs(v[0]);
             } else if (word == "point" || word == "line" || word == "rectangle" || word == "roundrectangle" ||
                        word == "arc" || word == "ellipse" || word == "circle" || word == "polyline" ||
                        word == "polygon" || word == "bezier" || word == "path" || word == "color" ||
