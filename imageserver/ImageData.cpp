@@ -115,37 +115,53 @@ void refuseUnmeasuredPicture(const MagickCore::ExceptionInfo* exception, std::st
         refuseSizeBeyondLimits("Picture");
 }
 
+// The frames of the picture in `bytes` as its reader finds them without
+// decoding their pixels, the first `scenes` of them (0: all); the error the
+// reader recorded when there are none.
+struct Pinged {
+    MagickCore::Image* frames;
+    MagickCore::ExceptionInfo* exception;
+    Pinged(const std::string& readName, std::string_view bytes, size_t scenes)
+        : exception(MagickCore::AcquireExceptionInfo()) {
+        MagickCore::ImageInfo* info = MagickCore::CloneImageInfo(nullptr);
+        readName.copy(info->filename, MaxTextExtent - 1);
+        info->number_scenes = scenes;
+        frames = MagickCore::PingBlob(info, bytes.data(), bytes.size(), exception);
+        MagickCore::DestroyImageInfo(info);
+    }
+    ~Pinged() {
+        if (frames)
+            MagickCore::DestroyImageList(frames);
+        MagickCore::DestroyExceptionInfo(exception);
+    }
+    Pinged(const Pinged&) = delete;
+    Pinged& operator=(const Pinged&) = delete;
+    size_t count() const { return frames ? MagickCore::GetImageListLength(frames) : 0; }
+};
+
 // Refuses, before any pixel is decoded, a picture with a frame larger than
 // the server takes, as far as its reader can tell without decoding (where
 // it cannot, the resource limits bound the work). The reader is asked for
 // every frame (asked for the first alone, this ImageMagick's PNM reader
 // leaks); the first counts, or all of them when all are to be decoded.
 // `readName` is the format to read them in and the file they came from.
-// The number of frames the reader found.
-size_t refuseOversizedFrames(const std::string& readName, std::string_view bytes, bool firstFrameOnly) {
-    MagickCore::ImageInfo* info = MagickCore::CloneImageInfo(nullptr);
-    readName.copy(info->filename, MaxTextExtent - 1);
-    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
-    MagickCore::Image* frames = MagickCore::PingBlob(info, bytes.data(), bytes.size(), exception);
+// The number of frames the reader found, for a file more than one when
+// there are more than it may list.
+size_t refuseOversizedFrames(const std::string& readName, std::string_view bytes, bool firstFrameOnly, bool file) {
+    const Pinged pinged(readName, bytes, 0);
     size_t columns = 0, rows = 0, count = 0;
-    for (const MagickCore::Image* frame = frames; frame; frame = frame->next, ++count)
+    for (const MagickCore::Image* frame = pinged.frames; frame; frame = frame->next, ++count)
         if ((count == 0 || !firstFrameOnly) && frame->columns * frame->rows > columns * rows) {
             columns = frame->columns;
             rows = frame->rows;
         }
-    if (frames)
-        MagickCore::DestroyImageList(frames);
-    MagickCore::DestroyImageInfo(info);
-    struct ExceptionRecord {
-        MagickCore::ExceptionInfo* exception;
-        ~ExceptionRecord() { MagickCore::DestroyExceptionInfo(exception); }
-    } record{exception};
     // Other errors are the decoder's to report.
     if (columns > 0 && rows > 0)
         requirePictureSize(static_cast<int64_t>(columns), static_cast<int64_t>(rows), "Picture");
     else
-        refuseUnmeasuredPicture(exception, bytes);
-    return count;
+        refuseUnmeasuredPicture(pinged.exception, bytes);
+    // (A reader gives up on a file of more frames than it may list.)
+    return count == 0 && file ? Pinged(readName, bytes, 2).count() : count;
 }
 
 // What Magick++ does when it reads image bytes, without first copying them
@@ -300,7 +316,7 @@ Magick::Image decodeBytes(std::string_view bytes, const std::string& fileName, W
         // (Measuring the attributes alone decodes no pixels.)
         if (!ping)
             frames = refuseOversizedFrames((format.empty() ? "" : format + ":") + fileName, bytes,
-                                           !(file && detected == "PSD"));
+                                           !(file && detected == "PSD"), file);
     }
     const bool layers = file && !ping && detected == "PSD";
     Magick::Image image;

@@ -1,5 +1,5 @@
 // The server frame: creation by identifier, the method table, argument
-// checks, object life, registration and the working folder.
+// checks, object life, registration and relative paths.
 #include "imageserver/tests/LumexaFixture.h"
 
 #include "platform/AutomationRegistration.h"
@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <set>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -167,7 +169,10 @@ TEST(LumexaFrame, RegistrationReportsFailureAndTheToolExitsNonZero) {
     EXPECT_EQ(location->library, std::filesystem::canonical(library).string());
 }
 
-TEST(LumexaFrame, RelativePathsResolveInTheServerFolderAndTheCallerFolderComesBack) {
+// The process's current folder belongs to every thread of the program: a
+// call never changes it, not even while it runs; a relative path is taken
+// in the server's folder all the same.
+TEST(LumexaFrame, RelativePathsAreTakenInTheServerFolderAndTheCurrentFolderNeverChanges) {
     testsupport::TempDir callerFolder;
     // Deeper than any fixed 260-byte buffer.
     std::filesystem::path deep = callerFolder.path();
@@ -178,14 +183,39 @@ TEST(LumexaFrame, RelativePathsResolveInTheServerFolderAndTheCallerFolderComesBa
     std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(deep);
 
-    const std::string image = png(3, 2);
+    // The current folder as the call's work sees it, each time it reads its
+    // caller's flag (on the call's own threads).
+    struct FolderWatch {
+        std::mutex mutex;
+        std::set<std::filesystem::path> seen;
+        AutomationCancelFlag abi() {
+            return {this, [](const void* context) -> int32_t {
+                        auto* watch = const_cast<FolderWatch*>(static_cast<const FolderWatch*>(context));
+                        const std::lock_guard lock(watch->mutex);
+                        watch->seen.insert(std::filesystem::current_path());
+                        return 0;
+                    }};
+        }
+    } watch;
+    installedServer();
+    const platform::AutomationObjectRef object = platform::createObject("Lumexa.clsLumexa");
+    const AutomationCancelFlag abi = watch.abi();
+    ASSERT_EQ(object.get()->functions->watchCancelFlag(object.get(), &abi), AUTOMATION_OK);
+
+    const std::string image = png(300, 200);
     const std::string name = "relative-output.png";
-    EXPECT_EQ(call("imh02", {length(image), std::string_view(name), std::string_view(image), 90}), "");
-    EXPECT_EQ(std::filesystem::current_path(), deep);
-    EXPECT_TRUE(std::filesystem::exists(installedServer().folder / name));
+    const std::filesystem::path inServerFolder = installedServer().folder / name;
+    EXPECT_EQ(object.call("imh02", {length(image), std::string_view(name), std::string_view(image), 90}), "");
+    EXPECT_TRUE(std::filesystem::exists(inServerFolder));
     EXPECT_FALSE(std::filesystem::exists(deep / name));
-    EXPECT_EQ(decode(testsupport::readFile(installedServer().folder / name)).columns(), 3u);
-    std::filesystem::remove(installedServer().folder / name);
+    EXPECT_EQ(infoValue(object.call("imh12", {1, std::string_view(name)}), "width"), "300");
+    EXPECT_EQ(object.call("imh14", {std::string_view(name), std::string_view("relative-report.txt")}), "");
+    EXPECT_TRUE(std::filesystem::exists(installedServer().folder / "relative-report.txt"));
+    EXPECT_EQ(sizeOf(object.call("imh01", {std::string_view(name), std::string_view("BMP")})),
+              (std::pair<size_t, size_t>{300, 200}));
+    std::filesystem::remove(inServerFolder);
+    std::filesystem::remove(installedServer().folder / "relative-report.txt");
+    EXPECT_EQ(watch.seen, std::set<std::filesystem::path>{deep});
 
     // An ErrorResult, a library exception and a dropped exception leave it too.
     EXPECT_TRUE(isErrorResult(call("imh07", {100, 3, std::string_view("PNG"), std::string_view("abc")})));
