@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <unistd.h>
 #include <vector>
-#include <zlib.h>
 
 namespace lumexatest {
 
@@ -67,12 +66,6 @@ std::string call(std::string_view method, std::initializer_list<platform::Automa
 
 bool isErrorResult(const std::string& result) { return result.rfind("|_error_|", 0) == 0; }
 
-Magick::Image solid(size_t width, size_t height, const std::string& color) {
-    Magick::InitializeMagick(nullptr);
-    Magick::Image image(Magick::Geometry(width, height), Magick::Color(color));
-    return image;
-}
-
 Magick::Image varied(size_t width, size_t height) {
     Magick::Image image = solid(width, height, "black");
     image.modifyImage();
@@ -95,17 +88,6 @@ Magick::Image blocks(size_t width, size_t height, size_t colours) {
                 rgb.push_back(static_cast<uint16_t>(channel * 257));
         }
     return fromSamples(width, height, rgb);
-}
-
-std::string encode(Magick::Image image, const std::string& format) {
-    image.magick(format);
-    Magick::Blob blob;
-    image.write(&blob);
-    return std::string(static_cast<const char*>(blob.data()), blob.length());
-}
-
-std::string png(size_t width, size_t height, const std::string& color) {
-    return encode(solid(width, height, color), "PNG");
 }
 
 Magick::Image decode(const std::string& bytes) {
@@ -164,20 +146,6 @@ Magick::Image fromSamples(size_t width, size_t height, const std::vector<uint16_
     Magick::Image image(width, height, "RGB", MagickCore::ShortPixel, rgb.data());
     image.depth(16);
     return image;
-}
-
-void putBig32(std::string& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += static_cast<char>((value >> shift) & 0xFF);
-}
-
-std::string pngChunk(const std::string& type, const std::string& data) {
-    std::string chunk;
-    putBig32(chunk, static_cast<uint32_t>(data.size()));
-    chunk += type + data;
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), static_cast<uInt>(chunk.size() - 4));
-    putBig32(chunk, static_cast<uint32_t>(crc));
-    return chunk;
 }
 
 Magick::Image readLikeTheServer(const std::string& bytes, const std::string& format) {

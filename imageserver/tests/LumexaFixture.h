@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imageserver/tests/PictureFixtures.h"
 #include "platform/AutomationClient.h"
 
 #include <Magick++.h>
@@ -40,10 +41,7 @@ std::string call(std::string_view method, std::initializer_list<platform::Automa
 
 bool isErrorResult(const std::string& result);
 
-// Fixtures made with Magick++.
-Magick::Image solid(size_t width, size_t height, const std::string& color);
-std::string encode(Magick::Image image, const std::string& format);
-std::string png(size_t width, size_t height, const std::string& color = "#C81E3C");
+// Fixtures made with Magick++, besides those of PictureFixtures.h.
 // Every pixel a different colour, with 16-bit samples that 8 bits cannot hold.
 Magick::Image varied(size_t width, size_t height);
 // Blocks of 5x5 pixels in a few colours, as a grid design is.
@@ -70,11 +68,6 @@ int32_t length(const std::string& bytes);
 std::vector<uint16_t> rgbSamples(const std::string& bytes);
 // A picture made from 16-bit red, green and blue samples (row by row).
 Magick::Image fromSamples(size_t width, size_t height, const std::vector<uint16_t>& rgb);
-
-// PNG made by hand: a chunk with its length and check sum, and a number as
-// PNG writes it.
-void putBig32(std::string& out, uint32_t value);
-std::string pngChunk(const std::string& type, const std::string& data);
 
 // Image bytes read as the server reads them: the first frame, in `format`
 // when given, warnings ignored.
