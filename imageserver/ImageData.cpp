@@ -372,30 +372,16 @@ Magick::Image pingImageFile(std::string_view path) {
 Magick::Image readHiddenPicture(std::string_view carrierPath, size_t width, size_t height) {
     const std::string file = readablePath(carrierPath);
     const std::string bytes = fileBytes(file);
-    // ImageMagick's steganography reader reads its carrier by name: it
-    // reads these bytes from a copy in the server's private folder, which
-    // nothing else names.
-    char copy[MaxTextExtent] = {};
-    const int descriptor = MagickCore::AcquireUniqueFileResource(copy);
-    struct Copy {
-        int descriptor;
-        char* name;
-        ~Copy() {
-            if (descriptor >= 0) {
-                ::close(descriptor);
-                MagickCore::RelinquishUniqueFileResource(name);
-            }
-        }
-    } held{descriptor, copy};
-    if (descriptor < 0)
-        throw Refusal{"Unable to read the hidden picture: its carrier could not be copied"};
-    FileSink sink(descriptor);
-    sink.append(bytes);
-    sink.flush();
+    // ImageMagick's steganography reader reads its carrier by name: the
+    // reader of the carrier's format, named with it (so that nothing opens
+    // the file to learn it), decodes these bytes instead.
+    const std::string detected = detectFormat(bytes, file);
+    const std::string reader = readerFormatFor(detected).empty() ? detected : readerFormatFor(detected);
+    const FileAlreadyRead alreadyRead(file, bytes);
     Magick::Image image;
     image.size(Magick::Geometry(width, height, 0, 0));
     watchForStop(image);
-    image.read("stegano:" + std::string(copy)); // warnings are errors here
+    image.read("stegano:" + (reader.empty() ? "" : reader + ":") + file); // warnings are errors here
     stopIfRequested();
     // The reader names the picture STEGANO, which nothing writes: it takes
     // the carrier's format.

@@ -59,6 +59,7 @@ struct SvgRead {
 struct Reading {
     SvgRead* svg = nullptr;
     bool callersFile = false;
+    const FileAlreadyRead* alreadyRead = nullptr;
 };
 thread_local Reading reading;
 
@@ -72,6 +73,13 @@ bool isLibraryFile(const char* filename) {
 }
 
 bool isSvg(std::string_view format) { return format == "SVG" || format == "MSVG"; }
+
+const FileAlreadyRead* alreadyRead(const char* filename) {
+    for (const FileAlreadyRead* read = reading.alreadyRead; read; read = read->outer)
+        if (read->path == filename)
+            return read;
+    return nullptr;
+}
 
 // Why the reader of `format` may not decode the bytes. The SVG reader
 // would read a compressed file through its decompressor: such a file
@@ -112,7 +120,12 @@ MagickCore::Image* checkedRead(const std::string& format, const MagickCore::Imag
                           exception);
     }
     std::string read;
-    if (!fromMemory) {
+    std::string_view bytes;
+    if (fromMemory) {
+        bytes = std::string_view(static_cast<const char*>(settings->blob), settings->length);
+    } else if (const FileAlreadyRead* already = alreadyRead(settings->filename)) {
+        bytes = already->bytes;
+    } else {
         try {
             read = fileBytes(settings->filename);
         } catch (const Refusal& refusal) {
@@ -120,9 +133,8 @@ MagickCore::Image* checkedRead(const std::string& format, const MagickCore::Imag
         } catch (const std::exception& error) {
             return refuseRead(error.what(), settings->filename, exception, MagickCore::FileOpenError);
         }
+        bytes = read;
     }
-    const std::string_view bytes =
-        fromMemory ? std::string_view(static_cast<const char*>(settings->blob), settings->length) : read;
     try {
         if (const std::optional<std::string> refusal = refusalOf(format, bytes))
             return refuseRead(*refusal, "", exception);
@@ -147,7 +159,7 @@ MagickCore::Image* checkedRead(const std::string& format, const MagickCore::Imag
     if (fromMemory)
         return libraryRead(format, settings, exception);
     MagickCore::ImageInfo* fromBytes = MagickCore::CloneImageInfo(settings);
-    MagickCore::SetImageInfoBlob(fromBytes, read.data(), read.size());
+    MagickCore::SetImageInfoBlob(fromBytes, bytes.data(), bytes.size());
     MagickCore::Image* frames = libraryRead(format, fromBytes, exception);
     MagickCore::DestroyImageInfo(fromBytes);
     letGoOfBytes(frames);
@@ -180,6 +192,13 @@ MagickCore::Image* guardedRead(const MagickCore::ImageInfo* settings, MagickCore
 CallersFileRead::CallersFileRead() : outer_(reading.callersFile) { reading.callersFile = true; }
 
 CallersFileRead::~CallersFileRead() { reading.callersFile = outer_; }
+
+FileAlreadyRead::FileAlreadyRead(std::string path, std::string_view bytes)
+    : path(std::move(path)), bytes(bytes), outer(reading.alreadyRead) {
+    reading.alreadyRead = this;
+}
+
+FileAlreadyRead::~FileAlreadyRead() { reading.alreadyRead = outer; }
 
 void guardReaders(std::span<const char* const> coders, const std::filesystem::path& privateFolder) {
     privateFolderPath() = privateFolder;

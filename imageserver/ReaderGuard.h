@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <span>
+#include <string>
+#include <string_view>
 
 // ImageMagick's readers, each behind the server's checks: every reader takes
 // the bytes it decodes once, the checks of its format look at those bytes,
@@ -42,6 +44,20 @@ public:
 
 private:
     bool outer_;
+};
+
+// While it lives, a reader this thread runs on the file `path` decodes
+// `bytes`, the file's bytes read already, instead of opening the file: for
+// readers that read a file by name (the steganography reader its carrier).
+struct FileAlreadyRead {
+    FileAlreadyRead(std::string path, std::string_view bytes);
+    ~FileAlreadyRead();
+    FileAlreadyRead(const FileAlreadyRead&) = delete;
+    FileAlreadyRead& operator=(const FileAlreadyRead&) = delete;
+
+    const std::string path;
+    const std::string_view bytes;
+    const FileAlreadyRead* const outer;
 };
 
 } // namespace lumexa
