@@ -39,15 +39,16 @@ const CancelScope* current() { return currentScope().get(); }
 void* scopeData() { return const_cast<CancelScope*>(current()); }
 
 // ImageMagick's progress monitor: false stops the operation that reports.
-// The operation's own threads call it too, so it only reads the flag.
+// The operation's own threads call it too, so it only reads the flag and
+// the clock.
 MagickCore::MagickBooleanType keepGoing(const char*, const MagickCore::MagickOffsetType,
                                         const MagickCore::MagickSizeType, void* scope) {
     return static_cast<const CancelScope*>(scope)->requested() ? MagickCore::MagickFalse : MagickCore::MagickTrue;
 }
 
 // kMostCallTime, or the shorter time the environment asks for.
-std::chrono::steady_clock::duration callTimeLimit() {
-    const std::chrono::steady_clock::duration most = kMostCallTime;
+std::chrono::nanoseconds callTimeLimit() {
+    const std::chrono::nanoseconds most = kMostCallTime;
     const char* asked = std::getenv("TESSELO_SERVER_CALL_SECONDS");
     if (!asked || !*asked)
         return most;
@@ -55,20 +56,31 @@ std::chrono::steady_clock::duration callTimeLimit() {
     const double seconds = std::strtod(asked, &end);
     if (*end != '\0' || !(seconds >= 0) || seconds >= std::chrono::duration<double>(most).count())
         return most;
-    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds));
+}
+
+std::chrono::nanoseconds timeOf(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 } // namespace
 
 CancelScope::CancelScope(const AutomationCancelFlag* flag) : outer_(current()) {
-    if (flag)
+    clockid_t clock{};
+    if (flag) {
         flag_ = *flag;
-    else
-        deadline_ = std::chrono::steady_clock::now() + callTimeLimit();
+    } else if (pthread_getcpuclockid(pthread_self(), &clock) == 0) {
+        clock_ = clock;
+        deadline_ = timeOf(clock) + callTimeLimit();
+    }
     currentScope().set(this);
 }
 
 CancelScope::~CancelScope() { currentScope().set(outer_); }
+
+bool CancelScope::pastDeadline() const noexcept { return clock_ && timeOf(*clock_) >= deadline_; }
 
 bool watching() noexcept { return current() != nullptr; }
 

@@ -4,21 +4,25 @@
 
 #include <Magick++.h>
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
 
 // Stopping a call part-way: when its caller sets its cancel flag, or, for a
 // caller that handed none (and so could wait for ever), once the call has
-// run for kMostCallTime. The stop is read as the work goes on, by
+// worked for kMostCallTime. The stop is read as the work goes on, by
 // ImageMagick's progress monitor (which its worker threads also call) and
 // between the server's own steps. A stopped call answers an ErrorResult with
 // why it stopped (MethodFrame), whatever its work left behind.
 namespace lumexa {
 
-// How long a call of a caller without a cancel flag may run. The
-// environment variable TESSELO_SERVER_CALL_SECONDS may shorten it (tests
-// do), never lengthen it.
+// How much processor time of its own thread a call of a caller without a
+// cancel flag may take: on a machine with nothing else to do, how long it
+// may run (ImageMagick's worker threads keep pace with that thread). Time
+// the machine gives to other work does not count, so a call the limits
+// allow is not cut short on a busy machine. The environment variable
+// TESSELO_SERVER_CALL_SECONDS may shorten it (tests do), never lengthen it.
 inline constexpr std::chrono::seconds kMostCallTime{60};
 
 // The ErrorResult's detail of a call its caller stopped through its flag.
@@ -42,12 +46,14 @@ public:
     // Whether the caller has set its flag; safe on any thread.
     bool cancelled() const noexcept { return flag_.isSet && flag_.isSet(flag_.context) != 0; }
     // Whether the call is past its deadline; safe on any thread.
-    bool pastDeadline() const noexcept { return deadline_ && std::chrono::steady_clock::now() >= *deadline_; }
+    bool pastDeadline() const noexcept;
     bool requested() const noexcept { return cancelled() || pastDeadline(); }
 
 private:
     AutomationCancelFlag flag_{};
-    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    // The processor time of the call's thread, and when it is up.
+    std::optional<clockid_t> clock_;
+    std::chrono::nanoseconds deadline_{};
     const CancelScope* outer_;
 };
 
