@@ -14,6 +14,7 @@
 #include "bench/FreshServerObject.h"
 #include "bench/SmokeRun.h"
 #include "imageserver/tests/HostilePictures.h"
+#include "imageserver/tests/PictureFixtures.h"
 
 #include <chrono>
 #include <cstdio>
@@ -84,6 +85,8 @@ std::string nameOf(size_t index) { return "Refuse/" + std::to_string(index); }
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // The server loaded and ImageMagick started before the first figure.
+    bench::doneValue(bench::programImageServer().imageInfo(lumexatest::png(2, 2)));
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto pictures = lumexatest::hostilePictures();
