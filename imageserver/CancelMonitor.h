@@ -23,7 +23,15 @@ namespace lumexa {
 // the machine gives to other work does not count, so a call the limits
 // allow is not cut short on a busy machine. The environment variable
 // TESSELO_SERVER_CALL_SECONDS may shorten it (tests do), never lengthen it.
-inline constexpr std::chrono::seconds kMostCallTime{60};
+// Under the sanitizers the server's own pixel loops run ten times slower
+// and more: a call there has ten times the time.
+inline constexpr int kSanitizedSlowdown =
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    10;
+#else
+    1;
+#endif
+inline constexpr std::chrono::seconds kMostCallTime{60 * kSanitizedSlowdown};
 
 // The ErrorResult's detail of a call its caller stopped through its flag.
 inline constexpr std::string_view kCancelled = "cancelled";
