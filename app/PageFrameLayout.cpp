@@ -56,14 +56,17 @@ void LayoutPageFrame(const WindowFrame& frame) {
     placeAt(bottomRight, at(topRight).left, innerHeight - at(bottomRight).height - at(status).height);
     placeAt(bottomLeft, at(topLeft).left, at(bottomRight).top);
 
+    for (modMain::DocumentPage* page : frame.pages)
+        if (QWidget& widget = page->PageWidget(); !widget.isHidden())
+            PlacePage(frame, widget);
+}
+
+void PlacePage(const WindowFrame& frame, QWidget& page) {
+    const auto at = [](const QWidget& control) { return geometryTwips(control); };
+    const CornerPicture& topLeft = *frame.corners[0];
     const double marginX = platform::gui::pixelsToTwipsX(6);
     const double marginY = platform::gui::pixelsToTwipsY(6);
-    for (modMain::DocumentPage* page : frame.pages) {
-        QWidget& widget = page->PageWidget();
-        if (widget.isHidden())
-            continue;
-        place(widget, {at(topLeft).left + marginX, at(topLeft).top + marginY,
-                       at(toolRight).left - at(toolLeft).left - at(toolLeft).width - 2 * marginX,
-                       at(toolLeft).height - 2 * marginY});
-    }
+    place(page, {at(topLeft).left + marginX, at(topLeft).top + marginY,
+                 at(frame.toolRight).left - at(frame.toolLeft).left - at(frame.toolLeft).width - 2 * marginX,
+                 at(frame.toolLeft).height - 2 * marginY});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QWidget;
 struct WindowFrame;
 
 // Stretches the tab strip and the top tool bar across the top of the client
@@ -12,3 +13,7 @@ void AlignFrameBars(const WindowFrame& frame);
 // control keeps its place. Positions are in twips, as the forms were laid
 // out.
 void LayoutPageFrame(const WindowFrame& frame);
+
+// Places the page where LayoutPageFrame places the pages shown, whether it
+// is shown or not.
+void PlacePage(const WindowFrame& frame, QWidget& page);

@@ -693,6 +693,10 @@ void frmWondra::PageSwitch(int16_t Index) {
             viewMenu_->SetShowGridChecked(lines->ShowGrid());
         helpContextId_ = facts.helpContextId;
     }
+    // In its place before it shows: a page laid out at another size once
+    // shown would lay out its controls again, in sight.
+    if (!isMinimized())
+        PlacePage(Frame(), currentPage_->PageWidget());
     currentPage_->PageWidget().setVisible(true);
     currentPage_->Initialize();
     // A disabled item takes no shortcut: the items follow the page at once.

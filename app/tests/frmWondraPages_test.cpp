@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <array>
+#include <optional>
 
 using testsupport::named;
 using testsupport::namedArray;
@@ -92,6 +93,30 @@ TEST_F(WondraTest, LayoutPlacesTheBarsCornersAndShownPageAtEveryResize) {
     EXPECT_EQ(art().geometry(), hidden);
     expectPlaces(actualPlaces(*window, grid()),
                  expectedPlaces(700, surface.height(), named<ZbTabStrip>(*window, "ZbTabStrip1")->height()));
+}
+
+// A page takes its place before it shows: laid out at another size once
+// shown, a page of thousands of controls would lay them out again in sight.
+TEST_F(WondraTest, APageShowsInThePlaceTheLayoutGivesIt) {
+    auto window = started();
+    window->resize(800, 600);
+    settle();
+    struct ShowWatch : QObject {
+        std::optional<QRect> shownAt;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show)
+                shownAt = static_cast<QWidget*>(watched)->geometry();
+            return false;
+        }
+    } watch;
+    mosaic().installEventFilter(&watch);
+    window->SelectTab(2);
+    mosaic().removeEventFilter(&watch);
+    const QWidget& surface = *window->centralWidget();
+    const QRect place =
+        expectedPlaces(surface.width(), surface.height(), named<ZbTabStrip>(*window, "ZbTabStrip1")->height()).page;
+    EXPECT_EQ(watch.shownAt, std::optional<QRect>(place));
+    EXPECT_EQ(mosaic().geometry(), place);
 }
 
 TEST_F(WondraTest, NothingIsLaidOutWhileMinimisedAndRestoringLaysOutAgain) {

@@ -121,12 +121,13 @@ void Portfolio::makeControls() {
     scrollPanel_->setObjectName("ZbscrollPanel1");
     // Flat, without a border, in the button face.
     scrollPanel_->ReadProperties({});
-    ZbpictureBox* first = connectItem(newItemBox(scrollPanel_, services_.imageServer, nullptr));
-    // The first thumbnail size from the start: the boxes a document brings
-    // before the page is first shown copy it, and need no sizing then.
-    first->setMaxWidth(static_cast<float>(FirstThumbSize * platform::gui::twipsPerPixelX()));
-    first->setMaxHeight(static_cast<float>(FirstThumbSize * platform::gui::twipsPerPixelY()));
-    pItem_.Place(0, first);
+    pItem_.Place(0, connectItem(newItemBox(scrollPanel_, services_.imageServer, nullptr)));
+    // The first thumbnail size, and the cells it gives, from the start: the
+    // boxes a document brings before the page is first shown copy it, need
+    // no sizing then, and lie in their cells, only those near the view
+    // shown.
+    itemGap_ = static_cast<int16_t>(platform::gui::pixelsToTwipsX(ItemGapPixels));
+    sizeFirstBox(FirstThumbSize);
     shpBack_.Place(0, newShadow(scrollPanel_)).lower();
     // The panel moves its contents as a bar's value changes, before this
     // answer runs: the boxes that came near the view show.

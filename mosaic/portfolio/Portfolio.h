@@ -153,6 +153,14 @@ public:
     // The portfolio the page shows.
     const portfolio::PortfolioModel& Model() const { return model_; }
 
+    // Showing the page shows every box in sight at once, and a box shown for
+    // the first time is dear (its parts placed, its caption laid out): a
+    // document opened while the page was hidden would bring hundreds into
+    // sight in one go. So the boxes leave sight before the page shows and
+    // come back a piece per turn of the event loop, the user's input kept
+    // out meanwhile (modMain::RunInPieces).
+    void setVisible(bool visible) override;
+
     // How the popup menu shows at a position on the screen: its popup unless
     // replaced.
     std::function<void(QMenu& menu, QPoint globalPosition)> ShowPopup;
@@ -183,7 +191,7 @@ private:
     // How long, and for how many slots at most, the window's thread works on
     // the boxes (making, showing or sizing them) before its event loop turns
     // again.
-    static constexpr qint64 SlotsPieceMs = 25;
+    static constexpr qint64 SlotsPieceMs = 10;
     static constexpr int32_t SlotsPerPiece = 50;
 
     void makeControls();
@@ -250,6 +258,8 @@ private:
     // The shadow follows its item's place and visibility; it stays behind
     // the items from its loading on.
     void PlaceItemShadow(int16_t slot);
+    // The first box at the thumbnail size, and the cells it gives.
+    void sizeFirstBox(int16_t Pixels);
     // The layout at the panel's origin, so that cells and a drop compare in
     // one set of coordinates.
     void layoutFromOrigin();
@@ -321,6 +331,7 @@ private:
     float dragStartX_ = 0;
     float dragStartY_ = 0;
     bool initialized_ = false;
+    bool comingIntoSight_ = false; // the boxes come back as the page shows
     // The work a worker hands onWindowThread, handed over under a standard
     // mutex, which the thread sanitizer sees (Qt's own queue it does not).
     struct WindowCall {

@@ -18,8 +18,10 @@
 #include "widgets/ShapeControl.h"
 
 #include <QApplication>
+#include <QResizeEvent>
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -71,6 +73,62 @@ void Portfolio::followView() {
         if (behind.isHidden() == shown)
             behind.setVisible(shown);
     }
+}
+
+void Portfolio::setVisible(bool visible) {
+    const bool comesIntoSight =
+        visible && isHidden() && !comingIntoSight_ && (isWindow() || parentWidget()->isVisible());
+    if (!comesIntoSight) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    const QScopedValueRollback coming(comingIntoSight_, true);
+    // First, in a turn of its own, the size the page was given out of sight
+    // is laid out while moving a box costs next to nothing, rather than as
+    // the page shows. Then the boxes leave sight (out of sight, hiding one
+    // costs next to nothing; the box that held the window's focus stays, to
+    // take it back), the page shows, and they come back.
+    std::vector<int16_t> shown;
+    size_t next = 0;
+    enum class Step { LayOut, Show, Boxes } step = Step::LayOut;
+    modMain::RunInPieces([&] {
+        switch (step) {
+        case Step::LayOut:
+            step = Step::Show;
+            if (testAttribute(Qt::WA_PendingResizeEvent)) {
+                setAttribute(Qt::WA_PendingResizeEvent, false);
+                QResizeEvent resized(size(), QSize());
+                QCoreApplication::sendEvent(this, &resized);
+                return true;
+            }
+            [[fallthrough]];
+        case Step::Show: {
+            const QWidget* focus = window()->focusWidget();
+            for (const int each : loadedSlots()) {
+                const auto slot = static_cast<int16_t>(each);
+                ZbpictureBox& box = item(slot);
+                if (!box.isHidden() && !(focus && (focus == &box || box.isAncestorOf(focus)))) {
+                    box.hide();
+                    shadow(slot).hide();
+                    shown.push_back(slot);
+                }
+            }
+            QWidget::setVisible(true);
+            step = Step::Boxes;
+            return !shown.empty();
+        }
+        case Step::Boxes:
+            next = piece(next, shown.size(), [&](size_t each) {
+                // (A box the turns took out of use stays hidden.)
+                if (const int16_t slot = shown[each]; showsItem(slot)) {
+                    item(slot).show();
+                    shadow(slot).show();
+                }
+            });
+            return next < shown.size();
+        }
+        return false;
+    });
 }
 
 void Portfolio::loadSlotsTo(int16_t slot) {
@@ -340,13 +398,18 @@ void Portfolio::PlaceItemShadow(int16_t slot) {
     shape.setVisible(showsItem(slot) && !box.isHidden());
 }
 
-void Portfolio::SetPicSize(int16_t Pixels) {
+void Portfolio::sizeFirstBox(int16_t Pixels) {
     ZbpictureBox& first = item(0);
     first.setMaxWidth(static_cast<float>(Pixels * platform::gui::twipsPerPixelX()));
     first.setMaxHeight(static_cast<float>(Pixels * platform::gui::twipsPerPixelY()));
     const TwipsRect cell = geometryTwips(first);
     cellWidth_ = static_cast<int16_t>(std::nearbyint(cell.width));
     cellHeight_ = static_cast<int16_t>(std::nearbyint(cell.height));
+}
+
+void Portfolio::SetPicSize(int16_t Pixels) {
+    sizeFirstBox(Pixels);
+    ZbpictureBox& first = item(0);
     // Every item takes the first one's box, and with it its cell. Each box
     // sized costs its picture drawn again, and each moved its place: the
     // boxes are sized and laid out a piece per turn of the event loop, the

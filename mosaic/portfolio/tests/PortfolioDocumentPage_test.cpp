@@ -545,6 +545,14 @@ TEST_F(PortfolioDocumentPageTest, DeletingAnItemMovesTheLaterBoxesInPiecesWhileT
 // view comes near them.
 class PortfolioViewTest : public PortfolioDocumentPageTest {
 protected:
+    // The page inside a window, as the program holds it.
+    PortfolioViewTest() {
+        host.resize(900, 700);
+        host.show();
+        page = makePage(services(), &host);
+    }
+    ~PortfolioViewTest() override { page.reset(); }
+
     ZbscrollPanel& panel() const { return *page->findChild<ZbscrollPanel*>(QStringLiteral("ZbscrollPanel1")); }
     QScrollBar& verticalBar() const { return *panel().findChild<QScrollBar*>(QStringLiteral("Zb_VScroll1")); }
     std::vector<int> shownSlots() const {
@@ -573,6 +581,8 @@ protected:
             return std::to_string(shownSlots().size()) + " of " + std::to_string(page->Items()) + " boxes shown";
         return {};
     }
+
+    QWidget host;
 };
 
 TEST_F(PortfolioViewTest, OnlyTheBoxesNearTheViewShowAndScrollingShowsTheNextOnes) {
@@ -610,6 +620,49 @@ TEST_F(PortfolioViewTest, HidingAndShowingThePageLeavesTheSameBoxesShown) {
     QApplication::processEvents();
     EXPECT_EQ(shownSlots(), atTop);
     EXPECT_EQ(viewFaults(), "");
+}
+
+// A box shown for the first time is dear: the boxes of a document opened
+// while the page was hidden come into sight a piece per turn of the event
+// loop as the page shows, not all in the showing's one go.
+TEST_F(PortfolioViewTest, BoxesOpenedOutOfSightComeIntoSightInPiecesAsThePageShows) {
+    page->setThumbSize(0);
+    page->hide();
+    ASSERT_TRUE(page->OpenPortfolio(*manyItems(400), false));
+    const auto inSight = [this] {
+        size_t boxes = 0;
+        for (const auto& [slot, box] : ItemBoxes(*page))
+            boxes += box->isVisible() ? 1 : 0;
+        return boxes;
+    };
+    std::vector<size_t> whileShowing;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (page->isVisible())
+            whileShowing.push_back(inSight());
+    });
+    tick.start(0);
+    page->show();
+    tick.stop();
+    const size_t all = inSight();
+    EXPECT_TRUE(std::ranges::any_of(whileShowing, [all](size_t some) { return some > 0 && some < all; }))
+        << "the boxes came into sight a piece at a time";
+    EXPECT_EQ(viewFaults(), "");
+}
+
+// The boxes a document brings before the page first shows (start-up's
+// portfolio, an open on another page) lie in their cells at the first
+// thumbnail size: only those near the view are to show, not all of them
+// at once as the page first shows.
+TEST_F(PortfolioViewTest, ADocumentOpenedBeforeThePageFirstShowsShowsOnlyTheBoxesNearTheView) {
+    page = std::make_unique<Portfolio>(services(), &host);
+    page->resize(900, 700);
+    ASSERT_TRUE(page->OpenPortfolio(*manyItems(400), false));
+    EXPECT_LT(shownSlots().size(), 200u);
+    page->show();
+    page->Initialize();
+    EXPECT_EQ(viewFaults(), "");
+    EXPECT_EQ(box(1).MaxWidth(), 100 * 15);
 }
 
 TEST_F(PortfolioViewTest, EveryChangeOfTheLayoutShowsTheBoxesNearTheView) {
