@@ -2,6 +2,7 @@
 
 #include "app/DocumentDialogs.h"
 #include "platform/Files.h"
+#include "platform/widgets/DialogPlacement.h"
 
 #include <QDir>
 #include <QPageLayout>
@@ -291,6 +292,7 @@ void QtProgramPrinter::KeepSetUpOf(const modMain::ProgramPrinter& oneJob) {
 bool QtProgramPrinter::RunPrinterSetup(QPrinter& printer, const std::string& title, QWidget* owner) {
     const std::unique_ptr<QPrintDialog> dialog(NewPrinterSetupDialog(printer, owner));
     dialog->setWindowTitle(QString::fromStdString(title));
+    platform::gui::CentreOnOwner(*dialog);
     return dialog->exec() == QDialog::Accepted;
 }
 

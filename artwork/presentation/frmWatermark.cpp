@@ -16,6 +16,7 @@
 #include "layout/ZbscrollPanel.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/Screen.h"
+#include "platform/widgets/DialogPlacement.h"
 #include "platform/widgets/FormControls.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "widgets/ShapeControl.h"
@@ -39,7 +40,7 @@ constexpr int EntryGap = 5;
 constexpr int EntryLeft = 4;
 // How long the window's thread makes or deletes the list's entries before
 // its event loop turns again.
-constexpr qint64 EntriesPieceMs = 15;
+constexpr qint64 EntriesPieceMs = 10;
 // The mark box's size while no mark is placed.
 constexpr double IdleMarkTwips = 1200;
 constexpr int16_t NotAValidPortfolio = 100;
@@ -204,6 +205,7 @@ void frmWatermark::setVisible(bool visible) {
     if (visible) {
         for (ZbpictureBox* entry : shown)
             entry->hide();
+        platform::gui::CentreOnOwner(*this);
         QDialog::setVisible(true);
         inPieces(true);
     } else {
@@ -241,15 +243,20 @@ void frmWatermark::LoadWatermarks(std::vector<artwork::WatermarkMark> marks) {
     if (!testAttribute(Qt::WA_WState_Created))
         create();
     // Thousands of entries take seconds to make: a piece per turn of the
-    // event loop, no input taken until the list is whole.
+    // event loop, no input taken until the list is whole. The list's scroll
+    // range then measures every entry, as does bringing those near its view
+    // into sight: a turn of their own.
     EntryPlacing placing{.top = EntryGap};
     size_t next = 0;
     modMain::RunInPieces([&] {
-        next = loadEntriesPiece(marks, next, placing);
-        return next < marks.size();
+        if (next < marks.size()) {
+            next = loadEntriesPiece(marks, next, placing);
+            return true;
+        }
+        ZbscrollPanel2->Reset();
+        followView();
+        return false;
     });
-    ZbscrollPanel2->Reset();
-    followView();
     if (placing.leftOut == 1)
         reportUnusablePicture("One item of the portfolio gives no picture and is left out of the list.");
     else if (placing.leftOut > 1)
