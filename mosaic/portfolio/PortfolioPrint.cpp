@@ -96,12 +96,14 @@ void Portfolio::PrintPortfolio() {
     const modMain::PrinterFacts facts = printer.Facts();
     const platform::gui::TwipsPerPixel screen = platform::gui::screenTwipsPerPixel();
     std::vector<QSizeF> cells;
-    std::vector<std::string> captions;
     for (int slot = 0; slot < model_.count(); ++slot) {
         const ZbpictureBox& box = item(static_cast<int16_t>(slot));
         cells.emplace_back(box.MaxWidth(), box.MaxHeight());
-        captions.push_back(model_.item(static_cast<int16_t>(slot)).caption);
     }
+    // The captions are read where they are, not copied: a document's may run
+    // to megabytes, and the window is busy while the print runs, so nothing
+    // changes them.
+    const auto captionOf = [this](int slot) -> const std::string& { return model_.item(slot).caption; };
     const std::vector<portfolio::PrintedPage> pages =
         portfolio::LayoutPrintedPages(cells, facts.PrintableWidth, facts.PrintableHeight, model_.name());
     const double captionLimit = portfolio::CaptionWidthLimit(cells.front());
@@ -119,7 +121,7 @@ void Portfolio::PrintPortfolio() {
         for (const portfolio::PrintedItem& placed : pages[static_cast<size_t>(sheet)].items) {
             pictures.push_back(item(static_cast<int16_t>(placed.item)).DisplayPicture());
             if (pictures.back().isEmpty())
-                return platform::Outcome<>::Failed("The picture of \"" + captions[placed.item] +
+                return platform::Outcome<>::Failed("The picture of \"" + captionOf(placed.item) +
                                                    "\" cannot be printed.");
         }
         return platform::Outcome<>::Done();
@@ -140,7 +142,7 @@ void Portfolio::PrintPortfolio() {
                 rowBegins();
             sheetPainter.picture(placed.place, pictures[k]);
             const std::string caption =
-                portfolio::FitPrintedCaption(captions[placed.item], captionLimit,
+                portfolio::FitPrintedCaption(captionOf(placed.item), captionLimit,
                                              [&](const std::string& text) { return sheetPainter.textWidth(text); });
             sheetPainter.text(portfolio::CaptionPlace(placed.place, cells[placed.item], sheetPainter.textWidth(caption)),
                               caption);
