@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 namespace imaging {
 
@@ -212,14 +213,14 @@ std::string ImageObject::handOut(const std::string& picture) {
 
 std::string ImageObject::Image() { return handOut(image_); }
 
-void ImageObject::setImage(const std::string& imageText) {
+void ImageObject::setImage(std::string imageText) {
     clear();
     forget(imageInfo_);
     if (imageText.empty()) {
         fail(InvalidImage);
         return;
     }
-    image_ = imageText;
+    image_ = std::move(imageText);
 }
 
 std::string ImageObject::OutputImage() { return handOut(output_); }

@@ -83,7 +83,9 @@ public:
     std::string Image();
     // Stores the text as it is; the empty text is refused (error 10) and the
     // old picture kept. Either way the picture's description is asked again.
-    void setImage(const std::string& imageText);
+    // A text handed over is taken, not copied: a large picture's file is a
+    // hundred megabytes and more, whose copy no job's stop would interrupt.
+    void setImage(std::string imageText);
     // The description of the stored input picture: 0 or "" when the server
     // gives none. ImageSize is the stored text's length.
     int32_t ImageWidth();

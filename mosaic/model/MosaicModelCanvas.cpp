@@ -3,6 +3,7 @@
 #include "mosaic/model/MosaicModel.h"
 
 #include "core/services/Job.h"
+#include "mosaic/model/DrawingGround.h"
 #include "mosaic/model/MosaicNumbers.h"
 #include "platform/gui/ColorValue.h"
 
@@ -146,10 +147,9 @@ std::function<platform::gui::Picture(modMain::JobSteps&)> MosaicModel::Workpictu
     const QColor ground = platform::gui::toQColor(platform::gui::SystemColorWindow);
 
     return [placed = std::move(placed), size, ground](modMain::JobSteps& steps) {
-        QImage drawing(size, QImage::Format_RGB32);
+        QImage drawing = DrawingOnGround(size, ground, [&steps] { steps.Check(); });
         if (drawing.isNull())
             return platform::gui::Picture();
-        drawing.fill(ground);
         uchar* bits = drawing.bits();
         const qsizetype stride = drawing.bytesPerLine();
         QPainter painter(&drawing);
