@@ -1,5 +1,7 @@
 #include "testsupport/LoopbackServer.h"
 
+#include "testsupport/GiveUp.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,7 +14,9 @@ namespace testsupport {
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+// A client that works comes, sends and goes at once; this only ends a test
+// whose client does not.
+constexpr int kWaitMs = GiveUpMs;
 
 // A TCP socket bound to 127.0.0.1 and an ephemeral port, which it sets.
 int bindOnLoopback(uint16_t& port) {

@@ -24,10 +24,11 @@ public:
     uint16_t port() const { return port_; }
 
     // Helpers for scripts.
-    // Reads until count bytes or the peer's close or 5 s; answers what came.
+    // Reads until count bytes or the peer's close or the give-up
+    // (testsupport::GiveUpAfter without a byte); answers what came.
     static std::string readBytes(int fd, size_t count);
     static void writeBytes(int fd, const std::string& bytes);
-    // Until the peer goes away (or 5 s pass).
+    // Until the peer goes away (or the give-up passes).
     static void waitForClose(int fd) { readBytes(fd, SIZE_MAX); }
     // Makes the closing of the socket a reset (RST), not an orderly close.
     static void resetOnClose(int fd);

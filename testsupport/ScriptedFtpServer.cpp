@@ -1,5 +1,7 @@
 #include "testsupport/ScriptedFtpServer.h"
 
+#include "testsupport/GiveUp.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -72,7 +74,7 @@ void ScriptedFtpServer::serve(int fd) {
         const auto scripted = script_.replies.find(word);
         if (word == "PASV" && scripted == script_.replies.end() && !data) {
             data.emplace([this, transferStarts](int dataFd) {
-                if (transferStarts.wait_for(std::chrono::seconds(5)) == std::future_status::ready &&
+                if (transferStarts.wait_for(GiveUpAfter) == std::future_status::ready &&
                     transferStarts.get() && script_.transfer)
                     script_.transfer(dataFd);
             });

@@ -46,7 +46,7 @@ public:
     // The port of the last data listener (0 when none was opened).
     uint16_t dataPort() const { return dataPort_; }
 
-    // Waits until the session is over (the client gone, or 5 s).
+    // Waits until the session is over (the client gone, or the give-up).
     void finish() { control_.reset(); }
     // The command lines without their "\r\n", exactly as received. Read
     // them after finish().
@@ -62,7 +62,7 @@ private:
 };
 
 // Reads up to and including the next "\n" (or until the peer's close or
-// 5 s); the empty text when nothing came.
+// the give-up); the empty text when nothing came.
 std::string readLine(int fd);
 
 } // namespace testsupport

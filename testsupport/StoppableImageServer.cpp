@@ -1,24 +1,8 @@
 #include "testsupport/StoppableImageServer.h"
 
-#include <chrono>
-#include <thread>
+#include "testsupport/GiveUp.h"
 
 namespace testsupport {
-
-namespace {
-
-// Waits until `stop` is set, or ten seconds have passed, counted in
-// waitingNow meanwhile; whether it was set.
-bool waitUntilSet(const std::atomic<bool>& stop, std::atomic<int>& waitingNow) {
-    ++waitingNow;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!stop.load() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    --waitingNow;
-    return stop.load();
-}
-
-} // namespace
 
 class StoppableImageServer::Watching : public core::ImageServerConnection {
 public:
@@ -26,12 +10,8 @@ public:
 
     std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
         state_->called(method);
-        if (method != state_->method)
+        if (method != state_->method || !state_->held(stop_))
             return state_->next->call(method, arguments);
-        ++state_->waiting;
-        if (!waitUntilSet(stop_, state_->waitingNow))
-            return state_->next->call(method, arguments);
-        ++state_->stopped;
         return core::errorResult(core::kCancelledDetail);
     }
 
@@ -43,6 +23,19 @@ private:
 StoppableImageServer::StoppableImageServer(std::shared_ptr<core::ImageServerConnection> next)
     : state_(std::make_shared<State>()) {
     state_->next = std::move(next);
+}
+
+bool StoppableImageServer::State::held(const std::atomic<bool>& stop) {
+    ++waiting;
+    ++waitingNow;
+    // (Or until the give-up has passed, so that a broken test ends.)
+    const bool set = waitUntil([&stop] { return stop.load(); });
+    // Counted stopped before it is no longer held, so that a test never sees
+    // a call neither held nor stopped that its flag stopped.
+    if (set)
+        ++stopped;
+    --waitingNow;
+    return set;
 }
 
 void StoppableImageServer::State::called(std::string_view method) {
@@ -63,11 +56,8 @@ std::string StoppableImageServer::call(std::string_view method, std::span<const 
 }
 
 std::shared_ptr<core::ImageServerConnection> StoppableImageServer::watching(const std::atomic<bool>& stop) const {
-    if (state_->inWatching) {
-        ++state_->waiting;
-        if (waitUntilSet(stop, state_->waitingNow))
-            ++state_->stopped;
-    }
+    if (state_->inWatching)
+        state_->held(stop);
     return std::make_shared<Watching>(state_, stop);
 }
 

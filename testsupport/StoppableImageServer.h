@@ -13,10 +13,12 @@ namespace testsupport {
 
 // Stands in for a server whose calls stop part-way, as the real one's do.
 // Through the connection that watching(stop) gives, a call to the method
-// chosen by stopIn waits until `stop` is set and then answers the cancelled
-// ErrorResult; every other call, and every call made without a flag, goes
-// on to `next`. (A call that waits for a flag nobody sets gives up after ten
-// seconds and goes on, so that a broken test ends.)
+// chosen by stopIn is held until `stop` is set, however long that takes, and
+// then answers the cancelled ErrorResult; every other call, and every call
+// made without a flag, goes on to `next`. So a test that sees a call held
+// knows the call stays held until the job is cancelled. (A call that waits
+// for a flag nobody sets gives up after testsupport::GiveUpAfter and goes
+// on, so that a broken test ends.)
 class StoppableImageServer : public core::ImageServerConnection {
 public:
     explicit StoppableImageServer(std::shared_ptr<core::ImageServerConnection> next);
@@ -54,6 +56,8 @@ private:
         std::vector<std::string> makersCalls;
         // Records a call made on the maker's thread.
         void called(std::string_view method);
+        // Holds a call until `stop` is set, counting it; whether it was.
+        bool held(const std::atomic<bool>& stop);
     };
     class Watching;
 
