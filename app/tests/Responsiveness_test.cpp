@@ -1,8 +1,8 @@
 // Every command of the menus and pop-ups that calls the image server runs
 // off the window's thread: on the program's own pages in the main window,
-// with the server as built behind a stand-in whose chosen method waits for
-// the job's stop flag, the event loop turns while the call waits, and
-// Escape ends the command with the window as it was. (The commands that
+// with the server as built behind a stand-in that holds the chosen method's
+// call until the job's stop flag is set, the event loop turns while the
+// call is held, and Escape ends the command with the window as it was. (The commands that
 // still work on the window's thread are listed in docs/design.md, and
 // bench_responsiveness measures how long they hold it.)
 #include "FileCommandFakes.h"
@@ -25,6 +25,7 @@
 #include "mosaic/MosaicPageMembers.h"
 #include "mosaic/tests/MosaicModelAccess.h"
 #include "mosaic/portfolio/PortfolioPageMembers.h"
+#include "testsupport/GiveUp.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/JobTestSupport.h"
 #include "testsupport/NamedControl.h"
@@ -69,6 +70,9 @@ public:
     std::unique_ptr<frmWondra> programWindow() {
         frmWondra::Environment program = environment();
         program.pages = ProgramPages();
+        program.pages[modMain::PresentationTab] = [services = presentationServices](const modMain::PageContext& context) {
+            return MakePresentationPage(context, services);
+        };
         program.fileDialog = fileDialog;
         program.imageServers = {.perCall = core::ImageServer(stops),
                                 .kept = [stops = stops](const std::atomic<bool>& stop) {
@@ -82,6 +86,9 @@ public:
     std::shared_ptr<testsupport::StoppableImageServer> stops =
         std::make_shared<testsupport::StoppableImageServer>(std::make_shared<core::LumexaConnection>());
     std::shared_ptr<ScriptedFileDialog> fileDialog = std::make_shared<ScriptedFileDialog>();
+    // The Presentation page's: the program's own unless a test changes them
+    // before it makes the window.
+    PresentationServices presentationServices;
     testsupport::TempDir dir;
 };
 
@@ -138,7 +145,7 @@ std::string windowState(frmWondra& window, const fs::path& folder) {
 // focus's moves posted done.
 void activated(frmWondra& window) {
     window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::GiveUpMs));
     QApplication::processEvents();
 }
 
@@ -151,18 +158,20 @@ void focusOnTheBar(frmWondra& window) {
     QApplication::processEvents();
 }
 
-// Counts the turns of the event loop (a 1 ms timer) while a call of the
-// server waits for its job's stop flag, and presses Escape, as a user does,
-// once the loop has turned during the wait. (When a call gave up waiting,
-// the command went on: Escape then closes what it shows, so that a broken
-// row ends.)
-class TurnsWhileWaiting {
+// Counts the turns of the event loop (a 1 ms timer) while the job's work is
+// held (held() answers true: a call of the server, a transfer, a write that
+// the test holds until the job is stopped), and presses Escape, as a user
+// does, at the second of them. The work stays held until that Escape stops
+// it, so the turns counted prove that the window's thread was free while the
+// work ran, however busy the machine. (When the work gave up being held, the
+// command went on: Escape then closes what it shows, so that a broken row
+// ends.)
+class TurnsWhileHeld {
 public:
-    TurnsWhileWaiting(const testsupport::StoppableImageServer& server, QWidget& window)
-        : server_(server), began_(server.waiting()), stoppedBefore_(server.stopped()) {
-        QObject::connect(&timer_, &QTimer::timeout, [this, &window] {
-            const bool gaveUp = server_.waiting() != began_ && stopped() == 0 && !server_.waitingNow();
-            if ((server_.waitingNow() && ++turns_ == 2) || gaveUp) {
+    TurnsWhileHeld(QWidget& window, std::function<bool()> held, std::function<bool()> gaveUp = [] { return false; }) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, &window, held = std::move(held), gaveUp = std::move(gaveUp)] {
+            const bool holding = held();
+            if ((holding && ++turns_ == 2) || (!holding && gaveUp())) {
                 QWidget* focus = QApplication::focusWidget();
                 QTest::keyClick(focus ? focus : &window, Qt::Key_Escape);
             }
@@ -170,6 +179,21 @@ public:
         timer_.start(1);
     }
     int turns() const { return turns_; }
+
+private:
+    int turns_ = 0;
+    QTimer timer_;
+};
+
+// The same over the calls of the stand-in server that wait for their job's
+// stop flag.
+class TurnsWhileWaiting {
+public:
+    TurnsWhileWaiting(const testsupport::StoppableImageServer& server, QWidget& window)
+        : server_(server), began_(server.waiting()), stoppedBefore_(server.stopped()),
+          turns_(window, [&server] { return server.waitingNow(); },
+                 [this] { return waited() != 0 && stopped() == 0; }) {}
+    int turns() const { return turns_.turns(); }
     // Calls stopped by their flag since this began.
     int stopped() const { return server_.stopped() - stoppedBefore_; }
     // Calls that began waiting for their flag since this began.
@@ -179,8 +203,7 @@ private:
     const testsupport::StoppableImageServer& server_;
     const int began_;
     const int stoppedBefore_;
-    int turns_ = 0;
-    QTimer timer_;
+    TurnsWhileHeld turns_;
 };
 
 // Chooses the window's menu item as a user does: the menus open (and set
@@ -482,7 +505,7 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
         {
             TurnsWhileWaiting turns(*stops, *window);
             row.run(*window);
-            EXPECT_GE(turns.turns(), 2) << "the window turned while the server worked";
+            EXPECT_GE(turns.turns(), 2) << "the window turned while the call was held";
             EXPECT_EQ(turns.stopped(), 1) << "Escape stopped the call";
             // (A call on the window's thread, whose flag no Escape reaches,
             // waits in vain until it gives up.)
@@ -577,14 +600,10 @@ TEST_F(ResponsivenessTest, EveryPasteTransfersAnotherProgramsPictureInItsJobAndE
         transfer.waiting = false;
         int turns = 0;
         {
-            jobtest::Poll escape([&] {
-                if (!transfer.waiting || ++turns < 2)
-                    return false;
-                QWidget* focus = QApplication::focusWidget();
-                QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
-                return true;
-            });
+            // (The transfer waits for its job's stop however long it takes.)
+            const TurnsWhileHeld escape(*window, [&transfer] { return transfer.waiting.load(); });
             row.paste();
+            turns = escape.turns();
         }
         EXPECT_EQ(transfer.takeTypes(), std::vector<std::string>{"image/png"});
         EXPECT_GE(turns, 2) << "the window turned while the picture came over";
@@ -597,15 +616,28 @@ TEST_F(ResponsivenessTest, EveryPasteTransfersAnotherProgramsPictureInItsJobAndE
 }
 
 // Saving a presentation calls no server to wait in: its job puts the
-// picture into image text and writes the file. A camera's photo keeps it
-// running while the event loop turns, and Escape, pressed as its step
-// shows, leaves no file and the window as it was.
+// picture into image text and writes the file, whose writing the test holds
+// until the job is stopped. The event loop turns meanwhile, and Escape,
+// pressed as a user does, leaves no file and the window as it was.
 TEST_F(ResponsivenessTest, SavingAPresentationLetsTheWindowTurnAndEscapeLeavesTheWindowAsItWas) {
+    std::atomic<bool> writing = false;
+    presentationServices.writeStore = [&writing](clsMemMan& store, const std::string& path,
+                                                 const std::function<void()>& betweenPieces) {
+        writing = true;
+        // Held until Escape stops the job, which betweenPieces then throws
+        // (or until the give-up, after which the file is written, so that a
+        // broken test ends).
+        testsupport::waitUntil([&betweenPieces] {
+            betweenPieces();
+            return false;
+        });
+        return PresentationServices::WriteStore(store, path, betweenPieces);
+    };
     auto window = programWindow();
     auto* presentation = dynamic_cast<PresentationPageMembers*>(&window->Page(modMain::PresentationTab));
     ASSERT_TRUE(presentation);
     presentation->setAsArtWork(true);
-    presentation->setWorkpicture(platform::gui::Picture(testsupport::solidImage(3000, 2000, Qt::darkCyan)));
+    presentation->setWorkpicture(platform::gui::Picture(testsupport::solidImage(300, 200, Qt::darkCyan)));
     ASSERT_TRUE(presentation->Apply());
     window->SelectTab(modMain::PresentationTab);
     focusOnTheBar(*window);
@@ -613,18 +645,14 @@ TEST_F(ResponsivenessTest, SavingAPresentationLetsTheWindowTurnAndEscapeLeavesTh
     const std::string before = windowState(*window, dir.path());
 
     int turns = 0;
-    QTimer turn;
-    QObject::connect(&turn, &QTimer::timeout, [&] {
-        if (window->StatusText().rfind("Saving presentation", 0) != 0 || ++turns != 2)
-            return;
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
-    });
-    turn.start(1);
-    choose(*window, "mnuFileSavePresentation");
-    turn.stop();
+    {
+        const TurnsWhileHeld escape(*window, [&writing] { return writing.load(); });
+        choose(*window, "mnuFileSavePresentation");
+        turns = escape.turns();
+    }
 
-    EXPECT_GE(turns, 2) << "the window turned while the file was made";
+    EXPECT_TRUE(writing);
+    EXPECT_GE(turns, 2) << "the window turned while the file was written";
     activated(*window);
     EXPECT_EQ(windowState(*window, dir.path()), before);
 }
