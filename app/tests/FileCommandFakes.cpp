@@ -1,5 +1,6 @@
 #include "FileCommandFakes.h"
 
+#include "testsupport/GiveUp.h"
 #include "testsupport/ImageBytes.h"
 
 #include <QClipboard>
@@ -7,20 +8,20 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QThread>
-#include <chrono>
 #include <sstream>
-#include <thread>
 
 modMain::PictureWork ComposedPage::WorkpictureWork() const {
     return [this](modMain::JobSteps& steps) {
         offTheWindowsThread = QThread::currentThread() != QCoreApplication::instance()->thread();
         windowBusy = !window_.Enabled();
         composing = true;
-        // Waits at most ten seconds, so that a broken test ends.
-        for (int wait = 0; waitForCancel && wait < 2000; ++wait) {
-            steps.Check();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        // Until the job is cancelled, which Check then throws (or until the
+        // give-up, so that a broken test ends).
+        if (waitForCancel)
+            testsupport::waitUntil([&steps] {
+                steps.Check();
+                return false;
+            });
         return picture;
     };
 }

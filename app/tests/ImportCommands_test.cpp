@@ -10,6 +10,7 @@
 #include "app/PictureImport.h"
 #include "app/frmPrint.h"
 #include "artwork/frmImportPicture.h"
+#include "core/services/ImageServer.h"
 #include "platform/gui/ColorValue.h"
 #include "testsupport/EscapeWhenWaiting.h"
 #include "testsupport/ImageBytes.h"
@@ -24,7 +25,12 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
 
 using testsupport::named;
 using testsupport::namedArray;
@@ -264,8 +270,38 @@ TEST_F(ImportFileTest, EscapeWhileAFileIsReadOrFittedStopsItsCallAndPlacesNothin
     EXPECT_TRUE(driver.seen.empty()) << "a cancel is no failure";
 }
 
+namespace {
+
+// The server as built, each of whose calls begins only once `go` is set: the
+// job that calls it runs until then, however busy the machine.
+class ServerOnceLetGo final : public core::ImageServerConnection {
+public:
+    ServerOnceLetGo(std::shared_ptr<core::ImageServerConnection> next, const std::atomic<bool>& go)
+        : next_(std::move(next)), go_(go) {}
+
+    std::string call(std::string_view method, std::span<const platform::AutomationValue> arguments) override {
+        jobtest::waitFor(go_);
+        return next_->call(method, arguments);
+    }
+    core::ImageBytes callForBytes(std::string_view method,
+                                  std::span<const platform::AutomationValue> arguments) override {
+        jobtest::waitFor(go_);
+        return next_->callForBytes(method, arguments);
+    }
+    std::shared_ptr<core::ImageServerConnection> watching(const std::atomic<bool>& stop) const override {
+        return std::make_shared<ServerOnceLetGo>(next_->watching(stop), go_);
+    }
+
+private:
+    std::shared_ptr<core::ImageServerConnection> next_;
+    const std::atomic<bool>& go_;
+};
+
+} // namespace
+
 // A camera's photo takes the server seconds to read; the job's Cancel button
-// stops the call it is in, and the next import works as ever.
+// stops the call it is in, and the next import works as ever. (The calls
+// begin once the Cancel button shows, which the button is then pressed in.)
 TEST_F(ImportFileTest, OnTheBuiltServerTheCancelButtonStopsAPhotosImportAndTheNextOneWorks) {
     QImage photo(6000, 4000, QImage::Format_RGB32);
     for (int y = 0; y < photo.height(); ++y) {
@@ -275,7 +311,10 @@ TEST_F(ImportFileTest, OnTheBuiltServerTheCancelButtonStopsAPhotosImportAndTheNe
     }
     ASSERT_TRUE(photo.save(QString::fromStdString(dir.file("photo.jpg")), "JPEG"));
     testsupport::writeFile(dir.file("small.png"), testsupport::imageBytes("PNG", 40, 30, Red));
-    const core::ImageServer builtServer; // a new server object per call, as the program makes them
+    std::atomic<bool> boxShown = false;
+    // A new server object per call, as the program makes them.
+    const core::ImageServer builtServer(
+        std::make_shared<ServerOnceLetGo>(std::make_shared<core::LumexaConnection>(), boxShown));
     FileCommands onBuiltServer{{
         .window = window,
         .jobs = jobs,
@@ -290,12 +329,16 @@ TEST_F(ImportFileTest, OnTheBuiltServerTheCancelButtonStopsAPhotosImportAndTheNe
         {"a file", {}}, {"a pasted picture", platform::gui::Picture(photo)}};
     for (const auto& [what, pasted] : pastes) {
         SCOPED_TRACE(what);
+        boxShown = false;
         bool cancelled = false;
         jobtest::Poll clickCancel([&] {
-            if (QPushButton* button = jobtest::cancelButton()) {
+            QPushButton* button = jobtest::cancelButton();
+            if (button && boxShown) {
                 QTest::mouseClick(button, Qt::LeftButton);
                 cancelled = true;
             }
+            // The server's call begins now, pressed at the poll's next turn.
+            boxShown = boxShown || button;
             return cancelled;
         });
         window.calls.clear();
@@ -316,6 +359,7 @@ TEST_F(ImportFileTest, OnTheBuiltServerTheCancelButtonStopsAPhotosImportAndTheNe
     }
     EXPECT_EQ(log, Log{});
 
+    boxShown = true;
     window.importPlaces = true;
     fileDialog.answers = {dir.file("small.png")};
     onBuiltServer.ImportPictureFile();

@@ -17,9 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
-#include <chrono>
 #include <gmock/gmock.h>
-#include <thread>
+#include <vector>
 
 using efxtest::EfxTest;
 using testing::ElementsAre;
@@ -42,18 +41,18 @@ TEST_F(EfxTest, ASlowChainRunsWhileTheWindowTurnsAndCountsItsSteps) {
     control<QCheckBox>(*page, "chkNegative").setChecked(true);
     control<QCheckBox>(*page, "chkEqualize").setChecked(true);
     control<QCheckBox>(*page, "chkGrayscale").setChecked(true);
-    chain->respond = [](const testsupport::RecordingImageServer::Call& call) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // Each call of the chain lasts until the window's loop has turned
+    // during it.
+    const jobtest::WindowTurns turns;
+    std::vector<bool> turnedInCall;
+    chain->respond = [&](const testsupport::RecordingImageServer::Call& call) {
+        turnedInCall.push_back(turns.awaitTurn());
         return efxtest::sizedAnswer(call);
     };
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(5);
     window.calls.clear();
     page->ApplyEffects();
 
-    EXPECT_GT(ticks, 5) << "the timer fired while the chain ran";
+    EXPECT_EQ(turnedInCall, std::vector<bool>(4, true)) << "the window turned while each call ran";
     EXPECT_EQ(chain->calls.size(), 4u);
     ASSERT_EQ(window.statusTexts.size(), 22u);
     EXPECT_EQ(window.statusTexts[1], "Creating art work (10%)...");

@@ -5,6 +5,7 @@
 #include "artwork/shared/EfxPictureBox.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "testsupport/EscapeWhenWaiting.h"
+#include "testsupport/GiveUp.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/JobTestSupport.h"
 #include "testsupport/StoppableImageServer.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -442,12 +442,12 @@ TEST_F(PresentationTest, ASaveIsAJobThatEscapeStopsWithTheFileAndTheDocumentAsTh
         offTheWindowsThread = std::this_thread::get_id() != windowsThread;
         windowBusy = !window.enabled;
         writing = true;
-        // Until Escape stops the job (or a generous time has passed, so
-        // that a broken test ends).
-        for (int i = 0; i < 2000; ++i) {
+        // Until Escape stops the job, which betweenPieces then throws (or
+        // until the give-up, so that a broken test ends).
+        testsupport::waitUntil([&betweenPieces] {
             betweenPieces();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+            return false;
+        });
     };
     jobtest::Poll escape([&] {
         if (!writing)

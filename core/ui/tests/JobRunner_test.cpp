@@ -6,6 +6,7 @@
 #include "core/ui/tests/FakeMainWindow.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "testsupport/EscapeWhenWaiting.h"
+#include "testsupport/GiveUp.h"
 #include "testsupport/JobTestSupport.h"
 #include "testsupport/Outcomes.h"
 #include "testsupport/RecordingImageServer.h"
@@ -18,12 +19,12 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 using jobtest::cancelButton;
 using jobtest::Poll;
@@ -32,7 +33,6 @@ using modMain::Job;
 using modMain::JobRunner;
 using modMain::JobSteps;
 using Strings = std::vector<std::string>;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -47,17 +47,16 @@ protected:
 } // namespace
 
 TEST_F(JobRunnerTest, SlowStepsRunWhileTheEventLoopTurnsAndTheStatusLineCountsThem) {
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(5);
+    // Each step lasts until the window's loop has turned during it.
+    const jobtest::WindowTurns turns;
+    std::vector<bool> turnedInStep;
     std::thread::id worker;
     const std::optional<int> result = modMain::RunForResult(
         runner,
         [&](JobSteps& steps) {
             worker = std::this_thread::get_id();
             for (int step = 1; step <= 3; ++step) {
-                std::this_thread::sleep_for(40ms);
+                turnedInStep.push_back(turns.awaitTurn());
                 if (step < 3)
                     steps.Next();
             }
@@ -68,7 +67,7 @@ TEST_F(JobRunnerTest, SlowStepsRunWhileTheEventLoopTurnsAndTheStatusLineCountsTh
 
     EXPECT_EQ(result, 42);
     EXPECT_NE(worker, std::this_thread::get_id());
-    EXPECT_GT(ticks, 3) << "the timer fired while the job ran";
+    EXPECT_EQ(turnedInStep, std::vector<bool>(3, true)) << "the timer fired while each step ran";
     EXPECT_EQ(window.statusTexts, (Strings{"Step 1 of 3", "Step 2 of 3", "Step 3 of 3"}));
     EXPECT_EQ(window.calls,
               (Strings{"SetEnabled false", "SetMousePointer 11", "SetEnabled true", "SetMousePointer 0"}));
@@ -248,14 +247,15 @@ TEST_F(JobRunnerTest, AMessageThatOpensDuringAJobTakesTheUsersAnswerAndTheJobEnd
         SCOPED_TRACE(c.what);
         ModalDialogDriver driver(c.answer);
         // Should the message take no answer, it is closed behind the user's
-        // back after a while, so that the test fails instead of hanging.
+        // back once the give-up has passed, so that the test fails instead
+        // of hanging.
         QTimer rescue;
         rescue.setSingleShot(true);
         QObject::connect(&rescue, &QTimer::timeout, [] {
             if (QWidget* message = QApplication::activeModalWidget())
                 message->hide();
         });
-        rescue.start(3000);
+        rescue.start(testsupport::GiveUpMs);
         // Opened from a timer while the job runs, as the error guard's
         // message for an error escaping a timer or a paint.
         std::atomic<bool> answered = false;

@@ -11,6 +11,7 @@
 #include "mosaic/portfolio/model/tests/PortfolioStore.h"
 #include "mosaic/portfolio/model/tests/PortfolioTestDocuments.h"
 #include "testsupport/EscapeWhenWaiting.h"
+#include "testsupport/GiveUp.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/JobTestSupport.h"
 #include "testsupport/StoppableImageServer.h"
@@ -24,10 +25,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace portfoliotest {
 namespace {
@@ -299,7 +298,7 @@ TEST_F(PortfolioDocumentPageTest, ARefusedOpenKeepsTheSelectionAndGivesTheFocusB
     const auto beforeTheWindow = qScopeGuard([this] { page.reset(); });
     mainWindow.show();
     QApplication::setActiveWindow(&mainWindow);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow, testsupport::GiveUpMs));
     clsMemMan garden = document({{"a", item(pictureText(Qt::red), "Rose")},
                                  {"b", item(pictureText(Qt::green), "Lily")},
                                  {"c", item(pictureText(Qt::blue), "Iris")}});
@@ -388,8 +387,7 @@ TEST_F(PortfolioDocumentPageTest, EscapeStopsAnOpenAndLeavesThePageAsItWas) {
     std::atomic<bool> escaped = false;
     server->respond = [&](const testsupport::RecordingImageServer::Call& call) {
         reading = true;
-        for (int i = 0; i < 1000 && !escaped; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        jobtest::waitFor(escaped);
         return portfolioServerAnswer(call);
     };
     jobtest::Poll escape([&] {
