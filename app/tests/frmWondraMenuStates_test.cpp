@@ -8,6 +8,7 @@
 #include "mosaic/Mosaic.h"
 #include "mosaic/portfolio/PortfolioPageMembers.h"
 #include "mosaic/tests/MosaicModelAccess.h"
+#include "testsupport/GiveUp.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/NamedControl.h"
 #include "widgets/ZbTabStrip.h"
@@ -113,7 +114,7 @@ TEST_F(WondraMenuStatesTest, AKeyWithCtrlOnAMosaicOfAThousandTilesComposesNothin
     WondraTest::settle();
     ASSERT_EQ(mosaic->Children(), 1000);
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), testsupport::GiveUpMs));
 
     mosaic->compositions = 0;
     pageCommands[MosaicTab].sendToMenu();
@@ -207,7 +208,7 @@ TEST_F(WondraMenuStatesTest, TheItemsFollowThePagesWithoutAMenuOpening) {
 
     // Ctrl+R runs Redo once the Grid Design page is shown again.
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), testsupport::GiveUpMs));
     window->SelectTab(GridDesignTab);
     ASSERT_TRUE(redo->isEnabled());
     QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);

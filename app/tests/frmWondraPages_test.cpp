@@ -4,6 +4,7 @@
 #include "core/ui/modMainMessages.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "mosaic/portfolio/Portfolio.h"
+#include "testsupport/GiveUp.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/NamedControl.h"
 #include "widgets/ZbTabStrip.h"
@@ -260,7 +261,7 @@ TEST_F(WondraTest, DropDownsCloseWhenThePointerOrFocusGoesElsewhere) {
     });
 
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), testsupport::GiveUpMs));
     for (FakePage* page : pages)
         page->setFocusPolicy(Qt::StrongFocus);
     stillOpen("the Presentation page's focus", [&] { presentation().setFocus(); });
@@ -274,7 +275,7 @@ TEST_F(WondraTest, DropDownsCloseWhenThePointerOrFocusGoesElsewhere) {
 TEST_F(WondraTest, F1OpensTheHelpOfTheShownPageUnlessTheWindowIsBusy) {
     auto window = started();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), testsupport::GiveUpMs));
     window->SelectTab(2);
     QTest::keyClick(window.get(), Qt::Key_F1);
     EXPECT_EQ(help->contexts, std::vector<int32_t>{1026});
@@ -386,7 +387,7 @@ TEST_F(WondraTest, ThePortfolioRoleAnswersFromThePortfolioPage) {
 TEST_F(WondraTest, PasteFollowsTheClipboardWithoutAKeyOrAMenu) {
     auto window = started();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), testsupport::GiveUpMs));
     QAction* paste = namedAction(*window, "mnuEditPaste");
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(paste->isEnabled());

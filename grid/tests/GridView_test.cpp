@@ -3,6 +3,7 @@
 // tool bar and from the Edit menu.
 #include "grid/Palette.h"
 #include "grid/tests/GridPageFixture.h"
+#include "testsupport/GiveUp.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -105,7 +106,7 @@ TEST_F(GridPageTest, TheHighlightFollowsThePointerAndGoesWithTheFocus) {
     QLineEdit elsewhere(&page());
     elsewhere.show();
     page().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page(), testsupport::GiveUpMs));
     press(2, 2);
     release(2, 2);
     EXPECT_TRUE(view().hasFocus());

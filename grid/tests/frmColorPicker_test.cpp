@@ -11,6 +11,7 @@
 #include "grid/model/PaletteFile.h"
 #include "grid/tests/PaletteTestSupport.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/GiveUp.h"
 #include "testsupport/LineEditEdits.h"
 #include "testsupport/NamedControl.h"
 #include "testsupport/TempDir.h"
@@ -67,7 +68,7 @@ protected:
     void showActive() {
         dialog->show();
         dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get(), testsupport::GiveUpMs));
     }
     // Controls by their names.
     QListWidget& lstColorNames() const { return *named<QListWidget>(*dialog, "lstColorNames"); }

@@ -6,6 +6,7 @@
 #include "mosaic/model/MosaicElements.h"
 #include "mosaic/model/tests/MosaicFixture.h"
 #include "platform/gui/ColorValue.h"
+#include "testsupport/GiveUp.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/NamedControl.h"
 
@@ -53,7 +54,7 @@ protected:
         tileIndex = addTile(addParent(Qt::green, 40, 30), "Top=150;Left=150");
         page->show();
         page->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get(), testsupport::GiveUpMs));
     }
     void TearDown() override {
         view.reset();

@@ -3,6 +3,7 @@
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "mosaic/model/tests/MosaicFixture.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/GiveUp.h"
 #include "testsupport/NamedControl.h"
 
 #include <QTest>
@@ -39,7 +40,7 @@ MosaicPageTest::~MosaicPageTest() {
 void MosaicPageTest::shown() {
     page->show();
     page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get(), testsupport::GiveUpMs));
     page->Initialize();
 }
 

@@ -2,6 +2,7 @@
 #include "mosaic/frmMosaicSize.h"
 #include "mosaic/tests/MosaicPageFixture.h"
 #include "platform/widgets/tests/EscapeCancels.h"
+#include "testsupport/GiveUp.h"
 #include "widgets/Zbslider.h"
 
 #include <QApplication>
@@ -96,7 +97,7 @@ TEST(MosaicSizeDialog, EscapeCancelsItWhereverTheFocusIs) {
     frmMosaicSize dialog(frmMosaicSize::Size{});
     dialog.show();
     dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, testsupport::GiveUpMs));
     ASSERT_NE(dialog.focusWidget(), nullptr);
     EXPECT_EQ(dialog.focusWidget()->objectName(), "Text1"); // the Width box
     EXPECT_EQ(ControlsEscapeDoesNotCancel(dialog), std::vector<std::string>{});

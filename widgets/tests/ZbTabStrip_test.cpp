@@ -3,6 +3,7 @@
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
+#include "testsupport/GiveUp.h"
 #include "testsupport/RunTimeErrors.h"
 #include "widgets/ZbTabStripLayout.h"
 
@@ -35,7 +36,7 @@ protected:
         strip->resize(600, strip->height());
         QObject::connect(strip, &ZbTabStrip::TabSelected, [this](int16_t& index) { selected.push_back(index); });
         host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get(), testsupport::GiveUpMs));
         // A move to where the pointer already is reports nothing: start away.
         QTest::mouseMove(host.get(), QPoint(690, 290));
     }
@@ -258,7 +259,7 @@ TEST_F(TabStripTest, FocusLeavingTheStripClearsTheHoverLook) {
     other->move(0, 200);
     other->show();
     host->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), testsupport::GiveUpMs));
     setUpAsMainWindow();
     tab(1).setFocus();
     moveOver(tab(2));

@@ -2,6 +2,7 @@
 
 #include "platform/RunTimeError.h"
 
+#include "testsupport/GiveUp.h"
 #include "testsupport/RunTimeErrors.h"
 #include <QApplication>
 #include <QTest>
@@ -65,12 +66,12 @@ TEST_F(FormFX, ForegroundFollowsActivation) {
     ZbformFX otherEffect(&other);
 
     EXPECT_TRUE(effect->MakeForegroundForm());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, testsupport::GiveUpMs));
     EXPECT_TRUE(effect->IsForegroundForm());
     EXPECT_FALSE(otherEffect.IsForegroundForm());
 
     EXPECT_TRUE(otherEffect.MakeActiveForm());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, testsupport::GiveUpMs));
     EXPECT_TRUE(otherEffect.IsForegroundForm());
     EXPECT_FALSE(effect->IsForegroundForm());
 }

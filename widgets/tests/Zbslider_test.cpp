@@ -3,6 +3,7 @@
 #include "platform/RunTimeError.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
+#include "testsupport/GiveUp.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -163,7 +164,7 @@ TEST_F(SliderTest, TheTextIsSelectedOnlyWhenTheUserMovesTheFocusIntoTheBox) {
     other->move(0, 60);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::GiveUpMs));
     const struct {
         Qt::FocusReason reason;
         bool selected;

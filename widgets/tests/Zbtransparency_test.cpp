@@ -1,5 +1,7 @@
 #include "widgets/Zbtransparency.h"
 
+#include "testsupport/GiveUp.h"
+
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -70,7 +72,7 @@ struct TransparentForm : testing::Test {
     void firstTick() {
         auto* timer = effect->findChild<QTimer*>();
         ASSERT_TRUE(timer);
-        ASSERT_TRUE(QTest::qWaitFor([timer] { return !timer->isActive(); }));
+        ASSERT_TRUE(QTest::qWaitFor([timer] { return !timer->isActive(); }, testsupport::GiveUpMs));
     }
 
     QWidget form;
@@ -188,7 +190,7 @@ TEST_F(TransparentForm, TheKeyMaskFollowsTheFormsSize) {
     effect->setTransparencyColor(Magenta);
     effect->setUseTransparencyColor(true);
     form.resize(140, 60);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return form.mask().contains(QPoint(130, 30)); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form.mask().contains(QPoint(130, 30)); }, testsupport::GiveUpMs));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
 #include "platform/widgets/TwipsGeometry.h"
+#include "testsupport/GiveUp.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/RunTimeErrors.h"
@@ -48,7 +49,7 @@ protected:
         menu->setActiveColor(active);
         QObject::connect(menu, &ddMenu::ItemClick, [this](int16_t& index) { clicks.push_back(index); });
         host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get(), testsupport::GiveUpMs));
         QTest::mouseMove(host.get(), QPoint(390, 290));
     }
     void TearDown() override {

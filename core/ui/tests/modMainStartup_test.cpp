@@ -4,10 +4,10 @@
 #include "ModalDialogDriver.h"
 #include "core/ui/SingleInstanceListener.h"
 #include "platform/SingleInstance.h"
+#include "testsupport/GiveUp.h"
 #include "testsupport/TempDir.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -150,16 +150,11 @@ TEST_F(Startup, TheRunningCopyComesForwardWhenAskedFromTheEventLoop) {
     shown.minimized = true;
     SingleInstance second(dir.path() / "instance");
     ASSERT_TRUE(second.requestActivation());
-    QElapsedTimer clock;
-    clock.start();
-    while (shown.calls.empty() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(QTest::qWaitFor([&shown] { return !shown.calls.empty(); }, testsupport::GiveUpMs));
     EXPECT_EQ(shown.calls, (Calls{"Restore", "BringToFront"}));
 
     shown.calls.clear();
     ASSERT_TRUE(second.requestActivation()); // not minimised now
-    clock.restart();
-    while (shown.calls.empty() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(QTest::qWaitFor([&shown] { return !shown.calls.empty(); }, testsupport::GiveUpMs));
     EXPECT_EQ(shown.calls, Calls{"BringToFront"});
 }

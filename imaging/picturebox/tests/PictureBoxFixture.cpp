@@ -1,5 +1,6 @@
 #include "PictureBoxFixture.h"
 
+#include "testsupport/GiveUp.h"
 #include "testsupport/ImageBytes.h"
 
 #include <QPainter>
@@ -51,7 +52,7 @@ void PictureBoxTest::TearDown() {
 
 void PictureBoxTest::activate() {
     host->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), testsupport::GiveUpMs));
 }
 
 } // namespace pictureboxtest

@@ -1,5 +1,7 @@
 #include "PictureBoxFixture.h"
 
+#include "testsupport/GiveUp.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -163,7 +165,7 @@ TEST_F(PictureBoxEventsTest, ADoubleClickRaisesDblClickAndNoSecondClick) {
 }
 
 TEST_F(PictureBoxEventsTest, PaintIsRaisedOnlyWhileEnabled) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get(), testsupport::GiveUpMs));
     int paints = 0;
     QObject::connect(
         box, &ZbpictureBox::Paint, box, [&] { ++paints; }, Qt::DirectConnection);

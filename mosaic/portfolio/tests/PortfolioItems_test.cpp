@@ -6,6 +6,7 @@
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
 #include "platform/widgets/TwipsGeometry.h"
+#include "testsupport/GiveUp.h"
 #include "widgets/ShapeControl.h"
 
 #include <QApplication>
@@ -113,7 +114,7 @@ TEST_F(PortfolioItemsTest, AnItemWhoseCaptionIsEditedInPlaceIsTheSelectedOneBefo
     addItem("C", Qt::blue);
     page->window()->activateWindow();
     QApplication::setActiveWindow(page->window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page->window(), testsupport::GiveUpMs));
     const auto frames = [this] {
         std::string shown;
         for (int slot = 0; slot < 3; ++slot)
