@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "testsupport/GiveUp.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -50,5 +52,5 @@ TEST(Process, AProcessLeftToItselfLeavesNoZombieWhenItEnds) {
         ASSERT_NE(process, nullptr);
         pid = process->pid();
     }
-    EXPECT_TRUE(goneWithin(pid, std::chrono::seconds(5)));
+    EXPECT_TRUE(goneWithin(pid, testsupport::GiveUpAfter));
 }

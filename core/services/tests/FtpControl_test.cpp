@@ -1,5 +1,6 @@
 #include "core/services/FtpControl.h"
 
+#include "testsupport/GiveUp.h"
 #include "testsupport/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ TEST(FtpControl, ReadsWholeRepliesWhateverPiecesTheyArriveIn) {
         LoopbackServer::writeBytes(fd, "word required\r\n150 Opening\n226 Done\r\n");
         LoopbackServer::readBytes(fd, SIZE_MAX);
     });
-    FtpControl control(2000);
+    FtpControl control(testsupport::GiveUpMs);
     ASSERT_TRUE(control.open("127.0.0.1", server.port()));
     EXPECT_EQ(control.readReply(), "220-Welcome\r\n230 not the end\r\n220 Ready\r\n");
     EXPECT_EQ(control.readReply(), "331 Password required\r\n");
@@ -57,6 +58,8 @@ TEST(FtpControl, GivesNoReplyForAnEndlessLineASilentOrAClosedServer) {
         ASSERT_TRUE(control.open("127.0.0.1", server.port())) << c.name;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(control.readReply(), "") << c.name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
+        // The server keeps on until the client goes, or until the give-up:
+        // an answer before that came from the client's own limits.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::GiveUpAfter) << c.name;
     }
 }

@@ -1,13 +1,16 @@
 #include "core/services/clsCMD.h"
 
 #include "platform/RunTimeError.h"
+#include "testsupport/GiveUp.h"
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
+#include <fstream>
+#include <string>
+#include <sys/types.h>
 
 namespace fs = std::filesystem;
 
@@ -23,16 +26,32 @@ struct ClsCMD : testing::Test {
         return path.string();
     }
 
-    // True when the file shows up within the time.
-    static bool appears(const fs::path& file, std::chrono::milliseconds within) {
-        const auto end = std::chrono::steady_clock::now() + within;
-        while (std::chrono::steady_clock::now() < end) {
-            if (fs::exists(file))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return fs::exists(file);
+    // Shell text that waits until the file `release` names exists: the
+    // program runs until the test lets it go, however busy the machine (or
+    // until the give-up has passed, so that a broken test leaves nothing
+    // running).
+    static std::string heldUntil(const std::string& release) {
+        return "i=0; while [ ! -e \"" + release + "\" ] && [ $i -lt " +
+               std::to_string(testsupport::GiveUpAfter / std::chrono::milliseconds(10)) +
+               " ]; do sleep 0.01; i=$((i+1)); done";
     }
+
+    // Whether the file shows up (waiting for it until the give-up).
+    static bool appears(const fs::path& file) {
+        return testsupport::waitUntil([&file] { return fs::exists(file); });
+    }
+
+    // Whether the process has ended: gone, or ended and not yet reaped.
+    static bool ended(pid_t pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            return true;
+        const size_t name = line.rfind(')');
+        return name == std::string::npos || line.compare(name + 2, 1, "Z") == 0;
+    }
+
+    const fs::path release = dir.path() / "release";
 };
 
 } // namespace
@@ -97,33 +116,45 @@ TEST_F(ClsCMD, AProgramThatCannotStartGivesErrorMinusOne) {
     }
 }
 
+// The program runs until the test lets it go, so it outlives the time-out
+// whatever the load.
 TEST_F(ClsCMD, OutlivingTheTimeOutLeavesTheProgramRunningUnlessTerminateIsSet) {
     const auto marker = dir.path() / "finished";
     clsCMD cmd;
-    cmd.CMDline(script("slow.sh", "sleep 0.4; touch \"$1\""));
+    cmd.CMDline(script("slow.sh", heldUntil(release.string()) + "; touch \"$1\""));
     cmd.Arguments({marker.string()});
     cmd.timeout(50);
     cmd.Run();
     EXPECT_EQ(cmd.Error, 0);
     EXPECT_EQ(cmd.ExitCode(), clsCMD::STILL_ACTIVE);
-    EXPECT_TRUE(appears(marker, std::chrono::seconds(5))) << "left running, it finishes its work";
+    testsupport::writeFile(release, "");
+    EXPECT_TRUE(appears(marker)) << "left running, it finishes its work once let go";
 }
 
 TEST_F(ClsCMD, TerminateAtTheTimeOutEndsTheProgramAndWhatItStarted) {
+    const auto child = dir.path() / "child";
     const auto marker = dir.path() / "finished";
     clsCMD cmd;
-    // The work runs in a child of the script, which must end with it.
-    cmd.CMDline(script("stuck.sh", "(sleep 0.3; touch \"$1\") & wait"));
-    cmd.Arguments({marker.string()});
+    // The work runs in a child of the script, which must end with it; both
+    // would run until the test lets them go, so a Run that waited for them
+    // would see the script end of itself, not time out.
+    cmd.CMDline(script("stuck.sh", "(" + heldUntil(release.string()) + "; touch \"$2\") & echo $! > \"$1\"; wait"));
+    cmd.Arguments({child.string(), marker.string()});
     cmd.timeout(50);
     cmd.Terminate(true);
-    const auto start = std::chrono::steady_clock::now();
     cmd.Run();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(cmd.Error, -1);
     EXPECT_EQ(cmd.ErrorText, "Process timed out and was terminated");
     EXPECT_EQ(cmd.ExitCode(), 0);
-    EXPECT_FALSE(appears(marker, std::chrono::milliseconds(700)));
+    // Let go, the child would now finish its work, had it survived. (On a
+    // machine so busy that the script was ended before it named its child,
+    // there is no child to watch; the marker still must not come.)
+    testsupport::writeFile(release, "");
+    if (const std::string named = testsupport::readFile(child); !named.empty()) {
+        const pid_t started = std::stoi(named);
+        EXPECT_TRUE(testsupport::waitUntil([started] { return ended(started); }));
+    }
+    EXPECT_FALSE(fs::exists(marker)) << "what the program started ended with it";
 
     cmd.CMDline("/bin/sleep");
     cmd.Arguments({"30"});
@@ -140,7 +171,7 @@ TEST_F(ClsCMD, WithoutWaitTheProgramRunsOnItsOwn) {
     cmd.Run();
     EXPECT_EQ(cmd.Error, 0);
     EXPECT_EQ(cmd.ExitCode(), -1);
-    EXPECT_TRUE(appears(marker, std::chrono::seconds(5)));
+    EXPECT_TRUE(appears(marker));
 }
 
 TEST_F(ClsCMD, TimeoutRefusesZeroOrLessWithError308) {

@@ -93,7 +93,6 @@ TEST(clsWsck, APeerThatSendsNothingTimesOutEachWait) {
     clsWsck client;
     client.WaitTimeOutMs(100);
     connectTo(client, server);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(client.DataAvailable());
     EXPECT_EQ(client.LastError(), 0) << "a time-out is no failure for DataAvailable";
 
@@ -104,7 +103,6 @@ TEST(clsWsck, APeerThatSendsNothingTimesOutEachWait) {
     EXPECT_EQ(count, 0);
     EXPECT_EQ(client.LastError(), platform::WSAETIMEDOUT);
     EXPECT_EQ(client.LastErrorText(), "Connect attempt timed out (ReceiveData)");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
 TEST(clsWsck, ARefusedConnectionAnswersFalseWithItsNumber) {

@@ -1,6 +1,7 @@
 #include "core/services/modGlobal.h"
 
 #include "platform/RunTimeError.h"
+#include "testsupport/GiveUp.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TempDir.h"
 
@@ -27,20 +28,32 @@ double elapsedMsOf(void (*wait)()) {
 
 TEST(modGlobal, IsTheModernLine) { EXPECT_TRUE(modGlobal::IsNT()); }
 
+// (Load only lengthens a sleep: the lower bounds hold at any load, and the
+// upper one is the give-up, which only a wait of seconds for milliseconds
+// reaches.)
 TEST(modGlobal, DelayOutlastsTheRequestAndAlwaysSleepsOnce) {
-    EXPECT_GT(elapsedMsOf([] { modGlobal::Delay(100); }), 100.0);
+    const double hundred = elapsedMsOf([] { modGlobal::Delay(100); });
+    EXPECT_GT(hundred, 100.0);
+    const double giveUp = std::chrono::duration<double, std::milli>(testsupport::GiveUpAfter).count();
+    EXPECT_LT(hundred, giveUp) << "no runaway wait";
     EXPECT_GE(elapsedMsOf([] { modGlobal::Delay(0); }), 5.0);
     EXPECT_GE(elapsedMsOf([] { modGlobal::Delay(-20); }), 5.0);
-    EXPECT_LT(elapsedMsOf([] { modGlobal::Delay(20); }), 2000.0) << "no runaway wait";
 }
 
 TEST(modGlobal, SystemTimeCountsMillisecondsSince1601WithFourDecimals) {
-    const auto unixMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    const auto unixMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
             .count();
+    };
+    // Read between two readings of the system clock, however long the
+    // thread waited between them.
+    const auto before = unixMs();
     const Currency first = modGlobal::GetSystemTimeMs();
+    const auto after = unixMs();
     const double firstMs = static_cast<double>(first.tenThousandths) / 10000.0;
-    EXPECT_NEAR(firstMs, static_cast<double>(unixMs) + 11644473600000.0, 1000.0);
+    EXPECT_GE(firstMs, static_cast<double>(before) + 11644473600000.0);
+    EXPECT_LT(firstMs, static_cast<double>(after + 1) + 11644473600000.0);
 
     modGlobal::Delay(30);
     const Currency second = modGlobal::GetSystemTimeMs();

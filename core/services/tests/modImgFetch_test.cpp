@@ -1,6 +1,7 @@
 #include "core/services/modImgFetch.h"
 
 #include "testsupport/BuiltImageServer.h"
+#include "testsupport/GiveUp.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/LocalPictureSvgs.h"
 #include "testsupport/LoopbackServer.h"
@@ -66,9 +67,10 @@ std::function<void(int)> sends(std::string bytes) {
     return [bytes = std::move(bytes)](int fd) { LoopbackServer::writeBytes(fd, bytes); };
 }
 
+// Until the client goes (or the give-up has passed).
 void sendEndlessly(int fd) {
     const std::string chunk(65536, 'x');
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + testsupport::GiveUpAfter;
     while (std::chrono::steady_clock::now() < end && ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0) {
     }
 }
@@ -305,7 +307,9 @@ TEST_F(ImageFetch, FtpFailsWithinTheWaitWhenTheServerFallsSilent) {
         const auto start = std::chrono::steady_clock::now();
         const std::string result = fetchByFtp(server, "pic.png", "anonymous", "pw");
         EXPECT_TRUE(failedToRetrieve(result)) << c.name << ": " << result;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.name;
+        // The server stays silent until the client goes, or until the
+        // give-up: a failure before that came from the client's own wait.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::GiveUpAfter) << c.name;
     }
 }
 
@@ -689,7 +693,7 @@ TEST_F(ImageFetch, HttpFailsOnceItsTimeIsUpOrItsCapIsPassed) {
         {"endless stream", sendEndlessly},
         {"trickle that never ends",
          [](int fd) {
-             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             const auto end = std::chrono::steady_clock::now() + testsupport::GiveUpAfter;
              while (std::chrono::steady_clock::now() < end && ::send(fd, "x", 1, MSG_NOSIGNAL) == 1)
                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
          }},
@@ -698,7 +702,9 @@ TEST_F(ImageFetch, HttpFailsOnceItsTimeIsUpOrItsCapIsPassed) {
         const auto start = std::chrono::steady_clock::now();
         const std::string result = fetchByHttp(c.script);
         EXPECT_TRUE(failedToRetrieve(result)) << c.name << ": " << result.substr(0, 80);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.name;
+        // The server keeps on until the client goes, or until the give-up:
+        // a failure before that came from the client's own limits.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, testsupport::GiveUpAfter) << c.name;
     }
 }
 

@@ -1,10 +1,9 @@
 #include "platform/gui/MailHandOver.h"
 #include "platform/gui/tests/StubPrograms.h"
+#include "testsupport/GiveUp.h"
 
-#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
 
 using platform::Ending;
 using platform::gui::MailMessage;
@@ -83,9 +82,7 @@ TEST(MailHandOver, AMailProgramStillOpenAtTheTimeOutHasTheMessageAndRunsOn) {
     // Still running: it ends of itself once let go.
     EXPECT_FALSE(std::filesystem::exists(ended));
     testsupport::writeFile(release, "");
-    for (int wait = 0; wait < 1000 && !std::filesystem::exists(ended); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(std::filesystem::exists(ended));
+    EXPECT_TRUE(testsupport::waitUntil([&ended] { return std::filesystem::exists(ended); }));
 }
 
 } // namespace

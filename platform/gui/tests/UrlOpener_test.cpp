@@ -1,14 +1,13 @@
 #include "platform/gui/UrlOpener.h"
 #include "platform/gui/tests/StubPrograms.h"
+#include "testsupport/GiveUp.h"
 
 #include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
-#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -64,9 +63,7 @@ TEST(UrlOpener, ABrowserThatKeepsXdgOpenWaitingHasTheAddressAndRunsOn) {
 
     EXPECT_FALSE(std::filesystem::exists(ended));
     testsupport::writeFile(release, "");
-    for (int wait = 0; wait < 1000 && !std::filesystem::exists(ended); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(std::filesystem::exists(ended));
+    EXPECT_TRUE(testsupport::waitUntil([&ended] { return std::filesystem::exists(ended); }));
 }
 
 TEST(UrlOpener, WithoutXdgOpenTheDesktopServicesHaveTheAddressAsItStands) {
