@@ -70,6 +70,7 @@ TEST(PaletteFileDialogsTest, TheDialogsShowTheirRequestAndGiveTheNameChosen) {
     FileDialogRequest open{"Open palette", "Palette|*.Zbpal", "Zbpal", "", FileDialogRequest::HideReadOnly};
     EXPECT_EQ(dialogs.OpenFileName(open, nullptr), existing);
     ASSERT_EQ(opening.seen.size(), 1u);
+    EXPECT_EQ(opening.seen[0].title, "Open palette");
     EXPECT_EQ(opening.seen[0].filters, QStringList{"Palette (*.Zbpal)"});
     EXPECT_EQ(opening.seen[0].mode, QFileDialog::AcceptOpen);
 }

@@ -309,7 +309,8 @@ TEST_F(ColorPickerTest, OKCancelAndTheCloseBoxOnlyHideTheDialog) {
 }
 
 // Asked, it opens at the request's colour, title and palette extension, and
-// answers the colour in hand for OK and nothing for Cancel or the close box.
+// answers the colour in hand for OK and nothing (cancelled) for Cancel,
+// Escape or the close box.
 TEST_F(ColorPickerTest, AskAnswersTheColourForOKAndNothingOtherwise) {
     dialog->hide();
     const struct {
@@ -319,6 +320,7 @@ TEST_F(ColorPickerTest, AskAnswersTheColourForOKAndNothingOtherwise) {
     } cases[] = {
         {"OK", [&] { named<QPushButton>(*dialog, "cmdOK")->click(); }, 0x123456},
         {"Cancel", [&] { named<QPushButton>(*dialog, "cmdCancel")->click(); }, std::nullopt},
+        {"Escape", [&] { QTest::keyClick(dialog.get(), Qt::Key_Escape); }, std::nullopt},
         {"close box", [&] { dialog->close(); }, std::nullopt},
     };
     for (const auto& c : cases) {
