@@ -336,6 +336,12 @@ TEST_F(ResponsivenessTest, EveryCommandThatCallsTheServerLetsTheWindowTurnAndEsc
             const int16_t tile = model.AddTile(page.CurrentID(), tileValues.empty() ? "" : "ID=" + page.CurrentID() + ";" + tileValues);
             ASSERT_NE(tile, -1);
             model.setTileSelected(tile, true);
+            // Its size shown in the Size box, as the page shows a tile the
+            // user selects: a box left on another size would hand that size
+            // to the tile once the box's pause ran out, at a moment that
+            // depends on how busy the machine is.
+            const std::string size = model.TileSlots().at(static_cast<size_t>(tile)).values().Values("Size");
+            testsupport::named<Zbslider>(page, "sldSize")->setValue(static_cast<int16_t>(std::stoi(size)));
         };
     };
     const CommandRow rows[] = {
