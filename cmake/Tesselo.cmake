@@ -70,7 +70,10 @@ function(_tesselo_discover_tests binary)
       break()
     endif()
   endforeach()
-  gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
+  # The binary lists its tests before ctest runs them; a sanitizer's build
+  # of a large one, beside a parallel build, takes longer than the five
+  # seconds CMake gives it, so the listing may take two minutes.
+  gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
 endfunction()
 
 # Whether one of the target's own sources includes core/ui/JobRunner.h; each
