@@ -30,10 +30,9 @@ bool StoppableImageServer::State::held(const std::atomic<bool>& stop) {
     ++waitingNow;
     // (Or until the give-up has passed, so that a broken test ends.)
     const bool set = waitUntil([&stop] { return stop.load(); });
-    // Counted stopped before it is no longer held, so that a test never sees
-    // a call neither held nor stopped that its flag stopped.
-    if (set)
-        ++stopped;
+    // Counted before it is no longer held, so that a test never sees a call
+    // that began to wait neither held nor counted as stopped or given up.
+    ++(set ? stopped : gaveUp);
     --waitingNow;
     return set;
 }

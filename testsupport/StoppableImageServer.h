@@ -37,6 +37,9 @@ public:
     // is stopped at once).
     int waiting() const { return state_->waiting; }
     int stopped() const { return state_->stopped; }
+    // Calls that gave up waiting (their flag unset at the give-up) and went
+    // on: only a broken test has any.
+    int gaveUp() const { return state_->gaveUp; }
     // Whether a call waits for its flag at this moment.
     bool waitingNow() const { return state_->waitingNow > 0; }
     // The methods called so far on the thread that made this server (the
@@ -50,6 +53,7 @@ private:
         bool inWatching = false;
         std::atomic<int> waiting = 0;
         std::atomic<int> stopped = 0;
+        std::atomic<int> gaveUp = 0;
         std::atomic<int> waitingNow = 0;
         std::thread::id maker = std::this_thread::get_id();
         mutable std::mutex callsLock;

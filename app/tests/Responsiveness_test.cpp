@@ -163,15 +163,19 @@ void focusOnTheBar(frmWondra& window) {
 // the test holds until the job is stopped), and presses Escape, as a user
 // does, at the second of them. The work stays held until that Escape stops
 // it, so the turns counted prove that the window's thread was free while the
-// work ran, however busy the machine. (When the work gave up being held, the
-// command went on: Escape then closes what it shows, so that a broken row
-// ends.)
+// work ran, however busy the machine. Escape is pressed for nothing else but
+// a give-up of the work's (gaveUp() counts them): the command went on, and
+// Escape then closes what it shows, so that a broken row ends. (A give-up is
+// told, never guessed from the work's counts, which a turn can see half
+// made.)
 class TurnsWhileHeld {
 public:
-    TurnsWhileHeld(QWidget& window, std::function<bool()> held, std::function<bool()> gaveUp = [] { return false; }) {
+    TurnsWhileHeld(QWidget& window, std::function<bool()> held, std::function<int()> gaveUp = [] { return 0; })
+        : gaveUpSeen_(gaveUp()) {
         QObject::connect(&timer_, &QTimer::timeout, [this, &window, held = std::move(held), gaveUp = std::move(gaveUp)] {
-            const bool holding = held();
-            if ((holding && ++turns_ == 2) || (!holding && gaveUp())) {
+            const int gaveUpNow = gaveUp();
+            if ((held() && ++turns_ == 2) || gaveUpNow != gaveUpSeen_) {
+                gaveUpSeen_ = gaveUpNow;
                 QWidget* focus = QApplication::focusWidget();
                 QTest::keyClick(focus ? focus : &window, Qt::Key_Escape);
             }
@@ -182,6 +186,7 @@ public:
 
 private:
     int turns_ = 0;
+    int gaveUpSeen_;
     QTimer timer_;
 };
 
@@ -191,8 +196,7 @@ class TurnsWhileWaiting {
 public:
     TurnsWhileWaiting(const testsupport::StoppableImageServer& server, QWidget& window)
         : server_(server), began_(server.waiting()), stoppedBefore_(server.stopped()),
-          turns_(window, [&server] { return server.waitingNow(); },
-                 [this] { return waited() != 0 && stopped() == 0; }) {}
+          turns_(window, [&server] { return server.waitingNow(); }, [&server] { return server.gaveUp(); }) {}
     int turns() const { return turns_.turns(); }
     // Calls stopped by their flag since this began.
     int stopped() const { return server_.stopped() - stoppedBefore_; }
