@@ -424,10 +424,10 @@ TEST_F(ImageFetch, FtpHoldsTheTransferToTheSizeTheServerGivesForTheFile) {
 }
 
 TEST_F(ImageFetch, FtpEndsAFetchThatOutlastsItsTimeLimitHoweverBusyEachWait) {
-    limits.waitTimeOutMs = 2000;
+    // Each byte comes well within the wait, however late a busy machine
+    // lets it come; the whole picture would take seconds.
+    limits.waitTimeOutMs = testsupport::GiveUpMs;
     limits.timeLimitMs = 400;
-    // Each byte comes well within the wait; the whole picture would take
-    // seconds.
     const std::string png = pngBytes();
     ScriptedFtpServer server({.transfer = [&png](int fd) {
         for (char byte : png) {
