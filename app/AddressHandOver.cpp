@@ -1,5 +1,6 @@
 #include "app/AddressHandOver.h"
 
+#include "core/ui/Jobs.h"
 #include "platform/gui/UrlOpener.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "platform/widgets/frmDialog.h"
@@ -10,25 +11,12 @@
 #include <QPlainTextEdit>
 #include <memory>
 
-namespace {
-
-// The waiting pointer while it lives.
-struct WaitingPointer {
-    WaitingPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitingPointer() { QGuiApplication::restoreOverrideCursor(); }
-    WaitingPointer(const WaitingPointer&) = delete;
-    WaitingPointer& operator=(const WaitingPointer&) = delete;
-};
-
-bool opens(platform::gui::UrlOpener& urls, const std::string& address) {
-    const WaitingPointer waiting;
-    return urls.OpenUrl(address);
-}
-
-} // namespace
-
-void OpenAddressInBrowser(platform::gui::UrlOpener& urls, const std::string& address) {
-    if (opens(urls, address))
+void OpenAddressInBrowser(modMain::Jobs& jobs, platform::gui::UrlOpener& urls, const std::string& address) {
+    const platform::Outcome<bool> opened = modMain::RunForResult(
+        jobs, [&](modMain::JobSteps& steps) { return urls.OpenUrl(address, [&steps] { return steps.Stopping(); }); },
+        [](int) { return std::string("Opening your web browser..."); });
+    // Stopped, or not begun: nothing to tell.
+    if (!opened || *opened)
         return;
     QGuiApplication::clipboard()->setText(QString::fromStdString(address));
     ShowAddressNotOpened(address);

@@ -3,6 +3,7 @@
 #include "app/ControlNames.h"
 #include "app/EditCommands.h"
 #include "app/MenuItem.h"
+#include "core/ui/ClipboardOffers.h"
 #include "core/ui/WindowServices.h"
 #include "widgets/ddMenu.h"
 
@@ -59,7 +60,11 @@ EditMenu::EditMenu(QMenu& mnuEdit, EditCommands& commands, std::function<void()>
     });
     QObject::connect(mnuEditSend, &QMenu::aboutToShow, &mnuEdit,
                      [menu = *this] { menu.UpdateSendTo(menu.shownTab_()); });
+    // Paste follows the clipboard: the program's own copies, and what the
+    // clipboard's watch learns of other programs' offers.
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &mnuEdit,
+                     [menu = *this] { menu.UpdatePaste(); });
+    QObject::connect(&modMain::ClipboardOffers::Program(), &modMain::ClipboardOffers::Changed, &mnuEdit,
                      [menu = *this] { menu.UpdatePaste(); });
 }
 

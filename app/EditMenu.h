@@ -26,7 +26,8 @@ public:
     // Sets Copy, Undo, Redo, Commit and the Send to items (and the send-to
     // drop-down's) by the shown page, without making its picture.
     void Update() const;
-    // Enables Paste while the clipboard holds a picture.
+    // Enables Paste while the clipboard holds a picture, as far as the
+    // window's thread knows without asking another program (ClipboardHasPicture).
     void UpdatePaste() const;
     // Enables the five Send to items for the page and greys the send-to
     // drop-down's items (those it has) to match; the states set.

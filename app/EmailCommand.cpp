@@ -111,8 +111,17 @@ platform::Outcome<> EmailSender::Send(const EmailContent& content) {
     if (!content.pattern.empty())
         message.attachments.push_back(designPath);
     status.SetStatusText("Your email is ready to address and send...");
-    const platform::Outcome<> handed = services_.mail.HandOver(message);
+    // The mail program may keep its hand-over waiting for as long as its
+    // window is open: it is waited for in a job, which a stop ends with it.
+    const platform::Outcome<platform::Outcome<>> handed =
+        modMain::RunForResult(services_.jobs, [&](modMain::JobSteps& steps) {
+            return services_.mail.HandOver(message, [&steps] { return steps.Stopping(); });
+        });
     if (!handed)
-        return platform::Outcome<>::Failed(handed.Reason());
-    return handed;
+        return platform::Outcome<>::EndedAs(handed);
+    if (handed->IsCancelled())
+        return platform::Outcome<>::Cancelled();
+    if (!*handed)
+        return platform::Outcome<>::Failed(handed->Reason());
+    return *handed;
 }

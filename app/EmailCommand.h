@@ -79,10 +79,10 @@ public:
     explicit EmailSender(Services services);
 
     // The thumbnail is made and written as a job, the window turning and
-    // the user able to stop it; then the message is handed over. Done once
-    // the message is with the mail program; cancelled when the user stopped
-    // the making of the thumbnail; otherwise nothing was sent, for the
-    // reason given.
+    // the user able to stop it; then the message is handed over, in a job
+    // too. Done once the message is with the mail program; cancelled when
+    // the user stopped the making of the thumbnail or the hand-over;
+    // otherwise nothing was sent, for the reason given.
     platform::Outcome<> Send(const EmailContent& content);
 
 private:

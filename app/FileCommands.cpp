@@ -4,6 +4,7 @@
 #include "app/DocumentDialogs.h"
 #include "app/MarkStamp.h"
 #include "app/OutputPicture.h"
+#include "app/PrintingService.h"
 #include "app/UnsavedChanges.h"
 #include "app/frmPrint.h"
 #include "artwork/ArtWorkPageMembers.h"
@@ -280,6 +281,8 @@ void FileCommands::Print() {
     if (tab == PresentationTab)
         request.MarkPlace = MarkCorner::TopRight; // clear of the caption along its bottom edge
     modMain::MainWindowServices& window = services_.window;
+    if (!PrintingReached(window.dlgPrinter().Reach(services_.jobs)))
+        return;
     frmPrint form({window, window, window, window.dlgPrinter(), services_.server, services_.jobs}, std::move(request),
                   services_.owner);
     services_.showPrint(form);
@@ -328,7 +331,10 @@ void FileCommands::ImportPictureFile() {
         window.SelectTab(GridDesignTab);
 }
 
-void FileCommands::PrintSetup() { services_.window.dlgPrinter().ShowPrinter("Select printer", services_.owner); }
+void FileCommands::PrintSetup() {
+    if (PrintingReached(services_.window.dlgPrinter().Reach(services_.jobs)))
+        services_.window.dlgPrinter().ShowPrinter("Select printer", services_.owner);
+}
 
 void FileCommands::Exit() {
     if (services_.exit)

@@ -52,20 +52,20 @@ void HelpMenu::Contents() {
 void HelpMenu::Online(int32_t action) {
     bool confirmed = false;
     {
-        frmOnline dialog(services_.urls,
+        frmOnline dialog(services_.jobs, services_.urls,
                          {.Action = action, .ColorScheme = services_.colorScheme ? services_.colorScheme() : 0});
         confirmed = dialog.Ask();
     }
     if (!confirmed)
         return;
     if (action == WebSiteAction)
-        OpenAddressInBrowser(services_.urls, WebSiteAddress());
+        OpenAddressInBrowser(services_.jobs, services_.urls, WebSiteAddress());
     else if (action == FaqAction)
-        OpenAddressInBrowser(services_.urls, FaqAddress());
+        OpenAddressInBrowser(services_.jobs, services_.urls, FaqAddress());
 }
 
 void HelpMenu::SystemInformation() {
-    frmSysInfo dialog;
+    frmSysInfo dialog(services_.jobs);
     dialog.exec();
 }
 

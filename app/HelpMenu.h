@@ -14,7 +14,8 @@ class QWidget;
 
 namespace modMain {
 class HelpOpener;
-}
+class Jobs;
+} // namespace modMain
 namespace platform::gui {
 class UrlOpener;
 }
@@ -23,6 +24,8 @@ class UrlOpener;
 struct HelpMenuServices {
     modMain::HelpOpener& help;
     platform::gui::UrlOpener& urls;
+    // Where the desktop's browser is waited for.
+    modMain::Jobs& jobs;
     std::function<int32_t()> colorScheme; // the scheme in force, for the online dialog
     SplashFade splash;                    // the About box's fade
 };

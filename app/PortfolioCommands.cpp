@@ -1,6 +1,7 @@
 #include "app/PortfolioCommands.h"
 
 #include "app/DocumentDialogs.h"
+#include "app/PrintingService.h"
 #include "app/UnsavedChanges.h"
 #include "core/model/clsMemMan.h"
 #include "core/ui/DocumentPage.h"
@@ -112,7 +113,8 @@ void PortfolioCommands::DeleteItem() {
 }
 
 void PortfolioCommands::PrintPortfolio() {
-    if (auto* portfolio = modMain::PageAs<PortfolioPageMembers>(Page()))
+    auto* portfolio = modMain::PageAs<PortfolioPageMembers>(Page());
+    if (portfolio && PrintingReached(services_.printer.dlgPrinter().Reach(services_.jobs)))
         portfolio->PrintPortfolio();
 }
 

@@ -10,7 +10,9 @@ class clsMemMan;
 
 namespace modMain {
 class DocumentPage;
+class Jobs;
 class MainWindowPages;
+class MainWindowPrinter;
 } // namespace modMain
 
 // The main window's commands for the portfolio of the Portfolio page: New,
@@ -23,6 +25,9 @@ class PortfolioCommands {
 public:
     struct Services {
         modMain::MainWindowPages& window;
+        // The program's printer, reached before Print Portfolio in a job.
+        modMain::MainWindowPrinter& printer;
+        modMain::Jobs& jobs;
         // The page of a tab (PageTab); nullptr for none.
         std::function<modMain::DocumentPage*(int16_t tab)> page;
         DocumentDialogs& dialogs;

@@ -107,33 +107,42 @@ private:
 
 } // namespace
 
-QtProgramPrinter::QtProgramPrinter(FileChooser chooseFile)
-    : QtProgramPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution), RunPrinterSetup, std::move(chooseFile)) {}
+QtProgramPrinter::QtProgramPrinter(FileChooser chooseFile, PrintingService& printing)
+    : QtProgramPrinter(nullptr, RunPrinterSetup, std::move(chooseFile), printing) {}
 
-QtProgramPrinter::QtProgramPrinter(std::unique_ptr<QPrinter> printer, SetupDialog setup, FileChooser chooseFile)
-    : printer_(std::move(printer)), setup_(std::move(setup)), chooseFile_(std::move(chooseFile)) {}
+QtProgramPrinter::QtProgramPrinter(std::unique_ptr<QPrinter> printer, SetupDialog setup, FileChooser chooseFile,
+                                   PrintingService& printing)
+    : printer_(std::move(printer)), printing_(printing), setup_(std::move(setup)), chooseFile_(std::move(chooseFile)) {}
 
 QtProgramPrinter::~QtProgramPrinter() = default;
 
+QPrinter& QtProgramPrinter::printer() const {
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+platform::Outcome<> QtProgramPrinter::Reach(modMain::Jobs& jobs) { return printing_.Check(jobs); }
+
 modMain::PrinterFacts QtProgramPrinter::Facts() const {
-    const QRectF paper = printer_->paperRect(QPrinter::Point);
-    const QRectF page = printer_->pageRect(QPrinter::Point);
+    const QRectF paper = printer().paperRect(QPrinter::Point);
+    const QRectF page = printer().pageRect(QPrinter::Point);
     modMain::PrinterFacts facts;
     facts.PaperWidth = paper.width() * TwipsPerPoint;
     facts.PaperHeight = paper.height() * TwipsPerPoint;
     facts.PrintableWidth = page.width() * TwipsPerPoint;
     facts.PrintableHeight = page.height() * TwipsPerPoint;
-    facts.Orientation = printer_->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-    facts.Color = printer_->colorMode() == QPrinter::Color;
-    if (printer_->outputFormat() == QPrinter::PdfFormat) {
-        facts.OutputFile = printer_->outputFileName().toStdString();
+    facts.Orientation = printer().pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    facts.Color = printer().colorMode() == QPrinter::Color;
+    if (printer().outputFormat() == QPrinter::PdfFormat) {
+        facts.OutputFile = printer().outputFileName().toStdString();
         facts.DeviceName = facts.OutputFile.empty()
                                ? "PDF file, named when printing"
                                : "PDF file " + std::filesystem::path(facts.OutputFile).filename().string();
     } else {
-        facts.DeviceName = printer_->printerName().toStdString();
+        facts.DeviceName = printer().printerName().toStdString();
     }
-    const int resolution = printer_->resolution() > 0 ? printer_->resolution() : 1440;
+    const int resolution = printer().resolution() > 0 ? printer().resolution() : 1440;
     facts.TwipsPerPixelX = 1440.0 / resolution;
     facts.TwipsPerPixelY = 1440.0 / resolution;
     return facts;
@@ -142,34 +151,40 @@ modMain::PrinterFacts QtProgramPrinter::Facts() const {
 bool QtProgramPrinter::ShowPrinter(const std::string& title, QWidget* owner) {
     if (ahead_ && owner && ahead_->owner() == owner)
         return ahead_->Run(title);
-    return setup_ && setup_(*printer_, title, owner);
+    return setup_ && setup_(printer(), title, owner);
 }
 
 void QtProgramPrinter::MakeSetupDialogsAhead(QWidget& owner) {
     using PlatformSetup = bool (*)(QPrinter&, const std::string&, QWidget*);
     const PlatformSetup* setup = setup_.target<PlatformSetup>();
-    if (setup && *setup == &RunPrinterSetup)
-        ahead_ = std::make_unique<AheadPrinterSetup>(*printer_, owner);
+    if (!setup || *setup != &RunPrinterSetup)
+        return;
+    // Made, with the printer, on the window's thread: once the service
+    // answers.
+    printing_.CheckInBackground(owner, [this, &owner] {
+        if (!ahead_)
+            ahead_ = std::make_unique<AheadPrinterSetup>(printer(), owner);
+    });
 }
 
 bool QtProgramPrinter::ChooseOutput(QWidget* owner) {
-    if (printer_->outputFormat() != QPrinter::PdfFormat)
+    if (printer().outputFormat() != QPrinter::PdfFormat)
         return true;
-    const std::string named = printer_->outputFileName().toStdString();
+    const std::string named = printer().outputFileName().toStdString();
     std::error_code error;
     if (!named.empty() && !std::filesystem::exists(named, error) && !error)
         return true;
     const std::string chosen = chooseFile_ ? chooseFile_(named.empty() ? DefaultPrintFile() : named, owner) : "";
     if (chosen.empty())
         return false;
-    printer_->setOutputFileName(QString::fromStdString(chosen));
+    printer().setOutputFileName(QString::fromStdString(chosen));
     if (ahead_)
         ahead_->Renew();
     return true;
 }
 
 std::optional<std::string> QtProgramPrinter::refusal() const {
-    if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())
+    if (printer().outputFormat() == QPrinter::PdfFormat && printer().outputFileName().isEmpty())
         return "No printer is set up: choose one, or a file to print to, in Print setup.";
     return std::nullopt;
 }
@@ -177,35 +192,35 @@ std::optional<std::string> QtProgramPrinter::refusal() const {
 platform::Outcome<> QtProgramPrinter::PrintSheet(const std::function<void(QPainter&)>& draw) {
     if (const auto refused = refusal())
         return platform::Outcome<>::Failed(*refused);
-    const QPageLayout chosen = printer_->pageLayout();
-    printer_->setPageOrientation(QPageLayout::Portrait);
-    const auto putBack = [&] { printer_->setPageLayout(chosen); };
+    const QPageLayout chosen = printer().pageLayout();
+    printer().setPageOrientation(QPageLayout::Portrait);
+    const auto putBack = [&] { printer().setPageLayout(chosen); };
 
-    FileOutput output(*printer_);
+    FileOutput output(printer());
     if (output.refusal()) {
         putBack();
         return platform::Outcome<>::Failed(*output.refusal());
     }
     QPainter painter;
-    if (!painter.begin(printer_.get())) {
+    if (!painter.begin(&printer())) {
         putBack();
         return platform::Outcome<>::Failed("The printer could not begin the document.");
     }
     try {
         draw(painter);
     } catch (const std::exception& failure) {
-        printer_->abort();
+        printer().abort();
         painter.end();
         putBack();
         return platform::Outcome<>::Failed(failure.what());
     } catch (...) {
         // A cancelled job: nothing is sent.
-        printer_->abort();
+        printer().abort();
         painter.end();
         putBack();
         throw;
     }
-    const bool sent = painter.end() && printer_->printerState() != QPrinter::Error;
+    const bool sent = painter.end() && printer().printerState() != QPrinter::Error;
     putBack();
     if (!sent)
         return platform::Outcome<>::Failed("The printer failed while printing.");
@@ -222,14 +237,14 @@ platform::Outcome<> QtProgramPrinter::PrintJob(int sheets, const std::function<p
         return platform::Outcome<>::Done();
     if (platform::Outcome<> first = ready(0); !first)
         return first;
-    FileOutput output(*printer_);
+    FileOutput output(printer());
     if (output.refusal())
         return platform::Outcome<>::Failed(*output.refusal());
     QPainter painter;
-    if (!painter.begin(printer_.get()))
+    if (!painter.begin(&printer()))
         return platform::Outcome<>::Failed("The printer could not begin the document.");
     const auto failed = [&](std::string reason) {
-        printer_->abort();
+        printer().abort();
         painter.end();
         return platform::Outcome<>::Failed(std::move(reason));
     };
@@ -241,7 +256,7 @@ platform::Outcome<> QtProgramPrinter::PrintJob(int sheets, const std::function<p
                 ended = ready(sheet);
                 if (!ended)
                     break;
-                if (!printer_->newPage())
+                if (!printer().newPage())
                     return failed("The printer could not begin a new page.");
             }
             paint(sheet, painter);
@@ -250,7 +265,7 @@ platform::Outcome<> QtProgramPrinter::PrintJob(int sheets, const std::function<p
         return failed(failure.what());
     }
     // Ending the document sends what was printed, a job that ended early too.
-    if (!painter.end() || printer_->printerState() == QPrinter::Error)
+    if (!painter.end() || printer().printerState() == QPrinter::Error)
         return platform::Outcome<>::Failed("The printer failed while printing.");
     if (platform::Outcome<> committed = output.commit(); !committed)
         return committed;
@@ -277,13 +292,13 @@ void copySetUp(const QPrinter& from, QPrinter& to) {
 
 std::unique_ptr<modMain::ProgramPrinter> QtProgramPrinter::ForOneJob() const {
     auto own = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    copySetUp(*printer_, *own);
-    return std::make_unique<QtProgramPrinter>(std::move(own), setup_, chooseFile_);
+    copySetUp(printer(), *own);
+    return std::make_unique<QtProgramPrinter>(std::move(own), setup_, chooseFile_, printing_);
 }
 
 void QtProgramPrinter::KeepSetUpOf(const modMain::ProgramPrinter& oneJob) {
     if (const auto* own = dynamic_cast<const QtProgramPrinter*>(&oneJob); own && own != this) {
-        copySetUp(*own->printer_, *printer_);
+        copySetUp(own->printer(), printer());
         if (ahead_)
             ahead_->Renew();
     }

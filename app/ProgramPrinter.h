@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AheadPrinterSetup.h"
+#include "app/PrintingService.h"
 #include "core/ui/MainWindowRoles.h"
 
 #include <functional>
@@ -20,7 +21,10 @@ class QPrinter;
 // ended whole, and where the writer cannot begin (a FIFO, a device, a
 // folder that takes no new file) or the document came out cut short (a
 // full disk), the print fails with the reason and the file is left as it
-// was, never opened.
+// was, never opened. Qt asks the platform's printing service as it makes
+// the printer, so the printer is made at its first use, which Reach comes
+// before (PrintingService); its set-up dialog is made ahead only once a
+// check in the background found the service answering.
 class QtProgramPrinter : public modMain::ProgramPrinter {
 public:
     // The set-up dialog: true when the user confirmed, the printer then set
@@ -31,10 +35,17 @@ public:
     using FileChooser = std::function<std::string(const std::string& proposed, QWidget* owner)>;
 
     // The system's default printer at high resolution, set up in the
-    // platform's dialog.
-    explicit QtProgramPrinter(FileChooser chooseFile = AskPrintFile);
-    QtProgramPrinter(std::unique_ptr<QPrinter> printer, SetupDialog setup, FileChooser chooseFile = AskPrintFile);
+    // platform's dialog, on the printing service given.
+    explicit QtProgramPrinter(FileChooser chooseFile = AskPrintFile,
+                              PrintingService& printing = PrintingService::Program());
+    // The printer given, or without one the system's default once it is
+    // first used.
+    QtProgramPrinter(std::unique_ptr<QPrinter> printer, SetupDialog setup, FileChooser chooseFile = AskPrintFile,
+                     PrintingService& printing = PrintingService::Program());
     ~QtProgramPrinter() override;
+
+    // A check of the printing service (PrintingService::Check).
+    platform::Outcome<> Reach(modMain::Jobs& jobs) override;
 
     modMain::PrinterFacts Facts() const override;
     bool ShowPrinter(const std::string& title, QWidget* owner) override;
@@ -50,7 +61,7 @@ public:
     std::unique_ptr<modMain::ProgramPrinter> ForOneJob() const override;
     void KeepSetUpOf(const modMain::ProgramPrinter& oneJob) override;
 
-    QPrinter& Printer() { return *printer_; }
+    QPrinter& Printer() { return printer(); }
 
     // Has this printer's set-up dialog, when it is the platform's
     // (RunPrinterSetup), made ahead at idle for each ShowPrinter over owner
@@ -70,8 +81,11 @@ public:
 private:
     // The reason no document can be printed, or nothing.
     std::optional<std::string> refusal() const;
+    // Made as it is first used.
+    QPrinter& printer() const;
 
-    std::unique_ptr<QPrinter> printer_;
+    mutable std::unique_ptr<QPrinter> printer_;
+    PrintingService& printing_;
     SetupDialog setup_;
     FileChooser chooseFile_;
     // (After the printer, which it sets up: it goes first.)

@@ -73,8 +73,26 @@ WallpaperCommand::Applied WallpaperCommand::Apply(const platform::gui::Picture& 
         services_.status.SetStatusText("Updating your wallpaper\u2026");
         saved = writeBitmap(picture, width, height, resizeMode, bitmaps, services_.server, services_.jobs, bitmap,
                             reason);
-        if (saved == ResizedSave::Written)
-            result = services_.setter.SetWallpaper(bitmap->string(), placement);
+        if (saved == ResizedSave::Written) {
+            // The desktop's setter may never end: it is waited for in a job,
+            // which a stop ends with it.
+            const platform::Outcome<WallpaperResult> set =
+                modMain::RunForResult(services_.jobs, [&](modMain::JobSteps& steps) {
+                    return services_.setter.SetWallpaper(bitmap->string(), placement,
+                                                         [&steps] { return steps.Stopping(); });
+                });
+            if (set.IsCancelled()) {
+                std::error_code ec;
+                fs::remove(*bitmap, ec);
+                return Applied::Stopped;
+            }
+            if (set) {
+                result = *set;
+            } else {
+                result.status = WallpaperResult::Status::Failed;
+                result.reason = set.Reason();
+            }
+        }
     }
     switch (saved) {
     case ResizedSave::Written: break;

@@ -39,7 +39,8 @@ public:
         Set,
         // It was not set, and the user was told why.
         NotSet,
-        // The user stopped the making of its bitmap: nothing was said.
+        // The user stopped the making of its bitmap or the setter: nothing
+        // was said.
         Stopped,
     };
     // The picture resized to exactly width x height pixels (resize mode 0
@@ -49,8 +50,9 @@ public:
     // 10, a bitmap that cannot be written message 40; a desktop without a
     // known setter keeps the bitmap and tells where it is; a setter that
     // fails is named with its reason, and its bitmap goes. The bitmap is
-    // made and written as a job that Escape or Cancel stops: a stopped one
-    // leaves no bitmap and sets nothing.
+    // made and written as a job that Escape or Cancel stops, and the
+    // desktop's setter is waited for in another, which a stop ends with the
+    // setter: a stopped one leaves no bitmap and says nothing.
     Applied Apply(const platform::gui::Picture& picture, int32_t width, int32_t height, int32_t resizeMode,
                   platform::gui::WallpaperPlacement placement);
 

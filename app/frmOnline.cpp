@@ -4,6 +4,7 @@
 #include "app/ControlNames.h"
 #include "app/SplashArtwork.h"
 #include "core/services/ProgramSite.h"
+#include "core/ui/Jobs.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/widgets/GuardedApplication.h"
 #include "platform/widgets/TwipsGeometry.h"
@@ -43,8 +44,8 @@ QPushButton* pageButton(QWidget* parent, const char* name, const char* caption, 
 
 } // namespace
 
-frmOnline::frmOnline(platform::gui::UrlOpener& urls, OnlinePageChoice request, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), urls_(urls), request_(request) {
+frmOnline::frmOnline(modMain::Jobs& jobs, platform::gui::UrlOpener& urls, OnlinePageChoice request, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), jobs_(jobs), urls_(urls), request_(request) {
     setWindowTitle(QStringLiteral("Tesselo! online..."));
     setFont(tahoma(8.25));
     platform::gui::resizeTwips(*this, WidthTwips, HeightTwips);
@@ -157,7 +158,7 @@ void frmOnline::Submit(const std::string& button, const std::string& value) {
     case online::Reply::Finish: accept(); break;
     case online::Reply::GoAhead:
         // The web application's pages run in the user's browser.
-        OpenAddressInBrowser(urls_, address);
+        OpenAddressInBrowser(jobs_.ForDialog(), urls_, address);
         reject();
         break;
     }

@@ -12,6 +12,9 @@ class QTextBrowser;
 class ZbstatusBar;
 class ZbtoolBar;
 
+namespace modMain {
+class Jobs;
+}
 namespace platform::gui {
 class UrlOpener;
 }
@@ -25,7 +28,7 @@ class UrlOpener;
 // the default browser (or, without one, is shown to the user) and the dialog
 // closes unconfirmed.
 //
-//     frmOnline dialog(urls, {.Action = action, .ColorScheme = scheme});
+//     frmOnline dialog(jobs, urls, {.Action = action, .ColorScheme = scheme});
 //     if (dialog.Ask()) ...
 
 // The action whose page the dialog shows, in which colour scheme.
@@ -38,9 +41,9 @@ class frmOnline : public QDialog {
     Q_OBJECT
 
 public:
-    // The default browser's addresses go to urls, which must outlive the
-    // dialog.
-    frmOnline(platform::gui::UrlOpener& urls, OnlinePageChoice request, QWidget* parent = nullptr);
+    // The default browser's addresses go to urls, waited for in the
+    // dialog's jobs of jobs (ForDialog); both must outlive the dialog.
+    frmOnline(modMain::Jobs& jobs, platform::gui::UrlOpener& urls, OnlinePageChoice request, QWidget* parent = nullptr);
 
     // Shown modally: true when Finish (or Connect on the web-site and FAQ
     // actions) closed it, the only answer it gives; false for Cancel, the
@@ -58,6 +61,7 @@ private:
     // The browser's answer to the form sent with the button.
     void Submit(const std::string& button, const std::string& value);
 
+    modMain::Jobs& jobs_;
     platform::gui::UrlOpener& urls_;
     const OnlinePageChoice request_;
     online::PageForm form_;

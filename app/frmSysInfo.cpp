@@ -1,6 +1,8 @@
 #include "app/frmSysInfo.h"
 
+#include "app/PrintingService.h"
 #include "app/SystemInfoPage.h"
+#include "core/ui/Jobs.h"
 #include "platform/widgets/GuardedApplication.h"
 #include "platform/widgets/TwipsGeometry.h"
 
@@ -11,9 +13,8 @@
 
 using platform::widgets::guardedCommand;
 
-frmSysInfo::frmSysInfo(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+frmSysInfo::frmSysInfo(modMain::Jobs& jobs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), jobs_(jobs) {
     setWindowTitle(QStringLiteral("System information"));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
@@ -58,8 +59,17 @@ void frmSysInfo::Load() {
     WebBrowser1->setHtml(QString::fromStdString(page));
 }
 
+QPrinter& frmSysInfo::Printer() {
+    // (Made as Qt asks the printing service, so only once it answers.)
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
 void frmSysInfo::Print() {
-    QPrintDialog dialog(printer_.get(), this);
+    if (!PrintingReached(PrintingService::Program().Check(jobs_.ForDialog())))
+        return;
+    QPrintDialog dialog(&Printer(), this);
     if (dialog.exec() == QDialog::Accepted)
-        WebBrowser1->document()->print(printer_.get());
+        WebBrowser1->document()->print(&Printer());
 }

@@ -7,19 +7,26 @@ class QPrinter;
 class QPushButton;
 class QTextBrowser;
 
+namespace modMain {
+class Jobs;
+}
+
 // "System information": the program's version and the computer's texts as a
 // small table (SystemInfoPage), which the user can print.
 class frmSysInfo : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmSysInfo(QWidget* parent = nullptr);
+    // Its print reaches the printing service in the dialog's jobs of jobs,
+    // which must outlive it.
+    explicit frmSysInfo(modMain::Jobs& jobs, QWidget* parent = nullptr);
     ~frmSysInfo() override;
 
-    // The printer that Print offers in its dialog; tests point it at a file.
-    QPrinter& Printer() { return *printer_; }
-    // The system's print dialog, then the page as shown; a cancel prints
-    // nothing.
+    // The printer that Print offers in its dialog, made at its first use;
+    // tests point it at a file.
+    QPrinter& Printer();
+    // Once the printing service answered (PrintingService), the system's
+    // print dialog, then the page as shown; a cancel prints nothing.
     void Print();
 
 protected:
@@ -29,6 +36,7 @@ protected:
 private:
     void Load();
 
+    modMain::Jobs& jobs_;
     std::unique_ptr<QPrinter> printer_;
     bool loaded_ = false;
 

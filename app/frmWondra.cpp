@@ -210,8 +210,8 @@ void frmWondra::MakeMenus() {
     viewMenu_ = new ViewMenu(*mnuView, {.page = [this](int16_t tab) { return &Page(tab); },
                                         .shownTab = [this] { return ZbTabStrip1->SelectedTab(); },
                                         .applyColorScheme = [this](int32_t scheme) { ApplyColorScheme(scheme); }});
-    helpMenu_ =
-        new HelpMenu(*mnuHelp, *this, {*help_, *urls_, [this] { return ToolTopBar->ColorScheme(); }, splashFade_});
+    helpMenu_ = new HelpMenu(*mnuHelp, *this,
+                             {*help_, *urls_, jobs_, [this] { return ToolTopBar->ColorScheme(); }, splashFade_});
     // Tests reach its About box and its hidden News command by this name.
     helpMenu_->setObjectName(QStringLiteral("helpMenu"));
 }
@@ -268,8 +268,8 @@ void frmWondra::MakeDocumentCommands() {
     const auto shownTab = [this] { return ZbTabStrip1->SelectedTab(); };
     mosaicCommands_ = std::make_unique<MosaicCommands>(
         MosaicCommands::Services{.window = *this, .page = page, .dialogs = *dlgFile_, .owner = this});
-    portfolioCommands_ = std::make_unique<PortfolioCommands>(
-        PortfolioCommands::Services{.window = *this, .page = page, .dialogs = *dlgFile_});
+    portfolioCommands_ = std::make_unique<PortfolioCommands>(PortfolioCommands::Services{
+        .window = *this, .printer = *this, .jobs = jobs_, .page = page, .dialogs = *dlgFile_});
     presentationCommands_ = std::make_unique<PresentationCommands>(
         PresentationCommands::Services{.window = *this, .page = page, .dialogs = *dlgFile_});
     mosaicMenu_.emplace(*mnuMosaic, *mosaicCommands_, shownTab);

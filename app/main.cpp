@@ -6,6 +6,7 @@
 #include "app/ProgramIcon.h"
 #include "app/frmWondra.h"
 #include "core/ui/SingleInstanceListener.h"
+#include "core/ui/TextBoxClipboard.h"
 #include "core/ui/modMainStartup.h"
 #include "platform/Files.h"
 #include "platform/HeapReuse.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     platform::widgets::GuardedApplication application(argc, argv);
     QGuiApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("tesselo")); // its desktop entry
+    // Text boxes paste another program's text without the window waiting.
+    const modMain::TextBoxClipboard textBoxes;
     platform::SingleInstance instance(platform::singleInstanceFolder());
     std::optional<ProgramImageServer> imageServer; // outlives the window and its pages
     std::unique_ptr<frmWondra> window;

@@ -58,7 +58,7 @@ namespace {
 // The desktop's browser is not started.
 class NoBrowser : public platform::gui::UrlOpener {
 public:
-    bool OpenUrl(const std::string&) override { return true; }
+    bool OpenUrl(const std::string&, const platform::gui::StopAsked&) override { return true; }
 };
 
 // The captions of a modal window's labels, as it said them.

@@ -36,7 +36,7 @@ struct SpawnSetup {
 } // namespace
 
 std::unique_ptr<Process> Process::start(const std::string& program, const std::vector<std::string>& arguments,
-                                        std::string* error) {
+                                        std::string* error, int outputFile) {
     if (program.empty() || program.front() != '/') {
         SetError(error, "Not an absolute program path: " + program);
         return nullptr;
@@ -49,6 +49,8 @@ std::unique_ptr<Process> Process::start(const std::string& program, const std::v
 
     SpawnSetup setup;
     posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (outputFile >= 0)
+        posix_spawn_file_actions_adddup2(&setup.actions, outputFile, STDOUT_FILENO);
     posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
     posix_spawnattr_setpgroup(&setup.attributes, 0);
     // The child starts with default signal handling and nothing blocked,

@@ -11,15 +11,16 @@ namespace platform {
 
 // A program started directly (never through a shell) from its absolute path
 // and an argument vector. It reads /dev/null as input, shares the caller's
-// output and error streams and environment, inherits no other open file, and
-// leads a process group of its own so that terminate() also ends whatever it
-// started.
+// error stream and environment, and its output stream too unless it is given
+// a file of its own, inherits no other open file, and leads a process group
+// of its own so that terminate() also ends whatever it started.
 class Process {
 public:
     // nullptr (reason in *error) when the path is not absolute or the
-    // program cannot be started.
+    // program cannot be started. With an output file (a descriptor) the
+    // program writes its standard output there.
     static std::unique_ptr<Process> start(const std::string& program, const std::vector<std::string>& arguments,
-                                          std::string* error = nullptr);
+                                          std::string* error = nullptr, int outputFile = -1);
 
     // A process that has not been waited for keeps running on its own; it is
     // reaped in the background when it ends, so it leaves no zombie.

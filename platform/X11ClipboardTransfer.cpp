@@ -1,13 +1,9 @@
 #include "platform/X11ClipboardTransfer.h"
 
 #if TESSELO_HAVE_XCB
-#include <xcb/xcb.h>
+#include "platform/XcbClient.h"
 
-#include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <poll.h>
-#include <string_view>
 #endif
 
 namespace platform {
@@ -21,43 +17,7 @@ using Clock = std::chrono::steady_clock;
 // How often the stop is read while nothing comes.
 constexpr int StopPollMs = 50;
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <class Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
-
-struct Connection {
-    xcb_connection_t* display = nullptr;
-    xcb_window_t window = 0;
-    ~Connection() {
-        if (display)
-            xcb_disconnect(display);
-    }
-};
-
-xcb_atom_t internAtom(xcb_connection_t* display, const std::string& name) {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        display, xcb_intern_atom(display, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
 Outcome<std::string> failed(std::string why) { return Outcome<std::string>::Failed(std::move(why)); }
-
-// Reads and deletes the property (deleting it asks an owner sending in
-// pieces for the next).
-ReplyPtr<xcb_get_property_reply_t> takeProperty(const Connection& connection, xcb_atom_t property) {
-    return ReplyPtr<xcb_get_property_reply_t>(xcb_get_property_reply(
-        connection.display,
-        xcb_get_property(connection.display, 1, connection.window, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                         UINT32_MAX / 4),
-        nullptr));
-}
-
-std::string_view valueOf(const xcb_get_property_reply_t& reply) {
-    return {static_cast<const char*>(xcb_get_property_value(&reply)),
-            static_cast<size_t>(xcb_get_property_value_length(&reply))};
-}
 
 } // namespace
 
@@ -65,27 +25,19 @@ bool X11ClipboardTransfer::Available() { return true; }
 
 Outcome<std::string> X11ClipboardTransfer::Take(const std::string& display, const std::string& type,
                                                 const std::function<bool()>& stopped,
-                                                std::chrono::milliseconds answerWait, size_t maxBytes) {
-    Connection connection;
-    int screenNumber = 0;
-    connection.display = xcb_connect(display.c_str(), &screenNumber);
-    if (xcb_connection_has_error(connection.display))
-        return failed("There is no connection to the display " + display + ".");
+                                                std::chrono::milliseconds answerWait, size_t maxBytes,
+                                                X11Selection selection) {
+    xcb::Connection connection;
+    std::string reason;
+    if (!connection.open(display, XCB_EVENT_MASK_PROPERTY_CHANGE, reason))
+        return failed(reason);
     xcb_connection_t* x = connection.display;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x));
-    for (int skip = 0; skip < screenNumber && screens.rem; ++skip)
-        xcb_screen_next(&screens);
-    if (!screens.rem)
-        return failed("The display " + display + " has no screen.");
-    connection.window = xcb_generate_id(x);
-    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(x, XCB_COPY_FROM_PARENT, connection.window, screens.data->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    const xcb_atom_t clipboard = internAtom(x, "CLIPBOARD");
-    const xcb_atom_t target = internAtom(x, type);
-    const xcb_atom_t incr = internAtom(x, "INCR");
-    const xcb_atom_t property = internAtom(x, "TESSELO_CLIPBOARD");
-    xcb_convert_selection(x, connection.window, clipboard, target, property, XCB_CURRENT_TIME);
+    const xcb_atom_t source =
+        selection == X11Selection::Primary ? xcb_atom_t{XCB_ATOM_PRIMARY} : xcb::internAtom(x, "CLIPBOARD");
+    const xcb_atom_t target = xcb::internAtom(x, type);
+    const xcb_atom_t incr = xcb::internAtom(x, "INCR");
+    const xcb_atom_t property = xcb::internAtom(x, "TESSELO_CLIPBOARD");
+    xcb_convert_selection(x, connection.window, source, target, property, XCB_CURRENT_TIME);
     xcb_flush(x);
 
     std::string bytesTaken;
@@ -97,7 +49,7 @@ Outcome<std::string> X11ClipboardTransfer::Take(const std::string& display, cons
             return Outcome<std::string>::Cancelled();
         if (xcb_connection_has_error(x))
             return failed("The connection to the display " + display + " was lost.");
-        ReplyPtr<xcb_generic_event_t> event(xcb_poll_for_event(x));
+        xcb::ReplyPtr<xcb_generic_event_t> event(xcb_poll_for_event(x));
         if (!event) {
             if (Clock::now() >= due)
                 return failed("The program that holds the clipboard did not answer within " +
@@ -113,13 +65,13 @@ Outcome<std::string> X11ClipboardTransfer::Take(const std::string& display, cons
                 continue;
             if (notify.property == XCB_ATOM_NONE)
                 return failed("The clipboard holds nothing as " + type + ".");
-            const auto value = takeProperty(connection, property);
+            const auto value = xcb::takeProperty(connection, property);
             if (!value)
                 return failed("The clipboard's " + type + " could not be read.");
             if (value->type != incr) {
-                if (valueOf(*value).size() > maxBytes)
+                if (xcb::valueOf(*value).size() > maxBytes)
                     return failed("The clipboard's " + type + " is too large.");
-                return Outcome<std::string>::Done(std::string(valueOf(*value)));
+                return Outcome<std::string>::Done(std::string(xcb::valueOf(*value)));
             }
             // The owner sends the data in pieces, each once the last is taken;
             // an empty piece ends it.
@@ -129,10 +81,10 @@ Outcome<std::string> X11ClipboardTransfer::Take(const std::string& display, cons
             if (notify.window != connection.window || notify.atom != property ||
                 notify.state != XCB_PROPERTY_NEW_VALUE)
                 continue;
-            const auto piece = takeProperty(connection, property);
+            const auto piece = xcb::takeProperty(connection, property);
             if (!piece)
                 return failed("The clipboard's " + type + " could not be read.");
-            const std::string_view bytes = valueOf(*piece);
+            const std::string_view bytes = xcb::valueOf(*piece);
             if (bytes.empty())
                 return Outcome<std::string>::Done(std::move(bytesTaken));
             if (bytesTaken.size() + bytes.size() > maxBytes)
@@ -151,7 +103,7 @@ Outcome<std::string> X11ClipboardTransfer::Take(const std::string& display, cons
 bool X11ClipboardTransfer::Available() { return false; }
 
 Outcome<std::string> X11ClipboardTransfer::Take(const std::string&, const std::string&, const std::function<bool()>&,
-                                                std::chrono::milliseconds, size_t) {
+                                                std::chrono::milliseconds, size_t, X11Selection) {
     return Outcome<std::string>::Failed("This program was built without X11.");
 }
 

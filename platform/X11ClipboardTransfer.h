@@ -9,6 +9,11 @@
 
 namespace platform {
 
+// The two X11 selections another program may hold: the clipboard (Copy,
+// Paste) and the primary selection (text selected, pasted with the middle
+// button).
+enum class X11Selection { Clipboard, Primary };
+
 // Takes what another program offers on the X11 clipboard, in one type,
 // through a connection to the display of its own: the selection converted
 // onto a window of that connection, its property read, a large offer in
@@ -30,8 +35,10 @@ public:
     // reason for the user. stopped is asked between pieces and at least
     // every 50 ms while waiting; once it says so the transfer ends
     // cancelled.
-    static Outcome<std::string> Take(const std::string& display, const std::string& type, const std::function<bool()>& stopped,
-                       std::chrono::milliseconds answerWait = DefaultAnswerWait, size_t maxBytes = MaxBytes);
+    static Outcome<std::string> Take(const std::string& display, const std::string& type,
+                                     const std::function<bool()>& stopped,
+                                     std::chrono::milliseconds answerWait = DefaultAnswerWait,
+                                     size_t maxBytes = MaxBytes, X11Selection selection = X11Selection::Clipboard);
 };
 
 } // namespace platform

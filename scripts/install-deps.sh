@@ -21,9 +21,13 @@ packages+=(fonts-liberation2)
 packages+=(desktop-file-utils shared-mime-info)
 # The program hands e-mail to the user's mail program through xdg-email.
 packages+=(xdg-utils)
+# Before Qt asks the printing service on the window's thread, the program
+# asks CUPS itself on a thread of its own.
+packages+=(libcups2-dev)
 # Paste takes another program's picture over its own connection to the X
-# display (xcb), and bench_responsiveness pings the window through one.
-packages+=(libxcb1-dev)
+# display (xcb), and bench_responsiveness pings the window through one; the
+# clipboard's watch hears of each new owner through XFixes.
+packages+=(libxcb1-dev libxcb-xfixes0-dev)
 # bench_responsiveness shows the program's window on a virtual display
 # server, to see each command's stall as the display sees it; the clipboard
 # transfer's tests run against a second X client on one.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <poll.h>
 #include <thread>
 
@@ -35,6 +36,8 @@ struct X11ClipboardOwner::Connection {
     std::atomic<int> pieces = 0;
     std::atomic<bool> quit = false;
     std::thread thread;
+    mutable std::mutex askedMutex;
+    std::vector<std::string> askedInto;
 
     // The transfers in pieces under way, by requestor (the serving
     // thread's).
@@ -72,7 +75,19 @@ struct X11ClipboardOwner::Connection {
         }
     }
 
+    void record(xcb_atom_t property) {
+        xcb_get_atom_name_reply_t* name = xcb_get_atom_name_reply(x, xcb_get_atom_name(x, property), nullptr);
+        const std::lock_guard lock(askedMutex);
+        askedInto.push_back(
+            name ? std::string(xcb_get_atom_name_name(name), static_cast<size_t>(xcb_get_atom_name_name_length(name)))
+                 : std::string());
+        std::free(name);
+    }
+
     void requested(const xcb_selection_request_event_t& request) {
+        record(request.property);
+        if (answer == Answer::Silent)
+            return;
         xcb_selection_notify_event_t notify{};
         notify.response_type = XCB_SELECTION_NOTIFY;
         notify.time = request.time;
@@ -129,7 +144,7 @@ struct X11ClipboardOwner::Connection {
 };
 
 X11ClipboardOwner::X11ClipboardOwner(const std::string& display, const std::string& type, std::string bytes,
-                                     Answer answer)
+                                     Answer answer, platform::X11Selection selection)
     : connection_(std::make_unique<Connection>()) {
     Connection& c = *connection_;
     c.offered = std::move(bytes);
@@ -144,7 +159,8 @@ X11ClipboardOwner::X11ClipboardOwner(const std::string& display, const std::stri
     c.own = xcb_generate_id(c.x);
     xcb_create_window(c.x, XCB_COPY_FROM_PARENT, c.own, screens.data->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    c.clipboard = internAtom(c.x, "CLIPBOARD");
+    c.clipboard =
+        selection == platform::X11Selection::Primary ? xcb_atom_t{XCB_ATOM_PRIMARY} : internAtom(c.x, "CLIPBOARD");
     c.targets = internAtom(c.x, "TARGETS");
     c.type = internAtom(c.x, type);
     c.incr = internAtom(c.x, "INCR");
@@ -162,6 +178,11 @@ bool X11ClipboardOwner::owns() const { return connection_->owns; }
 
 int X11ClipboardOwner::piecesSent() const { return connection_->pieces; }
 
+std::vector<std::string> X11ClipboardOwner::askedInto() const {
+    const std::lock_guard lock(connection_->askedMutex);
+    return connection_->askedInto;
+}
+
 } // namespace testsupport
 
 #else
@@ -170,7 +191,8 @@ namespace testsupport {
 
 struct X11ClipboardOwner::Connection {};
 
-X11ClipboardOwner::X11ClipboardOwner(const std::string&, const std::string&, std::string, Answer)
+X11ClipboardOwner::X11ClipboardOwner(const std::string&, const std::string&, std::string, Answer,
+                                     platform::X11Selection)
     : connection_(std::make_unique<Connection>()) {}
 
 X11ClipboardOwner::~X11ClipboardOwner() = default;
@@ -178,6 +200,8 @@ X11ClipboardOwner::~X11ClipboardOwner() = default;
 bool X11ClipboardOwner::owns() const { return false; }
 
 int X11ClipboardOwner::piecesSent() const { return 0; }
+
+std::vector<std::string> X11ClipboardOwner::askedInto() const { return {}; }
 
 } // namespace testsupport
 

@@ -29,14 +29,14 @@ namespace {
 // Nothing is handed over or opened: Escape never gets that far.
 struct NoMail : platform::gui::MailHandOver {
     bool Available(std::string&) override { return true; }
-    platform::Outcome<> HandOver(const platform::gui::MailMessage&) override {
+    platform::Outcome<> HandOver(const platform::gui::MailMessage&, const platform::gui::StopAsked&) override {
         ADD_FAILURE() << "a message was handed over";
         return platform::Outcome<>::Done();
     }
 };
 
 struct NoBrowser : platform::gui::UrlOpener {
-    bool OpenUrl(const std::string& address) override {
+    bool OpenUrl(const std::string& address, const platform::gui::StopAsked&) override {
         ADD_FAILURE() << "opened " << address;
         return false;
     }
@@ -95,8 +95,8 @@ TEST_F(DialogEscapeTest, EscapeCancelsEveryDialogFromEveryControl) {
              form->Load();
              return form;
          }},
-        {"Online", [&] { return std::make_unique<frmOnline>(browser, OnlinePageChoice{.Action = 1}); }},
-        {"System information", [] { return std::make_unique<frmSysInfo>(); }},
+        {"Online", [&] { return std::make_unique<frmOnline>(jobs, browser, OnlinePageChoice{.Action = 1}); }},
+        {"System information", [&] { return std::make_unique<frmSysInfo>(jobs); }},
         {"Commit art work", [] { return std::make_unique<frmExfCommit>(); }},
         {"Import picture",
          [&] {

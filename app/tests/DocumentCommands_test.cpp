@@ -90,7 +90,9 @@ protected:
              log.push_back("askSize");
              return sizeConfirmed;
          }}};
-    PortfolioCommands portfolioCommands{{.window = window, .page = pages, .dialogs = dialogs}};
+    modMain::InlineJobs jobs;
+    PortfolioCommands portfolioCommands{
+        {.window = window, .printer = window, .jobs = jobs, .page = pages, .dialogs = dialogs}};
     PresentationCommands presentationCommands{{.window = window, .page = pages, .dialogs = dialogs}};
 };
 

@@ -6,6 +6,7 @@
 #include "app/ScreenPlacement.h"
 #include "app/frmOnline.h"
 #include "app/frmSysInfo.h"
+#include "core/ui/Jobs.h"
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
@@ -227,7 +228,8 @@ TEST_F(WondraTest, NextWaitsForXdgOpenAndShowsTheAddressWhenItFindsNoBrowser) {
             shown = shownAddress(dialog);
             ModalDialogDriver::pressOK(dialog);
         });
-        frmOnline dialog(desktop, {.Action = 0});
+        modMain::InlineJobs jobs;
+        frmOnline dialog(jobs, desktop, {.Action = 0});
         ModalAnswer<frmOnline> next(
             [](frmOnline& shownDialog) { named<QPushButton>(shownDialog, "cmdNext")->click(); });
         const bool confirmed = dialog.Ask();
@@ -262,7 +264,8 @@ TEST_F(WondraTest, TheOnlineDialogShowsThePageAndItsCloseBoxOpensNothing) {
 }
 
 TEST_F(WondraTest, AnActionOutsideTheTableShowsNoPage) {
-    frmOnline dialog(*urls, {.Action = 2});
+    modMain::InlineJobs jobs;
+    frmOnline dialog(jobs, *urls, {.Action = 2});
     dialog.show();
     EXPECT_EQ(named<QLabel>(dialog, "lblAction")->text(), QStringLiteral("Action..."));
     EXPECT_TRUE(named<QTextBrowser>(dialog, "www")->toPlainText().isEmpty());
@@ -293,7 +296,8 @@ TEST(HelpViewer, ContentsOpensTheProgramFoldersPageWhateverTheCurrentFolder) {
     WondraTest::RecordingUrls urls;
     QWidget window;
     QMenu menu;
-    HelpMenu help(menu, window, {viewer, urls, {}, {0, nullptr}});
+    modMain::InlineJobs jobs;
+    HelpMenu help(menu, window, {viewer, urls, jobs, {}, {0, nullptr}});
     namedAction(menu, "mnuHelpContents")->trigger();
     ASSERT_TRUE(viewer.Window());
     EXPECT_TRUE(viewer.Window()->isVisible());

@@ -68,7 +68,8 @@ protected:
     EditCommands editCommands{
         {.window = window, .jobs = jobs, .page = failingPage, .shownTab = shownTab, .dialogColor = [] { return 0; }}};
     MosaicCommands mosaicCommands{{.window = window, .page = failingPage, .dialogs = dialogs}};
-    PortfolioCommands portfolioCommands{{.window = window, .page = failingPage, .dialogs = dialogs}};
+    PortfolioCommands portfolioCommands{
+        {.window = window, .printer = window, .jobs = jobs, .page = failingPage, .dialogs = dialogs}};
     PresentationCommands presentationCommands{{.window = window, .page = failingPage, .dialogs = dialogs}};
 
     QWidget host;

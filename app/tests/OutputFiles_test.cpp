@@ -47,14 +47,15 @@ enum class Told {
 // A mail program that takes every message.
 struct TakingMail : platform::gui::MailHandOver {
     bool Available(std::string&) override { return true; }
-    platform::Outcome<> HandOver(const platform::gui::MailMessage&) override {
+    platform::Outcome<> HandOver(const platform::gui::MailMessage&, const platform::gui::StopAsked&) override {
         return platform::Outcome<>::Done();
     }
 };
 
 // A desktop that takes every wallpaper.
 struct TakingDesktop : platform::gui::WallpaperSetter {
-    platform::gui::WallpaperResult SetWallpaper(const std::string&, platform::gui::WallpaperPlacement) override {
+    platform::gui::WallpaperResult SetWallpaper(const std::string&, platform::gui::WallpaperPlacement,
+                                                const platform::gui::StopAsked&) override {
         return {};
     }
 };

@@ -51,7 +51,7 @@ public:
     };
 
     struct RecordingUrls : platform::gui::UrlOpener {
-        bool OpenUrl(const std::string& address) override {
+        bool OpenUrl(const std::string& address, const platform::gui::StopAsked&) override {
             opened.push_back(address);
             return browserOpens;
         }

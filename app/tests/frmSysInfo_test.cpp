@@ -1,6 +1,7 @@
 #include "ModalAnswer.h"
 #include "SystemTree.h"
 #include "app/frmSysInfo.h"
+#include "core/ui/Jobs.h"
 #include "platform/gui/Screen.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/NamedControl.h"
@@ -21,7 +22,8 @@ TEST(frmSysInfo, ShowsTheTableOfTheComputer) {
     SystemTree tree;
     tree.write("/proc/meminfo", "MemTotal: 524288 kB\n");
     tree.write("/etc/os-release", "PRETTY_NAME=\"Debian <12> & more\"\n");
-    frmSysInfo window;
+    modMain::InlineJobs jobs;
+    frmSysInfo window(jobs);
     window.show();
     const QString text = named<QTextBrowser>(window, "WebBrowser1")->toPlainText();
     for (const char* shown : {"Tesselo™", "1.0.0", "OS", "Debian <12> & more ()", "Speed", "0.0GHz", "Processors",
@@ -33,7 +35,8 @@ TEST(frmSysInfo, ShowsTheTableOfTheComputer) {
 
 TEST(frmSysInfo, PrintsThePageAfterThePrintDialogAndNothingOnCancel) {
     testsupport::TempDir dir;
-    frmSysInfo window;
+    modMain::InlineJobs jobs;
+    frmSysInfo window(jobs);
     window.show();
     const fs::path pdf = dir.path() / "information.pdf";
     window.Printer().setOutputFormat(QPrinter::PdfFormat);

@@ -68,7 +68,8 @@ public:
         QImage bitmap; // as it was when the desktop got it
     };
 
-    WallpaperResult SetWallpaper(const std::string& path, WallpaperPlacement placement) override {
+    WallpaperResult SetWallpaper(const std::string& path, WallpaperPlacement placement,
+                                 const platform::gui::StopAsked&) override {
         calls.push_back({path, placement, QImage(QString::fromStdString(path))});
         return answer;
     }

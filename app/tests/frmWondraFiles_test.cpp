@@ -24,8 +24,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 using testsupport::named;
 using testsupport::namedArray;
@@ -354,10 +357,23 @@ TEST_F(WondraTest, PrintSetupShowsADialogMadeBeforeTheMenuWasChosen) {
         shown.push_back(&dialog);
         dialog.reject();
     });
+    // Made at idle once a check in the background found the printing
+    // service answering (a minute only ends a broken test).
+    const auto madeAheadNow = [&] {
+        QList<QPrintDialog*> made = window.findChildren<QPrintDialog*>();
+        made.removeIf([&](QPrintDialog* dialog) {
+            return std::any_of(shown.begin(), shown.end(), [&](const auto& was) { return was.data() == dialog; });
+        });
+        return made;
+    };
     for (int chosen = 1; chosen <= 2; ++chosen) {
         SCOPED_TRACE(chosen);
         settle();
-        const QList<QPrintDialog*> madeAhead = window.findChildren<QPrintDialog*>();
+        for (int turn = 0; turn < 12000 && madeAheadNow().isEmpty(); ++turn) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            settle();
+        }
+        const QList<QPrintDialog*> madeAhead = madeAheadNow();
         namedAction(window, "mnuFilePrintSetup")->trigger();
         ASSERT_EQ(shown.size(), static_cast<size_t>(chosen));
         EXPECT_TRUE(madeAhead.contains(shown.back().data()));

@@ -24,6 +24,7 @@ class clsMemMan;
 namespace modMain {
 
 class DocumentPage;
+class Jobs;
 
 // The document loaders; each reports its own failures to the user.
 class MainWindowDocuments {
@@ -94,6 +95,14 @@ struct PrinterFacts {
 class ProgramPrinter {
 public:
     virtual ~ProgramPrinter() = default;
+
+    // Reaches the platform's printing service, where the printer has one
+    // that may not answer, in a job of jobs: a command calls it before the
+    // printer's other members, which ask the service on the window's
+    // thread. Done when they may; otherwise the job's end (failed with the
+    // reason when the service does not answer). A printer with no such
+    // service is always reached.
+    virtual platform::Outcome<> Reach(Jobs& /*jobs*/) { return platform::Outcome<>::Done(); }
 
     virtual PrinterFacts Facts() const = 0;
     // The printer set-up dialog, modal over owner; true when the user

@@ -1,6 +1,7 @@
 #include "core/ui/WindowServices.h"
 
 #include "core/services/Job.h"
+#include "core/ui/ClipboardOffers.h"
 #include "core/ui/MainWindowServices.h"
 #include "platform/RunTimeError.h"
 #include "platform/X11ClipboardTransfer.h"
@@ -56,17 +57,34 @@ bool holdsPicture(const QMimeData& data) {
                        [](const QString& type) { return type.startsWith(QLatin1String("image/")); });
 }
 
-// The image file types the data offers, in the order they are taken in.
-QStringList offeredPictureTypes(const QMimeData& data) {
-    const QStringList formats = data.formats();
+// The image file types among those offered, in the order they are taken in.
+QStringList pictureTypesAmong(const QStringList& offered) {
     QStringList types;
     for (const char* type : PreferredPictureTypes)
-        if (formats.contains(QLatin1String(type)))
+        if (offered.contains(QLatin1String(type)))
             types.append(QString::fromLatin1(type));
-    for (const QString& offered : formats)
-        if (offered.startsWith(QLatin1String("image/")) && !types.contains(offered))
-            types.append(offered);
+    for (const QString& type : offered)
+        if (type.startsWith(QLatin1String("image/")) && !types.contains(type))
+            types.append(type);
     return types;
+}
+
+QStringList toStringList(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const std::string& text : texts)
+        list.append(QString::fromStdString(text));
+    return list;
+}
+
+// The clipboard's data as Qt asks another program for it on the window's
+// thread, which the program must not: under X11 that program's offer is
+// read from the watch instead (ClipboardOffers). Nothing when the data is
+// this process's own, or nothing is watched.
+std::optional<platform::X11SelectionWatch::Offer> watchedOffer(const QMimeData* data) {
+    const ClipboardOffers& offers = ClipboardOffers::Program();
+    if (!offers.Watched() || (data && !ClipboardOffers::IsOtherProgramsData(*data)))
+        return std::nullopt;
+    return offers.Last(platform::X11Selection::Clipboard);
 }
 
 // Under X11, Qt's clipboard transfers another program's data on the
@@ -85,10 +103,14 @@ ClipboardTransfer& transferInPlace() {
     return transfer;
 }
 
+ClipboardTransfer otherProgramsTransfer() { return transferInPlace() ? transferInPlace() : platformTransfer(); }
+
 } // namespace
 
 bool ClipboardHasPicture() {
     const QMimeData* data = clipboardData();
+    if (const auto offer = watchedOffer(data))
+        return offer->Offers("image/");
     return data && holdsPicture(*data);
 }
 
@@ -111,15 +133,21 @@ void SetClipboardTransfer(ClipboardTransfer transfer) { transferInPlace() = std:
 
 std::optional<ClipboardPicture> TakeClipboardPicture() {
     const QMimeData* data = clipboardData();
+    if (const auto offer = watchedOffer(data)) {
+        const QStringList types = pictureTypesAmong(toStringList(offer->types));
+        const ClipboardTransfer transfer = otherProgramsTransfer();
+        if (types.isEmpty() || !transfer)
+            return std::nullopt;
+        return ClipboardPicture{{}, {}, types.front().toStdString(), transfer};
+    }
     if (!data || !holdsPicture(*data))
         return std::nullopt;
     // An image file first, whoever put it there: data that holds a picture
     // may make it only when asked, decoding a file here, on the window's
     // thread.
-    const QStringList types = offeredPictureTypes(*data);
+    const QStringList types = pictureTypesAmong(data->formats());
     if (!types.isEmpty() && !QGuiApplication::clipboard()->ownsClipboard()) {
-        ClipboardTransfer transfer = transferInPlace() ? transferInPlace() : platformTransfer();
-        if (transfer)
+        if (ClipboardTransfer transfer = otherProgramsTransfer())
             return ClipboardPicture{{}, {}, types.front().toStdString(), std::move(transfer)};
     }
     for (const QString& type : types) {

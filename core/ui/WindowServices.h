@@ -25,6 +25,9 @@ bool IsPositionable(const QObject* control);
 
 // True when the clipboard holds a picture: asked of the formats it offers,
 // without reading the picture, so it costs the same whatever its size.
+// Another program's offer under X11 is the last its owner told the
+// clipboard's watch (ClipboardOffers): nothing is asked of that program
+// here, and an owner that has not answered holds no picture.
 bool ClipboardHasPicture();
 
 // How another program's clipboard data reaches this one: its bytes as the
@@ -39,7 +42,8 @@ using ClipboardTransfer =
 // without decoding it: the bytes of an image file it offers (PNG before the
 // other types), or, where it offers none, the picture it holds. Another
 // program's file, where the platform transfers it off the window's thread
-// (X11), is only chosen here: its bytes come through TakeFile.
+// (X11), is only chosen here, from the types its owner told the clipboard's
+// watch: its bytes come through TakeFile.
 struct ClipboardPicture {
     // Shared with the clipboard's data, not copied.
     QByteArray fileBytes;

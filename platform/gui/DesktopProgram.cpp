@@ -4,6 +4,7 @@
 
 #include <QStandardPaths>
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,10 +19,6 @@ namespace {
 constexpr size_t MaxOutputBytes = size_t(1) << 20;
 
 // A file in memory that a started program writes its standard output to.
-// The process layer hands a program the caller's own standard output, so
-// this file stands in as ours for the moment of the start only: nothing
-// else of this program writes to its standard output meanwhile (one thread
-// does the user-interface work here, this start among it).
 class OutputFile {
 public:
     OutputFile() : fd_(::memfd_create("tesselo-output", MFD_CLOEXEC)) {}
@@ -33,26 +30,7 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     bool ready() const { return fd_ >= 0; }
-
-    std::unique_ptr<Process> start(const std::string& program, const std::vector<std::string>& arguments,
-                                   std::string* error) {
-        std::fflush(stdout);
-        const int saved = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-        if (::dup2(fd_, STDOUT_FILENO) < 0) {
-            *error = std::strerror(errno);
-            if (saved >= 0)
-                ::close(saved);
-            return nullptr;
-        }
-        auto process = Process::start(program, arguments, error);
-        if (saved >= 0) {
-            ::dup2(saved, STDOUT_FILENO);
-            ::close(saved);
-        } else {
-            ::close(STDOUT_FILENO);
-        }
-        return process;
-    }
+    int descriptor() const { return fd_; }
 
     // What was written, from the start.
     std::string contents() const {
@@ -77,6 +55,19 @@ private:
     int fd_;
 };
 
+// Waits for the process up to timeoutMs, in slices between which stopped is
+// asked; false once it says so.
+bool waitUnlessStopped(Process& process, int64_t timeoutMs, const StopAsked& stopped) {
+    constexpr int64_t SliceMs = 20;
+    for (int64_t waited = 0; waited < timeoutMs; waited += SliceMs) {
+        if (stopped && stopped())
+            return false;
+        if (process.waitFor(std::min(SliceMs, timeoutMs - waited)))
+            return true;
+    }
+    return !(stopped && stopped());
+}
+
 std::string durationText(int64_t ms) {
     if (ms >= 1000 && ms % 1000 == 0)
         return std::to_string(ms / 1000) + " seconds";
@@ -86,7 +77,8 @@ std::string durationText(int64_t ms) {
 } // namespace
 
 DesktopProgramRun runDesktopProgram(const std::string& name, const std::vector<std::string>& arguments,
-                                    int64_t timeoutMs, AtTimeOut atTimeOut, bool captureOutput) {
+                                    int64_t timeoutMs, AtTimeOut atTimeOut, const StopAsked& stopped,
+                                    bool captureOutput) {
     DesktopProgramRun run;
     run.path = QStandardPaths::findExecutable(QString::fromStdString(name)).toStdString();
     if (run.path.empty()) {
@@ -99,11 +91,17 @@ DesktopProgramRun runDesktopProgram(const std::string& name, const std::vector<s
         run.reason = std::strerror(errno);
         return run;
     }
-    std::unique_ptr<Process> process = captureOutput ? output.start(run.path, arguments, &run.reason)
-                                                     : Process::start(run.path, arguments, &run.reason);
+    std::unique_ptr<Process> process =
+        Process::start(run.path, arguments, &run.reason, captureOutput ? output.descriptor() : -1);
     if (!process)
         return run;
-    if (!process->waitFor(timeoutMs)) {
+    if (!waitUnlessStopped(*process, timeoutMs, stopped)) {
+        process->terminate();
+        run.outcome = DesktopProgramRun::Outcome::Stopped;
+        run.reason = name + " was stopped";
+        return run;
+    }
+    if (!process->waitFor(0)) {
         run.outcome = DesktopProgramRun::Outcome::TimedOut;
         run.reason = name + " did not finish within " + durationText(timeoutMs);
         if (atTimeOut == AtTimeOut::End)

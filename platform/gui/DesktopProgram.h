@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct DesktopProgramRun {
         NotStarted, // found, but it could not be started (reason says why)
         Exited,     // it ended by itself: exitCode
         TimedOut,   // still running at the time-out
+        Stopped,    // its caller stopped waiting: it was ended
     };
     Outcome outcome = Outcome::NotFound;
     // The program's path as found on PATH (empty when not found).
@@ -30,11 +32,18 @@ enum class AtTimeOut {
     LeaveRunning // it runs on by itself (a program that shows a window)
 };
 
+// Whether the caller stops waiting for a desktop program: asked at least
+// every 20 ms while it runs. (Its wait is a job's, off the window's thread,
+// since the program may never end.)
+using StopAsked = std::function<bool()>;
+
 // Runs the desktop program of that name, found on PATH, directly (never
 // through a shell) with the argument vector, and waits for it up to
-// timeoutMs. With captureOutput its standard output is kept and returned
-// (at most 1 MiB), else it shares the program's own.
+// timeoutMs, or until stopped says so: the program and everything it
+// started are then ended. With captureOutput its standard output is kept
+// and returned (at most 1 MiB), else it shares the program's own.
 DesktopProgramRun runDesktopProgram(const std::string& name, const std::vector<std::string>& arguments,
-                                    int64_t timeoutMs, AtTimeOut atTimeOut, bool captureOutput = false);
+                                    int64_t timeoutMs, AtTimeOut atTimeOut, const StopAsked& stopped,
+                                    bool captureOutput = false);
 
 } // namespace platform::gui

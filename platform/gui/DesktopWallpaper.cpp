@@ -19,14 +19,15 @@ using Arguments = std::vector<std::string>;
 // Runs the steps of one setter, stopping at the first that fails.
 class SetterRun {
 public:
-    SetterRun(WallpaperResult& result, int64_t timeoutMs) : result_(result), timeoutMs_(timeoutMs) {}
+    SetterRun(WallpaperResult& result, int64_t timeoutMs, const StopAsked& stopped)
+        : result_(result), timeoutMs_(timeoutMs), stopped_(stopped) {}
 
     // The program's standard output when it succeeded; nothing otherwise.
     bool step(const std::string& program, const Arguments& arguments, std::string* output = nullptr) {
         if (result_.status == WallpaperResult::Status::Failed)
             return false;
         const DesktopProgramRun run =
-            runDesktopProgram(program, arguments, timeoutMs_, AtTimeOut::End, output != nullptr);
+            runDesktopProgram(program, arguments, timeoutMs_, AtTimeOut::End, stopped_, output != nullptr);
         if (run.outcome == DesktopProgramRun::Outcome::Exited && run.exitCode == 0) {
             if (output)
                 *output = run.output;
@@ -47,6 +48,7 @@ public:
 private:
     WallpaperResult& result_;
     int64_t timeoutMs_;
+    const StopAsked& stopped_;
 };
 
 // The file's address with every character but the unreserved ones and "/"
@@ -122,10 +124,11 @@ DesktopFamily desktopFamily(const std::string& currentDesktop) {
     return DesktopFamily::Unknown;
 }
 
-WallpaperResult DesktopWallpaperSetter::SetWallpaper(const std::string& picturePath, WallpaperPlacement placement) {
+WallpaperResult DesktopWallpaperSetter::SetWallpaper(const std::string& picturePath, WallpaperPlacement placement,
+                                                     const StopAsked& stopped) {
     WallpaperResult result;
     result.desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString();
-    SetterRun run(result, timeoutMs_);
+    SetterRun run(result, timeoutMs_, stopped);
     switch (desktopFamily(result.desktop)) {
     case DesktopFamily::Unknown: result.status = WallpaperResult::Status::NoSetter; break;
     case DesktopFamily::Gnome: setGnome(run, picturePath, placement); break;

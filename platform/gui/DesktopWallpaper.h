@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gui/DesktopProgram.h"
+
 #include <cstdint>
 #include <string>
 
@@ -30,7 +32,10 @@ struct WallpaperResult {
 class WallpaperSetter {
 public:
     virtual ~WallpaperSetter() = default;
-    virtual WallpaperResult SetWallpaper(const std::string& picturePath, WallpaperPlacement placement) = 0;
+    // It waits for the desktop's setter, so it is called in a job; once
+    // stopped says so, the setter is ended and the setting fails.
+    virtual WallpaperResult SetWallpaper(const std::string& picturePath, WallpaperPlacement placement,
+                                         const StopAsked& stopped) = 0;
 };
 
 // The desktops whose own setter is known.
@@ -53,12 +58,13 @@ DesktopFamily desktopFamily(const std::string& currentDesktop);
 // - LXDE and LXQt: pcmanfm or pcmanfm-qt with --set-wallpaper and
 //   --wallpaper-mode stretch, center or tile.
 // The first step that fails ends the setting: an exit code other than 0, a
-// setter that is not installed, or one still running at the time-out, which
-// is then ended.
+// setter that is not installed, or one still running at the time-out or
+// the stop, which is then ended.
 class DesktopWallpaperSetter : public WallpaperSetter {
 public:
     explicit DesktopWallpaperSetter(int64_t timeoutMs = 15000) : timeoutMs_(timeoutMs) {}
-    WallpaperResult SetWallpaper(const std::string& picturePath, WallpaperPlacement placement) override;
+    WallpaperResult SetWallpaper(const std::string& picturePath, WallpaperPlacement placement,
+                                 const StopAsked& stopped) override;
 
 private:
     int64_t timeoutMs_;

@@ -24,16 +24,17 @@ bool XdgEmailHandOver::Available(std::string& reason) {
     return false;
 }
 
-Outcome<> XdgEmailHandOver::HandOver(const MailMessage& message) {
+Outcome<> XdgEmailHandOver::HandOver(const MailMessage& message, const StopAsked& stopped) {
     std::vector<std::string> arguments{"--utf8", "--subject", message.subject, "--body", message.body};
     for (const std::string& file : message.attachments) {
         arguments.push_back("--attach");
         arguments.push_back(file);
     }
-    const DesktopProgramRun run = runDesktopProgram(Program, arguments, timeoutMs_, AtTimeOut::LeaveRunning);
+    const DesktopProgramRun run = runDesktopProgram(Program, arguments, timeoutMs_, AtTimeOut::LeaveRunning, stopped);
     switch (run.outcome) {
     case DesktopProgramRun::Outcome::NotFound: return Outcome<>::Refused(NotInstalled);
     case DesktopProgramRun::Outcome::NotStarted: return Outcome<>::Failed(NotStarted);
+    case DesktopProgramRun::Outcome::Stopped: return Outcome<>::Cancelled();
     case DesktopProgramRun::Outcome::Exited:
         if (run.exitCode == NoMailTool)
             return Outcome<>::Refused(NotSetUp);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Outcome.h"
+#include "platform/gui/DesktopProgram.h"
 
 #include <cstdint>
 #include <string>
@@ -28,8 +29,10 @@ public:
     virtual bool Available(std::string& reason) = 0;
     // Done once the mail program has the message (or is still taking it);
     // refused when nothing that takes a message is set up; failed when the
-    // hand-over failed. The reason says which, in the user's words.
-    virtual Outcome<> HandOver(const MailMessage& message) = 0;
+    // hand-over failed; cancelled when stopped said so first (the desktop's
+    // program is then ended). The reason says which, in the user's words.
+    // It waits for the desktop, so it is called in a job.
+    virtual Outcome<> HandOver(const MailMessage& message, const StopAsked& stopped) = 0;
 };
 
 // The desktop's mail hand-over: "xdg-email --utf8 --subject <subject> --body
@@ -52,7 +55,7 @@ public:
 
     explicit XdgEmailHandOver(int64_t timeoutMs = 120000) : timeoutMs_(timeoutMs) {}
     bool Available(std::string& reason) override;
-    Outcome<> HandOver(const MailMessage& message) override;
+    Outcome<> HandOver(const MailMessage& message, const StopAsked& stopped) override;
 
 private:
     int64_t timeoutMs_;

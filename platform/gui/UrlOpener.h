@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gui/DesktopProgram.h"
+
 #include <cstdint>
 #include <string>
 
@@ -12,8 +14,10 @@ class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
     // The address as it stands: it is handed on without being encoded or
-    // decoded again. False when the desktop could not open it.
-    virtual bool OpenUrl(const std::string& address) = 0;
+    // decoded again. False when the desktop could not open it, or when
+    // stopped said so before it had (the desktop's program is then ended).
+    // It waits for the desktop, so it is called in a job.
+    virtual bool OpenUrl(const std::string& address, const StopAsked& stopped) = 0;
 };
 
 // The desktop's default browser, through "xdg-open <address>" found on PATH
@@ -27,7 +31,7 @@ public:
 class DesktopUrlOpener : public UrlOpener {
 public:
     explicit DesktopUrlOpener(int64_t timeoutMs = 10000) : timeoutMs_(timeoutMs) {}
-    bool OpenUrl(const std::string& address) override;
+    bool OpenUrl(const std::string& address, const StopAsked& stopped) override;
 
 private:
     int64_t timeoutMs_;

@@ -28,7 +28,7 @@ class DesktopWallpaperTest : public testing::Test {
 protected:
     WallpaperResult set(const std::string& desktop, WallpaperPlacement placement) {
         testsupport::ScopedEnvironmentVariable current("XDG_CURRENT_DESKTOP", desktop);
-        return DesktopWallpaperSetter().SetWallpaper(WallpaperFile, placement);
+        return DesktopWallpaperSetter().SetWallpaper(WallpaperFile, placement, {});
     }
 
     StubPrograms stubs;
@@ -129,7 +129,7 @@ TEST_F(DesktopWallpaperTest, TheFirstFailingStepEndsTheSettingAndNamesItsProgram
 
     // Past its time-out the setter is ended.
     testsupport::ScopedEnvironmentVariable current("XDG_CURRENT_DESKTOP", "KDE");
-    result = DesktopWallpaperSetter(50).SetWallpaper(WallpaperFile, WallpaperPlacement::Stretched);
+    result = DesktopWallpaperSetter(50).SetWallpaper(WallpaperFile, WallpaperPlacement::Stretched, {});
     EXPECT_EQ(result.status, WallpaperResult::Status::Failed);
     EXPECT_EQ(result.setter, "plasma-apply-wallpaperimage");
     EXPECT_EQ(result.reason, "plasma-apply-wallpaperimage did not finish within 50 ms");

@@ -19,7 +19,7 @@ TEST(MailHandOver, HandsTheMessageToXdgEmailAsItsArgumentVector) {
     XdgEmailHandOver mail;
     std::string reason;
     EXPECT_TRUE(mail.Available(reason));
-    const platform::Outcome<> result = mail.HandOver(Message);
+    const platform::Outcome<> result = mail.HandOver(Message, {});
     EXPECT_TRUE(result.IsDone());
     EXPECT_EQ(stubs.runs(),
               (std::vector<StubPrograms::Run>{{"xdg-email",
@@ -33,7 +33,7 @@ TEST(MailHandOver, WithoutXdgEmailThereIsNoMailProgram) {
     std::string reason;
     EXPECT_FALSE(mail.Available(reason));
     EXPECT_EQ(reason, "no mail program was found (xdg-email is not installed)");
-    const platform::Outcome<> result = mail.HandOver(Message);
+    const platform::Outcome<> result = mail.HandOver(Message, {});
     EXPECT_TRUE(result.IsRefused());
     EXPECT_EQ(result.Reason(), reason);
 }
@@ -53,7 +53,7 @@ TEST(MailHandOver, AFailedHandOverSaysWhatFailedInTheUsersWords) {
     };
     for (const auto& c : cases) {
         testsupport::ScopedEnvironmentVariable failing("TESSELO_STUB_EXIT", c.exitCode);
-        const platform::Outcome<> result = XdgEmailHandOver().HandOver(Message);
+        const platform::Outcome<> result = XdgEmailHandOver().HandOver(Message, {});
         EXPECT_EQ(result.State(), c.status) << c.exitCode;
         EXPECT_EQ(result.Reason(), c.reason) << c.exitCode;
     }
@@ -65,7 +65,7 @@ TEST(MailHandOver, WaitsForXdgEmailThatTakesSecondsToFail) {
     StubPrograms stubs;
     stubs.add("xdg-email", "/bin/sleep 5.5");
     testsupport::ScopedEnvironmentVariable failing("TESSELO_STUB_EXIT", "3");
-    const platform::Outcome<> result = XdgEmailHandOver().HandOver(Message);
+    const platform::Outcome<> result = XdgEmailHandOver().HandOver(Message, {});
     EXPECT_TRUE(result.IsRefused());
     EXPECT_EQ(result.Reason(), "no e-mail program is set up");
 }
@@ -76,7 +76,7 @@ TEST(MailHandOver, AMailProgramStillOpenAtTheTimeOutHasTheMessageAndRunsOn) {
     const std::filesystem::path ended = stubs.folder() / "ended";
     stubs.add("xdg-email",
               "while [ ! -e '" + release.string() + "' ]; do /bin/sleep 0.01; done; : > '" + ended.string() + "'");
-    const platform::Outcome<> result = XdgEmailHandOver(30).HandOver(Message);
+    const platform::Outcome<> result = XdgEmailHandOver(30).HandOver(Message, {});
     EXPECT_TRUE(result.IsDone());
 
     // Still running: it ends of itself once let go.

@@ -36,13 +36,13 @@ TEST(UrlOpener, HandsTheWholeAddressToXdgOpenAndReadsItsExitCode) {
     } cases[] = {{"0", true}, {"3", false}, {"4", false}};
     for (const auto& c : cases) {
         testsupport::ScopedEnvironmentVariable exit("TESSELO_STUB_EXIT", c.exitCode);
-        EXPECT_EQ(platform::gui::DesktopUrlOpener().OpenUrl(Form), c.opened) << c.exitCode;
+        EXPECT_EQ(platform::gui::DesktopUrlOpener().OpenUrl(Form, {}), c.opened) << c.exitCode;
     }
     EXPECT_EQ(stubs.runs(), std::vector<StubPrograms::Run>(3, {"xdg-open", {Form}}));
 
     // Not a valid whole address: nothing is started.
     for (const char* address : {"https://site.example/a b", "-x", "site.example/page"})
-        EXPECT_FALSE(platform::gui::DesktopUrlOpener().OpenUrl(address)) << address;
+        EXPECT_FALSE(platform::gui::DesktopUrlOpener().OpenUrl(address, {})) << address;
     EXPECT_EQ(stubs.runs().size(), 3u);
 }
 
@@ -50,7 +50,7 @@ TEST(UrlOpener, WaitsForXdgOpenThatTakesSecondsToFindNoBrowser) {
     StubPrograms stubs;
     stubs.add("xdg-open", "/bin/sleep 2.3");
     testsupport::ScopedEnvironmentVariable exit("TESSELO_STUB_EXIT", "3");
-    EXPECT_FALSE(platform::gui::DesktopUrlOpener().OpenUrl(Form));
+    EXPECT_FALSE(platform::gui::DesktopUrlOpener().OpenUrl(Form, {}));
 }
 
 TEST(UrlOpener, ABrowserThatKeepsXdgOpenWaitingHasTheAddressAndRunsOn) {
@@ -59,7 +59,7 @@ TEST(UrlOpener, ABrowserThatKeepsXdgOpenWaitingHasTheAddressAndRunsOn) {
     const std::filesystem::path ended = stubs.folder() / "ended";
     stubs.add("xdg-open",
               "while [ ! -e '" + release.string() + "' ]; do /bin/sleep 0.01; done; : > '" + ended.string() + "'");
-    EXPECT_TRUE(platform::gui::DesktopUrlOpener(30).OpenUrl(Form));
+    EXPECT_TRUE(platform::gui::DesktopUrlOpener(30).OpenUrl(Form, {}));
 
     EXPECT_FALSE(std::filesystem::exists(ended));
     testsupport::writeFile(release, "");
@@ -70,8 +70,8 @@ TEST(UrlOpener, WithoutXdgOpenTheDesktopServicesHaveTheAddressAsItStands) {
     StubPrograms stubs;
     RecordingHandler handler;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &handler, "open");
-    EXPECT_TRUE(platform::gui::DesktopUrlOpener().OpenUrl(Form));
-    EXPECT_FALSE(platform::gui::DesktopUrlOpener().OpenUrl("https://site.example/a b"));
+    EXPECT_TRUE(platform::gui::DesktopUrlOpener().OpenUrl(Form, {}));
+    EXPECT_FALSE(platform::gui::DesktopUrlOpener().OpenUrl("https://site.example/a b", {}));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     EXPECT_EQ(handler.opened, std::vector<std::string>{Form});
 }
