@@ -3,7 +3,7 @@
 #include "testsupport/VirtualDisplay.h"
 
 #include <QThread>
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -81,17 +81,30 @@ SilentPrintingService::SilentPrintingService() {
         ::listen(listening_, 16) != 0 || ::pipe2(wake_, O_CLOEXEC) != 0)
         return;
     thread_ = std::thread([this] {
+        std::vector<int> open; // the connections not closed by the other side
         for (;;) {
-            std::array<pollfd, 2> ready{pollfd{listening_, POLLIN, 0}, pollfd{wake_[0], POLLIN, 0}};
+            std::vector<pollfd> ready{pollfd{wake_[0], POLLIN, 0}, pollfd{listening_, POLLIN, 0}};
+            for (const int connection : open)
+                ready.push_back(pollfd{connection, POLLIN, 0});
             if (::poll(ready.data(), ready.size(), -1) < 0 && errno != EINTR)
                 return;
-            if (ready[1].revents != 0)
+            if (ready[0].revents != 0)
                 return;
-            if (ready[0].revents != 0) {
+            if (ready[1].revents != 0) {
                 const int connection = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
                 if (connection >= 0) {
                     connections_.push_back(connection);
+                    open.push_back(connection);
                     ++accepted_;
+                }
+            }
+            for (size_t at = 2; at < ready.size(); ++at) {
+                if (ready[at].revents == 0)
+                    continue;
+                char request[4096];
+                if (::recv(ready[at].fd, request, sizeof(request), 0) <= 0) {
+                    std::erase(open, ready[at].fd);
+                    ++givenUp_;
                 }
             }
         }

@@ -45,9 +45,9 @@ private:
     std::shared_ptr<int> handled_ = std::make_shared<int>(0);
 };
 
-// A printing service that takes every connection and never answers: a
-// socket that CUPS_SERVER names while it lives. Its connections are held
-// open until it goes.
+// A printing service that takes every connection, reads the requests and
+// never answers: a socket that CUPS_SERVER names while it lives. Its
+// connections are held open until it goes.
 class SilentPrintingService {
 public:
     SilentPrintingService();
@@ -55,8 +55,10 @@ public:
     SilentPrintingService(const SilentPrintingService&) = delete;
     SilentPrintingService& operator=(const SilentPrintingService&) = delete;
 
-    // The connections taken so far.
+    // The connections taken so far, and those of them that the asking
+    // program closed, having waited in vain.
     int Accepted() const { return accepted_; }
+    int GivenUp() const { return givenUp_; }
 
 private:
     testsupport::TempDir folder_;
@@ -65,6 +67,7 @@ private:
     int listening_ = -1;
     int wake_[2] = {-1, -1};
     std::atomic<int> accepted_ = 0;
+    std::atomic<int> givenUp_ = 0;
     std::vector<int> connections_;
     std::thread thread_;
 };

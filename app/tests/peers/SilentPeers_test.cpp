@@ -132,6 +132,10 @@ TEST_F(SilentPeersTest, CommandsThatWaitForAPeerDoSoInAJobThatEscapeEnds) {
     log.clear();
     const auto window = std::make_unique<frmWondra>(std::move(environmentWithBrowser));
     ASSERT_TRUE(window->Show());
+    // Start-up asked it off the window's thread, which goes on answering
+    // while no one gave the question up.
+    ASSERT_TRUE(peers::TurnUntil([&] { return printing.Accepted() > 0; }));
+    EXPECT_TRUE(answersWhile([&] { return printing.GivenUp() == 0; }));
     modMain::WindowJobs jobs{window.get(), window.get()};
 
     StubPrograms stubs;
@@ -183,7 +187,8 @@ TEST_F(SilentPeersTest, CommandsThatWaitForAPeerDoSoInAJobThatEscapeEnds) {
          }},
         {"a printing service that takes the connection and never answers (File > Print setup)",
          // Start-up asked it already, off the window's thread.
-         [&] { return printing.Accepted() > 0; }, [&] { namedAction(*window, "mnuFilePrintSetup")->trigger(); },
+         [&] { return printing.Accepted() > 0 && printing.GivenUp() == 0; },
+         [&] { namedAction(*window, "mnuFilePrintSetup")->trigger(); },
          [&] {
              EXPECT_EQ(printDialogs.answered, 0);
              EXPECT_EQ(messages.answered, 0);
