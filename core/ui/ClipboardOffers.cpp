@@ -22,10 +22,10 @@ ClipboardOffers::ClipboardOffers(QObject* application) : QObject(application) {
         !display || !*display)
         return;
     display_ = display;
-    watch_ = std::make_unique<platform::X11SelectionWatch>(display_, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { emit Changed(); }, Qt::QueuedConnection);
-    });
+    // (By name: the watch's thread hands nothing over but the call; the
+    // offers themselves are read from the watch.)
+    watch_ = std::make_unique<platform::X11SelectionWatch>(
+        display_, [this] { QMetaObject::invokeMethod(this, "Changed", Qt::QueuedConnection); });
 }
 
 platform::X11SelectionWatch::Offer ClipboardOffers::Last(platform::X11Selection selection) const {

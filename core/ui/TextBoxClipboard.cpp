@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace modMain {
 
@@ -199,20 +200,33 @@ void TextBoxClipboard::paste(QWidget& box, platform::X11Selection selection) {
     if (!type)
         return;
     endTransfer();
-    thread_ = std::thread([this, selection, type = *type, box = QPointer<QWidget>(&box)] {
+    pasteBox_ = &box;
+    {
+        // A text an earlier paste took is not this one's.
+        const std::lock_guard lock(pastedMutex_);
+        pasted_.reset();
+    }
+    thread_ = std::thread([this, selection, type = *type] {
         const platform::Outcome<std::string> taken = transfer_(selection, type.name, [this] { return stop_.load(); });
         if (!taken)
             return;
-        const QString text = type.utf8 ? QString::fromStdString(*taken) : QString::fromLatin1(*taken);
-        QMetaObject::invokeMethod(
-            this,
-            [box, text] {
-                // The box may have gone, or become read-only, meanwhile.
-                if (const auto editable = EditableText::Of(box.data()))
-                    editable->Insert(text);
-            },
-            Qt::QueuedConnection);
+        {
+            const std::lock_guard lock(pastedMutex_);
+            pasted_ = type.utf8 ? QString::fromStdString(*taken) : QString::fromLatin1(*taken);
+        }
+        QMetaObject::invokeMethod(this, "insertPasted", Qt::QueuedConnection);
     });
+}
+
+void TextBoxClipboard::insertPasted() {
+    std::optional<QString> text;
+    {
+        const std::lock_guard lock(pastedMutex_);
+        text = std::exchange(pasted_, std::nullopt);
+    }
+    // The box may have gone, or become read-only, meanwhile.
+    if (const auto editable = EditableText::Of(pasteBox_.data()); text && editable)
+        editable->Insert(*text);
 }
 
 void TextBoxClipboard::showContextMenu(QWidget& box, const QPoint& at) {

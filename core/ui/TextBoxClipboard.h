@@ -4,8 +4,12 @@
 #include "platform/X11ClipboardTransfer.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -52,12 +56,19 @@ private:
     // Takes the selection's text off the window's thread and inserts it
     // into the box once it came (a newer paste replaces one under way).
     void paste(QWidget& box, platform::X11Selection selection);
+    // On the window's thread, once the text came.
+    Q_INVOKABLE void insertPasted();
     void showContextMenu(QWidget& box, const QPoint& at);
     void endTransfer();
 
     TextTransfer transfer_;
     std::atomic<bool> stop_ = false;
     std::thread thread_;
+    // Where the text goes (the window's thread's), and the text once it
+    // came (the transfer's thread's, under the mutex).
+    QPointer<QWidget> pasteBox_;
+    std::mutex pastedMutex_;
+    std::optional<QString> pasted_;
 };
 
 } // namespace modMain
