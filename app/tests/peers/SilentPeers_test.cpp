@@ -16,6 +16,7 @@
 #include "core/ui/Jobs.h"
 #include "core/ui/TextBoxClipboard.h"
 #include "core/ui/modMainStartup.h"
+#include "imaging/picturebox/ZbpictureBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/gui/DesktopWallpaper.h"
 #include "platform/gui/MailHandOver.h"
@@ -312,25 +313,47 @@ private:
     QWidget& widget_;
 };
 
-TEST_F(SilentPeersTest, TextDraggedFromAProgramThatNeverAnswersIsRefusedUnread) {
+// A drag from a program that never answers a request for its data: a text
+// box refuses it, and a picture box raises its drag events with the drop's
+// data object and takes the drop; neither asks for the data.
+TEST_F(SilentPeersTest, DataDraggedFromAProgramThatNeverAnswersIsNeverAskedFor) {
     needDisplay();
     const modMain::TextBoxClipboard textBoxes;
-    QLineEdit box(QStringLiteral("as it was"));
-    box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    // (Installed after the text boxes' filter, so it sees the drag first.)
-    const DragsEntering entering(box);
-    testsupport::X11DragSource drag(display(), {"text/plain", "UTF8_STRING", "text/plain;charset=utf-8"});
-    const QPoint over = box.mapToGlobal(box.rect().center());
-    drag.Over(static_cast<uint32_t>(box.winId()), over.x(), over.y());
-    ASSERT_TRUE(peers::TurnUntil([&] { return drag.Accepted().has_value(); }));
-    EXPECT_GT(entering.count, 0) << "the drag reached the box";
-    EXPECT_FALSE(*drag.Accepted());
-    drag.Drop();
-    ASSERT_TRUE(peers::TurnUntil([&] { return drag.Finished(); }));
-    EXPECT_TRUE(answersWhile([] { return true; }));
-    EXPECT_TRUE(drag.askedInto().empty()) << "its data was asked for";
-    EXPECT_EQ(box.text(), QStringLiteral("as it was"));
+    QLineEdit textBox(QStringLiteral("as it was"));
+    ZbpictureBox pictureBox;
+    QImage shown(40, 30, QImage::Format_RGB32);
+    shown.fill(Qt::darkGreen);
+    pictureBox.setPicture(platform::gui::Picture(shown));
+    struct Row {
+        const char* target;
+        QWidget& window;
+        // Where the drag goes.
+        QWidget& over;
+        bool takesTheDrop;
+    };
+    const Row rows[] = {
+        {"a text box", textBox, textBox, false},
+        {"a picture box", pictureBox, *pictureBox.findChild<QWidget*>(QStringLiteral("picMain")), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.target);
+        row.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
+        // (Installed after the text boxes' filter, so it sees the drag first.)
+        const DragsEntering entering(row.over);
+        testsupport::X11DragSource drag(display(), {"text/plain", "UTF8_STRING", "image/png"});
+        const QPoint at = row.over.mapToGlobal(row.over.rect().center());
+        drag.Over(static_cast<uint32_t>(row.window.winId()), at.x(), at.y());
+        ASSERT_TRUE(peers::TurnUntil([&] { return drag.Accepted().has_value(); }));
+        EXPECT_GT(entering.count, 0) << "the drag reached the box";
+        EXPECT_EQ(*drag.Accepted(), row.takesTheDrop);
+        drag.Drop();
+        ASSERT_TRUE(peers::TurnUntil([&] { return drag.Finished(); }));
+        EXPECT_TRUE(answersWhile([] { return true; }));
+        EXPECT_TRUE(drag.askedInto().empty()) << "its data was asked for";
+        row.window.hide();
+    }
+    EXPECT_EQ(textBox.text(), QStringLiteral("as it was"));
 }
 
 // The copy that runs holds the single-instance lock and never reads its
