@@ -154,6 +154,16 @@ TEST_F(SilentPeersTest, CommandsThatWaitForAPeerDoSoInAJobThatEscapeEnds) {
     platform::Outcome<> sent = platform::Outcome<>::Done();
     WallpaperCommand::Applied applied = WallpaperCommand::Applied::Set;
     const Row rows[] = {
+        {"a printing service that takes the connection and never answers (File > Print setup)",
+         // Start-up asked it already, off the window's thread; first, while
+         // that question is surely still open (the service's client gives it
+         // up after minutes).
+         [&] { return printing.Accepted() > 0 && printing.GivenUp() == 0; },
+         [&] { namedAction(*window, "mnuFilePrintSetup")->trigger(); },
+         [&] {
+             EXPECT_EQ(printDialogs.answered, 0);
+             EXPECT_EQ(messages.answered, 0);
+         }},
         {"a browser hand-over that never ends (Help > Tesselo! online > the site)", [&] { return browser.Waiting(); },
          [&] {
              ModalAnswer<frmOnline> connect(
@@ -184,14 +194,6 @@ TEST_F(SilentPeersTest, CommandsThatWaitForAPeerDoSoInAJobThatEscapeEnds) {
              for (const auto& entry : std::filesystem::directory_iterator(files.path()))
                  EXPECT_FALSE(entry.path().filename().string().starts_with("TesseloWallpaper-"))
                      << "the stopped wallpaper's bitmap is gone";
-             EXPECT_EQ(messages.answered, 0);
-         }},
-        {"a printing service that takes the connection and never answers (File > Print setup)",
-         // Start-up asked it already, off the window's thread.
-         [&] { return printing.Accepted() > 0 && printing.GivenUp() == 0; },
-         [&] { namedAction(*window, "mnuFilePrintSetup")->trigger(); },
-         [&] {
-             EXPECT_EQ(printDialogs.answered, 0);
              EXPECT_EQ(messages.answered, 0);
          }},
     };
