@@ -3,11 +3,11 @@
 // writes: each gives a picture that reads back as it was written, or a
 // clear refusal. Portrait pictures in PCD.
 #include "imageserver/tests/LumexaFixture.h"
+#include "imageserver/tests/WrittenFormats.h"
 
 #include "testsupport/TempDir.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -127,128 +127,6 @@ TEST(LumexaThinPicture, EveryEffectAndConversionWithSettingsGivesAPictureOrAClea
 
 namespace {
 
-// How a format's pictures come back.
-struct Format {
-    const char* name;
-    // Its bytes say what they are: the server reads them as image data;
-    // others it reads from a file by its extension.
-    bool signature = true;
-    // Each pixel comes back in 8 bits of red, green and blue; not in lossy,
-    // palette (colours reduced), two-colour or grey formats, nor FITS (whose
-    // colours come back changed at any size).
-    bool pixels = true;
-    // What a refusal of a picture of some sizes or contents says; any other
-    // refusal is a fault.
-    const char* refusal = "";
-    // The colours of partly see-through pixels come back as they were; not
-    // in PSD, at any size.
-    bool seeThroughColours = true;
-    // The sizes that are refused (with `refusal`); where none are named, some
-    // contents may be.
-    bool (*refusedSize)(size_t width, size_t height) = nullptr;
-};
-
-// Fitted into 768x512, a side would keep less than 2 pixels.
-bool tooThinForPcd(size_t width, size_t height) { return std::min(width, height) < 2; }
-bool notRowsOf16(size_t width, size_t) { return width % 16 != 0; }
-
-// Every format the server writes (the coders its policy lets run that have
-// a writer here), but those whose writers refuse every picture here (JPT,
-// G4 and GROUP4, SVG, MSVG, MVG, INLINE, DATA), MPC, which is two files and
-// so no image data, and FAX and G3, whose reader takes every page as 2592
-// pixels wide.
-const Format kFormats[] = {
-    {.name = "BMP"},
-    {.name = "BMP2"},
-    {.name = "BMP3"},
-    {.name = "DIB"},
-    {.name = "CUR", .signature = false},
-    {.name = "ICO", .signature = false},
-    {.name = "ICON", .signature = false},
-    {.name = "DCX"},
-    {.name = "PCX"},
-    {.name = "DPX"},
-    {.name = "FITS", .pixels = false},
-    {.name = "FTS", .pixels = false},
-    {.name = "GIF", .pixels = false},
-    {.name = "GIF87", .pixels = false},
-    {.name = "JBIG", .signature = false, .pixels = false},
-    {.name = "JBG", .signature = false, .pixels = false},
-    {.name = "BIE", .signature = false, .pixels = false},
-    {.name = "JP2", .pixels = false},
-    {.name = "J2C", .pixels = false},
-    {.name = "J2K", .pixels = false},
-    {.name = "JPC", .pixels = false},
-    {.name = "JPM", .pixels = false},
-    {.name = "JPEG", .pixels = false},
-    {.name = "JPG", .pixels = false},
-    {.name = "JPE", .pixels = false},
-    {.name = "PJPEG", .pixels = false},
-    {.name = "JNG", .pixels = false},
-    {.name = "MIFF"},
-    {.name = "MNG"},
-    {.name = "MTV", .signature = false},
-    {.name = "OTB", .signature = false, .pixels = false},
-    {.name = "PBM", .pixels = false},
-    {.name = "PGM", .pixels = false},
-    {.name = "PPM"},
-    {.name = "PNM"},
-    {.name = "PAM"},
-    {.name = "PCD", .pixels = false, .refusal = "too thin for PCD", .refusedSize = tooThinForPcd},
-    {.name = "PCDS", .pixels = false, .refusal = "too thin for PCD", .refusedSize = tooThinForPcd},
-    {.name = "PDB", .pixels = false, .refusal = "cannot be written as PDB", .refusedSize = notRowsOf16},
-    {.name = "PICT", .refusal = "cannot be written as PICT"},
-    {.name = "PCT", .refusal = "cannot be written as PCT"},
-    {.name = "PNG"},
-    {.name = "PNG00"},
-    {.name = "PNG8", .pixels = false},
-    {.name = "PNG24"},
-    {.name = "PNG32"},
-    {.name = "PNG48"},
-    {.name = "PNG64"},
-    {.name = "PSD", .seeThroughColours = false},
-    {.name = "PSB", .seeThroughColours = false},
-    {.name = "PTIF"},
-    {.name = "SGI"},
-    {.name = "SUN"},
-    {.name = "RAS"},
-    {.name = "TGA", .signature = false},
-    {.name = "ICB", .signature = false},
-    {.name = "VDA", .signature = false},
-    {.name = "VST", .signature = false},
-    {.name = "TIFF"},
-    {.name = "TIF"},
-    {.name = "TIFF64"},
-    {.name = "VICAR", .pixels = false},
-    {.name = "VIFF"},
-    {.name = "XV"},
-    {.name = "WBMP", .signature = false, .pixels = false},
-    {.name = "XBM", .pixels = false},
-    {.name = "XPM", .pixels = false},
-    {.name = "PM", .pixels = false},
-    {.name = "XWD", .signature = false},
-};
-
-void PrintTo(const Format& format, std::ostream* out) { *out << format.name; }
-
-using Size = std::pair<size_t, size_t>;
-
-std::string sizeName(Size size) { return std::to_string(size.first) + "x" + std::to_string(size.second); }
-
-// The size a format gives back: PCD's is fixed, turned to lie as the
-// picture does.
-Size writtenSize(const Format& format, Size size) {
-    if (std::string_view(format.name).starts_with("PCD"))
-        return size.first >= size.second ? Size{768, 512} : Size{512, 768};
-    return size;
-}
-
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Each sample of `got` as the source's at the 8 bits the formats keep
 // (writers round to them or cut, which may differ by one).
 void expectSameColours(const std::string& source, const std::string& got) {
@@ -258,24 +136,13 @@ void expectSameColours(const std::string& source, const std::string& got) {
         ASSERT_LE(std::abs(back[i] / 257 - expected[i] / 257), 1) << "sample " << i;
 }
 
-class ThinPictureFormat : public testing::TestWithParam<Format> {
+class ThinPictureFormat : public testing::TestWithParam<WrittenFormat> {
 protected:
     testsupport::TempDir dir;
 
-    // The picture the server reads back from `written`, as PNG: from the
-    // bytes themselves where they carry a signature, else from a file named
-    // for the format.
-    std::string readBack(const Format& format, const std::string& written) {
-        if (format.signature)
-            return call("imh07", {100, length(written), std::string_view("PNG"), sv(written)});
-        const std::string path = dir.file("read." + lowerCase(format.name));
-        testsupport::writeFile(path, written);
-        return call("imh01", {sv(path), std::string_view("PNG")});
-    }
-
-    void expectReadBackAsWritten(const Format& format, const std::string& source, Size size, const std::string& written,
-                                 bool seeThrough) {
-        const std::string png = readBack(format, written);
+    void expectReadBackAsWritten(const WrittenFormat& format, const std::string& source, Size size,
+                                 const std::string& written, bool seeThrough) {
+        const std::string png = readBackAsPng(format, written, dir.path());
         ASSERT_FALSE(isErrorResult(png)) << "written, but not read back: " << png;
         ASSERT_EQ(sizeOf(png), writtenSize(format, size));
         if (format.pixels && (format.seeThroughColours || !seeThrough))
@@ -289,10 +156,10 @@ protected:
 // leave the server in a format: ImageMagick's writers of several formats
 // got some of these sizes wrong while reporting success.
 TEST_P(ThinPictureFormat, ReadsBackAsWrittenOrIsRefused) {
-    const Format& format = GetParam();
+    const WrittenFormat& format = GetParam();
     const Size sizes[] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {1, 7}, {7, 1}, {1, 8},
                           {8, 1}, {2, 3}, {3, 2}, {3, 3}, {2, 7}, {4, 4}, {16, 2}};
-    const std::string path = dir.file("written." + lowerCase(format.name));
+    const std::string path = fileFor(format, dir.path(), "written");
     for (const Size& size : sizes)
         for (const Fill& fill : kFills) {
             const std::string source = encode(fill.make(size.first, size.second), "PNG");
@@ -326,8 +193,8 @@ TEST_P(ThinPictureFormat, ReadsBackAsWrittenOrIsRefused) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(LumexaThinPicture, ThinPictureFormat, testing::ValuesIn(kFormats),
-                         [](const testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LumexaThinPicture, ThinPictureFormat, testing::ValuesIn(writtenFormats()),
+                         [](const testing::TestParamInfo<WrittenFormat>& info) { return std::string(info.param.name); });
 
 // Pictures the writers used to lose (bytes nothing read, or read as other
 // colours or another size) or that conversions refused: they go through.
