@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,31 @@ public:
 
 private:
     std::unique_ptr<char[]> buffer_;
+    FILE* file_ = nullptr;
+};
+
+// A stream of the C library whose bytes stay in memory, for a writer that
+// takes one (ImageMagick's). It grows as far as memory allows, where
+// ImageMagick's own in-memory blob stops at the largest single allocation
+// the server allows. A writer may seek back and write over what it wrote
+// (PSD and TIFF fill in sizes and offsets so) or read it (TIFF's pyramid
+// links its directories): the bytes are all it wrote, up to the furthest
+// place it reached.
+class MemoryStream {
+public:
+    MemoryStream();
+    ~MemoryStream();
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+
+    // None where the stream could not be opened.
+    FILE* file() const { return file_; }
+    // Closes the stream and hands over what was written; none where a write
+    // into it failed (memory ran out).
+    std::optional<std::string> close();
+
+private:
+    std::unique_ptr<struct MemoryStreamBytes> bytes_;
     FILE* file_ = nullptr;
 };
 

@@ -28,6 +28,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace lumexa {
@@ -434,7 +435,9 @@ std::optional<EncodedImage> mappedFile(int descriptor) {
 namespace {
 
 // A picture of more pixel memory than this (ImageMagick's pixels take 8
-// bytes each) that is encoded for good goes through a temporary file.
+// bytes each) that is encoded for good goes through a temporary file, and
+// ImageMagick's writers write it into a stream of the server's own rather
+// than into their in-memory blob (writtenByImageMagick).
 constexpr size_t kLeastPixelBytesThroughFile = size_t{32} << 20;
 
 // The formats whose writers write the same bytes into a file as into memory
@@ -482,6 +485,37 @@ void forgetFailedWrite(Magick::Image& image) {
     image.replaceImage(fresh);
 }
 
+// ImageMagick's writer of the picture's format into `stream`, as it writes
+// a file. False where it failed or warned, with why in `exception`.
+bool writeIntoStream(Magick::Image& image, FILE* stream, MagickCore::ExceptionInfo* exception) {
+    image.modifyImage();
+    MagickCore::Image* picture = image.image();
+    MagickCore::ImageInfo* settings = MagickCore::CloneImageInfo(image.constImageInfo());
+    MagickCore::SetImageInfo(settings, 1, exception);
+    if (*settings->magick != '\0')
+        MagickCore::CopyMagickString(picture->magick, settings->magick, MaxTextExtent);
+    MagickCore::CopyMagickString(settings->magick, picture->magick, MaxTextExtent);
+    MagickCore::SetImageInfoFile(settings, stream);
+    *picture->filename = '\0';
+    const bool written =
+        MagickCore::WriteImages(settings, picture, picture->filename, exception) != MagickCore::MagickFalse &&
+        exception->severity == MagickCore::UndefinedException;
+    MagickCore::DestroyImageInfo(settings);
+    return written;
+}
+
+// The library's record of what went wrong in a writing.
+struct WritingException {
+    MagickCore::ExceptionInfo* info = MagickCore::AcquireExceptionInfo();
+    WritingException() = default;
+    WritingException(const WritingException&) = delete;
+    WritingException& operator=(const WritingException&) = delete;
+    ~WritingException() {
+        if (info)
+            MagickCore::DestroyExceptionInfo(info);
+    }
+};
+
 // ImageMagick's writer into the open file, as it writes into memory, through
 // a stream that writes a megabyte at a time (ImageMagick's own writes are a
 // few kilobytes, each a system call and an update of the file's times).
@@ -490,22 +524,9 @@ bool writeWithImageMagick(Magick::Image& image, int descriptor) {
     FileStream stream(descriptor);
     if (!stream.file())
         return false;
-    image.modifyImage();
-    MagickCore::Image* picture = image.image();
-    MagickCore::ImageInfo* settings = MagickCore::CloneImageInfo(image.constImageInfo());
-    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
-    MagickCore::SetImageInfo(settings, 1, exception);
-    if (*settings->magick != '\0')
-        MagickCore::CopyMagickString(picture->magick, settings->magick, MaxTextExtent);
-    MagickCore::CopyMagickString(settings->magick, picture->magick, MaxTextExtent);
-    MagickCore::SetImageInfoFile(settings, stream.file());
-    *picture->filename = '\0';
     // (A warning, too, is left to the in-memory encoding to report.)
-    const bool written =
-        MagickCore::WriteImages(settings, picture, picture->filename, exception) != MagickCore::MagickFalse &&
-        exception->severity == MagickCore::UndefinedException;
-    MagickCore::DestroyExceptionInfo(exception);
-    MagickCore::DestroyImageInfo(settings);
+    WritingException exception;
+    const bool written = writeIntoStream(image, stream.file(), exception.info);
     if (stream.close() && written)
         return true;
     forgetFailedWrite(image);
@@ -577,12 +598,31 @@ EncodedImage encode(Magick::Image& image, bool forGood) {
     TextSink sink;
     if (encodePng(image, sink) || encodeBmp(image, sink))
         return EncodedImage(std::move(sink.bytes));
-    Magick::Blob blob;
-    image.write(&blob);
-    return EncodedImage(std::move(blob));
+    return writtenByImageMagick(image);
 }
 
 } // namespace
+
+EncodedImage writtenByImageMagick(Magick::Image& image) {
+    if (image.columns() * image.rows() * sizeof(MagickCore::PixelPacket) < kLeastPixelBytesThroughFile) {
+        Magick::Blob blob;
+        image.write(&blob);
+        return EncodedImage(std::move(blob));
+    }
+    MemoryStream stream;
+    if (!stream.file())
+        throw std::bad_alloc();
+    WritingException exception;
+    writeIntoStream(image, stream.file(), exception.info);
+    std::optional<std::string> bytes = stream.close();
+    // (Throws as Magick++'s own writing would, and destroys the record then.)
+    MagickCore::ExceptionInfo* record = std::exchange(exception.info, nullptr);
+    Magick::throwException(record, image.quiet());
+    MagickCore::DestroyExceptionInfo(record);
+    if (!bytes)
+        throw std::bad_alloc();
+    return EncodedImage(std::move(*bytes));
+}
 
 void prepareForEncoding(Magick::Image& image) {
     image.repage();

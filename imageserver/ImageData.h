@@ -96,6 +96,16 @@ EncodedImage encodeImageBlob(Magick::Image& image);
 // picture is left empty.
 EncodedImage encodeImageBlob(Magick::Image&& image);
 
+// The picture written by ImageMagick's writer of its format, into memory.
+// ImageMagick's in-memory blob grows by doubling and cannot pass the largest
+// single allocation the server lets ImageMagick make (256 MiB): a writer
+// whose bytes outgrew it failed part-way and then ended the process at its
+// next write (an assertion of the library), as PSD did for a camera's
+// photo. A picture of a few megapixels or more, whose bytes may come near
+// that, is written into a stream of the server's own, which grows as far
+// as memory allows, as a file would.
+EncodedImage writtenByImageMagick(Magick::Image& image);
+
 // Looks at the encoded bytes before they replace the target; throws to stop
 // the write. The picture's format is then the one written.
 using WriteCheck = std::function<void(std::string_view bytes)>;

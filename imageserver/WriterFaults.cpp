@@ -16,12 +16,6 @@ std::string sizeText(const Magick::Image& image) {
     return std::to_string(image.columns()) + "x" + std::to_string(image.rows());
 }
 
-EncodedImage writtenByImageMagick(Magick::Image& image) {
-    Magick::Blob blob;
-    image.write(&blob);
-    return EncodedImage(std::move(blob));
-}
-
 // Whether two pictures of one size show the same red, green and blue at 8
 // bits a sample (what PICT keeps; rounded or cut, so within one), compared
 // in sRGB.
