@@ -114,12 +114,32 @@ EncodedImage sunWithRowLength(Magick::Image& image) {
     return EncodedImage(std::move(mended));
 }
 
+// The formats of ImageMagick's PNG writer.
+bool isPngWriters(std::string_view format) { return format.starts_with("PNG") || format == "MNG"; }
+
+bool asksForPalette(const Magick::Image& image) {
+    const MagickCore::ImageType type = image.constImageInfo()->type;
+    return type == MagickCore::PaletteType || type == MagickCore::PaletteMatteType;
+}
+
+// A picture PSD holds in 1 bit a pixel.
+bool isBitmap(const Magick::Image& image) {
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    const bool monochrome = MagickCore::IsMonochromeImage(image.constImage(), exception) != MagickCore::MagickFalse;
+    MagickCore::DestroyExceptionInfo(exception);
+    return image.depth() == 1 && monochrome;
+}
+
 } // namespace
 
 std::optional<EncodedImage> encodedAroundWriterFaults(Magick::Image& image) {
     const std::string format = image.magick();
     if ((format == "DIB" || format == "PSD" || format == "PSB") && image.classType() != MagickCore::DirectClass)
         image.classType(MagickCore::DirectClass);
+    if (isPngWriters(format) && asksForPalette(image) && image.depth() > 8)
+        image.depth(8);
+    if ((format == "PSD" || format == "PSB") && image.depth() < 8 && !isBitmap(image))
+        image.depth(8);
     if ((format == "PICT" || format == "PCT") && image.columns() < kLeastSoundPictWidth)
         return checkedPict(image, format);
     if (format == "PDB" && image.columns() % kPdbRowPixels != 0)

@@ -21,6 +21,15 @@
 //   is set right.
 // - DIB and PSD (PSB) write a palette picture, of any size, so that their
 //   readers refuse it: such a picture is written in direct class.
+// - PSD (PSB) holds samples of 8 or 16 bits, or a two-colour picture in 1
+//   bit a pixel; of any other picture of fewer bits a sample it wrote 8 in
+//   its header and fewer in its rows, which its reader refuses: such a
+//   picture is written in 8 bits.
+// - PNG, asked for a palette picture (by the image type) of more than 8
+//   bits a sample, writes one of 8-bit entries, as PNG's palettes hold them;
+//   but for a grey picture it exported 16-bit grey samples into its row of
+//   8-bit indexes, overrunning the heap (its own converter does too). Such
+//   a picture is written in 8 bits, as any other palette picture is.
 namespace lumexa {
 
 // The picture's encoding in its current format and settings (prepared for

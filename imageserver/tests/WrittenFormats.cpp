@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <stdexcept>
 
 namespace lumexatest {
@@ -22,25 +23,25 @@ const WrittenFormat kFormats[] = {
     {.name = "DIB"},
     {.name = "CUR", .signature = false},
     {.name = "ICO", .signature = false},
-    {.name = "ICON", .signature = false},
+    {.name = "ICON", .signature = false, .alias = true},
     {.name = "DCX"},
     {.name = "PCX"},
     {.name = "DPX"},
     {.name = "FITS", .pixels = false},
-    {.name = "FTS", .pixels = false},
+    {.name = "FTS", .pixels = false, .alias = true},
     {.name = "GIF", .pixels = false},
     {.name = "GIF87", .pixels = false},
     {.name = "JBIG", .signature = false, .pixels = false},
-    {.name = "JBG", .signature = false, .pixels = false},
-    {.name = "BIE", .signature = false, .pixels = false},
+    {.name = "JBG", .signature = false, .pixels = false, .alias = true},
+    {.name = "BIE", .signature = false, .pixels = false, .alias = true},
     {.name = "JP2", .pixels = false},
     {.name = "J2C", .pixels = false},
-    {.name = "J2K", .pixels = false},
-    {.name = "JPC", .pixels = false},
-    {.name = "JPM", .pixels = false},
+    {.name = "J2K", .pixels = false, .alias = true},
+    {.name = "JPC", .pixels = false, .alias = true},
+    {.name = "JPM", .pixels = false, .alias = true},
     {.name = "JPEG", .pixels = false},
-    {.name = "JPG", .pixels = false},
-    {.name = "JPE", .pixels = false},
+    {.name = "JPG", .pixels = false, .alias = true},
+    {.name = "JPE", .pixels = false, .alias = true},
     {.name = "PJPEG", .pixels = false},
     {.name = "JNG", .pixels = false},
     {.name = "MIFF"},
@@ -56,7 +57,7 @@ const WrittenFormat kFormats[] = {
     {.name = "PCDS", .pixels = false, .refusal = "too thin for PCD", .refusedSize = tooThinForPcd},
     {.name = "PDB", .pixels = false, .refusal = "cannot be written as PDB", .refusedSize = notRowsOf16},
     {.name = "PICT", .refusal = "cannot be written as PICT"},
-    {.name = "PCT", .refusal = "cannot be written as PCT"},
+    {.name = "PCT", .refusal = "cannot be written as PCT", .alias = true},
     {.name = "PNG"},
     {.name = "PNG00"},
     {.name = "PNG8", .pixels = false},
@@ -69,27 +70,34 @@ const WrittenFormat kFormats[] = {
     {.name = "PTIF"},
     {.name = "SGI"},
     {.name = "SUN"},
-    {.name = "RAS"},
+    {.name = "RAS", .alias = true},
     {.name = "TGA", .signature = false},
-    {.name = "ICB", .signature = false},
-    {.name = "VDA", .signature = false},
-    {.name = "VST", .signature = false},
+    {.name = "ICB", .signature = false, .alias = true},
+    {.name = "VDA", .signature = false, .alias = true},
+    {.name = "VST", .signature = false, .alias = true},
     {.name = "TIFF"},
-    {.name = "TIF"},
+    {.name = "TIF", .alias = true},
     {.name = "TIFF64"},
     {.name = "VICAR", .pixels = false},
     {.name = "VIFF"},
-    {.name = "XV"},
+    {.name = "XV", .alias = true},
     {.name = "WBMP", .signature = false, .pixels = false},
     {.name = "XBM", .pixels = false},
     {.name = "XPM", .pixels = false},
-    {.name = "PM", .pixels = false},
+    {.name = "PM", .pixels = false, .alias = true},
     {.name = "XWD", .signature = false},
 };
 
 } // namespace
 
 std::span<const WrittenFormat> writtenFormats() { return kFormats; }
+
+std::vector<WrittenFormat> formatsOfTheirOwn() {
+    std::vector<WrittenFormat> own;
+    std::copy_if(std::begin(kFormats), std::end(kFormats), std::back_inserter(own),
+                 [](const WrittenFormat& format) { return !format.alias; });
+    return own;
+}
 
 const WrittenFormat& writtenFormat(std::string_view name) {
     for (const WrittenFormat& format : kFormats)

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 // Every format the server writes (the coders its policy lets run that have a
 // writer here), and how its pictures come back, but those whose writers
@@ -32,9 +33,14 @@ struct WrittenFormat {
     // The sizes that are refused (with `refusal`); where none are named, some
     // contents may be.
     bool (*refusedSize)(size_t width, size_t height) = nullptr;
+    // Another name of a format listed before it, written by the same writer
+    // with the same settings.
+    bool alias = false;
 };
 
 std::span<const WrittenFormat> writtenFormats();
+// The same, one name for each writer and its settings.
+std::vector<WrittenFormat> formatsOfTheirOwn();
 const WrittenFormat& writtenFormat(std::string_view name);
 
 void PrintTo(const WrittenFormat& format, std::ostream* out);
