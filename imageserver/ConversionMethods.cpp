@@ -7,6 +7,7 @@
 #include "imageserver/UnchangedBmp.h"
 
 #include <optional>
+#include <utility>
 
 namespace lumexa {
 
@@ -19,11 +20,19 @@ MagickCore::CompressionType compressionArgument(int32_t number) {
     return *compression;
 }
 
+// Raw fax strips carry nothing of the picture's size: no reader takes them
+// back from their bytes alone.
+bool readsBackFromBytes(std::string_view format) { return format != "G4" && format != "GROUP4"; }
+
 // Encodes in `format`, decodes that again and returns the second picture,
 // which then carries the format's own reading of the pixels. The first
-// picture is let go as soon as it is encoded.
+// picture is let go as soon as it is encoded. A format that cannot be read
+// back gives the picture itself, to be encoded once.
 Magick::Image reencoded(Magick::Image& image, std::string_view format, Warnings warnings) {
+    refuseDrawingFormat(format);
     image.magick(std::string(format));
+    if (!readsBackFromBytes(format))
+        return std::exchange(image, Magick::Image());
     const EncodedImage first = encodeImageBlob(std::move(image));
     return decodeImageBlob(first.bytes(), static_cast<int32_t>(first.bytes().size()), warnings, format);
 }
@@ -61,6 +70,7 @@ void imh01(MethodResult& result, std::string_view path, std::string_view format)
     requireValid(image);
     image.quality(100);
     if (!format.empty() && format != image.magick()) {
+        refuseDrawingFormat(format);
         image.magick(std::string(format));
         forceTrueColor(image);
     }

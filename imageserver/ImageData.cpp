@@ -585,8 +585,21 @@ std::optional<EncodedImage> encodedAsPcd(Magick::Image& image) {
     return mappedFile(file.descriptor());
 }
 
+// Refuses what can never be image bytes. An MPC picture is two files, its
+// header and its pixels' cache file: as image data it was its header alone,
+// the pixels left behind in a temporary file.
+void refuseFormatAsImageData(std::string_view format) {
+    if (format == "MPC")
+        throw Refusal{"An MPC picture is two files (its header and its pixels) and cannot be given as image data: "
+                      "write it to a file, or ask for another format"};
+}
+
 EncodedImage encode(Magick::Image& image, bool forGood) {
     stopIfRequested();
+    // A picture drawn from an SVG that keeps its format goes out as PNG.
+    if (isDrawingFormat(image.magick()))
+        image.magick("PNG");
+    refuseFormatAsImageData(image.magick());
     prepareForEncoding(image);
     if (std::optional<EncodedImage> encoded = encodedAsPcd(image))
         return std::move(*encoded);
@@ -598,7 +611,11 @@ EncodedImage encode(Magick::Image& image, bool forGood) {
     TextSink sink;
     if (encodePng(image, sink) || encodeBmp(image, sink))
         return EncodedImage(std::move(sink.bytes));
-    return writtenByImageMagick(image);
+    EncodedImage encoded = writtenByImageMagick(image);
+    if (encoded.bytes().empty())
+        throw Refusal{"ImageMagick wrote nothing for this " + std::to_string(image.columns()) + "x" +
+                      std::to_string(image.rows()) + " picture in " + image.magick()};
+    return encoded;
 }
 
 } // namespace
@@ -622,6 +639,16 @@ EncodedImage writtenByImageMagick(Magick::Image& image) {
     if (!bytes)
         throw std::bad_alloc();
     return EncodedImage(std::move(*bytes));
+}
+
+bool isDrawingFormat(std::string_view format) {
+    return format == "SVG" || format == "SVGZ" || format == "MSVG" || format == "MVG";
+}
+
+void refuseDrawingFormat(std::string_view format) {
+    if (isDrawingFormat(format))
+        throw Refusal{"Pictures cannot be written as " + std::string(format) +
+                      ": ImageMagick draws such drawings into pixels but writes none"};
 }
 
 void prepareForEncoding(Magick::Image& image) {
@@ -730,6 +757,7 @@ void writeImageFile(Magick::Image& image, std::string_view path, const WriteChec
         writeMpcFiles(image, target);
         return;
     }
+    refuseDrawingFormat(format);
     image.magick(format);
     const EncodedImage encoded = encodeImageBlob(image);
     // An encoding stopped part-way is not written over the target.

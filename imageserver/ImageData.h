@@ -117,6 +117,13 @@ using WriteCheck = std::function<void(std::string_view bytes)>;
 // whole. MPC, which is two files, is written in place, and cannot be checked.
 void writeImageFile(Magick::Image& image, std::string_view path, const WriteCheck& check = {});
 
+// Formats ImageMagick draws pictures from (SVG, MVG) but writes no picture
+// in: its writers wrote nothing for a picture drawn from one (while
+// reporting success), and refused any other. A picture drawn from one that
+// keeps its format is encoded as PNG; a caller that names one is refused.
+bool isDrawingFormat(std::string_view format);
+void refuseDrawingFormat(std::string_view format);
+
 // Refuses a path that ImageMagick would not take as a plain file name: a
 // format prefix ("png:x", also "text:" or "fd:"), a leading "@" (a list of
 // files) or "|" (a command), a trailing "[...]" (frames or a size), "-"
