@@ -4,6 +4,7 @@
 #include "platform/widgets/FormControls.h"
 #include "platform/widgets/MessageDialog.h"
 #include "platform/widgets/TwipsGeometry.h"
+#include "platform/widgets/WrappingLabel.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,9 +21,11 @@ namespace {
 // A label of the message: plain text (messages hold file names, never
 // markup) in the highlighted text colour, with no background of its own (the
 // default), so the dialog's picture shows.
-QLabel* messageLabel(QWidget* parent, const char* name, const platform::gui::TwipsRect& place) {
-    QLabel* label = platform::gui::makeLabel(parent, name, "", place);
+template <class Label>
+Label* messageLabel(Label* label, const char* name, const platform::gui::TwipsRect& place) {
+    label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
+    platform::gui::setGeometryTwips(*label, place);
     QPalette colors = label->palette();
     colors.setColor(QPalette::WindowText, colors.color(QPalette::HighlightedText));
     label->setPalette(colors);
@@ -49,11 +52,12 @@ frmDialog::frmDialog(MessageRequest request, QWidget* parent)
     platform::gui::resizeTwips(*this, 5970, 4080);
     setFixedSize(size());
 
-    lblTitle = messageLabel(this, "lblTitle", {2430, 660, 3495, 375});
+    lblTitle = messageLabel(new QLabel(this), "lblTitle", {2430, 660, 3495, 375});
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setFont(platform::gui::namedFont("Tahoma", 14.25, true));
     // A message longer than its place scrolls, so that none of it is cut
-    // off; it wraps at the place's width (less the scroll bar's, when shown).
+    // off; it wraps at the place's width (less the scroll bar's, when shown),
+    // a word longer than that (a path, a reason without blanks) broken too.
     scrDialog = new QScrollArea(this);
     scrDialog->setObjectName(QStringLiteral("scrDialog"));
     scrDialog->setFrameShape(QFrame::NoFrame);
@@ -61,9 +65,8 @@ frmDialog::frmDialog(MessageRequest request, QWidget* parent)
     scrDialog->setWidgetResizable(true);
     scrDialog->viewport()->setAutoFillBackground(false);
     platform::gui::setGeometryTwips(*scrDialog, {2820, 1080, 2925, 2355});
-    lblDialog = messageLabel(scrDialog, "lblDialog", {0, 0, 2925, 2355});
+    lblDialog = messageLabel(new WrappingLabel(scrDialog), "lblDialog", {0, 0, 2925, 2355});
     lblDialog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblDialog->setWordWrap(true);
     scrDialog->setWidget(lblDialog);
     lblDialog->setAutoFillBackground(false); // the dialog's picture shows through
 

@@ -6,6 +6,7 @@
 #include "platform/widgets/MessageDialog.h"
 #include "testsupport/RunTimeErrors.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -245,4 +246,34 @@ TEST(MessageDialog, ShowsALongMessageWhole) {
     const Shown shortOne = show("Done.");
     EXPECT_TRUE(shortOne.whole);
     EXPECT_FALSE(shortOne.scrollBar);
+}
+
+// A word longer than the message's place (a path, a reason without blanks)
+// is broken to fit, never cut off at the place's right edge: the label is no
+// wider than its place and has the height of all the word's lines.
+TEST(MessageDialog, BreaksAWordLongerThanItsPlace) {
+    const std::string folder = "/home/someone/pictures/" + std::string(300, 'p') + "/end.png";
+    const std::string message = modMain::UserErrorMessageWithReason(10, "Invalid image (" + folder + ")");
+    struct Shown {
+        int labelWidth = 0;
+        int placeWidth = 0;
+        int height = 0;
+        int wordHeight = 0;
+    } shown;
+    ModalDialogDriver driver([&](frmDialog& d) {
+        QLabel& label = ModalDialogDriver::label(d, "lblDialog");
+        auto* area = qobject_cast<QScrollArea*>(label.parentWidget() ? label.parentWidget()->parentWidget() : nullptr);
+        shown.labelWidth = label.width();
+        shown.placeWidth = area ? area->viewport()->width() : 0;
+        shown.height = label.height();
+        const QFontMetrics metrics(label.font());
+        const int wordWidth = metrics.horizontalAdvance(QString::fromStdString(folder));
+        const int wordLines = (wordWidth + label.width() - 1) / std::max(label.width(), 1);
+        shown.wordHeight = wordLines * metrics.height();
+        ModalDialogDriver::pressOK(d);
+    });
+    modMain::MessageDialog(message, "Error", true, false);
+    ASSERT_GT(shown.placeWidth, 0);
+    EXPECT_LE(shown.labelWidth, shown.placeWidth);
+    EXPECT_GE(shown.height, shown.wordHeight) << "the word's lines are all there to scroll to";
 }
