@@ -1,6 +1,7 @@
 #include "imageserver/MethodFrame.h"
 
 #include "imageserver/CancelMonitor.h"
+#include "imageserver/LibraryReason.h"
 
 #include <Magick++.h>
 #include <cstdio>
@@ -52,7 +53,7 @@ platform::AutomationResult runMethodBody(ExceptionRule rule, const std::function
     } catch (const Refusal& refusal) {
         result = errorResult(refusal.detail);
     } catch (const Magick::Exception& exception) {
-        caught(exception.what());
+        caught(libraryReason(exception.what()).c_str());
     } catch (const std::exception& exception) {
         caught(exception.what());
     }

@@ -227,3 +227,26 @@ TEST(LumexaFrame, RelativePathsAreTakenInTheServerFolderAndTheCurrentFolderNever
 
     std::filesystem::current_path(before);
 }
+
+// An ImageMagick exception reaches the caller as a reason its user reads:
+// without the process's name or the place in the library's sources it was
+// raised at (" @ error/blob.c/OpenBlob/3014"), its quoted detail in double
+// quotes, beginning with a capital. The server's own refusals raised through
+// the library (an SVG nested too deep) read so too.
+TEST(LumexaFrame, ALibraryExceptionBecomesAReasonForTheUser) {
+    testsupport::TempDir dir;
+    const std::string pdf = "%PDF-1.4\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n";
+    std::string nested = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">";
+    for (int level = 0; level < 2000; ++level)
+        nested += "<g>";
+    const std::string drawing = dir.file("deep.svg");
+    testsupport::writeFile(drawing, nested);
+    const std::string tooDeep = "|_error_|An SVG may nest its elements at most 256 deep";
+    EXPECT_EQ(call("imh07", {100, length(pdf), std::string_view("PNG"), sv(pdf)}),
+              "|_error_|Attempt to perform an operation not allowed by the security policy \"PDF\"");
+    EXPECT_EQ(call("imh01", {sv(drawing), std::string_view("PNG")}), tooDeep);
+    EXPECT_EQ(call("imh15", {length(nested), sv(nested), std::string_view("flip"), 0, 0}), tooDeep);
+    const std::string gone = call("imh01", {sv(dir.file("gone.png")), std::string_view("PNG")});
+    EXPECT_TRUE(gone.starts_with("|_error_|Unable to open image \"")) << gone;
+    EXPECT_TRUE(gone.ends_with("gone.png\": No such file or directory")) << gone;
+}

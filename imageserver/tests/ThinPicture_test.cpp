@@ -74,7 +74,7 @@ std::vector<Call> everyEffectAndConversionWithSettings() {
     calls.push_back({"imh16 swirl", switched(0), ""});
     calls.push_back({"imh16 implode", switched(1), ""});
     calls.push_back({"imh16 negate", switched(2), ""});
-    calls.push_back({"imh16 edge", switched(3), "size must exceed bevel width"});
+    calls.push_back({"imh16 edge", switched(3), "Size must exceed bevel width"});
     for (const std::string adjustment : {"modulate", "Colorize", "colorize", "crop", "raise"})
         calls.push_back({"imh19 " + adjustment,
                          [adjustment](const std::string& image) {
@@ -82,7 +82,7 @@ std::vector<Call> everyEffectAndConversionWithSettings() {
                                                    std::string_view(adjustment == "crop" ? "1x1+0+0" : "#FF8000"), 50.0,
                                                    50.0, 1.0});
                          },
-                         adjustment == "raise" ? "size must exceed bevel width" : "", false, adjustment != "crop"});
+                         adjustment == "raise" ? "Size must exceed bevel width" : "", false, adjustment != "crop"});
     // (Each conversion with attributes takes the path of the plain ones.)
     calls.push_back({"imh13 to grey",
                      [](const std::string& image) {
