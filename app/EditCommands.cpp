@@ -84,9 +84,11 @@ void EditCommands::Paste() {
     if (taken->HasFile()) {
         // A large picture's file takes seconds to read, and another
         // program's a while to come over: both off the window's thread,
-        // where Escape stops them.
+        // where Escape stops them. Read, stopped or refused, the line then
+        // shows again what it showed.
+        const std::string statusBefore = window.StatusText();
         std::optional<platform::gui::Picture> decoded;
-        bool failed = false;
+        std::optional<std::string> failure;
         try {
             decoded = modMain::RunForResult(
                           services_.jobs,
@@ -97,12 +99,14 @@ void EditCommands::Paste() {
                           },
                           [](int) { return std::string("Reading the clipboard's picture..."); })
                           .Value();
-        } catch (const std::exception&) {
-            failed = true;
+        } catch (const RunTimeError& error) {
+            failure = error.description();
+        } catch (const std::exception& error) {
+            failure = error.what();
         }
-        window.SetStatusText("");
-        if (failed)
-            modMain::ReportError(modMain::UnableToUsePicture);
+        window.SetStatusText(statusBefore);
+        if (failure)
+            modMain::ReportErrorWithReason(modMain::UnableToUsePicture, *failure);
         if (!decoded)
             return;
         picture = *decoded;

@@ -65,7 +65,8 @@ public:
     // the platform lets it be, off the window's thread) and read by the
     // image server as one job: a cancelled one places nothing, and one that
     // fails (the owner does not answer, or the server refuses the file: no
-    // picture, or over its limits) is message 10.
+    // picture, or over its limits) is message 10 with the reason. Either way
+    // the status line then shows again what it showed.
     void Paste();
     void Undo();
     void Redo();

@@ -293,9 +293,13 @@ void FileCommands::ImportPictureFile() {
     if (path.empty())
         return;
     modMain::MainWindowServices& window = services_.window;
+    // Placed, refused, stopped or failed, the line shows again what it
+    // showed before the import.
+    const std::string statusBefore = window.StatusText();
     bool placed = false;
     {
         const modMain::BusyGuard busy(window);
+        std::optional<std::string> failure;
         try {
             window.SetStatusText("Importing picture.");
             // Read and fitted as a job off the GUI thread, whose server calls
@@ -320,12 +324,17 @@ void FileCommands::ImportPictureFile() {
             if (fitted) {
                 window.SetStatusText("Importing picture..");
                 placed = window.ImportPicture(*fitted, "Open picture...");
-            } else {
-                window.SetStatusText("");
             }
-        } catch (const std::exception&) {
-            modMain::ReportError(10);
+        } catch (const RunTimeError& error) {
+            // Why the picture cannot be used (a file that is no picture, a
+            // type or a drawing the server refuses) is the user's to know.
+            failure = error.description();
+        } catch (const std::exception& error) {
+            failure = error.what();
         }
+        window.SetStatusText(statusBefore);
+        if (failure)
+            modMain::ReportErrorWithReason(modMain::UnableToUsePicture, *failure);
     }
     if (placed)
         window.SelectTab(GridDesignTab);

@@ -91,7 +91,8 @@ public:
     // Asks for a picture file and places it, fitted within 800 x 800 pixels,
     // on the design grid through the window's import dialog; shows the Grid
     // Design page when it was placed. A file that cannot be read is message
-    // 10. Busy meanwhile.
+    // 10 with the reason. Busy meanwhile; the status line shows again what it
+    // showed before, however the import ended.
     void ImportPictureFile();
     // The printer set-up dialog; the choice stays with the program's printer.
     void PrintSetup();

@@ -201,6 +201,9 @@ bool frmImportPicture::SetupGrid() {
 void frmImportPicture::Reset() { LoadImportPicture(); }
 
 bool frmImportPicture::LoadImportPicture() {
+    // The line says what the loading does while it runs, then shows again
+    // what it showed: the dialog's command still runs under it.
+    const std::string statusBefore = status_.StatusText();
     status("Importing picture...");
     bool cancelled = false;
     try {
@@ -231,7 +234,7 @@ bool frmImportPicture::LoadImportPicture() {
         picPicture->hide();
         services_.reportError(modMain::UnableToUsePicture);
     }
-    status("");
+    status(statusBefore);
     return !cancelled;
 }
 

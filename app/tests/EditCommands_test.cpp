@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using Log = std::vector<std::string>;
@@ -179,7 +180,7 @@ void offerPictureFile(const std::string& bytes) {
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-TEST_F(EditCommandsTest, APastedPictureFileIsReadByTheServerAsAJobAndOneItRefusesIsMessage10) {
+TEST_F(EditCommandsTest, APastedPictureFileIsReadByTheServerAsAJobAndOneItRefusesIsMessage10WithTheReason) {
     show(MosaicTab);
     window.importPlaces = true;
     offerPictureFile(testsupport::imageBytes("PNG", 30, 20, Qt::red));
@@ -190,10 +191,16 @@ TEST_F(EditCommandsTest, APastedPictureFileIsReadByTheServerAsAJobAndOneItRefuse
     ASSERT_EQ(window.imported.size(), 1u);
     EXPECT_EQ(window.imported[0].image().pixelColor(29, 19), QColor(Qt::red));
 
+    // Refused or stopped, the line shows again what it showed.
+    const std::string shownBefore = "Mosaic: wall.vjMos";
+    window.SetStatusText(shownBefore);
     ModalDialogDriver driver(ModalDialogDriver::pressOK);
     offerPictureFile("\x89PNG but no picture");
     commands.Paste();
     EXPECT_EQ(messageCodes(driver), std::vector<int>{10});
+    ASSERT_EQ(driver.seen.size(), 1u);
+    EXPECT_THAT(driver.seen[0].message, testing::ContainsRegex("Unable to use that picture\\.\nReason: [^\n]+"));
+    EXPECT_EQ(window.statusText, shownBefore);
     EXPECT_EQ(takeCalls(), Log{});
     EXPECT_TRUE(window.enabled);
 
@@ -218,6 +225,7 @@ TEST_F(EditCommandsTest, APastedPictureFileIsReadByTheServerAsAJobAndOneItRefuse
     }
     EXPECT_EQ(takeCalls(), Log{});
     EXPECT_EQ(driver.seen.size(), 1u);
+    EXPECT_EQ(window.statusText, shownBefore);
     EXPECT_TRUE(window.enabled);
 }
 

@@ -228,8 +228,8 @@ TEST_F(ImportFileTest, APictureIsFittedWithin800PixelsAndPlacedOnTheGrid) {
     EXPECT_EQ(imports,
               (Log{"ImportPicture 800x200 Open picture...", "SelectTab 0", "ImportPicture 640x480 Open picture..."}));
     EXPECT_EQ(window.shown, MosaicTab);
-    EXPECT_EQ(window.statusTexts,
-              (Log{"Importing picture.", "Importing picture..", "Importing picture.", "Importing picture.."}));
+    EXPECT_EQ(window.statusTexts, (Log{"Importing picture.", "Importing picture..", "", "Importing picture.",
+                                       "Importing picture..", ""}));
     EXPECT_TRUE(window.enabled);
     // The picture's size comes from its bitmap's header: the server's
     // description measures every pixel, partly with no stop (seconds for a
@@ -369,13 +369,45 @@ TEST_F(ImportFileTest, OnTheBuiltServerTheCancelButtonStopsAPhotosImportAndTheNe
     EXPECT_EQ(log, Log{"Grid SetWorkpicture 8x8"});
 }
 
-TEST_F(ImportFileTest, AFileThatIsNoPictureIsMessage10AndEndsTheBusyState) {
-    testsupport::writeFile(dir.file("broken.png"), "\x89PNG\r\n\x1a\n not a picture");
-    ModalDialogDriver driver(ModalDialogDriver::pressOK);
-    fileDialog.answers = {dir.file("broken.png")};
-    commands.ImportPictureFile();
-    EXPECT_EQ(messageCodes(driver), (std::vector<int>{10}));
-    EXPECT_TRUE(window.enabled);
+// Each refusal says why, as the user reads it, with none of the image
+// library's places in its sources; the line shows again what it showed.
+TEST_F(ImportFileTest, AFileThatIsNoPictureIsMessage10WithTheReasonAndEndsTheBusyState) {
+    std::string nested = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">";
+    for (int level = 0; level < 2000; ++level)
+        nested += "<g>";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason; // what the reason holds
+    } refused[] = {
+        {"broken.png", "\x89PNG\r\n\x1a\n not a picture", "Insufficient image data"},
+        {"document.pdf", "%PDF-1.4\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n", "security policy \"PDF\""},
+        {"deep.svg", nested, "An SVG may nest its elements at most 256 deep"},
+        // A desktop link.
+        {"picture.desktop", "[Desktop Entry]\nType=Link\nURL=https://example.com/picture.png\n",
+         "No decode delegate for this image format"},
+    };
+    const std::string shownBefore = "Portfolio: garden.vjPort";
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(dir.file(c.name), c.bytes);
+        window.SetStatusText(shownBefore);
+        ModalDialogDriver driver(ModalDialogDriver::pressOK);
+        fileDialog.answers = {dir.file(c.name)};
+        commands.ImportPictureFile();
+        EXPECT_EQ(messageCodes(driver), (std::vector<int>{10}));
+        ASSERT_EQ(driver.seen.size(), 1u);
+        const std::string& message = driver.seen[0].message;
+        const size_t reason = message.find("\nReason: ");
+        ASSERT_NE(reason, std::string::npos) << message;
+        const std::string line = message.substr(reason + 9, message.find('\n', reason + 1) - reason - 9);
+        EXPECT_TRUE(line.starts_with("Invalid image")) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        EXPECT_EQ(line.find(" @ "), std::string::npos) << line;
+        EXPECT_EQ(line.find("`"), std::string::npos) << line;
+        EXPECT_EQ(window.statusText, shownBefore);
+        EXPECT_TRUE(window.enabled);
+    }
     for (const std::string& call : window.calls)
         EXPECT_FALSE(call.starts_with("ImportPicture")) << call;
 }

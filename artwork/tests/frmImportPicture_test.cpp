@@ -188,6 +188,18 @@ TEST_F(ImportPictureTest, SmallPicturesArePlacedAsTheyAreAndLargeOnesFitted) {
     EXPECT_TRUE(reported.empty());
 }
 
+// The line says what the loading does while it runs, then shows again what
+// the command that opened the dialog had shown, while the dialog is up and
+// after it.
+TEST_F(ImportPictureTest, TheStatusLineShowsAgainWhatItShowedOnceThePictureIsLoaded) {
+    window.SetStatusText("Importing picture..");
+    window.statusTexts.clear();
+    open(150, 150, Picture(testsupport::solidImage(40, 30, Red)));
+    button("cmdReset")->click();
+    EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Importing picture...", "Importing picture..",
+                                                            "Importing picture...", "Importing picture.."}));
+}
+
 // The server's description of a picture measures every pixel, partly with
 // no stop: seconds for a pasted camera's photo or a large mosaic of few
 // colours, while Escape waits. The dialog knows the picture's size and has

@@ -69,6 +69,7 @@ public:
     virtual bool OpenPortfolioFile(const std::string& path, bool Merge) = 0;
     // Prints every item, pages of captioned thumbnails, on the printer the
     // user chooses in the "Print Portfolio" dialog (message 600 on failure).
+    // However it ends, the status line then shows again what it showed.
     virtual void PrintPortfolio() = 0;
 
     // ---- Operations on an item that no command reaches yet

@@ -86,12 +86,15 @@ void Portfolio::PrintPortfolio() {
     // printer stays as File > Print and Print setup know it.
     const std::unique_ptr<modMain::ProgramPrinter> own = services_.printer.dlgPrinter().ForOneJob();
     modMain::ProgramPrinter& printer = *own;
+    // However the print ends, the status line then shows again what it
+    // showed before it.
+    const std::string statusBefore = services_.status.StatusText();
     // A print to a file replaces no file unasked.
     if (!printer.ShowPrinter("Print Portfolio", this) || !printer.ChooseOutput(this)) {
-        services_.status.SetStatusText("");
+        if (services_.status.StatusText() != statusBefore)
+            services_.status.SetStatusText(statusBefore);
         return;
     }
-    const std::string statusBefore = services_.status.StatusText();
     const modMain::BusyGuard busy(services_.busy);
     const modMain::PrinterFacts facts = printer.Facts();
     const platform::gui::TwipsPerPixel screen = platform::gui::screenTwipsPerPixel();
@@ -205,11 +208,8 @@ void Portfolio::PrintPortfolio() {
         if (stopped)
             ended = platform::Outcome<>::Cancelled();
     }
-    // A print stopped (or refused, another job running) leaves the status
-    // line as it found it; one that ran clears it.
-    const std::string statusAfter = ended || ended.IsFailed() ? std::string() : statusBefore;
-    if (services_.status.StatusText() != statusAfter)
-        services_.status.SetStatusText(statusAfter);
+    if (services_.status.StatusText() != statusBefore)
+        services_.status.SetStatusText(statusBefore);
     if (ended.IsFailed())
         reportFailure(PrintError, ended.Reason());
 }

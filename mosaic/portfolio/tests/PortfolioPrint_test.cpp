@@ -47,16 +47,18 @@ TEST_F(PortfolioPrintTest, NothingToPrintOrACancelledDialogPrintsNothing) {
     EXPECT_TRUE(window.printer.setupTitles.empty());
     addItem("A");
     window.printer.setup = nullptr;
+    window.SetStatusText("Portfolio: album.vjPort");
     window.calls.clear();
     page->PrintPortfolio();
     EXPECT_EQ(window.printer.setupTitles, std::vector<std::string>{"Print Portfolio"});
     EXPECT_EQ(window.printer.jobs, 0);
     EXPECT_TRUE(window.calls.empty()) << "never busy";
-    EXPECT_EQ(window.statusText, "");
+    EXPECT_EQ(window.statusText, "Portfolio: album.vjPort") << "the line as it was";
 }
 
 TEST_F(PortfolioPrintTest, OneItemPrintsOnePageWithHeaderCreditLineAndTheItemAt20mm) {
     page->AddItem(solid(Qt::red, 100, 100), "", "Rose", false, {}, false);
+    window.SetStatusText("Portfolio: album.vjPort");
     window.statusTexts.clear();
     page->PrintPortfolio();
     ASSERT_EQ(window.printer.sheets.size(), 1u);
@@ -69,7 +71,8 @@ TEST_F(PortfolioPrintTest, OneItemPrintsOnePageWithHeaderCreditLineAndTheItemAt2
     // The caption, centred 2 mm under the 100-pixel cell.
     const double cellMm = 1500 / portfolio::TwipsPerMillimetre;
     EXPECT_TRUE(inked(sheet, 20, 20 + cellMm + 2, cellMm, 3));
-    EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Printing page 1...", ""}));
+    EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Printing page 1...", "Portfolio: album.vjPort"}))
+        << "once printed, the line shows again what it showed";
     EXPECT_TRUE(window.enabled);
     EXPECT_TRUE(errors.empty());
 }
@@ -82,9 +85,10 @@ TEST_F(PortfolioPrintTest, PagesFollowTheThumbnailSize) {
     page->setThumbSize(3);
     window.printer.sheets.clear();
     window.statusTexts.clear();
+    const std::string shown = window.statusText;
     page->PrintPortfolio();
     EXPECT_EQ(window.printer.sheets.size(), 2u) << "250-pixel cells: six a page";
-    EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Printing page 1...", "Printing page 2...", ""}));
+    EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Printing page 1...", "Printing page 2...", shown}));
 }
 
 TEST_F(PortfolioPrintTest, AFailureShowsMessage600AndKeepsThePagesPrinted) {
@@ -92,12 +96,13 @@ TEST_F(PortfolioPrintTest, AFailureShowsMessage600AndKeepsThePagesPrinted) {
     for (int k = 0; k < 7; ++k)
         addItem("Item " + std::to_string(k));
     box(6).resize(0, 0); // the one item of page 2 shows no picture to print
+    window.SetStatusText("Portfolio: album.vjPort");
     page->PrintPortfolio();
     EXPECT_EQ(window.printer.sheets.size(), 1u);
     ASSERT_EQ(errors, std::vector<int16_t>{600});
     EXPECT_EQ(reasons.back(), "The picture of \"Item 6\" cannot be printed.");
     EXPECT_TRUE(window.enabled);
-    EXPECT_EQ(window.statusText, "");
+    EXPECT_EQ(window.statusText, "Portfolio: album.vjPort");
 
     errors.clear();
     window.printer.failure = "Out of paper";
@@ -120,9 +125,10 @@ TEST_F(PortfolioPrintTest, APrintToAFileGivesThePagesAPrinterGets) {
     window.printer.sheets.clear();
     window.printer.facts.OutputFile = "/tmp/album.pdf";
     window.statusTexts.clear();
+    const std::string shown = window.statusText;
     page->PrintPortfolio();
     EXPECT_EQ(window.printer.sheets, onPrinter);
-    EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Printing page 1...", "Printing page 2...", ""}));
+    EXPECT_EQ(window.statusTexts, (std::vector<std::string>{"Printing page 1...", "Printing page 2...", shown}));
     EXPECT_TRUE(window.enabled);
     EXPECT_TRUE(errors.empty());
 }
