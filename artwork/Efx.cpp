@@ -94,7 +94,7 @@ bool efx::loadPattern(const std::string& text) { return showLoaded(document_.set
 
 bool efx::showLoaded(bool loaded) {
     if (!loaded) {
-        services_.reportError(modMain::UnableToOpenPattern);
+        services_.reportError(modMain::UnableToOpenPattern, {});
         return false;
     }
     showSettings();

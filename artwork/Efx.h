@@ -56,8 +56,9 @@ struct EfxRoles {
 struct EfxServices {
     // The screen's size, for the "Screen" proportions.
     std::function<artwork::SizeTwips()> screenSize = ArtWorkScreenSize;
-    // Shows the numbered user message.
-    std::function<void(int16_t Code)> reportError = [](int16_t Code) { modMain::ReportError(Code); };
+    // Shows the numbered user message with its details (the reason first).
+    std::function<void(int16_t Code, const std::vector<core::Variant>& Details)> reportError =
+        [](int16_t Code, const std::vector<core::Variant>& Details) { modMain::ReportError(Code, Details); };
 };
 
 // The Art Work page (page 1 of the main window): it shows an art-work
@@ -101,14 +102,14 @@ public:
     // Runs the effect chain on the design, off the GUI thread as a job. Keeps
     // the window busy while it runs and shows its progress on the status
     // line. A run that fails leaves the art work, its size and its shadow as
-    // they were and reports message 10; a cancelled one leaves them so too,
-    // silently.
+    // they were and reports message 10 with the reason; a cancelled one
+    // leaves them so too, silently.
     void ApplyEffects() override;
     bool MakeArtWork(const std::string& designText) override;
     // Asks for a grid size (frmExfCommit) and, when confirmed, resamples the
     // art work on show to it, loads that as the design with every effect at
     // its default and makes its art work. A commit that fails keeps the
-    // design and settings and reports message 10.
+    // design and settings and reports message 10 with the reason.
     void Commit() override;
 
     // The art work's size in pixels.
@@ -177,7 +178,7 @@ private:
 
     void SetProportions();
     platform::Outcome<> CreateArtWork();
-    bool commitArtWork(int16_t gridWidth, int16_t gridHeight);
+    platform::Outcome<> commitArtWork(int16_t gridWidth, int16_t gridHeight);
     void pictureMouseUp(int16_t Button, int16_t Shift, float X, float Y);
 
     EfxRoles roles_;

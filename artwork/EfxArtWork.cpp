@@ -47,7 +47,7 @@ platform::Outcome<> efx::applyEffects() {
     roles_.status.SetStatusText("");
     putBack(before);
     if (made.IsFailed())
-        services_.reportError(modMain::UnableToUsePicture);
+        services_.reportError(modMain::UnableToUsePicture, {core::Variant(made.Reason())});
     return made;
 }
 
@@ -96,10 +96,10 @@ platform::Outcome<> efx::CreateArtWork() {
                 thumb.Resize(wholePixels(working.width), wholePixels(working.height), SmoothExactResize);
                 const std::string start = thumb.OutputImage();
                 core::ImageServer chain = steps.KeptServer(roles_.imageServers.kept);
-                const std::optional<std::string> artWork =
+                const platform::Outcome<std::string> artWork =
                     artwork::RunEffects(chain, plan, start, [&steps] { steps.Next(); });
                 if (!artWork)
-                    throw modMain::JobFailed{"The image server could not apply an effect."};
+                    throw modMain::JobFailed{"The image server could not apply an effect: " + artWork.Reason()};
                 thumb.setImage(*artWork);
                 thumb.Resize(shownWidth, shownHeight, SmoothExactResize);
                 return thumb.OutputPicture();
@@ -126,14 +126,18 @@ void efx::Commit() {
         frmExfCommit dialog(this);
         grid = dialog.Ask();
     }
-    if (grid && !commitArtWork(grid->GridWidth, grid->GridHeight))
-        services_.reportError(modMain::UnableToUsePicture);
+    if (!grid)
+        return;
+    if (const platform::Outcome<> committed = commitArtWork(grid->GridWidth, grid->GridHeight);
+        committed.IsFailed())
+        services_.reportError(modMain::UnableToUsePicture, {core::Variant(committed.Reason())});
 }
 
 // The art work resampled to one pixel per cell (a job off the GUI thread)
-// becomes the design; false, with nothing changed, when there is no art
-// work or the resampling fails. A cancelled commit changes nothing either.
-bool efx::commitArtWork(int16_t gridWidth, int16_t gridHeight) {
+// becomes the design; failed, saying why, with nothing changed, when there
+// is no art work or the resampling fails. A cancelled commit changes nothing
+// either.
+platform::Outcome<> efx::commitArtWork(int16_t gridWidth, int16_t gridHeight) {
     std::string design;
     try {
         const platform::gui::Picture artWork = picPicture->Picture();
@@ -145,16 +149,16 @@ bool efx::commitArtWork(int16_t gridWidth, int16_t gridHeight) {
                 return thumb.OutputPicture();
             });
         if (!cells)
-            return true;
+            return platform::Outcome<>::EndedAs(cells);
         if (cells->isEmpty())
-            return false;
+            return platform::Outcome<>::Failed("The art work came back empty.");
         platform::gui::DrawSurface picDraw(cells->widthPixels(), cells->heightPixels());
         picDraw.paintPicture(*cells, 0, 0);
         design = modMain::PictureToPattern(picDraw, gridWidth, gridHeight);
-    } catch (const RunTimeError&) {
-        return false;
+    } catch (const RunTimeError& error) {
+        return platform::Outcome<>::Failed(error.description());
     }
     showLoaded(document_.CommitDesign(design));
     ApplyEffects();
-    return true;
+    return platform::Outcome<>::Done();
 }

@@ -146,9 +146,9 @@ struct InMemory {
 };
 
 void chainThroughServer(const artwork::ChainPlan& plan, const std::string& start) {
-    std::optional<std::string> artWork = artwork::RunEffects(server(), plan, start, [] {});
+    platform::Outcome<std::string> artWork = artwork::RunEffects(server(), plan, start, [] {});
     if (!artWork)
-        throw std::runtime_error("a step failed");
+        throw std::runtime_error("a step failed: " + artWork.Reason());
     benchmark::DoNotOptimize(artWork);
 }
 

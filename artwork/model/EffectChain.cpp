@@ -122,8 +122,8 @@ std::string ProgressText(int16_t step) {
     return "Creating art work (" + std::to_string(percent) + "%)...";
 }
 
-std::optional<std::string> RunEffects(core::ImageServer& server, const ChainPlan& plan, std::string image,
-                                      const std::function<void()>& progress) {
+platform::Outcome<std::string> RunEffects(core::ImageServer& server, const ChainPlan& plan, std::string image,
+                                          const std::function<void()>& progress) {
     // Each step only reads the step before's result: the server's buffer is
     // taken over, not copied, and only the final picture becomes a text.
     struct Caller {
@@ -148,12 +148,12 @@ std::optional<std::string> RunEffects(core::ImageServer& server, const ChainPlan
             platform::Outcome<core::ImageBytes> result =
                 std::visit(Caller{server, latest ? latest->bytes() : image}, call);
             if (!result)
-                return std::nullopt;
+                return platform::Outcome<std::string>::EndedAs(result);
             latest = std::move(*result);
         }
         progress();
     }
-    return latest ? std::string(latest->bytes()) : image;
+    return platform::Outcome<std::string>::Done(latest ? std::string(latest->bytes()) : std::move(image));
 }
 
 } // namespace artwork

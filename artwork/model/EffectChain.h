@@ -94,9 +94,9 @@ std::string ProgressText(int16_t step);
 
 // Runs the plan on the image, one call after the other on the server, each
 // on the previous call's answer; progress is called after every step, run
-// or skipped. The final image, or nothing when a call did not end done (the
-// run stops there).
-std::optional<std::string> RunEffects(core::ImageServer& server, const ChainPlan& plan, std::string image,
-                                      const std::function<void()>& progress);
+// or skipped. The final image; or, when a call did not end done, the run
+// stops there and ends as that call did, with its reason.
+platform::Outcome<std::string> RunEffects(core::ImageServer& server, const ChainPlan& plan, std::string image,
+                                          const std::function<void()>& progress);
 
 } // namespace artwork

@@ -224,14 +224,15 @@ TEST_F(EfxTest, AFailedRunLeavesTheWindowUsableAndTheArtWorkAsItWas) {
     struct Case {
         const char* what;
         std::function<void()> breakIt;
+        const char* reason; // what the message's reason holds
     };
     const Case cases[] = {
-        {"no server object", [this] { chainObjectFails = true; }},
-        {"the first step", [this] { chain->failingCall = 1; }},
-        {"the crop", [this] { chain->failingCall = 3; }},
-        {"the enlarging", [this] { imageObjects->failingCall = 1; }},
-        {"the last resize", [this] { imageObjects->failingCall = 3; }},
-        {"no picture back", [this] { imageObjects->script["imh08"] = "not a picture"; }},
+        {"no server object", [this] { chainObjectFails = true; }, "ActiveX component can't create object"},
+        {"the first step", [this] { chain->failingCall = 1; }, "could not apply an effect: made to fail"},
+        {"the crop", [this] { chain->failingCall = 3; }, "could not apply an effect: made to fail"},
+        {"the enlarging", [this] { imageObjects->failingCall = 1; }, "made to fail"},
+        {"the last resize", [this] { imageObjects->failingCall = 3; }, "made to fail"},
+        {"no picture back", [this] { imageObjects->script["imh08"] = "not a picture"; }, "Invalid picture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,6 +249,7 @@ TEST_F(EfxTest, AFailedRunLeavesTheWindowUsableAndTheArtWorkAsItWas) {
         chain->reset();
         imageObjects->reset();
         reported.clear();
+        reasons.clear();
         c.breakIt();
         page->ApplyEffects();
 
@@ -255,6 +257,7 @@ TEST_F(EfxTest, AFailedRunLeavesTheWindowUsableAndTheArtWorkAsItWas) {
         EXPECT_EQ(window.mousePointer, modMain::DefaultPointer);
         EXPECT_EQ(window.statusText, "");
         EXPECT_THAT(reported, ElementsAre(10));
+        EXPECT_THAT(reasons, ElementsAre(testing::HasSubstr(c.reason)));
         EXPECT_EQ(control<EfxPictureBox>(*page, "picPicture").geometry(), picture);
         EXPECT_EQ(control<ShapeControl>(*page, "shpBack").geometry(), shadow);
         EXPECT_FALSE(control<EfxPictureBox>(*page, "picPicture").isHidden());

@@ -147,13 +147,16 @@ TEST_F(EfxTest, AFailedCommitKeepsTheDesignAndItsSettings) {
     // No art work made yet.
     withCommitDialog(pressOK, [&] { page->Commit(); });
     EXPECT_THAT(reported, ElementsAre(10));
+    EXPECT_THAT(reasons, ElementsAre(testing::HasSubstr("Invalid image")));
     EXPECT_EQ(page->Pattern(), text);
 
     page->ApplyEffects();
     reported.clear();
+    reasons.clear();
     imageObjects->failingCall = imageObjects->calls.size() + 1;
     withCommitDialog(pressOK, [&] { page->Commit(); });
     EXPECT_THAT(reported, ElementsAre(10));
+    EXPECT_THAT(reasons, ElementsAre(testing::HasSubstr("made to fail")));
     EXPECT_EQ(page->Pattern(), text);
     EXPECT_EQ(control<Zbslider>(*page, "sldSwirl").Value(), 45);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog is gone";

@@ -39,7 +39,10 @@ EfxTest::~EfxTest() {
 EfxServices EfxTest::services() {
     EfxServices services;
     services.screenSize = [this] { return screen; };
-    services.reportError = [this](int16_t code) { reported.push_back(code); };
+    services.reportError = [this](int16_t code, const std::vector<core::Variant>& details) {
+        reported.push_back(code);
+        reasons.push_back(details.empty() ? std::string() : details.front().toString());
+    };
     return services;
 }
 

@@ -29,7 +29,8 @@ std::string redBlueDesign(int width, int height);
 void withCommitDialog(const std::function<void(frmExfCommit&)>& answer, const std::function<void()>& action);
 
 // The page on a fake main window, 15 twips per pixel, with the screen given
-// and every user message kept in `reported`. The page is made by
+// and every user message kept in `reported`, its reason (the first detail,
+// "" without one) in `reasons`. The page is made by
 // makePage: on recording servers (one for the image objects, one for the
 // chain's server objects, counted), whose calls can be made to wait until
 // their job is cancelled, or on the image server as built.
@@ -54,6 +55,7 @@ protected:
     bool chainObjectFails = false;
     artwork::SizeTwips screen{12000, 12000};
     std::vector<int16_t> reported;
+    std::vector<std::string> reasons;
     std::unique_ptr<efx> page;
 
 private:

@@ -131,14 +131,17 @@ TEST(EffectChainPlan, TheRaisedBorderStaysUnderHalfTheShorterSide) {
     EXPECT_THAT(raise(5, artwork::WorkingSizeOf(480, 5)), ElementsAre("imh19(len, @in, raise, , 1, 1, 1)"));
 }
 
-TEST(EffectChainRun, AFailingCallEndsTheRunWithoutAnImage) {
+TEST(EffectChainRun, AFailingCallEndsTheRunWithoutAnImageAndWithTheServersReason) {
     auto recorder = std::make_shared<testsupport::RecordingImageServer>();
     recorder->respond = testsupport::numberedPicture;
     recorder->failingCall = 2;
     core::ImageServer server(recorder);
     int progress = 0;
     const EffectSettings settings = with([](EffectSettings& s) { s.Flip = s.Negative = s.Grayscale = true; });
-    EXPECT_FALSE(artwork::RunEffects(server, artwork::PlanEffects(settings, Square), "input", [&] { ++progress; }));
+    const auto failed =
+        artwork::RunEffects(server, artwork::PlanEffects(settings, Square), "input", [&] { ++progress; });
+    EXPECT_TRUE(failed.IsFailed());
+    EXPECT_EQ(failed.Reason(), "made to fail");
     EXPECT_EQ(recorder->callsTo("imh15"), 2);
     EXPECT_EQ(progress, 5) << "steps 1 to 5 were done before the sixth failed";
 }
@@ -158,5 +161,5 @@ TEST(EffectChainRun, EveryCallsAnswerIsTakenOverAndTheLastIsTheArtWork) {
         EXPECT_TRUE(call.takenOver) << call.method << ": each answer is only read by the next call";
     ASSERT_TRUE(artWork);
     EXPECT_EQ(*artWork, recorder->answers.back());
-    EXPECT_EQ(artwork::RunEffects(server, artwork::PlanEffects(EffectSettings{}, Square), "input", [] {}), "input");
+    EXPECT_EQ(*artwork::RunEffects(server, artwork::PlanEffects(EffectSettings{}, Square), "input", [] {}), "input");
 }
