@@ -24,9 +24,13 @@ constexpr UserError UserErrorTable[] = {
     {100, "That is not a valid portfolio.", false},
     {110, "That portfolio is empty.", false},
     {120, "Unable to save that portfolio!", true},
+    // A sound document may hold more than the page takes: the reason gives
+    // the numbers.
+    {130, "That portfolio is larger than the page can take.", true},
     {200, "That is not a valid mosaic.", false},
     {210, "That mosaic is empty.", false},
     {220, "Unable to save that mosaic!", true},
+    {230, "That mosaic is larger than the page can take.", true},
     {300, "That is not a valid presentation.", false},
     {310, "That presentation is empty.", false},
     {320, "Unable to save that presentation!", true},

@@ -17,8 +17,8 @@ namespace modMain {
 bool MessageDialog(const std::string& Message, const std::string& Title, bool OKonly, bool YesNo);
 
 // The whole text of user message Code (UserErrorCode), lines separated by a
-// lone carriage return. Codes 20, 120, 220, 320, 500, 510 and 600 add a
-// "Reason: " line, and 700 a description, from Details[0]; a missing or
+// lone carriage return. Codes 20, 120, 130, 220, 230, 320, 500, 510 and 600
+// add a "Reason: " line, and 700 a description, from Details[0]; a missing or
 // Null first detail is the empty text. The other codes of the table add the
 // "Reason: " line when Details[0] is a text that is not empty, so a caller
 // that knows why something was refused has it shown; codes outside the

@@ -70,12 +70,11 @@ std::optional<QSize> canvasPixels(const Variant& width, const Variant& height,
     return QSize(static_cast<int>(wPixels), static_cast<int>(hPixels));
 }
 
-// Why the restored store is no mosaic this page can show: a file it reads
+// Why the restored store is no mosaic this page can read: a file it reads
 // as a store, of six value columns, whose header names the kind "Mosaic"
-// (exact case), a canvas size the page takes and a 32-bit last stacking
-// number. Nothing when it is one; the header is then read into header.
-std::optional<std::string> headerRefusal(clsMemMan& store, bool restored, std::vector<Variant>& header,
-                                         const platform::gui::TwipsPerPixel& twips) {
+// (exact case), a canvas size and a 32-bit last stacking number. Nothing
+// when it is one; the header is then read into header.
+std::optional<std::string> headerRefusal(clsMemMan& store, bool restored, std::vector<Variant>& header) {
     if (store.Error() != 0)
         return "The file cannot be read: " + store.ErrorText();
     if (!restored)
@@ -92,10 +91,9 @@ std::optional<std::string> headerRefusal(clsMemMan& store, bool restored, std::v
         return std::string("The file's header names no kind of document.");
     if (kind.text() != DocumentKind)
         return "The file's kind is \"" + kind.text() + "\"; a mosaic's is \"" + DocumentKind + "\".";
-    if (!canvasPixels(header[WidthValue], header[HeightValue], twips))
-        return "The mosaic's canvas is not a size the page takes (at most " +
-               std::to_string(MosaicModel::MaxCanvasSide) + " pixels a side and " +
-               std::to_string(MosaicModel::MaxCanvasArea) + " pixels in all).";
+    for (const size_t side : {WidthValue, HeightValue})
+        if (const std::optional<double> length = number(header[side]); !length || *length < 0)
+            return std::string("The mosaic's canvas has no size.");
     try {
         header[LastOrderValue].toLong();
     } catch (const RunTimeError&) {
@@ -226,15 +224,19 @@ bool MosaicModel::OpenMosaic(const std::string& Path) {
     read->handedTwips_ = twips();
     const size_t elements = tiles_.size();
     std::atomic<int32_t> entries = 0;
-    const platform::Outcome<QSize> canvas = modMain::RunForResult(
+    const platform::Outcome<platform::Outcome<QSize>> ran = modMain::RunForResult(
         services_.runJob,
         [&](modMain::JobSteps& steps) { return read->readDocument(Path, elements, steps, entries); },
         [&entries](int entry) { return loadingText(entry, entries); }, 0);
+    const platform::Outcome<QSize> canvas = ran ? *ran : platform::Outcome<QSize>::EndedAs(ran);
     if (!canvas) {
-        // The page, its name and the status line as they were.
+        // The page, its name and the status line as they were. (A job
+        // refused, another running, says nothing.)
         restoreStatus();
         if (canvas.IsFailed())
             services_.reportError(UserErrorInvalidMosaic, {Variant(canvas.Reason())});
+        else if (ran && canvas.IsRefused())
+            services_.reportError(UserErrorMosaicTooLarge, {Variant(canvas.Reason())});
         release({.mosaic = std::move(read)}, true);
         return false;
     }
@@ -260,18 +262,24 @@ void MosaicModel::release(Released gone, bool giveBackMemory) {
         free();
 }
 
-QSize MosaicModel::readDocument(const std::string& path, size_t elementsBefore,
-                                modMain::JobSteps& steps, std::atomic<int32_t>& entries) {
+platform::Outcome<QSize> MosaicModel::readDocument(const std::string& path, size_t elementsBefore,
+                                                   modMain::JobSteps& steps, std::atomic<int32_t>& entries) {
     clsMemMan store;
     const bool restored = store.Restore(path, [&steps] { steps.Check(); });
     std::vector<Variant> header(static_cast<size_t>(std::max(store.Columns(), DocumentColumns)));
     const platform::gui::TwipsPerPixel screen = twips();
-    if (std::optional<std::string> refusal = headerRefusal(store, restored, header, screen))
+    if (std::optional<std::string> refusal = headerRefusal(store, restored, header))
         throw modMain::JobFailed{std::move(*refusal)};
+    const std::optional<QSize> canvas = canvasPixels(header[WidthValue], header[HeightValue], screen);
+    if (!canvas)
+        return platform::Outcome<QSize>::Refused(
+            "The mosaic's canvas is larger than the page takes (at most " +
+            std::to_string(MosaicModel::MaxCanvasSide) + " pixels a side and " +
+            std::to_string(MosaicModel::MaxCanvasArea) + " pixels in all).");
     entries = store.VariableCount();
     mosaic::DocumentDemands demands = mosaic::MeasureDocument(store, screen, [&steps] { steps.Check(); });
     if (std::optional<std::string> refusal = mosaic::RefusalOf(demands))
-        throw modMain::JobFailed{std::move(*refusal)};
+        return platform::Outcome<QSize>::Refused(std::move(*refusal));
 
     // One server object, made where the job runs, converts every parent and
     // renders every tile; its calls stop part-way when the job is cancelled.
@@ -288,7 +296,7 @@ QSize MosaicModel::readDocument(const std::string& path, size_t elementsBefore,
     EntryCount count(steps, services_.entryBegun);
     try {
         if (std::optional<std::string> refusal = readParents(store, demands, count))
-            throw modMain::JobFailed{std::move(*refusal)};
+            return platform::Outcome<QSize>::Refused(std::move(*refusal));
         readTiles(store, count);
         frontCounter_ = header[LastOrderValue].toLong();
     } catch (const std::exception& failure) {
@@ -296,7 +304,7 @@ QSize MosaicModel::readDocument(const std::string& path, size_t elementsBefore,
         // cancelled, and its refusal is not reported.)
         throw modMain::JobFailed{failureText(failure)};
     }
-    return *canvasPixels(header[WidthValue], header[HeightValue], screen);
+    return platform::Outcome<QSize>::Done(*canvas);
 }
 
 std::optional<std::string> MosaicModel::readParents(clsMemMan& store, mosaic::DocumentDemands& demands,

@@ -208,7 +208,7 @@ bool MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, std
 
 bool MosaicModel::refusedForOpening(const std::optional<std::string>& refusal) {
     if (refusal)
-        services_.reportError(UserErrorInvalidMosaic, {core::Variant(*refusal)});
+        services_.reportError(UserErrorMosaicTooLarge, {core::Variant(*refusal)});
     return refusal.has_value();
 }
 

@@ -7,6 +7,7 @@
 #include "mosaic/model/MosaicModelSink.h"
 #include "mosaic/model/MosaicServices.h"
 #include "mosaic/model/TileRenderings.h"
+#include "platform/Outcome.h"
 #include "platform/RunTimeError.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/Screen.h"
@@ -183,11 +184,12 @@ public:
     // mosaic then replaces the page's, at once. A cancel stops the reading
     // within a row of the file, an entry measured or read, or a server call
     // (the reading's server object watches the job's stop flag). A file
-    // that is missing, damaged, empty or of another kind, that asks more
-    // than the page takes (mosaic/model/MosaicLimits.h), or any of whose
+    // that is missing, damaged, empty or of another kind, or any of whose
     // entries cannot be used, is refused with message 200 and the reason;
-    // a refused or cancelled reading leaves the page, its name, Dirty and
-    // the status line as they were. True when the whole file was read.
+    // one that asks more than the page takes (mosaic/model/MosaicLimits.h),
+    // which may well be a sound mosaic, with message 230 and the numbers. A
+    // refused or cancelled reading leaves the page, its name, Dirty and the
+    // status line as they were. True when the whole file was read.
     bool OpenMosaic(const std::string& Path);
     // Writes the page as a mosaic file (atomically) and names the page after
     // it. The parents' pictures are converted and the file written as one
@@ -359,14 +361,16 @@ private:
     // Turns or mirrors the current tile and renders it, reporting a failure.
     void changeCurrentTile(const std::string& name, int32_t delta);
     void tileChanged(int16_t index);
-    // The message that refuses a mosaic, with the reason: a file, or what a
-    // command would make of the page.
+    // The messages that refuse a mosaic, with the reason: a file that is no
+    // mosaic the page can read; a file, or what a command would make of the
+    // page, that is more than the page takes.
     static constexpr int UserErrorInvalidMosaic = 200;
+    static constexpr int UserErrorMosaicTooLarge = 230;
     // Message 10 with RenderFailure when a command's rendering failed.
     void reportRenderFailure(bool failed);
     // Whether the page refuses what a command would make of it, for the
     // reason given (as an opening of its saved mosaic would): then message
-    // 200 says why, and the command changes nothing.
+    // 230 says why, and the command changes nothing.
     bool refusedForOpening(const std::optional<std::string>& refusal);
     // The same for tiles asking `more` pixels than now
     // (mosaic::TilePixelsRefusal).
@@ -391,9 +395,11 @@ private:
     // holds (values, parents and their pictures, every tile rendered) and
     // counts its entries on steps; the tile elements are those of a page
     // that had elementsBefore of them, all freed. The canvas size the
-    // document asks for; JobFailed with the reason it is refused.
-    QSize readDocument(const std::string& path, size_t elementsBefore, modMain::JobSteps& steps,
-                         std::atomic<int32_t>& entries);
+    // document asks for, or refused with the numbers when it asks more than
+    // the page takes; JobFailed with the reason when it is no mosaic the
+    // page can read.
+    platform::Outcome<QSize> readDocument(const std::string& path, size_t elementsBefore, modMain::JobSteps& steps,
+                                          std::atomic<int32_t>& entries);
     class EntryCount;
     // Converts and adds the document's parents, refusing them once their
     // pictures ask more than the page takes; counts each entry.

@@ -56,8 +56,8 @@ class JobSteps;
 //
 // The page holds as many items, with pictures of as many pixels, as its
 // services' capacity says. A document that would give it more is refused
-// (message 100, saying why) before anything on the page changes; its items
-// are read first, in a job (a portfolio file is read there too), their
+// (message 130, with the numbers) before anything on the page changes; its
+// items are read first, in a job (a portfolio file is read there too), their
 // pictures' sizes checked as their headers give them, and their boxes made
 // out of sight in the same job, a piece per turn of the event loop; the page
 // shows them at once with one layout when the job has ended whole.
@@ -286,7 +286,8 @@ private:
     using DocumentRead = std::function<portfolio::DocumentReading(modMain::JobSteps&, const ItemProgress&)>;
     // OpenPortfolio and OpenPortfolioFile: the document read and, when the
     // page takes it, shown (message 10 naming the items left out); a refusal
-    // (message 100 with its reason) or a cancel leaves the page as it was.
+    // (message 130 for more than the page takes, else 100, with its reason)
+    // or a cancel leaves the page as it was.
     bool openDocument(bool Merge, bool hasEntries, const DocumentRead& read);
     // openDocument's work while the window is busy: the reading as a job
     // (off the GUI thread), then, when the page takes it, its items on the

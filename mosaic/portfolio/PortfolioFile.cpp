@@ -27,6 +27,12 @@
 namespace {
 
 constexpr int16_t NotAValidPortfolio = 100;
+constexpr int16_t PortfolioTooLarge = 130;
+
+// The message for a document the page did not open: one refused as more
+// than the page can take may well be a sound portfolio, and is not called
+// otherwise.
+int16_t refusalMessage(bool overCapacity) { return overCapacity ? PortfolioTooLarge : NotAValidPortfolio; }
 
 std::string countText(const char* what, int32_t k, int32_t n) {
     return std::string(what) + " (" + std::to_string(k) + " of " + std::to_string(n) + ")...";
@@ -115,7 +121,7 @@ void Portfolio::SetPortfolio(clsMemMan& store) { OpenPortfolio(store, false); }
 bool Portfolio::OpenPortfolio(clsMemMan& store, bool Merge) {
     const portfolio::PageRoom room = portfolio::RoomFor(model_, Merge);
     if (const platform::Outcome<> accepted = portfolio::AcceptsDocument(store, room); !accepted) {
-        reportFailure(NotAValidPortfolio, accepted.Reason());
+        reportFailure(refusalMessage(accepted.IsRefused()), accepted.Reason());
         return false;
     }
     return openDocument(Merge, store.VariableCount() >= 0, [&](modMain::JobSteps& steps, const ItemProgress& progress) {
@@ -144,7 +150,7 @@ bool Portfolio::openDocument(bool Merge, bool hasEntries, const DocumentRead& re
         // The page, and the status line, as they were.
         services_.status.SetStatusText(statusBefore);
         if (reading)
-            reportFailure(NotAValidPortfolio, reading->Reason());
+            reportFailure(refusalMessage(reading->IsRefused()), reading->Reason());
         if (focusBefore && focusBefore->isEnabled() && focusBefore->isVisible())
             focusBefore->setFocus(Qt::OtherFocusReason);
         return false;

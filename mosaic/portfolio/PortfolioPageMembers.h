@@ -57,9 +57,10 @@ public:
     virtual platform::Outcome<> SavePortfolioFile(const std::string& path) = 0;
     // Fills the page from a portfolio document, replacing its items or, with
     // Merge, adding to them; a caption in use gets "_1", "_2", ... appended.
-    // A store of another kind, or one that would give the page more than it
-    // holds, or none of whose items can be read, is refused (message 100,
-    // saying why) and changes nothing; an empty store empties the page.
+    // A store of another kind, or none of whose items can be read, is refused
+    // (message 100, saying why), one that would give the page more than it
+    // holds too (message 130, with the numbers), and either changes nothing;
+    // an empty store empties the page.
     // Items whose values or pictures cannot be used are left out (message
     // 10, naming them). True unless refused or cancelled.
     virtual bool OpenPortfolio(clsMemMan& store, bool Merge) = 0;

@@ -502,7 +502,7 @@ TEST_F(MosaicInputTest, EveryWayToAddOrEnlargeATileIsRefusedPastThePixelsAnOpeni
 
         command();
 
-        EXPECT_EQ(errors, std::vector<int16_t>{200});
+        EXPECT_EQ(errors, std::vector<int16_t>{230});
         std::vector<std::string> tilesAfter;
         for (const MosaicTile& tile : model().TileSlots())
             tilesAfter.push_back(tile.values().AllValues());

@@ -456,7 +456,7 @@ TEST_F(MosaicPageTest, APictureSentPastTheParentsPixelsAnOpeningTakesChangesNoth
 
     page->AddItem(mosaictest::solidPicture(1, 1, Qt::blue), false);
 
-    EXPECT_EQ(errors, std::vector<int16_t>{200});
+    EXPECT_EQ(errors, std::vector<int16_t>{230});
     EXPECT_TRUE(stateOf(*page, window) == before);
 }
 

@@ -253,7 +253,7 @@ TEST_F(MosaicDocumentTest, ANewParentPastTheParentsAnOpeningTakesIsRefused) {
     ASSERT_EQ(model->Parents(), mosaic::MaxParents - 1);
 
     model->AddItem(solidPicture(8, 8, Qt::blue), false);
-    EXPECT_EQ(errors, std::vector<int16_t>{200});
+    EXPECT_EQ(errors, std::vector<int16_t>{230});
     EXPECT_EQ(reasons, std::vector<std::string>{"The mosaic has 1025 parent pictures; the page takes 1024."});
     EXPECT_EQ(model->Parents(), mosaic::MaxParents - 1);
     EXPECT_FALSE(model->Dirty());
@@ -270,7 +270,7 @@ TEST_F(MosaicDocumentTest, ATilePastTheTilesAnOpeningTakesIsRefused) {
 
     EXPECT_EQ(model->AddTile("000000", "Size=10"), -1);
     model->CloneTile();
-    EXPECT_EQ(errors, (std::vector<int16_t>{200, 200}));
+    EXPECT_EQ(errors, (std::vector<int16_t>{230, 230}));
     EXPECT_EQ(reasons, (std::vector<std::string>{refusal, refusal}));
     EXPECT_EQ(model->Children(), mosaic::MaxTiles);
     EXPECT_FALSE(model->Dirty());
@@ -351,9 +351,12 @@ TEST_F(MosaicDocumentTest, FilesThatAreNoMosaicAreRefusedAndChangeNothing) {
     ASSERT_TRUE(model->SaveMosaic(kept));
     model->setDirty(true);
 
+    // A file that is no mosaic the page can read is message 200; a sound
+    // mosaic that asks more than the page takes, 230.
     struct Case {
         const char* name;
         std::function<void(const std::string& file)> make;
+        int16_t message = 200;
     };
     const auto copyEdited = [&](const std::function<void(clsMemMan&)>& edit) {
         return [&, edit](const std::string& file) {
@@ -373,21 +376,25 @@ TEST_F(MosaicDocumentTest, FilesThatAreNoMosaicAreRefusedAndChangeNothing) {
         {"a portfolio", copyEdited([&](clsMemMan& s) { header(s, 0, Variant("Portfolio")); })},
         {"kind in other case", copyEdited([&](clsMemMan& s) { header(s, 0, Variant("mosaic")); })},
         {"no header", copyEdited([](clsMemMan& s) { s.DeleteVariable("$$Header$$"); })},
-        {"canvas too wide", copyEdited([&](clsMemMan& s) { header(s, 3, Variant(1e9f)); })},
+        {"canvas too wide", copyEdited([&](clsMemMan& s) { header(s, 3, Variant(1e9f)); }), 230},
         {"canvas no number", copyEdited([&](clsMemMan& s) { header(s, 4, Variant("tall")); })},
         {"stacking out of range", copyEdited([&](clsMemMan& s) { header(s, 5, Variant(1e12)); })},
         // Documents that ask more than the page takes, refused before any
         // picture is read.
-        {"more tiles than the page holds", copyEdited([](clsMemMan& s) { addTiles(s, mosaic::MaxTiles, "100"); })},
-        {"tiles needing more pixels than the page takes", copyEdited([](clsMemMan& s) { addTiles(s, 300, "800"); })},
+        {"more tiles than the page holds", copyEdited([](clsMemMan& s) { addTiles(s, mosaic::MaxTiles, "100"); }),
+         230},
+        {"tiles needing more pixels than the page takes", copyEdited([](clsMemMan& s) { addTiles(s, 300, "800"); }),
+         230},
         {"tiles turned by angles of their own", copyEdited([](clsMemMan& s) {
              addTiles(s, 600, "100", 60000000, [](int tile) { return std::to_string(tile + 1); });
-         })},
+         }),
+         230},
         {"a tile beyond a canvas side to the right",
-         copyEdited([](clsMemMan& s) { setTileValue(s, "Left", "240015"); })},
+         copyEdited([](clsMemMan& s) { setTileValue(s, "Left", "240015"); }), 230},
         {"a tile beyond a canvas side above",
-         copyEdited([](clsMemMan& s) { setTileValue(s, "Top", "-2147483648", "c50000003"); })},
-        {"more parents than the page takes", copyEdited([](clsMemMan& s) { addParents(s, mosaic::MaxParents); })},
+         copyEdited([](clsMemMan& s) { setTileValue(s, "Top", "-2147483648", "c50000003"); }), 230},
+        {"more parents than the page takes", copyEdited([](clsMemMan& s) { addParents(s, mosaic::MaxParents); }),
+         230},
         {"too few columns",
          [](const std::string& file) {
              clsMemMan store;
@@ -402,7 +409,7 @@ TEST_F(MosaicDocumentTest, FilesThatAreNoMosaicAreRefusedAndChangeNothing) {
         errors.clear();
         window.calls.clear();
         EXPECT_FALSE(model->OpenMosaic(file)) << c.name;
-        EXPECT_EQ(errors, std::vector<int16_t>{200}) << c.name;
+        EXPECT_EQ(errors, std::vector<int16_t>{c.message}) << c.name;
         EXPECT_FALSE(reasons.back().empty()) << c.name; // each says why
         EXPECT_EQ(model->MosaicName(), kept) << c.name;
         EXPECT_EQ(model->Parents(), 1) << c.name;
@@ -430,11 +437,12 @@ TEST_F(MosaicDocumentTest, ARefusedFileIsReportedWithWhy) {
         const char* name;
         std::function<void(clsMemMan&)> edit;
         std::string reason;
+        int16_t message = 200;
     } cases[] = {
         {"a portfolio", entry("$$Header$$", 0, Variant("Portfolio")),
          "The file's kind is \"Portfolio\"; a mosaic's is \"Mosaic\"."},
         {"more tiles than the page holds", [](clsMemMan& s) { addTiles(s, mosaic::MaxTiles, "100"); },
-         "The mosaic has 32770 tiles; the page holds 32767."},
+         "The mosaic has 32770 tiles; the page holds 32767.", 230},
         {"a parent picture that does not decode", entry("000001", 1, Variant("garbage")),
          "The parent picture 000001 cannot be used: the image server cannot read it (Bad image or unsupported "
          "image format)."},
@@ -442,7 +450,8 @@ TEST_F(MosaicDocumentTest, ARefusedFileIsReportedWithWhy) {
         // than that it cannot read it.
         {"a parent picture that claims 60000 x 60000 pixels", entry("000001", 1, Variant(claimingGif(60000, 60000))),
          "The mosaic's parent pictures need " + std::to_string(64 * 32 + 60000LL * 60000) +
-             " pixels; the page takes 8388608."},
+             " pixels; the page takes 8388608.",
+         230},
         {"a parent ID in use", entry("000001", 2, Variant("AsArtWork=True;ID=000000")),
          "The parent picture 000001 cannot be used: its ID 000000 is another parent picture's."},
         {"a tile value that is no number", [](clsMemMan& s) { setTileValue(s, "Top", "high", "c50000002"); },
@@ -460,7 +469,7 @@ TEST_F(MosaicDocumentTest, ARefusedFileIsReportedWithWhy) {
 
         EXPECT_FALSE(model->OpenMosaic(file)) << c.name;
 
-        EXPECT_EQ(errors, std::vector<int16_t>{200}) << c.name;
+        EXPECT_EQ(errors, std::vector<int16_t>{c.message}) << c.name;
         EXPECT_EQ(reasons.back(), c.reason) << c.name;
     }
     std::filesystem::remove(path("missing.vjMos"));
@@ -510,7 +519,7 @@ TEST_F(MosaicDocumentTest, ParentsBeyondWhatThePageTakesAreRefusedBeforeTheyAreS
 
         EXPECT_FALSE(model->OpenMosaic(edited)) << c.name;
 
-        ASSERT_EQ(errors, std::vector<int16_t>{200}) << c.name;
+        ASSERT_EQ(errors, std::vector<int16_t>{230}) << c.name;
         EXPECT_NE(reasons.back().find(c.reason), std::string::npos) << reasons.back();
         EXPECT_EQ(model->MosaicName(), file) << c.name;
         EXPECT_EQ(model->Parents(), 1) << c.name;

@@ -104,7 +104,7 @@ void MosaicTest::expectRefused(const std::function<void()>& command, const std::
     errors.clear();
     reasons.clear();
     command();
-    EXPECT_EQ(errors, std::vector<int16_t>{200});
+    EXPECT_EQ(errors, std::vector<int16_t>{230});
     EXPECT_EQ(reasons, std::vector<std::string>{reason});
     EXPECT_EQ(tileValues(), before);
     EXPECT_EQ(model->TileStack(), stackBefore);

@@ -65,7 +65,7 @@ protected:
     std::string value(int16_t index, const std::string& name) const { return tile(index).values().Values(name); }
     // Every tile element's values, in element order.
     std::vector<std::string> tileValues() const;
-    // Runs a command the page refuses: message 200 with the reason, and the
+    // Runs a command the page refuses: message 230 with the reason, and the
     // tiles, their stacking, the current tile and the saved state as before.
     void expectRefused(const std::function<void()>& command, const std::string& reason);
     // A path in the test's own temporary folder.

@@ -153,7 +153,7 @@ TEST_F(MosaicTest, ParentsAreRefusedPastThePixelsTheOpeningTakes) {
     model->AddItem(solidPicture(64, 32, Qt::green), false);
     EXPECT_TRUE(errors.empty()) << "a picture already there is no new parent";
     model->AddItem(solidPicture(1, 1, Qt::blue), false);
-    EXPECT_EQ(errors, std::vector<int16_t>{200});
+    EXPECT_EQ(errors, std::vector<int16_t>{230});
     EXPECT_EQ(reasons, std::vector<std::string>{"The mosaic's parent pictures need 8388609 pixels; the page takes "
                                                 "8388608."});
     EXPECT_EQ(model->Parents(), 1);
@@ -248,7 +248,7 @@ TEST_F(MosaicTest, TilesAreRefusedPastThePixelsTheOpeningOfTheirMosaicTakes) {
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(model->Children(), 63 + 63 + 2);
     EXPECT_EQ(model->AddTile(middle), -1) << "the opened mosaic counts its tiles' pixels";
-    EXPECT_EQ(errors, std::vector<int16_t>{200});
+    EXPECT_EQ(errors, std::vector<int16_t>{230});
 }
 
 TEST_F(MosaicTest, DeletedTilesFreeTheirElementForTheNextTile) {

@@ -243,7 +243,7 @@ PageRoom RoomFor(const PortfolioModel& model, bool merge) {
 platform::Outcome<> AcceptsDocument(clsMemMan& store, const PageRoom& room) {
     std::string reason;
     if (CheckPortfolioStore(store, &reason) == StoreContent::Other)
-        return platform::Outcome<>::Refused(std::move(reason));
+        return platform::Outcome<>::Failed(std::move(reason));
     // More items than the page holds: refused before any picture is read.
     const int32_t items = CountItems(store);
     if (room.items + items <= room.capacity.items)
@@ -302,7 +302,7 @@ DocumentReading ReadAcceptedDocument(clsMemMan& store, const PageRoom& room, cor
                 "The portfolio's pictures" + std::string(room.pixels > 0 ? ", with the page's own," : "") +
                     " need more than the " + std::to_string(room.capacity.pixels) + " pixels the page holds.");
     if (read->items.empty() && !read->leftOut.empty())
-        return DocumentReading::Refused(
+        return DocumentReading::Failed(
                 (read->leftOut.size() == 1
                      ? std::string("The portfolio's only item cannot be read. ")
                      : "Not one of the portfolio's " + std::to_string(read->leftOut.size()) + " items can be read. ") +
@@ -316,7 +316,7 @@ DocumentReading ReadDocumentFile(const std::string& path, const PageRoom& room, 
     clsMemMan store;
     std::string refusal;
     if (!modMain::RestoreDocument(store, path, modMain::PortfolioKind, &refusal, beforeRow))
-        return DocumentReading::Refused(std::move(refusal));
+        return DocumentReading::Failed(std::move(refusal));
     if (platform::Outcome<> accepted = AcceptsDocument(store, room); !accepted)
         return DocumentReading::EndedAs(accepted);
     return ReadAcceptedDocument(store, room, std::move(server), progress);

@@ -141,9 +141,9 @@ struct PageRoom {
 // `merge`).
 PageRoom RoomFor(const PortfolioModel& model, bool merge);
 
-// Whether a store handed to the page may be opened in the room: refused,
-// saying why for the user, when it is of another kind, or holds more items
-// than the page would then hold.
+// Whether a store handed to the page may be opened in the room: failed,
+// saying why for the user, when it is of another kind; refused, with the
+// numbers, when it holds more items than the page would then hold.
 platform::Outcome<> AcceptsDocument(clsMemMan& store, const PageRoom& room);
 
 // The items of a document with their pictures decoded, in the store's order.
@@ -165,19 +165,20 @@ std::optional<DocumentItems>
 ReadDocumentItems(clsMemMan& store, const PageCapacity& capacity, int64_t pixelsHeld, core::ImageServer server,
                   const std::function<void(int32_t position, int32_t last)>& progress = {});
 
-// A document read for the page: its items, or refused saying why (for the
-// user).
+// A document read for the page: its items; or, saying why for the user,
+// refused when it is more than the page can take (a portfolio that may well
+// be sound), failed when it is no portfolio the page can read.
 using DocumentReading = platform::Outcome<DocumentItems>;
 // The items of a document that AcceptsDocument took, read into the room:
-// refused when their pictures need more pixels than the room has, or when
-// it has items and not one of them can be read (saying why the first
+// refused when their pictures need more pixels than the room has, failed
+// when it has items and not one of them can be read (saying why the first
 // cannot).
 DocumentReading ReadAcceptedDocument(clsMemMan& store, const PageRoom& room, core::ImageServer server,
                                      const std::function<void(int32_t position, int32_t last)>& progress = {});
 // The portfolio file at `path` read into the room: restored (beforeRow runs
-// before each of the file's rows, and what it throws ends the read), refused
-// when it is no portfolio (with the store's reason) or AcceptsDocument does
-// not take it, then read as ReadAcceptedDocument reads it.
+// before each of the file's rows, and what it throws ends the read), failed
+// when it is no portfolio (with the store's reason), ended as AcceptsDocument
+// ends when it does not take it, then read as ReadAcceptedDocument reads it.
 DocumentReading ReadDocumentFile(const std::string& path, const PageRoom& room, core::ImageServer server,
                                  const std::function<void()>& beforeRow = {},
                                  const std::function<void(int32_t position, int32_t last)>& progress = {});

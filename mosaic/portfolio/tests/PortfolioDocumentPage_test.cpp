@@ -208,33 +208,41 @@ TEST_F(PortfolioDocumentPageTest, ARefusedDocumentLeavesAnOpenPortfolioAsItWasAn
     };
     const std::string png = pictureText(Qt::yellow);
     const std::string tooManyPixels = "The portfolio's pictures need more than the 4800 pixels the page holds.";
+    // A sound portfolio that is more than the page takes is not called
+    // invalid: message 130 says so, with the numbers.
+    constexpr int16_t Invalid = 100;
+    constexpr int16_t TooLarge = 130;
     const struct {
         const char* what;
         clsMemMan store;
         bool merge;
+        int16_t message;
         std::string reason;
     } cases[] = {
-        {"a mosaic", document({{"c1", item(png, "Tile")}}, "Mosaic"), false, "The document is not a Portfolio."},
-        {"a presentation", document({}, "Presentation"), false, "The document is not a Portfolio."},
-        {"more items than the page holds", items(5, png), false, "The portfolio has 5 items; the page holds 4."},
-        {"more items than the page holds with its own", items(2, png), true,
+        {"a mosaic", document({{"c1", item(png, "Tile")}}, "Mosaic"), false, Invalid,
+         "The document is not a Portfolio."},
+        {"a presentation", document({}, "Presentation"), false, Invalid, "The document is not a Portfolio."},
+        {"more items than the page holds", items(5, png), false, TooLarge,
+         "The portfolio has 5 items; the page holds 4."},
+        {"more items than the page holds with its own", items(2, png), true, TooLarge,
          "The portfolio has 2 items and the page 3 already; the page holds 4."},
-        {"pictures of more pixels than the page holds", items(2, pictureText(Qt::yellow, 80, 60)), false,
+        {"pictures of more pixels than the page holds", items(2, pictureText(Qt::yellow, 80, 60)), false, TooLarge,
          tooManyPixels},
         {"a picture that claims 10^10 pixels",
-         document({{"a", item(portfoliotest::claimingPng(100000, 100000), "Flood")}}), false, tooManyPixels},
+         document({{"a", item(portfoliotest::claimingPng(100000, 100000), "Flood")}}), false, TooLarge,
+         tooManyPixels},
         {"no picture that decodes",
          document({{"a", item("", "Empty")},
                    {"b", item("not a picture", "Garbage")},
                    {"c", item(png.substr(0, 30), "Cut")}}),
-         false, "Not one of the portfolio's 3 items can be read. \"Empty\": it has no picture."},
-        {"no picture that decodes, merged", document({{"a", item("not a picture", "Garbage")}}), true,
+         false, Invalid, "Not one of the portfolio's 3 items can be read. \"Empty\": it has no picture."},
+        {"no picture that decodes, merged", document({{"a", item("not a picture", "Garbage")}}), true, Invalid,
          "The portfolio's only item cannot be read. \"Garbage\": the image server cannot read it (Bad image or "
          "unsupported image format)."},
         {"no values that convert",
          document({{"a", {Variant(core::Null{}), Variant(), Variant("Null image"), Variant(true), Variant()}},
                    {"b", item(png, "Odd flag", Variant("maybe"))}}),
-         false, "Not one of the portfolio's 2 items can be read. Item 1: its values are not an item's."},
+         false, Invalid, "Not one of the portfolio's 2 items can be read. Item 1: its values are not an item's."},
     };
     const std::vector<std::string> captionsBefore = captions(), coloursBefore = colours();
     for (const auto& c : cases) {
@@ -242,7 +250,7 @@ TEST_F(PortfolioDocumentPageTest, ARefusedDocumentLeavesAnOpenPortfolioAsItWasAn
         window.statusText = "Portfolio: Garden.vjPort";
         clsMemMan store = c.store;
         EXPECT_FALSE(page->OpenPortfolio(store, c.merge)) << c.what;
-        EXPECT_EQ(errors, std::vector<int16_t>{100}) << c.what;
+        EXPECT_EQ(errors, std::vector<int16_t>{c.message}) << c.what;
         EXPECT_EQ(reasons.back(), c.reason) << c.what;
         EXPECT_EQ(captions(), captionsBefore) << c.what;
         EXPECT_EQ(colours(), coloursBefore) << c.what;

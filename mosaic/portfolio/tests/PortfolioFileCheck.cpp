@@ -70,8 +70,8 @@ std::string PortfolioFileCheck::check(std::string_view fileBytes) {
     shown_->messages.clear();
     if (shown_->page->OpenPortfolioFile(file_.string(), false))
         return portfolio ? checkOpened() : "a file that is no portfolio was opened";
-    if (shown_->messages != std::vector<int16_t>{100})
-        return "a refused document was not reported with message 100";
+    if (shown_->messages != std::vector<int16_t>{100} && shown_->messages != std::vector<int16_t>{130})
+        return "a refused document was not reported with message 100, or 130 for more than the page takes";
     if (shown_->page->Items() != 1 || ItemBoxes(*shown_->page)[0]->Caption() != "Keep" || shown_->page->Dirty())
         return "a refused document changed the page";
     return {};

@@ -14,7 +14,8 @@ struct PortfolioOnFakeWindow;
 // Opens any bytes as a portfolio file, as the window's Open command does, on
 // a shown page that holds one item ("Keep") beforehand, and says which of the
 // page's promises broke. A file that is no portfolio, and a document the
-// page refuses, get message 100 and leave the page as it was; one it opens
+// page refuses, get message 100 (130 for one more than the page takes) and
+// leave the page as it was; one it opens
 // gives items in use, no more than the page holds, each with a picture and a
 // name of its own, the first one selected, and gathers again into a document
 // of the same captions. Whatever items a portfolio file's store reads as

@@ -1,6 +1,7 @@
 // Hostile portfolio files of at most 4 MB, opened as the window's Open command
 // opens them, on a page with the image server as built: each opens or is
-// refused with message 100, and a refused one leaves the page as it was.
+// refused as more than the page takes (message 130), and a refused one leaves
+// the page as it was.
 // (How long each takes and how much memory, bench/portfolio_bench.cpp says.)
 #include "mosaic/portfolio/model/tests/PortfolioTestDocuments.h"
 #include "mosaic/portfolio/tests/PortfolioPageFixture.h"
@@ -51,7 +52,7 @@ TEST_P(PortfolioHostileTest, OpensOrIsRefusedLeavingThePageAsItWas) {
     const bool opened = page->OpenPortfolio(store, false);
     if (hostile.outcome == HostileOutcome::Refused) {
         EXPECT_FALSE(opened);
-        EXPECT_EQ(errors, std::vector<int16_t>{100});
+        EXPECT_EQ(errors, std::vector<int16_t>{130}) << "more than the page takes";
         EXPECT_EQ(captions(), std::vector<std::string>{"Keep"});
         return;
     }

@@ -61,7 +61,7 @@ TEST_F(PortfolioLoadingTest, MoreItemsThanThePageHoldsAreRefusedAndThePageKeepsI
             EXPECT_TRUE(errors.empty()) << c.what;
         } else {
             EXPECT_EQ(captions(), std::vector<std::string>{"Keep"}) << c.what;
-            EXPECT_EQ(errors, std::vector<int16_t>{100}) << c.what;
+            EXPECT_EQ(errors, std::vector<int16_t>{130}) << c.what;
             EXPECT_EQ(reasons.back(), c.reason) << c.what;
             EXPECT_FALSE(page->Dirty()) << c.what;
             EXPECT_TRUE(server->calls.empty()) << c.what << ": no picture is read";
@@ -78,7 +78,7 @@ TEST_F(PortfolioLoadingTest, PicturesOfMorePixelsThanThePageHoldsAreRefused) {
     holdAtMost(100, 3 * 40 * 30);
     EXPECT_FALSE(page->OpenPortfolio(*roses(3), true));
     EXPECT_EQ(captions(), std::vector<std::string>{"Keep"});
-    EXPECT_EQ(errors, std::vector<int16_t>{100});
+    EXPECT_EQ(errors, std::vector<int16_t>{130});
     EXPECT_EQ(reasons.back(), "The portfolio's pictures, with the page's own, need more than the 3600 pixels the page "
                               "holds.");
     EXPECT_FALSE(page->Dirty());

@@ -224,26 +224,33 @@ TEST(PortfolioModel, GatheringWritesEveryPictureAsPngAndChangesNothing) {
         << "no items: the header alone";
 }
 
+// More items than the page holds is a refusal (the portfolio may be sound);
+// another kind of document is no portfolio: the reading failed.
 TEST(PortfolioModel, ADocumentIsAcceptedOnlyWhenOfItsKindAndWithinTheItemsTheModelTakes) {
     const std::string red = testsupport::imageBytes("PNG", 4, 3, Qt::red);
     PortfolioModel model({2, 1'000});
     model.add(item("Keep"));
     std::string reason;
+    platform::Ending ending = platform::Ending::Done;
     clsMemMan two = document({{"a", entry(red, "A")}, {"b", entry(red, "B")}});
     const auto accepts = [&](clsMemMan& store, bool merge) {
         const platform::Outcome<> accepted = portfolio::AcceptsDocument(store, portfolio::RoomFor(model, merge));
         reason = accepted.Reason();
+        ending = accepted.State();
         return static_cast<bool>(accepted);
     };
     EXPECT_TRUE(accepts(two, false));
     EXPECT_FALSE(accepts(two, true)) << "merged, three items";
     EXPECT_EQ(reason, "The portfolio has 2 items and the page 1 already; the page holds 2.");
+    EXPECT_EQ(ending, platform::Ending::Refused);
     clsMemMan three = document({{"a", entry(red, "A")}, {"b", entry(red, "B")}, {"c", entry(red, "C")}});
     EXPECT_FALSE(accepts(three, false));
     EXPECT_EQ(reason, "The portfolio has 3 items; the page holds 2.");
+    EXPECT_EQ(ending, platform::Ending::Refused);
     clsMemMan mosaic = document({{"a", entry(red, "A")}}, "Mosaic");
     EXPECT_FALSE(accepts(mosaic, false));
     EXPECT_EQ(reason, "The document is not a Portfolio.");
+    EXPECT_EQ(ending, platform::Ending::Failed);
     clsMemMan empty;
     EXPECT_TRUE(accepts(empty, false)) << "a path that names no file";
 }
@@ -297,30 +304,35 @@ TEST(PortfolioModel, ARefusalSaysWhyAndTheItemsLeftOutAreNamed) {
 
     clsMemMan bad = document({{"a", entry("not a picture", "Lily")}, {"b", entry("", "Iris")}});
     clsMemMan badOne = document({{"a", entry("not a picture", "Lily")}});
+    // Pictures of more pixels than the page takes are refused; a portfolio
+    // that has no item to read fails.
     const struct {
         const char* what;
         clsMemMan& store;
         portfolio::PageRoom room;
+        platform::Ending ending;
         std::string refusal;
     } refused[] = {
         {"pictures of more pixels",
          mixed,
          {{10, 11}},
+         platform::Ending::Refused,
          "The portfolio's pictures need more than the 11 pixels the page holds."},
         {"more pixels with the page's own",
          mixed,
          {{10, 20}, 1, 10},
+         platform::Ending::Refused,
          "The portfolio's pictures, with the page's own, need more than the 20 pixels the page holds."},
-        {"no item that reads", bad, room,
+        {"no item that reads", bad, room, platform::Ending::Failed,
          "Not one of the portfolio's 2 items can be read. \"Lily\": the image server cannot read it (Bad image or "
          "unsupported image format)."},
-        {"its only item unreadable", badOne, room,
+        {"its only item unreadable", badOne, room, platform::Ending::Failed,
          "The portfolio's only item cannot be read. \"Lily\": the image server cannot read it (Bad image or "
          "unsupported image format)."},
     };
     for (const auto& c : refused) {
         const auto reading = portfolio::ReadAcceptedDocument(c.store, c.room, qt.connection());
-        EXPECT_TRUE(reading.IsRefused()) << c.what;
+        EXPECT_EQ(reading.State(), c.ending) << c.what;
         EXPECT_EQ(reading.Reason(), c.refusal) << c.what;
     }
 
@@ -372,11 +384,12 @@ TEST(PortfolioModel, AFileIsReadWholeOrRefusedWithTheStoresReasonAndStopsWhereIt
     };
     for (const auto& [file, reason] : refused) {
         const auto reading = portfolio::ReadDocumentFile(file, room, qt.connection());
-        EXPECT_TRUE(reading.IsRefused()) << file;
+        EXPECT_TRUE(reading.IsFailed()) << file;
         EXPECT_EQ(reading.Reason(), reason) << file;
     }
-    EXPECT_EQ(portfolio::ReadDocumentFile(path, {{1, 1'000}}, qt.connection()).Reason(),
-              "The portfolio has 2 items; the page holds 1.");
+    const auto tooMany = portfolio::ReadDocumentFile(path, {{1, 1'000}}, qt.connection());
+    EXPECT_TRUE(tooMany.IsRefused());
+    EXPECT_EQ(tooMany.Reason(), "The portfolio has 2 items; the page holds 1.");
 }
 
 } // namespace

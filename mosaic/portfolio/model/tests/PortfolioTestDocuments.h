@@ -41,7 +41,7 @@ std::vector<NamedDocument> SeedPortfolios();
 
 enum class HostileOutcome {
     Opens,   // every item is placed
-    Refused, // message 100; the page keeps what it had
+    Refused, // more than the page takes (message 130); the page keeps what it had
 };
 
 struct HostilePortfolio {
