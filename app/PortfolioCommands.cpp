@@ -47,19 +47,18 @@ void PortfolioCommands::OpenPortfolio() {
     // it holds it: a refused or cancelled open leaves the page shown, and
     // the focus, as they were.
     const std::string name = services_.dialogs.OpenPortfolio("Open portfolio");
-    if (name.empty())
-        return;
-    if (!portfolio->OpenPortfolioFile(name, false))
-        return;
-    document->SetPortfolioName(name);
-    portfolio->setDirty(false);
-    services_.window.SelectTab(PortfolioTab);
+    if (!name.empty())
+        OpenPortfolioFromFile(name);
 }
 
 void PortfolioCommands::OpenPortfolioFromFile(const std::string& path) {
     auto* portfolio = modMain::PageAs<PortfolioPageMembers>(Page());
-    if (portfolio && portfolio->OpenPortfolioFile(path, false))
-        services_.window.SelectTab(PortfolioTab);
+    auto* document = modMain::PageAs<modMain::PortfolioDocumentPage>(Page());
+    if (!portfolio || !document || !portfolio->OpenPortfolioFile(path, false))
+        return;
+    document->SetPortfolioName(path);
+    portfolio->setDirty(false);
+    services_.window.SelectTab(PortfolioTab);
 }
 
 void PortfolioCommands::SetPortfolio(std::shared_ptr<clsMemMan> portfolio) {

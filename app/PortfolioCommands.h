@@ -43,9 +43,9 @@ public:
     // and is shown (a cancel or a refused file leaves every page, and the
     // page shown, as they were).
     void OpenPortfolio();
-    // Start-up with a portfolio file: has the Portfolio page open the file
-    // in place of its items (the page reads and checks the file in its job)
-    // and shows it once opened. The portfolio keeps the page's name.
+    // The same without the question and the dialog (start-up with a
+    // portfolio file): the page named after the file once it opened it, so
+    // that Save proposes that name.
     void OpenPortfolioFromFile(const std::string& path);
     // Start-up with a store (a path that names no file gives an empty one):
     // shows the Portfolio page with the store's items.

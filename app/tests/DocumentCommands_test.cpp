@@ -542,7 +542,20 @@ TEST_F(DocumentCommandsTest, ThePortfolioMenuWorksFromAnyPageAndTheThumbnailSize
     auto store = std::make_shared<clsMemMan>();
     portfolioCommands.SetPortfolio(store);
     EXPECT_EQ(takeLog(), (DocumentLog{"SelectTab 3", "Portfolio SetPortfolio 0 entries"}));
-    // Start-up's portfolio file: the page reads it; its name stays.
+    // Start-up's portfolio file: the page reads it and takes its name, which
+    // Save then proposes; one it refuses leaves the name as it was.
+    portfolio.name = "";
+    portfolio.dirty = true;
+    portfolio.readSucceeds = false;
+    portfolioCommands.OpenPortfolioFromFile(file("refused.vjPort"));
+    EXPECT_EQ(takeLog(), (DocumentLog{"Portfolio OpenPortfolioFile replace " + file("refused.vjPort")}));
+    EXPECT_EQ(portfolio.name, "");
+    portfolio.readSucceeds = true;
     portfolioCommands.OpenPortfolioFromFile(file("opened.vjPort"));
-    EXPECT_EQ(takeLog(), (DocumentLog{"Portfolio OpenPortfolioFile replace " + file("opened.vjPort"), "SelectTab 3"}));
+    EXPECT_EQ(takeLog(), (DocumentLog{"Portfolio OpenPortfolioFile replace " + file("opened.vjPort"),
+                                      "Portfolio SetPortfolioName " + file("opened.vjPort"),
+                                      "Portfolio setDirty false", "SelectTab 3"}));
+    fileDialog.answers = {};
+    portfolioCommands.SavePortfolioDocument();
+    EXPECT_EQ(fileDialog.requests.back().fileName, file("opened.vjPort"));
 }

@@ -254,9 +254,9 @@ TEST_F(WondraDocumentsTest, AFileThatIsNoPresentationIsRefusedSayingWhy) {
 }
 
 // Start-up with a portfolio file: the Portfolio page reads it (in its job)
-// and shows its items, and the portfolio stays untitled as start-up leaves
-// it; a file that is no portfolio is refused with message 100 and why, and
-// the page stays empty.
+// and shows its items under the file's name, which the status line shows
+// and Save proposes; a file that is no portfolio is refused with message 100
+// and why, and the page stays empty and untitled.
 TEST_F(WondraDocumentsTest, StartUpHasThePortfolioPageOpenTheFileOrRefuseItSayingWhy) {
     testsupport::TempDir dir;
     clsMemMan album;
@@ -287,7 +287,8 @@ TEST_F(WondraDocumentsTest, StartUpHasThePortfolioPageOpenTheFileOrRefuseItSayin
     ModalDialogDriver driver(ModalDialogDriver::pressOK);
     PortfolioPageMembers* portfolio = start(dir.file("album.vjPort"), modMain::PortfolioTab);
     EXPECT_EQ(items(), 1);
-    EXPECT_EQ(portfolio->PortfolioName(), "");
+    EXPECT_EQ(portfolio->PortfolioName(), dir.file("album.vjPort"));
+    EXPECT_EQ(window->StatusText(), "Portfolio: album.vjPort");
     EXPECT_FALSE(dynamic_cast<modMain::UnsavedDocumentPage&>(window->Page(modMain::PortfolioTab)).Dirty());
     EXPECT_TRUE(driver.seen.empty());
 

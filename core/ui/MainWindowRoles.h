@@ -36,7 +36,7 @@ public:
     // the portfolio file, which it reads in its job (the status line counts
     // the items, Escape stops it); a file that is no portfolio is refused
     // with message 100 and its reason, and a refused or stopped open leaves
-    // the items as they were. The page keeps its document name.
+    // the items as they were. A portfolio opened is named after its file.
     virtual void OpenPortfolioFromFile(const std::string& Portfolio) = 0;
     // Hands a keyed store to the portfolio page (its Portfolio property),
     // which replaces its items with the store's entries.

@@ -50,9 +50,9 @@ using MainWindowLoader = std::function<MainWindowServices&()>;
 // A portfolio file goes to the Portfolio page unread: the page reads it in
 // its job, which shows its progress at once and which Escape stops, and
 // refuses one that is no portfolio with user message 100 and the reason,
-// its items left as they were. A path that names no file gives an empty
-// portfolio, as an empty store restores from it. Either way the portfolio
-// keeps the page's document name.
+// its items left as they were; one it opened is named after its file, which
+// Save then proposes. A path that names no file gives an empty portfolio,
+// as an empty store restores from it, under the page's document name.
 bool Main(const std::string& argumentText, const platform::SingleInstance& instance,
           const MainWindowLoader& loadMainWindow);
 
