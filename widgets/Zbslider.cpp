@@ -179,18 +179,46 @@ void Zbslider::resizeEvent(QResizeEvent* event) {
     ShowValue();
 }
 
+void Zbslider::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    watchWindow();
+}
+
+void Zbslider::watchWindow() {
+    // (A slider is shown before its window is, whose opening it then sees.)
+    QWidget* shownIn = window();
+    if (shownIn == window_)
+        return;
+    if (window_)
+        window_->removeEventFilter(this);
+    window_ = shownIn;
+    window_->installEventFilter(this);
+}
+
 bool Zbslider::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_) {
+        switch (event->type()) {
+        // Opened, not restored from an icon.
+        case QEvent::Show: windowOpening_ = windowOpening_ || !event->spontaneous(); break;
+        // The activation gives its focus before this runs.
+        case QEvent::WindowActivate: QTimer::singleShot(0, this, [this] { windowOpening_ = false; }); break;
+        case QEvent::Hide: windowOpening_ = false; break;
+        default: break;
+        }
+        return false;
+    }
     if (watched != Text1_)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn: {
-        // Only when the user moves the focus into the box: a focus given back
-        // (a page shown, a dialog or a job ended) selects nothing that a key
-        // could then empty. After the line edit has placed its cursor for the
-        // click that focused it, and only while the box still has the focus.
+        // Only when the user moves the focus into the box, or a dialog opens
+        // with it there: a focus given back (a page shown, a dialog or a job
+        // ended) selects nothing that a key could then empty. After the line
+        // edit has placed its cursor for the click that focused it, and only
+        // while the box still has the focus.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
-            reason == Qt::ShortcutFocusReason)
+            reason == Qt::ShortcutFocusReason || windowOpening_)
             QTimer::singleShot(0, Text1_, [box = Text1_] {
                 if (box->hasFocus())
                     box->selectAll();

@@ -2,6 +2,7 @@
 
 #include "platform/gui/PropertyBag.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -13,11 +14,14 @@ class QScrollBar;
 // The program's numeric slider: a captioned frame ("frHolder") holding a
 // horizontal scroll bar ("FlatScrollBar1") and, above it, a small value box
 // ("Text1") that shows the value with a blank on each side and takes a typed
-// one. It is always 48 pixels high, any width. Its one event, Change, is
-// raised at the end of every refresh of the value box: for every value
-// change of the bar (the user scrolling or code setting it), at the end of
-// every Value write (so a write that changes the value raises it twice), for
-// a committed typed value and at every layout.
+// one. The box's text is selected as the user moves the focus into it (Tab,
+// a click) and as a window opens with the focus there, so that a number
+// typed replaces it; a focus given back selects nothing. It is always 48
+// pixels high, any width. Its one event, Change, is raised at the end of
+// every refresh of the value box: for every value change of the bar (the
+// user scrolling or code setting it), at the end of every Value write (so a
+// write that changes the value raises it twice), for a committed typed value
+// and at every layout.
 //
 // Enabled is the widget's own (setEnabled): frame, bar and box follow it.
 class Zbslider : public QWidget {
@@ -66,6 +70,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -75,6 +80,8 @@ private:
     // Sizes the box to text plus 8 pixels and centres it in the frame.
     void centreBox(const QString& text);
     void commitTypedValue();
+    // Watches the window the slider is shown in for its opening.
+    void watchWindow();
 
     QGroupBox* frHolder_;
     QScrollBar* FlatScrollBar1_;
@@ -84,4 +91,8 @@ private:
     int16_t max_ = 32767;
     int32_t backColor_;
     bool inLayout_ = false; // keeps the layout from re-entering itself
+    QPointer<QWidget> window_;
+    // From the window's opening until it is first activated: the focus it
+    // then gives the box is the user's way into a dialog.
+    bool windowOpening_ = false;
 };

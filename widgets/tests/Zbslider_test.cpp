@@ -190,6 +190,22 @@ TEST_F(SliderTest, TheTextIsSelectedOnlyWhenTheUserMovesTheFocusIntoTheBox) {
     slider->setParent(nullptr);
 }
 
+// A dialog that opens with the focus in a slider's box (the commit dialog's
+// Width) has its text selected, so a number typed replaces it.
+TEST_F(SliderTest, TheTextIsSelectedWhenADialogOpensWithTheFocusInTheBox) {
+    QDialog dialog;
+    slider->setParent(&dialog);
+    slider->show();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 60000));
+    QApplication::processEvents();
+    ASSERT_TRUE(box().hasFocus());
+    EXPECT_EQ(box().selectedText(), " 100 ");
+    QTest::keyClicks(&box(), "70");
+    EXPECT_EQ(box().text(), "70") << "the typed number replaced the shown one";
+    slider->setParent(nullptr);
+}
+
 TEST_F(SliderTest, ScrollingTheBarRaisesChange) {
     QSignalSpy changes(slider.get(), &Zbslider::Change);
     bar().triggerAction(QAbstractSlider::SliderSingleStepAdd);
