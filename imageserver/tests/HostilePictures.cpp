@@ -164,7 +164,7 @@ std::span<const HostilePicture> hostilePictures() {
         {"a JPEG's colour profile in 520 pieces of 64 kB", [] { return jpegWith(0xE2, 520); }, "jpg", tooMuchText},
         {"a JPEG's 520 comments of 64 kB", [] { return jpegWith(0xFE, 520); }, "jpg", tooMuchText},
         {"a GIF's comment of 33 MiB", [] { return gifWith(gifComment(33 << 20)); }, "gif", tooMuchText},
-        {"a PSD of 1,100 layers", [] { return layeredPsd(1100); }, "psd", "list length exceeds limit", true},
+        {"a PSD of 1,100 layers", [] { return layeredPsd(1100); }, "psd", "List length exceeds limit", true},
     };
     return pictures;
 }
