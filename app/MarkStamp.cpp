@@ -140,19 +140,19 @@ void StampCornerMark(modMain::JobSteps& steps, clsZbimageMark& mark, const platf
     mark.Watermark();
 }
 
-platform::gui::Picture StampedPicture(modMain::JobSteps& steps, clsZbimageMark& mark) {
-    // The server hands its own bitmap out as it is; a picture object of the
-    // mark would read it whole, with no stop meanwhile.
+std::string MarkStampedBitmap(modMain::JobSteps& steps, const platform::gui::Picture& picture,
+                              const modMain::MainWindowMarks& marks, core::ImageServer server, MarkCorner corner) {
+    clsZbimageMark mark(steps.Server(server));
+    StampCornerMark(steps, mark, picture, marks, corner);
+    // The server hands its own bitmap out as it is.
     mark.setBlobType(StampedBitmapType);
-    const std::string bitmap = mark.OutputImage();
+    std::string bitmap = mark.OutputImage();
     if (bitmap.empty())
         throw RunTimeError(ErrorNumber::InvalidPicture, "The mark could not be stamped on the picture.");
-    return modImgUtils::PicturePixelsOf(steps, bitmap);
+    return bitmap;
 }
 
 platform::gui::Picture MarkStamp(modMain::JobSteps& steps, const platform::gui::Picture& picture,
                                  const modMain::MainWindowMarks& marks, core::ImageServer server, MarkCorner corner) {
-    clsZbimageMark mark(steps.Server(server));
-    StampCornerMark(steps, mark, picture, marks, corner);
-    return StampedPicture(steps, mark);
+    return modImgUtils::PicturePixelsOf(steps, MarkStampedBitmap(steps, picture, marks, std::move(server), corner));
 }

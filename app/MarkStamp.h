@@ -64,13 +64,17 @@ void SetCornerMark(clsZbimageMark& mark, QSize coverSize, const modMain::MainWin
 void StampCornerMark(modMain::JobSteps& steps, clsZbimageMark& mark, const platform::gui::Picture& picture,
                      const modMain::MainWindowMarks& marks, MarkCorner corner = MarkCorner::BottomRight);
 
-// The stamped picture of such a mark object as a picture, read a band of
-// rows at a time from the bitmap the server hands out: a camera's photo
-// takes a while. RunTimeError when the stamp gave no picture.
-platform::gui::Picture StampedPicture(modMain::JobSteps& steps, clsZbimageMark& mark);
+// The picture with the mark for its size in its corner (StampCornerMark) as
+// the bitmap the server hands out, for work that hands it on to the server
+// again (a print): a step of a job that a cancel stops part-way.
+// RunTimeError when the stamp gave no picture.
+std::string MarkStampedBitmap(modMain::JobSteps& steps, const platform::gui::Picture& picture,
+                              const modMain::MainWindowMarks& marks, core::ImageServer server,
+                              MarkCorner corner = MarkCorner::BottomRight);
 
-// The picture with the mark for its size in its corner (StampCornerMark,
-// then StampedPicture): a step of a job that a cancel stops part-way.
+// The same as a picture, read a band of rows at a time from that bitmap: a
+// camera's photo takes a while, and a picture object of the mark would read
+// it whole, with no stop meanwhile.
 platform::gui::Picture MarkStamp(modMain::JobSteps& steps, const platform::gui::Picture& picture,
                                  const modMain::MainWindowMarks& marks, core::ImageServer server,
                                  MarkCorner corner = MarkCorner::BottomRight);

@@ -34,6 +34,13 @@ platform::gui::Picture MakeGrayscale(const std::string& ImageText, core::ImageSe
     return pictureOf(grey->bytes());
 }
 
+std::string GreyscaleImage(const std::string& ImageText, core::ImageServer server) {
+    platform::Outcome<std::string> grey = server.effect(ImageText, "grayscale", 0, 0);
+    if (!grey)
+        failOnServer(grey.Reason());
+    return std::move(*grey);
+}
+
 QImage ResizedForPreview(const QImage& picture, int32_t Width, int32_t Height, int32_t Method) {
     if (picture.isNull() || Width < 1 || Height < 1)
         throw RunTimeError(ErrorNumber::InvalidPropertyValue, "The picture cannot be shown at that size.");
@@ -54,10 +61,13 @@ PreparedSheet PrepareSheet(modMain::JobSteps& steps, const PrintJobSettings& set
     const double ty = settings.screenTwipsPerPixelY;
     core::ImageServer stoppable = steps.Server(server);
 
+    // The stamped picture stays the server's image text from step to step:
+    // made into a picture and back, a camera's photo would be decoded and
+    // encoded whole, with no stop meanwhile.
     clsZbimageThumb thumb(stoppable);
-    thumb.setPicture(MarkStamp(steps, settings.picture, marks, server, settings.markCorner));
+    thumb.setImage(MarkStampedBitmap(steps, settings.picture, marks, server, settings.markCorner));
     if (!settings.colorPrinter)
-        thumb.setPicture(MakeGrayscale(thumb.Image(), stoppable));
+        thumb.setImage(GreyscaleImage(thumb.Image(), stoppable));
 
     const int32_t method = PrintResizeMethod(settings.asArtWork, settings.advanced);
     if (!settings.advanced)

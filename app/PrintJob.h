@@ -84,3 +84,6 @@ int32_t PrintResizeMethod(bool asArtWork, bool advanced);
 // The picture of the image text in grey levels, through the image server.
 // Raises RunTimeError when the server fails or gives no picture.
 platform::gui::Picture MakeGrayscale(const std::string& ImageText, core::ImageServer server);
+// The same as the image text the server gives, for work that hands it on to
+// the server again. Raises RunTimeError when the server fails.
+std::string GreyscaleImage(const std::string& ImageText, core::ImageServer server);

@@ -277,7 +277,7 @@ platform::gui::Picture ImageObject::pictureObject(const std::string& picture) {
     clear();
     if (picture.empty())
         return {};
-    return modImgUtils::BytesToPicture(modImgUtils::StringToBytes(picture));
+    return modImgUtils::BytesToPicture(std::string_view(picture));
 }
 
 platform::gui::Picture ImageObject::Picture() { return pictureObject(image_); }
@@ -291,9 +291,7 @@ void ImageObject::setPicture(const platform::gui::Picture& picture) {
         fail(InvalidImage);
         return;
     }
-    modImgUtils::ByteArray bytes;
-    modImgUtils::PictureToBytes(picture, bytes);
-    image_ = modImgUtils::BytesToString(bytes);
+    image_ = picture.fileBytes();
 }
 
 // Loading and saving

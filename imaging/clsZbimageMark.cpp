@@ -2,7 +2,6 @@
 
 #include "core/model/clsColorLookup.h"
 #include "core/services/modImgFetch.h"
-#include "core/services/modImgUtils.h"
 #include "imaging/CaptionSurface.h"
 #include "platform/RunTimeError.h"
 
@@ -36,9 +35,7 @@ void clsZbimageMark::setWatermarkPicture(const platform::gui::Picture& picture) 
         watermarkImage_.clear();
         return;
     }
-    modImgUtils::ByteArray bytes;
-    modImgUtils::PictureToBytes(picture, bytes);
-    watermarkImage_ = modImgUtils::BytesToString(bytes);
+    watermarkImage_ = picture.fileBytes();
 }
 
 bool clsZbimageMark::LoadWatermarkImageByFTP(const std::string& Server, const std::string& Path,

@@ -223,8 +223,10 @@ private:
     void showFramed(const platform::gui::Picture& framed);
     // Shows the display, its shadow and "Apply" for the model's source.
     void showSource();
-    // Shows the model's settings in their controls.
+    // Shows the model's settings in their controls; the caption given is
+    // the model's, made a QString already.
     void showSettings();
+    void showSettings(const QString& caption);
     // The caption box's tool tip while it may edit the caption.
     static constexpr char CaptionToolTip[] = "Give your presentation this caption";
     void pictureMouseUp(int16_t Button, int16_t Shift, float X, float Y);

@@ -14,8 +14,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QString>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -76,6 +78,9 @@ bool Presentation::OpenPresentation(const std::string& Path) {
     struct Opened {
         artwork::OpenedPresentation presentation;
         platform::gui::Picture framed;
+        // The caption as its box takes it, made here too: a caption may run
+        // to millions of characters.
+        QString caption;
     };
     platform::Outcome<Opened> opened = modMain::RunForResult(
         roles_.jobs,
@@ -97,18 +102,19 @@ bool Presentation::OpenPresentation(const std::string& Path) {
             if (framed.isEmpty())
                 throw modMain::JobFailed{"The stored picture cannot be framed" +
                                          (failure.empty() ? std::string(".") : ": " + failure)};
-            return Opened{std::move(*presentation), std::move(framed)};
+            QString caption = QString::fromStdString(presentation->settings.caption);
+            return Opened{std::move(*presentation), std::move(framed), std::move(caption)};
         },
-        [](int step) { return "Opening presentation (" + std::to_string(step) + " of 2)..."; });
+        [](int step) { return "Opening presentation (" + std::to_string(step) + " of 3)..."; });
     if (!opened) {
         roles_.status.SetStatusText(statusBefore); // as it was, whatever page is shown
         if (!opened.IsCancelled())
             services_.reportError(NotAValidPresentation, {opened.Reason()});
         return false;
     }
-    model_.Take(opened->presentation, Path);
+    model_.Take(std::move(opened->presentation), Path);
     beforeNewPicture_.reset();
-    showSettings();
+    showSettings(opened->caption);
     if (!model_.Source().isEmpty())
         showSource();
     showFramed(opened->framed);
@@ -116,11 +122,13 @@ bool Presentation::OpenPresentation(const std::string& Path) {
     return true;
 }
 
-void Presentation::showSettings() {
+void Presentation::showSettings() { showSettings(QString::fromStdString(model_.Settings().caption)); }
+
+void Presentation::showSettings(const QString& caption) {
     QScopedValueRollback guard(showing_, true);
     const artwork::PresentationValues& settings = model_.Settings();
     // A caption longer than the box holds is shown locked: the model keeps it whole.
-    platform::gui::showWholeOrLocked(*txtCaption, QString::fromStdString(settings.caption), CaptionToolTip);
+    platform::gui::showWholeOrLocked(*txtCaption, caption, CaptionToolTip);
     cmbFont->setCurrentIndex(
         cmbFont->findText(QString::fromStdString(settings.fontName), Qt::MatchExactly | Qt::MatchCaseSensitive));
     for (const auto& [setting, box] : checkBoxes_)

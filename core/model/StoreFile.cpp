@@ -233,7 +233,7 @@ public:
         return static_cast<T>(inFileOrder(load<std::make_unsigned_t<T>>(take(sizeof(T)))));
     }
 
-    void getCell(Variant& cell) {
+    void getCell(Variant& cell, const std::function<void()>& betweenPieces) {
         // Most cells are short texts wholly in the buffer: read without a
         // check for each of their parts.
         if (const size_t buffered = static_cast<size_t>(end_ - next_); buffered >= 4) {
@@ -265,8 +265,17 @@ public:
             if (length < DirectTextSize) {
                 cell.assignText(std::string_view(take(length), length));
             } else {
-                std::string text(length, '\0');
-                copyTo(text.data(), length);
+                // Its memory is filled a piece at a time too: every page of
+                // a picture's text is a fault.
+                std::string text;
+                text.reserve(length);
+                for (size_t at = 0; at < length; at += TextPieceBytes) {
+                    if (at > 0 && betweenPieces)
+                        betweenPieces();
+                    const size_t piece = std::min<size_t>(TextPieceBytes, length - at);
+                    text.resize(at + piece);
+                    copyTo(text.data() + at, piece);
+                }
                 cell = std::move(text);
             }
             return;
@@ -374,9 +383,9 @@ void TableReader::readHead() {
     rows_ = rows;
 }
 
-void TableReader::readRow(Variant* cells) {
+void TableReader::readRow(Variant* cells, const std::function<void()>& betweenPieces) {
     for (int32_t c = 0; c < columns_; ++c)
-        source_->getCell(cells[c]);
+        source_->getCell(cells[c], betweenPieces);
 }
 
 namespace {

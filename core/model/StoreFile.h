@@ -28,6 +28,8 @@ inline constexpr uint64_t HeadBytes = 2 + 2 + 8 + 8;
 // Most columns a table may have; no store of the program has more than a few
 // dozen, and a count beyond this is taken as damage.
 inline constexpr uint32_t MaxColumns = 32767;
+// The most bytes of a long text read at once (see TableReader::readRow).
+inline constexpr size_t TextPieceBytes = size_t{4} << 20;
 
 // The size in bytes of the file for a table with these cells. Raises Type
 // mismatch for an object reference, so callers can refuse a store before
@@ -73,8 +75,10 @@ public:
     uint32_t rows() const { return rows_; }
 
     // Reads the next row (at most rows() of them, in file order) over the
-    // columns() cells from `cells` on.
-    void readRow(core::Variant* cells);
+    // columns() cells from `cells` on. A long text (a picture) is read
+    // TextPieceBytes at a time, betweenPieces (when given) run before each
+    // piece after its first: what it throws ends the read there.
+    void readRow(core::Variant* cells, const std::function<void()>& betweenPieces = {});
 
 private:
     class Source;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace core {
 
@@ -179,7 +180,13 @@ bool Variant::isNumeric() const {
     }
 }
 
-std::string Variant::toString() const {
+std::string Variant::toString() && {
+    if (auto* text = std::get_if<std::string>(&value_))
+        return std::move(*text);
+    return std::as_const(*this).toString();
+}
+
+std::string Variant::toString() const& {
     switch (type()) {
     case Type::Empty: return "";
     case Type::Null: raise(ErrorNumber::InvalidUseOfNull);

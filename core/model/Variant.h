@@ -86,7 +86,10 @@ public:
     bool isString() const { return type() == Type::String; }
     bool isNumeric() const; // a number type, truth value or date
 
-    std::string toString() const;
+    std::string toString() const&;
+    // The same, a text moved out rather than copied (a picture's text is
+    // tens of megabytes).
+    std::string toString() &&;
     int16_t toInteger() const;
     int32_t toLong() const;
     uint8_t toByte() const;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <new>
 #include <optional>
+#include <utility>
 
 using core::Variant;
 
@@ -107,16 +108,27 @@ int32_t clsMemMan::InsertAt(int32_t position, std::string_view trimmedName, std:
     return r;
 }
 
-void clsMemMan::LoadRow(int32_t r, std::vector<Variant>& values) {
-    const Variant* source = row(r);
+void clsMemMan::LoadRow(int32_t r, std::vector<Variant>& values, bool moveOut) {
+    Variant* source = row(r);
     for (size_t c = 1; c < width(); ++c) {
         if (c - 1 >= values.size())
             raise(ErrorNumber::SubscriptOutOfRange);
-        values[c - 1] = source[c];
+        if (moveOut)
+            values[c - 1] = std::exchange(source[c], Variant());
+        else
+            values[c - 1] = source[c];
     }
 }
 
 bool clsMemMan::GetVariable(std::string_view strVariable, std::vector<Variant>& varValue) {
+    return loadVariable(strVariable, varValue, false);
+}
+
+bool clsMemMan::TakeVariable(std::string_view strVariable, std::vector<Variant>& varValue) {
+    return loadVariable(strVariable, varValue, true);
+}
+
+bool clsMemMan::loadVariable(std::string_view strVariable, std::vector<Variant>& varValue, bool moveOut) {
     if (index_.size() == 0)
         return false;
     ClearError();
@@ -124,7 +136,7 @@ bool clsMemMan::GetVariable(std::string_view strVariable, std::vector<Variant>& 
         SortedKeyIndex::Probe probe = Search(strVariable);
         if (!probe.found)
             return false;
-        LoadRow(index_.rowAt(probe.position), varValue);
+        LoadRow(index_.rowAt(probe.position), varValue, moveOut);
         return true;
     });
 }
@@ -264,18 +276,18 @@ void clsMemMan::appendNamedRow(SortedKeyIndex::Batch& batch, std::span<Variant> 
 }
 
 void clsMemMan::appendRowsOf(storefile::TableReader& table, SortedKeyIndex::Batch& batch,
-                             const std::function<void()>& beforeRow) {
+                             const std::function<void()>& betweenPieces) {
     // Rows are given their places some thousands at a time, not one by one;
     // a freed row gives its place to the next row.
     constexpr size_t RowsAtATime = 4096;
     size_t r = static_cast<size_t>(rowCount_ + 1);
     for (uint32_t i = 0; i < table.rows(); ++i) {
-        if (beforeRow)
-            beforeRow();
+        if (betweenPieces)
+            betweenPieces();
         if (r >= table_.rows())
             table_.appendRows(std::min<size_t>(RowsAtATime, table.rows() - i));
         Variant* cells = row(static_cast<int32_t>(r));
-        table.readRow(cells);
+        table.readRow(cells, betweenPieces);
         if (!cells[0].isEmpty()) {
             keyAppendedRow(batch, cells[0]);
             ++r;
@@ -365,11 +377,11 @@ bool clsMemMan::Cache(const std::string& strName, const std::function<void()>& b
     });
 }
 
-bool clsMemMan::Restore(const std::string& strName, const std::function<void()>& beforeRow) {
+bool clsMemMan::Restore(const std::string& strName, const std::function<void()>& betweenPieces) {
     ClearError();
     bool ok = false;
     try {
-        ok = catchingErrors([&] { return restoreFile(strName, beforeRow); });
+        ok = catchingErrors([&] { return restoreFile(strName, betweenPieces); });
     } catch (...) {
         Columns(1); // a read stopped part-way leaves no half-read document
         throw;
@@ -379,7 +391,7 @@ bool clsMemMan::Restore(const std::string& strName, const std::function<void()>&
     return ok;
 }
 
-bool clsMemMan::restoreFile(const std::string& strName, const std::function<void()>& beforeRow) {
+bool clsMemMan::restoreFile(const std::string& strName, const std::function<void()>& betweenPieces) {
     Columns(1);
     std::error_code ec;
     bool exists = std::filesystem::exists(strName, ec);
@@ -406,7 +418,7 @@ bool clsMemMan::restoreFile(const std::string& strName, const std::function<void
     const uint64_t notNames = storefile::HeadBytes + 2 * cells + 2 * rows;
     SortedKeyIndex::Batch batch;
     index_.reserve(batch, static_cast<size_t>(rows), size > notNames ? size - notNames : 0);
-    appendRowsOf(table, batch, beforeRow);
+    appendRowsOf(table, batch, betweenPieces);
     indexAppendedRows(std::move(batch));
     return true;
 }

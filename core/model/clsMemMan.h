@@ -46,6 +46,10 @@ public:
     // than Columns() is filled as far as it goes, then gives false with
     // Error() Subscript out of range.
     bool GetVariable(std::string_view strVariable, std::vector<core::Variant>& varValue);
+    // The same, moving the values out rather than copying them: the entry
+    // stays, its values empty. For a store read to be taken apart, whose
+    // values may be pictures of tens of megabytes.
+    bool TakeVariable(std::string_view strVariable, std::vector<core::Variant>& varValue);
     // The entry's first value as text; "" when absent. Meant for one-column
     // stores: with more columns Error() is left at Subscript out of range.
     std::string GetVariableEx(std::string_view strVariable);
@@ -95,10 +99,11 @@ public:
     // empty (freed rows) are skipped. A file whose first value is no table
     // gives false with Error() 0; a damaged or unreadable file gives false
     // with Error() set and an empty store of one column. The file is only
-    // read. beforeRow, when given, runs before each row is read: what it
-    // throws (a job that is to stop) ends the read there, with an empty
-    // store of one column, and goes on to the caller.
-    bool Restore(const std::string& strName, const std::function<void()>& beforeRow = {});
+    // read. betweenPieces, when given, runs before each row is read and
+    // between the pieces of a long text (a picture; storefile::readRow):
+    // what it throws (a job that is to stop) ends the read there, with an
+    // empty store of one column, and goes on to the caller.
+    bool Restore(const std::string& strName, const std::function<void()>& betweenPieces = {});
 
     // Whether the trimmed, lower-cased name starts with a letter a-z, holds
     // only a-z, 0-9, "_", "¬", "£" and "€", and is no longer than length
@@ -120,16 +125,18 @@ private:
     int32_t InsertAt(int32_t position, std::string_view trimmedName, std::string_view key);
     // Takes the next row of the table, RowCount + 1.
     int32_t newRow();
-    void LoadRow(int32_t r, std::vector<core::Variant>& values);
+    // Copies the row's values into values, or moves them out.
+    void LoadRow(int32_t r, std::vector<core::Variant>& values, bool moveOut = false);
+    bool loadVariable(std::string_view strVariable, std::vector<core::Variant>& varValue, bool moveOut);
     void storeNamedRow(std::span<core::Variant> source);
     // Filling a whole store from a table of rows: each row appended in
     // order, then all indexed at once, sorting a single time.
     void appendNamedRow(SortedKeyIndex::Batch& batch, std::span<core::Variant> source);
     // The same for the rows of a store file, read straight into their place.
     // Restore's reading of the file, which throws where Restore records.
-    bool restoreFile(const std::string& strName, const std::function<void()>& beforeRow);
+    bool restoreFile(const std::string& strName, const std::function<void()>& betweenPieces);
     void appendRowsOf(storefile::TableReader& table, SortedKeyIndex::Batch& batch,
-                      const std::function<void()>& beforeRow);
+                      const std::function<void()>& betweenPieces);
     void keyAppendedRow(SortedKeyIndex::Batch& batch, core::Variant& name);
     void indexAppendedRows(SortedKeyIndex::Batch batch);
 

@@ -189,6 +189,13 @@ Picture BytesToPicture(std::string_view bytes) {
     return Picture::fromFileBytes(bytes);
 }
 
+Picture BytesToPicture(modMain::JobSteps& steps, std::string imageText) {
+    std::optional<Picture> picture = Picture::fromFileBytes(std::move(imageText), [&steps] { return steps.Stopping(); });
+    if (!picture)
+        throw modMain::JobCancelled{};
+    return std::move(*picture);
+}
+
 std::string PictureFileOf(modMain::JobSteps& steps, const Picture& picture) {
     std::optional<std::string> file = picture.fileBytes([&steps] { return steps.Stopping(); });
     // Given up only once the job is to stop, which ends it here.

@@ -31,6 +31,10 @@ void PictureToBytes(const platform::gui::Picture& picture, ByteArray& bytes);
 // (481) when the bytes are no image or there are none.
 platform::gui::Picture BytesToPicture(const ByteArray& bytes);
 platform::gui::Picture BytesToPicture(std::string_view bytes);
+// The same, taking the image text over, read as a step of a job: a camera's
+// photo takes a while to decode, so a cancel stops it part-way
+// (JobCancelled).
+platform::gui::Picture BytesToPicture(modMain::JobSteps& steps, std::string imageText);
 // A new picture made from the picture's saved form alone.
 platform::gui::Picture ClonePicture(const platform::gui::Picture& picture);
 // The picture's image file as image text (see Picture::fileBytes), made as

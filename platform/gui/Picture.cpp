@@ -6,7 +6,9 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace platform::gui {
@@ -35,14 +37,21 @@ void appendLittleEndian16(std::string& bytes, uint16_t value) {
 // The rows between checks for a stop.
 constexpr int RowsAtOnce = 64;
 
-// The BMP file Qt writes for a picture of 32-bit pixels, blue, green and red
-// of each pixel in rows from the bottom, each padded to 4 bytes: nothing
-// once `stopped` answers true.
+// Whether Qt writes the picture's BMP with 24-bit pixels: every picture of
+// more than 8 bits a pixel (those of fewer get a colour table).
+bool writtenTrueColour(const QImage& image) { return image.depth() > 8; }
+
+// The BMP file Qt writes for a picture of more than 8 bits a pixel: blue,
+// green and red of each pixel in rows from the bottom, each padded to 4
+// bytes; nothing once `stopped` answers true. A picture of 32-bit pixels is
+// read as it is, any other converted a band at a time, as Qt converts it
+// whole.
 std::optional<std::string> trueColourBitmap(const QImage& image, const std::function<bool()>& stopped) {
     constexpr uint32_t FileHeader = 14, InfoHeader = 40;
     const int width = image.width(), height = image.height();
     const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
     const size_t pixelBytes = rowBytes * static_cast<size_t>(height);
+    const bool asItIs = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
     std::string file;
     file.reserve(FileHeader + InfoHeader + pixelBytes);
     file += "BM";
@@ -63,10 +72,19 @@ std::optional<std::string> trueColourBitmap(const QImage& image, const std::func
     // Each row is added as it is made (its padding zero): filling the whole
     // file's memory first would take a camera's photo a good part of the
     // time, with no stop meanwhile.
+    QImage band;
+    int bandTop = 0;
     for (int y = height - 1; y >= 0; --y) {
-        if ((height - 1 - y) % RowsAtOnce == 0 && stopped())
-            return std::nullopt;
-        const auto* pixel = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if ((height - 1 - y) % RowsAtOnce == 0) {
+            if (stopped())
+                return std::nullopt;
+            if (!asItIs) {
+                bandTop = std::max(0, y - RowsAtOnce + 1);
+                band = image.copy(0, bandTop, width, y - bandTop + 1).convertToFormat(QImage::Format_RGB32);
+            }
+        }
+        const auto* pixel =
+            reinterpret_cast<const QRgb*>(asItIs ? image.constScanLine(y) : band.constScanLine(y - bandTop));
         const size_t row = file.size();
         file.resize(row + rowBytes, '\0');
         char* out = file.data() + row;
@@ -78,6 +96,50 @@ std::optional<std::string> trueColourBitmap(const QImage& image, const std::func
     }
     return file;
 }
+
+// A copy of the bytes made a piece at a time: a camera's photo's file is
+// tens of megabytes, each page of its copy a fault. Nothing once `stopped`
+// answers true.
+std::optional<std::string> copyInPieces(const std::string& bytes, const std::function<bool()>& stopped) {
+    constexpr size_t PieceBytes = size_t{4} << 20;
+    std::string copy;
+    copy.reserve(bytes.size());
+    for (size_t at = 0; at < bytes.size(); at += PieceBytes) {
+        if (stopped())
+            return std::nullopt;
+        copy.append(bytes, at, PieceBytes);
+    }
+    return copy;
+}
+
+// The bytes of an image file in memory, read by Qt's image readers as they
+// take them in (a few kilobytes at a time, as a decoder asks for more): a
+// read that is to stop finds no more, nor does any after it, so the reader
+// gives up at once.
+class StoppableBytes final : public QIODevice {
+public:
+    StoppableBytes(std::string_view bytes, const std::function<bool()>& stopped) : bytes_(bytes), stopped_(stopped) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return static_cast<qint64>(bytes_.size()); }
+
+protected:
+    qint64 readData(char* data, qint64 most) override {
+        if (stopping_ || (stopping_ = stopped_()))
+            return -1;
+        const auto at = static_cast<size_t>(pos());
+        const size_t count = std::min(static_cast<size_t>(most), bytes_.size() - std::min(at, bytes_.size()));
+        std::memcpy(data, bytes_.data() + at, count);
+        return static_cast<qint64>(count);
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    std::string_view bytes_;
+    const std::function<bool()>& stopped_;
+    bool stopping_ = false;
+};
 
 // The pixels of a BMP file of 24-bit pixels without compression, with a
 // picture header of 40, 108 or 124 bytes, as Qt's reader makes them, read a
@@ -132,31 +194,38 @@ Picture Picture::fromFileBytes(std::string_view bytes) {
     return picture;
 }
 
+std::optional<Picture> Picture::fromFileBytes(std::string bytes, const std::function<bool()>& stopped) {
+    std::optional<Picture> picture = pixelsOf(bytes, stopped);
+    if (picture)
+        picture->originalFile_ = std::make_shared<const std::string>(std::move(bytes));
+    return picture;
+}
+
 Picture Picture::pixelsOf(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-        throw RunTimeError(ErrorNumber::InvalidPicture);
-    // A true-colour BMP (the image server's) is read straight into its
-    // pixels, which Qt's reader does a good deal more slowly.
-    if (std::optional<QImage> pixels = trueColourBitmapPixels(bytes, [] { return false; }); pixels && !pixels->isNull())
-        return Picture(std::move(*pixels));
-    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
-    if (image.isNull())
-        throw RunTimeError(ErrorNumber::InvalidPicture);
-    return Picture(std::move(image));
+    std::optional<Picture> picture = pixelsOf(bytes, [] { return false; });
+    return std::move(picture).value();
 }
 
 std::optional<Picture> Picture::pixelsOf(std::string_view bytes, const std::function<bool()>& stopped) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        throw RunTimeError(ErrorNumber::InvalidPicture);
     if (stopped())
         return std::nullopt;
+    // A true-colour BMP (the image server's) is read straight into its
+    // pixels, which Qt's reader does a good deal more slowly.
     std::optional<QImage> pixels = trueColourBitmapPixels(bytes, stopped);
     if (!pixels)
         return std::nullopt;
-    if (!pixels->isNull())
-        return Picture(std::move(*pixels));
-    Picture picture = pixelsOf(bytes);
-    if (stopped())
-        return std::nullopt;
-    return picture;
+    if (pixels->isNull()) {
+        StoppableBytes file(bytes, stopped);
+        pixels = QImageReader(&file).read();
+        // A reader that found no more bytes may have made part of a picture.
+        if (stopped())
+            return std::nullopt;
+    }
+    if (pixels->isNull())
+        throw RunTimeError(ErrorNumber::InvalidPicture);
+    return Picture(std::move(*pixels));
 }
 
 Picture Picture::load(std::string_view stream) {
@@ -200,10 +269,14 @@ std::string Picture::fileBytes() const {
 std::optional<std::string> Picture::fileBytes(const std::function<bool()>& stopped) const {
     if (stopped())
         return std::nullopt;
-    if (!originalFile_ &&
-        (image_.format() == QImage::Format_RGB32 || image_.format() == QImage::Format_ARGB32))
+    if (originalFile_)
+        return copyInPieces(*originalFile_, stopped);
+    if (!isEmpty() && writtenTrueColour(image_))
         return trueColourBitmap(image_, stopped);
-    return fileBytes();
+    std::string file = fileBytes();
+    if (stopped())
+        return std::nullopt;
+    return file;
 }
 
 std::string Picture::save() const {

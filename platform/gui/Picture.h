@@ -33,14 +33,20 @@ public:
     // the installed image readers go). RunTimeError InvalidPicture (481)
     // when the bytes are no image.
     static Picture fromFileBytes(std::string_view bytes);
+    // The same, taking the bytes over rather than copying them, read as
+    // pixelsOf(bytes, stopped) reads them, so that the work can stop
+    // part-way: nothing once `stopped` answers true.
+    static std::optional<Picture> fromFileBytes(std::string bytes, const std::function<bool()>& stopped);
     // Reads an image file's bytes as fromFileBytes does but keeps the pixels
     // alone, for a picture whose file is never handed on: it hands itself
     // out as a BMP file, as a drawn picture does.
     static Picture pixelsOf(std::string_view bytes);
-    // The same picture, a BMP of 24-bit pixels without compression (as the
-    // image server writes a photo) read a band of rows at a time, so that
-    // the work can stop part-way: nothing once `stopped` answers true. Other
-    // files are read whole, `stopped` asked before and after.
+    // The same picture, read so that the work can stop part-way: nothing
+    // once `stopped` answers true. A BMP of 24-bit pixels without
+    // compression (as the image server writes a photo) is read a band of
+    // rows at a time; other files by Qt's readers, `stopped` asked each time
+    // a reader takes in more of the file (a few kilobytes), which makes it
+    // give up.
     static std::optional<Picture> pixelsOf(std::string_view bytes, const std::function<bool()>& stopped);
     // Reads the saved form: header, then the image file. The header's count
     // must fit in the bytes given; extra bytes after it are ignored. A count
@@ -62,9 +68,11 @@ public:
     // The image file's bytes: those it was loaded from, or a BMP file. Empty
     // for the empty picture.
     std::string fileBytes() const;
-    // The same bytes, a true-colour picture's BMP made a band of rows at a
-    // time (a camera's photo takes a while), so that the work can stop
-    // part-way: nothing once `stopped` answers true.
+    // The same bytes made so that the work can stop part-way: nothing once
+    // `stopped` answers true. A picture's BMP of more than 8 bits a pixel is
+    // made a band of rows at a time (a camera's photo takes a while), and
+    // the file a picture was loaded from is copied a piece at a time; a BMP
+    // with a colour table (8 bits a pixel or fewer) is made whole.
     std::optional<std::string> fileBytes(const std::function<bool()>& stopped) const;
     // Header and image file.
     std::string save() const;

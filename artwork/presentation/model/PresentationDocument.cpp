@@ -39,8 +39,8 @@ enum Value : size_t {
 };
 
 // The conversions of the run time; a value that does not convert is none.
-template <typename Convert>
-auto converted(const Variant& value, Convert convert) -> std::optional<decltype(convert(value))> {
+template <typename Value, typename Convert>
+auto converted(Value& value, Convert convert) -> std::optional<decltype(convert(value))> {
     try {
         return convert(value);
     } catch (const RunTimeError&) {
@@ -48,8 +48,9 @@ auto converted(const Variant& value, Convert convert) -> std::optional<decltype(
     }
 }
 
-std::optional<std::string> text(const Variant& value) {
-    return converted(value, [](const Variant& v) { return v.toString(); });
+// A text the value holds is moved out of it.
+std::optional<std::string> text(Variant& value) {
+    return converted(value, [](Variant& v) { return std::move(v).toString(); });
 }
 
 std::optional<int32_t> color(const Variant& value) {
@@ -125,7 +126,10 @@ clsMemMan PresentationStore(PresentationValues values, core::Date saved) {
     return store;
 }
 
-std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store, std::string* refusal) {
+namespace {
+
+// The document in the store, its values copied or taken out.
+std::optional<PresentationRead> readStore(clsMemMan& store, std::string* refusal, bool takeValues) {
     const auto refuse = [refusal](std::string reason) -> std::optional<PresentationRead> {
         if (refusal)
             *refusal = std::move(reason);
@@ -140,7 +144,7 @@ std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store, std::str
         return refuse("The document's entries have " + std::to_string(store.Columns()) +
                       " values; a presentation's have " + std::to_string(PresentationColumns) + ".");
     std::vector<Variant> row(PresentationColumns);
-    if (!store.GetVariable(PresentationEntry, row))
+    if (!(takeValues ? store.TakeVariable(PresentationEntry, row) : store.GetVariable(PresentationEntry, row)))
         return refuse(std::string("The document has no entry \"") + PresentationEntry + "\".");
 
     PresentationRead read;
@@ -164,13 +168,23 @@ std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store, std::str
     return read;
 }
 
+} // namespace
+
+std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store, std::string* refusal) {
+    return readStore(store, refusal, false);
+}
+
+std::optional<PresentationRead> ReadPresentationStore(clsMemMan&& store, std::string* refusal) {
+    return readStore(store, refusal, true);
+}
+
 std::optional<PresentationRead> ReadPresentationFile(const std::string& path, std::string& refusal,
                                                      const std::function<void()>& beforeRow) {
     clsMemMan store;
     refusal.clear();
     if (!modMain::RestoreDocument(store, path, PresentationKind, &refusal, beforeRow))
         return std::nullopt;
-    return ReadPresentationStore(store, &refusal);
+    return ReadPresentationStore(std::move(store), &refusal);
 }
 
 } // namespace artwork

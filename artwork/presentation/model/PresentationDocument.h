@@ -100,12 +100,16 @@ clsMemMan PresentationStore(PresentationValues values, core::Date saved);
 // 18 value columns, or it has no "Presentation" entry. The version is not
 // looked at.
 std::optional<PresentationRead> ReadPresentationStore(clsMemMan& store, std::string* refusal = nullptr);
+// The same, the values taken out of a store that is read to be dropped,
+// rather than copied: a picture's image text is tens of megabytes.
+std::optional<PresentationRead> ReadPresentationStore(clsMemMan&& store, std::string* refusal = nullptr);
 
 // Restores the file and reads it. Nothing, with the reason in refusal, when
 // the file is no store (damaged or unreadable: the store's own reason) or
 // holds no presentation (a missing file reads as an empty store); refusal
 // is emptied when the file is read. beforeRow runs before each of the
-// file's rows is read (a job's check that stops the read).
+// file's rows is read, and between the pieces of its picture's image text
+// (a job's check that stops the read).
 std::optional<PresentationRead> ReadPresentationFile(const std::string& path, std::string& refusal,
                                                      const std::function<void()>& beforeRow = {});
 

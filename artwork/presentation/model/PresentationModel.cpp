@@ -7,6 +7,7 @@
 #include "platform/gui/ColorValue.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace artwork {
 
@@ -14,15 +15,16 @@ namespace {
 
 constexpr int16_t NoDirection = -1;
 
-// The source a read document stores: the empty picture for none, nothing
-// when its image text makes no picture.
-std::optional<platform::gui::Picture> storedSource(const PresentationRead& read) {
-    if (!read.sourceImage)
+// The source a read document stores, decoded as a step of its job (its
+// image text taken over): the empty picture for none, nothing when its
+// image text makes no picture.
+std::optional<platform::gui::Picture> storedSource(modMain::JobSteps& steps, std::optional<std::string> image) {
+    if (!image)
         return std::nullopt;
-    if (read.sourceImage->empty())
+    if (image->empty())
         return platform::gui::Picture(); // saved without a source
     try {
-        platform::gui::Picture picture = modImgUtils::BytesToPicture(modImgUtils::StringToBytes(*read.sourceImage));
+        platform::gui::Picture picture = modImgUtils::BytesToPicture(steps, std::move(*image));
         if (picture.isEmpty())
             return std::nullopt;
         return picture;
@@ -116,11 +118,12 @@ PresentationModel::ReadWork PresentationModel::Read(const std::string& path) con
     return [path, settings = settings_, fonts = fonts_, directionCount = directionCount_](
                modMain::JobSteps& steps) -> platform::Outcome<OpenedPresentation> {
         std::string refusal;
-        const std::optional<PresentationRead> read = ReadPresentationFile(path, refusal, [&steps] { steps.Check(); });
+        std::optional<PresentationRead> read = ReadPresentationFile(path, refusal, [&steps] { steps.Check(); });
         if (!read)
             return platform::Outcome<OpenedPresentation>::Refused(std::move(refusal));
-        steps.Check(); // a camera's photo takes a while to decode, with no stop inside
-        std::optional<platform::gui::Picture> source = storedSource(*read);
+        steps.Next();
+        std::optional<platform::gui::Picture> source =
+            storedSource(steps, std::exchange(read->sourceImage, std::nullopt));
         if (!source)
             return platform::Outcome<OpenedPresentation>::Refused("The stored picture cannot be read.");
         OpenedPresentation opened{std::move(*source), read->over(settings)};
@@ -134,8 +137,8 @@ PresentationModel::ReadWork PresentationModel::Read(const std::string& path) con
     };
 }
 
-void PresentationModel::Take(const OpenedPresentation& opened, const std::string& path) {
-    settings_ = opened.settings;
+void PresentationModel::Take(OpenedPresentation opened, const std::string& path) {
+    settings_ = std::move(opened.settings);
     if (opened.source.isEmpty())
         source_ = platform::gui::Picture();
     else

@@ -93,15 +93,18 @@ public:
 
     // The work of reading a file's presentation as this one would take it,
     // with the settings and the choices taken now, so that it may run on a
-    // job's worker: the file is read row by row, asking the job's stop, and
-    // its picture decoded. It gives the values the file gives that the
-    // settings take (a font the list holds, a direction that can be chosen),
-    // these settings elsewhere; refused, with the reason for the user, when
-    // the file holds no presentation or its picture cannot be read.
+    // job's worker, in two steps that read the job's stop as they go: the
+    // file is read (row by row, its picture's image text a piece at a time),
+    // then the next step decodes its picture (a camera's photo takes a
+    // while). It gives the values the file gives that the settings take (a
+    // font the list holds, a direction that can be chosen), these settings
+    // elsewhere; refused, with the reason for the user, when the file holds
+    // no presentation or its picture cannot be read.
     using ReadWork = std::function<platform::Outcome<OpenedPresentation>(modMain::JobSteps& steps)>;
     ReadWork Read(const std::string& path) const;
-    // Takes what Read gave as the presentation, clean, under the path.
-    void Take(const OpenedPresentation& opened, const std::string& path);
+    // Takes what Read gave as the presentation, clean, under the path (its
+    // caption moved in when given as a temporary).
+    void Take(OpenedPresentation opened, const std::string& path);
 
 private:
     PresentationValues settings_;

@@ -269,27 +269,35 @@ TEST_F(StoreFileTest, RestoreOfAMissingPathGivesAnEmptyStore) {
     EXPECT_EQ(store.Error(), 0);
 }
 
-TEST_F(StoreFileTest, RestoreHearsOfEveryRowAndAStopThrownThereLeavesAnEmptyStore) {
+// A document's picture is a text of tens of megabytes: it is read a piece
+// at a time, the hook asked between its pieces as before each row.
+TEST_F(StoreFileTest, RestoreHearsOfEveryRowAndEachPieceOfALongTextAndAStopThrownThereLeavesAnEmptyStore) {
     clsMemMan store;
     for (const char* name : {"a", "b", "c"})
         ASSERT_TRUE(store.SetVariableEx(name, name));
+    const std::string picture(2 * storefile::TextPieceBytes + 1, 'p'); // three pieces
+    ASSERT_TRUE(store.SetVariableEx("picture", picture));
     ASSERT_TRUE(store.Cache(path()));
     struct Stop {};
-    int rows = 0;
+    int asked = 0;
     clsMemMan restored;
-    EXPECT_TRUE(restored.Restore(path(), [&] { ++rows; }));
-    EXPECT_EQ(rows, 3);
-    EXPECT_EQ(restored.VariableCount(), 2);
+    EXPECT_TRUE(restored.Restore(path(), [&] { ++asked; }));
+    EXPECT_EQ(asked, 4 + 2) << "before each of the four rows, and between the picture's pieces";
+    EXPECT_EQ(restored.VariableCount(), 3);
+    EXPECT_EQ(restored.GetVariableEx("picture"), picture);
 
-    rows = 0;
-    EXPECT_THROW(restored.Restore(path(),
-                                  [&] {
-                                      if (++rows == 2)
-                                          throw Stop{};
-                                  }),
-                 Stop);
-    EXPECT_EQ(restored.VariableCount(), -1) << "no half-read document";
-    EXPECT_EQ(restored.Columns(), 1);
+    for (const int stopAt : {2, asked - 1, asked}) {
+        asked = 0;
+        EXPECT_THROW(restored.Restore(path(),
+                                      [&] {
+                                          if (++asked == stopAt)
+                                              throw Stop{};
+                                      }),
+                     Stop)
+            << stopAt;
+        EXPECT_EQ(restored.VariableCount(), -1) << "no half-read document";
+        EXPECT_EQ(restored.Columns(), 1);
+    }
 }
 
 // Holds for every user, the superuser too: restoring opens the file for

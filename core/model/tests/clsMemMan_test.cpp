@@ -200,6 +200,22 @@ TEST(KeyedStore, ReadingIntoAShortListFillsWhatFitsThenFails) {
     EXPECT_EQ(store.ErrorText(), "");
 }
 
+// A store read only to be taken apart gives its values up without a copy:
+// the entry stays, its values empty.
+TEST(KeyedStore, TakingAnEntryMovesItsValuesOut) {
+    clsMemMan store;
+    store.Columns(2);
+    const std::string picture(1000, 'p');
+    ASSERT_TRUE(store.SetVariable("Presentation", {Variant(picture), Variant(int16_t{7})}));
+    std::vector<Variant> taken(2);
+    ASSERT_TRUE(store.TakeVariable("presentation", taken));
+    EXPECT_EQ(taken, (std::vector<Variant>{Variant(picture), Variant(int16_t{7})}));
+    std::vector<Variant> left(2, Variant(int16_t{1}));
+    ASSERT_TRUE(store.GetVariable("Presentation", left));
+    EXPECT_EQ(left, std::vector<Variant>(2)) << "the entry stays, emptied";
+    EXPECT_FALSE(store.TakeVariable("absent", taken));
+}
+
 TEST(KeyedStore, ReorganizeDropsFreedRowsAndKeepsEveryEntry) {
     clsMemMan store;
     store.Columns(2);

@@ -88,16 +88,23 @@ TEST(ImageText, ABitmapsSizeComesFromItsHeader) {
         EXPECT_EQ(BitmapSize(c.bytes), c.size) << c.what;
 }
 
-// The pixels of the server's BMP, read as a job's step: the picture the
-// bytes make, or JobCancelled once the job is to stop.
-TEST(ImageText, PixelsReadAsAJobsStepStopWithTheJob) {
+// The pixels of the server's BMP, or a picture that keeps its file (a
+// document's), read as a job's step: the picture the bytes make, or
+// JobCancelled once the job is to stop.
+TEST(ImageText, PicturesReadAsAJobsStepStopWithTheJob) {
     std::atomic<bool> stop = false;
     StoppableSteps steps(stop);
     const std::string bmp = bmpFile();
+    const std::string png = testsupport::imageBytes("PNG", 37, 5, Qt::red);
     EXPECT_EQ(PicturePixelsOf(steps, bmp).image(), Picture::pixelsOf(bmp).image());
     EXPECT_EQ(testsupport::errorNumberOf([&] { PicturePixelsOf(steps, "not an image"); }), 481);
+    const Picture kept = BytesToPicture(steps, png);
+    EXPECT_EQ(kept.image(), BytesToPicture(std::string_view(png)).image());
+    EXPECT_EQ(kept.fileBytes(), png);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { BytesToPicture(steps, ""); }), 481);
     stop = true;
     EXPECT_THROW(PicturePixelsOf(steps, bmp), modMain::JobCancelled);
+    EXPECT_THROW(BytesToPicture(steps, png), modMain::JobCancelled);
 }
 
 // A picture's PNG file, made as a job's step: the same pixels read back, in

@@ -28,6 +28,21 @@ QImage sample() {
     return image;
 }
 
+// A picture of every colour a little: its files compress little, so a
+// reader takes them in over many reads.
+QImage grainy(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    uint32_t grain = 2463534242u;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            grain ^= grain << 13;
+            grain ^= grain >> 17;
+            grain ^= grain << 5;
+            image.setPixel(x, y, grain | 0xFF000000u);
+        }
+    return image;
+}
+
 } // namespace
 
 namespace {
@@ -75,6 +90,8 @@ TEST(Picture, ABitmapReadInBandsIsQtsPictureAndStopsWhenAsked) {
         trueColourBmp(7, 2, 108, 3780),
         trueColourBmp(1, 9, 124, 100),
         encode(sample(), "png"),
+        encode(grainy(40, 30), "jpg"),
+        encode(grainy(40, 30), "gif"),
         encode(sample().convertToFormat(QImage::Format_ARGB32), "bmp"),
         "BM not a picture",
     };
@@ -109,6 +126,30 @@ TEST(Picture, ABitmapReadInBandsIsQtsPictureAndStopsWhenAsked) {
         }
     const std::string png = encode(sample(), "png");
     EXPECT_EQ(Picture::pixelsOf(png, [] { return true; }), std::nullopt);
+}
+
+// Other files are read by Qt's readers, which ask for more of the file as
+// they decode it; each time, the stop is asked, and a stop there makes the
+// reader give up at once, early, half-way or late in the file.
+TEST(Picture, AFileQtReadsStopsWhereItIsAskedToAndKeepsItsBytes) {
+    const QImage photo = grainy(300, 200);
+    for (const char* format : {"png", "jpg"}) {
+        SCOPED_TRACE(format);
+        const std::string file = encode(photo, format);
+        int asks = 0;
+        const std::optional<Picture> whole = Picture::fromFileBytes(file, [&] { return ++asks < 0; });
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->image(), Picture::fromFileBytes(std::string_view(file)).image());
+        EXPECT_EQ(whole->fileBytes(), file) << "its file is kept";
+        ASSERT_GT(asks, 10) << "read in many pieces";
+
+        for (const int stopAt : {2, asks / 2, asks - 1}) {
+            int asked = 0;
+            EXPECT_EQ(Picture::fromFileBytes(file, [&] { return ++asked >= stopAt; }), std::nullopt) << stopAt;
+            EXPECT_EQ(asked, stopAt + 1) << "nothing read after the stop but the last ask";
+        }
+    }
+    EXPECT_EQ(testsupport::errorNumberOf([] { Picture::fromFileBytes("no picture", [] { return false; }); }), 481);
 }
 
 TEST(Picture, SaveFormIsHeaderThenTheFileItWasLoadedFrom) {
@@ -176,19 +217,33 @@ TEST(Picture, ABitmapMadeInBandsIsQtsFileAndStopsWhenAsked) {
     for (int y = 0; y < translucent.height(); ++y)
         for (int x = 0; x < translucent.width(); ++x)
             translucent.setPixel(x, y, qRgba(x * 3, y, (x * y) % 256, (x + y) % 256));
-    const QImage images[] = {sample(), translucent, translucent.convertToFormat(QImage::Format_RGB32),
+    const QImage images[] = {sample(),
+                             translucent,
+                             translucent.convertToFormat(QImage::Format_RGB32),
                              translucent.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                             translucent.convertToFormat(QImage::Format_Indexed8)};
+                             translucent.convertToFormat(QImage::Format_RGB888),
+                             translucent.convertToFormat(QImage::Format_RGB16),
+                             translucent.convertToFormat(QImage::Format_RGBA64),
+                             translucent.convertToFormat(QImage::Format_Grayscale16),
+                             translucent.convertToFormat(QImage::Format_Indexed8),
+                             translucent.convertToFormat(QImage::Format_Grayscale8)};
     for (const QImage& image : images) {
         const Picture picture(image);
         EXPECT_EQ(picture.fileBytes([] { return false; }), picture.fileBytes()) << image.format();
     }
 
-    const Picture tall(QImage(4, 1000, QImage::Format_RGB32));
-    int asked = 0;
-    EXPECT_EQ(tall.fileBytes([&] { return ++asked > 3; }), std::nullopt);
-    EXPECT_EQ(asked, 4) << "it stopped at the third band";
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888}) {
+        const Picture tall(QImage(4, 1000, format));
+        int asked = 0;
+        EXPECT_EQ(tall.fileBytes([&] { return ++asked > 3; }), std::nullopt);
+        EXPECT_EQ(asked, 4) << "it stopped at the third band";
+    }
 
     const std::string png = encode(sample(), "png");
     EXPECT_EQ(Picture::fromFileBytes(png).fileBytes([] { return false; }), png);
+    // A photo's file (of more than one piece) is copied a piece at a time.
+    const std::string photo = encode(QImage(1500, 1000, QImage::Format_RGB32), "bmp");
+    int asked = 0;
+    EXPECT_EQ(Picture::fromFileBytes(photo).fileBytes([&] { return ++asked > 2; }), std::nullopt);
+    EXPECT_EQ(asked, 3) << "it stopped before the second piece";
 }

@@ -53,6 +53,22 @@ std::optional<clsMemMan> storeOf(const PresentationModel& model) {
     return model.Store(core::Date{45000})(steps);
 }
 
+// A job's steps that are to stop as the given step begins: the work ends
+// within that step, where it first reads the stop.
+class StopsAtStep final : public modMain::JobSteps {
+public:
+    explicit StopsAtStep(int step) : JobSteps(1, stop_), step_(step) {}
+
+private:
+    void begun(int step) override {
+        if (step == step_)
+            stop_ = true;
+    }
+
+    int step_;
+    std::atomic<bool> stop_ = false;
+};
+
 // What the model's open reads of the file, read in place.
 platform::Outcome<artwork::OpenedPresentation> readOf(const PresentationModel& model, const std::string& path) {
     std::atomic<bool> stop = false;
@@ -233,10 +249,12 @@ TEST(PresentationModel, ReadingKeepsTheChoicesItCannotTakeAndRefusesUnreadablePi
 }
 
 // An open reads its file in a job with the choices the presentation had as
-// the open began, and its read stops with the job between the file's rows.
+// the open began. Its read stops with the job between the file's rows, and
+// so does the decoding of its picture, the read's second step.
 TEST(PresentationModel, TheOpensReadTakesTheChoicesAsTheyWereAndStopsWithItsJob) {
     testsupport::TempDir folder;
     PresentationValues values = changedModel().Settings();
+    values.sourceImage = solid(30, 200, QColor(10, 200, 30)).fileBytes();
     values.fontName = "Comic Sans MS";
     const std::string path = folder.file("font.vjPres");
     ASSERT_TRUE(artwork::PresentationStore(values, core::Date{45000}).Cache(path));
@@ -252,7 +270,10 @@ TEST(PresentationModel, TheOpensReadTakesTheChoicesAsTheyWereAndStopsWithItsJob)
     const auto opened = work(steps);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->settings.fontName, "Arial") << "the list as the open began lacks the file's font";
+    EXPECT_EQ(opened->source.widthPixels(), 30);
 
+    StopsAtStep decoding(2);
+    EXPECT_THROW(work(decoding), modMain::JobCancelled);
     stop = true;
     EXPECT_THROW(work(steps), modMain::JobCancelled);
 }
