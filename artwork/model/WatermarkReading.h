@@ -27,20 +27,24 @@ struct WatermarkMark {
 };
 
 // The marks of the portfolio's items in WatermarkItems' order. `decoding`
-// hears k of n as item k begins.
+// hears k of n as item k begins. Each picture (a camera's photo may be one)
+// is decoded a band of rows at a time, `stopping` asked before each: once
+// it answers true, the decoding ends with modMain::JobCancelled.
 std::vector<WatermarkMark> DecodeWatermarks(clsMemMan& portfolio, core::ImageServer server,
-                                            const std::function<void(int32_t k, int32_t n)>& decoding = {});
+                                            const std::function<void(int32_t k, int32_t n)>& decoding = {},
+                                            const std::function<bool()>& stopping = {});
 
 // A portfolio file read for the list: its marks, or refused saying why
 // (for the user).
 using WatermarkReading = platform::Outcome<std::vector<WatermarkMark>>;
 // The portfolio file at `path`: restored (beforeRow runs before each of its
-// rows, and what it throws ends the read), refused when it is no portfolio
-// (missing, no store, empty, without header, of another kind; with
-// RestoreDocument's reason), else its marks decoded as DecodeWatermarks
-// decodes them.
+// rows and between the pieces of a long text, and what it throws ends the
+// read), refused when it is no portfolio (missing, no store, empty, without
+// header, of another kind; with RestoreDocument's reason), else its marks
+// decoded as DecodeWatermarks decodes them.
 WatermarkReading ReadWatermarkFile(const std::string& path, core::ImageServer server,
                                    const std::function<void()>& beforeRow = {},
-                                   const std::function<void(int32_t k, int32_t n)>& decoding = {});
+                                   const std::function<void(int32_t k, int32_t n)>& decoding = {},
+                                   const std::function<bool()>& stopping = {});
 
 } // namespace artwork

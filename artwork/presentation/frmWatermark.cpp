@@ -105,7 +105,7 @@ void frmWatermark::Load() {
 bool frmWatermark::loadWatermarkFile(const std::string& path) {
     return readWatermarks([&path](modMain::JobSteps& steps, core::ImageServer server, const MarkDecoding& decoding) {
         return artwork::ReadWatermarkFile(
-            path, std::move(server), [&steps] { steps.Check(); }, decoding);
+            path, std::move(server), [&steps] { steps.Check(); }, decoding, [&steps] { return steps.Stopping(); });
     });
 }
 
@@ -118,7 +118,8 @@ void frmWatermark::loadPagePortfolio() {
     readWatermarks(
         [&gather](modMain::JobSteps& steps, core::ImageServer server, const MarkDecoding& decoding) {
             const std::shared_ptr<clsMemMan> portfolio = gather(steps);
-            return artwork::WatermarkReading::Done(artwork::DecodeWatermarks(*portfolio, std::move(server), decoding));
+            return artwork::WatermarkReading::Done(artwork::DecodeWatermarks(
+                *portfolio, std::move(server), decoding, [&steps] { return steps.Stopping(); }));
         },
         portfolios_.PortfolioItems());
 }

@@ -3,6 +3,7 @@
 #include "artwork/model/WatermarkReading.h"
 
 #include "core/model/clsMemMan.h"
+#include "core/services/Job.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/RecordingImageServer.h"
 #include "testsupport/TempDir.h"
@@ -97,6 +98,20 @@ TEST_F(WatermarkReadingTest, AFileIsReadOrRefusedSayingWhy) {
         const artwork::WatermarkReading reading = artwork::ReadWatermarkFile(dir.file(name), core::ImageServer(server));
         EXPECT_TRUE(reading.IsRefused()) << name;
         EXPECT_EQ(reading.Reason(), reason) << name;
+    }
+}
+
+// A mark's picture may be a camera's photo: its decoding asks the job's
+// stop a band of rows at a time, and a stop there ends the marks' reading.
+TEST_F(WatermarkReadingTest, ThePicturesDecodingStopsWithTheJob) {
+    clsMemMan portfolio = portfolioOf({{"tall", testsupport::imageBytes("BMP", 4, 1000, Qt::red)}});
+    for (const int stopAt : {1, 3}) {
+        int asked = 0;
+        EXPECT_THROW(artwork::DecodeWatermarks(portfolio, core::ImageServer(server), {},
+                                               [&] { return ++asked >= stopAt; }),
+                     modMain::JobCancelled)
+            << stopAt;
+        EXPECT_EQ(asked, stopAt) << "nothing decoded after the stop";
     }
 }
 
