@@ -64,8 +64,9 @@ public:
     core::ImageServer KeptServer(const KeptImageServerMaker& kept) const { return kept(stop_); }
     // Whether the job is to stop, for a long piece of work outside the
     // image server that asks as it goes and gives up (a picture's
-    // encoding); the work then ends through Check.
-    bool Stopping() const { return stop_.load(std::memory_order_relaxed); }
+    // encoding); the work then ends through Check. Steps of a test may
+    // answer otherwise, to stop the work at a given ask.
+    virtual bool Stopping() const { return stop_.load(std::memory_order_relaxed); }
 
 protected:
     JobSteps(int first, const std::atomic<bool>& stop) : step_(first), stop_(stop) {}

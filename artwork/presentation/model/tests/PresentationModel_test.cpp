@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <limits>
 
 using artwork::PresentationModel;
 using artwork::PresentationValues;
@@ -53,20 +54,22 @@ std::optional<clsMemMan> storeOf(const PresentationModel& model) {
     return model.Store(core::Date{45000})(steps);
 }
 
-// A job's steps that are to stop as the given step begins: the work ends
-// within that step, where it first reads the stop.
-class StopsAtStep final : public modMain::JobSteps {
+// A job's steps that are to stop at the given ask of the stop within the
+// given step, counting that step's asks: the work ends where it reads the
+// stop, part-way through what it was doing.
+class StopsAtAsk final : public modMain::JobSteps {
 public:
-    explicit StopsAtStep(int step) : JobSteps(1, stop_), step_(step) {}
+    StopsAtAsk(int step, int ask) : JobSteps(1, unused_), step_(step), ask_(ask) {}
+    bool Stopping() const override { return current_ == step_ && ++asks_ >= ask_; }
+    int Asks() const { return asks_; }
 
 private:
-    void begun(int step) override {
-        if (step == step_)
-            stop_ = true;
-    }
+    void begun(int step) override { current_ = step; }
 
-    int step_;
-    std::atomic<bool> stop_ = false;
+    std::atomic<bool> unused_ = false;
+    int step_, ask_;
+    int current_ = 1;
+    mutable int asks_ = 0;
 };
 
 // What the model's open reads of the file, read in place.
@@ -250,11 +253,13 @@ TEST(PresentationModel, ReadingKeepsTheChoicesItCannotTakeAndRefusesUnreadablePi
 
 // An open reads its file in a job with the choices the presentation had as
 // the open began. Its read stops with the job between the file's rows, and
-// so does the decoding of its picture, the read's second step.
+// so does the decoding of its picture, the read's second step, which reads
+// the stop a band of rows at a time: stopped early, half-way or at its last
+// band, it ends there.
 TEST(PresentationModel, TheOpensReadTakesTheChoicesAsTheyWereAndStopsWithItsJob) {
     testsupport::TempDir folder;
     PresentationValues values = changedModel().Settings();
-    values.sourceImage = solid(30, 200, QColor(10, 200, 30)).fileBytes();
+    values.sourceImage = solid(30, 1000, QColor(10, 200, 30)).fileBytes();
     values.fontName = "Comic Sans MS";
     const std::string path = folder.file("font.vjPres");
     ASSERT_TRUE(artwork::PresentationStore(values, core::Date{45000}).Cache(path));
@@ -265,15 +270,21 @@ TEST(PresentationModel, TheOpensReadTakesTheChoicesAsTheyWereAndStopsWithItsJob)
     model.SetUp({"Comic Sans MS", "Arial"});
     ASSERT_TRUE(model.setFontName("Comic Sans MS"));
 
-    std::atomic<bool> stop = false;
-    StoppableSteps steps(stop);
-    const auto opened = work(steps);
+    StopsAtAsk never(2, std::numeric_limits<int>::max());
+    const auto opened = work(never);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->settings.fontName, "Arial") << "the list as the open began lacks the file's font";
     EXPECT_EQ(opened->source.widthPixels(), 30);
+    EXPECT_EQ(opened->source.heightPixels(), 1000);
+    const int decodingAsks = never.Asks();
+    ASSERT_GE(decodingAsks, 1000 / 64) << "the stop is read a band at a time";
 
-    StopsAtStep decoding(2);
-    EXPECT_THROW(work(decoding), modMain::JobCancelled);
-    stop = true;
-    EXPECT_THROW(work(steps), modMain::JobCancelled);
+    for (const int stopAt : {1, 2, decodingAsks / 2, decodingAsks}) {
+        StopsAtAsk decoding(2, stopAt);
+        EXPECT_THROW(work(decoding), modMain::JobCancelled) << stopAt;
+        EXPECT_EQ(decoding.Asks(), stopAt) << "the decoding ended where it read the stop";
+    }
+    std::atomic<bool> stop = true;
+    StoppableSteps reading(stop);
+    EXPECT_THROW(work(reading), modMain::JobCancelled);
 }
