@@ -112,13 +112,23 @@ bool Presentation::OpenPresentation(const std::string& Path) {
             services_.reportError(NotAValidPresentation, {opened.Reason()});
         return false;
     }
+    // The pictures the page lets go of (a camera's photo and the file it was
+    // read from: hundreds of megabytes, which the C library hands back to
+    // the system page by page) are freed off the window's thread.
+    struct LetGo {
+        platform::gui::Picture source;
+        std::optional<artwork::PresentationModel> beforeNewPicture;
+    } letGo{model_.Source(), std::exchange(beforeNewPicture_, std::nullopt)};
     model_.Take(std::move(opened->presentation), Path);
-    beforeNewPicture_.reset();
     showSettings(opened->caption);
     if (!model_.Source().isEmpty())
         showSource();
     showFramed(opened->framed);
     setPresentationName(Path);
+    const auto free = [&letGo] { letGo = {}; };
+    // (A job refused, as when another runs, leaves them to be freed here.)
+    if (roles_.jobs.Run({[&free](modMain::JobSteps&) { free(); }, {}, 0}).IsRefused())
+        free();
     return true;
 }
 

@@ -15,7 +15,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -346,6 +348,52 @@ TEST_F(PresentationTest, APresentationWithoutASourceRemovesTheSourceWhenOpened) 
     EXPECT_NE(testsupport::decodedImage(server->calls[0].text(2)).pixelColor(5, 5), QColor(Qt::red))
         << "the red source is gone";
     EXPECT_TRUE(page->HasContents());
+}
+
+// Freeing the pictures an open replaces (a camera's photo and the file it
+// was read from: hundreds of megabytes) takes longer than the window may
+// stand still: the open does it off the window's thread.
+TEST_F(PresentationTest, TheOpenFreesThePictureItReplacesOffTheWindowsThread) {
+    testsupport::TempDir folder;
+    const std::string path = folder.file("empty.vjPres");
+    makePage();
+    page->Initialize();
+    ASSERT_TRUE(page->SavePresentation(path));
+
+    struct Freeing {
+        std::atomic<bool> done = false;
+        std::atomic<bool> onWindowThread = false;
+    } freeing;
+    QImage pixels = testsupport::solidImage(30, 20, Qt::green).convertToFormat(QImage::Format_RGB32);
+    // The source framed, or kept to go back to while a newer picture is
+    // not framed yet.
+    for (const bool givenAnother : {false, true}) {
+        SCOPED_TRACE(givenAnother ? "another picture given since" : "framed");
+        freeing.done = false;
+        makePage();
+        page->Initialize();
+        {
+            // The source's pixels, which say on which thread they are freed.
+            const QImage watched(
+                pixels.bits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format(),
+                [](void* info) {
+                    auto* freed = static_cast<Freeing*>(info);
+                    freed->onWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+                    freed->done = true;
+                },
+                &freeing);
+            page->setWorkpicture(platform::gui::Picture(watched));
+        }
+        page->Apply();
+        if (givenAnother)
+            page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
+        ASSERT_FALSE(freeing.done);
+
+        ASSERT_TRUE(page->OpenPresentation(path));
+        EXPECT_TRUE(freeing.done);
+        EXPECT_FALSE(freeing.onWindowThread);
+        EXPECT_TRUE(window.enabled);
+    }
 }
 
 TEST_F(PresentationTest, APresentationWhosePictureCannotBeShownIsRefusedAndChangesNothing) {
