@@ -11,6 +11,12 @@
 // benchmark that did not run or took no time, and a counter left at zero,
 // are not kept, so every figure made of them finds nothing; a value that is
 // no finite number (a division by nothing) is not measured either.
+//
+// A program whose figure missed fails (exitCode), but in the smoke run
+// (bench/SmokeRun.h), whose smallest cases and sanitizers' builds say
+// nothing of the goals.
+
+#include "bench/SmokeRun.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -74,13 +80,18 @@ public:
         print(what, value, goal, unit, "at least", value && *value >= goal);
     }
 
+    // What the program's main returns once its figures are printed.
+    int exitCode() const { return missed_ > 0 && !bench::smokeRun() ? 1 : 0; }
+
     // Each measured benchmark's time, and each counter set to other than zero.
     std::map<std::string, double> seconds;
     std::map<std::string, double> counters;
 
 private:
-    static void print(const std::string& what, std::optional<double> value, double goal, const std::string& unit,
-                      const char* bound, bool met) {
+    void print(const std::string& what, std::optional<double> value, double goal, const std::string& unit,
+               const char* bound, bool met) {
+        if (!met)
+            ++missed_;
         if (!value || !std::isfinite(*value)) {
             std::printf("figure: %s: not measured (goal: %s %g%s) MISSED\n", what.c_str(), bound, goal, unit.c_str());
             return;
@@ -88,4 +99,6 @@ private:
         std::printf("figure: %s: %.3g%s (goal: %s %g%s) %s\n", what.c_str(), *value, unit.c_str(), bound, goal,
                     unit.c_str(), met ? "met" : "MISSED");
     }
+
+    int missed_ = 0;
 };

@@ -55,7 +55,7 @@ Stall StallWatch::stop() {
     return stall;
 }
 
-EscapeWatch::EscapeWatch(QWidget& window) : window_(window) {
+EscapeWatch::EscapeWatch(QWidget& window, int pressAfterMs) : window_(window), pressAfterMs_(pressAfterMs) {
     press_.setSingleShot(true);
     arrive_.setSingleShot(true);
     // A key the user types waits for the event loop's next turn: it is not
@@ -78,10 +78,11 @@ EscapeWatch::EscapeWatch(QWidget& window) : window_(window) {
         if (!target)
             target = QApplication::activeModalWidget();
         QTest::keyClick(target ? target : &window_, Qt::Key_Escape);
+        pressed_ = true;
     });
     QCoreApplication::instance()->installEventFilter(this);
     clock_.start();
-    press_.start(EscapeAfterMs);
+    press_.start(pressAfterMs_);
 }
 
 EscapeWatch::~EscapeWatch() { QCoreApplication::instance()->removeEventFilter(this); }
@@ -99,7 +100,7 @@ double EscapeWatch::stopMs() {
     press_.stop();
     arrive_.stop();
     const double ended = nsToMs(clock_.nsecsElapsed());
-    return ended >= EscapeAfterMs ? ended - EscapeAfterMs : ended;
+    return ended >= pressAfterMs_ ? ended - pressAfterMs_ : ended;
 }
 
 } // namespace responsiveness

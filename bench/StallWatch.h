@@ -16,8 +16,8 @@ namespace responsiveness {
 
 class DisplayClient;
 
-// When the user, seeing the window stand still, presses Escape: once the
-// command has run this long (the longest stall the window should show).
+// When the user, seeing the window stand still, presses Escape first: once
+// the command has run this long (the longest stall the window should show).
 inline constexpr int EscapeAfterMs = 100;
 
 struct Stall {
@@ -51,12 +51,13 @@ private:
     bool stopped_ = false;
 };
 
-// The user presses Escape EscapeAfterMs after construction; the key
+// The user presses Escape pressAfterMs after construction; the key
 // reaches the window the user looks at (the focus widget's, the modal one,
 // else the window given) at the turn of its event loop after the one that
 // found the time come, as a typed key waits for the loop to take it, and
 // stopMs() gives how long after the press the window was back. A command
-// that ended before the user pressed counts its whole time.
+// that ended before the user pressed counts its whole time, and pressed()
+// then says no key came.
 //
 // A turn in which a modal window closed is the last of the loop that window
 // ran (a dialog the benchmark answered): the key then comes at the turn
@@ -64,12 +65,14 @@ private:
 // dialog is gone does.
 class EscapeWatch : public QObject {
 public:
-    explicit EscapeWatch(QWidget& window);
+    EscapeWatch(QWidget& window, int pressAfterMs);
     ~EscapeWatch() override;
     EscapeWatch(const EscapeWatch&) = delete;
     EscapeWatch& operator=(const EscapeWatch&) = delete;
 
     double stopMs();
+    // Whether the key reached the window before stopMs().
+    bool pressed() const { return pressed_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,6 +83,8 @@ private:
     // The key's arrival, a turn after the press.
     QTimer arrive_;
     QElapsedTimer clock_;
+    int pressAfterMs_;
+    bool pressed_ = false;
     // A modal window closed since the press, or since the key last waited.
     bool modalClosed_ = false;
 };

@@ -196,5 +196,5 @@ int main(int argc, char** argv) {
                         reporter.pairedRatio("ChainAgainstMemory" + arg), 2);
     }
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

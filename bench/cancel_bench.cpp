@@ -284,5 +284,5 @@ int main(int argc, char** argv) {
     reporter.atMost("Stopping paste: encoding the picture of a 24-megapixel photo, from the stop to its end, the longest",
                     longestStopOf(reporter, nameAt("paste: encoding the picture", 16)), 1, " s");
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

@@ -318,5 +318,5 @@ int main(int argc, char** argv) {
                             " characters, against one of 16",
                         reporter.pairedRatio(edit), 3);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

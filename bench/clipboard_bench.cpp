@@ -136,5 +136,5 @@ int main(int argc, char** argv) {
     reporter.atMost("Taking a 24 MP picture off the clipboard for Paste, against decoding it",
                     reporter.pairedRatio("TakePicture"), 0.05);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

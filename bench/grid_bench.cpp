@@ -282,5 +282,5 @@ int main(int argc, char** argv) {
     reporter.atMost("Undo and Redo of a change of every cell, 150x150 distinct colours",
                     reporter.counter("StepOverWholeChange", "pair_ms"), 16, " ms");
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

@@ -358,5 +358,5 @@ int main(int argc, char** argv) {
     speedUp("MagnifyBmp", "imh08 mode 10, 150x150 BMP to 1200x1200", 2);
     speedUp("MagnifyPng", "imh08 mode 10, 150x150 PNG to 1200x1200", 2);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

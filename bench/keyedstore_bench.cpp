@@ -124,5 +124,5 @@ int main(int argc, char** argv) {
     reporter.atMost("Heap of a store of five short values", reporter.counter(kSmallStores, "five"), 800, " B");
     reporter.atMost("Heap of a store of a tile's nine values", reporter.counter(kSmallStores, "tile"), 1200, " B");
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

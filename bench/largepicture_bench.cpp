@@ -308,5 +308,5 @@ int main(int argc, char** argv) {
             reporter.atMost(what + ": peak memory", reporter.counter(name + "/iterations:1", "memory"), 1.1);
         }
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

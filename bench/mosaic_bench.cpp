@@ -1217,5 +1217,5 @@ int main(int argc, char** argv) {
     reporter.atMost("Crafted mosaic files of at most 4 MB opened or refused: the highest peak of memory", highest, 1024,
                     " MiB");
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

@@ -80,5 +80,5 @@ int main(int argc, char** argv) {
     reporter.atMost("Palette opened, 100,000 rows over 6,250",
                     reporter.pairedRatio("PaletteOpen/rows:100000/against:6250"), 26);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

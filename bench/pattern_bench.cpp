@@ -238,5 +238,5 @@ int main(int argc, char** argv) {
                : std::nullopt,
         1.3);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

@@ -373,5 +373,5 @@ int main(int argc, char** argv) {
     if (hostile)
         reportHostileDocuments(reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

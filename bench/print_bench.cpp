@@ -138,5 +138,5 @@ int main(int argc, char** argv) {
     reporter.atMost("Print preview redraw, growth from 1x to 16x the picture's pixels",
                     reporter.pairedRatio("PreviewGrowth"), 16);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

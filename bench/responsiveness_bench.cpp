@@ -124,15 +124,16 @@ BenchRun& run() {
 // ---- Measuring one run of a command.
 
 // The row's run begins and ends what is measured: a menu item's choosing,
-// or a dialog's action once its dialog shows.
+// or a dialog's action once its dialog shows. Measuring the stall, or
+// pressing Escape once the command has run escapeAfterMs.
 class Measure {
 public:
-    Measure(bool cancelling, QWidget& window) : cancelling_(cancelling), window_(window) {}
+    Measure(std::optional<int> escapeAfterMs, QWidget& window) : escapeAfterMs_(escapeAfterMs), window_(window) {}
 
     void begin() {
         took_.start();
-        if (cancelling_)
-            escape_.emplace(window_);
+        if (escapeAfterMs_)
+            escape_.emplace(window_, *escapeAfterMs_);
         else
             stall_.emplace(run().client.get(), window_);
     }
@@ -140,13 +141,17 @@ public:
         tookMs = double(took_.nsecsElapsed()) / 1e6;
         if (stall_)
             stall = stall_->stop();
-        if (escape_)
+        if (escape_) {
             cancelMs = escape_->stopMs();
+            escaped = escape_->pressed();
+        }
         ended = true;
     }
 
     Stall stall;
     double cancelMs = 0;
+    // Whether Escape reached the window while the command ran.
+    bool escaped = false;
     // How long the command took, as the user waited for its end.
     double tookMs = 0;
     bool ended = false;
@@ -154,7 +159,7 @@ public:
     std::string failure;
 
 private:
-    bool cancelling_;
+    std::optional<int> escapeAfterMs_;
     QWidget& window_;
     QElapsedTimer took_;
     std::optional<StallWatch> stall_;
@@ -560,8 +565,18 @@ void closeOthers(Program& program) {
             window->close();
 }
 
-// Runs the row once on the tab, measuring as asked.
-bool runOnce(const Row& row, int16_t tab, bool cancelling, Measure*& measured, std::string& why) {
+// What the status line said before a command that Escape stopped, and
+// after: the window is to be as it was.
+struct StatusChange {
+    std::string row;
+    std::string before;
+    std::string after;
+};
+std::vector<StatusChange> statusChanges;
+
+// Runs the row once on the tab, measuring its stall, or pressing Escape
+// once it has run escapeAfterMs.
+bool runOnce(const Row& row, int16_t tab, std::optional<int> escapeAfterMs, Measure*& measured, std::string& why) {
     BenchRun& current = run();
     Session& session = *current.session;
     if (!session.prepare(row.needs(tab), why))
@@ -580,8 +595,9 @@ bool runOnce(const Row& row, int16_t tab, bool cancelling, Measure*& measured, s
     if (row.opens)
         program.answerOpen(row.opens(session));
     program.lastMessage.clear();
+    const std::string statusBefore = program.window().StatusText();
     static std::optional<Measure> measure;
-    measure.emplace(cancelling, program.window());
+    measure.emplace(escapeAfterMs, program.window());
     measured = &*measure;
     if (row.run) {
         row.run(program, *measure);
@@ -599,29 +615,56 @@ bool runOnce(const Row& row, int16_t tab, bool cancelling, Measure*& measured, s
         why = measure->failure + (program.lastMessage.empty() ? "" : " (" + program.lastMessage + ")");
         return false;
     }
+    if (measure->escaped && !program.closed && program.window().StatusText() != statusBefore)
+        statusChanges.push_back({std::string(PageTabs[static_cast<size_t>(tab)].caption) + ": " + row.item +
+                                     (row.variant.empty() ? "" : " (" + row.variant + ")") + ", Escape at " +
+                                     std::to_string(*escapeAfterMs) + " ms",
+                                 statusBefore, program.window().StatusText()});
     return true;
+}
+
+// When Escape is pressed in a command that took that long without it: soon
+// (the longest stall the window should show), and for a command long
+// enough to have a middle and an end, in its middle and near its end, so
+// that a late step that reads no stop is seen too.
+std::vector<int> escapeMoments(double tookMs) {
+    std::vector<int> moments{EscapeAfterMs};
+    if (tookMs >= 4 * EscapeAfterMs) {
+        moments.push_back(static_cast<int>(tookMs / 2));
+        moments.push_back(static_cast<int>(tookMs * 0.85));
+    }
+    return moments;
 }
 
 void RunRow(benchmark::State& state, const Row* row, int16_t tab) {
     for (auto _ : state) {
         std::string why;
         Measure* measure = nullptr;
-        if (!runOnce(*row, tab, false, measure, why)) {
+        if (!runOnce(*row, tab, std::nullopt, measure, why)) {
             state.SkipWithError(why.c_str());
             return;
         }
         const Stall stall = measure->stall;
         const double took = measure->tookMs;
-        if (!runOnce(*row, tab, true, measure, why)) {
-            state.SkipWithError(why.c_str());
-            return;
+        double longestCancel = 0;
+        int longestAt = 0;
+        for (const int moment : escapeMoments(took)) {
+            if (!runOnce(*row, tab, moment, measure, why)) {
+                state.SkipWithError(why.c_str());
+                return;
+            }
+            if (measure->cancelMs >= longestCancel) {
+                longestCancel = measure->cancelMs;
+                longestAt = moment;
+            }
         }
         state.SetIterationTime(stall.loopMs / 1000);
         state.counters["took_ms"] = took;
         state.counters["stall_loop_ms"] = stall.loopMs;
         if (stall.pingMs)
             state.counters["stall_ping_ms"] = *stall.pingMs;
-        state.counters["cancel_ms"] = measure->cancelMs;
+        state.counters["cancel_ms"] = longestCancel;
+        state.counters["cancel_pressed_at_ms"] = longestAt;
     }
 }
 
@@ -817,8 +860,16 @@ int main(int argc, char** argv) {
         if (current.client)
             reporter.atMost(figure.what + ": longest stall, display ping", counter("stall_ping_ms"), StallGoalMs,
                             " ms");
-        reporter.atMost(figure.what + ": back after Escape", counter("cancel_ms"), CancelGoalMs, " ms");
+        const std::optional<double> pressedAt = counter("cancel_pressed_at_ms");
+        reporter.atMost(figure.what + ": back after Escape (the longest, pressed at " +
+                            std::to_string(static_cast<int>(pressedAt.value_or(EscapeAfterMs))) + " ms)",
+                        counter("cancel_ms"), CancelGoalMs, " ms");
     }
+    for (const StatusChange& change : statusChanges)
+        std::printf("status line: %s: \"%s\" before, \"%s\" after\n", change.row.c_str(), change.before.c_str(),
+                    change.after.c_str());
+    reporter.atMost("commands whose status line Escape left otherwise than it was", double(statusChanges.size()), 0,
+                    "");
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

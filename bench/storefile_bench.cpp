@@ -260,5 +260,5 @@ int main(int argc, char** argv) {
                         reporter.counter("RestorePeakMemory/" + args + "/iterations:1", "peak_per_file_byte"), 25,
                         " B");
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -63,6 +64,18 @@ TEST_F(FigureReporterTest, MeasuredFiguresAreJudgedAgainstTheirGoals) {
               "figure: ratio: 2x (goal: at least 3x) MISSED\n");
     EXPECT_EQ(printed([&] { reporter.atMost("more", reporter.pairedDifference("Paired"), 1, " s"); }),
               "figure: more: 1.5 s (goal: at most 1 s) MISSED\n");
+}
+
+TEST_F(FigureReporterTest, AMissedFigureFailsTheProgramButInTheSmokeRun) {
+    unsetenv("TESSELO_BENCH_SMOKE");
+    printed([&] { reporter.atMost("ratio", reporter.pairedRatio("Paired"), 3); });
+    EXPECT_EQ(reporter.exitCode(), 0);
+    printed([&] { reporter.atMost("ratio", reporter.pairedRatio("Absent"), 3); });
+    printed([&] { reporter.atMost("ratio", reporter.pairedRatio("Paired"), 3); });
+    EXPECT_EQ(reporter.exitCode(), 1);
+    setenv("TESSELO_BENCH_SMOKE", "1", 1);
+    EXPECT_EQ(reporter.exitCode(), 0);
+    unsetenv("TESSELO_BENCH_SMOKE");
 }
 
 TEST_F(FigureReporterTest, FiguresComputedFromNothingAreNotMeasured) {
