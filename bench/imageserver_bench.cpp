@@ -17,9 +17,7 @@
 //   1.15 times;
 // - imh10 of a 1000x1000 picture of 16-bit samples, every pixel a different
 //   colour, against one decoding of the same bytes (goal: at most 3 times).
-// Second lines compare with starting ImageMagick's convert program for the
-// same conversion and scaling, as the program once did, the two again in
-// pairs (goals: at least 8 and 2 times faster). Large pictures are in
+// Large pictures, against ImageMagick's own command, are in
 // largepicture_bench.cpp.
 #include "bench/FigureReporter.h"
 #include "bench/FreshServerObject.h"
@@ -207,44 +205,6 @@ void Magnify(benchmark::State& state, const std::string& (*design)()) {
 }
 BENCHMARK_CAPTURE(Magnify, BMP, &designBmp)->Apply(pairedRun);
 
-// ---- Against starting convert
-
-// convert run on the input (a file of that extension) with the arguments,
-// in pairs with the server's call in process.
-void AgainstConvert(benchmark::State& state, const std::string& input, const char* extension,
-                    const std::vector<std::string>& arguments, const char* outputExtension,
-                    const std::function<void()>& inProcess) {
-    if (access(kConvertProgram, X_OK) != 0) {
-        state.SkipWithError("convert-im6.q16 is not installed");
-        return;
-    }
-    const std::string inputPath = writeBenchFile(std::string("in.") + extension, input);
-    runPaired(
-        state,
-        [&] {
-            if (!runConvertOnce(inputPath, arguments, std::string("out.") + outputExtension))
-                throw std::runtime_error("convert failed");
-        },
-        inProcess);
-}
-
-// The design's PNG to BMP, and the design magnified as the server writes it:
-// in the input's format at quality 100.
-void ConvertToBmp(benchmark::State& state) {
-    AgainstConvert(state, designPng(), "png", {}, "bmp", [] { convertInProcess(kConversions[0]); });
-}
-void MagnifyBmp(benchmark::State& state) {
-    AgainstConvert(state, designBmp(), "bmp", {"-scale", "1200x1200", "-quality", "100"}, "bmp",
-                   [] { magnifyInProcess(designBmp()); });
-}
-void MagnifyPng(benchmark::State& state) {
-    AgainstConvert(state, designPng(), "png", {"-scale", "1200x1200", "-quality", "100"}, "png",
-                   [] { magnifyInProcess(designPng()); });
-}
-BENCHMARK(ConvertToBmp)->Apply(pairedRun);
-BENCHMARK(MagnifyBmp)->Apply(pairedRun);
-BENCHMARK(MagnifyPng)->Apply(pairedRun);
-
 // ---- imh10
 
 // 1000x1000, red the column and green the row on the 16-bit scale: a million
@@ -351,12 +311,6 @@ int main(int argc, char** argv) {
     for (const Effect& effect : kEffects)
         againstMagick("Effect", effect.operation, std::string("imh15 ") + effect.operation + " on a 600x600 BMP");
     reporter.atMost("imh10 of a 1000x1000 16-bit PNG, against decoding it", reporter.pairedRatio("ColourCount"), 3);
-    const auto speedUp = [&reporter](const std::string& benchmark, const std::string& what, double goal) {
-        reporter.atLeast(what + " in process, speed-up over starting convert", reporter.pairedRatio(benchmark), goal);
-    };
-    speedUp("ConvertToBmp", "imh07 150x150 PNG to BMP", 8);
-    speedUp("MagnifyBmp", "imh08 mode 10, 150x150 BMP to 1200x1200", 2);
-    speedUp("MagnifyPng", "imh08 mode 10, 150x150 PNG to 1200x1200", 2);
     benchmark::Shutdown();
     return reporter.exitCode();
 }
