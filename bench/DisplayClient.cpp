@@ -312,4 +312,10 @@ void DisplayClient::offerClipboard(const std::string& type, std::string bytes) {
     connection_->copy = std::move(copy);
 }
 
+void DisplayClient::takeClipboardSilently() {
+    auto silent = std::make_unique<testsupport::X11ClipboardOwner>(connection_->name, "image/png", std::string(),
+                                                                     testsupport::X11ClipboardOwner::Answer::Silent);
+    connection_->copy = std::move(silent);
+}
+
 } // namespace responsiveness

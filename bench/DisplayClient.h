@@ -9,7 +9,8 @@
 // - pastes what the window's program put on the clipboard, in a type of
 //   the program's offer, as another program's Paste does;
 // - copies a file's bytes to the clipboard, as another program's Copy
-//   does, for the window's program to paste.
+//   does, for the window's program to paste;
+// - takes the clipboard and never answers, as a program that stopped.
 // Every member is called from one thread (the window's); the display's
 // answers come on the client's own thread.
 
@@ -49,6 +50,8 @@ public:
 
     // Takes the clipboard, offering the bytes as the type.
     void offerClipboard(const std::string& type, std::string bytes);
+    // Takes the clipboard and answers no request, not even for its types.
+    void takeClipboardSilently();
 
 private:
     struct Connection;

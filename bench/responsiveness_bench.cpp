@@ -34,9 +34,16 @@
 //   display sent it every 20 ms (bench/DisplayClient.h); goal 100 ms. The
 //   smoke run shows the window offscreen: it says so, and states the event
 //   loop's figure alone;
-// - the time from Escape, pressed once the command has run 100 ms, to the
-//   window's being back (a command that ends sooner counts its whole time);
-//   goal 1 s.
+// - the time from Escape to the window's being back, pressed once the
+//   command has run 100 ms and, for a command of 400 ms or more, half-way
+//   through and at 85% of its time, so that a late step that reads no stop
+//   is seen (a command that ends sooner counts its whole time); the longest
+//   of them, goal 1 s;
+// - the commands that Escape stopped whose status line then read otherwise
+//   than before them; goal none.
+// On a display, the Edit menu's opening and each Paste run again with
+// another program holding the clipboard that never answers.
+// A figure that misses its goal fails the program.
 // A command that runs as a job lets the loop turn and stops at Escape; one
 // that works on the window's thread holds the window for all its work.
 // The smoke run makes the smallest documents and runs each row once, on the
@@ -182,6 +189,8 @@ struct Row {
     std::function<std::string(const Session&)> opens = {};
     // Another program's photo on the clipboard first (Paste).
     bool clipboardPhoto = false;
+    // Another program on the clipboard first that never answers.
+    bool silentOwner = false;
     // The clipboard holding the mosaic's copy first (its answers).
     bool mosaicCopy = false;
     // What it needs besides (the design's history for Undo), done first.
@@ -333,6 +342,15 @@ std::vector<Row> Rows() {
     // Edit
     add(plain("mnuEditCopy"));
     add({.item = "mnuEditPaste", .needs = withDesign, .clipboardPhoto = true});
+    // Opening the Edit menu asks whether the clipboard holds a picture; a
+    // Paste asks for it. With a display, another program can hold the
+    // clipboard and never answer.
+    if (run().client)
+        for (const char* item : {"mnuEditCopy", "mnuEditPaste", "mnuPopPaste", "mnuPopupPaste"})
+            add({.item = item,
+                 .variant = "a clipboard owner that never answers",
+                 .needs = item == std::string("mnuEditCopy") ? pageDocument : withDesign,
+                 .silentOwner = true});
     add({.item = "mnuEditSendTo(0)", .needs = withDesign});
     add({.item = "mnuEditSendTo(1)", .needs = withArtWork});
     add({.item = "mnuEditSendTo(2)", .needs = withMosaic});
@@ -556,6 +574,15 @@ void offerPhoto() {
     }
 }
 
+// Another program takes the clipboard and then answers nothing.
+void takeClipboardSilently() {
+    run().client->takeClipboardSilently();
+    QElapsedTimer waited;
+    waited.start();
+    while (QGuiApplication::clipboard()->ownsClipboard() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 // Closes the windows a command left open beside the main window (the About
 // box, the help viewer).
 void closeOthers(Program& program) {
@@ -584,6 +611,8 @@ bool runOnce(const Row& row, int16_t tab, std::optional<int> escapeAfterMs, Meas
     Program& program = session.program();
     if (row.clipboardPhoto)
         offerPhoto();
+    if (row.silentOwner)
+        takeClipboardSilently();
     program.window().SelectTab(tab);
     QClipboard& clipboard = *QGuiApplication::clipboard();
     if (row.mosaicCopy && (!clipboard.ownsClipboard() || clipboard.mimeData() != current.mosaicCopy)) {
