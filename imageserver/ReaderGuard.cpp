@@ -56,12 +56,12 @@ struct SvgRead {
 };
 
 // What this thread reads.
-struct Reading {
+struct ThreadReading {
     SvgRead* svg = nullptr;
     bool callersFile = false;
     const FileAlreadyRead* alreadyRead = nullptr;
 };
-thread_local Reading reading;
+thread_local ThreadReading reading;
 
 // One of the library's own temporary files: image data the library writes
 // out for a reader that cannot read from memory, or the SVG renderer's
