@@ -88,8 +88,7 @@ void EditCommands::Paste() {
         // shows again what it showed.
         const std::string statusBefore = window.StatusText();
         std::optional<platform::gui::Picture> decoded;
-        std::optional<std::string> failure;
-        try {
+        const std::optional<std::string> failure = modMain::ReasonWorkFailed([&] {
             decoded = modMain::RunForResult(
                           services_.jobs,
                           [&](modMain::JobSteps& steps) {
@@ -99,11 +98,7 @@ void EditCommands::Paste() {
                           },
                           [](int) { return std::string("Reading the clipboard's picture..."); })
                           .Value();
-        } catch (const RunTimeError& error) {
-            failure = error.description();
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
+        });
         window.SetStatusText(statusBefore);
         if (failure)
             modMain::ReportErrorWithReason(modMain::UnableToUsePicture, *failure);

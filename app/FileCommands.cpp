@@ -299,8 +299,9 @@ void FileCommands::ImportPictureFile() {
     bool placed = false;
     {
         const modMain::BusyGuard busy(window);
-        std::optional<std::string> failure;
-        try {
+        // Why the picture cannot be used (a file that is no picture, a type
+        // or a drawing the server refuses) is the user's to know.
+        const std::optional<std::string> failure = modMain::ReasonWorkFailed([&] {
             window.SetStatusText("Importing picture.");
             // Read and fitted as a job off the GUI thread, whose server calls
             // stop part-way when it is cancelled; a cancelled import places
@@ -325,13 +326,7 @@ void FileCommands::ImportPictureFile() {
                 window.SetStatusText("Importing picture..");
                 placed = window.ImportPicture(*fitted, "Open picture...");
             }
-        } catch (const RunTimeError& error) {
-            // Why the picture cannot be used (a file that is no picture, a
-            // type or a drawing the server refuses) is the user's to know.
-            failure = error.description();
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
+        });
         window.SetStatusText(statusBefore);
         if (failure)
             modMain::ReportErrorWithReason(modMain::UnableToUsePicture, *failure);

@@ -1,5 +1,6 @@
 #include "core/ui/modMainMessages.h"
 
+#include "platform/RunTimeError.h"
 #include "platform/widgets/MessageDialog.h"
 
 using core::Variant;
@@ -91,6 +92,17 @@ std::string UserErrorMessageWithReason(int16_t Code, const std::string& reason) 
 
 void ReportErrorWithReason(int16_t Code, const std::string& reason) {
     MessageDialog(UserErrorMessageWithReason(Code, reason), "Error", true, false);
+}
+
+std::optional<std::string> ReasonWorkFailed(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const RunTimeError& error) {
+        return error.description();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return std::nullopt;
 }
 
 } // namespace modMain

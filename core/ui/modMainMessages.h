@@ -6,6 +6,8 @@
 #include "core/ui/MainWindowRoles.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,5 +36,9 @@ void ReportError(int16_t Code, const std::vector<core::Variant>& Details = {});
 // message.
 std::string UserErrorMessageWithReason(int16_t Code, const std::string& reason);
 void ReportErrorWithReason(int16_t Code, const std::string& reason);
+
+// Runs the work; why it failed, when it threw (a run-time error's
+// description, another exception's text), for the user to be told.
+std::optional<std::string> ReasonWorkFailed(const std::function<void()>& work);
 
 } // namespace modMain
