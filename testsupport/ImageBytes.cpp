@@ -3,7 +3,9 @@
 #include "core/services/ImageServer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
+#include <QThread>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,17 @@ QImage solidImage(int width, int height, const QColor& colour) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     return image;
+}
+
+QImage imageRecordingItsFreeing(QImage& pixels, PixelsFreed& freed) {
+    return QImage(
+        pixels.bits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format(),
+        [](void* info) {
+            auto* record = static_cast<PixelsFreed*>(info);
+            record->onWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            record->done = true;
+        },
+        &freed);
 }
 
 std::string imageBytes(const char* format, const QImage& image) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,16 @@ namespace testsupport {
 
 // A width x height picture of one colour.
 QImage solidImage(int width, int height, const QColor& colour);
+
+// Whether a picture's pixels were freed, and on which thread.
+struct PixelsFreed {
+    std::atomic<bool> done = false;
+    std::atomic<bool> onWindowThread = false;
+};
+// An image over the pixels (which must outlive it) whose last copy's going
+// records in freed whether it went on the window's (the application's)
+// thread.
+QImage imageRecordingItsFreeing(QImage& pixels, PixelsFreed& freed);
 
 // The file bytes of a picture in a format Qt writes ("PNG", "BMP", "ICO",
 // "JPG", ...); a format it cannot write fails the running test.

@@ -1,11 +1,11 @@
 #include "core/ui/JobRunner.h"
 #include "mosaic/model/tests/MosaicFixture.h"
+#include "testsupport/ImageBytes.h"
 #include "testsupport/JobTestSupport.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QThread>
 #include <QWidget>
 #include <atomic>
 #include <filesystem>
@@ -57,27 +57,12 @@ protected:
 TEST_F(MosaicDocumentOnTheWindowTest, TheMosaicLetGoIsFreedOffTheWindowsThread) {
     buildMosaic();
     const std::string file = saved();
-    struct Freeing {
-        std::atomic<bool> done = false;
-        std::atomic<bool> onWindowThread = false;
-    };
     for (const bool opening : {false, true}) {
         SCOPED_TRACE(opening ? "Open" : "New");
-        Freeing freeing;
-        QImage pixels(64, 64, QImage::Format_RGB32);
-        pixels.fill(Qt::green);
-        {
-            // A parent's picture that says on which thread it is freed.
-            const QImage watched(
-                pixels.bits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format(),
-                [](void* info) {
-                    auto* freed = static_cast<Freeing*>(info);
-                    freed->onWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
-                    freed->done = true;
-                },
-                &freeing);
-            ASSERT_TRUE(model->AddItem(platform::gui::Picture(watched), false));
-        }
+        testsupport::PixelsFreed freeing;
+        QImage pixels = testsupport::solidImage(64, 64, Qt::green);
+        // A parent's picture that says on which thread it is freed.
+        ASSERT_TRUE(model->AddItem(platform::gui::Picture(testsupport::imageRecordingItsFreeing(pixels, freeing)), false));
         ASSERT_FALSE(freeing.done);
 
         if (opening)

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QTest>
-#include <QThread>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -360,10 +359,7 @@ TEST_F(PresentationTest, TheOpenFreesThePictureItReplacesOffTheWindowsThread) {
     page->Initialize();
     ASSERT_TRUE(page->SavePresentation(path));
 
-    struct Freeing {
-        std::atomic<bool> done = false;
-        std::atomic<bool> onWindowThread = false;
-    } freeing;
+    testsupport::PixelsFreed freeing;
     QImage pixels = testsupport::solidImage(30, 20, Qt::green).convertToFormat(QImage::Format_RGB32);
     // The source framed, or kept to go back to while a newer picture is
     // not framed yet.
@@ -372,18 +368,8 @@ TEST_F(PresentationTest, TheOpenFreesThePictureItReplacesOffTheWindowsThread) {
         freeing.done = false;
         makePage();
         page->Initialize();
-        {
-            // The source's pixels, which say on which thread they are freed.
-            const QImage watched(
-                pixels.bits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format(),
-                [](void* info) {
-                    auto* freed = static_cast<Freeing*>(info);
-                    freed->onWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
-                    freed->done = true;
-                },
-                &freeing);
-            page->setWorkpicture(platform::gui::Picture(watched));
-        }
+        // The source's pixels, which say on which thread they are freed.
+        page->setWorkpicture(platform::gui::Picture(testsupport::imageRecordingItsFreeing(pixels, freeing)));
         page->Apply();
         if (givenAnother)
             page->setWorkpicture(platform::gui::Picture(testsupport::solidImage(30, 20, Qt::red)));
