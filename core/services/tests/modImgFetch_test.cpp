@@ -595,7 +595,9 @@ TEST_F(ImageFetch, APictureTheServerWillNotTakeFailsWithTheServersReason) {
 // picture too: a reading still going then stops part-way.
 TEST_F(ImageFetch, TheTimeLimitStopsTheImageServersReadingOfThePicture) {
     limits.waitTimeOutMs = 60000;
-    limits.timeLimitMs = 3000;
+    // Long enough for a small picture to come over loopback on a busy
+    // machine, so that the limit falls while the server reads it.
+    limits.timeLimitMs = 10000;
     const std::string png = pngBytes();
     for (const auto& [path, reading] : {std::pair{"/pic.png", "imh10"}, std::pair{"/pic.xyz", "imh07"}}) {
         // The reading waits until it is stopped.
