@@ -3,6 +3,7 @@
 // reads another file, runs a program or deletes one, by any name or coder;
 // an SVG file draws the pictures it names but through no coder that reads
 // scripts, text, lists of files or MVG drawings.
+#include "imageserver/tests/HostilePictures.h"
 #include "imageserver/tests/LumexaFixture.h"
 
 #include "testsupport/TempDir.h"
@@ -12,14 +13,6 @@
 using namespace lumexatest;
 
 namespace {
-
-std::string repeated(const std::string& text, size_t times) {
-    std::string out;
-    out.reserve(text.size() * times);
-    for (size_t i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
 
 // A blue 20x20 drawing with `inside` over it, `declarations` in its
 // document type; its root element's opening and closing apart.
