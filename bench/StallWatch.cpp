@@ -57,6 +57,10 @@ Stall StallWatch::stop() {
 
 EscapeWatch::EscapeWatch(QWidget& window, int pressAfterMs) : window_(window), pressAfterMs_(pressAfterMs) {
     press_.setSingleShot(true);
+    // A coarse timer of seconds may fire some 5% early: the key would come
+    // before the moment the time back is counted from, and a command it
+    // stopped at once would count as having ended before it.
+    press_.setTimerType(Qt::PreciseTimer);
     arrive_.setSingleShot(true);
     // A key the user types waits for the event loop's next turn: it is not
     // delivered inside the turn that found the time come, which may be the

@@ -6,6 +6,8 @@
 // waited for its answer to a ping; or, pressing Escape once the command
 // has run a while, how long the window then takes to be back.
 
+#include "bench/EscapeMoments.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -15,10 +17,6 @@
 namespace responsiveness {
 
 class DisplayClient;
-
-// When the user, seeing the window stand still, presses Escape first: once
-// the command has run this long (the longest stall the window should show).
-inline constexpr int EscapeAfterMs = 100;
 
 struct Stall {
     double loopMs = 0;

@@ -59,6 +59,7 @@
 #include "artwork/presentation/Presentation.h"
 #include "artwork/presentation/frmWatermark.h"
 #include "bench/DisplayClient.h"
+#include "bench/EscapeMoments.h"
 #include "bench/FigureReporter.h"
 #include "bench/ResponsivenessDocuments.h"
 #include "bench/ResponsivenessProgram.h"
@@ -625,6 +626,7 @@ bool runOnce(const Row& row, int16_t tab, std::optional<int> escapeAfterMs, Meas
         program.answerOpen(row.opens(session));
     program.lastMessage.clear();
     const std::string statusBefore = program.window().StatusText();
+    const ZbTabStrip& tabs = nthNamed<ZbTabStrip>(program.window(), "ZbTabStrip1");
     static std::optional<Measure> measure;
     measure.emplace(escapeAfterMs, program.window());
     measured = &*measure;
@@ -644,25 +646,16 @@ bool runOnce(const Row& row, int16_t tab, std::optional<int> escapeAfterMs, Meas
         why = measure->failure + (program.lastMessage.empty() ? "" : " (" + program.lastMessage + ")");
         return false;
     }
-    if (measure->escaped && !program.closed && program.window().StatusText() != statusBefore)
+    // A command that went on to show another page was not stopped: an
+    // Escape in its last moments, once its work was whole, came too late.
+    // Its new page's status line is no change left behind.
+    if (measure->escaped && !program.closed && tabs.SelectedTab() == tab &&
+        program.window().StatusText() != statusBefore)
         statusChanges.push_back({std::string(PageTabs[static_cast<size_t>(tab)].caption) + ": " + row.item +
                                      (row.variant.empty() ? "" : " (" + row.variant + ")") + ", Escape at " +
                                      std::to_string(*escapeAfterMs) + " ms",
                                  statusBefore, program.window().StatusText()});
     return true;
-}
-
-// When Escape is pressed in a command that took that long without it: soon
-// (the longest stall the window should show), and for a command long
-// enough to have a middle and an end, in its middle and near its end, so
-// that a late step that reads no stop is seen too.
-std::vector<int> escapeMoments(double tookMs) {
-    std::vector<int> moments{EscapeAfterMs};
-    if (tookMs >= 4 * EscapeAfterMs) {
-        moments.push_back(static_cast<int>(tookMs / 2));
-        moments.push_back(static_cast<int>(tookMs * 0.85));
-    }
-    return moments;
 }
 
 void RunRow(benchmark::State& state, const Row* row, int16_t tab) {
@@ -675,25 +668,23 @@ void RunRow(benchmark::State& state, const Row* row, int16_t tab) {
         }
         const Stall stall = measure->stall;
         const double took = measure->tookMs;
-        double longestCancel = 0;
-        int longestAt = 0;
-        for (const int moment : escapeMoments(took)) {
-            if (!runOnce(*row, tab, moment, measure, why)) {
-                state.SkipWithError(why.c_str());
-                return;
-            }
-            if (measure->cancelMs >= longestCancel) {
-                longestCancel = measure->cancelMs;
-                longestAt = moment;
-            }
+        const std::optional<LongestCancel> cancel =
+            LongestCancelOf(took, [&](int moment) -> std::optional<EscapeRun> {
+                if (!runOnce(*row, tab, moment, measure, why))
+                    return std::nullopt;
+                return EscapeRun{.pressed = measure->escaped, .tookMs = measure->tookMs, .cancelMs = measure->cancelMs};
+            });
+        if (!cancel) {
+            state.SkipWithError(why.c_str());
+            return;
         }
         state.SetIterationTime(stall.loopMs / 1000);
         state.counters["took_ms"] = took;
         state.counters["stall_loop_ms"] = stall.loopMs;
         if (stall.pingMs)
             state.counters["stall_ping_ms"] = *stall.pingMs;
-        state.counters["cancel_ms"] = longestCancel;
-        state.counters["cancel_pressed_at_ms"] = longestAt;
+        state.counters["cancel_ms"] = cancel->ms;
+        state.counters["cancel_pressed_at_ms"] = cancel->pressedAtMs;
     }
 }
 
