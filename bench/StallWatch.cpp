@@ -1,6 +1,7 @@
 #include "bench/StallWatch.h"
 
 #include "bench/DisplayClient.h"
+#include "bench/ProcessTime.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,13 +26,21 @@ StallWatch::StallWatch(DisplayClient* display, QWidget& window) : display_(displ
     if (display_)
         display_->startPinging(static_cast<uint32_t>(window.winId()));
     tick_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick_, &QTimer::timeout, [this] {
-        const qint64 now = clock_.nsecsElapsed();
-        longestNs_ = std::max(longestNs_, now - lastTickNs_);
-        lastTickNs_ = now;
-    });
+    QObject::connect(&tick_, &QTimer::timeout, [this] { tick(); });
+    lastTickWorkS_ = bench::threadSeconds();
     clock_.start();
     tick_.start(1);
+}
+
+void StallWatch::tick() {
+    const qint64 now = clock_.nsecsElapsed();
+    const double work = bench::threadSeconds();
+    if (now - lastTickNs_ > longestNs_) {
+        longestNs_ = now - lastTickNs_;
+        longestWorkS_ = work - lastTickWorkS_;
+    }
+    lastTickNs_ = now;
+    lastTickWorkS_ = work;
 }
 
 StallWatch::~StallWatch() {
@@ -43,7 +52,9 @@ Stall StallWatch::stop() {
     stopped_ = true;
     tick_.stop();
     Stall stall;
-    stall.loopMs = nsToMs(std::max(longestNs_, clock_.nsecsElapsed() - lastTickNs_));
+    tick();
+    stall.loopMs = nsToMs(longestNs_);
+    stall.loopWorkMs = longestWorkS_ * 1000;
     if (display_) {
         display_->stopPinging();
         QElapsedTimer waiting;

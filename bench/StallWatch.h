@@ -20,6 +20,9 @@ class DisplayClient;
 
 struct Stall {
     double loopMs = 0;
+    // The window thread's own processor time in that longest gap: near
+    // loopMs, its own work; far below it, a machine that kept it waiting.
+    double loopWorkMs = 0;
     // Nothing without a display.
     std::optional<double> pingMs;
 };
@@ -40,12 +43,16 @@ public:
     Stall stop();
 
 private:
+    void tick();
+
     DisplayClient* display_;
     QPointer<QWidget> window_;
     QTimer tick_;
     QElapsedTimer clock_;
     qint64 lastTickNs_ = 0;
     qint64 longestNs_ = 0;
+    double lastTickWorkS_ = 0;
+    double longestWorkS_ = 0;
     bool stopped_ = false;
 };
 

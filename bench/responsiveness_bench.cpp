@@ -87,6 +87,7 @@
 #include <QRadioButton>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -681,6 +682,7 @@ void RunRow(benchmark::State& state, const Row* row, int16_t tab) {
         state.SetIterationTime(stall.loopMs / 1000);
         state.counters["took_ms"] = took;
         state.counters["stall_loop_ms"] = stall.loopMs;
+        state.counters["stall_loop_work_ms"] = stall.loopWorkMs;
         if (stall.pingMs)
             state.counters["stall_ping_ms"] = *stall.pingMs;
         state.counters["cancel_ms"] = cancel->ms;
@@ -876,7 +878,11 @@ int main(int argc, char** argv) {
         const auto counter = [&](const char* name) {
             return figure.benchmark.empty() ? std::nullopt : reporter.counter(figure.benchmark, name);
         };
-        reporter.atMost(figure.what + ": longest stall, event loop", counter("stall_loop_ms"), StallGoalMs, " ms");
+        const std::optional<double> ownWork = counter("stall_loop_work_ms");
+        reporter.atMost(figure.what + ": longest stall, event loop" +
+                            (ownWork ? " (the window's own work in it " + std::to_string(std::lround(*ownWork)) + " ms)"
+                                     : std::string()),
+                        counter("stall_loop_ms"), StallGoalMs, " ms");
         if (current.client)
             reporter.atMost(figure.what + ": longest stall, display ping", counter("stall_ping_ms"), StallGoalMs,
                             " ms");
