@@ -20,7 +20,7 @@ namespace responsiveness {
 inline constexpr int EscapeAfterMs = 100;
 inline constexpr double EscapeMidway = 0.5;
 inline constexpr double EscapeLate = 0.85;
-inline constexpr int EscapeAttempts = 3;
+inline constexpr int EscapeAttempts = 5;
 
 // One run of a command with Escape due at a moment.
 struct EscapeRun {

@@ -49,13 +49,18 @@ TEST(EscapeMomentsTest, ARunThatEndedBeforeItsKeyIsTimedAgainFromItsOwnLength) {
 }
 
 TEST(EscapeMomentsTest, ACommandThatAlwaysEndsFirstCountsItsLastAttempt) {
-    // Every run is faster than the one before, so no key comes late.
-    ScriptedCommand command{.runTimesMs = {150, 1000, 400, 200, 1000, 400, 200}};
-    const auto cancel = LongestCancelOf(2000, std::ref(command));
+    // Every run ends just before its key, so it is never pressed.
+    std::vector<int> moments;
+    const auto cancel = LongestCancelOf(2000, [&](int moment) -> std::optional<EscapeRun> {
+        moments.push_back(moment);
+        const double took = moment - 1;
+        return EscapeRun{.pressed = false, .tookMs = took, .cancelMs = took};
+    });
     ASSERT_TRUE(cancel);
-    EXPECT_EQ(command.moments.size(), 7u);
-    EXPECT_EQ(cancel->ms, 200);
-    EXPECT_EQ(cancel->pressedAtMs, 340);
+    ASSERT_EQ(moments.size(), 1u + 2 * responsiveness::EscapeAttempts);
+    // The late moment's last attempt: the longest of the counted runs.
+    EXPECT_EQ(cancel->pressedAtMs, moments.back());
+    EXPECT_EQ(cancel->ms, moments.back() - 1);
 }
 
 TEST(EscapeMomentsTest, AFailedRunEndsTheRow) {
