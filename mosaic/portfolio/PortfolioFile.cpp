@@ -80,13 +80,13 @@ platform::Outcome<std::shared_ptr<clsMemMan>> Portfolio::gatheredInJob(const std
     const std::string statusBefore = services_.status.StatusText();
     services_.status.SetStatusText("Getting portfolio...");
     // The pictures are converted, and the file written, as a job: the
-    // window turns and the user may stop it until the writing begins. The
-    // window is busy meanwhile, so the job reads the page's items as they
-    // are: thousands of design texts take a while to copy.
+    // window turns and the user may stop it until the new file replaces the
+    // old one. The window is busy meanwhile, so the job reads the page's
+    // items as they are: thousands of design texts take a while to copy.
     const core::Date today = core::CurrentDate();
     const int32_t count = model_.count();
-    // A cancel that comes once the file is being written no longer stops
-    // the save: the file is there, and the save says so.
+    // A cancel that comes once the new file has replaced the old one no
+    // longer stops the save: the file is there, and the save says so.
     std::shared_ptr<clsMemMan> written;
     const platform::Outcome<std::shared_ptr<clsMemMan>> gathered = modMain::RunForResult(
         services_.jobs,
@@ -94,10 +94,11 @@ platform::Outcome<std::shared_ptr<clsMemMan>> Portfolio::gatheredInJob(const std
             std::shared_ptr<clsMemMan> document = gatherInJob(steps, model_, today, services_.imageServer);
             if (path.empty())
                 return document;
-            // The last step: from here the file is written whole, or not
-            // at all.
+            // The last step: the file is written whole, or, stopped between
+            // its pieces of a large document (megabytes of pictures and
+            // designs), not at all, the old one as it was.
             steps.At(count + 1);
-            if (!document->Cache(path))
+            if (!document->Cache(path, [&steps] { steps.Check(); }))
                 throw modMain::JobFailed{document->ErrorText()};
             written = document;
             return document;

@@ -7,6 +7,7 @@
 #include "core/ui/tests/ModalDialogDriver.h"
 #include "imaging/picturebox/ZbpictureBox.h"
 #include "layout/ZbscrollPanel.h"
+#include "platform/Files.h"
 #include "platform/widgets/TwipsGeometry.h"
 #include "mosaic/portfolio/model/tests/PortfolioStore.h"
 #include "mosaic/portfolio/model/tests/PortfolioTestDocuments.h"
@@ -32,6 +33,58 @@ namespace portfoliotest {
 namespace {
 
 using core::Variant;
+
+// Jobs run in place whose steps are to stop at one ask of the stop within
+// one step, counting that step's asks: the work ends where it reads the
+// stop. A job whose stop was set ends cancelled, whatever its work did, as
+// the window's runner ends it.
+class StopsAtAsk final : public modMain::Jobs {
+public:
+    // No stop until stopAt.
+    void stopAt(int step, int ask) {
+        step_ = step;
+        ask_ = ask;
+    }
+    // Whether the last job's work reached that ask.
+    bool stopped() const { return stopped_; }
+
+    platform::Outcome<> Run(const modMain::Job& job) override {
+        Steps steps(*this, job.firstStep);
+        stopped_ = false;
+        try {
+            job.work(steps);
+        } catch (const modMain::JobCancelled&) {
+        } catch (const modMain::JobFailed& failure) {
+            if (!stopped_)
+                return platform::Outcome<>::Failed(failure.reason);
+        }
+        return stopped_ ? platform::Outcome<>::Cancelled() : platform::Outcome<>::Done();
+    }
+    Jobs& ForDialog() override { return *this; }
+
+private:
+    class Steps final : public modMain::JobSteps {
+    public:
+        Steps(StopsAtAsk& jobs, int first) : JobSteps(first, unused_), jobs_(jobs), current_(first) {}
+        bool Stopping() const override {
+            if (current_ == jobs_.step_ && ++asks_ >= jobs_.ask_)
+                jobs_.stopped_ = true;
+            return jobs_.stopped_;
+        }
+
+    private:
+        void begun(int step) override { current_ = step; }
+
+        std::atomic<bool> unused_ = false;
+        StopsAtAsk& jobs_;
+        int current_;
+        mutable int asks_ = 0;
+    };
+
+    int step_ = -1;
+    int ask_ = 0;
+    bool stopped_ = false;
+};
 
 class PortfolioDocumentPageTest : public PortfolioPageTest {
 protected:
@@ -894,6 +947,42 @@ TEST_F(PortfolioDocumentPageTest, SavingWritesTheFileInTheGatheringsJob) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(unwritable).parent_path()));
     EXPECT_TRUE(errors.empty()) << "the caller tells the user";
     EXPECT_EQ(window.statusText, "");
+}
+
+// A stop at any moment of writing the file, between the pieces of a large
+// document or just before the new file takes the old one's place, ends the
+// save cancelled: the old file as it was, nothing left beside it. Past the
+// last such moment the save is done.
+TEST_F(PortfolioDocumentPageTest, AStopWhileTheFileIsWrittenLeavesTheOldFileAsItWas) {
+    StopsAtAsk stopping;
+    page.reset();
+    page = makePage(services(nullptr, nullptr, &stopping));
+    const std::string path = dir.file("album.vjPort");
+    addItem("Old");
+    ASSERT_TRUE(page->SavePortfolioFile(path));
+    const std::optional<std::string> old = platform::readWholeFile(path);
+    ASSERT_TRUE(old);
+    // A design of megabytes, written in several pieces.
+    addItem("Large", Qt::blue, false, std::string(size_t{9} << 20, 'd'));
+    const int writing = page->Items() + 1; // the step after one per item
+    int stops = 0;
+    for (int ask = 1;; ++ask) {
+        SCOPED_TRACE("stopped at ask " + std::to_string(ask));
+        stopping.stopAt(writing, ask);
+        const platform::Outcome<> saved = page->SavePortfolioFile(path);
+        if (!stopping.stopped()) {
+            EXPECT_TRUE(saved) << saved.Reason();
+            EXPECT_NE(platform::readWholeFile(path), old);
+            break;
+        }
+        ++stops;
+        EXPECT_TRUE(saved.IsCancelled());
+        EXPECT_EQ(platform::readWholeFile(path), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+        ASSERT_LT(ask, 100) << "the write never ends";
+    }
+    EXPECT_GE(stops, 3) << "the pieces of the design, and the moment before the old file is replaced";
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PortfolioDocumentPageTest, AFailedGatheringHandsOutNothingAndSaysWhy) {

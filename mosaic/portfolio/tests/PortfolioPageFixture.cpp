@@ -38,13 +38,14 @@ PortfolioPageTest::PortfolioPageTest() {
     page = makePage(services());
 }
 
-PortfolioServices PortfolioPageTest::services(modMain::MainWindowStatus* status, modMain::MainWindowBusy* busy) {
+PortfolioServices PortfolioPageTest::services(modMain::MainWindowStatus* status, modMain::MainWindowBusy* busy,
+                                              modMain::Jobs* runner) {
     return {.busy = busy ? *busy : window,
             .status = status ? *status : window,
             .toolBars = window,
             .pages = window,
             .printer = window,
-            .jobs = jobs,
+            .jobs = runner ? *runner : jobs,
             .reportError =
                 [this](int16_t code, const std::vector<core::Variant>& details) {
                     errors.push_back(code);

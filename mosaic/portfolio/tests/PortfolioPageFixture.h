@@ -54,9 +54,10 @@ protected:
     ~PortfolioPageTest() override;
 
     // The services the page is made with: the window (or another status
-    // line or busy state), the recording server, the fakes and the recorders
-    // below.
-    PortfolioServices services(modMain::MainWindowStatus* status = nullptr, modMain::MainWindowBusy* busy = nullptr);
+    // line or busy state), the window's jobs (or another runner), the
+    // recording server, the fakes and the recorders below.
+    PortfolioServices services(modMain::MainWindowStatus* status = nullptr, modMain::MainWindowBusy* busy = nullptr,
+                               modMain::Jobs* runner = nullptr);
     // A page of these services, 900 x 700 pixels, shown and initialised.
     std::unique_ptr<Portfolio> makePage(PortfolioServices made, QWidget* parent = nullptr);
 
