@@ -280,8 +280,8 @@ private:
     // refuses them.
     using ItemProgress = std::function<void(int32_t position, int32_t last)>;
     // The items gathered as a job and, with a path, written there in the
-    // same job; nullptr with the reason when they cannot be (none when
-    // cancelled).
+    // same job, which then lets the document go (done with nullptr); the
+    // reason when they cannot be (none when cancelled).
     platform::Outcome<std::shared_ptr<clsMemMan>> gatheredInJob(const std::string& path);
     using DocumentRead = std::function<portfolio::DocumentReading(modMain::JobSteps&, const ItemProgress&)>;
     // OpenPortfolio and OpenPortfolioFile: the document read and, when the

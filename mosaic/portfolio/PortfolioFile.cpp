@@ -87,7 +87,7 @@ platform::Outcome<std::shared_ptr<clsMemMan>> Portfolio::gatheredInJob(const std
     const int32_t count = model_.count();
     // A cancel that comes once the new file has replaced the old one no
     // longer stops the save: the file is there, and the save says so.
-    std::shared_ptr<clsMemMan> written;
+    bool written = false;
     const platform::Outcome<std::shared_ptr<clsMemMan>> gathered = modMain::RunForResult(
         services_.jobs,
         [&](modMain::JobSteps& steps) {
@@ -100,7 +100,10 @@ platform::Outcome<std::shared_ptr<clsMemMan>> Portfolio::gatheredInJob(const std
             steps.At(count + 1);
             if (!document->Cache(path, [&steps] { steps.Check(); }))
                 throw modMain::JobFailed{document->ErrorText()};
-            written = document;
+            written = true;
+            // A large portfolio's image text runs to a hundred megabytes:
+            // freed here, not on the window's thread after the job.
+            document.reset();
             return document;
         },
         [count](int step) {
@@ -109,7 +112,7 @@ platform::Outcome<std::shared_ptr<clsMemMan>> Portfolio::gatheredInJob(const std
         0);
     if (written || gathered) {
         services_.status.SetStatusText("");
-        return platform::Outcome<std::shared_ptr<clsMemMan>>::Done(written ? written : *gathered);
+        return platform::Outcome<std::shared_ptr<clsMemMan>>::Done(gathered ? *gathered : nullptr);
     }
     services_.status.SetStatusText(statusBefore);
     return gathered;
