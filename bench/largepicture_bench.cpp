@@ -21,17 +21,13 @@
 // the photo four times over. A smoke run (bench/SmokeRun.h) works on a 60x40
 // photo.
 #include "bench/FigureReporter.h"
-#include "bench/ImageServerBench.h"
-#include "bench/Paired.h"
 #include "bench/SmokeRun.h"
+#include "bench/WholeProcess.h"
 #include "core/services/modImgFiles.h"
 #include "platform/HeapReuse.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
-#include <sys/prctl.h>
 
 using namespace imageserverbench;
 
@@ -40,12 +36,6 @@ namespace {
 // The child process of every server run: the case's server call on the
 // photo's file, its result written to the output file.
 constexpr const char* kThroughServer = "--through-server";
-// The child that makes the photo, so that this program holds nothing large
-// while it measures its children.
-constexpr const char* kMakePhoto = "--make-photo";
-// Runs the rest of its command line as a program of its own, with
-// transparent huge pages switched off for it and its children.
-constexpr const char* kWithoutHugePages = "--without-huge-pages";
 
 const int32_t kPhotoWidth = bench::smokeRun() ? 60 : 6000, kPhotoHeight = bench::smokeRun() ? 40 : 4000;
 const int32_t kEdge = std::max(1, kPhotoHeight / 400);
@@ -56,27 +46,7 @@ std::string halfGeometry(bool withOffset) {
     return withOffset ? text + "+" + std::to_string(kPhotoWidth / 60) + "+" + std::to_string(kPhotoHeight / 40) : text;
 }
 
-const std::string& self() {
-    static const std::string path = std::filesystem::read_symlink("/proc/self/exe").string();
-    return path;
-}
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::string bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
-const std::string& photoFile() {
-    static const std::string path = [] {
-        const std::string file = (benchFolder() / "photo.jpg").string();
-        runProgram({self(), kMakePhoto, file});
-        return file;
-    }();
-    return path;
-}
+const std::string& photoFile() { return imageserverbench::photoFile(kPhotoWidth, kPhotoHeight); }
 
 // One server call on the photo's bytes and the convert arguments that do
 // the same, writing a file of the extension.
@@ -204,57 +174,17 @@ int throughServer(const char* name, const char* input, const char* output) {
     return 0;
 }
 
-// A whole run of a program: its time and its peak memory.
-struct Run {
-    double seconds = 0;
-    double peakBytes = 0;
-};
-
-std::optional<Run> timedRun(const std::vector<std::string>& command) {
-    const auto start = std::chrono::steady_clock::now();
-    const std::optional<rusage> used = runProgram(command);
-    if (!used)
-        return std::nullopt;
-    return Run{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-               static_cast<double>(used->ru_maxrss) * 1024};
-}
-
-// The server's child and convert in pairs: the counters "ratio" and
-// "memory" are the medians of the pairs' ratios of the server's time and
-// peak memory over convert's. Without huge pages, both run so.
+// The server's child and convert in pairs (WholeProcess.h). Without huge
+// pages, both run so.
 void AgainstConvert(benchmark::State& state, const LargeCase& largeCase, bool hugePages) {
-    if (access(kConvertProgram, X_OK) != 0) {
-        state.SkipWithError("convert-im6.q16 is not installed");
-        return;
-    }
     const std::string output = std::string("out.") + largeCase.extension;
-    const std::vector<std::string> pages =
-        hugePages ? std::vector<std::string>{} : std::vector<std::string>{self(), kWithoutHugePages};
-    std::vector<std::string> convert = pages;
-    convert.insert(convert.end(), {kConvertProgram, photoFile()});
+    std::vector<std::string> convert{kConvertProgram, photoFile()};
     convert.insert(convert.end(), largeCase.convert.begin(), largeCase.convert.end());
     convert.push_back((benchFolder() / ("convert-" + output)).string());
-    std::vector<std::string> server = pages;
-    server.insert(server.end(), {self(), kThroughServer, largeCase.name, photoFile(),
-                                 (benchFolder() / ("server-" + output)).string()});
-    // Each side's peak memories, pair by pair (a turn is one run).
-    std::vector<double> serverPeaks, convertPeaks;
-    const auto side = [](const std::vector<std::string>& command, std::vector<double>& peaks) -> bench::TimedWork {
-        return [&command, &peaks] {
-            const std::optional<Run> run = timedRun(command);
-            if (!run)
-                throw std::runtime_error(command[0] + " failed");
-            peaks.push_back(run->peakBytes);
-            return run->seconds;
-        };
-    };
-    bench::runPaired(state, largeCase.pairs, side(server, serverPeaks), side(convert, convertPeaks));
-    std::vector<double> memory;
-    for (size_t pair = 0; pair < std::min(serverPeaks.size(), convertPeaks.size()); ++pair)
-        memory.push_back(convertPeaks[pair] > 0 ? serverPeaks[pair] / convertPeaks[pair] : 0);
-    state.counters["memory"] = bench::median(memory);
-    state.counters["server_MiB"] = bench::median(serverPeaks) / (1 << 20);
-    state.counters["convert_MiB"] = bench::median(convertPeaks) / (1 << 20);
+    serverAgainstConvert(state, largeCase.pairs,
+                         withPages(hugePages, {self(), kThroughServer, largeCase.name, photoFile(),
+                                               (benchFolder() / ("server-" + output)).string()}),
+                         withPages(hugePages, convert));
 }
 
 // The benchmark of a case, with the system's huge pages or without.
@@ -272,29 +202,13 @@ std::string benchmarkName(const LargeCase& largeCase, bool hugePages) {
     return true;
 }();
 
-// Runs the command with transparent huge pages off (the setting goes on
-// through exec); the exit code of a command that cannot start is 127.
-int withoutHugePages(char** command) {
-    if (prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) {
-        std::perror("PR_SET_THP_DISABLE");
-        return 127;
-    }
-    execv(command[0], command);
-    std::perror(command[0]);
-    return 127;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], kMakePhoto) == 0) {
-        std::ofstream(argv[2], std::ios::binary) << encoded(photo(kPhotoWidth, kPhotoHeight), "JPEG", 90);
-        return 0;
-    }
+    if (const std::optional<int> exitCode = childRole(argc, argv))
+        return *exitCode;
     if (argc == 5 && std::strcmp(argv[1], kThroughServer) == 0)
         return throughServer(argv[2], argv[3], argv[4]);
-    if (argc >= 3 && std::strcmp(argv[1], kWithoutHugePages) == 0)
-        return withoutHugePages(argv + 2);
     benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -533,6 +535,23 @@ bool writeWithImageMagick(Magick::Image& image, int descriptor) {
     return false;
 }
 
+// The prepared picture encoded into the open, empty file as it is made, by
+// the server's own encoders or by ImageMagick's writer as it writes a file.
+// False where the file could not be written or the writer failed or
+// warned: the picture is then left to be encoded again, in memory, which
+// reports what went wrong.
+bool encodedIntoFile(Magick::Image& image, int descriptor) {
+    FileSink sink(descriptor);
+    try {
+        if (!encodePng(image, sink) && !encodeBmp(image, sink) && !writeWithImageMagick(image, descriptor))
+            return false;
+        sink.flush();
+    } catch (const std::exception&) { // the library's errors are the in-memory encoding's to report
+        return false;
+    }
+    return true;
+}
+
 // A large picture encoded into a temporary file, as ImageMagick's writers
 // write files, and let go before the file is read: the picture and its
 // encoding are never held in memory together. None, with the picture as
@@ -542,16 +561,8 @@ std::optional<EncodedImage> encodedThroughFile(Magick::Image& image) {
         !writesAlikeIntoFile(image.magick()))
         return std::nullopt;
     TemporaryFile file;
-    if (file.descriptor() < 0)
+    if (file.descriptor() < 0 || !encodedIntoFile(image, file.descriptor()))
         return std::nullopt;
-    FileSink sink(file.descriptor());
-    try {
-        if (!encodePng(image, sink) && !encodeBmp(image, sink) && !writeWithImageMagick(image, file.descriptor()))
-            return std::nullopt;
-        sink.flush();
-    } catch (const std::exception&) { // the library's errors are the in-memory encoding's to report
-        return std::nullopt;
-    }
     image = Magick::Image();
     // (The mapping outlives the file, which is removed when the method ends.)
     std::optional<EncodedImage> encoded = mappedFile(file.descriptor());
@@ -594,7 +605,9 @@ void refuseFormatAsImageData(std::string_view format) {
                       "write it to a file, or ask for another format"};
 }
 
-EncodedImage encode(Magick::Image& image, bool forGood) {
+// The picture made ready for its encoder; and its encoding where its
+// format's writer needs a way of its own (PCD, the writer faults).
+std::optional<EncodedImage> prepareOrEncodeAroundFaults(Magick::Image& image) {
     stopIfRequested();
     // A picture drawn from an SVG that keeps its format goes out as PNG.
     if (isDrawingFormat(image.magick()))
@@ -602,12 +615,13 @@ EncodedImage encode(Magick::Image& image, bool forGood) {
     refuseFormatAsImageData(image.magick());
     prepareForEncoding(image);
     if (std::optional<EncodedImage> encoded = encodedAsPcd(image))
-        return std::move(*encoded);
-    if (std::optional<EncodedImage> encoded = encodedAroundWriterFaults(image))
-        return std::move(*encoded);
-    if (forGood)
-        if (std::optional<EncodedImage> encoded = encodedThroughFile(image))
-            return std::move(*encoded);
+        return encoded;
+    return encodedAroundWriterFaults(image);
+}
+
+// The prepared picture encoded in memory, by the server's own encoders or
+// ImageMagick's writer.
+EncodedImage encodedInMemory(Magick::Image& image) {
     TextSink sink;
     if (encodePng(image, sink) || encodeBmp(image, sink))
         return EncodedImage(std::move(sink.bytes));
@@ -616,6 +630,15 @@ EncodedImage encode(Magick::Image& image, bool forGood) {
         throw Refusal{"ImageMagick wrote nothing for this " + std::to_string(image.columns()) + "x" +
                       std::to_string(image.rows()) + " picture in " + image.magick()};
     return encoded;
+}
+
+EncodedImage encode(Magick::Image& image, bool forGood) {
+    if (std::optional<EncodedImage> encoded = prepareOrEncodeAroundFaults(image))
+        return std::move(*encoded);
+    if (forGood)
+        if (std::optional<EncodedImage> encoded = encodedThroughFile(image))
+            return std::move(*encoded);
+    return encodedInMemory(image);
 }
 
 } // namespace
@@ -672,6 +695,74 @@ constexpr size_t kWrittenAtOnce = size_t{4} << 20;
 
 Refusal unwritten(const std::filesystem::path& target, const platform::AtomicFileWriter& file) {
     return Refusal{"Unable to write " + target.string() + ": " + file.error()};
+}
+
+// The formats whose writers write a file as they encode it: those that
+// write the same bytes into a file as into memory (TIF and JPG are TIFF's
+// and JPEG's names by the extension), and PSD and JPEG 2000, which name no
+// file in their bytes either and write one file. (Others write several
+// files, or name the file in it, and go through memory.)
+bool writesStraightIntoFile(std::string_view format) {
+    for (std::string_view straight : {"TIF", "JPG", "PSD", "JP2"})
+        if (format == straight)
+            return true;
+    return writesAlikeIntoFile(format);
+}
+
+// An atomic writer's new file, opened by its name as the encoders write it
+// and as its bytes are looked at; closed when done.
+class NewFile {
+public:
+    explicit NewFile(const platform::AtomicFileWriter& file)
+        : descriptor_(::open(file.temporaryPath().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW)) {}
+    ~NewFile() {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    int descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// Bytes made in memory go into the writer's file a piece at a time, while
+// the caller still wants them: a photo's take a while to write out.
+void writeInPieces(platform::AtomicFileWriter& file, std::string_view bytes, const std::filesystem::path& target) {
+    for (std::string_view rest = bytes; !rest.empty();) {
+        stopIfRequested();
+        const std::string_view piece = rest.substr(0, kWrittenAtOnce);
+        if (!file.write(piece))
+            throw unwritten(target, file);
+        rest.remove_prefix(piece.size());
+    }
+}
+
+bool isEmptyFile(int descriptor) {
+    struct stat status {};
+    return fstat(descriptor, &status) != 0 || status.st_size == 0;
+}
+
+// The picture encoded into the writer's new file, open as `descriptor`:
+// as it is encoded where its format's writer writes a file so, so that the
+// picture and its encoding are never held in memory together (as
+// ImageMagick's own command writes a file); else, or where that failed, in
+// memory (which reports why it failed), the bytes then written.
+void encodeIntoNewFile(Magick::Image& image, int descriptor, platform::AtomicFileWriter& file,
+                       const std::filesystem::path& target) {
+    if (std::optional<EncodedImage> encoded = prepareOrEncodeAroundFaults(image)) {
+        writeInPieces(file, encoded->bytes(), target);
+        return;
+    }
+    if (writesStraightIntoFile(image.magick())) {
+        if (encodedIntoFile(image, descriptor) && !isEmptyFile(descriptor))
+            return;
+        stopIfRequested();
+        if (ftruncate(descriptor, 0) != 0)
+            throw Refusal{"Unable to write " + target.string() + ": " + std::strerror(errno)};
+    }
+    writeInPieces(file, encodedInMemory(image).bytes(), target);
 }
 
 // The files ImageMagick wrote for a picture in the private temporary
@@ -759,20 +850,21 @@ void writeImageFile(Magick::Image& image, std::string_view path, const WriteChec
     }
     refuseDrawingFormat(format);
     image.magick(format);
-    const EncodedImage encoded = encodeImageBlob(image);
-    // An encoding stopped part-way is not written over the target.
-    stopIfRequested();
-    if (check)
-        check(encoded.bytes());
-    // A photo's bytes take a while to write out: they go a piece at a time,
-    // and replace the target only if the caller still wants them then.
+    // The writer first: a target it refuses costs no encoding.
     platform::AtomicFileWriter file(target);
-    for (std::string_view rest = encoded.bytes(); !rest.empty();) {
-        stopIfRequested();
-        const std::string_view piece = rest.substr(0, kWrittenAtOnce);
-        if (!file.write(piece))
-            throw unwritten(target, file);
-        rest.remove_prefix(piece.size());
+    if (!file.error().empty())
+        throw unwritten(target, file);
+    const NewFile written(file);
+    if (written.descriptor() < 0)
+        throw Refusal{"Unable to write " + target.string() + ": " + std::strerror(errno)};
+    encodeIntoNewFile(image, written.descriptor(), file, target);
+    // An encoding stopped part-way does not replace the target.
+    stopIfRequested();
+    if (check) {
+        const std::optional<EncodedImage> encoded = mappedFile(written.descriptor());
+        if (!encoded)
+            throw Refusal{"Unable to read back the encoded picture: " + target.string()};
+        check(encoded->bytes());
     }
     stopIfRequested();
     if (!file.commit())

@@ -113,8 +113,13 @@ using WriteCheck = std::function<void(std::string_view bytes)>;
 // Writes the picture to `path` (a relative one in the server's folder) in
 // the format its extension names (or its own format when the extension
 // names none) through a temporary file in the same folder, renamed over
-// the target: a failed write leaves the old file
-// whole. MPC, which is two files, is written in place, and cannot be checked.
+// the target: a failed or stopped write leaves the old file whole and no
+// temporary file behind. The formats whose writers write a file as they
+// encode it (PNG, BMP, JPEG, TIFF, GIF, PCX, PSD, JPEG 2000 and the like)
+// are encoded straight into the temporary file, as ImageMagick's own
+// command writes a file; others are encoded in memory first. MPC, which is
+// two files, is written in the server's private folder and copied, and
+// cannot be checked.
 void writeImageFile(Magick::Image& image, std::string_view path, const WriteCheck& check = {});
 
 // Formats ImageMagick draws pictures from (SVG, MVG) but writes no picture
