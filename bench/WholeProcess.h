@@ -43,8 +43,8 @@ inline constexpr const char* kMakePhoto = "--make-photo";
 // transparent huge pages switched off for it and its children.
 inline constexpr const char* kWithoutHugePages = "--without-huge-pages";
 
-// A JPEG file of a width x height photo (ImageServerBench.h's), made once by
-// a child of this program.
+// A JPEG file of a width x height photo (ImageServerBench.h's), made by a
+// child of this program at the first call (a program works on one photo).
 inline const std::string& photoFile(int32_t width, int32_t height) {
     static const std::string path = [&] {
         const std::string file = (benchFolder() / "photo.jpg").string();
