@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 
 #include <Magick++.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -41,7 +42,7 @@ void requirePictureBytes(size_t size, std::string_view what) {
                       std::to_string(kMostPictureBytes >> 20) + " MiB the image server reads"};
 }
 
-std::string fileBytes(const std::string& path) {
+std::string fileBytes(const std::string& path, const std::function<void()>& beforeEachPiece) {
     // (Without waiting: a FIFO put in the file's place would hold the open.)
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) {
@@ -56,20 +57,28 @@ std::string fileBytes(const std::string& path) {
         unreadable(path, errno);
     if (!S_ISREG(status.st_mode))
         throw Refusal{std::string(platform::kNotRegularFile) + ": " + path};
-    requirePictureBytes(static_cast<size_t>(status.st_size), "A picture file");
-    std::string bytes(static_cast<size_t>(status.st_size), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(file.get(), bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            unreadable(path, errno);
-        if (got == 0)
-            break; // cut short meanwhile: what there is
-        done += static_cast<size_t>(got);
+    const auto size = static_cast<size_t>(status.st_size);
+    requirePictureBytes(size, "A picture file");
+    std::string bytes;
+    bytes.reserve(size);
+    while (bytes.size() < size) {
+        if (beforeEachPiece)
+            beforeEachPiece();
+        size_t done = bytes.size();
+        bytes.resize(std::min(size, done + kFileReadPieceBytes));
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(file.get(), bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                unreadable(path, errno);
+            if (got == 0) {
+                bytes.resize(done); // cut short meanwhile: what there is
+                return bytes;
+            }
+            done += static_cast<size_t>(got);
+        }
     }
-    bytes.resize(done);
     return bytes;
 }
 

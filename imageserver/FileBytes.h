@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,12 @@ inline constexpr size_t kMostPictureBytes = size_t{512} << 20;
 // The file's bytes. Refuses (a Refusal) a file that is not a regular file or
 // that is larger than kMostPictureBytes, before reading it; a file that
 // cannot be opened or read throws ImageMagick's file-open error, as its own
-// reader would. Never waits on a FIFO.
-std::string fileBytes(const std::string& path);
+// reader would. Never waits on a FIFO. A large file is read a piece of
+// kFileReadPieceBytes at a time, beforeEachPiece (when given) run before
+// each: a camera's photo is tens of megabytes, each page of its copy a
+// fault, which a busy machine makes slow.
+inline constexpr size_t kFileReadPieceBytes = size_t{4} << 20;
+std::string fileBytes(const std::string& path, const std::function<void()>& beforeEachPiece = {});
 
 // Refuses image data of more than kMostPictureBytes.
 void requirePictureBytes(size_t size, std::string_view what);

@@ -364,17 +364,17 @@ Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings wa
 
 Magick::Image readImageFile(std::string_view path, Warnings warnings) {
     const std::string file = readablePath(path);
-    return decodeBytes(fileBytes(file), file, warnings, {}, false);
+    return decodeBytes(fileBytes(file, stopIfRequested), file, warnings, {}, false);
 }
 
 Magick::Image pingImageFile(std::string_view path) {
     const std::string file = readablePath(path);
-    return decodeBytes(fileBytes(file), file, Warnings::AreErrors, {}, true);
+    return decodeBytes(fileBytes(file, stopIfRequested), file, Warnings::AreErrors, {}, true);
 }
 
 Magick::Image readHiddenPicture(std::string_view carrierPath, size_t width, size_t height) {
     const std::string file = readablePath(carrierPath);
-    const std::string bytes = fileBytes(file);
+    const std::string bytes = fileBytes(file, stopIfRequested);
     // ImageMagick's steganography reader reads its carrier by name: the
     // reader of the carrier's format, named with it (so that nothing opens
     // the file to learn it), decodes these bytes instead.

@@ -228,6 +228,30 @@ TEST(LumexaCancel, ADescriptionStopsInEachOfItsScans) {
     }
 }
 
+// A large picture file is read a piece at a time, the flag read before each
+// piece: stopped while the file is read, the call goes no further. (Bytes no
+// reader takes answer otherwise that they are no picture.)
+TEST(LumexaCancel, AFilesReadingStopsBetweenItsPieces) {
+    testsupport::TempDir dir;
+    const std::string onePiece = dir.file("one.pic");
+    const std::string sixPieces = dir.file("six.pic");
+    testsupport::writeFile(onePiece, std::string(1000, 'x'));
+    testsupport::writeFile(sixPieces, std::string(6 * (size_t{4} << 20), 'x'));
+    const auto read = [](const CountedFlag& flag, const std::string& path) {
+        return watching(flag).call("imh01", {sv(path), std::string_view("BMP")});
+    };
+    const CountedFlag never;
+    const std::string refused = read(never, onePiece);
+    ASSERT_TRUE(isErrorResult(refused));
+    ASSERT_NE(refused, kCancelled);
+
+    // The large file's second piece is read past the readings the whole
+    // call on the small file made.
+    const CountedFlag whileReading(never.readings() + 1);
+    EXPECT_EQ(read(whileReading, sixPieces), kCancelled);
+    EXPECT_LT(whileReading.readings() - (never.readings() + 1), 2);
+}
+
 TEST(LumexaCancel, AFileIsNeverHalfWrittenWhenItsEncodingStops) {
     testsupport::TempDir dir;
     const std::string photo = encode(solid(1200, 800, "#E0C0A0"), "JPEG");
