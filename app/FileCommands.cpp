@@ -311,12 +311,14 @@ void FileCommands::ImportPictureFile() {
                     clsZbimageThumb thumb(steps.Server(services_.server));
                     thumb.LoadImage(path);
                     thumb.setBlobType(0); // BMP
-                    const std::string bitmap = thumb.Image();
-                    thumb.setImage(bitmap);
+                    std::string bitmap = thumb.Image();
                     // Its size from the bitmap's header: the server's
                     // description would measure every pixel, partly with
                     // no stop. A picture within the side is not enlarged.
                     const QSize size = modImgUtils::BitmapSize(bitmap).value_or(QSize(0, 0));
+                    // (Taken over: a copy of a photo's bitmap is tens of
+                    // megabytes, each page a fault, with no stop.)
+                    thumb.setImage(std::move(bitmap));
                     thumb.setMaxWidth(std::min(size.width(), MaxImportSide));
                     thumb.setMaxHeight(std::min(size.height(), MaxImportSide));
                     thumb.Thumbnail();
