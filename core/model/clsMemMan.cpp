@@ -221,16 +221,27 @@ bool clsMemMan::GetValuesByIndex(int32_t lngIndex, std::vector<Variant>& varData
     return true;
 }
 
-bool clsMemMan::SetVariable(std::string_view strVariable, const std::vector<Variant>& varValue) {
+Variant* clsMemMan::valuesToSet(std::string_view name, size_t given) {
     ClearError();
     // Checked first, so that a short list leaves no half-written entry.
-    if (varValue.size() < static_cast<size_t>(columns_))
+    if (given < static_cast<size_t>(columns_))
         raise(ErrorNumber::SubscriptOutOfRange);
-    int32_t r = rowFor(strVariable);
+    const int32_t r = rowFor(name);
     isDirty_ = true;
-    Variant* cells = row(r);
+    return row(r);
+}
+
+bool clsMemMan::SetVariable(std::string_view strVariable, const std::vector<Variant>& varValue) {
+    Variant* cells = valuesToSet(strVariable, varValue.size());
     for (size_t c = 1; c < width(); ++c)
         cells[c] = varValue[c - 1];
+    return true;
+}
+
+bool clsMemMan::SetVariable(std::string_view strVariable, std::vector<Variant>&& varValue) {
+    Variant* cells = valuesToSet(strVariable, varValue.size());
+    for (size_t c = 1; c < width(); ++c)
+        cells[c] = std::move(varValue[c - 1]);
     return true;
 }
 

@@ -75,6 +75,9 @@ public:
     // one. Object references are kept as references, other values copied.
     // Raises Subscript out of range, changing nothing, for a shorter list.
     bool SetVariable(std::string_view strVariable, const std::vector<core::Variant>& varValue);
+    // The same, taking the values over rather than copying them: a document's
+    // picture may be tens of megabytes.
+    bool SetVariable(std::string_view strVariable, std::vector<core::Variant>&& varValue);
 
     int32_t Columns() const { return columns_; }
     // Sets the number of value columns and empties the store; clears
@@ -122,6 +125,10 @@ private:
     SortedKeyIndex::Probe Search(std::string_view name) const;
     // The row of the named entry, inserting the entry when it is new.
     int32_t rowFor(std::string_view name);
+    // The values of the entry to set from a list of that many values,
+    // inserting the entry when it is new; raises Subscript out of range,
+    // changing nothing, for a shorter list.
+    core::Variant* valuesToSet(std::string_view name, size_t given);
     int32_t InsertAt(int32_t position, std::string_view trimmedName, std::string_view key);
     // Takes the next row of the table, RowCount + 1.
     int32_t newRow();

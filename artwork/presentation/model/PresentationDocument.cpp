@@ -105,8 +105,10 @@ clsMemMan PresentationStore(PresentationValues values, core::Date saved) {
     row[SavedDate] = saved;
     store.SetVariable(HeaderEntry, row);
 
+    // The picture and the caption are taken over: tens of megabytes and
+    // millions of characters.
     row[Source] = std::move(values.sourceImage);
-    row[Caption] = values.caption;
+    row[Caption] = std::move(values.caption);
     row[FontName] = values.fontName;
     row[Bold] = values.bold;
     row[Italic] = values.italic;
@@ -122,7 +124,7 @@ clsMemMan PresentationStore(PresentationValues values, core::Date saved) {
     row[ShadowOffset] = values.shadowOffset;
     row[ShadowColor] = values.shadowColor;
     row[ShadowDirection] = values.shadowDirection;
-    store.SetVariable(PresentationEntry, row);
+    store.SetVariable(PresentationEntry, std::move(row));
     return store;
 }
 

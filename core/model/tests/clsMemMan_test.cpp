@@ -216,6 +216,21 @@ TEST(KeyedStore, TakingAnEntryMovesItsValuesOut) {
     EXPECT_FALSE(store.TakeVariable("absent", taken));
 }
 
+// A row handed over whole keeps its texts where they are: a document's
+// picture of tens of megabytes goes into the store without a copy.
+TEST(KeyedStore, ARowHandedOverIsTakenWithoutACopy) {
+    clsMemMan store;
+    store.Columns(2);
+    std::vector<Variant> row{Variant(std::string(size_t{1} << 20, 'p')), Variant(int16_t{7})};
+    const char* const picture = row[0].text().data();
+    ASSERT_TRUE(store.SetVariable("Presentation", std::move(row)));
+    std::vector<Variant> taken(2);
+    ASSERT_TRUE(store.TakeVariable("presentation", taken));
+    EXPECT_EQ(taken[0].text().data(), picture);
+    EXPECT_EQ(taken[0].text().size(), size_t{1} << 20);
+    EXPECT_EQ(taken[1], Variant(int16_t{7}));
+}
+
 TEST(KeyedStore, ReorganizeDropsFreedRowsAndKeepsEveryEntry) {
     clsMemMan store;
     store.Columns(2);
