@@ -221,6 +221,12 @@ bool clsMemMan::GetValuesByIndex(int32_t lngIndex, std::vector<Variant>& varData
     return true;
 }
 
+std::span<const Variant> clsMemMan::ValuesAtIndex(int32_t lngIndex) const {
+    if (lngIndex < 0 || lngIndex > VariableCount())
+        return {};
+    return {row(index_.rowAt(lngIndex)) + 1, static_cast<size_t>(columns_)};
+}
+
 Variant* clsMemMan::valuesToSet(std::string_view name, size_t given) {
     ClearError();
     // Checked first, so that a short list leaves no half-written entry.

@@ -70,6 +70,11 @@ public:
     // The values of the entry at the position; false outside the range.
     // Raises Subscript out of range when varData is shorter than Columns().
     bool GetValuesByIndex(int32_t lngIndex, std::vector<core::Variant>& varData);
+    // The values of the entry at the position where the store holds them,
+    // Columns() of them; empty outside the range. Valid until the store
+    // changes. For reading a large store's entries, pictures among them,
+    // without a copy of each.
+    std::span<const core::Variant> ValuesAtIndex(int32_t lngIndex) const;
     // Stores varValue[0..Columns()-1] under the name, replacing the values of
     // an existing entry (which keeps its first spelling) or inserting a new
     // one. Object references are kept as references, other values copied.
@@ -116,6 +121,7 @@ public:
 private:
     size_t width() const { return static_cast<size_t>(columns_) + 1; }
     core::Variant* row(int32_t r) { return table_.row(static_cast<size_t>(r)); }
+    const core::Variant* row(int32_t r) const { return table_.row(static_cast<size_t>(r)); }
 
     void ClearError();
     void recordError(int number, const std::string& description);

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -312,10 +313,9 @@ std::optional<std::string> MosaicModel::readParents(clsMemMan& store, mosaic::Do
     const std::string bitmapType = clsImageTypes().TypeName(0);
     std::map<std::string, int64_t> pixelsOf;
     MosaicValues values;
-    std::vector<Variant> entry(static_cast<size_t>(store.Columns()));
     const int32_t last = store.VariableCount();
     for (int32_t position = 1; position <= last; ++position) {
-        store.GetValuesByIndex(position, entry);
+        const std::span<const Variant> entry = store.ValuesAtIndex(position);
         if (entryKind(store, position, entry[0]) != ParentEntry)
             continue;
         count.next();
@@ -328,7 +328,7 @@ std::optional<std::string> MosaicModel::readParents(clsMemMan& store, mosaic::Do
         if (std::optional<std::string> refusal =
                 mosaic::ParentPixelsRefusal(demands.parentPixels + mosaic::PicturePixels(image)))
             return refusal;
-        const platform::Outcome<core::ImageBytes> bitmap =
+        platform::Outcome<core::ImageBytes> bitmap =
             services_.imageServer.convert<core::ImageBytes>(100, bitmapType, image);
         if (!bitmap)
             refuseEntry(store, position, "The parent picture ",
@@ -346,7 +346,7 @@ std::optional<std::string> MosaicModel::readParents(clsMemMan& store, mosaic::Do
         if (std::optional<std::string> refusal = mosaic::RefusalOf(demands))
             return refusal;
         readEntry(store, position, "The parent picture ",
-                  [&] { AddItem({}, entry[3].toBoolean(), bitmap->bytes(), entry[2].toString()); });
+                  [&] { addReadParent(std::move(*bitmap), entry[3].toBoolean(), entry[2].toString()); });
     }
     return std::nullopt;
 }
@@ -354,10 +354,9 @@ std::optional<std::string> MosaicModel::readParents(clsMemMan& store, mosaic::Do
 void MosaicModel::readTiles(clsMemMan& store, EntryCount& count) {
     // The tiles come in ascending stacking order and each goes on top, so
     // the canvas stacks them as they were.
-    std::vector<Variant> entry(static_cast<size_t>(store.Columns()));
     const int32_t last = store.VariableCount();
     for (int32_t position = 1; position <= last; ++position) {
-        store.GetValuesByIndex(position, entry);
+        const std::span<const Variant> entry = store.ValuesAtIndex(position);
         const int16_t kind = entryKind(store, position, entry[0]);
         if (kind == ParentEntry)
             continue;

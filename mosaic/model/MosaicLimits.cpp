@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
+#include <span>
 
 namespace mosaic {
 
@@ -109,14 +109,14 @@ int64_t PicturePixels(std::string_view imageText) {
 DocumentDemands MeasureDocument(clsMemMan& store, const platform::gui::TwipsPerPixel& twips,
                                 const std::function<void()>& eachEntry) {
     DocumentDemands demands;
-    std::vector<core::Variant> entry(static_cast<size_t>(std::max(store.Columns(), 2)));
     MosaicValues values;
     const int32_t last = store.VariableCount();
     for (int32_t position = 1; position <= last; ++position) {
         if (eachEntry)
             eachEntry();
-        store.GetValuesByIndex(position, entry);
-        const std::optional<int16_t> kind = entryKind(entry[0]);
+        // Read in place: a parent's entry holds its whole picture.
+        const std::span<const core::Variant> entry = store.ValuesAtIndex(position);
+        const std::optional<int16_t> kind = entry.empty() ? std::nullopt : entryKind(entry[0]);
         if (kind == ParentEntry)
             ++demands.parents;
         if (kind != TileEntry)
@@ -124,7 +124,7 @@ DocumentDemands MeasureDocument(clsMemMan& store, const platform::gui::TwipsPerP
         ++demands.tiles;
         TileAppearance appearance{};
         try {
-            values.setAllValues(entry[1].toString());
+            values.setAllValues(entry.size() > 1 ? entry[1].toString() : std::string());
             appearance = AppearanceOf(values);
         } catch (const RunTimeError&) {
             continue;

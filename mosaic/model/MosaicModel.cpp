@@ -3,7 +3,6 @@
 // the canvas's shadow.
 #include "mosaic/model/MosaicModel.h"
 
-#include "core/model/ControlError.h"
 #include "core/services/Job.h"
 #include "core/services/modImgFiles.h"
 #include "imaging/clsZbimageMark.h"
@@ -84,24 +83,9 @@ std::optional<core::ImageBytes> MosaicModel::parentBitmap(const platform::gui::P
     return std::move(image).Value();
 }
 
-platform::gui::Picture MosaicModel::pictureOfImage(std::string_view imageText) const {
-    if (imageText.empty())
-        throw RunTimeError(ErrorNumber::InvalidPicture);
-    core::ImageServer server = services_.imageServer;
-    const platform::Outcome<core::ImageBytes> bitmap = server.convert<core::ImageBytes>(100, "BMP", imageText);
-    if (!bitmap)
-        modMain::RaiseControlError(100, bitmap.Reason());
-    return platform::gui::Picture::fromFileBytes(bitmap->bytes());
-}
-
-platform::Outcome<MosaicModel::Likeness> MosaicModel::compareWithParents(const platform::gui::Picture& pic,
-                                                                         std::string_view image) const {
-    // Pictures are compared as the mark object hands them out (JPEG), so a
-    // document's image text (BMP, from the reader) never equals a parent's:
-    // a document's parents are never refused, and need not be encoded for
-    // it. Each parent's is made once, when first compared.
-    if (!image.empty())
-        return platform::Outcome<Likeness>::Done({});
+platform::Outcome<MosaicModel::Likeness> MosaicModel::compareWithParents(const platform::gui::Picture& pic) const {
+    // Pictures are compared as the mark object hands them out (JPEG). Each
+    // parent's is made once, when first compared.
     // The job reads the parents' pictures and comparisons, which nothing
     // changes while it runs, and keeps those it makes for the page to take
     // once it has ended whole.
@@ -142,38 +126,49 @@ platform::Outcome<MosaicModel::Likeness> MosaicModel::compareWithParents(const p
     return platform::Outcome<Likeness>::Done(std::move(found->likeness));
 }
 
-bool MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, std::string_view Image,
-                          const std::string& Values) {
-    platform::Outcome<Likeness> likeness = compareWithParents(pic, Image);
+bool MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork) {
+    platform::Outcome<Likeness> likeness = compareWithParents(pic);
     // A stopped comparison adds nothing; a duplicate is there already.
     if (!likeness)
         return false;
     if (likeness->duplicate)
         return true;
-    if (Image.empty() && parentRefused(int64_t(pic.widthPixels()) * pic.heightPixels()))
+    if (parentRefused(int64_t(pic.widthPixels()) * pic.heightPixels()))
         return false;
+    MosaicParent parent;
+    parent.made = std::make_shared<ParentMade>();
+    parent.picture = pic;
+    parent.values.setValues("ID", mosaic::SixDigits(parentCounter_));
+    // The picture's comparison is what it was compared as.
+    parent.made->comparison = std::move(likeness->comparison);
+    takeParent(std::move(parent), AsArtWork, mosaic::Advanced(parentCounter_, 1));
+    return true;
+}
+
+void MosaicModel::addReadParent(core::ImageBytes bitmap, bool AsArtWork, const std::string& Values) {
     // The parent is made whole before it takes a slot, so a failure adds
     // nothing.
     MosaicParent parent;
     parent.made = std::make_shared<ParentMade>();
-    int32_t nextCounter = mosaic::Advanced(parentCounter_, 1);
-    if (!Image.empty()) {
-        parent.picture = pictureOfImage(Image);
-        parent.values.setAllValues(Values);
-        const std::string id = parent.values.Values("ID");
-        const std::optional<int32_t> number = mosaic::WholeNumber(id);
-        if (!number)
-            throw RunTimeError(ErrorNumber::TypeMismatch, "its ID " + id + " is no number");
-        if (FindParent(id) != -1)
-            throw RunTimeError(ErrorNumber::InvalidPropertyValue, "its ID " + id + " is another parent picture's");
-        // A later new parent never repeats an ID in use.
-        nextCounter = std::max(nextCounter, mosaic::Advanced(*number, 1));
-    } else {
-        parent.picture = pic;
-        parent.values.setValues("ID", mosaic::SixDigits(parentCounter_));
-        // The picture's comparison is what it was compared as.
-        parent.made->comparison = std::move(likeness->comparison);
-    }
+    parent.picture = platform::gui::Picture::fromFileBytes(bitmap.bytes());
+    parent.values.setAllValues(Values);
+    const std::string id = parent.values.Values("ID");
+    const std::optional<int32_t> number = mosaic::WholeNumber(id);
+    if (!number)
+        throw RunTimeError(ErrorNumber::TypeMismatch, "its ID " + id + " is no number");
+    if (FindParent(id) != -1)
+        throw RunTimeError(ErrorNumber::InvalidPropertyValue, "its ID " + id + " is another parent picture's");
+    // The server's BMP is what the parent's picture box hands out: the
+    // server gives its own BMP back as it is, so converting it again, for
+    // the picture and then for the first tile, only copied a large parent
+    // twice more.
+    parent.made->bitmap = std::move(bitmap);
+    // A later new parent never repeats an ID in use.
+    takeParent(std::move(parent), AsArtWork,
+               std::max(mosaic::Advanced(parentCounter_, 1), mosaic::Advanced(*number, 1)));
+}
+
+void MosaicModel::takeParent(MosaicParent parent, bool AsArtWork, int32_t nextCounter) {
     parent.values.setValues("AsArtWork", AsArtWork ? "True" : "False");
     parent.enabled = true;
     parent.visible = true;
@@ -203,7 +198,6 @@ bool MosaicModel::AddItem(const platform::gui::Picture& pic, bool AsArtWork, std
     if (sink_)
         sink_->ParentPanelReset();
     dirty_ = true;
-    return true;
 }
 
 bool MosaicModel::refusedForOpening(const std::optional<std::string>& refusal) {

@@ -81,14 +81,10 @@ public:
     // picture is compared as a job, which the user may stop: then nothing
     // changes either. A new picture that would take the parents past the
     // count or the pixels an opening takes is refused (message 200 says
-    // why) and nothing changes. Image
-    // and Values come from a document: the picture is Image's and the ID
-    // that of Values, which must be a whole number not in use, else
-    // RunTimeError and nothing is added. Otherwise the parent gets the next
-    // six-digit ID. True when the picture is among the parents, added or
-    // one of them already; false when it was stopped or refused.
-    bool AddItem(const platform::gui::Picture& pic, bool AsArtWork, std::string_view Image = {},
-                 const std::string& Values = {});
+    // why) and nothing changes. The parent gets the next six-digit ID. True
+    // when the picture is among the parents, added or one of them already;
+    // false when it was stopped or refused.
+    bool AddItem(const platform::gui::Picture& pic, bool AsArtWork);
     void DeleteParent(const std::string& ID);
     // A new tile of parent ID (or the tile that Values describe) on top of
     // the canvas: its element index, or -1 when it cannot be rendered (its
@@ -262,16 +258,22 @@ private:
     // server refuses it, with its reason in *failure when given.
     static std::optional<core::ImageBytes> parentBitmap(const platform::gui::Picture& picture,
                                                         core::ImageServer server, std::string* failure = nullptr);
-    platform::gui::Picture pictureOfImage(std::string_view imageText) const;
-    // Whether the picture (or the document's image text) is a parent's
-    // already, and what a picture was compared as.
+    // A document's parent: its picture the BMP the image server made of the
+    // document's, which is also what its tiles are fitted from and what a
+    // save writes; the ID that of Values, which must be a whole number not
+    // in use, else RunTimeError and nothing is added. Never compared with
+    // the other parents nor refused.
+    void addReadParent(core::ImageBytes bitmap, bool AsArtWork, const std::string& Values);
+    // Gives the parent a slot, the last or the empty first, and shows it.
+    void takeParent(MosaicParent parent, bool AsArtWork, int32_t nextCounter);
+    // Whether the picture is a parent's already, and what it was compared as.
     struct Likeness {
         bool duplicate = false;
         std::string comparison;
     };
     // A picture is compared in a job (the page's runs off the GUI thread),
     // which the user may stop: then it ends as that job did.
-    platform::Outcome<Likeness> compareWithParents(const platform::gui::Picture& pic, std::string_view image) const;
+    platform::Outcome<Likeness> compareWithParents(const platform::gui::Picture& pic) const;
     void parentsChanged();
     // Gives an enabled slot the caption of its tiles' count: true when it
     // changed.

@@ -193,8 +193,9 @@ TEST_F(MosaicDocumentTest, ReadingUsesOneServerObjectForTheParentsAndTheTiles) {
     server->reset();
     ASSERT_TRUE(model->OpenMosaic(file));
     EXPECT_EQ(readingServersMade, 1);
-    // Each parent converted, decoded into its picture and handed to its tiles.
-    EXPECT_EQ(readingServer->callsTo("imh07"), 6);
+    // Each parent converted once: that BMP is its picture and what its tiles
+    // are fitted from.
+    EXPECT_EQ(readingServer->callsTo("imh07"), 2);
     EXPECT_EQ(readingServer->calls[0].text(2), "BMP");
     // Every tile renders as at any other time (two tiles share a size), on
     // the reading's server object.
@@ -207,14 +208,14 @@ TEST_F(MosaicDocumentTest, TheParentsPicturesAreTakenOverFromTheServerWhenReadAn
     const std::string file = saved();
     server->reset();
     ASSERT_TRUE(model->OpenMosaic(file));
-    // Saved again from the page as read: each parent's bitmap made in a job.
+    // Saved again from the page as read: each parent's bitmap as read.
     ASSERT_TRUE(model->SaveMosaic(path("again.vjMos")));
     std::vector<testsupport::RecordingImageServer::Call> conversions;
     for (const auto* recorder : {readingServer.get(), server.get()})
         for (const auto& call : recorder->calls)
             if (call.method == "imh07")
                 conversions.push_back(call);
-    ASSERT_EQ(conversions.size(), 6u);
+    ASSERT_EQ(conversions.size(), 2u);
     for (const auto& call : conversions)
         EXPECT_TRUE(call.takenOver) << "a parent's picture is only read: the server's buffer, not a copy of it";
 }
