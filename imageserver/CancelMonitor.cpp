@@ -73,14 +73,27 @@ CancelScope::CancelScope(const AutomationCancelFlag* flag) : outer_(current()) {
         flag_ = *flag;
     } else if (pthread_getcpuclockid(pthread_self(), &clock) == 0) {
         clock_ = clock;
-        deadline_ = timeOf(clock) + callTimeLimit();
+        const std::chrono::nanoseconds limit = callTimeLimit();
+        deadline_ = timeOf(clock) + limit;
+        unreadUntil_ = (timeOf(CLOCK_MONOTONIC) + limit).count();
     }
     currentScope().set(this);
 }
 
 CancelScope::~CancelScope() { currentScope().set(outer_); }
 
-bool CancelScope::pastDeadline() const noexcept { return clock_ && timeOf(*clock_) >= deadline_; }
+bool CancelScope::pastDeadline() const noexcept {
+    if (!clock_)
+        return false;
+    const std::chrono::nanoseconds now = timeOf(CLOCK_MONOTONIC);
+    if (now.count() < unreadUntil_.load(std::memory_order_relaxed))
+        return false;
+    const std::chrono::nanoseconds used = timeOf(*clock_);
+    if (used >= deadline_)
+        return true;
+    unreadUntil_.store((now + (deadline_ - used)).count(), std::memory_order_relaxed);
+    return false;
+}
 
 bool watching() noexcept { return current() != nullptr; }
 

@@ -3,6 +3,7 @@
 #include "platform/AutomationAbi.h"
 
 #include <Magick++.h>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <optional>
@@ -62,6 +63,12 @@ private:
     // The processor time of the call's thread, and when it is up.
     std::optional<clockid_t> clock_;
     std::chrono::nanoseconds deadline_{};
+    // The time on the wall (CLOCK_MONOTONIC) before which the deadline
+    // cannot have come, as the thread's processor time grows no faster: its
+    // clock, a system call at each reading, is read only from then on. Read
+    // at every row the progress monitor hears of, it cost a small picture's
+    // conversion a good part of its time on a busy machine.
+    mutable std::atomic<int64_t> unreadUntil_{0};
     const CancelScope* outer_;
 };
 
