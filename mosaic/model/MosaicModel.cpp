@@ -150,7 +150,9 @@ void MosaicModel::addReadParent(core::ImageBytes bitmap, bool AsArtWork, const s
     // nothing.
     MosaicParent parent;
     parent.made = std::make_shared<ParentMade>();
-    parent.picture = platform::gui::Picture::fromFileBytes(bitmap.bytes());
+    // The picture keeps the server's bytes, which the bitmap holds.
+    parent.picture =
+        platform::gui::Picture::fromFileBytes(std::make_shared<const core::ImageBytes>(bitmap), bitmap.bytes());
     parent.values.setAllValues(Values);
     const std::string id = parent.values.Values("ID");
     const std::optional<int32_t> number = mosaic::WholeNumber(id);

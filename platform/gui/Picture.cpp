@@ -100,14 +100,14 @@ std::optional<std::string> trueColourBitmap(const QImage& image, const std::func
 // A copy of the bytes made a piece at a time: a camera's photo's file is
 // tens of megabytes, each page of its copy a fault. Nothing once `stopped`
 // answers true.
-std::optional<std::string> copyInPieces(const std::string& bytes, const std::function<bool()>& stopped) {
+std::optional<std::string> copyInPieces(std::string_view bytes, const std::function<bool()>& stopped) {
     constexpr size_t PieceBytes = size_t{4} << 20;
     std::string copy;
     copy.reserve(bytes.size());
     for (size_t at = 0; at < bytes.size(); at += PieceBytes) {
         if (stopped())
             return std::nullopt;
-        copy.append(bytes, at, PieceBytes);
+        copy.append(bytes.substr(at, PieceBytes));
     }
     return copy;
 }
@@ -190,14 +190,26 @@ Picture::Picture(QImage image) : image_(std::move(image)) {}
 
 Picture Picture::fromFileBytes(std::string_view bytes) {
     Picture picture = pixelsOf(bytes);
-    picture.originalFile_ = std::make_shared<const std::string>(bytes);
+    auto kept = std::make_shared<const std::string>(bytes);
+    picture.originalFile_ = *kept;
+    picture.fileKeeper_ = std::move(kept);
     return picture;
 }
 
 std::optional<Picture> Picture::fromFileBytes(std::string bytes, const std::function<bool()>& stopped) {
     std::optional<Picture> picture = pixelsOf(bytes, stopped);
-    if (picture)
-        picture->originalFile_ = std::make_shared<const std::string>(std::move(bytes));
+    if (picture) {
+        auto kept = std::make_shared<const std::string>(std::move(bytes));
+        picture->originalFile_ = *kept;
+        picture->fileKeeper_ = std::move(kept);
+    }
+    return picture;
+}
+
+Picture Picture::fromFileBytes(std::shared_ptr<const void> keeper, std::string_view bytes) {
+    Picture picture = pixelsOf(bytes);
+    picture.originalFile_ = bytes;
+    picture.fileKeeper_ = std::move(keeper);
     return picture;
 }
 
@@ -240,7 +252,8 @@ Picture Picture::load(std::string_view stream) {
 }
 
 QImage& Picture::mutableImage() {
-    originalFile_.reset();
+    fileKeeper_.reset();
+    originalFile_ = {};
     return image_;
 }
 
@@ -255,8 +268,8 @@ int32_t Picture::heightHimetric() const {
 std::string Picture::fileBytes() const {
     if (isEmpty())
         return {};
-    if (originalFile_)
-        return *originalFile_;
+    if (fileKeeper_)
+        return std::string(originalFile_);
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
@@ -269,8 +282,8 @@ std::string Picture::fileBytes() const {
 std::optional<std::string> Picture::fileBytes(const std::function<bool()>& stopped) const {
     if (stopped())
         return std::nullopt;
-    if (originalFile_)
-        return copyInPieces(*originalFile_, stopped);
+    if (fileKeeper_)
+        return copyInPieces(originalFile_, stopped);
     if (!isEmpty() && writtenTrueColour(image_))
         return trueColourBitmap(image_, stopped);
     std::string file = fileBytes();

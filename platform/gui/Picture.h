@@ -37,6 +37,9 @@ public:
     // pixelsOf(bytes, stopped) reads them, so that the work can stop
     // part-way: nothing once `stopped` answers true.
     static std::optional<Picture> fromFileBytes(std::string bytes, const std::function<bool()>& stopped);
+    // Reads the bytes as fromFileBytes(bytes) does, keeping them where they
+    // are (keeper holds them) rather than copying them.
+    static Picture fromFileBytes(std::shared_ptr<const void> keeper, std::string_view bytes);
     // Reads an image file's bytes as fromFileBytes does but keeps the pixels
     // alone, for a picture whose file is never handed on: it hands itself
     // out as a BMP file, as a drawn picture does.
@@ -79,9 +82,11 @@ public:
 
 private:
     QImage image_;
-    // Shared by the copies, as the image is: a document's thousands of
+    // The file the picture was loaded from (none: it has no such file),
+    // shared by the copies, as the image is: a document's thousands of
     // pictures are copied with it whole.
-    std::shared_ptr<const std::string> originalFile_;
+    std::shared_ptr<const void> fileKeeper_;
+    std::string_view originalFile_;
 };
 
 // The program's factor from HIMETRIC to twips (1440 / 2540, rounded).

@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <gtest/gtest.h>
 
 using platform::gui::Picture;
@@ -165,6 +167,25 @@ TEST(Picture, SaveFormIsHeaderThenTheFileItWasLoadedFrom) {
 
     const Picture back = Picture::load(saved + "slack");
     EXPECT_EQ(back.image().convertToFormat(QImage::Format_RGB32), sample());
+}
+
+TEST(Picture, BytesKeptWhereTheyAreAreHandedOutAsLongAsACopyHoldsThem) {
+    auto png = std::make_shared<const std::string>(encode(sample(), "png"));
+    const std::weak_ptr<const std::string> held = png;
+    std::optional<Picture> copy;
+    {
+        const Picture picture = Picture::fromFileBytes(png, *png);
+        EXPECT_EQ(picture.image().convertToFormat(QImage::Format_RGB32), sample());
+        copy = picture;
+    }
+    const std::string expected = *png;
+    png.reset();
+    ASSERT_FALSE(held.expired());
+    EXPECT_EQ(copy->fileBytes(), expected);
+    EXPECT_EQ(copy->fileBytes([] { return false; }), expected);
+    copy->mutableImage();
+    EXPECT_TRUE(held.expired()) << "a changed picture lets its file go";
+    EXPECT_EQ(copy->fileBytes().substr(0, 2), "BM");
 }
 
 TEST(Picture, ChangedImageSavesAsBitmap) {
