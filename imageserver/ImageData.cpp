@@ -359,7 +359,12 @@ Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings wa
                       " bytes of image data"};
     if (formatHint.empty())
         requirePictureBytes(static_cast<size_t>(length), "Image data");
-    return decodeBytes(data.substr(0, static_cast<size_t>(length)), {}, warnings, formatHint, false);
+    Magick::Image image = decodeBytes(data.substr(0, static_cast<size_t>(length)), {}, warnings, formatHint, false);
+    // No method reads its image data again once it is decoded: bytes the
+    // caller handed over (a camera's photo, 10 MB and more) go now rather
+    // than stay through the work and the encoding.
+    platform::AutomationHandedOverTexts::letGo(data);
+    return image;
 }
 
 Magick::Image readImageFile(std::string_view path, Warnings warnings) {

@@ -50,7 +50,9 @@ std::optional<EncodedImage> mappedFile(int descriptor);
 // is refused before it is decoded. Only the first frame is decoded: methods
 // work on it alone. `formatHint` names the format of bytes the server
 // encoded itself (some formats carry no signature), which are neither
-// sniffed nor measured first.
+// sniffed nor measured first. Once decoded, `data` is let go when it is an
+// argument its caller handed over (AutomationHandedOverTexts): the caller
+// of decodeImageBlob reads it no more.
 Magick::Image decodeImageBlob(std::string_view data, int32_t length, Warnings warnings = Warnings::ToStandardError,
                               std::string_view formatHint = {});
 

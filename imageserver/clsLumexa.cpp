@@ -22,6 +22,7 @@ AutomationStatus clsLumexa::invoke(int32_t dispId, const AutomationArgument* arg
                                    const AutomationTextSink* result, const AutomationTextSink* error,
                                    uint32_t* badArgument) noexcept {
     const CancelScope stop(cancelFlag());
+    const platform::AutomationHandedOverTexts handedOver(arguments, argumentCount);
     return methodTable().invoke(dispId, arguments, argumentCount, result, error, badArgument);
 }
 

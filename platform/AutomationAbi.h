@@ -36,7 +36,7 @@ typedef int32_t AutomationStatus;
 
 /* The interface identifier a caller asks DllGetClassObject for. It names
  * this header's layout: a library built against another layout refuses it. */
-#define AUTOMATION_CLASS_FACTORY_INTERFACE "Tesselo.Automation.ClassFactory.3"
+#define AUTOMATION_CLASS_FACTORY_INTERFACE "Tesselo.Automation.ClassFactory.4"
 
 typedef enum AutomationArgumentType {
     AUTOMATION_ARGUMENT_TEXT = 1,
@@ -44,19 +44,28 @@ typedef enum AutomationArgumentType {
     AUTOMATION_ARGUMENT_DOUBLE = 3
 } AutomationArgumentType;
 
-/* One argument of a call; only the member of its type is read. Text is
- * bytes with a length (zero bytes inside are data) and need not end in 0. */
+/* Gives a buffer of the other side back once its taker is done with it;
+ * once for each buffer, on any thread. */
+typedef void (*AutomationBufferRelease)(void* keeper);
+
+/* One argument of a call; only the members of its type are read. Text is
+ * bytes with a length (zero bytes inside are data) and need not end in 0.
+ *
+ * A text with textRelease (NULL: none) is handed over: the server may call
+ * textRelease(textKeeper) once it has read the text for good (a picture
+ * decoded), so that the caller's copy does not stay in memory through the
+ * rest of the call. It does so at most once, on the thread that invoked,
+ * before invoke returns; the bytes are gone once it has. A text the server
+ * did not release is the caller's to let go after the call, as any other. */
 typedef struct AutomationArgument {
     int32_t type; /* AutomationArgumentType */
     int32_t int32Value;
     double doubleValue;
     const char* textBytes;
     uint64_t textLength;
+    void* textKeeper;
+    AutomationBufferRelease textRelease;
 } AutomationArgument;
-
-/* Gives a buffer of the other side back once its taker is done with it;
- * once for each buffer, on any thread. */
-typedef void (*AutomationBufferRelease)(void* keeper);
 
 /* Receives a text from the other side, in one call or in pieces, each call
  * adding to what came before; the bytes are valid only during the call of

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace platform {
 
@@ -68,6 +69,46 @@ void AutomationResult::handOver(const AutomationTextSink* sink) const {
         sink->receive(sink->context, rest.data(), piece);
         rest.remove_prefix(piece);
     }
+}
+
+namespace {
+
+thread_local AutomationHandedOverTexts* runningCallsTexts = nullptr;
+
+bool overlap(std::string_view a, std::string_view b) {
+    return !a.empty() && !b.empty() && a.data() < b.data() + b.size() && b.data() < a.data() + a.size();
+}
+
+} // namespace
+
+AutomationHandedOverTexts::AutomationHandedOverTexts(const AutomationArgument* arguments, uint32_t argumentCount)
+    : outer_(runningCallsTexts) {
+    for (uint32_t i = 0; arguments && i < argumentCount; ++i) {
+        const AutomationArgument& argument = arguments[i];
+        if (argument.type == AUTOMATION_ARGUMENT_TEXT && argument.textBytes)
+            texts_.push_back({std::string_view(argument.textBytes, argument.textLength), argument.textKeeper,
+                              argument.textRelease});
+    }
+    runningCallsTexts = this;
+}
+
+AutomationHandedOverTexts::~AutomationHandedOverTexts() { runningCallsTexts = outer_; }
+
+bool AutomationHandedOverTexts::letGo(std::string_view bytes) {
+    AutomationHandedOverTexts* call = runningCallsTexts;
+    if (!call || bytes.empty())
+        return false;
+    Text* found = nullptr;
+    for (Text& text : call->texts_) {
+        if (text.bytes.data() == bytes.data() && text.bytes.size() == bytes.size() && !found)
+            found = &text;
+        else if (overlap(text.bytes, bytes))
+            return false;
+    }
+    if (!found || !found->release)
+        return false;
+    std::exchange(found->release, nullptr)(found->keeper);
+    return true;
 }
 
 bool sameClassId(std::string_view a, std::string_view b) { return equalIgnoringCase(a, b); }

@@ -96,6 +96,34 @@ private:
     std::vector<AutomationMember> members_;
 };
 
+// The texts the caller of the running call handed over
+// (AutomationArgument::textRelease), for the method to let go once it has
+// read them for good: a picture's bytes need not stay in memory while the
+// picture is worked on and encoded. Made around a call, on the thread that
+// runs it; a text it did not let go is left to the caller.
+class AutomationHandedOverTexts {
+public:
+    AutomationHandedOverTexts(const AutomationArgument* arguments, uint32_t argumentCount);
+    ~AutomationHandedOverTexts();
+    AutomationHandedOverTexts(const AutomationHandedOverTexts&) = delete;
+    AutomationHandedOverTexts& operator=(const AutomationHandedOverTexts&) = delete;
+
+    // Lets go of the handed-over argument of the call running on this
+    // thread whose text is exactly `bytes`; the bytes are gone then. Nothing
+    // for other bytes, outside a call, or when another argument shares any
+    // of the bytes (the method may still read those). Whether it let go.
+    static bool letGo(std::string_view bytes);
+
+private:
+    struct Text {
+        std::string_view bytes;
+        void* keeper;
+        AutomationBufferRelease release; // nullptr: not handed over, or let go already
+    };
+    std::vector<Text> texts_;
+    AutomationHandedOverTexts* outer_;
+};
+
 // Live objects plus explicit locks of one library.
 class AutomationModule {
 public:

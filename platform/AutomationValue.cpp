@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 namespace platform {
 
@@ -43,6 +44,15 @@ std::string doubleText(double number) {
     return buffer;
 }
 
+// The bytes of a text value, handed over or not; nothing for a number.
+std::optional<std::string_view> automationText(const AutomationValue& value) {
+    if (const auto* text = std::get_if<std::string_view>(&value))
+        return *text;
+    if (const auto* handedOver = std::get_if<AutomationHandedOverText>(&value))
+        return handedOver->bytes;
+    return std::nullopt;
+}
+
 } // namespace
 
 const char* automationTypeName(AutomationType type) {
@@ -56,10 +66,14 @@ const char* automationTypeName(AutomationType type) {
 
 AutomationArgument toAutomationArgument(const AutomationValue& value) {
     AutomationArgument argument{};
-    if (const auto* text = std::get_if<std::string_view>(&value)) {
+    if (const std::optional<std::string_view> text = automationText(value)) {
         argument.type = AUTOMATION_ARGUMENT_TEXT;
         argument.textBytes = text->data();
         argument.textLength = text->size();
+        if (const auto* handedOver = std::get_if<AutomationHandedOverText>(&value)) {
+            argument.textKeeper = handedOver->keeper;
+            argument.textRelease = handedOver->release;
+        }
     } else if (const auto* whole = std::get_if<int32_t>(&value)) {
         argument.type = AUTOMATION_ARGUMENT_INT32;
         argument.int32Value = *whole;

@@ -13,8 +13,19 @@ namespace platform {
 // whole numbers and doubles.
 enum class AutomationType { Text, Int32, Double };
 
+// Text a caller hands over with its call (see AutomationArgument): the
+// server may call release(keeper) once it has read the bytes for good, on
+// the calling thread before the call returns. Only arguments carry it; the
+// server's methods receive every text as a std::string_view.
+struct AutomationHandedOverText {
+    std::string_view bytes;
+    void* keeper;
+    AutomationBufferRelease release;
+    bool operator==(const AutomationHandedOverText&) const = default;
+};
+
 // One argument or parameter value; text is viewed, not owned.
-using AutomationValue = std::variant<std::string_view, int32_t, double>;
+using AutomationValue = std::variant<std::string_view, int32_t, double, AutomationHandedOverText>;
 
 template <typename T>
 constexpr AutomationType automationTypeOf() {

@@ -3,7 +3,9 @@
 
 #include "testsupport/TempDir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace lumexatest;
 
@@ -15,7 +17,99 @@ std::string tiff(MagickCore::CompressionType compression) {
     return encode(image, "TIFF");
 }
 
+// A picture its caller hands over with a call (AutomationHandedOverText):
+// the server's release frees it, and the picture records whether that came
+// before the call's result.
+struct HandedOverPicture {
+    std::string bytes;
+    int released = 0;
+    int releasedWhenResultCame = -1;
+    std::string result;
+
+    platform::AutomationValue argument() {
+        return platform::AutomationHandedOverText{bytes, this, [](void* self) {
+                                                      auto* picture = static_cast<HandedOverPicture*>(self);
+                                                      ++picture->released;
+                                                      std::string().swap(picture->bytes);
+                                                  }};
+    }
+    void resultComes(const char* bytes, uint64_t length) {
+        if (releasedWhenResultCame < 0)
+            releasedWhenResultCame = released;
+        if (bytes)
+            result.append(bytes, static_cast<size_t>(length));
+    }
+};
+
+// The call through the library's own interface, its result into `picture`.
+void callHandingOver(std::string_view method, const std::vector<platform::AutomationValue>& arguments,
+                     HandedOverPicture& picture) {
+    installedServer();
+    const platform::AutomationObjectRef object = platform::createObject("Lumexa.clsLumexa");
+    std::vector<AutomationArgument> plain;
+    for (const platform::AutomationValue& argument : arguments)
+        plain.push_back(platform::toAutomationArgument(argument));
+    const AutomationTextSink result{
+        &picture,
+        [](void* context, const char* bytes, uint64_t length) {
+            static_cast<HandedOverPicture*>(context)->resultComes(bytes, length);
+        },
+        [](void* context, const char* bytes, uint64_t length, void* keeper, AutomationBufferRelease release) {
+            static_cast<HandedOverPicture*>(context)->resultComes(bytes, length);
+            release(keeper);
+            return int32_t{1};
+        }};
+    uint32_t badArgument = 0;
+    ASSERT_EQ(object.get()->functions->invoke(object.get(), object.idOfName(method), plain.data(),
+                                              static_cast<uint32_t>(plain.size()), &result, nullptr, &badArgument),
+              AUTOMATION_OK);
+}
+
 } // namespace
+
+// A caller that hands its picture over has it let go as soon as it is
+// decoded, before the result is made and handed back, and gets the same
+// bytes as a caller that keeps it. Bytes the server does not decode (a BMP
+// taken as it is, no picture at all) stay the caller's.
+TEST(LumexaConversion, APictureHandedOverIsLetGoOnceDecodedAndConvertsTheSame) {
+    using Arguments = std::vector<platform::AutomationValue>;
+    const std::string jpeg = encode(varied(40, 30), "JPEG");
+    const std::string bmp = call("imh07", {100, length(jpeg), std::string_view("BMP"), sv(jpeg)});
+    const std::string notAPicture = "not a picture";
+    const struct {
+        const char* name;
+        const std::string& picture;
+        const char* method;
+        std::function<Arguments(platform::AutomationValue image, int32_t length)> arguments;
+        int released;
+    } cases[] = {
+        {"to TIFF", jpeg, "imh07",
+         [](auto image, int32_t n) { return Arguments{100, n, std::string_view("TIFF"), image}; }, 1},
+        {"compressed", jpeg, "imh18",
+         [](auto image, int32_t n) { return Arguments{100, n, std::string_view("TIFF"), image, 7}; }, 1},
+        {"with settings", jpeg, "imh13",
+         [](auto image, int32_t n) { return Arguments{image, std::string_view("PNG"), 0, 0, n, 8, 0}; }, 1},
+        {"an effect", jpeg, "imh15",
+         [](auto image, int32_t n) { return Arguments{n, image, std::string_view("flop"), 0, 0}; }, 1},
+        {"a BMP as it is", bmp, "imh07",
+         [](auto image, int32_t n) { return Arguments{100, n, std::string_view("BMP"), image}; }, 0},
+        {"no picture", notAPicture, "imh07",
+         [](auto image, int32_t n) { return Arguments{100, n, std::string_view("PNG"), image}; }, 0},
+    };
+    for (const auto& c : cases) {
+        const int32_t n = length(c.picture);
+        installedServer();
+        const std::string kept =
+            platform::createObject("Lumexa.clsLumexa").call(c.method, c.arguments(sv(c.picture), n));
+        HandedOverPicture handed;
+        handed.bytes = c.picture;
+        callHandingOver(c.method, c.arguments(handed.argument(), n), handed);
+        EXPECT_EQ(handed.result, kept) << c.name;
+        EXPECT_EQ(handed.released, c.released) << c.name;
+        EXPECT_EQ(handed.releasedWhenResultCame, c.released) << c.name;
+        EXPECT_EQ(handed.bytes.empty(), c.released == 1) << c.name;
+    }
+}
 
 TEST(LumexaConversion, FileToBytesReencodesInTheFileOrGivenFormat) {
     testsupport::TempDir dir;

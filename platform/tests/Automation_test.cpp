@@ -320,6 +320,46 @@ TEST(AutomationClient, AResultInTheServersBufferIsTakenOverWithoutACopyWhenTheCa
     EXPECT_THROW(object.callForBytes("Fail", {}), RunTimeError);
 }
 
+// A method lets go of a text its caller handed over once it has read it for
+// good: exactly that argument's bytes, once, while the call runs; never bytes
+// another argument shares, which the method may still read.
+TEST(AutomationServer, AHandedOverTextGoesOnlyWhenItsCallLetsGoOfExactlyItsBytes) {
+    std::string photo = "photo bytes";
+    const std::string other = "other";
+    int released = 0;
+    const auto handedOver = [&](std::string_view bytes) {
+        return toAutomationArgument(
+            AutomationHandedOverText{bytes, &released, [](void* count) { ++*static_cast<int*>(count); }});
+    };
+    const auto letGo = [](std::string_view bytes) { return AutomationHandedOverTexts::letGo(bytes); };
+
+    const AutomationArgument arguments[] = {handedOver(photo), textArgument(other), intArgument(3)};
+    EXPECT_EQ(arguments[0].textBytes, photo.data());
+    EXPECT_FALSE(letGo(photo)) << "outside its call";
+    {
+        const AutomationHandedOverTexts call(arguments, 3);
+        EXPECT_FALSE(letGo(std::string_view(photo).substr(1))) << "a part of it";
+        EXPECT_FALSE(letGo(std::string(photo))) << "the same text elsewhere";
+        EXPECT_FALSE(letGo(other)) << "not handed over";
+        EXPECT_EQ(released, 0);
+        {
+            const AutomationArgument inner[] = {textArgument(other)};
+            const AutomationHandedOverTexts nested(inner, 1);
+            EXPECT_FALSE(letGo(photo)) << "another call's";
+        }
+        EXPECT_TRUE(letGo(photo));
+        EXPECT_FALSE(letGo(photo)) << "once";
+    }
+    EXPECT_EQ(released, 1);
+
+    const AutomationArgument sharing[] = {handedOver(photo), textArgument(std::string_view(photo).substr(6))};
+    {
+        const AutomationHandedOverTexts call(sharing, 2);
+        EXPECT_FALSE(letGo(photo)) << "bytes another argument shares";
+    }
+    EXPECT_EQ(released, 1);
+}
+
 TEST(AutomationClient, CreationFailuresAreCantCreateObjectWithTheReason) {
     testsupport::TempDir dir;
     Registry registry(dir.path());
