@@ -48,7 +48,12 @@ std::vector<std::string> RecordingImageServer::Call::texts() const {
 std::string RecordingImageServer::call(std::string_view method, std::span<const platform::AutomationValue> arguments) {
     Call recorded{calls.size() + 1, std::string(method), {}};
     for (const auto& argument : arguments) {
-        if (const auto* text = std::get_if<std::string_view>(&argument))
+        if (const auto* handedOver = std::get_if<platform::AutomationHandedOverText>(&argument)) {
+            // Read, then let go as the server lets go of a decoded picture.
+            recorded.arguments.emplace_back(std::string(handedOver->bytes));
+            recorded.handedOver = true;
+            handedOver->release(handedOver->keeper);
+        } else if (const auto* text = std::get_if<std::string_view>(&argument))
             recorded.arguments.emplace_back(std::string(*text));
         else if (const auto* whole = std::get_if<int32_t>(&argument))
             recorded.arguments.emplace_back(*whole);

@@ -27,6 +27,7 @@ public:
         std::string method;
         std::vector<Argument> arguments;
         bool takenOver = false; // the result asked for as ImageBytes (callForBytes)
+        bool handedOver = false; // an image handed over (AutomationHandedOverText), let go once recorded
 
         const std::string& text(size_t index) const { return std::get<std::string>(arguments.at(index)); }
         int32_t whole(size_t index) const { return std::get<int32_t>(arguments.at(index)); }

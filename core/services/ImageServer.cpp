@@ -27,6 +27,13 @@ std::optional<std::string> tooLarge(std::initializer_list<std::string_view> imag
     return std::nullopt;
 }
 
+// An argument that hands `data` over: the server's release empties it,
+// which frees the bytes when it held them alone.
+platform::AutomationValue handedOver(ImageBytes& data) {
+    return platform::AutomationHandedOverText{data.bytes(), &data,
+                                              [](void* kept) { *static_cast<ImageBytes*>(kept) = ImageBytes(); }};
+}
+
 std::string_view textOf(const std::string& result) { return result; }
 std::string_view textOf(const ImageBytes& result) { return result.bytes(); }
 
@@ -167,6 +174,13 @@ platform::Outcome<Result> ImageServer::convert(int32_t quality, std::string_view
 }
 
 template <typename Result>
+platform::Outcome<Result> ImageServer::convert(int32_t quality, std::string_view format, ImageBytes data) {
+    if (auto refused = tooLarge({data.bytes()}))
+        return platform::Outcome<Result>::Failed(*refused);
+    return call<Result>("imh07", {quality, lengthOf(data.bytes()), format, handedOver(data)});
+}
+
+template <typename Result>
 platform::Outcome<Result> ImageServer::convertWithSettings(std::string_view data, std::string_view format,
                                                            int32_t colorSpace, int32_t imageType, int32_t depth,
                                                            int32_t compression) {
@@ -188,6 +202,14 @@ platform::Outcome<Result> ImageServer::convertCompressed(int32_t quality, std::s
     if (auto refused = tooLarge({data}))
         return platform::Outcome<Result>::Failed(*refused);
     return call<Result>("imh18", {quality, lengthOf(data), format, data, compression});
+}
+
+template <typename Result>
+platform::Outcome<Result> ImageServer::convertCompressed(int32_t quality, std::string_view format, ImageBytes data,
+                                                         int32_t compression) {
+    if (auto refused = tooLarge({data.bytes()}))
+        return platform::Outcome<Result>::Failed(*refused);
+    return call<Result>("imh18", {quality, lengthOf(data.bytes()), format, handedOver(data), compression});
 }
 
 template <typename Result>
@@ -282,6 +304,8 @@ template platform::Outcome<std::string> ImageServer::readFile(std::string_view, 
 template platform::Outcome<ImageBytes> ImageServer::readFile(std::string_view, std::string_view);
 template platform::Outcome<std::string> ImageServer::convert(int32_t, std::string_view, std::string_view);
 template platform::Outcome<ImageBytes> ImageServer::convert(int32_t, std::string_view, std::string_view);
+template platform::Outcome<std::string> ImageServer::convert(int32_t, std::string_view, ImageBytes);
+template platform::Outcome<ImageBytes> ImageServer::convert(int32_t, std::string_view, ImageBytes);
 template platform::Outcome<std::string> ImageServer::convertWithSettings(std::string_view, std::string_view, int32_t,
                                                                          int32_t, int32_t, int32_t);
 template platform::Outcome<ImageBytes> ImageServer::convertWithSettings(std::string_view, std::string_view, int32_t,
@@ -290,6 +314,8 @@ template platform::Outcome<std::string> ImageServer::convertCompressed(int32_t, 
                                                                        int32_t);
 template platform::Outcome<ImageBytes> ImageServer::convertCompressed(int32_t, std::string_view, std::string_view,
                                                                       int32_t);
+template platform::Outcome<std::string> ImageServer::convertCompressed(int32_t, std::string_view, ImageBytes, int32_t);
+template platform::Outcome<ImageBytes> ImageServer::convertCompressed(int32_t, std::string_view, ImageBytes, int32_t);
 template platform::Outcome<std::string> ImageServer::thumbnail(std::string_view, const ThumbnailRequest&);
 template platform::Outcome<ImageBytes> ImageServer::thumbnail(std::string_view, const ThumbnailRequest&);
 template platform::Outcome<std::string> ImageServer::resize(std::string_view, const ResizeRequest&);

@@ -200,6 +200,11 @@ public:
     // imh07: the bytes in another format.
     template <typename Result = std::string>
     platform::Outcome<Result> convert(int32_t quality, std::string_view format, std::string_view data);
+    // The same with the bytes handed over: the server lets them go once it
+    // has decoded them, so that a photo's bytes do not stay in memory while
+    // it is encoded (when `data` holds them alone).
+    template <typename Result = std::string>
+    platform::Outcome<Result> convert(int32_t quality, std::string_view format, ImageBytes data);
     // imh13: the same, with colour space, type, depth and compression.
     template <typename Result = std::string>
     platform::Outcome<Result> convertWithSettings(std::string_view data, std::string_view format, int32_t colorSpace,
@@ -210,6 +215,10 @@ public:
     // imh18: the bytes in another format with a compression.
     template <typename Result = std::string>
     platform::Outcome<Result> convertCompressed(int32_t quality, std::string_view format, std::string_view data,
+                                                int32_t compression);
+    // The same with the bytes handed over, as convert takes them.
+    template <typename Result = std::string>
+    platform::Outcome<Result> convertCompressed(int32_t quality, std::string_view format, ImageBytes data,
                                                 int32_t compression);
     // Resizing, borders and thumbnails
     // imh03

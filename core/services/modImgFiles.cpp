@@ -167,20 +167,53 @@ bool SavePictureFile(const Picture& picture, const std::string& path, uint8_t qu
     }
 }
 
-template <typename Result>
-platform::Outcome<Result> ConvertImageData(std::string_view imageText, uint8_t quality, const std::string& format,
-                                           int32_t compression, core::ImageServer server) {
+namespace {
+
+// The compression a conversion asks for: TIFF's alone, from 2 up; 0 for none.
+int32_t conversionCompression(const std::string& format, int32_t compression) {
     std::string upper = format;
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const int32_t c = upper == "TIFF" ? compression : 0;
-    return c < 2 ? server.convert<Result>(quality, format, imageText)
-                 : server.convertCompressed<Result>(quality, format, imageText, c);
+    return c < 2 ? 0 : c;
+}
+
+template <typename Result, typename Text>
+platform::Outcome<Result> convertImageData(Text imageText, uint8_t quality, const std::string& format,
+                                           int32_t compression, core::ImageServer& server) {
+    const int32_t c = conversionCompression(format, compression);
+    return c == 0 ? server.convert<Result>(quality, format, std::move(imageText))
+                  : server.convertCompressed<Result>(quality, format, std::move(imageText), c);
+}
+
+} // namespace
+
+template <typename Result>
+platform::Outcome<Result> ConvertImageData(std::string_view imageText, uint8_t quality, const std::string& format,
+                                           int32_t compression, core::ImageServer server) {
+    return convertImageData<Result>(imageText, quality, format, compression, server);
+}
+
+template <typename Result>
+platform::Outcome<Result> ConvertImageData(core::ImageBytes imageText, uint8_t quality, const std::string& format,
+                                           int32_t compression, core::ImageServer server) {
+    return convertImageData<Result>(std::move(imageText), quality, format, compression, server);
+}
+
+platform::Outcome<core::ImageBytes> ConvertPictureData(const Picture& picture, uint8_t quality,
+                                                       const std::string& format, int32_t compression,
+                                                       core::ImageServer server) {
+    return ConvertImageData<core::ImageBytes>(core::ImageBytes(picture.fileBytes()), quality, format, compression,
+                                              std::move(server));
 }
 
 template platform::Outcome<std::string> ConvertImageData(std::string_view, uint8_t, const std::string&, int32_t,
                                                          core::ImageServer);
 template platform::Outcome<core::ImageBytes> ConvertImageData(std::string_view, uint8_t, const std::string&, int32_t,
+                                                              core::ImageServer);
+template platform::Outcome<std::string> ConvertImageData(core::ImageBytes, uint8_t, const std::string&, int32_t,
+                                                         core::ImageServer);
+template platform::Outcome<core::ImageBytes> ConvertImageData(core::ImageBytes, uint8_t, const std::string&, int32_t,
                                                               core::ImageServer);
 
 } // namespace modImgUtils

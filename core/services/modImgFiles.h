@@ -65,6 +65,20 @@ bool SavePictureFile(const platform::gui::Picture& picture, const std::string& p
 template <typename Result = std::string>
 platform::Outcome<Result> ConvertImageData(std::string_view imageText, uint8_t quality, const std::string& format,
                                            int32_t compression, core::ImageServer server = core::ImageServer());
+// The same with the image text handed over (core::ImageBytes(std::move(text))):
+// the server lets it go once decoded, so a caller that made it for the
+// conversion does not hold a photo's bytes through the encoding.
+template <typename Result = std::string>
+platform::Outcome<Result> ConvertImageData(core::ImageBytes imageText, uint8_t quality, const std::string& format,
+                                           int32_t compression, core::ImageServer server = core::ImageServer());
+
+// The picture's image file (Picture::fileBytes) in another type, as
+// ConvertImageData converts it: the file's bytes are made for the call alone
+// and handed over, the result taken over. Failures of the picture reach the
+// caller as RunTimeError.
+platform::Outcome<core::ImageBytes> ConvertPictureData(const platform::gui::Picture& picture, uint8_t quality,
+                                                       const std::string& format, int32_t compression,
+                                                       core::ImageServer server = core::ImageServer());
 
 // How long the external converter may run before it is ended.
 inline constexpr int32_t ConverterTimeoutMs = 120000;

@@ -205,7 +205,7 @@ TEST_F(ImageFiles, SavingAPictureWritesWindowsTypesItselfAndOthersThroughTheServ
     EXPECT_FALSE(modImgUtils::SavePictureFile(fromPng, dir.file("no/such/f.bmp"), 70, 0, server));
 }
 
-TEST_F(ImageFiles, ConvertingImageTextPassesCompressionOnlyForTheNameTIFFInBothForms) {
+TEST_F(ImageFiles, ConvertingImageTextPassesCompressionOnlyForTheNameTIFFInEveryForm) {
     const struct {
         const char* format;
         int32_t compression;
@@ -215,20 +215,27 @@ TEST_F(ImageFiles, ConvertingImageTextPassesCompressionOnlyForTheNameTIFFInBothF
         {"TIFF", 1, {"imh07", "90", "4", "TIFF", "data"}},      {"TIF", 3, {"imh07", "90", "4", "TIF", "data"}},
         {"PNG", 3, {"imh07", "90", "4", "PNG", "data"}},
     };
+    enum class Form { Text, TakenOver, HandedOver };
     fake->otherwise = "converted";
-    for (const bool takenOver : {false, true})
+    for (const Form form : {Form::Text, Form::TakenOver, Form::HandedOver})
         for (const auto& c : cases) {
             fake->calls.clear();
-            const std::string result =
-                takenOver ? textOf(modImgUtils::ConvertImageData<core::ImageBytes>("data", 90, c.format, c.compression,
-                                                                                   server))
-                          : textOf(modImgUtils::ConvertImageData("data", 90, c.format, c.compression, server));
+            std::string result;
+            if (form == Form::Text)
+                result = textOf(modImgUtils::ConvertImageData("data", 90, c.format, c.compression, server));
+            else if (form == Form::TakenOver)
+                result = textOf(
+                    modImgUtils::ConvertImageData<core::ImageBytes>("data", 90, c.format, c.compression, server));
+            else
+                result = textOf(modImgUtils::ConvertImageData<core::ImageBytes>(
+                    core::ImageBytes(std::string("data")), 90, c.format, c.compression, server));
             ASSERT_EQ(fake->calls.size(), 1u);
             std::vector<std::string> seen{fake->calls[0].method};
             const std::vector<std::string> arguments = fake->calls[0].texts();
             seen.insert(seen.end(), arguments.begin(), arguments.end());
             EXPECT_EQ(seen, c.expected) << c.format;
             EXPECT_EQ(result, "converted") << c.format;
-            EXPECT_EQ(fake->calls[0].takenOver, takenOver) << c.format;
+            EXPECT_EQ(fake->calls[0].takenOver, form != Form::Text) << c.format;
+            EXPECT_EQ(fake->calls[0].handedOver, form == Form::HandedOver) << c.format;
         }
 }
