@@ -192,7 +192,7 @@ void ImageObject::setQuality(uint8_t value) {
 
 // Pictures as image text
 
-std::string ImageObject::handOut(const std::string& picture) {
+core::ImageBytes ImageObject::handOut(const std::string& picture) {
     clear();
     if (picture.empty()) {
         fail(InvalidImage);
@@ -202,8 +202,8 @@ std::string ImageObject::handOut(const std::string& picture) {
         fail(ReadOnlyType, types().TypeName(blobType_));
         return {};
     }
-    platform::Outcome<std::string> converted =
-        modImgUtils::ConvertImageData(picture, quality_, types().TypeName(blobType_), compressionType_, server_);
+    platform::Outcome<core::ImageBytes> converted = modImgUtils::ConvertImageData<core::ImageBytes>(
+        picture, quality_, types().TypeName(blobType_), compressionType_, server_);
     if (!converted) {
         failOnServer(ProcessingError, converted.Reason());
         return {};
@@ -211,7 +211,7 @@ std::string ImageObject::handOut(const std::string& picture) {
     return std::move(*converted);
 }
 
-std::string ImageObject::Image() { return handOut(image_); }
+core::ImageBytes ImageObject::Image() { return handOut(image_); }
 
 void ImageObject::setImage(std::string imageText) {
     clear();
@@ -223,9 +223,9 @@ void ImageObject::setImage(std::string imageText) {
     image_ = std::move(imageText);
 }
 
-std::string ImageObject::OutputImage() { return handOut(output_); }
+core::ImageBytes ImageObject::OutputImage() { return handOut(output_); }
 
-int32_t ImageObject::OutputImageSize() { return static_cast<int32_t>(OutputImage().size()); }
+int32_t ImageObject::OutputImageSize() { return static_cast<int32_t>(OutputImage().bytes().size()); }
 
 int32_t ImageObject::ImageSize() {
     clear();

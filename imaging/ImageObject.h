@@ -79,8 +79,10 @@ public:
 
     // The input picture in BlobType. Error 10 when there is none, 40 when
     // BlobType cannot be written, 30 with the server's detail when the
-    // conversion fails.
-    std::string Image();
+    // conversion fails (the empty bytes then). The bytes are the server's
+    // own buffer, taken over: a photo's TIFF is tens of megabytes, whose
+    // copy into fresh memory cost a third of the conversion's time.
+    core::ImageBytes Image();
     // Stores the text as it is; the empty text is refused (error 10) and the
     // old picture kept. Either way the picture's description is asked again.
     // A text handed over is taken, not copied: a large picture's file is a
@@ -103,7 +105,7 @@ public:
     void setImageSize(int32_t) { refuseReadOnly(); }
 
     // The output picture in BlobType, as Image.
-    std::string OutputImage();
+    core::ImageBytes OutputImage();
     int32_t OutputImageWidth();
     int32_t OutputImageHeight();
     int32_t OutputImageDepth();
@@ -178,7 +180,7 @@ protected:
     void refuseReadOnly() { fail(ReadOnlyProperty); }
 
     // Clears, then hands the picture out in BlobType (see Image).
-    std::string handOut(const std::string& picture);
+    core::ImageBytes handOut(const std::string& picture);
     // Clears, then the picture object of the image text.
     platform::gui::Picture pictureObject(const std::string& picture);
     // Clears, then the number or text of the key in the picture's

@@ -11,7 +11,7 @@ clsZbimageMark::clsZbimageMark(core::ImageServer server)
 
 // The watermark picture
 
-std::string clsZbimageMark::WatermarkImage() { return handOut(watermarkImage_); }
+core::ImageBytes clsZbimageMark::WatermarkImage() { return handOut(watermarkImage_); }
 
 void clsZbimageMark::setWatermarkImage(const std::string& imageText) {
     clear();
@@ -24,7 +24,7 @@ int32_t clsZbimageMark::WatermarkImageHeight() { return infoNumber(watermarkInfo
 int32_t clsZbimageMark::WatermarkImageDepth() { return infoNumber(watermarkInfo_, watermarkImage_, "depth"); }
 int32_t clsZbimageMark::WatermarkImageColors() { return infoNumber(watermarkInfo_, watermarkImage_, "colors"); }
 std::string clsZbimageMark::WatermarkImageType() { return infoText(watermarkInfo_, watermarkImage_, "type"); }
-int32_t clsZbimageMark::WatermarkImageSize() { return static_cast<int32_t>(WatermarkImage().size()); }
+int32_t clsZbimageMark::WatermarkImageSize() { return static_cast<int32_t>(WatermarkImage().bytes().size()); }
 
 platform::gui::Picture clsZbimageMark::WatermarkPicture() { return pictureObject(watermarkImage_); }
 

@@ -20,7 +20,7 @@ public:
     bool CaptionTransparent = true;
 
     // The watermark picture, stored as it is; the empty text removes it.
-    std::string WatermarkImage();
+    core::ImageBytes WatermarkImage();
     void setWatermarkImage(const std::string& imageText);
     int32_t WatermarkImageWidth();
     int32_t WatermarkImageHeight();

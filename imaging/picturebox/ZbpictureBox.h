@@ -114,7 +114,7 @@ public:
     // The display as image text of type BlobType: 481 when there is nothing
     // to copy, ControlError 110 for a read-only type, 100 when the server
     // fails.
-    std::string DisplayImage();
+    core::ImageBytes DisplayImage();
 
     // Starts caption editing at once (no EditCaptionStart) when Editable.
     void EditCaption();
@@ -132,8 +132,9 @@ public:
     void setBlobType(int32_t type);
     // Let: image text of any type the server reads (481 when empty,
     // ControlError 100 when the server cannot read it). Get: Picture as
-    // image text of BlobType; every failure raises 481.
-    std::string Image();
+    // image text of BlobType, the server's buffer taken over; every failure
+    // raises 481.
+    core::ImageBytes Image();
     void setImage(const std::string& imageText);
     uint8_t Quality() const { return quality_; }
     void setQuality(int32_t quality);
@@ -286,7 +287,7 @@ private:
     clsImageTypes& imageTypes();
     platform::Outcome<std::string> convertToBitmap(const std::string& imageText);
     // Picture as image text of BlobType; nothing when it cannot be given.
-    std::optional<std::string> imageOfBlobType();
+    std::optional<core::ImageBytes> imageOfBlobType();
     bool loadFetched(const platform::Outcome<std::string>& fetched);
 
     // Events, selection and caption editing

@@ -80,21 +80,19 @@ void ZbpictureBox::setImage(const std::string& imageText) {
     ArrangeControls();
 }
 
-std::optional<std::string> ZbpictureBox::imageOfBlobType() {
+std::optional<core::ImageBytes> ZbpictureBox::imageOfBlobType() {
     if (picture_.isEmpty() || ImageTypeIsReadOnly(blobType_))
         return std::nullopt;
     try {
-        modImgUtils::ByteArray bytes;
-        modImgUtils::PictureToBytes(picture_, bytes);
-        platform::Outcome<std::string> result = modImgUtils::ConvertImageData(
-            modImgUtils::BytesToString(bytes), quality_, ImageTypeToName(blobType_), compressionType_, server_);
+        platform::Outcome<core::ImageBytes> result = modImgUtils::ConvertPictureData(
+            picture_, quality_, ImageTypeToName(blobType_), compressionType_, server_);
         return std::move(result).Value();
     } catch (const RunTimeError&) {
         return std::nullopt;
     }
 }
 
-std::string ZbpictureBox::Image() {
+core::ImageBytes ZbpictureBox::Image() {
     // Whatever fails, the caller learns only that there is no valid picture.
     auto image = imageOfBlobType();
     if (!image)
@@ -108,26 +106,24 @@ platform::gui::Picture ZbpictureBox::DisplayPicture() const {
     return modImgUtils::CapturePicture(picMain_->surface(), width, height).value_or(platform::gui::Picture());
 }
 
-std::string ZbpictureBox::DisplayImage() {
+core::ImageBytes ZbpictureBox::DisplayImage() {
     const platform::gui::Picture copy = DisplayPicture();
     if (copy.isEmpty())
         throw RunTimeError(ErrorNumber::InvalidPicture);
     if (ImageTypeIsReadOnly(blobType_))
         modMain::RaiseControlError(110, ImageTypeToName(blobType_));
-    modImgUtils::ByteArray bytes;
-    modImgUtils::PictureToBytes(copy, bytes);
-    platform::Outcome<std::string> result =
-        server_.convert(quality_, ImageTypeToName(blobType_), modImgUtils::BytesToString(bytes));
+    platform::Outcome<core::ImageBytes> result = server_.convert<core::ImageBytes>(
+        quality_, ImageTypeToName(blobType_), core::ImageBytes(copy.fileBytes()));
     if (!result)
         modMain::RaiseControlError(100, ServerErrorText(result.Reason()));
     return std::move(*result);
 }
 
 bool ZbpictureBox::Thumbnail() {
-    const std::string image = Image();
+    const core::ImageBytes image = Image();
     const platform::gui::DrawSurface& surface = picMain_->surface();
     const platform::Outcome<std::string> resized =
-        server_.resize(image, {.width = surface.widthPixels(), .height = surface.heightPixels(), .mode = 1});
+        server_.resize(image.bytes(), {.width = surface.widthPixels(), .height = surface.heightPixels(), .mode = 1});
     if (!resized)
         modMain::RaiseControlError(100, ServerErrorText(resized.Reason()));
     // A failure gives no bytes, which the conversion to a picture refuses

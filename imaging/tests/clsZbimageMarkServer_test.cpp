@@ -57,7 +57,7 @@ TEST_F(MarkOnServer, WithoutAWatermarkTheCoverComesBackAsItWasWithItsCaption) {
     EXPECT_FALSE(samePixels(captioned, cover));
     EXPECT_EQ(captioned.pixel(39, 29), cover.pixel(39, 29));
     // Handed out in the default type, JPEG.
-    EXPECT_TRUE(mark.OutputImage().starts_with("\xFF\xD8"));
+    EXPECT_TRUE(mark.OutputImage().bytes().starts_with("\xFF\xD8"));
 }
 
 TEST_F(MarkOnServer, TheWatermarkIsLaidOverTheCoverAtItsOffset) {

@@ -94,7 +94,7 @@ TEST_F(MarkObject, WatermarkFailuresKeepTheServersWordsAndEmptyTheOutput) {
     EXPECT_FALSE(mark.Watermark());
     EXPECT_EQ(mark.Error(), 30);
     EXPECT_EQ(mark.ErrorText(), "Image processing error ( Magick: improper image header)");
-    EXPECT_EQ(mark.OutputImage(), "");
+    EXPECT_EQ(mark.OutputImage().bytes(), "");
     EXPECT_EQ(mark.Error(), 10);
 }
 
@@ -191,7 +191,7 @@ TEST_F(MarkObject, TheWatermarkPictureIsHandedOutConvertedAndDescribedOnItsOwn) 
 
     // A failed conversion hands out nothing.
     fake->script["imh07"] = "|_error_|no encode delegate";
-    EXPECT_EQ(mark.WatermarkImage(), "");
+    EXPECT_EQ(mark.WatermarkImage().bytes(), "");
     EXPECT_EQ(mark.ErrorText(), "Image processing error ( no encode delegate)");
     mark.setWatermarkImage("");
     EXPECT_EQ(mark.WatermarkImageSize(), 0);

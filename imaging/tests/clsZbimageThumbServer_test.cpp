@@ -157,10 +157,10 @@ TEST_F(ThumbOnServer, PicturesTravelThroughFilesAndTypes) {
     clsZbimageThumb loaded;
     ASSERT_TRUE(loaded.LoadImage(dir.file("small.png")));
     EXPECT_EQ(loaded.ImageWidth(), 30);
-    EXPECT_EQ(decodedImage(loaded.Image()).size(), QSize(30, 20)); // BMP by default
+    EXPECT_EQ(decodedImage(loaded.Image().bytes()).size(), QSize(30, 20)); // BMP by default
     loaded.setBlobType(17);
-    EXPECT_EQ(decodedImage(loaded.Image()).size(), QSize(30, 20));
-    EXPECT_TRUE(loaded.Image().starts_with("\xFF\xD8")); // JPEG
+    EXPECT_EQ(decodedImage(loaded.Image().bytes()).size(), QSize(30, 20));
+    EXPECT_TRUE(loaded.Image().bytes().starts_with("\xFF\xD8")); // JPEG
     ASSERT_TRUE(loaded.LoadImage(dir.file("large.tiff")));
     EXPECT_EQ(loaded.ImageHeight(), 100);
 

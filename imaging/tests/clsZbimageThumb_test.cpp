@@ -90,7 +90,7 @@ TEST_F(ThumbObject, ServerFailuresAreRaisedOnTheObjectErrorBaseWithTheDetailSayi
     thumb.RaiseErrors = false;
     EXPECT_FALSE(thumb.Thumbnail());
     EXPECT_EQ(thumb.Error(), 30);
-    EXPECT_EQ(thumb.OutputImage(), "");
+    EXPECT_EQ(thumb.OutputImage().bytes(), "");
     EXPECT_EQ(thumb.Error(), 10);
     EXPECT_EQ(thumb.OutputImageSize(), 0);
     EXPECT_EQ(thumb.Error(), 10);
@@ -176,24 +176,24 @@ TEST_F(ThumbObject, APictureIsDescribedOnceUntilItChanges) {
 TEST_F(ThumbObject, PicturesAreHandedOutInTheBlobTypeOrAsAnErrorButNeverAsTheServersErrorText) {
     thumb.setImage(picture);
     fake->script["imh07"] = "as bitmap";
-    EXPECT_EQ(thumb.Image(), "as bitmap");
+    EXPECT_EQ(thumb.Image().bytes(), "as bitmap");
     EXPECT_EQ(fake->calls.back().texts(), (Strings{"85", std::to_string(picture.size()), "BMP", picture}));
 
     thumb.setBlobType(42); // TIFF: compressed through its own call
     thumb.setCompressionType(3);
     thumb.setQuality(60);
     fake->script["imh18"] = "as tiff";
-    EXPECT_EQ(thumb.Image(), "as tiff");
+    EXPECT_EQ(thumb.Image().bytes(), "as tiff");
     EXPECT_EQ(fake->calls.back().texts(), (Strings{"60", std::to_string(picture.size()), "TIFF", picture, "3"}));
 
     // A failed conversion is an error, not a picture.
     fake->script["imh18"] = "|_error_|TIFF write failed";
     thumb.RaiseErrors = false;
-    EXPECT_EQ(thumb.Image(), "");
+    EXPECT_EQ(thumb.Image().bytes(), "");
     EXPECT_EQ(thumb.ErrorText(), "Image processing error ( TIFF write failed)");
     fake->script["imh08"] = "resized";
     ASSERT_TRUE(thumb.Resize(8, 6, 0));
-    EXPECT_EQ(thumb.OutputImage(), "");
+    EXPECT_EQ(thumb.OutputImage().bytes(), "");
     EXPECT_EQ(thumb.Error(), 30);
     EXPECT_EQ(thumb.OutputImageSize(), 0);
     EXPECT_EQ(thumb.Error(), 30);

@@ -51,11 +51,12 @@ TEST_F(PictureBoxTest, ImageTextComesInThroughABitmapAndGoesOutAsPng) {
 
     box->setBlobType(31);
     box->setQuality(100);
-    const std::string out = box->Image();
+    const std::string out(box->Image().bytes());
     EXPECT_TRUE(out.starts_with("\x89PNG"));
     EXPECT_EQ(testsupport::decodedImage(out).convertToFormat(QImage::Format_RGB32), original);
     EXPECT_EQ(server->described(), (std::vector<std::string>{"imh07(100, len, BMP, @in)", "imh07(100, len, PNG, @1)"}))
         << "the picture gives out the bitmap it was made from";
+    EXPECT_TRUE(server->calls.back().handedOver) << "the bitmap is made for the call alone";
 }
 
 TEST_F(PictureBoxTest, ImageTextOfEveryReadableTypeShowsAndGoesOutAsPngWithTheRealServer) {
@@ -72,9 +73,9 @@ TEST_F(PictureBoxTest, ImageTextOfEveryReadableTypeShowsAndGoesOutAsPngWithTheRe
         EXPECT_EQ(picMain().size(), QSize(128, 43)) << type;
         box->setBlobType(31);
         box->setQuality(100);
-        const QImage out = testsupport::decodedImage(box->Image());
+        const QImage out = testsupport::decodedImage(box->Image().bytes());
         ASSERT_FALSE(out.isNull()) << type;
-        EXPECT_TRUE(box->Image().starts_with("\x89PNG")) << type;
+        EXPECT_TRUE(box->Image().bytes().starts_with("\x89PNG")) << type;
         EXPECT_GE(qRed(out.pixel(2, 5)), 250) << type; // JPEG is near enough
         EXPECT_GE(qBlue(out.pixel(27, 5)), 250) << type;
     }
@@ -112,7 +113,7 @@ TEST_F(PictureBoxTest, DisplayImageGivesTheDisplayedPixels) {
     EXPECT_EQ(testsupport::errorNumberOf([&] { box->DisplayImage(); }), 481) << "nothing displayed";
     box->setPicture(twoColourPicture(200, 100));
     box->setBlobType(31);
-    const QImage shown = testsupport::decodedImage(box->DisplayImage());
+    const QImage shown = testsupport::decodedImage(box->DisplayImage().bytes());
     EXPECT_EQ(shown.size(), QSize(128, 64));
     EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(shown.pixel(127, 63), qRgb(0, 0, 255));
