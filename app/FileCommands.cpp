@@ -235,7 +235,7 @@ void FileCommands::ExportPicture() {
                 // stop read by what the program writes itself too (a BMP).
                 mark.setBlobType(ExportedBitmapType);
                 const platform::Outcome<> written = modImgFetch::SaveImageFile(
-                    steps, mark.OutputImage(), path, mark.Quality(), mark.CompressionType(), server);
+                    steps, std::string(mark.OutputImage().bytes()), path, mark.Quality(), mark.CompressionType(), server);
                 if (!written)
                     throw RunTimeError(
                         ErrorNumber::PathFileAccessError,
@@ -311,7 +311,7 @@ void FileCommands::ImportPictureFile() {
                     clsZbimageThumb thumb(steps.Server(services_.server));
                     thumb.LoadImage(path);
                     thumb.setBlobType(0); // BMP
-                    std::string bitmap = thumb.Image();
+                    std::string bitmap(thumb.Image().bytes());
                     // Its size from the bitmap's header: the server's
                     // description would measure every pixel, partly with
                     // no stop. A picture within the side is not enlarged.

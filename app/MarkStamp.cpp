@@ -146,7 +146,7 @@ std::string MarkStampedBitmap(modMain::JobSteps& steps, const platform::gui::Pic
     StampCornerMark(steps, mark, picture, marks, corner);
     // The server hands its own bitmap out as it is.
     mark.setBlobType(StampedBitmapType);
-    std::string bitmap = mark.OutputImage();
+    std::string bitmap(mark.OutputImage().bytes());
     if (bitmap.empty())
         throw RunTimeError(ErrorNumber::InvalidPicture, "The mark could not be stamped on the picture.");
     return bitmap;

@@ -67,7 +67,7 @@ PreparedSheet PrepareSheet(modMain::JobSteps& steps, const PrintJobSettings& set
     clsZbimageThumb thumb(stoppable);
     thumb.setImage(MarkStampedBitmap(steps, settings.picture, marks, server, settings.markCorner));
     if (!settings.colorPrinter)
-        thumb.setImage(GreyscaleImage(thumb.Image(), stoppable));
+        thumb.setImage(GreyscaleImage(std::string(thumb.Image().bytes()), stoppable));
 
     const int32_t method = PrintResizeMethod(settings.asArtWork, settings.advanced);
     if (!settings.advanced)
@@ -86,7 +86,7 @@ PreparedSheet PrepareSheet(modMain::JobSteps& steps, const PrintJobSettings& set
     } else {
         // The sheet stays upright: its printable width is the landscape
         // area's height.
-        const platform::Outcome<std::string> turned = stoppable.effect(thumb.OutputImage(), "rotate", 90, 0);
+        const platform::Outcome<std::string> turned = stoppable.effect(thumb.OutputImage().bytes(), "rotate", 90, 0);
         if (!turned)
             failOnServer(turned.Reason());
         thumb.setImage(*turned);
