@@ -94,7 +94,7 @@ platform::Outcome<> efx::CreateArtWork() {
                 clsZbimageThumb thumb(steps.Server(roles_.imageServers.perCall));
                 thumb.setPicture(*design);
                 thumb.Resize(wholePixels(working.width), wholePixels(working.height), SmoothExactResize);
-                const std::string start = thumb.OutputImage();
+                const std::string start(thumb.OutputImage().bytes());
                 core::ImageServer chain = steps.KeptServer(roles_.imageServers.kept);
                 const platform::Outcome<std::string> artWork =
                     artwork::RunEffects(chain, plan, start, [&steps] { steps.Next(); });

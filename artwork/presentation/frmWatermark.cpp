@@ -314,7 +314,7 @@ void frmWatermark::followView() {
 void frmWatermark::PickMark(int Index) {
     try {
         ZbpictureBox& entry = picImage(Index);
-        picMark->setPicture(modImgUtils::BytesToPicture(modImgUtils::StringToBytes(entry.Image())));
+        picMark->setPicture(modImgUtils::BytesToPicture(entry.Image().bytes()));
         picked_ = Index;
         picMark->move(0, 0);
         SizeMark();
@@ -335,7 +335,7 @@ void frmWatermark::SizeMark() {
     ZbpictureBox& entry = picImage(picked_);
     const int32_t square = artwork::MarkSquare(sldSize->Value());
     clsZbimageThumb thumb(services_.imageServer);
-    thumb.setImage(entry.Image());
+    thumb.setImage(std::string(entry.Image().bytes()));
     thumb.Resize(square, square,
                  artwork::ReadsTrue(entry.Values("AsArtWork")) ? clsZbimageThumb::FitSmooth
                                                                : clsZbimageThumb::FitPlain);
