@@ -106,13 +106,13 @@ platform::Outcome<MosaicModel::Likeness> MosaicModel::compareWithParents(const p
         Likeness& likeness = compared.likeness;
         clsZbimageMark mark(steps.Server(services_.imageServer));
         mark.setPicture(pic);
-        likeness.comparison = mark.Image();
+        likeness.comparison = std::string(mark.Image().bytes());
         for (size_t index = 0; index < parents.size() && !likeness.duplicate; ++index) {
             steps.Check();
             const std::optional<std::string>& kept = parents[index].made->comparison;
             if (!kept) {
                 mark.setPicture(parents[index].picture);
-                compared.made.emplace_back(index, mark.Image());
+                compared.made.emplace_back(index, std::string(mark.Image().bytes()));
             }
             likeness.duplicate = (kept ? *kept : compared.made.back().second) == likeness.comparison;
         }

@@ -387,7 +387,7 @@ void Portfolio::ImportArtWork(int16_t Slot) {
     std::string failure = "The item has no picture.";
     try {
         clsZbimageMark mark(services_.imageServer);
-        mark.setImage(item(Slot).Image());
+        mark.setImage(std::string(item(Slot).Image().bytes()));
         picture = mark.Picture();
     } catch (const RunTimeError& error) {
         failure = error.description();

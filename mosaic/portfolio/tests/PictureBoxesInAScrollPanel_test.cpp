@@ -37,5 +37,5 @@ TEST_F(PictureBoxTest, PicturesInAScrollPanelKeepTheirOwnSizeAndScroll) {
     EXPECT_EQ(boxes[2]->size(), laidOut) << "scrolling only moves them";
 
     boxes[1]->setBlobType(31);
-    EXPECT_EQ(testsupport::decodedImage(boxes[1]->Image()).pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(testsupport::decodedImage(boxes[1]->Image().bytes()).pixel(0, 0), qRgb(255, 0, 0));
 }
