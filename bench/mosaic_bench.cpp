@@ -58,6 +58,7 @@
 #include "mosaic/model/MosaicModel.h"
 #include "mosaic/model/MosaicNumbers.h"
 #include "mosaic/tests/MosaicModelAccess.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/HeapReuse.h"
 #include "platform/gui/ColorValue.h"
 #include "platform/gui/Screen.h"
@@ -791,6 +792,8 @@ void ProgramUse(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(answers);
         state.counters["new_ms"] = millisecondsOf([&] { fileNew(page); });
+        // The old mosaic's freeing, in the background, is not the idle loop's.
+        platform::WaitForBackgroundReleases();
         const double cpuBefore = bench::processSeconds();
         idleSecond();
         state.counters["idle_cpu_ms"] = (bench::processSeconds() - cpuBefore) * 1000;
@@ -1124,6 +1127,7 @@ int keptAfterNew(const std::string& file) {
     if (!page.open(file))
         return 1;
     fileNew(page);
+    platform::WaitForBackgroundReleases();
     idleSecond();
     std::printf("%.9g\n", (double(residentBytes()) - double(before)) / (1 << 20));
     return 0;

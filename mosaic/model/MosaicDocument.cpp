@@ -11,6 +11,7 @@
 #include "core/services/modGlobal.h"
 #include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicNumbers.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/HeapReuse.h"
 #include "platform/RunTimeError.h"
 
@@ -253,14 +254,12 @@ bool MosaicModel::OpenMosaic(const std::string& Path) {
 }
 
 void MosaicModel::release(Released gone, bool giveBackMemory) {
-    const auto free = [&] {
-        gone = {};
+    auto held = std::make_shared<Released>(std::move(gone));
+    platform::ReleaseInBackground([held, giveBackMemory] {
+        *held = {};
         if (giveBackMemory)
             platform::GiveBackFreedMemory();
-    };
-    // (A job refused, as when another runs, leaves it to be freed here.)
-    if (services_.runJob({[&](modMain::JobSteps&) { free(); }, {}, 0}).IsRefused())
-        free();
+    });
 }
 
 platform::Outcome<QSize> MosaicModel::readDocument(const std::string& path, size_t elementsBefore,

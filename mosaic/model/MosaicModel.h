@@ -419,11 +419,11 @@ private:
         std::vector<MosaicTile::Held> tiles = {};
     };
     // Frees it, and gives the heap's free memory back to the system when
-    // asked, as a job (the page's runs off the GUI thread): tens of
+    // asked, in the background (platform::ReleaseInBackground): tens of
     // thousands of tiles' values and the parents' pictures take longer to
     // free, and their pages longer to give back, than the window may stand
-    // still. Nothing of the page is touched, so it cannot be stopped
-    // half-way to any harm; a stopped job ends once it is done.
+    // still, and no job of the page's is left for Escape to wait on.
+    // Nothing of the page is touched.
     void release(Released gone, bool giveBackMemory);
     // Every tile of a parent freed and the parents emptied at once; what
     // they held is handed back for release().

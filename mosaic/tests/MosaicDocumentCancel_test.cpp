@@ -1,5 +1,6 @@
 #include "core/ui/JobRunner.h"
 #include "mosaic/model/tests/MosaicFixture.h"
+#include "platform/BackgroundRelease.h"
 #include "testsupport/ImageBytes.h"
 #include "testsupport/JobTestSupport.h"
 
@@ -53,7 +54,8 @@ protected:
 
 // Letting go of the mosaic shown (thousands of tiles, the parents' pictures)
 // and giving its memory back take longer than the window may stand still:
-// New and an open over a mosaic do it off the window's thread.
+// New and an open over a mosaic do it off the window's thread, in the
+// background.
 TEST_F(MosaicDocumentOnTheWindowTest, TheMosaicLetGoIsFreedOffTheWindowsThread) {
     buildMosaic();
     const std::string file = saved();
@@ -70,6 +72,7 @@ TEST_F(MosaicDocumentOnTheWindowTest, TheMosaicLetGoIsFreedOffTheWindowsThread) 
         else
             model->NewMosaic();
 
+        platform::WaitForBackgroundReleases();
         EXPECT_TRUE(freeing.done);
         EXPECT_FALSE(freeing.onWindowThread);
         EXPECT_TRUE(window.enabled);

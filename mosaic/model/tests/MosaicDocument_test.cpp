@@ -3,6 +3,7 @@
 #include "core/model/clsMemMan.h"
 #include "mosaic/model/MosaicLimits.h"
 #include "mosaic/model/MosaicNumbers.h"
+#include "platform/BackgroundRelease.h"
 #include "testsupport/ImageBytes.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <thread>
 
@@ -591,8 +593,9 @@ TEST_F(MosaicDocumentTest, ANewMosaicEmptiesThePage) {
 
 // Letting go of a mosaic (thousands of tiles' values, the parents' pictures,
 // and the memory they held given back) takes longer than the window may
-// stand still: New and an open over a mosaic do it in a job.
-TEST_F(MosaicDocumentTest, ReplacingAMosaicFreesTheOldOneInAJob) {
+// stand still, or Escape wait: New and an open over a mosaic leave it to the
+// background, neither on the window's thread nor in a job of the page's.
+TEST_F(MosaicDocumentTest, ReplacingAMosaicFreesTheOldOneInTheBackground) {
     buildMosaic();
     const std::string file = saved();
     struct Case {
@@ -615,8 +618,16 @@ TEST_F(MosaicDocumentTest, ReplacingAMosaicFreesTheOldOneInAJob) {
         ASSERT_TRUE(page.OpenMosaic(file));
         oldParent = page.ParentSlots().front().made;
         ASSERT_FALSE(oldParent.expired());
+        // The background is kept busy until the command has ended: what it
+        // let go of must still be waiting there.
+        std::promise<void> gate;
+        platform::ReleaseInBackground([opened = gate.get_future().share()] { opened.wait(); });
         ASSERT_TRUE(each.replace(page));
-        EXPECT_TRUE(freedInJob);
+        EXPECT_FALSE(oldParent.expired());
+        gate.set_value();
+        platform::WaitForBackgroundReleases();
+        EXPECT_TRUE(oldParent.expired());
+        EXPECT_FALSE(freedInJob);
         EXPECT_EQ(page.Children(), each.name == std::string("New") ? 0 : 3);
     }
 }
