@@ -62,13 +62,15 @@ std::optional<std::string> documentImage(core::ImageServer& server, const platfo
         return std::nullopt;
     }
     try {
-        modImgUtils::ByteArray bytes;
-        modImgUtils::PictureToBytes(picture, bytes);
-        platform::Outcome<std::string> image = modImgUtils::ConvertImageData(
-            modImgUtils::BytesToString(bytes), DocumentPictureQuality, DocumentPictureType, 0, server);
-        if (!image)
+        // The picture's file is made for the call alone and handed over; the
+        // store keeps the result as its text.
+        platform::Outcome<core::ImageBytes> image =
+            modImgUtils::ConvertPictureData(picture, DocumentPictureQuality, DocumentPictureType, 0, server);
+        if (!image) {
             failure = image.Reason();
-        return std::move(image).Value();
+            return std::nullopt;
+        }
+        return std::string(image->bytes());
     } catch (const RunTimeError& error) {
         failure = error.description();
         return std::nullopt;
