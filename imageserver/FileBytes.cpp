@@ -1,5 +1,6 @@
 #include "imageserver/FileBytes.h"
 
+#include "imageserver/FileDescriptor.h"
 #include "imageserver/MethodFrame.h"
 #include "platform/Files.h"
 
@@ -19,21 +20,6 @@ namespace {
     throw Magick::ErrorFileOpen("unable to open image `" + path + "': " + std::strerror(error));
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
-
 } // namespace
 
 void requirePictureBytes(size_t size, std::string_view what) {
@@ -44,7 +30,7 @@ void requirePictureBytes(size_t size, std::string_view what) {
 
 std::string fileBytes(const std::string& path, const std::function<void()>& beforeEachPiece) {
     // (Without waiting: a FIFO put in the file's place would hold the open.)
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) {
         const int error = errno;
         // (A socket cannot be opened at all.)

@@ -5,6 +5,7 @@
 #include "imageserver/ByteSink.h"
 #include "imageserver/CancelMonitor.h"
 #include "imageserver/FileBytes.h"
+#include "imageserver/FileDescriptor.h"
 #include "imageserver/GifColours.h"
 #include "imageserver/GreyRows.h"
 #include "imageserver/ImageFormat.h"
@@ -714,24 +715,6 @@ bool writesStraightIntoFile(std::string_view format) {
     return writesAlikeIntoFile(format);
 }
 
-// An atomic writer's new file, opened by its name as the encoders write it
-// and as its bytes are looked at; closed when done.
-class NewFile {
-public:
-    explicit NewFile(const platform::AtomicFileWriter& file)
-        : descriptor_(::open(file.temporaryPath().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW)) {}
-    ~NewFile() {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-    }
-    NewFile(const NewFile&) = delete;
-    NewFile& operator=(const NewFile&) = delete;
-    int descriptor() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
-
 // Bytes made in memory go into the writer's file a piece at a time, while
 // the caller still wants them: a photo's take a while to write out.
 void writeInPieces(platform::AtomicFileWriter& file, std::string_view bytes, const std::filesystem::path& target) {
@@ -859,14 +842,16 @@ void writeImageFile(Magick::Image& image, std::string_view path, const WriteChec
     platform::AtomicFileWriter file(target);
     if (!file.error().empty())
         throw unwritten(target, file);
-    const NewFile written(file);
-    if (written.descriptor() < 0)
+    // The atomic writer's new file, opened by its name as the encoders write
+    // it and as its bytes are looked at.
+    const FileDescriptor written(::open(file.temporaryPath().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    if (written.get() < 0)
         throw Refusal{"Unable to write " + target.string() + ": " + std::strerror(errno)};
-    encodeIntoNewFile(image, written.descriptor(), file, target);
+    encodeIntoNewFile(image, written.get(), file, target);
     // An encoding stopped part-way does not replace the target.
     stopIfRequested();
     if (check) {
-        const std::optional<EncodedImage> encoded = mappedFile(written.descriptor());
+        const std::optional<EncodedImage> encoded = mappedFile(written.get());
         if (!encoded)
             throw Refusal{"Unable to read back the encoded picture: " + target.string()};
         check(encoded->bytes());
