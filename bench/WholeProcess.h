@@ -43,7 +43,19 @@ inline constexpr const char* kMakePhoto = "--make-photo";
 // transparent huge pages switched off for it and its children.
 inline constexpr const char* kWithoutHugePages = "--without-huge-pages";
 
-// A JPEG file of a width x height photo (ImageServerBench.h's), made by a
+// The photo (ImageServerBench.h's) with a camera's grain, the same in every
+// run: at 6000x4000 its JPEG is about 12 MB, as a camera's is, where the
+// smooth photo's is 5 MB and hides what a caller holds of its input through
+// a call.
+inline Magick::Image cameraPhoto(size_t width, size_t height) {
+    Magick::Image image = photo(width, height);
+    MagickCore::SetRandomSecretKey(1);
+    image.attenuate(0.4);
+    image.addNoise(MagickCore::GaussianNoise);
+    return image;
+}
+
+// A JPEG file of a width x height photo with a camera's grain, made by a
 // child of this program at the first call (a program works on one photo).
 inline const std::string& photoFile(int32_t width, int32_t height) {
     static const std::string path = [&] {
@@ -67,7 +79,7 @@ inline std::vector<std::string> withPages(bool hugePages, std::vector<std::strin
 inline std::optional<int> childRole(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], kMakePhoto) == 0) {
         std::ofstream(argv[4], std::ios::binary)
-            << encoded(photo(std::stoul(argv[2]), std::stoul(argv[3])), "JPEG", 90);
+            << encoded(cameraPhoto(std::stoul(argv[2]), std::stoul(argv[3])), "JPEG", 90);
         return 0;
     }
     if (argc >= 3 && std::strcmp(argv[1], kWithoutHugePages) == 0) {

@@ -1,17 +1,23 @@
 // Large pictures: the conversions and every effect of the image server on a
-// 6000x4000 photo (24 megapixels, the size of a camera's picture), whole
-// process against whole process. This program, started again as a child,
+// 6000x4000 photo (24 megapixels, the size of a camera's picture, with a
+// camera's grain: its JPEG is about 12 MB), whole process against whole
+// process (bench/WholeProcess.h). This program, started again as a child,
 // reads the photo's JPEG file, makes one server call and writes the result
 // to a file, as the program would; ImageMagick's convert does the same work
 // (the same operations, so that both give the same picture) from the same
 // file. The two run in pairs, the order turning from pair to pair
 // (bench/Paired.h); each pair gives the ratio of their times and of their
 // peak memories, and each figure is the median of those ratios.
-// The child calls as the program calls: a conversion through the program's
-// conversion of image text (modImgUtils::ConvertImageData), an effect as a
-// step of the art work's chain does, each result taken over where the
-// server left it, as those callers take it, instead of copied into fresh
-// memory.
+// The child calls through the program's own callers:
+// - a conversion by each caller the program has for one: the picture
+//   objects' hand-out of their pictures (ImageObject::Image, OutputImage),
+//   which keep the picture they hold through the call, and the picture
+//   box's (ZbpictureBox::Image), which hands over the file bytes it makes
+//   of its picture (modImgUtils::ConvertPictureData; here from the file
+//   bytes on, as the box has read its picture long before);
+// - an effect as a step of the art work's chain makes it;
+// each result taken over where the server left it, as those callers take
+// it, instead of copied into fresh memory.
 // Every case runs twice: with the system's transparent huge pages as they
 // are, and with them off for both sides (as many systems have them), where
 // every 4 KiB first written costs a page fault.
@@ -23,7 +29,9 @@
 #include "bench/FigureReporter.h"
 #include "bench/SmokeRun.h"
 #include "bench/WholeProcess.h"
+#include "core/model/clsImageTypes.h"
 #include "core/services/modImgFiles.h"
+#include "imaging/clsZbimageThumb.h"
 #include "platform/HeapReuse.h"
 
 #include <cstdio>
@@ -48,11 +56,13 @@ std::string halfGeometry(bool withOffset) {
 
 const std::string& photoFile() { return imageserverbench::photoFile(kPhotoWidth, kPhotoHeight); }
 
-// One server call on the photo's bytes and the convert arguments that do
-// the same, writing a file of the extension.
+// One server call on the photo's bytes (the caller's to keep or hand over)
+// and the convert arguments that do the same, writing a file of the
+// extension.
+using ServerCall = std::function<platform::Outcome<core::ImageBytes>(std::string photo)>;
 struct LargeCase {
-    const char* name;
-    std::function<platform::Outcome<core::ImageBytes>(const std::string& photo)> call;
+    std::string name;
+    ServerCall call;
     std::vector<std::string> convert;
     const char* extension = "jpg";
     // A conversion's time moves with the disk's writing of its file, by
@@ -62,24 +72,55 @@ struct LargeCase {
 };
 
 // The effects are written at quality 100, as the server writes them.
-std::function<platform::Outcome<core::ImageBytes>(const std::string&)> effect(const char* operation, int32_t amount1,
-                                                                              int32_t amount2 = 0) {
-    return
-        [=](const std::string& photo) { return server().effect<core::ImageBytes>(photo, operation, amount1, amount2); };
+ServerCall effect(const char* operation, int32_t amount1, int32_t amount2 = 0) {
+    return [=](std::string photo) { return server().effect<core::ImageBytes>(photo, operation, amount1, amount2); };
 }
 
-std::function<platform::Outcome<core::ImageBytes>(const std::string&)>
-adjustment(const char* operation, std::string text, double v1, double v2, double v3) {
-    return [=](const std::string& photo) {
+ServerCall adjustment(const char* operation, std::string text, double v1, double v2, double v3) {
+    return [=](std::string photo) {
         return server().effectWithArguments<core::ImageBytes>(photo, operation, text, v1, v2, v3);
     };
 }
 
-// At quality 100, as the program asks for a picture's bitmap.
-std::function<platform::Outcome<core::ImageBytes>(const std::string&)> conversion(const char* format) {
-    return [=](const std::string& photo) {
-        return modImgUtils::ConvertImageData<core::ImageBytes>(photo, 100, format, 0, server());
+// A picture object's hand-out of the picture it holds, in the type of the
+// format's name, at quality 100 (as the program asks for a bitmap).
+ServerCall objectConversion(const char* format) {
+    return [=](std::string photo) {
+        clsZbimageThumb thumb(server());
+        thumb.RaiseErrors = false;
+        thumb.setImage(std::move(photo));
+        thumb.setBlobType(clsImageTypes().NameType(format));
+        thumb.setQuality(100);
+        core::ImageBytes converted = thumb.Image();
+        if (thumb.Error() != 0)
+            return platform::Outcome<core::ImageBytes>::Failed(thumb.ErrorText());
+        return platform::Outcome<core::ImageBytes>::Done(std::move(converted));
     };
+}
+
+// The picture box's conversion of its picture's file bytes, which it makes
+// for the call and hands over.
+ServerCall boxConversion(const char* format) {
+    return [=](std::string photo) {
+        return modImgUtils::ConvertImageData<core::ImageBytes>(core::ImageBytes(std::move(photo)), 100, format, 0,
+                                                               server());
+    };
+}
+
+// A conversion's bytes are its second encoding's, with the encoder's
+// default settings: convert's plain writing. Each by both callers.
+std::vector<LargeCase> conversions() {
+    const struct {
+        const char* format;
+        const char* extension;
+    } formats[] = {{"BMP", "bmp"}, {"PNG", "png"}, {"GIF", "gif"}, {"TIFF", "tif"},
+                   {"PPM", "ppm"}, {"TGA", "tga"}, {"PCX", "pcx"}};
+    std::vector<LargeCase> cases;
+    for (const auto& f : formats) {
+        cases.push_back({std::string("object to ") + f.format, objectConversion(f.format), {}, f.extension});
+        cases.push_back({std::string("box to ") + f.format, boxConversion(f.format), {}, f.extension});
+    }
+    return cases;
 }
 
 const std::vector<LargeCase>& largeCases() {
@@ -96,16 +137,8 @@ const std::vector<LargeCase>& largeCases() {
             arguments.insert(arguments.end(), best.begin(), best.end());
             return arguments;
         };
-        return std::vector<LargeCase>{
-            // A conversion's bytes are its second encoding's, with the
-            // encoder's default settings: convert's plain writing.
-            {"to BMP", conversion("BMP"), {}, "bmp"},
-            {"to PNG", conversion("PNG"), {}, "png"},
-            {"to GIF", conversion("GIF"), {}, "gif"},
-            {"to TIFF", conversion("TIFF"), {}, "tif"},
-            {"to PPM", conversion("PPM"), {}, "ppm"},
-            {"to TGA", conversion("TGA"), {}, "tga"},
-            {"to PCX", conversion("PCX"), {}, "pcx"},
+        std::vector<LargeCase> cases = conversions();
+        std::vector<LargeCase> effects{
             {"flop", effect("flop", 0), atBest({"-flop"})},
             {"flip", effect("flip", 0), atBest({"-flip"})},
             {"rotate", effect("rotate", 90), atBest({"-rotate", "90"})},
@@ -131,7 +164,7 @@ const std::vector<LargeCase>& largeCases() {
             {"crop", adjustment("crop", halfGeometry(true), 0, 0, 0), atBest({"-crop", halfGeometry(true)})},
             {"raise", adjustment("raise", "", 10, 10, 1), atBest({"-raise", "10x10"})},
             {"resize and effects",
-             [](const std::string& photo) {
+             [](std::string photo) {
                  return server().resizeWithEffects<core::ImageBytes>(photo, {.width = kPhotoWidth / 2,
                                                                              .height = kPhotoHeight / 2,
                                                                              .mode = 1,
@@ -147,6 +180,8 @@ const std::vector<LargeCase>& largeCases() {
                      "-negate", "-raise", std::to_string(kEdge) + "x" + std::to_string(kEdge)})},
             {"coal", effect("coal", 1), atBest(inTrueColour({"-charcoal", "1x0.5"})), "jpg", 3},
         };
+        cases.insert(cases.end(), std::make_move_iterator(effects.begin()), std::make_move_iterator(effects.end()));
+        return cases;
     }();
     return cases;
 }
@@ -216,7 +251,7 @@ int main(int argc, char** argv) {
     for (const bool hugePages : {true, false})
         for (const LargeCase& largeCase : largeCases()) {
             const std::string name = benchmarkName(largeCase, hugePages);
-            const std::string what = std::string(largeCase.name) + " on " + photo +
+            const std::string what = largeCase.name + " on " + photo +
                                      (hugePages ? "" : " without huge pages") + ", whole process against convert's";
             reporter.atMost(what + ": time", reporter.pairedRatio(name), 1.2);
             reporter.atMost(what + ": peak memory", reporter.counter(name + "/iterations:1", "memory"), 1.1);
