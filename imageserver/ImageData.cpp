@@ -5,7 +5,6 @@
 #include "imageserver/ByteSink.h"
 #include "imageserver/CancelMonitor.h"
 #include "imageserver/FileBytes.h"
-#include "imageserver/FileDescriptor.h"
 #include "imageserver/GifColours.h"
 #include "imageserver/GreyRows.h"
 #include "imageserver/ImageFormat.h"
@@ -747,7 +746,7 @@ void encodeIntoNewFile(Magick::Image& image, int descriptor, platform::AtomicFil
         if (encodedIntoFile(image, descriptor) && !isEmptyFile(descriptor))
             return;
         stopIfRequested();
-        if (ftruncate(descriptor, 0) != 0)
+        if (ftruncate(descriptor, 0) != 0 || lseek(descriptor, 0, SEEK_SET) != 0)
             throw Refusal{"Unable to write " + target.string() + ": " + std::strerror(errno)};
     }
     writeInPieces(file, encodedInMemory(image).bytes(), target);
@@ -842,16 +841,14 @@ void writeImageFile(Magick::Image& image, std::string_view path, const WriteChec
     platform::AtomicFileWriter file(target);
     if (!file.error().empty())
         throw unwritten(target, file);
-    // The atomic writer's new file, opened by its name as the encoders write
-    // it and as its bytes are looked at.
-    const FileDescriptor written(::open(file.temporaryPath().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
-    if (written.get() < 0)
-        throw Refusal{"Unable to write " + target.string() + ": " + std::strerror(errno)};
-    encodeIntoNewFile(image, written.get(), file, target);
+    // The encoders write into the file the writer holds open, never into
+    // one opened again by its name, which another program could have put
+    // in its place meanwhile.
+    encodeIntoNewFile(image, file.descriptor(), file, target);
     // An encoding stopped part-way does not replace the target.
     stopIfRequested();
     if (check) {
-        const std::optional<EncodedImage> encoded = mappedFile(written.get());
+        const std::optional<EncodedImage> encoded = mappedFile(file.descriptor());
         if (!encoded)
             throw Refusal{"Unable to read back the encoded picture: " + target.string()};
         check(encoded->bytes());

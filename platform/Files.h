@@ -70,6 +70,11 @@ public:
     // writer failed before making it (error() says why): such a writer must
     // then write nothing, least of all the target itself.
     const std::string& temporaryPath() const { return temporary_; }
+    // The new file as the writer holds it open, for an encoder that writes
+    // into an open file (through a duplicate, which shares its place);
+    // commit() then takes what it holds. Negative when the writer failed
+    // before making it.
+    int descriptor() const { return fd_; }
 
 private:
     bool fail(int errorNumber);
